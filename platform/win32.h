@@ -1,0 +1,11 @@
+// The Win32 subset that the system calls, implemented by this layer on Linux.
+#pragma once
+
+#include "platform/win32/types.h"
+#include "platform/win32/runtime.h"
+#if __has_include("platform/win32/user.h")
+#include "platform/win32/user.h"
+#endif
+#if __has_include("platform/win32/gdi.h")
+#include "platform/win32/gdi.h"
+#endif

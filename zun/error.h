@@ -1,0 +1,104 @@
+// The one error mechanism: the error table, ExceptionAction, the log and the fault handlers.
+#pragma once
+
+#include <iosfwd>
+
+// Built-in error codes; the order is the table's.
+enum ZunErrorCode : int {
+  ANY = 0,
+  ALLOCFAIL,
+  ALLOCSIZE,
+  ASSERTFLD,
+  BADARGCL,
+  BADARGCLM,
+  BADARGS,
+  BADARGSP,
+  BADARGSPM,
+  BADCLASS,
+  BADERRNUM,
+  BADOBJECT,
+  BADPTR,
+  BADSPEC,
+  CASTBADCL,
+  CASTBADOB,
+  DELETENIL,
+  DRVDCLASSRSP,
+  FREEFORMERR,  // "[%s] %s%s%s": a tag and three texts
+  ILLEGALMETHOD,
+  INDEXRANGE,
+  NOTINIT,
+  NOTYET,
+  RDABSTCLASS,
+  RDBADTYP,
+  RDEOF,
+  RDFAIL,
+  RDREFERR,
+  RDSYNERR,
+  RDUNKCLASS,
+  RDVERSERR,
+  RDWRONGCLASS,
+  READBINERR,
+  READBINUNDFL,
+  STOREBINERR,
+  STRINGOV,
+  SYSERR,
+  TOOMANYERRS,
+};
+
+enum ZunSeverity : int {
+  SUCCESS_SEVERITY = 0,
+  ERROR_SEVERITY = 1,
+  INFO_SEVERITY = -1,
+  WARNING_SEVERITY = -2,
+  ERROR_ALT_SEVERITY = -3,
+  FATAL_SEVERITY = -4,
+};
+
+// Formats the code's message with the arguments (as printf does) and throws it as a
+// `QorException*`, whatever the severity. While an earlier error is still being handled, the
+// error is fatal instead (the escalation: exit, abort, exit, abort).
+void ExceptionAction(int code, int severity, ...);
+
+// Appends a format (the pointer is kept, not a copy) and returns its new code, 38 onward.
+int newZUNerror(const char* format);
+
+void logMessage(int severity, const char* message);
+const char* severityName(int severity);
+void setLogStreams(std::ostream* first, std::ostream* second);
+void setMessageBufferSize(unsigned n);
+int errorTableCapacity();
+int lastErrorCode();
+void initErrorTable();
+void freeErrorTable();
+
+// Clears the library's in-error state; for catchers that keep or drop the exception object
+// instead of deleting it.
+void clearErrorState();
+int inErrorState();
+
+// Receives every logged message; a non-zero answer means it was taken care of.
+typedef int (*LogHook)(int severity, const char* message);
+LogHook setLogHook(LogHook hook);
+
+void installSignalHandlers();
+void removeSignalHandlers();
+
+// The library's name for a structured-exception code ("UNKNOWN C EXCEPTION" for others).
+const char* exceptionCodeName(unsigned int code);
+
+// Marks the try blocks of the library and the toolkit; it has no behaviour.
+struct ExceptionScope {};
+
+// A failed precondition raises ASSERTFLD with the condition, the module and the line. The module
+// is the source file's folder and name without extension, unless the file names its own.
+const char* moduleNameOf(const char* sourcePath);
+#ifdef QOR_MODULE_NAME
+#define QOR_ASSERTION_MODULE QOR_MODULE_NAME
+#else
+#define QOR_ASSERTION_MODULE moduleNameOf(__FILE__)
+#endif
+#define QOR_ASSERT(condition) \
+  ((condition) ? (void)0 : ExceptionAction(ASSERTFLD, ERROR_SEVERITY, #condition, QOR_ASSERTION_MODULE, __LINE__))
+// The same with a condition text of the caller's choosing.
+#define QOR_ASSERT_TEXT(condition, text) \
+  ((condition) ? (void)0 : ExceptionAction(ASSERTFLD, ERROR_SEVERITY, text, QOR_ASSERTION_MODULE, __LINE__))

@@ -1,0 +1,195 @@
+// Guarded allocator: guard words around each block, checked against a registry of live blocks
+// so that no check ever reads memory that was released or never belonged to the allocator.
+#include "zun/myalloc.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+
+#include "zun/error.h"
+#include "zun/zunmisc.h"
+
+namespace {
+
+constexpr uint32_t kGuardMask = 0x55555555u;
+constexpr uint32_t kReleasedHeader = 0xAAAAAAAAu;
+constexpr unsigned kGuardBytes = 8;
+// The caller's bytes start 16 bytes into the C run time's block, keeping them 16-byte aligned;
+// the header word sits in the last four bytes before them.
+constexpr size_t kPrefix = 16;
+constexpr size_t kRecentlyReleased = 4096;
+
+unsigned runningTotal = 0;
+AllocatorHook beforeHook = nullptr;
+AllocatorHook afterHook = nullptr;
+
+// Caller's pointer -> caller's size, for every block in use. Allocated with the C++ run time's
+// own allocator on first use, so that it is usable during static initialisation.
+std::unordered_map<const void*, unsigned>& liveBlocks() {
+  static auto* blocks = new std::unordered_map<const void*, unsigned>();
+  return *blocks;
+}
+
+struct ReleasedRing {
+  const void* addresses[kRecentlyReleased] = {};
+  size_t next = 0;
+  void add(const void* p) {
+    addresses[next] = p;
+    next = (next + 1) % kRecentlyReleased;
+  }
+  void forget(const void* p) {
+    for (auto& a : addresses)
+      if (a == p) a = nullptr;
+  }
+  bool holds(const void* p) const {
+    for (auto a : addresses)
+      if (a == p) return true;
+    return false;
+  }
+};
+ReleasedRing releasedRing;
+
+char* rawOf(void* p) { return static_cast<char*>(p) - kPrefix; }
+uint32_t readWord(const void* at) {
+  uint32_t w;
+  std::memcpy(&w, at, sizeof w);
+  return w;
+}
+void writeWord(void* at, uint32_t w) { std::memcpy(at, &w, sizeof w); }
+void* headerOf(void* p) { return static_cast<char*>(p) - 4; }
+void* trailerOf(void* p, unsigned n) { return static_cast<char*>(p) + n; }
+
+void writeGuards(void* p, unsigned n) {
+  const uint32_t guard = (n + kGuardBytes) ^ kGuardMask;
+  writeWord(headerOf(p), guard);
+  writeWord(trailerOf(p, n), guard);
+}
+
+void addToTotal(long delta) {
+  if (beforeHook) beforeHook();
+  runningTotal = static_cast<unsigned>(static_cast<long>(runningTotal) + delta);
+  if (afterHook) afterHook();
+}
+
+[[noreturn]] void outOfMemory(const char* where, const char* request) {
+  ExceptionAction(BADPTR, ERROR_SEVERITY, where, request,
+                  formatRing("out of memory: available %lu bytes\n", 0ul));
+  std::abort();  // ExceptionAction throws; reached only past a fatal escalation
+}
+
+// n + 8 must fit the 32-bit size that the guards encode.
+bool sizeFits(uint64_t n) { return n + kGuardBytes <= UINT32_MAX; }
+
+const char* requestText(uint64_t n) {
+  return formatRing("last request size = %lu\n", static_cast<unsigned long>(n + kGuardBytes));
+}
+
+}  // namespace
+
+void setAllocatorHooks(AllocatorHook before, AllocatorHook after) {
+  beforeHook = before;
+  afterHook = after;
+}
+
+void* myalloc(unsigned n) {
+  if (!sizeFits(n)) outOfMemory("myalloc", requestText(n));
+  char* raw = static_cast<char*>(std::malloc(kPrefix + n + 4));
+  if (raw == nullptr) outOfMemory("myalloc", requestText(n));
+  void* p = raw + kPrefix;
+  addToTotal(n + kGuardBytes);
+  writeGuards(p, n);
+  liveBlocks()[p] = n;
+  releasedRing.forget(p);
+  return p;
+}
+
+void checkBlock(void* p, const char* where, unsigned size) {
+  if (p == nullptr) ExceptionAction(BADPTR, ERROR_SEVERITY, where, "failed: NULL pointer", "");
+  auto fail = [&](const char* text) {
+    ExceptionAction(BADPTR, ERROR_SEVERITY, where,
+                    formatRing("%#8.08lx", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(p))), text);
+  };
+  auto found = liveBlocks().find(p);
+  if (found == liveBlocks().end()) {
+    fail(releasedRing.holds(p) ? "failed: deallocated pointer" : "failed: corrupted memory");
+    return;
+  }
+  const unsigned n = found->second;
+  const uint32_t header = readWord(headerOf(p));
+  if (header == kReleasedHeader) fail("failed: deallocated pointer");
+  // Both guards are compared with the size the registry knows, so a damaged header can never
+  // send the trailer check outside the block.
+  const uint32_t expected = (n + kGuardBytes) ^ kGuardMask;
+  if (header != expected || readWord(trailerOf(p, n)) != expected) fail("failed: corrupted memory");
+  if (size != 0 && n < size)
+    fail(formatRing("failed: pointer has size %lu, requested %lu bytes.", static_cast<unsigned long>(n),
+                    static_cast<unsigned long>(size)));
+}
+
+void myfree(void* p) {
+  checkBlock(p, "myfree", 0);
+  auto found = liveBlocks().find(p);
+  const unsigned n = found->second;
+  liveBlocks().erase(found);
+  releasedRing.add(p);
+  writeWord(headerOf(p), kReleasedHeader);
+  std::free(rawOf(p));
+  addToTotal(-static_cast<long>(n + kGuardBytes));
+}
+
+void* myrealloc(void* p, unsigned n) {
+  checkBlock(p, "myrealloc", 0);
+  const unsigned oldSize = liveBlocks()[p];
+  if (!sizeFits(n)) outOfMemory("realloc", formatRing("%lu", static_cast<unsigned long>(n) + kGuardBytes));
+  writeWord(headerOf(p), kReleasedHeader);
+  char* raw = static_cast<char*>(std::realloc(rawOf(p), kPrefix + n + 4));
+  if (raw == nullptr) {
+    // The old block is still the caller's: give it back its header before reporting.
+    writeGuards(p, oldSize);
+    outOfMemory("realloc", formatRing("%lu", static_cast<unsigned long>(n) + kGuardBytes));
+  }
+  void* moved = raw + kPrefix;
+  liveBlocks().erase(p);
+  if (moved != p) releasedRing.add(p);
+  addToTotal(static_cast<long>(n + kGuardBytes) - static_cast<long>(oldSize + kGuardBytes));
+  writeGuards(moved, n);
+  liveBlocks()[moved] = n;
+  releasedRing.forget(moved);
+  return moved;
+}
+
+void* myCalloc(unsigned count, unsigned size) {
+  const uint64_t total = static_cast<uint64_t>(count) * size;
+  if (!sizeFits(total)) outOfMemory("myalloc", requestText(total));
+  void* p = myalloc(static_cast<unsigned>(total));
+  std::memset(p, 0, total);
+  return p;
+}
+
+unsigned blockSize(void* p) { return (readWord(headerOf(p)) ^ kGuardMask) - kGuardBytes; }
+
+unsigned totalAllocated() {
+  if (beforeHook) beforeHook();
+  const unsigned total = runningTotal;
+  if (afterHook) afterHook();
+  return total;
+}
+
+int isAboveStack(const void* p) {
+  char marker = 0;
+  const void* here = &marker;
+  return p != nullptr && p > here;
+}
+
+int isAllocatedBlock(const void* p) { return liveBlocks().count(p) != 0; }
+
+void releaseBlockQuietly(void* p) {
+  auto found = liveBlocks().find(p);
+  if (found == liveBlocks().end()) return;
+  const unsigned n = found->second;
+  liveBlocks().erase(found);
+  releasedRing.add(p);
+  std::free(rawOf(p));
+  addToTotal(-static_cast<long>(n + kGuardBytes));
+}

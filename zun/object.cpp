@@ -1,0 +1,327 @@
+// Object: validity, type tests, casts, refusals, copying, deep destruction, text buffers.
+#include "zun/object.h"
+
+#include <cstring>
+#include <istream>
+#include <ostream>
+#include <streambuf>
+#include <unordered_set>
+#include <vector>
+
+#include "zun/class.h"
+#include "zun/myalloc.h"
+#include "zun/nil.h"
+#include "zun/str.h"
+#include "zun/zunmisc.h"
+
+Class class_Object(nullptr, "Object", 1, "$Header: zun/object, Object root v. 1 $", sizeof(Object), nullptr,
+                   nullptr, nullptr, nullptr, qorCreate<Object>, qorDestroy<Object>);
+
+namespace {
+
+// Addresses of live objects: validObject answers from here and never reads memory that may have
+// been released. Allocated on first use so that static descriptors can register.
+std::unordered_set<const Object*>& liveObjects() {
+  static auto* objects = new std::unordered_set<const Object*>();
+  return *objects;
+}
+
+// An output buffer of fixed size; writing past its end fails the stream.
+class FixedBuffer : public std::streambuf {
+ public:
+  FixedBuffer(char* buffer, unsigned size) { setp(buffer, buffer + size); }
+};
+
+constexpr int kRotatingBuffers = 5;
+constexpr unsigned kFirstRotatingSize = 10000;
+constexpr unsigned long kLargestRotatingSize = 50000000;
+char* rotatingBuffers[kRotatingBuffers] = {};
+unsigned rotatingSizes[kRotatingBuffers] = {};
+int nextRotating = -1;
+
+// The objects collected by the outermost destroyDeep, each once, in the order they were reached.
+struct DestroySet {
+  std::unordered_set<Object*> members;
+  std::vector<Object*> order;
+  void add(Object* ob) {
+    if (members.insert(ob).second) order.push_back(ob);
+  }
+};
+DestroySet* destroySet = nullptr;
+
+const MutexHooks* mutexHooks = nullptr;
+MutexHandle libraryMutex = 0;
+
+// Writes the object and a NUL; false when the text did not fit.
+bool writeInto(const Object* ob, int print, char* buffer, unsigned size) {
+  FixedBuffer sink(buffer, size);
+  std::ostream out(&sink);
+  if (print) {
+    ob->printTo(out);
+  } else {
+    // Store mode writes the stored text form, which arrives with the object storage.
+    ob->notYet("writeOnBuffer(store)");
+  }
+  out << '\0';
+  return static_cast<bool>(out);
+}
+
+// A reference bound through a null pointer is what the reader constructors guard against.
+bool isPresent(const void* p) { return p != nullptr; }
+
+char* newRotatingBuffer(unsigned size) {
+  char* buffer = static_cast<char*>(myalloc(size));
+  buffer[0] = '\0';
+  buffer[size - 1] = '\0';
+  return buffer;
+}
+
+}  // namespace
+
+Object::Object() : marker_(kValidMarker), dependents_(nullptr) { registerLive(); }
+Object::Object(const Object&) : marker_(kValidMarker), dependents_(nullptr) { registerLive(); }
+Object::Object(std::istream&, Object& where) : marker_(kValidMarker), dependents_(nullptr) {
+  QOR_ASSERT_TEXT(isPresent(&where), "&where!=0");
+  registerLive();
+}
+Object::Object(int*, Object& where) : marker_(kValidMarker), dependents_(nullptr) {
+  QOR_ASSERT_TEXT(isPresent(&where), "&where!=0");
+  registerLive();
+}
+
+void Object::registerLive() { liveObjects().insert(this); }
+
+Object::~Object() noexcept(false) {
+  if (marker_ != kValidMarker)
+    ExceptionAction(BADOBJECT, ERROR_SEVERITY, static_cast<unsigned long>(reinterpret_cast<uintptr_t>(this)),
+                    "~Object");
+  if (this == nil) return;
+  // The guard words of a heap object are checked here, where an error may still be thrown;
+  // operator delete itself never throws.
+  if (isAllocatedBlock(this)) checkBlock(this, "myfree", 0);
+  liveObjects().erase(this);
+  marker_ = 0;
+}
+
+void* Object::operator new(size_t size) {
+  if (size > 0xFFFFFFF7u) ExceptionAction(BADPTR, ERROR_SEVERITY, "myalloc", "last request size too large\n",
+                                          "out of memory: available 0 bytes\n");
+  return myalloc(static_cast<unsigned>(size));
+}
+
+void Object::operator delete(void* p) noexcept {
+  if (p == nil) {
+    restoreNil();
+    return;
+  }
+  releaseBlockQuietly(p);
+}
+
+int validObject(const Object* p) {
+  if (p == nullptr) return 0;
+  if (p == nil) return 1;
+  return liveObjects().count(p) != 0 && p->marker_ == Object::kValidMarker;
+}
+
+void checkObject(const Object* p, const char* where, int deep) {
+  if (!validObject(p))
+    ExceptionAction(BADOBJECT, ERROR_SEVERITY, static_cast<unsigned long>(reinterpret_cast<uintptr_t>(p)), where);
+  if (deep) p->validate(where);
+}
+
+void Object::validate(const char*) const {}
+const Class* Object::isA() const { return &class_Object; }
+int Object::isEqual(const Object& other) const { return this == &other; }
+int Object::compare(const Object&) const {
+  derivedClassResponsibility("compare");
+  return 0;
+}
+unsigned Object::hashValue() const { return static_cast<unsigned>(reinterpret_cast<uintptr_t>(this)); }
+const Class* Object::species() const { return isA(); }
+unsigned Object::capacity() const { return 0; }
+unsigned Object::size() const { return 0; }
+void Object::scanFrom(std::istream&) { derivedClassResponsibility("scanFrom"); }
+void Object::printTo(std::ostream& out) const { out << className(); }
+const char* Object::toText() const { return writeOnBuffer(this, 1, nullptr, 0); }
+void Object::resetCopy() { dependents_ = nullptr; }
+void Object::deepenCopy() {}
+void Object::destroyContents() {}
+
+int Object::isKindOf(const Class& cls) const {
+  if (!validObject(this)) return 0;
+  for (const Class* c = isA(); c; c = c->base())
+    if (c == &cls) return 1;
+  return 0;
+}
+int Object::isMemberOf(const Class& cls) const { return validObject(this) && isA() == &cls; }
+int Object::isSpeciesOf(const Class& cls) const { return validObject(this) && species() == &cls; }
+const char* Object::className() const { return isA()->name(); }
+unsigned Object::classSignature() const { return isA()->signature(); }
+const Class* Object::classBase() const { return isA()->base(); }
+const char* Object::classIdent() const { return isA()->ident(); }
+unsigned Object::classLastReadSignature() const { return isA()->lastReadSignature(); }
+
+Object* castPnt(const Class& cls, Object* p, const char* file, int line) {
+  if (!validObject(p)) ExceptionAction(CASTBADOB, ERROR_SEVERITY, file, line, cls.name());
+  if (!p->isKindOf(cls)) ExceptionAction(CASTBADCL, ERROR_SEVERITY, file, line, cls.name(), p->className());
+  return p;
+}
+const Object* castPnt(const Class& cls, const Object* p, const char* file, int line) {
+  return castPnt(cls, const_cast<Object*>(p), file, line);
+}
+
+void Object::derivedClassResponsibility(const char* op) const {
+  ExceptionAction(DRVDCLASSRSP, ERROR_SEVERITY, className(), op);
+}
+void Object::illegalMethod(const char* op) const { ExceptionAction(ILLEGALMETHOD, ERROR_SEVERITY, className(), op); }
+void Object::notYet(const char* op) const { ExceptionAction(NOTYET, ERROR_SEVERITY, className(), op); }
+
+void Object::assertArgMemberOf(const Object& arg, const Class& expected, const char* op) const {
+  if (!arg.isMemberOf(expected))
+    ExceptionAction(BADARGCLM, ERROR_SEVERITY, className(), op, expected.name(), className(), op, arg.className());
+}
+void Object::assertArgKindOf(const Object& arg, const Class& expected, const char* op) const {
+  if (!arg.isKindOf(expected))
+    ExceptionAction(BADARGCLM, ERROR_SEVERITY, className(), op, expected.name(), className(), op, arg.className());
+}
+void Object::assertArgSpecies(const Object& arg, const Class& expected, const char* op) const {
+  if (arg.species() != &expected)
+    ExceptionAction(BADARGSPM, ERROR_SEVERITY, className(), op, expected.name(), className(), op,
+                    arg.species()->name());
+}
+
+void checkArgMemberOf(const Object& arg, const Class& expected, const char* op) {
+  if (!arg.isMemberOf(expected)) ExceptionAction(BADARGCL, ERROR_SEVERITY, op, expected.name(), op, arg.className());
+}
+void checkArgKindOf(const Object& arg, const Class& expected, const char* op) {
+  if (!arg.isKindOf(expected)) ExceptionAction(BADARGCL, ERROR_SEVERITY, op, expected.name(), op, arg.className());
+}
+void checkArgSpecies(const Object& arg, const Class& expected, const char* op) {
+  if (arg.species() != &expected)
+    ExceptionAction(BADARGSP, ERROR_SEVERITY, op, expected.name(), op, arg.species()->name());
+}
+void checkKindOf(const Object& ob, const Class& expected) {
+  if (!ob.isKindOf(expected)) ExceptionAction(BADCLASS, ERROR_SEVERITY, expected.name(), ob.className());
+}
+void checkMemberOf(const Object& ob, const Class& expected) {
+  if (!ob.isMemberOf(expected)) ExceptionAction(BADCLASS, ERROR_SEVERITY, expected.name(), ob.className());
+}
+void checkSpecies(const Object& ob, const Class& expected) {
+  if (ob.species() != &expected) ExceptionAction(BADSPEC, ERROR_SEVERITY, expected.name(), ob.species()->name());
+}
+
+Object* Object::copyShallow() const {
+  if (this == nil) return nil;
+  const unsigned bytes = isA()->size();
+  void* block = myalloc(bytes);
+  // A byte copy, table and marker included; resetCopy then gives the copy its own parts.
+  std::memcpy(block, static_cast<const void*>(this), bytes);
+  Object* copy = static_cast<Object*>(block);
+  copy->registerLive();
+  copy->resetCopy();
+  return copy;
+}
+
+Object* Object::deepCopy() const {
+  Object* copy = copyShallow();
+  copy->deepenCopy();
+  return copy;
+}
+
+void Object::shallowAssign(const Object& rhs) {
+  if (&rhs == this) return;
+  QOR_ASSERT(isA() == rhs.isA());
+  const Class* cls = isA();
+  cls->destroy(this);
+  std::memcpy(static_cast<void*>(this), static_cast<const void*>(&rhs), cls->size());
+  registerLive();
+  resetCopy();
+}
+
+void Object::deepAssign(const Object& rhs) {
+  if (&rhs == this) return;
+  QOR_ASSERT(isA() == rhs.isA());
+  destroyContents();
+  shallowAssign(rhs);
+  deepenCopy();
+}
+
+void Object::destroyDeep() {
+  if (this == nil) return;
+  lockLibrary();
+  const bool outermost = destroySet == nullptr;
+  if (outermost) destroySet = new DestroySet();
+  unlockLibrary();
+  destroyContents();
+  destroySet->add(this);
+  if (!outermost) return;
+  DestroySet* set = destroySet;
+  destroySet = nullptr;
+  for (Object* ob : set->order) delete ob;
+  delete set;
+}
+
+char* writeOnBuffer(const Object* ob, int print, char* buffer, unsigned size) {
+  lockLibrary();
+  if (buffer) {
+    const bool fits = writeInto(ob, print, buffer, size);
+    unlockLibrary();
+    return fits ? buffer : nullptr;
+  }
+  if (nextRotating < 0) {
+    for (int i = 0; i < kRotatingBuffers; ++i) {
+      rotatingSizes[i] = kFirstRotatingSize;
+      rotatingBuffers[i] = newRotatingBuffer(kFirstRotatingSize);
+    }
+    nextRotating = 0;
+  }
+  const int index = nextRotating;
+  while (!writeInto(ob, print, rotatingBuffers[index], rotatingSizes[index])) {
+    if (rotatingSizes[index] > kLargestRotatingSize) {
+      unlockLibrary();
+      ExceptionAction(FREEFORMERR, ERROR_SEVERITY, "FileCltn::writeOnBuffer()", "\n\t",
+                      "Write error or object bigger of ",
+                      formatRing("%lu bytes", static_cast<unsigned long>(rotatingSizes[index])));
+    }
+    myfree(rotatingBuffers[index]);
+    rotatingSizes[index] *= 2;
+    rotatingBuffers[index] = newRotatingBuffer(rotatingSizes[index]);
+  }
+  nextRotating = (index + 1) % kRotatingBuffers;
+  unlockLibrary();
+  return rotatingBuffers[index];
+}
+
+char* Object::storeOnBuffer(char* buffer, unsigned size) const { return writeOnBuffer(this, 0, buffer, size); }
+
+bool Object::operator==(const char* text) const { return *this == String(text); }
+bool Object::operator<(const char* text) const { return *this < String(text); }
+bool Object::operator<=(const char* text) const { return *this <= String(text); }
+bool Object::operator>(const char* text) const { return *this > String(text); }
+bool Object::operator>=(const char* text) const { return *this >= String(text); }
+
+std::ostream& operator<<(std::ostream& out, const Object& ob) {
+  checkObject(&ob, "operator<<(ostream&,Object&)", 0);
+  ob.printTo(out);
+  return out;
+}
+
+std::istream& operator>>(std::istream& in, Object& ob) {
+  checkObject(&ob, "operator>>(istream&,Object&)", 0);
+  ob.scanFrom(in);
+  return in;
+}
+
+void setMutexHooks(const MutexHooks* hooks) { mutexHooks = hooks; }
+MutexHandle newMutex(const char* name) { return mutexHooks ? mutexHooks->create(name) : 0; }
+void lockMutex(MutexHandle handle) {
+  if (mutexHooks) mutexHooks->lock(handle);
+}
+void unlockMutex(MutexHandle handle) {
+  if (mutexHooks) mutexHooks->unlock(handle);
+}
+void deleteMutex(MutexHandle handle) {
+  if (mutexHooks) mutexHooks->destroy(handle);
+}
+void lockLibrary() { lockMutex(libraryMutex); }
+void unlockLibrary() { unlockMutex(libraryMutex); }

@@ -1,0 +1,156 @@
+// The root of every class: validity marker, class descriptor, type tests, checked casts, the
+// virtual operations every class inherits, copying and deep destruction.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+
+#include "zun/error.h"
+
+class Class;
+class Object;
+class String;
+struct DependentsRecord;
+
+extern Class class_Object;
+
+// The shared "no object" (see zun/nil.h); constant-initialised, usable from program load on.
+extern Object* const nil;
+
+class Object {
+ public:
+  static constexpr uint32_t kValidMarker = 0xA5A5A5A5u;
+
+  Object();
+  Object(const Object&);
+  // Reader constructors: every class's reader constructor begins with its base's.
+  Object(std::istream&, Object& where);
+  Object(int* fd, Object& where);
+  // Throws on a bad marker (BADOBJECT) and when the shared nil object is deleted (DELETENIL).
+  virtual ~Object() noexcept(false);
+
+  // The Object part is never assigned: an assigned object keeps its marker and dependents.
+  Object& operator=(const Object&) { return *this; }
+
+  // Every object's memory comes from the guarded allocator.
+  static void* operator new(size_t size);
+  static void* operator new(size_t, void* place) { return place; }
+  // Never throws: the checks that raise run in ~Object.
+  static void operator delete(void* p) noexcept;
+  static void operator delete(void*, void*) noexcept {}
+
+  virtual void validate(const char* where) const;
+  virtual const Class* isA() const;
+  virtual int isEqual(const Object& other) const;
+  virtual int compare(const Object& other) const;
+  virtual unsigned hashValue() const;
+  const Class* species() const;
+  virtual unsigned capacity() const;
+  virtual unsigned size() const;
+  virtual void scanFrom(std::istream&);
+  virtual void printTo(std::ostream&) const;
+  virtual const char* toText() const;
+  virtual void resetCopy();
+  virtual void deepenCopy();
+  virtual void destroyContents();
+
+  int isKindOf(const Class& cls) const;
+  int isMemberOf(const Class& cls) const;
+  int isSpeciesOf(const Class& cls) const;
+  const char* className() const;
+  unsigned classSignature() const;
+  const Class* classBase() const;
+  const char* classIdent() const;
+  unsigned classLastReadSignature() const;
+
+  Object* copyShallow() const;
+  Object* deepCopy() const;
+  void shallowAssign(const Object& rhs);
+  void deepAssign(const Object& rhs);
+  // Deletes this object and everything it owns, each object once.
+  void destroyDeep();
+
+  // The caller's buffer, or null when the text and its NUL do not fit.
+  char* storeOnBuffer(char* buffer, unsigned size) const;
+
+  bool operator==(const Object& x) const { return this == &x || isEqual(x); }
+  bool operator!=(const Object& x) const { return !(*this == x); }
+  bool operator<(const Object& x) const { return compare(x) < 0; }
+  bool operator<=(const Object& x) const { return compare(x) < 1; }
+  bool operator>(const Object& x) const { return compare(x) > 0; }
+  bool operator>=(const Object& x) const { return compare(x) >= 0; }
+  bool operator==(const char* text) const;
+  bool operator!=(const char* text) const { return !(*this == text); }
+  bool operator<(const char* text) const;
+  bool operator<=(const char* text) const;
+  bool operator>(const char* text) const;
+  bool operator>=(const char* text) const;
+
+  // Refusals: each raises its error with the class name and `op`, and throws.
+  void derivedClassResponsibility(const char* op) const;
+  void illegalMethod(const char* op) const;
+  void notYet(const char* op) const;
+  void illegalStreamStorer() const { illegalMethod("stream storer"); }
+  void illegalBinaryStorer() const { illegalMethod("binary storer"); }
+  void illegalStreamConstructor() const { illegalMethod("stream constructor"); }
+  void illegalBinaryConstructor() const { illegalMethod("binary constructor"); }
+
+  void assertArgMemberOf(const Object& arg, const Class& expected, const char* op) const;
+  void assertArgKindOf(const Object& arg, const Class& expected, const char* op) const;
+  void assertArgSpecies(const Object& arg, const Class& expected, const char* op) const;
+
+  uint32_t validityMarker() const { return marker_; }
+
+ // The shared nil object is constant-initialised and kept out of the live-object registry.
+  struct ConstantTag {};
+
+ protected:
+  constexpr explicit Object(ConstantTag) : marker_(kValidMarker), dependents_(nullptr) {}
+
+ private:
+  friend int validObject(const Object* p);
+  void registerLive();
+
+  uint32_t marker_;
+  DependentsRecord* dependents_;  // owned; null until the first callback is registered
+};
+
+int validObject(const Object* p);
+void checkObject(const Object* p, const char* where, int deep);
+Object* castPnt(const Class& cls, Object* p, const char* file, int line);
+const Object* castPnt(const Class& cls, const Object* p, const char* file, int line);
+
+// A typed, checked downcast naming the caller's source position.
+#define QOR_CAST(Type, pointer) \
+  static_cast<Type*>(castPnt(class_##Type, (pointer), QOR_ASSERTION_MODULE, __LINE__))
+
+void checkArgMemberOf(const Object& arg, const Class& expected, const char* op);
+void checkArgKindOf(const Object& arg, const Class& expected, const char* op);
+void checkArgSpecies(const Object& arg, const Class& expected, const char* op);
+void checkKindOf(const Object& ob, const Class& expected);
+void checkMemberOf(const Object& ob, const Class& expected);
+void checkSpecies(const Object& ob, const Class& expected);
+
+// Prints (print set) or stores as text the object into the caller's buffer, or into the next of
+// five rotating buffers when `buffer` is null (valid until five further calls).
+char* writeOnBuffer(const Object* ob, int print, char* buffer, unsigned size);
+
+std::ostream& operator<<(std::ostream& out, const Object& ob);
+std::istream& operator>>(std::istream& in, Object& ob);
+
+// Lock hooks; no threading add-on is installed, so the locks do nothing.
+typedef int MutexHandle;
+struct MutexHooks {
+  MutexHandle (*create)(const char* name);
+  void (*lock)(MutexHandle);
+  void (*unlock)(MutexHandle);
+  void (*destroy)(MutexHandle);
+};
+void setMutexHooks(const MutexHooks* hooks);
+MutexHandle newMutex(const char* name);
+void lockMutex(MutexHandle handle);
+void unlockMutex(MutexHandle handle);
+void deleteMutex(MutexHandle handle);
+void lockLibrary();
+void unlockLibrary();
