@@ -1,0 +1,122 @@
+// The function tracer: options, the list file, and the Begin and End lines.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "temp_dir.h"
+#include "zun/library.h"
+#include "zun/tracer.h"
+
+namespace {
+
+// Starts the tracer in a fresh directory with the given options and list file, capturing its
+// lines; stops it again afterwards.
+class TracerRun {
+ public:
+  TracerRun(std::vector<std::string> options, const char* listFile, bool capture = true) {
+    if (listFile) TempDir::write("qortrace", listFile);
+    texts_.push_back("prog");
+    for (auto& o : options) texts_.push_back(o);
+    for (auto& t : texts_) pointers_.push_back(&t[0]);
+    savedCount_ = argCount();
+    savedValues_ = argValues();
+    setArguments(static_cast<int>(pointers_.size()), pointers_.data());
+    traceStart();
+    if (capture) setTraceStream(&lines_);
+  }
+  ~TracerRun() {
+    traceStop();
+    deleteTraceList();
+    setArguments(savedCount_, savedValues_);
+  }
+  std::string lines() const { return lines_.str(); }
+  int remainingArguments() const { return argCount(); }
+
+ private:
+  TempDir dir_;
+  std::vector<std::string> texts_;
+  std::vector<char*> pointers_;
+  int savedCount_;
+  char** savedValues_;
+  std::ostringstream lines_;
+};
+
+TEST(Tracer, WithoutOptionsOrListEveryFunctionIsTraced) {
+  TracerRun run({}, nullptr);
+  {
+    FunctionTracer outer("Outer::f");
+    FunctionTracer inner("Inner::g");
+    inner.message("hello");
+  }
+  EXPECT_EQ(run.lines(),
+            "0 QorTRACE, Begin  Outer::f\n"
+            "1 QorTRACE, Begin    Inner::g\n"
+            "2 QorTRACE, hello\n"
+            "1 QorTRACE, End      Inner::g\n"
+            "0 QorTRACE, End    Outer::f\n");
+  EXPECT_EQ(traceDepth(), 0);
+}
+
+TEST(Tracer, ListFileChoosesClassesAndPatterns) {
+  const struct {
+    const char* list;
+    const char* name;
+    bool traced;
+  } rows[] = {
+      {"Shown::*\n", "Shown::draw", true},
+      {"Shown::*\n", "Other::draw", false},
+      {"Shown::*   \n", "Shown::draw", true},
+      {"Shown::*\n# allfunctions\n", "Shown::draw", false},
+      {"Shown::*\n# allfunctions\n", "Other::draw", true},
+      {"*::draw\n", "Any::draw", true},
+      {"*::draw\n", "Any::paint", false},
+      {"exact\n", "exact", true},
+      {"# level 3\nexact\n", "exact", false},
+  };
+  for (const auto& row : rows) {
+    TracerRun run({}, row.list);
+    { FunctionTracer t(row.name); }
+    EXPECT_EQ(!run.lines().empty(), row.traced) << row.list << row.name;
+  }
+}
+
+TEST(Tracer, OptionsAreTakenInOrderAndRemoved) {
+  {
+    TracerRun run({"-traceLevel", "2", "-traceOn"}, nullptr);
+    EXPECT_EQ(traceThreshold(), 2);
+    EXPECT_EQ(run.remainingArguments(), 2);  // "-traceOn" stays for others
+  }
+  {
+    TracerRun run({"-traceOff", "-dumpTrace"}, nullptr);
+    { FunctionTracer t("f"); }
+    EXPECT_EQ(run.lines(), "");
+    EXPECT_EQ(run.remainingArguments(), 1);
+  }
+  {
+    TracerRun run({"-traceOn"}, "ignored\n");
+    EXPECT_EQ(traceThreshold(), -1);
+    EXPECT_TRUE(traceAllFunctions());
+  }
+}
+
+TEST(Tracer, DumpTraceWritesTheFunctionsMetBackSorted) {
+  TracerRun run({"-dumpTrace"}, "# allfunctions\n");
+  { FunctionTracer b("b::f"); }
+  { FunctionTracer a("a::f"); }
+  EXPECT_EQ(TempDir::read("qortrace"), "a::f\nb::f\n");
+}
+
+TEST(Tracer, TraceFileReceivesTheLines) {
+  TempDir outer;
+  const std::string file = outer.path() + "/trace.out";
+  {
+    TracerRun run({"-traceFile", file}, nullptr, false);
+    EXPECT_EQ(run.remainingArguments(), 1);
+    FunctionTracer t("toFile");
+  }
+  EXPECT_EQ(TempDir::read(file), "0 QorTRACE, Begin  toFile\n0 QorTRACE, End    toFile\n");
+}
+
+}  // namespace

@@ -1,0 +1,202 @@
+// File-system utilities over POSIX, with the path algorithms the rest of the system relies on.
+#include "zun/fileutil.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "zun/error.h"
+#include "zun/zunmisc.h"
+
+namespace {
+
+std::string native(const String& path, bool completeRoot) {
+  std::string p(path.chars(), path.length());
+  std::replace(p.begin(), p.end(), '\\', '/');
+  if (completeRoot && p.empty()) p = "/";
+  return p;
+}
+
+// The position of the extension's dot, or npos when the last dot is not in the last component.
+size_t extensionDot(const std::string& p) {
+  const size_t dot = p.rfind('.');
+  if (dot == std::string::npos) return dot;
+  const size_t slash = p.find_last_of("/\\");
+  return (slash != std::string::npos && dot < slash) ? std::string::npos : dot;
+}
+
+int failWithSystemError(const char* call, const char* argument) {
+  return checkSystemCall(-1, -1, call, argument, SYSERR, ERROR_SEVERITY);
+}
+
+void raiseFreeForm(const char* tag, const char* text, const char* detail, const char* tail) {
+  ExceptionAction(FREEFORMERR, ERROR_SEVERITY, tag, text, detail, tail);
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+}  // namespace
+
+int checkSystemCall(int result, int failure, const char* call, const char* argument, int code, int severity) {
+  if (result == failure) ExceptionAction(code, severity, call, argument, std::strerror(errno));
+  return result;
+}
+
+String toNativePath(const String& path, bool completeRoot) { return String(native(path, completeRoot).c_str()); }
+
+const char* currentDirectory() {
+  static char buffer[PATH_MAX + 1];
+  if (::getcwd(buffer, sizeof buffer) == nullptr) failWithSystemError("getcwd", "");
+  // The root loses its separator, so that joining "/" and a name never doubles it.
+  if (std::strlen(buffer) == 1) buffer[0] = '\0';
+  return buffer;
+}
+
+String absolutePath(const String& path) {
+  if (path.length() == 0) return path;
+  std::string p = native(path, false);
+  if (p[0] != '/') p = std::string(currentDirectory()) + "/" + p;
+  for (size_t at = p.find("/./"); at != std::string::npos; at = p.find("/./", at + 1)) p.replace(at, 3, "/");
+  // Fold "/name/../" into "/" while a ".." follows a directory name; a ".." right at the root
+  // is dropped once.
+  for (size_t at = p.find("/../"); at != std::string::npos && at > 0; at = p.find("/../")) {
+    const size_t start = p.rfind('/', at - 1);
+    p.erase(start, at + 3 - start);
+  }
+  if (p.compare(0, 4, "/../") == 0) p.erase(0, 3);
+  return String(p.c_str());
+}
+
+String baseName(const String& path) {
+  const std::string p = native(path, false);
+  const size_t slash = p.rfind('/');
+  return String(slash == std::string::npos ? p.c_str() : p.c_str() + slash + 1);
+}
+
+String dirName(const String& path) {
+  const std::string p = native(path, false);
+  const size_t slash = p.rfind('/');
+  return String(slash == std::string::npos ? "." : p.substr(0, slash).c_str());
+}
+
+String removeExtension(const String& path) {
+  const std::string p = native(path, false);
+  const size_t dot = extensionDot(p);
+  return String(dot == std::string::npos ? p.c_str() : p.substr(0, dot).c_str());
+}
+
+String fileExtension(const String& path) {
+  const std::string p = native(path, false);
+  const size_t dot = extensionDot(p);
+  return String(dot == std::string::npos ? "" : p.c_str() + dot);
+}
+
+String changeExtension(const String& newExtension, const String& path) {
+  return String((std::string(removeExtension(path).chars()) + newExtension.chars()).c_str());
+}
+
+bool changeDrive(const String&) { return false; }
+
+int changeDirectory(const String& path) {
+  const std::string p = native(path, true);
+  return checkSystemCall(::chdir(p.c_str()), -1, "chdir", p.c_str(), SYSERR, ERROR_SEVERITY);
+}
+
+bool fileAccess(const String& path, int mode) {
+  const int flags = (mode & 2 ? W_OK : 0) | (mode & 4 ? R_OK : 0);
+  return ::access(native(path, true).c_str(), flags ? flags : F_OK) == 0;
+}
+
+int changeMode(int mode, const String& path) {
+  const std::string p = native(path, true);
+  return checkSystemCall(::chmod(p.c_str(), static_cast<mode_t>(mode)), -1, "chmod", p.c_str(), SYSERR,
+                         ERROR_SEVERITY);
+}
+
+bool isDirectory(const String& path) {
+  struct stat status;
+  return ::stat(native(path, false).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+bool canOpenFile(const String& path, const char* mode) {
+  FILE* file = std::fopen(native(path, true).c_str(), mode);
+  if (!file) return false;
+  std::fclose(file);
+  return true;
+}
+
+int makeDirectory(const String& path) {
+  const std::string p = native(path, true);
+  return checkSystemCall(::mkdir(p.c_str(), 0777), -1, "mkdir", p.c_str(), SYSERR, ERROR_SEVERITY);
+}
+
+int removeDirectory(const String& path) {
+  const std::string p = native(path, true);
+  return checkSystemCall(::rmdir(p.c_str()), -1, "rmdir", p.c_str(), SYSERR, ERROR_SEVERITY);
+}
+
+int removeFile(const String& path) {
+  const std::string p = native(path, false);
+  return checkSystemCall(::unlink(p.c_str()), -1, "unlink", p.c_str(), SYSERR, ERROR_SEVERITY);
+}
+
+int renameFile(const String& from, const String& to) {
+  const std::string f = native(from, false);
+  return checkSystemCall(std::rename(f.c_str(), native(to, false).c_str()), -1, "rename", f.c_str(), SYSERR,
+                         ERROR_SEVERITY);
+}
+
+long fileCopy(const String& from, const String& to) {
+  const std::string source = native(from, false);
+  const std::string destination = native(to, false);
+  FILE* in = std::fopen(source.c_str(), "rb");
+  if (!in)
+    raiseFreeForm("CANNOT_OPEN", "cannot open file ", formatRing("%s with mode r", source.c_str()),
+                  " in fileCopy function");
+  // Opening the destination for writing would empty a source that is the same file.
+  if (sameFile(source, destination)) {
+    std::fclose(in);
+    raiseFreeForm("FILECOPY_ERROR", "error coping file ",
+                  formatRing("%s on file %s", source.c_str(), destination.c_str()), " in fileCopy function");
+  }
+  FILE* out = std::fopen(destination.c_str(), "wb");
+  if (!out) {
+    std::fclose(in);
+    raiseFreeForm("CANNOT_OPEN", "cannot open file ", formatRing("%s with mode w", destination.c_str()),
+                  " in fileCopy function");
+  }
+  std::fseek(in, 0, SEEK_END);
+  const long size = std::ftell(in);
+  std::fseek(in, 0, SEEK_SET);
+  std::vector<char> chunk(2048);
+  long remaining = size;
+  while (remaining > 0) {
+    const size_t n = static_cast<size_t>(std::min<long>(remaining, 2048));
+    if (std::fread(chunk.data(), 1, n, in) != n || std::fwrite(chunk.data(), 1, n, out) != n) break;
+    remaining -= static_cast<long>(n);
+  }
+  std::fclose(in);
+  const bool closed = std::fclose(out) == 0;
+  if (remaining > 0 || !closed)
+    raiseFreeForm("FILECOPY_ERROR", "error coping file ",
+                  formatRing("%s on file %s", source.c_str(), destination.c_str()), " in fileCopy function");
+  return size;
+}
+
+int runSystem(const String& command) {
+  const int result = std::system(command.chars());
+  if (result != 0) ExceptionAction(SYSERR, ERROR_SEVERITY, "system", command.chars(), "failed");
+  return result;
+}

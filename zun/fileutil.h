@@ -1,0 +1,36 @@
+// File-system utilities: path texts, access tests, directory and file operations, copying,
+// listing and running commands. Paths accept "/" and "\"; the native separator is "/".
+#pragma once
+
+#include "zun/str.h"
+
+// Every "\" turned into "/"; with completeRoot the empty path becomes the root "/".
+String toNativePath(const String& path, bool completeRoot = false);
+// The path made absolute against the current directory, with "/./" and "dir/../" folded.
+String absolutePath(const String& path);
+String baseName(const String& path);
+String dirName(const String& path);
+String removeExtension(const String& path);
+String fileExtension(const String& path);
+String changeExtension(const String& newExtension, const String& path);
+// The current directory in a static buffer, overwritten by the next call; the root is "".
+const char* currentDirectory();
+
+// There are no drives: always false, nothing changes.
+bool changeDrive(const String& path);
+int changeDirectory(const String& path);
+// Modes: 0 exists, 2 writable, 4 readable, 6 both.
+bool fileAccess(const String& path, int mode);
+int changeMode(int mode, const String& path);
+bool isDirectory(const String& path);
+bool canOpenFile(const String& path, const char* mode);
+int makeDirectory(const String& path);
+int removeDirectory(const String& path);
+int removeFile(const String& path);
+int renameFile(const String& from, const String& to);
+// Copies the bytes of one file into another; the number of bytes copied.
+long fileCopy(const String& from, const String& to);
+int runSystem(const String& command);
+
+// Raises SYSERR with the call, the argument and the system's error text when result is failure.
+int checkSystemCall(int result, int failure, const char* call, const char* argument, int code, int severity);
