@@ -6,6 +6,4 @@
 #if __has_include("platform/win32/user.h")
 #include "platform/win32/user.h"
 #endif
-#if __has_include("platform/win32/gdi.h")
 #include "platform/win32/gdi.h"
-#endif

@@ -1,6 +1,7 @@
 // A 32-bit pixel surface: what every top-level window and memory bitmap draws into.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -1,0 +1,70 @@
+// Face lookup through fontconfig and the per-size instance cache.
+#include "platform/gdi/font_engine.h"
+
+#include <fontconfig/fontconfig.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cstdio>
+#include <cstring>
+
+#include "platform/gdi/font_mapping.h"
+
+FontEngine& FontEngine::instance() {
+  static FontEngine engine;
+  return engine;
+}
+
+FontEngine::FontEngine() {
+  FT_Library library = nullptr;
+  if (FT_Init_FreeType(&library) != 0) std::fprintf(stderr, "platform: FreeType cannot start\n");
+  library_ = library;
+}
+
+FontEngine::~FontEngine() {
+  instances_.clear();
+  if (library_) FT_Done_FreeType(library_);
+}
+
+std::pair<std::string, int> FontEngine::locate(const char* family, bool bold, bool italic) {
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_OBLIQUE : FC_SLANT_ROMAN);
+  FcPatternAddInteger(pattern, FC_WIDTH, FC_WIDTH_NORMAL);
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  std::pair<std::string, int> found{"", 0};
+  FcChar8* file = nullptr;
+  FcChar8* matchedFamily = nullptr;
+  int index = 0;
+  // fontconfig always answers something; only the DejaVu family itself keeps metrics stable.
+  if (match && FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch &&
+      std::strcmp(reinterpret_cast<const char*>(matchedFamily), family) == 0 &&
+      FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+    FcPatternGetInteger(match, FC_INDEX, 0, &index);
+    found = {reinterpret_cast<const char*>(file), index};
+  }
+  if (match) FcPatternDestroy(match);
+  FcPatternDestroy(pattern);
+  return found;
+}
+
+const FontInstance* FontEngine::instanceFor(const LOGFONTA& font) {
+  if (!library_) return nullptr;
+  const FaceRequest face = mapFace(font);
+  const Key key{face.family, face.bold, face.italic, long(font.lfHeight), long(font.lfWidth),
+                font.lfUnderline != 0, font.lfStrikeOut != 0};
+  auto it = instances_.find(key);
+  if (it != instances_.end()) return it->second.get();
+  const auto [file, index] = locate(face.family, face.bold, face.italic);
+  if (file.empty()) {
+    std::fprintf(stderr, "platform: no font file for \"%s\" (install fonts-dejavu-core)\n", face.family);
+    return nullptr;
+  }
+  std::unique_ptr<FontInstance> instance = FontInstance::open(library_, file.c_str(), index, font);
+  if (!instance) std::fprintf(stderr, "platform: FreeType cannot open %s\n", file.c_str());
+  return (instances_[key] = std::move(instance)).get();
+}

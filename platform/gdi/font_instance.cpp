@@ -1,0 +1,107 @@
+// Font metrics from the file's tables, and glyphs rendered by FreeType on demand.
+#include "platform/gdi/font_instance.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <cmath>
+
+#include "platform/gdi/cp1252.h"
+
+namespace {
+// What a request of lfHeight 0 gets: the cell height of the system font.
+constexpr int kDefaultCellHeight = 16;
+
+int roundScaled(long units, double scale) { return int(std::lround(double(units) * scale)); }
+
+long advanceUnits(FT_Face face, unsigned char c) {
+  FT_Fixed advance = 0;
+  const FT_UInt index = FT_Get_Char_Index(face, unicodeOfCp1252(c));
+  FT_Get_Advance(face, index, FT_LOAD_NO_SCALE, &advance);
+  return long(advance);
+}
+}  // namespace
+
+std::unique_ptr<FontInstance> FontInstance::open(FT_LibraryRec_* library, const char* file, int index,
+                                                 const LOGFONTA& request) {
+  FT_Face face = nullptr;
+  if (FT_New_Face(library, file, index, &face) != 0) return nullptr;
+  std::unique_ptr<FontInstance> instance(new FontInstance(face));
+  instance->measure(request);
+  return instance;
+}
+
+FontInstance::~FontInstance() { FT_Done_Face(face_); }
+
+void FontInstance::measure(const LOGFONTA& request) {
+  FT_Face face = face_;
+  const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+  const double upem = face->units_per_EM;
+  const long winAscent = os2 ? long(os2->usWinAscent) : long(face->ascender);
+  const long winDescent = os2 ? long(os2->usWinDescent) : long(-face->descender);
+  const long avgUnits = os2 && os2->xAvgCharWidth > 0 ? long(os2->xAvgCharWidth) : long(face->max_advance_width / 2);
+
+  // A negative height asks for the em, a positive one for the cell (ascent + descent).
+  const int cell = request.lfHeight > 0 ? int(request.lfHeight) : kDefaultCellHeight;
+  const double ppem = request.lfHeight < 0 ? double(-request.lfHeight) : cell * upem / double(winAscent + winDescent);
+  const double scale = ppem / upem;
+  // A requested width stretches the face so that its average character width comes out as asked.
+  const double hScale = request.lfWidth > 0 ? double(request.lfWidth) / double(avgUnits) : scale;
+
+  TEXTMETRICA& m = metrics_;
+  m.tmAscent = roundScaled(winAscent, scale);
+  m.tmDescent = request.lfHeight > 0 ? cell - m.tmAscent : roundScaled(winDescent, scale);
+  m.tmHeight = m.tmAscent + m.tmDescent;
+  m.tmInternalLeading = m.tmHeight - int(std::lround(ppem));
+  if (m.tmInternalLeading < 0) m.tmInternalLeading = 0;
+  const TT_HoriHeader* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(face, FT_SFNT_HHEA));
+  const long lineUnits = hhea ? long(hhea->Ascender - hhea->Descender + hhea->Line_Gap) : 0;
+  m.tmExternalLeading = std::max(0, roundScaled(lineUnits - winAscent - winDescent, scale));
+  m.tmAveCharWidth = std::max(1, roundScaled(avgUnits, hScale));
+  m.tmMaxCharWidth = std::max(1, roundScaled(face->max_advance_width, hScale));
+  m.tmWeight = (face->style_flags & FT_STYLE_FLAG_BOLD) ? FW_BOLD : FW_NORMAL;
+  m.tmDigitizedAspectX = 96;
+  m.tmDigitizedAspectY = 96;
+  m.tmFirstChar = 0x20;
+  m.tmLastChar = 0xFF;
+  m.tmDefaultChar = 0x1F;
+  m.tmBreakChar = 0x20;
+  m.tmItalic = (face->style_flags & FT_STYLE_FLAG_ITALIC) ? 1 : 0;
+  m.tmUnderlined = request.lfUnderline ? 1 : 0;
+  m.tmStruckOut = request.lfStrikeOut ? 1 : 0;
+  // The documented quirk: TMPF_FIXED_PITCH set means a variable-pitch font.
+  m.tmPitchAndFamily = BYTE((FT_IS_FIXED_WIDTH(face) ? FF_MODERN : TMPF_FIXED_PITCH | FF_SWISS) | TMPF_VECTOR |
+                            TMPF_TRUETYPE);
+  m.tmCharSet = ANSI_CHARSET;
+
+  for (int c = 0; c < 256; ++c) advances_[size_t(c)] = roundScaled(advanceUnits(face, (unsigned char)c), hScale);
+  FT_Set_Char_Size(face, FT_F26Dot6(std::lround(hScale * upem * 64)), FT_F26Dot6(std::lround(ppem * 64)), 72, 72);
+}
+
+int FontInstance::textWidth(const char* text, int count) const {
+  int width = 0;
+  for (int i = 0; i < count; ++i) width += advances_[(unsigned char)text[i]];
+  return width;
+}
+
+const FontInstance::Glyph& FontInstance::glyph(unsigned char c) const {
+  std::unique_ptr<Glyph>& slot = glyphs_[c];
+  if (slot) return *slot;
+  slot = std::make_unique<Glyph>();
+  const FT_UInt index = FT_Get_Char_Index(face_, unicodeOfCp1252(c));
+  if (FT_Load_Glyph(face_, index, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) return *slot;
+  const FT_Bitmap& bitmap = face_->glyph->bitmap;
+  if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return *slot;
+  Glyph& g = *slot;
+  g.left = face_->glyph->bitmap_left;
+  g.top = face_->glyph->bitmap_top;
+  g.width = int(bitmap.width);
+  g.height = int(bitmap.rows);
+  g.coverage.resize(size_t(g.width) * size_t(g.height));
+  for (int y = 0; y < g.height; ++y)
+    for (int x = 0; x < g.width; ++x)
+      g.coverage[size_t(y) * size_t(g.width) + size_t(x)] = bitmap.buffer[y * bitmap.pitch + x];
+  return g;
+}

@@ -1,0 +1,47 @@
+// The rasteriser: a painter bound to one surface and clip rectangle, working in device pixels.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/gdi/ink.h"
+#include "platform/gdi/surface.h"
+
+class ShapeMask;
+
+// The on/off pattern of a styled (dashed or dotted) one-pixel pen.
+struct DashPattern {
+  const uint8_t* lengths = nullptr;  // alternating on and off run lengths
+  int count = 0;
+  int period = 0;
+};
+
+// Every operation clips to the clip rectangle first and returns at once when nothing remains.
+// Rectangles are inclusive-exclusive; lines exclude their end point.
+class Painter {
+ public:
+  // `clip` is cut to the surface's bounds.
+  Painter(Surface& surface, const RECT& clip);
+
+  Surface& surface() const { return surface_; }
+  const RECT& clip() const { return clip_; }
+
+  void fillRect(const RECT& rect, const Ink& ink);
+  // A one-pixel line from `from` up to, not including, `to`. With a dash pattern the gaps take
+  // `gaps` when it is visible and are left alone otherwise.
+  void line(POINT from, POINT to, const Ink& pen, const DashPattern* dashes = nullptr, const Ink* gaps = nullptr);
+  // Paints the pen pixels of `mask` with `pen` and its brush pixels with `brush`.
+  void paint(const ShapeMask& mask, const Ink& pen, const Ink& brush);
+  // Sets one pixel, ignoring raster operations as GDI's SetPixel does.
+  void setPixel(int x, int y, uint32_t colour);
+  // Blends `colour` over the pixels of an 8-bit coverage map whose top-left is at (x, y).
+  void blend(int x, int y, int width, int height, const uint8_t* coverage, int pitch, uint32_t colour);
+  // dest = rop3(pattern, source, dest) over `rect`; (sx, sy) is the source pixel of rect's corner.
+  void blit(const RECT& rect, const Surface* source, int sx, int sy, const Ink& pattern, DWORD rop);
+
+ private:
+  void fillSpan(int y, int x0, int x1, const Ink& ink);
+  RECT clipped(const RECT& rect) const;
+
+  Surface& surface_;
+  RECT clip_;
+};
