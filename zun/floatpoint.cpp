@@ -1,0 +1,63 @@
+// FloatPoint arithmetic, comparison, hashing and printing.
+#include "zun/floatpoint.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <ostream>
+
+#include "zun/zunmisc.h"
+
+namespace {
+
+// Records written by an older class layout carry the signature 0x111; they read the same.
+int acceptOlderSignature(unsigned stored) { return stored == 273; }
+
+void initFloatPoint(Class* cls) { cls->setVersionHook(acceptOlderSignature); }
+
+}  // namespace
+
+QOR_DEFINE_CLASS(FloatPoint, Object, 1, QOR_NO_READERS, initFloatPoint)
+
+FloatPoint& FloatPoint::operator+=(const FloatPoint& p) {
+  *this = *this + p;
+  return *this;
+}
+
+FloatPoint& FloatPoint::operator-=(const FloatPoint& p) {
+  *this = *this - p;
+  return *this;
+}
+
+FloatPoint& FloatPoint::operator*=(double s) {
+  *this = *this * s;
+  return *this;
+}
+
+double FloatPoint::distance(const FloatPoint& p) const { return std::hypot(x() - p.x(), y() - p.y()); }
+double FloatPoint::length() const { return std::hypot(x(), y()); }
+FloatPoint FloatPoint::max(const FloatPoint& p) const { return FloatPoint(std::max(x(), p.x()), std::max(y(), p.y())); }
+FloatPoint FloatPoint::min(const FloatPoint& p) const { return FloatPoint(std::min(x(), p.x()), std::min(y(), p.y())); }
+
+int FloatPoint::isEqual(const Object& ob) const {
+  return ob.species() == &class_FloatPoint && *this == static_cast<const FloatPoint&>(ob);
+}
+
+int FloatPoint::compare(const Object& ob) const {
+  assertArgSpecies(ob, class_FloatPoint, "compare");
+  const FloatPoint& p = static_cast<const FloatPoint&>(ob);
+  if (y_ != p.y_) return y_ > p.y_ ? 1 : -1;
+  if (x_ != p.x_) return x_ > p.x_ ? 1 : -1;
+  return 0;
+}
+
+unsigned FloatPoint::hashValue() const {
+  const double sum = x() + y();
+  uint64_t bits;
+  std::memcpy(&bits, &sum, sizeof bits);
+  return static_cast<unsigned>(bits);
+}
+
+void FloatPoint::printTo(std::ostream& out) const { out << toText(); }
+
+const char* FloatPoint::toText() const { return formatRing("(%g @ %g)", x(), y()); }
