@@ -1,0 +1,133 @@
+// Ellipses by rows of pixel centres: the outline is the ring of inside pixels next to outside ones.
+#include "platform/gdi/ellipse_raster.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/gdi/line_trace.h"
+#include "platform/gdi/shape_mask.h"
+
+namespace {
+constexpr double kTwoPi = 6.283185307179586;
+
+// The pixels of one row inside an ellipse, [first, last]; empty when first > last.
+struct Row {
+  int first = 1;
+  int last = 0;
+  bool has(int x) const { return x >= first && x <= last; }
+};
+
+struct Geometry {
+  double cx, cy, a, b;
+
+  Row row(int y, double ra, double rb) const {
+    Row r;
+    const double dy = y + 0.5 - cy;
+    if (ra <= 0 || rb <= 0 || std::fabs(dy) > rb) return r;
+    const double half = ra * std::sqrt(std::max(0.0, 1 - (dy / rb) * (dy / rb)));
+    r.first = int(std::ceil(cx - half - 0.5));
+    r.last = int(std::floor(cx + half - 0.5));
+    // A row that the curve crosses between two centres still gets its middle pixels, so thin
+    // ellipses keep a connected outline.
+    if (r.first > r.last) {
+      r.first = int(std::floor(cx - 0.5));
+      r.last = int(std::ceil(cx - 0.5));
+    }
+    return r;
+  }
+};
+
+// Angles are measured counter-clockwise from +x with y pointing up, at pixel centres.
+struct Sector {
+  bool whole = true;
+  double start = 0, sweep = 0;
+
+  bool has(const Geometry& g, int x, int y) const {
+    if (whole) return true;
+    const double dx = x + 0.5 - g.cx, dy = g.cy - (y + 0.5);
+    if (dx == 0 && dy == 0) return true;
+    return std::fmod(std::atan2(dy, dx) - start + 2 * kTwoPi, kTwoPi) <= sweep;
+  }
+};
+
+double angleOf(const Geometry& g, POINT p) { return std::atan2(g.cy - (p.y + 0.5), p.x + 0.5 - g.cx); }
+
+Sector sectorOf(const EllipseShape& s, const Geometry& g) {
+  Sector sector;
+  if (!s.partial) return sector;
+  double from = angleOf(g, s.start), to = angleOf(g, s.end);
+  if (s.clockwise) std::swap(from, to);
+  const double sweep = std::fmod(to - from + 2 * kTwoPi, kTwoPi);
+  if (sweep < 1e-12) return sector;
+  sector.whole = false;
+  sector.start = from;
+  sector.sweep = sweep;
+  return sector;
+}
+
+// Where the radial through p meets the ellipse, as the pixel there.
+POINT radialEnd(const EllipseShape& s, const Geometry& g, POINT p) {
+  double dx = p.x + 0.5 - g.cx, dy = p.y + 0.5 - g.cy;
+  if (dx == 0 && dy == 0) dx = 1;
+  const double t = 1 / std::sqrt((dx / g.a) * (dx / g.a) + (dy / g.b) * (dy / g.b));
+  const int x = std::clamp(int(std::floor(g.cx + t * dx)), int(s.box.left), int(s.box.right) - 1);
+  const int y = std::clamp(int(std::floor(g.cy + t * dy)), int(s.box.top), int(s.box.bottom) - 1);
+  return POINT{x, y};
+}
+
+void labelRadii(const EllipseShape& s, const Geometry& g, ShapeMask& mask) {
+  const POINT centre{int(std::floor(g.cx)), int(std::floor(g.cy))};
+  for (POINT p : {s.start, s.end}) {
+    const POINT end = radialEnd(s, g, p);
+    traceLine(centre, end, mask.box(), [&](int x, int y, int) { mask.setPen(x, y); });
+    mask.setPen(end.x, end.y);
+  }
+}
+
+// One-pixel outline: inside pixels with an outside neighbour in their row or column.
+void labelThinOutline(const Geometry& g, const Sector& sector, ShapeMask& mask) {
+  const RECT& box = mask.box();
+  for (int y = box.top; y < box.bottom; ++y) {
+    const Row r = g.row(y, g.a, g.b), above = g.row(y - 1, g.a, g.b), below = g.row(y + 1, g.a, g.b);
+    for (int x = std::max<int>(r.first, box.left); x <= std::min<int>(r.last, box.right - 1); ++x) {
+      const bool edge = x == r.first || x == r.last || !above.has(x) || !below.has(x);
+      if (edge && sector.has(g, x, y)) mask.setPen(x, y);
+    }
+  }
+}
+
+// A wide pen: the ring between two ellipses a pen width apart, centred on the curve.
+void labelThickRing(const Geometry& g, int width, const Sector& sector, ShapeMask& mask) {
+  const double outer = (width - 1) / 2.0, inner = (width + 1) / 2.0;
+  const RECT& box = mask.box();
+  for (int y = box.top; y < box.bottom; ++y) {
+    const Row out = g.row(y, g.a + outer, g.b + outer), in = g.row(y, g.a - inner, g.b - inner);
+    for (int x = std::max<int>(out.first, box.left); x <= std::min<int>(out.last, box.right - 1); ++x)
+      if (!in.has(x) && sector.has(g, x, y)) mask.setPen(x, y);
+  }
+}
+}  // namespace
+
+RECT extentOf(const EllipseShape& s) {
+  const int grow = s.penWidth > 1 ? s.penWidth / 2 + 1 : 0;
+  return RECT{s.box.left - grow, s.box.top - grow, s.box.right + grow, s.box.bottom + grow};
+}
+
+void labelEllipse(const EllipseShape& s, bool outline, bool inside, ShapeMask& mask) {
+  if (mask.empty() || s.box.right <= s.box.left || s.box.bottom <= s.box.top) return;
+  const Geometry g{(s.box.left + s.box.right) / 2.0, (s.box.top + s.box.bottom) / 2.0,
+                   (s.box.right - s.box.left) / 2.0, (s.box.bottom - s.box.top) / 2.0};
+  const Sector sector = sectorOf(s, g);
+  if (outline) {
+    if (s.penWidth > 1) labelThickRing(g, s.penWidth, sector, mask);
+    else labelThinOutline(g, sector, mask);
+    if (s.pie && !sector.whole) labelRadii(s, g, mask);
+  }
+  if (!inside) return;
+  const RECT& box = mask.box();
+  for (int y = box.top; y < box.bottom; ++y) {
+    const Row r = g.row(y, g.a, g.b);
+    for (int x = std::max<int>(r.first, box.left); x <= std::min<int>(r.last, box.right - 1); ++x)
+      if (mask.at(x, y) == ShapeMask::kNone && sector.has(g, x, y)) mask.fillBrush(y, x, x + 1);
+  }
+}

@@ -1,0 +1,24 @@
+// Labels the pixels of ellipses, elliptic arcs and pies in a shape mask.
+#pragma once
+
+#include "platform/win32/types.h"
+
+class ShapeMask;
+
+// An ellipse inscribed in `box` (device pixels, inclusive-exclusive), or the part of it that runs
+// counter-clockwise (clockwise if asked) from the radial through `start` to the radial through
+// `end`. Coinciding radials mean the whole ellipse, as on Win32.
+struct EllipseShape {
+  RECT box{0, 0, 0, 0};
+  bool partial = false;
+  POINT start{0, 0};
+  POINT end{0, 0};
+  bool clockwise = false;
+  bool pie = false;  // the outline includes both radii and the inside is the sector
+  int penWidth = 1;
+};
+
+// The box a shape may touch, its pen included.
+RECT extentOf(const EllipseShape& shape);
+// Labels the outline as pen (when `outline`) and the inside as brush (when `inside`).
+void labelEllipse(const EllipseShape& shape, bool outline, bool inside, ShapeMask& mask);

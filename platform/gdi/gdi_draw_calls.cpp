@@ -1,0 +1,179 @@
+// The GDI drawing calls: a thin adapter from logical coordinates and DC state to the painter.
+#include <algorithm>
+#include <vector>
+
+#include "platform/gdi/colour.h"
+#include "platform/gdi/device_context.h"
+#include "platform/gdi/ellipse_raster.h"
+#include "platform/gdi/polygon_raster.h"
+#include "platform/gdi/shape_mask.h"
+
+namespace {
+// The platform's own dash patterns for one-pixel styled pens (on, off, ...).
+const uint8_t kDash[] = {18, 6};
+const uint8_t kDot[] = {3, 3};
+const uint8_t kDashDot[] = {9, 6, 3, 6};
+const uint8_t kDashDotDot[] = {9, 3, 3, 3, 3, 3};
+
+const DashPattern* dashesOf(int style) {
+  static const DashPattern patterns[] = {{kDash, 2, 24}, {kDot, 2, 6}, {kDashDot, 4, 24}, {kDashDotDot, 6, 24}};
+  if (style < PS_DASH || style > PS_DASHDOTDOT) return nullptr;
+  return &patterns[style - PS_DASH];
+}
+
+std::vector<POINT> toDevice(const DeviceContext& dc, const POINT* points, int count) {
+  std::vector<POINT> device(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) device[size_t(i)] = dc.toDevice(points[i].x, points[i].y);
+  return device;
+}
+
+// Starts a shape mask over `extent` cut to the DC's clip; false when nothing is left to draw.
+bool startMask(const DeviceContext& dc, const RECT& extent, ShapeMask& mask) {
+  const RECT clip = dc.painter().clip();
+  const RECT box{std::max(extent.left, clip.left), std::max(extent.top, clip.top), std::min(extent.right, clip.right),
+                 std::min(extent.bottom, clip.bottom)};
+  if (box.left >= box.right || box.top >= box.bottom) return false;
+  mask.reset(box);
+  return true;
+}
+
+// Strokes a path of device points with the DC's pen.
+void stroke(const DeviceContext& dc, const std::vector<POINT>& path, bool closed) {
+  const Ink pen = dc.penInk();
+  if (!pen.visible || path.size() < 2) return;
+  const int count = int(path.size());
+  if (dc.penWidth() > 1) {
+    ShapeMask mask;
+    if (!startMask(dc, boundsOf(path.data(), count, dc.penWidth()), mask)) return;
+    labelThickOutline(path.data(), count, closed, dc.penWidth(), mask);
+    dc.painter().paint(mask, pen, Ink::none());
+    return;
+  }
+  const DashPattern* dashes = dashesOf(dc.penStyle());
+  const Ink gaps = dc.bkMode == OPAQUE ? Ink::solid(dc.resolve(dc.bkColour), dc.rop2) : Ink::none();
+  Painter painter = dc.painter();
+  const int segments = closed ? count : count - 1;
+  for (int i = 0; i < segments; ++i) painter.line(path[size_t(i)], path[size_t((i + 1) % count)], pen, dashes, &gaps);
+}
+
+// Fills a polygon of device points with the brush and outlines it with the pen, each pixel once.
+void fillAndStroke(const DeviceContext& dc, const std::vector<POINT>& path) {
+  const Ink pen = dc.penInk();
+  const bool solidPen = pen.visible && !dashesOf(dc.penStyle());
+  ShapeMask mask;
+  if (!startMask(dc, boundsOf(path.data(), int(path.size()), dc.penWidth()), mask)) return;
+  if (dc.penWidth() > 1) labelThickOutline(path.data(), int(path.size()), true, dc.penWidth(), mask);
+  else if (pen.visible) labelOutline(path.data(), int(path.size()), true, mask);
+  labelInside(path.data(), int(path.size()), dc.polyFillMode, mask);
+  dc.painter().paint(mask, solidPen ? pen : Ink::none(), dc.brushInk());
+  if (pen.visible && !solidPen) stroke(dc, path, true);
+}
+
+RECT normalised(const DeviceContext& dc, int left, int top, int right, int bottom) {
+  return dc.toDevice(RECT{std::min(left, right), std::min(top, bottom), std::max(left, right), std::max(top, bottom)});
+}
+
+BOOL drawEllipse(HDC handle, const EllipseShape& base, bool outline, bool inside) {
+  const DeviceContext* dc = findDC(handle);
+  if (!dc) return FALSE;
+  EllipseShape shape = base;
+  shape.penWidth = dc->penWidth();
+  shape.clockwise = dc->arcDirection == AD_CLOCKWISE;
+  const Ink pen = dc->penInk();
+  ShapeMask mask;
+  if (!startMask(*dc, extentOf(shape), mask)) return TRUE;
+  labelEllipse(shape, outline && pen.visible, inside, mask);
+  dc->painter().paint(mask, pen, inside ? dc->brushInk() : Ink::none());
+  return TRUE;
+}
+
+EllipseShape shapeOf(const DeviceContext& dc, int left, int top, int right, int bottom) {
+  EllipseShape shape;
+  shape.box = normalised(dc, left, top, right, bottom);
+  return shape;
+}
+
+EllipseShape partialShapeOf(HDC handle, int l, int t, int r, int b, int xs, int ys, int xe, int ye) {
+  const DeviceContext* dc = findDC(handle);
+  if (!dc) return EllipseShape{};
+  EllipseShape shape = shapeOf(*dc, l, t, r, b);
+  shape.partial = true;
+  shape.start = dc->toDevice(xs, ys);
+  shape.end = dc->toDevice(xe, ye);
+  return shape;
+}
+}  // namespace
+
+COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour) {
+  const DeviceContext* context = findDC(dc);
+  if (!context) return CLR_INVALID;
+  const POINT p = context->toDevice(x, y);
+  const uint32_t pixel = context->resolve(colour);
+  context->painter().setPixel(p.x, p.y, pixel);
+  return colorrefOf(pixel);
+}
+
+COLORREF GetPixel(HDC dc, int x, int y) {
+  const DeviceContext* context = findDC(dc);
+  if (!context) return CLR_INVALID;
+  const POINT p = context->toDevice(x, y);
+  const RECT& clip = context->clip;
+  if (p.x < clip.left || p.x >= clip.right || p.y < clip.top || p.y >= clip.bottom) return CLR_INVALID;
+  return colorrefOf(context->surface->at(p.x, p.y));
+}
+
+BOOL LineTo(HDC dc, int x, int y) {
+  DeviceContext* context = findDC(dc);
+  if (!context) return FALSE;
+  stroke(*context, {context->toDevice(context->position.x, context->position.y), context->toDevice(x, y)}, false);
+  context->position = POINT{x, y};
+  return TRUE;
+}
+
+BOOL Polyline(HDC dc, const POINT* points, int count) {
+  const DeviceContext* context = findDC(dc);
+  if (!context || !points || count < 2) return FALSE;
+  stroke(*context, toDevice(*context, points, count), false);
+  return TRUE;
+}
+
+BOOL Polygon(HDC dc, const POINT* points, int count) {
+  const DeviceContext* context = findDC(dc);
+  if (!context || !points || count < 2) return FALSE;
+  fillAndStroke(*context, toDevice(*context, points, count));
+  return TRUE;
+}
+
+BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
+  const DeviceContext* context = findDC(dc);
+  if (!context) return FALSE;
+  const RECT r = normalised(*context, left, top, right, bottom);
+  if (r.right - r.left < 1 || r.bottom - r.top < 1) return TRUE;
+  const Ink pen = context->penInk();
+  if (!pen.visible) {
+    // Without a pen the inside is all there is, and it stops short of the right and bottom edges.
+    context->painter().fillRect(RECT{r.left, r.top, r.right - 1, r.bottom - 1}, context->brushInk());
+    return TRUE;
+  }
+  // The border runs through the last column and row inside the rectangle.
+  const POINT corners[4] = {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}};
+  fillAndStroke(*context, std::vector<POINT>(corners, corners + 4));
+  return TRUE;
+}
+
+BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
+  const DeviceContext* context = findDC(dc);
+  return context ? drawEllipse(dc, shapeOf(*context, left, top, right, bottom), true, true) : FALSE;
+}
+
+BOOL Arc(HDC dc, int l, int t, int r, int b, int xStart, int yStart, int xEnd, int yEnd) {
+  if (!findDC(dc)) return FALSE;
+  return drawEllipse(dc, partialShapeOf(dc, l, t, r, b, xStart, yStart, xEnd, yEnd), true, false);
+}
+
+BOOL Pie(HDC dc, int l, int t, int r, int b, int xStart, int yStart, int xEnd, int yEnd) {
+  if (!findDC(dc)) return FALSE;
+  EllipseShape shape = partialShapeOf(dc, l, t, r, b, xStart, yStart, xEnd, yEnd);
+  shape.pie = true;
+  return drawEllipse(dc, shape, true, true);
+}

@@ -1,0 +1,80 @@
+// Scan conversion of polygons by pixel centres, and thick strokes by distance to the path.
+#include "platform/gdi/polygon_raster.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/gdi/line_trace.h"
+#include "platform/gdi/shape_mask.h"
+#include "platform/win32/gdi.h"
+
+RECT boundsOf(const POINT* points, int count, int margin) {
+  RECT r{points[0].x, points[0].y, points[0].x, points[0].y};
+  for (int i = 1; i < count; ++i) {
+    r.left = std::min(r.left, points[i].x);
+    r.top = std::min(r.top, points[i].y);
+    r.right = std::max(r.right, points[i].x);
+    r.bottom = std::max(r.bottom, points[i].y);
+  }
+  return RECT{r.left - margin, r.top - margin, r.right + 1 + margin, r.bottom + 1 + margin};
+}
+
+void labelOutline(const POINT* points, int count, bool closed, ShapeMask& mask) {
+  const int segments = closed ? count : count - 1;
+  for (int i = 0; i < segments; ++i)
+    traceLine(points[i], points[(i + 1) % count], mask.box(), [&](int x, int y, int) { mask.setPen(x, y); });
+}
+
+namespace {
+double distanceSquared(double px, double py, POINT a, POINT b) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double length = dx * dx + dy * dy;
+  double t = length > 0 ? ((px - a.x) * dx + (py - a.y) * dy) / length : 0;
+  t = std::clamp(t, 0.0, 1.0);
+  const double ex = a.x + t * dx - px, ey = a.y + t * dy - py;
+  return ex * ex + ey * ey;
+}
+}  // namespace
+
+void labelThickOutline(const POINT* points, int count, bool closed, int width, ShapeMask& mask) {
+  const double radius = width / 2.0;
+  const int segments = closed ? count : std::max(count - 1, 1);
+  for (int i = 0; i < segments; ++i) {
+    const POINT a = points[i], b = points[(i + 1) % count];
+    const POINT ends[2] = {a, b};
+    const RECT box = boundsOf(ends, 2, (width + 1) / 2);
+    for (int y = std::max(box.top, mask.box().top); y < std::min(box.bottom, mask.box().bottom); ++y)
+      for (int x = std::max(box.left, mask.box().left); x < std::min(box.right, mask.box().right); ++x)
+        // Pixel centres sit on integer coordinates here: a point names the pixel it covers.
+        if (distanceSquared(x, y, a, b) <= radius * radius) mask.setPen(x, y);
+  }
+}
+
+void labelInside(const POINT* points, int count, int fillMode, ShapeMask& mask) {
+  struct Crossing {
+    double x;
+    int direction;
+  };
+  std::vector<Crossing> crossings;
+  const RECT& box = mask.box();
+  for (int y = box.top; y < box.bottom; ++y) {
+    const double yc = y + 0.5;
+    crossings.clear();
+    for (int i = 0; i < count; ++i) {
+      const POINT a = points[i], b = points[(i + 1) % count];
+      if (a.y == b.y || yc < std::min(a.y, b.y) || yc >= std::max(a.y, b.y)) continue;
+      crossings.push_back({a.x + (yc - a.y) * double(b.x - a.x) / double(b.y - a.y), b.y > a.y ? 1 : -1});
+    }
+    std::sort(crossings.begin(), crossings.end(), [](const Crossing& l, const Crossing& r) { return l.x < r.x; });
+    int winding = 0;
+    for (size_t i = 0; i + 1 < crossings.size(); ++i) {
+      winding += crossings[i].direction;
+      const bool inside = fillMode == WINDING ? winding != 0 : (i % 2 == 0);
+      if (!inside) continue;
+      // A pixel is inside when its centre is: x + 0.5 in [left, right).
+      const int x0 = int(std::ceil(crossings[i].x - 0.5)), x1 = int(std::ceil(crossings[i + 1].x - 0.5));
+      mask.fillBrush(y, x0, x1);
+    }
+  }
+}

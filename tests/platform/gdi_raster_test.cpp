@@ -1,0 +1,254 @@
+// The rasteriser's pixel rules: line ends, rectangle edges, ROP2 modes, clipping, arcs and pies.
+#include <vector>
+
+#include "tests/platform/gdi_test_support.h"
+
+namespace {
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+
+// Selects a new pen and brush into a fixture's DC and deletes them afterwards.
+struct Tools {
+  Tools(HDC dc, HPEN pen, HBRUSH brush) : dc(dc), pen(pen), brush(brush) {
+    oldPen = SelectObject(dc, pen);
+    oldBrush = SelectObject(dc, brush);
+  }
+  ~Tools() {
+    SelectObject(dc, oldPen);
+    SelectObject(dc, oldBrush);
+    DeleteObject(pen);
+    DeleteObject(brush);
+  }
+  HDC dc;
+  HPEN pen;
+  HBRUSH brush;
+  HGDIOBJ oldPen, oldBrush;
+};
+}  // namespace
+
+TEST(GdiLines, LineToCoversItsStartAndExcludesItsEnd) {
+  struct Case {
+    POINT from, to;
+  };
+  const Case cases[] = {{{1, 1}, {9, 1}}, {{9, 2}, {1, 2}}, {{2, 0}, {2, 8}}, {{1, 1}, {8, 8}},
+                        {{8, 1}, {1, 8}}, {{1, 1}, {4, 8}}, {{10, 8}, {1, 6}}};
+  for (const Case& c : cases) {
+    SurfaceFixture f(12, 10);
+    MoveToEx(f.dc, c.from.x, c.from.y, nullptr);
+    LineTo(f.dc, c.to.x, c.to.y);
+    EXPECT_EQ(f.at(c.from.x, c.from.y), kBlack);
+    EXPECT_EQ(f.at(c.to.x, c.to.y), kWhite) << "end point drawn for " << c.to.x << "," << c.to.y;
+    const int length = std::max(std::abs(c.to.x - c.from.x), std::abs(c.to.y - c.from.y));
+    const std::string picture = f.picture();
+    EXPECT_EQ(std::count(picture.begin(), picture.end(), '#'), length) << picture;
+    POINT position;
+    GetCurrentPositionEx(f.dc, &position);
+    EXPECT_EQ(position.x, c.to.x);
+  }
+}
+
+TEST(GdiLines, FrameDrawnToRightPlusOneClosesItsCorner) {
+  SurfaceFixture f(6, 5);
+  const POINT frame[] = {{1, 1}, {4, 1}, {4, 3}, {1, 3}, {1, 1}};
+  Polyline(f.dc, frame, 5);
+  EXPECT_EQ(f.picture(),
+            "......\n"
+            ".####.\n"
+            ".#..#.\n"
+            ".####.\n"
+            "......\n");
+}
+
+TEST(GdiLines, AClippedLineKeepsTheUnclippedLinesPixels) {
+  const POINT lines[][2] = {{{-7, 3}, {30, 17}}, {{25, -4}, {2, 19}}, {{3, 22}, {9, -9}}, {{-3, -2}, {28, 9}}};
+  for (const auto& l : lines) {
+    SurfaceFixture whole(24, 16), clipped(24, 16);
+    releaseSurfaceDC(clipped.dc);
+    clipped.dc = createSurfaceDC(&clipped.surface, POINT{0, 0}, RECT{5, 4, 17, 11}, nullptr);
+    for (HDC dc : {whole.dc, clipped.dc}) {
+      MoveToEx(dc, l[0].x, l[0].y, nullptr);
+      LineTo(dc, l[1].x, l[1].y);
+    }
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 24; ++x) {
+        const bool inside = x >= 5 && x < 17 && y >= 4 && y < 11;
+        EXPECT_EQ(clipped.at(x, y), inside ? whole.at(x, y) : kWhite) << x << "," << y;
+      }
+  }
+}
+
+TEST(GdiRectangles, BorderAndInsideAreInclusiveExclusive) {
+  SurfaceFixture f(7, 6);
+  Tools tools(f.dc, CreatePen(PS_SOLID, 0, kBlack), CreateSolidBrush(RGB(0, 0, 255)));
+  Rectangle(f.dc, 1, 1, 6, 5);
+  std::string rows;
+  for (int y = 0; y < 6; ++y) {
+    for (int x = 0; x < 7; ++x) rows += f.at(x, y) == kBlack ? '#' : f.at(x, y) == RGB(0, 0, 255) ? 'o' : '.';
+    rows += '\n';
+  }
+  EXPECT_EQ(rows,
+            ".......\n"
+            ".#####.\n"
+            ".#ooo#.\n"
+            ".#ooo#.\n"
+            ".#####.\n"
+            ".......\n");
+}
+
+TEST(GdiRectangles, WithoutAPenTheFillStopsShortOfRightAndBottom) {
+  SurfaceFixture f(6, 5);
+  SelectObject(f.dc, GetStockObject(NULL_PEN));
+  SelectObject(f.dc, GetStockObject(BLACK_BRUSH));
+  Rectangle(f.dc, 1, 1, 5, 4);
+  EXPECT_EQ(f.picture(),
+            "......\n"
+            ".###..\n"
+            ".###..\n"
+            "......\n"
+            "......\n");
+}
+
+TEST(GdiRop2, EveryModeCombinesPenAndDestinationAsDocumented) {
+  const uint32_t d = 0x0F3355, p = 0xF0A05A, m = 0xFFFFFF;
+  struct Case {
+    int mode;
+    uint32_t expected;
+  };
+  const Case cases[] = {{R2_BLACK, 0},           {R2_NOTMERGEPEN, ~(d | p) & m}, {R2_MASKNOTPEN, d & ~p & m},
+                        {R2_NOTCOPYPEN, ~p & m}, {R2_MASKPENNOT, p & ~d & m},    {R2_NOT, ~d & m},
+                        {R2_XORPEN, d ^ p},      {R2_NOTMASKPEN, ~(d & p) & m},  {R2_MASKPEN, d & p},
+                        {R2_NOTXORPEN, ~(d ^ p) & m}, {R2_NOP, d},               {R2_MERGENOTPEN, (d | ~p) & m},
+                        {R2_COPYPEN, p},         {R2_MERGEPENNOT, (p | ~d) & m}, {R2_MERGEPEN, d | p},
+                        {R2_WHITE, m}};
+  for (const Case& c : cases) {
+    Surface surface(4, 1, d);
+    HDC dc = createSurfaceDC(&surface, POINT{0, 0}, RECT{0, 0, 4, 1}, nullptr);
+    HPEN pen = CreatePen(PS_SOLID, 0, RGB(p >> 16, (p >> 8) & 0xFF, p & 0xFF));
+    SelectObject(dc, pen);
+    EXPECT_EQ(SetROP2(dc, c.mode), R2_COPYPEN);
+    MoveToEx(dc, 0, 0, nullptr);
+    LineTo(dc, 3, 0);
+    releaseSurfaceDC(dc);
+    DeleteObject(pen);
+    EXPECT_EQ(surface.at(1, 0), c.expected) << "mode " << c.mode;
+    EXPECT_EQ(surface.at(3, 0), d) << "mode " << c.mode;
+  }
+}
+
+namespace {
+// A background where every pixel differs, so that a missed or doubled pixel shows.
+Surface patterned(int w, int h) {
+  Surface s(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) s.at(x, y) = uint32_t(x * 0x0B1F3 + y * 0x2A0C1) & 0xFFFFFF;
+  return s;
+}
+
+using Primitive = void (*)(HDC);
+const std::vector<std::pair<const char*, Primitive>>& primitives() {
+  static const std::vector<std::pair<const char*, Primitive>> all = {
+      {"LineTo", [](HDC dc) { MoveToEx(dc, 2, 3, nullptr), LineTo(dc, 27, 17); }},
+      {"Polyline", [](HDC dc) {
+         const POINT p[] = {{1, 1}, {25, 4}, {6, 18}, {28, 18}, {1, 1}};
+         Polyline(dc, p, 5);
+       }},
+      {"Polygon", [](HDC dc) {
+         const POINT p[] = {{3, 1}, {27, 9}, {4, 18}, {14, 9}};
+         Polygon(dc, p, 4);
+       }},
+      {"Rectangle", [](HDC dc) { Rectangle(dc, 2, 2, 25, 17); }},
+      {"Ellipse", [](HDC dc) { Ellipse(dc, 1, 2, 28, 19); }},
+      {"Arc", [](HDC dc) { Arc(dc, 1, 1, 26, 19, 26, 10, 3, 1); }},
+      {"Pie", [](HDC dc) { Pie(dc, 1, 1, 26, 19, 20, 19, 26, 4); }},
+      {"thick polyline", [](HDC dc) {
+         HPEN pen = CreatePen(PS_SOLID, 4, RGB(200, 10, 90));
+         HGDIOBJ old = SelectObject(dc, pen);
+         const POINT p[] = {{2, 2}, {25, 15}, {5, 17}};
+         Polyline(dc, p, 3);
+         DeleteObject(SelectObject(dc, old));
+       }},
+      {"thick pie", [](HDC dc) {
+         HPEN pen = CreatePen(PS_SOLID, 3, RGB(200, 10, 90));
+         HGDIOBJ old = SelectObject(dc, pen);
+         Pie(dc, 4, 3, 24, 18, 24, 10, 4, 3);
+         DeleteObject(SelectObject(dc, old));
+       }},
+      {"dashed rectangle, opaque gaps", [](HDC dc) {
+         HPEN pen = CreatePen(PS_DASHDOT, 0, RGB(0, 90, 200));
+         HGDIOBJ old = SelectObject(dc, pen);
+         SetBkMode(dc, OPAQUE);
+         Rectangle(dc, 3, 3, 28, 16);
+         DeleteObject(SelectObject(dc, old));
+       }},
+      {"hatched brush", [](HDC dc) {
+         HBRUSH brush = CreateHatchBrush(HS_DIAGCROSS, RGB(90, 0, 40));
+         HGDIOBJ old = SelectObject(dc, brush);
+         SetBkMode(dc, OPAQUE);
+         Rectangle(dc, 2, 1, 28, 19);
+         DeleteObject(SelectObject(dc, old));
+       }},
+  };
+  return all;
+}
+}  // namespace
+
+TEST(GdiXor, DrawingAnyPrimitiveTwiceRestoresEveryPixel) {
+  for (const auto& [name, draw] : primitives()) {
+    const Surface original = patterned(30, 20);
+    Surface surface = original;
+    HDC dc = createSurfaceDC(&surface, POINT{0, 0}, RECT{0, 0, 30, 20}, nullptr);
+    HBRUSH brush = CreateSolidBrush(RGB(20, 200, 70));
+    HPEN pen = CreatePen(PS_SOLID, 0, RGB(255, 0, 0));
+    SelectObject(dc, brush);
+    SelectObject(dc, pen);
+    SetROP2(dc, R2_XORPEN);
+    draw(dc);
+    EXPECT_NE(surface.pixels, original.pixels) << name << " drew nothing";
+    draw(dc);
+    EXPECT_EQ(surface.pixels, original.pixels) << name;
+    releaseSurfaceDC(dc);
+    DeleteObject(brush);
+    DeleteObject(pen);
+  }
+}
+
+TEST(GdiXor, APrimitiveTouchesEachPixelOnce) {
+  // On black, XOR drawn once equals copy drawn once unless some pixel is touched twice.
+  for (const auto& [name, draw] : primitives()) {
+    Surface copied(30, 20, 0), xored(30, 20, 0);
+    for (auto [surface, mode] : {std::pair{&copied, R2_COPYPEN}, std::pair{&xored, R2_XORPEN}}) {
+      HDC dc = createSurfaceDC(surface, POINT{0, 0}, RECT{0, 0, 30, 20}, nullptr);
+      HBRUSH brush = CreateSolidBrush(RGB(20, 200, 70));
+      HPEN pen = CreatePen(PS_SOLID, 0, RGB(255, 0, 0));
+      SelectObject(dc, brush);
+      SelectObject(dc, pen);
+      SetBkColor(dc, RGB(0, 0, 255));
+      SetROP2(dc, mode);
+      draw(dc);
+      releaseSurfaceDC(dc);
+      DeleteObject(brush);
+      DeleteObject(pen);
+    }
+    if (std::string(name) == "Polyline") continue;  // a path that crosses itself meets there twice
+    EXPECT_EQ(xored.pixels, copied.pixels) << name;
+  }
+}
+
+TEST(GdiClip, ShapesStopAtTheClipAndKeepTheirPixelsInside) {
+  for (const auto& [name, draw] : primitives()) {
+    Surface whole = patterned(30, 20), clipped = patterned(30, 20);
+    const RECT clip{6, 5, 21, 14};
+    HDC a = createSurfaceDC(&whole, POINT{0, 0}, RECT{0, 0, 30, 20}, nullptr);
+    HDC b = createSurfaceDC(&clipped, POINT{0, 0}, clip, nullptr);
+    draw(a);
+    draw(b);
+    releaseSurfaceDC(a);
+    releaseSurfaceDC(b);
+    const Surface background = patterned(30, 20);
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 30; ++x) {
+        const bool inside = x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+        ASSERT_EQ(clipped.at(x, y), inside ? whole.at(x, y) : background.at(x, y)) << name << " " << x << "," << y;
+      }
+  }
+}
