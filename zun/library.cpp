@@ -52,12 +52,15 @@ int libraryExit(int code) {
   classTerminate();
   if (libraryExitCodeHook) libraryExitCodeHook(code);
   if (libraryExitHook) libraryExitHook();
+  // Tracing is turned off here once the function tracer exists.
   if (handlersInstalled) {
     handlersInstalled = false;
     removeSignalHandlers();
   }
   if (deleteGlobals) {
     deleteGlobals = false;
+    // The timed-callback queue, the symbol table and the tracer's function list are freed here,
+    // in that order, once their modules exist.
     deleteClassDictionary();
     freeErrorTable();
   }

@@ -30,6 +30,7 @@ char** argValues() { return keptValues; }
 char* argument(int args) {
   const int Argc = keptCount;
   QOR_ASSERT(args < Argc);
+  QOR_ASSERT(args >= 0);
   return keptValues[args];
 }
 

@@ -1,0 +1,58 @@
+// Float: comparison, hashing, printing and reading of a boxed double.
+#include "zun/float.h"
+
+#include <cstring>
+#include <istream>
+#include <locale>
+#include <ostream>
+
+#include "zun/classicloc.h"
+#include "zun/zunmisc.h"
+
+QOR_DEFINE_CLASS(Float, Object, 1, QOR_NO_READERS, nullptr)
+
+namespace {
+
+// The "%g" text of the value in the format ring, with a decimal point whatever the locale.
+const char* generalText(double value) {
+  ClassicLocale classic;
+  return formatRing("%g", value);
+}
+
+}  // namespace
+
+Float::Float(std::istream& in) : value_(0.0) { Float::scanFrom(in); }
+
+Float& Float::operator=(const Float& other) {
+  value_ = other.value_;
+  return *this;
+}
+
+int Float::isEqual(const Object& other) const {
+  return other.isMemberOf(*isA()) && static_cast<const Float&>(other).value_ == value_;
+}
+
+int Float::compare(const Object& other) const {
+  assertArgSpecies(other, *species(), "compare");
+  const double v = static_cast<const Float&>(other).value_;
+  return value_ > v ? 1 : value_ < v ? -1 : 0;
+}
+
+unsigned Float::hashValue() const {
+  uint64_t bits;
+  std::memcpy(&bits, &value_, sizeof bits);
+  unsigned char bytes[8];
+  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<unsigned char>(bits >> (8 * i));
+  return hashBytes(bytes, sizeof bytes);
+}
+
+void Float::scanFrom(std::istream& in) {
+  const std::locale previous = in.imbue(std::locale::classic());
+  double v = 0.0;
+  if (in >> v) value_ = v;
+  in.imbue(previous);
+}
+
+void Float::printTo(std::ostream& out) const { out << className() << "(" << generalText(value_) << ")"; }
+
+const char* Float::toText() const { return generalText(value_); }
