@@ -72,7 +72,9 @@ void SubString::scanFrom(std::istream& in) {
   if (c != '\n' && c != std::char_traits<char>::eof()) in.unget();
   char line[kLineBuffer + 1];
   in.get(line, sizeof line, '\n');
-  const auto got = static_cast<unsigned>(in.gcount());
+  auto got = static_cast<unsigned>(in.gcount());
   if (got == 0 && !in.eof()) in.clear(in.rdstate() & ~std::ios::failbit);
+  // A line written with "\r\n" inserts no carriage return.
+  if (got > 0 && line[got - 1] == '\r') --got;
   insertAfter(line, got);
 }

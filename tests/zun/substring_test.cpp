@@ -155,7 +155,7 @@ TEST(SubString, Scanning) {
 }
 
 TEST(SubString, ReadingInsertsTheRestOfTheLineAfterTheView) {
-  std::istringstream in("\nfirst line\nsecond");
+  std::istringstream in("\nfirst line\r\nsecond");
   String s("<>");
   SubString view(s, 0, 1);
   in >> view;
