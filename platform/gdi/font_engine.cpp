@@ -24,6 +24,9 @@ FontEngine::FontEngine() {
 FontEngine::~FontEngine() {
   instances_.clear();
   if (library_) FT_Done_FreeType(library_);
+  // Hands back fontconfig's configuration and caches, which would otherwise outlive the process's
+  // last reference and read as leaks.
+  FcFini();
 }
 
 std::pair<std::string, int> FontEngine::locate(const char* family, bool bold, bool italic) {
