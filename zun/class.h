@@ -30,7 +30,8 @@ class Class : public Object {
   const Class* base() const { return base_; }
   const Class* next() const { return next_; }
   int storeIndex() const { return storeIndex_; }
-  void setStoreIndex(int index) { storeIndex_ = index; }
+  // Descriptors are reached as const through isA(); the store index is per-store bookkeeping.
+  void setStoreIndex(int index) const { storeIndex_ = index; }
   unsigned lastReadSignature() const { return lastReadSignature_; }
   Class* setVersionHook(VersionHookFn hook);
   Class* setTerminator(ClassFn terminator);
@@ -69,7 +70,7 @@ class Class : public Object {
   StreamReaderFn streamReader_;
   BinaryReaderFn binaryReader_;
   ClassFn initialiser_;
-  int storeIndex_ = 0;
+  mutable int storeIndex_ = 0;
   CreatorFn creator_;
   VersionHookFn versionHook_ = nullptr;
   unsigned lastReadSignature_ = 0;
@@ -104,13 +105,19 @@ template <typename T>
 void qorDestroy(Object* ob) {
   static_cast<T*>(ob)->~T();
 }
+// The place is raw storage holding at most an Object part: it is named as a T only to pass it to
+// the reader constructor, which builds the T there.
+template <typename T>
+T& readerPlace(Object* where) {
+  return *reinterpret_cast<T*>(static_cast<void*>(where));
+}
 template <typename T>
 void qorReadText(std::istream& in, Object* where) {
-  new (where) T(in, *static_cast<T*>(where));
+  new (where) T(in, readerPlace<T>(where));
 }
 template <typename T>
 void qorReadBinary(int* fd, Object* where) {
-  new (where) T(fd, *static_cast<T*>(where));
+  new (where) T(fd, readerPlace<T>(where));
 }
 
 // Inside a class body: the descriptor's accessor.

@@ -11,8 +11,8 @@
 #include "zun/fileutil.h"
 #include "zun/zunmisc.h"
 
-QOR_DEFINE_CLASS(Istream, Object, 1, QOR_NO_READERS, nullptr)
-QOR_DEFINE_CLASS(Ostream, Object, 1, QOR_NO_READERS, nullptr)
+QOR_DEFINE_CLASS(Istream, Object, 1, QOR_READERS(Istream), nullptr)
+QOR_DEFINE_CLASS(Ostream, Object, 1, QOR_READERS(Ostream), nullptr)
 
 namespace {
 
@@ -71,6 +71,8 @@ Istream::Istream() : stream_(&std::cin) {}
 Istream::Istream(const String& path) { open(path, String("r")); }
 Istream::Istream(const String& path, const String& mode) { open(path, mode); }
 Istream::Istream(std::istream* stream) : stream_(stream) {}
+Istream::Istream(std::istream& in, Istream& where) : FileStreamBase(in, where) {}
+Istream::Istream(int* fd, Istream& where) : FileStreamBase(fd, where) {}
 Istream::Istream(const Istream&) : FileStreamBase() { illegalMethod("Copy constructor"); }
 Istream::~Istream() { close(); }
 Istream& Istream::operator=(const Istream&) {
@@ -113,6 +115,8 @@ Ostream::Ostream() : stream_(&std::cout) {}
 Ostream::Ostream(const String& path) { open(path, String("w")); }
 Ostream::Ostream(const String& path, const String& mode) { open(path, mode); }
 Ostream::Ostream(std::ostream* stream) : stream_(stream) {}
+Ostream::Ostream(std::istream& in, Ostream& where) : FileStreamBase(in, where) {}
+Ostream::Ostream(int* fd, Ostream& where) : FileStreamBase(fd, where) {}
 Ostream::Ostream(const Ostream&) : FileStreamBase() { illegalMethod("Copy constructor"); }
 Ostream::~Ostream() { close(); }
 Ostream& Ostream::operator=(const Ostream&) {

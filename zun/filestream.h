@@ -25,6 +25,8 @@ class FileStreamBase : public Object {
 
  protected:
   FileStreamBase() = default;
+  template <typename Source>
+  FileStreamBase(Source& source, FileStreamBase& where) : Object(source, where) {}
   virtual long streamPosition() const = 0;
   virtual void flushStream() const {}
   FILE* file_ = nullptr;
@@ -37,6 +39,9 @@ class Istream : public FileStreamBase {
   explicit Istream(const String& path);
   Istream(const String& path, const String& mode);
   explicit Istream(std::istream* stream);
+  // A read Istream holds no stream and no file.
+  Istream(std::istream& in, Istream& where);
+  Istream(int* fd, Istream& where);
   Istream(const Istream&);
   ~Istream() override;
   Istream& operator=(const Istream&);
@@ -68,6 +73,8 @@ class Ostream : public FileStreamBase {
   explicit Ostream(const String& path);
   Ostream(const String& path, const String& mode);
   explicit Ostream(std::ostream* stream);
+  Ostream(std::istream& in, Ostream& where);
+  Ostream(int* fd, Ostream& where);
   Ostream(const Ostream&);
   ~Ostream() override;
   Ostream& operator=(const Ostream&);

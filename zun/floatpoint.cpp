@@ -4,7 +4,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <istream>
 #include <ostream>
+
+#include "zun/storebin.h"
 
 #include "zun/zunmisc.h"
 
@@ -17,7 +20,25 @@ void initFloatPoint(Class* cls) { cls->setVersionHook(acceptOlderSignature); }
 
 }  // namespace
 
-QOR_DEFINE_CLASS(FloatPoint, Object, 1, QOR_NO_READERS, initFloatPoint)
+QOR_DEFINE_CLASS(FloatPoint, Object, 1, QOR_READERS(FloatPoint), initFloatPoint)
+
+FloatPoint::FloatPoint(std::istream& in, FloatPoint& where) : Object(in, where), x_(0), y_(0) { in >> x_ >> y_; }
+
+FloatPoint::FloatPoint(int* fd, FloatPoint& where) : Object(fd, where), x_(0), y_(0) {
+  readBin(fd, x_);
+  readBin(fd, y_);
+}
+
+void FloatPoint::storer(std::ostream& out) const {
+  Object::storer(out);
+  out << x() << " " << y() << " ";
+}
+
+void FloatPoint::storer(int* fd) const {
+  Object::storer(fd);
+  writeBin(fd, x_);
+  writeBin(fd, y_);
+}
 
 FloatPoint& FloatPoint::operator+=(const FloatPoint& p) {
   *this = *this + p;

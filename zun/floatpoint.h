@@ -15,6 +15,8 @@ class FloatPoint : public Object {
   FloatPoint(int x, int y) : FloatPoint(static_cast<double>(x), static_cast<double>(y)) {}
   explicit FloatPoint(const Point& p) : FloatPoint(p.x(), p.y()) {}
   FloatPoint(const FloatPoint& p) : Object(p), x_(p.x_), y_(p.y_) {}
+  FloatPoint(std::istream& in, FloatPoint& where);
+  FloatPoint(int* fd, FloatPoint& where);
   FloatPoint& operator=(const FloatPoint& p) {
     x_ = p.x_;
     y_ = p.y_;
@@ -58,6 +60,8 @@ class FloatPoint : public Object {
   unsigned hashValue() const override;
   void printTo(std::ostream& out) const override;
   const char* toText() const override;
+  void storer(std::ostream& out) const override;
+  void storer(int* fd) const override;
 
  private:
   float x_;

@@ -4,7 +4,32 @@
 #include <algorithm>
 #include <ostream>
 
-QOR_DEFINE_CLASS(FloatRect, Object, 1, QOR_NO_READERS, nullptr)
+#include "zun/storebin.h"
+#include "zun/storetext.h"
+
+QOR_DEFINE_CLASS(FloatRect, Object, 1, QOR_READERS(FloatRect), nullptr)
+
+FloatRect::FloatRect(std::istream& in, FloatRect& where) : Object(in, where) {
+  readText(in, origin_);
+  readText(in, corner_);
+}
+
+FloatRect::FloatRect(int* fd, FloatRect& where) : Object(fd, where) {
+  readBinary(fd, origin_);
+  readBinary(fd, corner_);
+}
+
+void FloatRect::storer(std::ostream& out) const {
+  Object::storer(out);
+  origin_.storeText(out);
+  corner_.storeText(out);
+}
+
+void FloatRect::storer(int* fd) const {
+  Object::storer(fd);
+  origin_.storeBinary(fd);
+  corner_.storeBinary(fd);
+}
 
 FloatRect& FloatRect::x(double v) {
   origin_.setX(v);

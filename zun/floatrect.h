@@ -13,6 +13,8 @@ class FloatRect : public Object {
       : origin_(x, y), corner_(x + width, y + height) {}
   FloatRect(const FloatPoint& origin, const FloatPoint& corner) : origin_(origin), corner_(corner) {}
   FloatRect(const FloatRect& r) : Object(r), origin_(r.origin_), corner_(r.corner_) {}
+  FloatRect(std::istream& in, FloatRect& where);
+  FloatRect(int* fd, FloatRect& where);
   FloatRect& operator=(const FloatRect& r) {
     origin_ = r.origin_;
     corner_ = r.corner_;
@@ -56,6 +58,8 @@ class FloatRect : public Object {
   int isEqual(const Object& ob) const override;
   unsigned hashValue() const override { return origin_.hashValue() ^ corner_.hashValue(); }
   void printTo(std::ostream& out) const override;
+  void storer(std::ostream& out) const override;
+  void storer(int* fd) const override;
 
  private:
   FloatPoint origin_;

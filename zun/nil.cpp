@@ -33,3 +33,5 @@ int Nil::compare(const Object& other) const {
 }
 
 void Nil::printTo(std::ostream& out) const { out << "NIL"; }
+void Nil::storer(std::ostream&) const { illegalMethod("storer"); }
+void Nil::storer(int*) const { illegalMethod("storer"); }

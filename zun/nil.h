@@ -18,6 +18,9 @@ class Nil : public Object {
   int compare(const Object& other) const override;
   unsigned hashValue() const override { return 0; }
   void printTo(std::ostream& out) const override;
+  // The nil object is only ever written as the reference to object 0.
+  void storer(std::ostream& out) const override;
+  void storer(int* fd) const override;
 
  private:
   friend union NilStorage;

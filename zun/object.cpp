@@ -59,8 +59,7 @@ bool writeInto(const Object* ob, int print, char* buffer, unsigned size) {
   if (print) {
     ob->printTo(out);
   } else {
-    // Store mode writes the stored text form, which arrives with the object storage.
-    ob->notYet("writeOnBuffer(store)");
+    ob->storeText(out);
   }
   out << '\0';
   return static_cast<bool>(out);
@@ -226,6 +225,13 @@ Object* Object::deepCopy() const {
   Object* copy = copyShallow();
   copy->deepenCopy();
   return copy;
+}
+
+void Object::moveInto(Object* to, Object* from, unsigned size) {
+  std::memcpy(static_cast<void*>(to), static_cast<const void*>(from), size);
+  liveObjects().erase(from);
+  releaseBlockQuietly(from);
+  to->registerLive();
 }
 
 void Object::shallowAssign(const Object& rhs) {

@@ -40,6 +40,14 @@ class Object {
   static void operator delete(void* p) noexcept;
   static void operator delete(void*, void*) noexcept {}
 
+  // Writes the object's record (a new one, or a reference to one already written in this graph).
+  void storeText(std::ostream& out) const;
+  void storeBinary(int* fd) const;
+  // The class's part of a record: base part first, then the class's own fields. Object's part
+  // writes the record header.
+  virtual void storer(std::ostream& out) const;
+  virtual void storer(int* fd) const;
+
   virtual void validate(const char* where) const;
   virtual const Class* isA() const;
   virtual int isEqual(const Object& other) const;
@@ -101,6 +109,10 @@ class Object {
   void assertArgSpecies(const Object& arg, const Class& expected, const char* op) const;
 
   uint32_t validityMarker() const { return marker_; }
+
+  // Gives `to` the object held in `from` (a block of the guarded allocator holding a complete
+  // object of `size` bytes) and releases that block without destroying the object it held.
+  static void moveInto(Object* to, Object* from, unsigned size);
 
  // The shared nil object is constant-initialised and kept out of the live-object registry.
   struct ConstantTag {};

@@ -3,9 +3,30 @@
 
 #include <algorithm>
 #include <cmath>
+#include <istream>
 #include <ostream>
 
-QOR_DEFINE_CLASS(Point, Object, 1, QOR_NO_READERS, nullptr)
+#include "zun/storebin.h"
+
+QOR_DEFINE_CLASS(Point, Object, 1, QOR_READERS(Point), nullptr)
+
+Point::Point(std::istream& in, Point& where) : Object(in, where), x_(0), y_(0) { in >> x_ >> y_; }
+
+Point::Point(int* fd, Point& where) : Object(fd, where), x_(0), y_(0) {
+  readBin(fd, x_);
+  readBin(fd, y_);
+}
+
+void Point::storer(std::ostream& out) const {
+  Object::storer(out);
+  out << x_ << " " << y_ << " ";
+}
+
+void Point::storer(int* fd) const {
+  Object::storer(fd);
+  writeBin(fd, x_);
+  writeBin(fd, y_);
+}
 
 Point& Point::operator+=(const Point& p) {
   x_ += p.x_;

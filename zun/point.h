@@ -13,6 +13,8 @@ class Point : public Object {
   Point() : Point(0, 0) {}
   Point(int x, int y) : x_(x), y_(y) {}
   Point(const Point& p) : Object(p), x_(p.x_), y_(p.y_) {}
+  Point(std::istream& in, Point& where);
+  Point(int* fd, Point& where);
   Point& operator=(const Point& p) {
     x_ = p.x_;
     y_ = p.y_;
@@ -47,6 +49,8 @@ class Point : public Object {
   int compare(const Object& ob) const override;
   unsigned hashValue() const override { return static_cast<unsigned>(x_ ^ y_); }
   void printTo(std::ostream& out) const override;
+  void storer(std::ostream& out) const override;
+  void storer(int* fd) const override;
 
  private:
   int32_t x_;

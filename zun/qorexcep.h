@@ -10,6 +10,8 @@ class QorException : public Object {
  public:
   QorException();
   QorException(int code, const char* message, int severity);
+  QorException(std::istream& in, QorException& where);
+  QorException(int* fd, QorException& where);
   // Deleting the exception ends the library's error state.
   ~QorException() override;
 
@@ -21,6 +23,8 @@ class QorException : public Object {
   int isEqual(const Object& other) const override;
   unsigned hashValue() const override { return static_cast<unsigned>(code_); }
   void printTo(std::ostream& out) const override;
+  void storer(std::ostream& out) const override;
+  void storer(int* fd) const override;
 
  private:
   int code_;

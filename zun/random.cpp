@@ -2,11 +2,16 @@
 #include "zun/random.h"
 
 #include <cmath>
+#include <istream>
+#include <ostream>
 
-QOR_DEFINE_CLASS(Random, Object, 1, QOR_NO_READERS, nullptr)
-QOR_DEFINE_CLASS(RandomExp, Random, 1, QOR_NO_READERS, nullptr)
-QOR_DEFINE_CLASS(RandomLinear, Random, 1, QOR_NO_READERS, nullptr)
-QOR_DEFINE_CLASS(RandomGauss, Random, 1, QOR_NO_READERS, nullptr)
+#include "zun/storebin.h"
+#include "zun/storetext.h"
+
+QOR_DEFINE_CLASS(Random, Object, 1, QOR_READERS(Random), nullptr)
+QOR_DEFINE_CLASS(RandomExp, Random, 1, QOR_READERS(RandomExp), nullptr)
+QOR_DEFINE_CLASS(RandomLinear, Random, 1, QOR_READERS(RandomLinear), nullptr)
+QOR_DEFINE_CLASS(RandomGauss, Random, 1, QOR_READERS(RandomGauss), nullptr)
 
 namespace {
 constexpr uint32_t kMultiplier = 1234567897u;
@@ -49,3 +54,72 @@ int RandomGauss::next() {
 }
 
 double RandomGauss::stdDev() const { return inner_.width() / kGaussWidthPerSigma; }
+
+Random::Random(std::istream& in, Random& where) : Object(in, where), state_(0) {
+  unsigned long state = 0;
+  in >> state;
+  state_ = static_cast<uint32_t>(state);
+}
+
+Random::Random(int* fd, Random& where) : Object(fd, where), state_(0) { readBin(fd, state_); }
+
+void Random::storer(std::ostream& out) const {
+  Object::storer(out);
+  out << static_cast<unsigned long>(state_) << " ";
+}
+
+void Random::storer(int* fd) const {
+  Object::storer(fd);
+  writeBin(fd, state_);
+}
+
+RandomExp::RandomExp(std::istream& in, RandomExp& where) : Random(in, where), mean_(0) { in >> mean_; }
+RandomExp::RandomExp(int* fd, RandomExp& where) : Random(fd, where), mean_(0) { readBin(fd, mean_); }
+
+void RandomExp::storer(std::ostream& out) const {
+  Random::storer(out);
+  out << mean_;
+}
+
+void RandomExp::storer(int* fd) const {
+  Random::storer(fd);
+  writeBin(fd, mean_);
+}
+
+RandomLinear::RandomLinear(std::istream& in, RandomLinear& where) : Random(in, where), low_(0), width_(0) {
+  in >> low_ >> width_;
+}
+
+RandomLinear::RandomLinear(int* fd, RandomLinear& where) : Random(fd, where), low_(0), width_(0) {
+  readBin(fd, low_);
+  readBin(fd, width_);
+}
+
+void RandomLinear::storer(std::ostream& out) const {
+  Random::storer(out);
+  out << low_ << " " << width_;
+}
+
+void RandomLinear::storer(int* fd) const {
+  Random::storer(fd);
+  writeBin(fd, low_);
+  writeBin(fd, width_);
+}
+
+RandomGauss::RandomGauss(std::istream& in, RandomGauss& where) : Random(in, where), inner_(1, 0, 9676722) {
+  readText(in, inner_);
+}
+
+RandomGauss::RandomGauss(int* fd, RandomGauss& where) : Random(fd, where), inner_(1, 0, 9676722) {
+  readBinary(fd, inner_);
+}
+
+void RandomGauss::storer(std::ostream& out) const {
+  Random::storer(out);
+  inner_.storeText(out);
+}
+
+void RandomGauss::storer(int* fd) const {
+  Random::storer(fd);
+  inner_.storeBinary(fd);
+}

@@ -16,6 +16,10 @@ class Random : public Object {
  public:
   Random() : Random(9676722) {}
   explicit Random(int seed) : state_(static_cast<uint32_t>(seed)) {}
+  Random(std::istream& in, Random& where);
+  Random(int* fd, Random& where);
+  void storer(std::ostream& out) const override;
+  void storer(int* fd) const override;
 
   virtual int mapState() const;
   // Advances the state and returns its mapped value.
@@ -35,6 +39,10 @@ class RandomExp : public Random {
  public:
   RandomExp() : RandomExp(1, 9676722) {}
   RandomExp(int mean, int seed) : Random(seed), mean_(mean) {}
+  RandomExp(std::istream& in, RandomExp& where);
+  RandomExp(int* fd, RandomExp& where);
+  void storer(std::ostream& out) const override;
+  void storer(int* fd) const override;
 
   int mapState() const override;
   double mean() const override { return mean_; }
@@ -49,6 +57,10 @@ class RandomLinear : public Random {
  public:
   RandomLinear() : RandomLinear(1, 0, 9676722) {}
   RandomLinear(int mean, int width, int seed) : Random(seed), low_(mean - width / 2), width_(width) {}
+  RandomLinear(std::istream& in, RandomLinear& where);
+  RandomLinear(int* fd, RandomLinear& where);
+  void storer(std::ostream& out) const override;
+  void storer(int* fd) const override;
 
   // low + state modulo width; a generator without width draws low.
   int mapState() const override;
@@ -67,6 +79,10 @@ class RandomGauss : public Random {
  public:
   RandomGauss() : RandomGauss(0, 1, 9676722) {}
   RandomGauss(int mean, int sigma, int seed);
+  RandomGauss(std::istream& in, RandomGauss& where);
+  RandomGauss(int* fd, RandomGauss& where);
+  void storer(std::ostream& out) const override;
+  void storer(int* fd) const override;
 
   // The mean of five draws of the inner uniform generator.
   int next() override;

@@ -8,7 +8,17 @@
 #include "zun/str.h"
 #include "zun/zunmisc.h"
 
-QOR_DEFINE_CLASS(TranslCoord, Object, 1, QOR_NO_READERS, nullptr)
+QOR_DEFINE_CLASS(TranslCoord, Object, 1, QOR_READERS(TranslCoord), nullptr)
+
+TranslCoord::TranslCoord(std::istream& in, TranslCoord& where) : Object(in, where), rect_{} { notYet("loader"); }
+TranslCoord::TranslCoord(int* fd, TranslCoord& where) : Object(fd, where), rect_{} { notYet("loader"); }
+
+void TranslCoord::storer(std::ostream& out) const {
+  Object::storer(out);
+  notYet("storer");
+}
+
+void TranslCoord::storer(int*) const { notYet("storer"); }
 
 namespace {
 

@@ -12,6 +12,9 @@ class TranslCoord : public Object {
   explicit TranslCoord(const FloatRect& absolute);
   TranslCoord(const FloatRect& absolute, const FloatRect& world);
   TranslCoord(const TranslCoord& t);
+  // Mappings are never stored: the readers refuse.
+  TranslCoord(std::istream& in, TranslCoord& where);
+  TranslCoord(int* fd, TranslCoord& where);
   TranslCoord& operator=(const TranslCoord& t);
 
   FloatRect absolute() const;
@@ -68,6 +71,8 @@ class TranslCoord : public Object {
   int isEqual(const Object& ob) const override;
   unsigned hashValue() const override;
   void printTo(std::ostream& out) const override;
+  void storer(std::ostream& out) const override;
+  void storer(int* fd) const override;
 
  private:
   void computeX();

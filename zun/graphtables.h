@@ -1,0 +1,82 @@
+// The tables of one store or one read of an object graph, shared by the text and binary forms.
+#pragma once
+
+#include <functional>
+#include <unordered_map>
+#include <vector>
+
+#include "zun/class.h"
+
+// Exists while an outermost store runs: every object written so far with its number (the nil
+// object is 0), and the classes met, whose numbers are kept in their descriptors' store index.
+struct StoreTables {
+  std::unordered_map<const Object*, int> numbers;
+  std::vector<const Class*> classes;
+
+  // Opens the tables when none exist; the opener is the outermost store and must close them.
+  static bool open();
+  static void close();
+  static StoreTables* current();
+
+  // The object's number, or -1 when it has not been written.
+  int numberOf(const Object* ob) const;
+  int enter(const Object* ob);
+  // The class's number, 0 when it is new in this graph (it then gets the next number).
+  int classNumber(const Class* cls, bool& isNew);
+};
+
+// Exists while an outermost read runs: the objects read in record order (entry 0 the nil
+// object), the classes met (entry 0 none) and the objects to delete when the read ends.
+struct ReadTables {
+  std::vector<Object*> objects;
+  std::vector<const Class*> classes;
+  std::vector<Object*> trash;
+
+  static bool open();
+  // Forgets the tables (not the objects read) and deletes the trash.
+  static void close();
+  static ReadTables* current();
+
+  // Entry n, raising INDEXRANGE as the table would beyond its end.
+  Object* objectAt(long n) const;
+  // A class number 0 names no class and is refused like a number beyond the table.
+  const Class* classAt(long n) const;
+};
+
+// Runs `body` as one read: the outermost read opens the tables and closes them however it
+// ends, so that a failed read never leaves stale tables behind for the next one.
+template <typename Body>
+auto withReadTables(Body body) -> decltype(body()) {
+  const bool outermost = ReadTables::open();
+  try {
+    auto result = body();
+    if (outermost) ReadTables::close();
+    return result;
+  } catch (...) {
+    if (outermost) ReadTables::close();
+    throw;
+  }
+}
+
+// The same for a store.
+template <typename Body>
+void withStoreTables(Body body) {
+  const bool outermost = StoreTables::open();
+  try {
+    body();
+  } catch (...) {
+    if (outermost) StoreTables::close();
+    throw;
+  }
+  if (outermost) StoreTables::close();
+}
+
+// Builds the object of a record: a new block of the class's size, or `into` emptied in place,
+// its Object part entered in the read table before `reader` reads its fields (so references in
+// its own fields find it). When the reader fails, a new block is released and `into` is given a
+// freshly created object, so that its owner still holds a sound object.
+Object* buildReadObject(const Class* cls, Object* into, const std::function<void(Object*)>& reader);
+
+void clearReadTables();
+void replaceReadObject(Object* old, Object* replacement);
+void addToReadObjTrash(Object* ob);

@@ -1,0 +1,293 @@
+// Text records: ":Name.signature{fields}", "#n{fields}" and "@n ", and their reading.
+#include "zun/storetext.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "zun/graphtables.h"
+#include "zun/myalloc.h"
+#include "zun/nil.h"
+#include "zun/qorexcep.h"
+
+namespace {
+
+String* lastError() {
+  static String* text = new String();
+  return text;
+}
+
+// Up to 30 characters of what follows, for the read error messages.
+std::string followingText(std::istream& in, bool lineOnly) {
+  std::string text;
+  char c;
+  while (text.size() < 30 && in.get(c)) {
+    if (lineOnly && c == '\n') break;
+    text += c;
+  }
+  return text;
+}
+
+[[noreturn]] void syntaxError(std::istream& in, const char* expected) {
+  const std::string rest = followingText(in, true);
+  ExceptionAction(RDSYNERR, ERROR_SEVERITY, expected, rest.c_str());
+  std::abort();  // reached only past a fatal escalation
+}
+
+void reportWrongClass(char form, const char* expected, const char* found) {
+  std::cout << "case '" << form << "': \"" << expected << "\", \"" << found << "\"" << std::endl;
+  ExceptionAction(RDWRONGCLASS, ERROR_SEVERITY, expected, found);
+}
+
+bool differs(const char* expected, const char* name) { return std::strcmp(expected, name) != 0; }
+
+const Class* readNewClass(std::istream& in) {
+  char name[256];
+  in.get(name, sizeof name, '.');
+  checkReadState(in);
+  expectCharacter(in, '.', ".");
+  unsigned long signature = 0;
+  in >> signature;
+  checkReadState(in);
+  expectCharacter(in, '{', "{");
+  Class* cls = findClass(name);
+  if (!cls) ExceptionAction(RDUNKCLASS, ERROR_SEVERITY, name);
+  if (!cls->checkSignature(static_cast<unsigned>(signature)))
+    ExceptionAction(RDVERSERR, ERROR_SEVERITY, name, static_cast<unsigned long>(cls->signature()), signature);
+  ReadTables::current()->classes.push_back(cls);
+  return cls;
+}
+
+Object* readReference(std::istream& in, const char* expected, Object* into) {
+  long n = 0;
+  in >> n;
+  checkReadState(in);
+  Object* ob = ReadTables::current()->objectAt(n);
+  if (into != nil) ExceptionAction(RDREFERR, ERROR_SEVERITY, ob->className(), static_cast<int>(n));
+  if (*expected && differs(expected, ob->className())) reportWrongClass('@', expected, ob->className());
+  return ob;
+}
+
+Object* readRecord(std::istream& in, const char* expected, Object* into) {
+  char form = 0;
+  in >> form;
+  checkReadState(in);
+  if (form == '@') return readReference(in, expected, into);
+  const Class* cls = nullptr;
+  if (form == '#') {
+    long n = 0;
+    in >> n;
+    checkReadState(in);
+    expectCharacter(in, '{', "{");
+    cls = ReadTables::current()->classAt(n);
+  } else if (form == ':') {
+    cls = readNewClass(in);
+  } else {
+    in.putback(form);
+    syntaxError(in, ":, # or @");
+  }
+  if ((*expected || into != nil) && differs(expected, cls->name())) reportWrongClass(form, expected, cls->name());
+  Object* ob = buildReadObject(cls, into, [&](Object* where) { cls->readFrom(in, where); });
+  expectCharacter(in, '}', "}");
+  return ob;
+}
+
+Object* tryReading(String& error, const std::function<Object*()>& read) {
+  lockLibrary();
+  Object* result = nil;
+  try {
+    result = read();
+    *lastError() = "";
+  } catch (QorException* e) {
+    *lastError() = e->text();
+    delete e;
+    clearReadTables();
+    result = nil;
+  }
+  unlockLibrary();
+  error = *lastError();
+  return result;
+}
+
+}  // namespace
+
+void Object::storeText(std::ostream& out) const {
+  withStoreTables([&] {
+    const int number = StoreTables::current()->numberOf(this);
+    if (number >= 0) {
+      out << "@" << number << " ";
+      return;
+    }
+    storer(out);
+    out << "}\n";
+  });
+}
+
+void Object::storer(std::ostream& out) const {
+  StoreTables* tables = StoreTables::current();
+  tables->enter(this);
+  bool isNew = false;
+  const int number = tables->classNumber(isA(), isNew);
+  if (isNew)
+    out << ":" << className() << "." << static_cast<unsigned long>(classSignature()) << "{";
+  else
+    out << "#" << number << "{";
+}
+
+void storeText(std::ostream& out, const Object& ob) { ob.storeText(out); }
+
+int storeObject(std::ostream& out, const Object& ob) {
+  lockLibrary();
+  try {
+    ob.storeText(out);
+  } catch (...) {
+    unlockLibrary();
+    throw;
+  }
+  out.flush();
+  unlockLibrary();
+  return static_cast<bool>(out);
+}
+
+void checkReadState(std::istream& in) {
+  if (in.good()) return;
+  if (in.eof()) ExceptionAction(RDEOF, ERROR_SEVERITY);
+  in.clear();
+  const std::string rest = followingText(in, false);
+  ExceptionAction(RDFAIL, ERROR_SEVERITY, rest.c_str());
+}
+
+void expectCharacter(std::istream& in, char expected, const char* expectedText) {
+  char c = 0;
+  in >> c;
+  checkReadState(in);
+  if (c == expected) return;
+  in.putback(c);
+  syntaxError(in, expectedText);
+}
+
+Object* readText(std::istream& in, const char* expectedClass, Object* into) {
+  if (!(in >> std::ws) || in.peek() == std::char_traits<char>::eof()) {
+    in.clear(in.rdstate() & ~std::ios::failbit);
+    return nil;
+  }
+  return withReadTables([&] { return readRecord(in, expectedClass ? expectedClass : "", into ? into : nil); });
+}
+
+Object* readText(std::istream& in, const Class& cls) { return readText(in, cls.name(), nil); }
+Object* readText(std::istream& in, Object& into) { return readText(in, into.className(), &into); }
+
+Object* tryReadText(String& error, std::istream& in, const char* expectedClass, Object* into) {
+  return tryReading(error, [&] { return readText(in, expectedClass, into); });
+}
+
+Object* tryReadText(String& error, std::istream& in, const Class& cls, Object* into) {
+  return tryReadText(error, in, cls.name(), into);
+}
+
+Object* tryReadText(String& error, const char* buffer, int length, const char* expectedClass, Object* into) {
+  std::istringstream in(std::string(buffer, static_cast<size_t>(length < 0 ? 0 : length)));
+  return tryReadText(error, in, expectedClass, into);
+}
+
+Object* tryReadText(String& error, const char* text, const char* expectedClass, Object* into) {
+  return tryReadText(error, text, static_cast<int>(std::strlen(text)), expectedClass, into);
+}
+
+Object* tryReadText(const char* text, const char* expectedClass, Object* into) {
+  String error;
+  return tryReadText(error, text, expectedClass, into);
+}
+
+String lastReadError() { return *lastError(); }
+
+int atObjectEnd(std::istream& in) {
+  in >> std::ws;
+  return in.peek() == '}';
+}
+
+void writeEscapedString(std::ostream& out, const char* text) {
+  out << '"';
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+    switch (*p) {
+      case '\b': out << "\\b"; break;
+      case '\t': out << "\\t"; break;
+      case '\n': out << "\\n\n"; break;
+      case '\f': out << "\\f"; break;
+      case '\r': out << "\\r"; break;
+      case '"': out << "\\\""; break;
+      case '\\': out << "\\\\"; break;
+      case '{': out << "\\["; break;
+      case '}': out << "\\]"; break;
+      default:
+        if (*p < 128 && std::isprint(*p))
+          out << static_cast<char>(*p);
+        else
+          out << '\\' << static_cast<unsigned>(*p) << '\\';
+    }
+  }
+  out << '"';
+}
+
+namespace {
+
+char escapedCharacter(std::istream& in, char c) {
+  switch (c) {
+    case '"': return '"';
+    case '[': return '{';
+    case '\\': return '\\';
+    case ']': return '}';
+    case 'b': return '\b';
+    case 'f': return '\f';
+    case 'n': return '\n';
+    case 'r': return '\r';
+    case 't': return '\t';
+    default: break;
+  }
+  in.putback(c);
+  int code = 0;
+  in >> code;
+  checkReadState(in);
+  char closing = 0;
+  if (!in.get(closing)) checkReadState(in);
+  if (closing != '\\') {
+    in.putback(closing);
+    syntaxError(in, "\\");
+  }
+  return static_cast<char>(code & 0xFF);
+}
+
+}  // namespace
+
+char* readEscapedString(std::istream& in, unsigned& capacity, unsigned& length) {
+  QOR_ASSERT_TEXT(capacity > 0, "alloc > 0");
+  expectCharacter(in, '"', "\"");
+  char* buffer = static_cast<char*>(myalloc(capacity));
+  length = 0;
+  unsigned increment = 16;
+  try {
+    char c;
+    while (in.get(c) && c != '"') {
+      if (c == '\r' || c == '\n') continue;
+      if (c == '\\') {
+        if (!in.get(c)) break;
+        c = escapedCharacter(in, c);
+      }
+      buffer[length++] = c;
+      if (length >= capacity) {
+        capacity += increment;
+        increment *= 2;
+        buffer = static_cast<char*>(myrealloc(buffer, capacity));
+      }
+    }
+    checkReadState(in);
+  } catch (...) {
+    myfree(buffer);
+    throw;
+  }
+  buffer[length] = '\0';
+  return buffer;
+}
