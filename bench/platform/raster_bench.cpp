@@ -26,20 +26,39 @@ struct Scene {
   std::vector<POINT> points;
 };
 
-// 10,000 segments between random points across the whole surface (about 350 pixels each).
-void BM_Lines10k(benchmark::State& state) {
-  Scene scene(20000);
-  SetROP2(scene.dc, int(state.range(0)));
+// Draws the scene's points as segments, two points each, once an iteration.
+void drawSegments(Scene& scene, benchmark::State& state) {
   for (auto _ : state) {
-    for (size_t i = 0; i < scene.points.size(); i += 2) {
+    for (size_t i = 0; i + 1 < scene.points.size(); i += 2) {
       MoveToEx(scene.dc, scene.points[i].x, scene.points[i].y, nullptr);
       LineTo(scene.dc, scene.points[i + 1].x, scene.points[i + 1].y);
     }
     benchmark::DoNotOptimize(scene.surface.pixels.data());
   }
-  state.SetItemsProcessed(int64_t(state.iterations()) * 10000);
+  state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(scene.points.size() / 2));
+}
+
+// 10,000 segments between random points across the whole surface (about 350 pixels each).
+void BM_Lines10k(benchmark::State& state) {
+  Scene scene(20000);
+  SetROP2(scene.dc, int(state.range(0)));
+  drawSegments(scene, state);
 }
 BENCHMARK(BM_Lines10k)->Arg(R2_COPYPEN)->Arg(R2_XORPEN)->Unit(benchmark::kMillisecond);
+
+// 10,000 segments of at most 100 pixels each way, as a diagram's edges and boxes are.
+void BM_ShortLines10k(benchmark::State& state) {
+  Scene scene(0);
+  std::mt19937 random(77);
+  std::uniform_int_distribution<int> x(0, kWidth - 101), y(0, kHeight - 101), d(0, 100);
+  for (int i = 0; i < 10000; ++i) {
+    const POINT from{x(random), y(random)};
+    scene.points.push_back(from);
+    scene.points.push_back(POINT{from.x + d(random), from.y + d(random)});
+  }
+  drawSegments(scene, state);
+}
+BENCHMARK(BM_ShortLines10k)->Unit(benchmark::kMillisecond);
 
 // 1,000 outlined and filled polygons of 3 to 8 points, each within a 120-pixel box.
 void BM_FilledPolygons1k(benchmark::State& state) {

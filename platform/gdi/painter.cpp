@@ -56,15 +56,25 @@ void Painter::fillSpan(int y, int x0, int x1, const Ink& ink) {
 
 void Painter::line(POINT from, POINT to, const Ink& pen, const DashPattern* dashes, const Ink* gaps) {
   if (!pen.visible || clip_.left >= clip_.right || clip_.top >= clip_.bottom) return;
-  uint32_t* pixels = surface_.pixels.data();
-  const size_t pitch = size_t(surface_.width);
   if (!dashes || dashes->period <= 0) {
+    LineWalk w;
+    if (!walkLine(from, to, clip_, w)) return;
+    // The hot loop of every repaint: a pointer walk with no clip test and no per-pixel dispatch.
+    const ptrdiff_t pitch = surface_.width;
+    const ptrdiff_t majorStep = w.majorDx + w.majorDy * pitch, minorStep = w.minorDx + w.minorDy * pitch;
+    uint32_t* d = &surface_.pixels[size_t(w.y) * size_t(pitch) + size_t(w.x)];
     const uint32_t p = pen.colour;
     withRop2(pen.rop2, [&](auto mode) {
-      traceLine(from, to, clip_, [&](int x, int y, int) {
-        uint32_t& d = pixels[size_t(y) * pitch + size_t(x)];
-        d = rop2<decltype(mode)::value>(p, d);
-      });
+      int64_t rem = w.rem;
+      for (int64_t i = 0; i < w.count; ++i) {
+        *d = rop2<decltype(mode)::value>(p, *d);
+        d += majorStep;
+        rem += w.twoMinor;
+        if (rem >= w.twoMajor) {
+          rem -= w.twoMajor;
+          d += minorStep;
+        }
+      }
     });
     return;
   }
