@@ -7,9 +7,35 @@
 #include <ostream>
 
 #include "zun/classicloc.h"
+#include "zun/storebin.h"
 #include "zun/zunmisc.h"
 
-QOR_DEFINE_CLASS(Float, Object, 1, QOR_NO_READERS, nullptr)
+QOR_DEFINE_CLASS(Float, Object, 1, QOR_READERS(Float), nullptr)
+
+namespace {
+// The binary form carries twelve bytes that mean nothing; they are written as zeros and skipped.
+constexpr unsigned kReservedBytes = 12;
+}  // namespace
+
+Float::Float(std::istream& in, Float& where) : Object(in, where), value_(0) { in >> value_; }
+
+Float::Float(int* fd, Float& where) : Object(fd, where), value_(0) {
+  char reserved[kReservedBytes];
+  readBinBytes(fd, reserved, kReservedBytes);
+  readBin(fd, value_);
+}
+
+void Float::storer(std::ostream& out) const {
+  Object::storer(out);
+  out << value_ << " ";
+}
+
+void Float::storer(int* fd) const {
+  Object::storer(fd);
+  const char reserved[kReservedBytes] = {};
+  writeBinBytes(fd, reserved, kReservedBytes);
+  writeBin(fd, value_);
+}
 
 namespace {
 

@@ -16,6 +16,8 @@ class Float : public Object {
   Float(const Float& other) : Object(other), value_(other.value_) {}
   // Reads the value with the stream's double extraction.
   explicit Float(std::istream& in);
+  Float(std::istream& in, Float& where);
+  Float(int* fd, Float& where);
 
   double value() const { return value_; }
   double value(double v) { return value_ = v; }
@@ -33,6 +35,8 @@ class Float : public Object {
   // Float(2.5)
   void printTo(std::ostream& out) const override;
   const char* toText() const override;
+  void storer(std::ostream& out) const override;
+  void storer(int* fd) const override;
 
  private:
   double value_;

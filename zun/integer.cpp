@@ -5,9 +5,23 @@
 #include <locale>
 #include <ostream>
 
+#include "zun/storebin.h"
 #include "zun/zunmisc.h"
 
-QOR_DEFINE_CLASS(Integer, Object, 1, QOR_NO_READERS, nullptr)
+QOR_DEFINE_CLASS(Integer, Object, 1, QOR_READERS(Integer), nullptr)
+
+Integer::Integer(std::istream& in, Integer& where) : Object(in, where), value_(0) { in >> value_; }
+Integer::Integer(int* fd, Integer& where) : Object(fd, where), value_(0) { readBin(fd, value_); }
+
+void Integer::storer(std::ostream& out) const {
+  Object::storer(out);
+  out << value_ << " ";
+}
+
+void Integer::storer(int* fd) const {
+  Object::storer(fd);
+  writeBin(fd, value_);
+}
 
 Integer::Integer(std::istream& in) : value_(0) { Integer::scanFrom(in); }
 

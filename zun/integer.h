@@ -15,6 +15,8 @@ class Integer : public Object {
   Integer(const Integer& other) : Object(other), value_(other.value_) {}
   // Reads the value with the stream's int extraction.
   explicit Integer(std::istream& in);
+  Integer(std::istream& in, Integer& where);
+  Integer(int* fd, Integer& where);
 
   int value() const { return value_; }
   int value(int v) { return value_ = v; }
@@ -27,6 +29,8 @@ class Integer : public Object {
   // Integer(5)
   void printTo(std::ostream& out) const override;
   const char* toText() const override;
+  void storer(std::ostream& out) const override;
+  void storer(int* fd) const override;
 
  private:
   int32_t value_;

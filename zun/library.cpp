@@ -9,6 +9,7 @@
 #include "zun/class.h"
 #include "zun/error.h"
 #include "zun/str.h"
+#include "zun/tracer.h"
 #include "zun/zunmisc.h"
 
 void (*libraryStartHook)() = nullptr;
@@ -41,7 +42,7 @@ int libraryStart(int argc, char** argv, int installHandlers) {
   initErrorTable();
   deleteGlobals = hasOption("-deleteGlobals");
   if (libraryStartHook) libraryStartHook();
-  // The function tracer starts here, before the classes, once the tracer module exists.
+  traceStart();
   classStart();
   return 0;
 }
@@ -52,15 +53,16 @@ int libraryExit(int code) {
   classTerminate();
   if (libraryExitCodeHook) libraryExitCodeHook(code);
   if (libraryExitHook) libraryExitHook();
-  // Tracing is turned off here once the function tracer exists.
+  traceStop();
   if (handlersInstalled) {
     handlersInstalled = false;
     removeSignalHandlers();
   }
   if (deleteGlobals) {
     deleteGlobals = false;
-    // The timed-callback queue, the symbol table and the tracer's function list are freed here,
-    // in that order, once their modules exist.
+    // The timed-callback queue and the symbol table are freed here, before the tracer's list, once
+    // their modules exist.
+    deleteTraceList();
     deleteClassDictionary();
     freeErrorTable();
   }

@@ -12,7 +12,7 @@
 #include "zun/substring.h"
 #include "zun/zunmisc.h"
 
-QOR_DEFINE_CLASS(String, Object, 1, QOR_NO_READERS, nullptr)
+QOR_DEFINE_CLASS(String, Object, 1, QOR_READERS(String), nullptr)
 
 const String emptyString;
 

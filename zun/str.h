@@ -26,6 +26,8 @@ class String : public Object {
   String(int count, char fill, size_t extraRoom);
   String(const Integer& number);
   String(const Float& number);
+  String(std::istream& in, String& where);
+  String(int* fd, String& where);
   ~String() override;
 
   String& operator=(const String& other);
@@ -114,6 +116,8 @@ class String : public Object {
   void printTo(std::ostream& out) const override;
   const char* toText() const override { return characters_; }
   void resetCopy() override;
+  void storer(std::ostream& out) const override;
+  void storer(int* fd) const override;
 
  protected:
   // Replaces the characters; the block is reallocated only when the text does not fit.

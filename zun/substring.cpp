@@ -34,7 +34,7 @@ int SUBSTRERR = -1;
 int SCANERR = -1;
 
 Class class_SubString(&class_Object, "SubString", 1, "__FILE__.cpp: SubString  v. 1", sizeof(SubString),
-                      QOR_NO_READERS, nullptr, addErrorCodes, refuseCreation, qorDestroy<SubString>);
+                      QOR_READERS(SubString), nullptr, addErrorCodes, refuseCreation, qorDestroy<SubString>);
 const Class* SubString::isA() const { return &class_SubString; }
 
 SubString::SubString(String& s, unsigned position, unsigned length)

@@ -21,6 +21,8 @@ class SubString : public Object {
   SubString(String& s, unsigned position, unsigned length);
   explicit SubString(String& s);
   SubString(const SubString& other);
+  SubString(std::istream& in, SubString& where);
+  SubString(int* fd, SubString& where);
 
   unsigned position() const { return position_; }
   unsigned length() const { return length_; }
@@ -65,6 +67,8 @@ class SubString : public Object {
   // Inserts the rest of the current input line (at most 512 characters) after the view.
   void scanFrom(std::istream& in) override;
   void printTo(std::ostream& out) const override;
+  void storer(std::ostream& out) const override;
+  void storer(int* fd) const override;
 
  private:
   void checkRange() const;
