@@ -1,0 +1,148 @@
+// OrderedCltn: growth, positions, the walk that survives removal, counting nil and copies.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "counted.h"
+#include "raised.h"
+#include "zun/iterator.h"
+#include "zun/nil.h"
+#include "zun/orderedc.h"
+
+namespace {
+
+// n elements of ranks 0 .. n - 1, owned by the fixture, not by the collection.
+struct Filled {
+  explicit Filled(int n) {
+    for (int i = 0; i < n; ++i) {
+      owned.push_back(std::make_unique<Counted>(i));
+      c.add(owned.back().get());
+    }
+  }
+  Object* element(int i) const { return owned[i].get(); }
+  std::vector<std::unique_ptr<Counted>> owned;
+  OrderedCltn c;
+};
+
+unsigned expectedCapacity(int n) { return n <= 16 ? 16 : 16 + 32 * ((n - 16 + 31) / 32); }
+
+TEST(OrderedCltn, GrowsBy32SlotsAndKeepsPositionsOverSizes) {
+  for (int n : {0, 1, 15, 16, 17, 47, 48, 49, 100}) {
+    SCOPED_TRACE(n);
+    Filled f(n);
+    EXPECT_EQ(f.c.size(), static_cast<unsigned>(n));
+    EXPECT_EQ(f.c.capacity(), expectedCapacity(n));
+    for (int i = 0; i < n; ++i) EXPECT_EQ(f.c.at(i), f.element(i));
+    if (n > 0) {
+      EXPECT_EQ(f.c.last(), f.element(n - 1));
+    }
+    for (int i = 0; i < n; ++i) EXPECT_EQ(f.c.removeFirst(), f.element(i));
+    EXPECT_EQ(f.c.size(), 0u);
+    EXPECT_EQ(f.c.capacity(), expectedCapacity(n));
+  }
+  Filled sixteen(16);
+  Counted more(16);
+  sixteen.c.add(&more);
+  EXPECT_EQ(sixteen.c.capacity(), 48u);
+}
+
+TEST(OrderedCltn, InsertionAndNeighboursByPosition) {
+  Filled f(3);
+  Counted front(-1), back(9), mid(5), probe(1), absent(7);
+  EXPECT_EQ(f.c.addAtIndex(99, &back), &back);
+  f.c.addAtIndex(0, &front);
+  f.c.addAfter(probe, &mid);
+  EXPECT_EQ(walk(f.c), (std::vector<Object*>{&front, f.element(0), f.element(1), &mid, f.element(2), &back}));
+  EXPECT_EQ(f.c.before(front), nil);
+  EXPECT_EQ(f.c.before(probe), f.element(0));
+  EXPECT_EQ(f.c.after(probe), &mid);
+  EXPECT_EQ(f.c.after(back), nil);
+  EXPECT_EQ(f.c.replace(mid, &absent), &absent);
+  EXPECT_EQ(f.c.removeAtIndex(3), &absent);
+  EXPECT_EQ(raisedBy([&] { f.c.removeAtIndex(5); }).message,
+            "[INDEXRANGE] Index out of range: OrderedCltn::removeAtIndex(5)");
+  EXPECT_EQ(raisedBy([&] { f.c.addBefore(absent, &mid); }).message,
+            "[OBNOTFOUND] Object not found: OrderedCltn::addBefore(7)");
+  EXPECT_EQ(f.c.size(), 5u);
+}
+
+TEST(OrderedCltn, WalkContinuesAfterRemovingTheCurrentElement) {
+  for (int n : {1, 2, 5, 17, 40}) {
+    for (int k = 0; k < n; ++k) {
+      SCOPED_TRACE(std::to_string(n) + " elements, removing " + std::to_string(k));
+      Filled f(n);
+      std::vector<Object*> seen;
+      Iterator it(f.c);
+      while (Object* p = it.next()) {
+        seen.push_back(p);
+        if (p == f.element(k)) f.c.removeSame(*p);
+      }
+      std::vector<Object*> all;
+      for (int i = 0; i < n; ++i) all.push_back(f.element(i));
+      EXPECT_EQ(seen, all);
+      EXPECT_EQ(it.count(), static_cast<unsigned>(n));
+    }
+  }
+}
+
+TEST(OrderedCltn, InsertingBeforeTheCurrentElementYieldsItAndTheCurrentAgain) {
+  Filled f(3);
+  Counted inserted(7);
+  std::vector<Object*> seen;
+  Iterator it(f.c);
+  while (Object* p = it.next()) {
+    seen.push_back(p);
+    if (p == f.element(1) && seen.size() == 2) f.c.addAtIndex(1, &inserted);
+  }
+  EXPECT_EQ(seen, (std::vector<Object*>{f.element(0), f.element(1), &inserted, f.element(1), f.element(2)}));
+}
+
+TEST(OrderedCltn, OccurrencesOfNilCountsOnlyNilElements) {
+  Counted a(1);
+  OrderedCltn c;
+  for (Object* ob : {static_cast<Object*>(&a), nil, nil}) c.add(ob);
+  EXPECT_EQ(c.occurrencesOf(*nil), 2u);
+  EXPECT_EQ(c.indexOf(*nil), 1);
+  EXPECT_EQ(c.occurrencesOf(a), 1u);
+}
+
+TEST(OrderedCltn, CopiesShareTheElementsButNotTheSlots) {
+  CountedScope scope;
+  Filled f(20);
+  OrderedCltn copy(f.c);
+  copy.removeFirst();
+  EXPECT_EQ(f.c.size(), 20u);
+  EXPECT_EQ(copy.at(0), f.element(1));
+  OrderedCltn assigned;
+  assigned = copy;
+  EXPECT_TRUE(assigned.isEqual(copy));
+
+  Object* shallow = f.c.copyShallow();
+  static_cast<OrderedCltn*>(shallow)->removeLast();
+  EXPECT_EQ(f.c.size(), 20u);
+  delete shallow;
+
+  Object* deep = f.c.deepCopy();
+  EXPECT_TRUE(deep->isEqual(f.c));
+  EXPECT_NE(static_cast<OrderedCltn*>(deep)->at(0), f.element(0));
+  EXPECT_EQ(scope.liveSince(), 40);
+  deep->destroyDeep();
+  EXPECT_EQ(scope.liveSince(), 20);
+}
+
+int descending(Object* const* a, Object* const* b) { return (*b)->compare(**a); }
+
+TEST(OrderedCltn, SortsByCompareOrByTheCallersComparator) {
+  Counted three(3), one(1), two(2);
+  OrderedCltn c;
+  for (Object* ob : {&three, &one, &two}) c.add(ob);
+  c.sort();
+  EXPECT_EQ(walk(c), (std::vector<Object*>{&one, &two, &three}));
+  c.sort(descending);
+  EXPECT_EQ(walk(c), (std::vector<Object*>{&three, &two, &one}));
+  OrderedCltn().sort();
+}
+
+}  // namespace

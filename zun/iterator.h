@@ -1,0 +1,47 @@
+// Iterator: a position in one collection; the one way the system walks a container.
+#pragma once
+
+#include "zun/class.h"
+
+class Collection;
+
+extern Class class_Iterator;
+
+// Walks until next answers a null pointer; the nil object may be an element, never the end.
+// The collection is not owned, and it alone moves the position (doReset, doNext).
+class Iterator : public Object {
+  QOR_CLASS_MEMBERS(Iterator)
+ public:
+  explicit Iterator(const Collection& c);
+  Iterator(const Iterator& other) = default;
+  Iterator& operator=(const Iterator& other) = default;
+
+  // The next element, or a null pointer at the end of the walk.
+  Object* next();
+  void reset();
+  const Collection& collection() const { return *cltn_; }
+
+  // For the collections' doReset and doNext.
+  Object* current() const { return current_; }
+  void setCurrent(Object* ob) { current_ = ob; }
+  int index() const { return index_; }
+  void setIndex(int index) { index_ = index; }
+  int incIndex() { return ++index_; }
+  int decIndex() { return --index_; }
+  unsigned count() const { return count_; }
+  void setCount(unsigned count) { count_ = count; }
+  unsigned incCount() { return ++count_; }
+
+  int isEqual(const Object& ob) const override;
+  unsigned hashValue() const override;
+  void printTo(std::ostream& out) const override;
+  // The copy walks a deep copy of the collection, at the same position; the caller owns that
+  // copy of the collection.
+  void deepenCopy() override;
+
+ private:
+  const Collection* cltn_;
+  int index_ = -1;
+  Object* current_ = nullptr;
+  unsigned count_ = 0;
+};

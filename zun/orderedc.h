@@ -1,0 +1,76 @@
+// OrderedCltn: the growable sequence of object pointers, in insertion order, held in an ArrayOb
+// that grows by 32 slots whenever it is full.
+#pragma once
+
+#include "zun/arrayob.h"
+#include "zun/seqcltn.h"
+
+extern Class class_OrderedCltn;
+
+class OrderedCltn : public SeqCltn {
+  QOR_CLASS_MEMBERS(OrderedCltn)
+ public:
+  explicit OrderedCltn(int capacity = 16);
+  // Shares the elements, not the slot array.
+  OrderedCltn(const OrderedCltn& other);
+  OrderedCltn& operator=(const OrderedCltn& other);
+  // Deletes the slot array, never an element.
+  ~OrderedCltn() override;
+
+  // The slot of element i; INDEXRANGE outside 0 .. size - 1.
+  Object*& operator[](int i);
+  Object* operator[](int i) const;
+  Object*& at(int i);
+  // Inserts ob before element i (at the end when i is beyond it) and answers ob.
+  Object* addAtIndex(int i, Object* ob);
+  // Takes element i out and answers it; INDEXRANGE outside 0 .. size - 1.
+  Object* removeAtIndex(int i);
+  void sort() { sort(compareObjects); }
+  void sort(ObjectComparator comparator) { sortObjects(slots(), endIndex_, comparator); }
+
+  Object* add(Object* ob) override;
+  Object* remove(const Object& ob) override;
+  Object* removeSame(const Object& ob) override;
+  // Both answer the new element ob.
+  Object* replace(const Object& old, Object* ob) override;
+  Object* replaceSame(const Object& old, Object* ob) override;
+  Object* find(const Object& ob) const override;
+  void empty() override;
+  Object* doNext(Iterator& it) const override;
+  bool includes(const Object& ob) const override;
+  unsigned occurrencesOf(const Object& ob) const override;
+  // Never below the element count; otherwise exactly n slots.
+  void reSize(unsigned n) override;
+
+  int indexOf(const Object& ob) const override;
+  Object* atIndex(int i) const override;
+  Object* first() const override;
+  Object* addFirst(Object* ob) override;
+  Object* removeFirst() override;
+  Object* last() const override;
+  Object* addLast(Object* ob) override;
+  Object* removeLast() override;
+  Object* before(const Object& ob) const override;
+  Object* addBefore(const Object& ob, Object* newOb) override;
+  Object* after(const Object& ob) const override;
+  Object* addAfter(const Object& ob, Object* newOb) override;
+
+  unsigned capacity() const override { return contents_->size(); }
+  unsigned size() const override { return static_cast<unsigned>(endIndex_); }
+  void resetCopy() override;
+  void deepenCopy() override;
+
+ protected:
+  Object** slots() { return contents_->data(); }
+  Object* const* slots() const { return static_cast<const ArrayOb*>(contents_)->data(); }
+  void checkIndex(int i, const char* op) const;
+
+ private:
+  // The position of ob by indexOf, or OBNOTFOUND naming op.
+  int positionOf(const Object& ob, const char* op) const;
+  // The first position holding ob itself, or -1.
+  int positionOfSame(const Object& ob) const;
+
+  ArrayOb* contents_;  // owned; its size is the capacity
+  int endIndex_;       // the element count; slots from here on hold nil
+};
