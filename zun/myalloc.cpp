@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <unordered_map>
+#include <utility>
 
 #include "zun/error.h"
 #include "zun/zunmisc.h"
@@ -31,22 +33,37 @@ std::unordered_map<const void*, unsigned>& liveBlocks() {
   return *blocks;
 }
 
-struct ReleasedRing {
-  const void* addresses[kRecentlyReleased] = {};
-  size_t next = 0;
+// The addresses of the most recently released blocks: a second release of one of them is
+// reported as such rather than as unknown memory. Each release gets a serial number, so that an
+// address released, handed out again and released again is tracked by its latest release only.
+class ReleasedRing {
+ public:
   void add(const void* p) {
-    addresses[next] = p;
-    next = (next + 1) % kRecentlyReleased;
+    const uint64_t serial = ++lastSerial_;
+    latest()[p] = serial;
+    order().emplace_back(p, serial);
+    if (order().size() > kRecentlyReleased) {
+      const auto& [oldest, oldestSerial] = order().front();
+      auto found = latest().find(oldest);
+      if (found != latest().end() && found->second == oldestSerial) latest().erase(found);
+      order().pop_front();
+    }
   }
-  void forget(const void* p) {
-    for (auto& a : addresses)
-      if (a == p) a = nullptr;
+  // An address handed out again is no longer a released one.
+  void forget(const void* p) { latest().erase(p); }
+  bool holds(const void* p) const { return latest().count(p) != 0; }
+
+ private:
+  // Built on first use, as the allocator serves static initialisation too.
+  static std::unordered_map<const void*, uint64_t>& latest() {
+    static auto* map = new std::unordered_map<const void*, uint64_t>();
+    return *map;
   }
-  bool holds(const void* p) const {
-    for (auto a : addresses)
-      if (a == p) return true;
-    return false;
+  static std::deque<std::pair<const void*, uint64_t>>& order() {
+    static auto* queue = new std::deque<std::pair<const void*, uint64_t>>();
+    return *queue;
   }
+  uint64_t lastSerial_ = 0;
 };
 ReleasedRing releasedRing;
 

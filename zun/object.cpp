@@ -223,7 +223,12 @@ Object* Object::copyShallow() const {
 
 Object* Object::deepCopy() const {
   Object* copy = copyShallow();
-  copy->deepenCopy();
+  try {
+    copy->deepenCopy();
+  } catch (...) {
+    delete copy;
+    throw;
+  }
   return copy;
 }
 
