@@ -3,7 +3,5 @@
 
 #include "platform/win32/types.h"
 #include "platform/win32/runtime.h"
-#if __has_include("platform/win32/user.h")
 #include "platform/win32/user.h"
-#endif
 #include "platform/win32/gdi.h"

@@ -1,10 +1,5 @@
-// Sleep on the monotonic clock.
-#include <ctime>
-
+// Sleep on the layer's clock: a real wait on the monotonic clock, a jump on the virtual one.
+#include "platform/clock.h"
 #include "platform/win32/runtime.h"
 
-void Sleep(DWORD milliseconds) {
-  timespec delay{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000L};
-  while (nanosleep(&delay, &delay) != 0) {
-  }
-}
+void Sleep(DWORD milliseconds) { platform::Clock::advanceBy(milliseconds); }

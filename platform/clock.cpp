@@ -1,0 +1,62 @@
+// The layer's clock and the KERNEL32 calls built on it.
+#include "platform/clock.h"
+
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/win32/kernel.h"
+#include "platform/win32/runtime.h"
+
+namespace platform {
+namespace {
+
+uint64_t monotonicMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<uint64_t>(t.tv_sec) * 1000u + static_cast<uint64_t>(t.tv_nsec) / 1000000u;
+}
+
+// Tests run headless (QOR_HEADLESS=1) and start on the virtual clock.
+struct ClockState {
+  bool isVirtual;
+  uint64_t virtualNow = kVirtualClockStart;
+  ClockState() {
+    const char* headless = std::getenv("QOR_HEADLESS");
+    isVirtual = headless && headless[0] == '1';
+  }
+};
+
+ClockState& state() {
+  static ClockState s;
+  return s;
+}
+
+}  // namespace
+
+uint64_t Clock::now() { return state().isVirtual ? state().virtualNow : monotonicMs(); }
+
+bool Clock::isVirtual() { return state().isVirtual; }
+
+void Clock::useVirtual(uint64_t start) {
+  state().isVirtual = true;
+  state().virtualNow = start;
+}
+
+void Clock::useMonotonic() { state().isVirtual = false; }
+
+void Clock::advanceTo(uint64_t time) {
+  ClockState& s = state();
+  if (s.isVirtual) {
+    if (time > s.virtualNow) s.virtualNow = time;
+    return;
+  }
+  for (uint64_t current = monotonicMs(); current < time; current = monotonicMs()) {
+    const uint64_t wait = time - current;
+    timespec delay{static_cast<time_t>(wait / 1000), static_cast<long>(wait % 1000) * 1000000L};
+    nanosleep(&delay, nullptr);
+  }
+}
+
+}  // namespace platform
+
+DWORD GetTickCount() { return static_cast<DWORD>(platform::Clock::now()); }

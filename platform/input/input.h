@@ -1,0 +1,52 @@
+// The input queue: raw key, character and mouse events, turned into messages when retrieved.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/win32/user.h"
+
+namespace platform {
+
+struct InputEvent {
+  enum class Kind { Key, Char, MouseMove, MouseButton };
+  Kind kind = Kind::Key;
+  // Key: the virtual key (left and right variants allowed), its scan code and extended flag.
+  BYTE virtualKey = 0;
+  bool down = false;
+  WORD scanCode = 0;
+  bool extended = false;
+  // Char: a Windows-1252 byte delivered as WM_CHAR without a key (text from a display).
+  BYTE character = 0;
+  // MouseButton: 0 left, 1 right, 2 middle (with `down`).
+  int button = 0;
+  POINT screen{};
+  uint64_t time = 0;
+};
+
+// Appends an event (stamped with the clock when its time is 0) and updates the asynchronous state:
+// GetAsyncKeyState and the cursor position follow the input as it is queued.
+void queueInput(InputEvent event);
+bool inputPending();
+// QS_KEY, QS_MOUSEMOVE and QS_MOUSEBUTTON for the events waiting.
+UINT inputQueueStatus();
+// The message of the oldest event, routed now (focus, capture, hit testing). An event for no
+// window is dropped. Later events wait behind one that does not pass the filters. Removing it
+// updates the key state that GetKeyState reads and sends WM_MOUSEACTIVATE and WM_SETCURSOR.
+bool retrieveInput(MSG* out, HWND filter, UINT filterMin, UINT filterMax, bool remove);
+void resetInput();
+
+// Keyboard and mouse halves (keyboard.cpp, mouse.cpp).
+enum class Routing { Message, Dropped };
+Routing keyMessageFor(const InputEvent& event, MSG* out, bool commit);
+Routing charMessageFor(const InputEvent& event, MSG* out);
+Routing mouseMessageFor(const InputEvent& event, MSG* out, bool commit);
+void noteAsyncKey(const InputEvent& event);
+// A key (or mouse button) transition retrieved without a key message.
+void noteRetrievedKey(BYTE virtualKey, bool down);
+void noteAsyncMouse(const InputEvent& event);
+WORD scanCodeOf(BYTE virtualKey);
+bool isExtendedKey(BYTE virtualKey);
+void resetKeyboard();
+void resetMouse();
+
+}  // namespace platform

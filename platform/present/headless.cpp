@@ -1,0 +1,37 @@
+// The headless presenter and the presenter slot.
+#include "platform/present/headless.h"
+
+#include "platform/clock.h"
+
+namespace platform {
+namespace {
+
+std::unique_ptr<Presenter>& slot() {
+  static std::unique_ptr<Presenter>* p = new std::unique_ptr<Presenter>(std::make_unique<HeadlessPresenter>());
+  return *p;
+}
+
+}  // namespace
+
+Presenter& presenter() { return *slot(); }
+
+void setPresenter(std::unique_ptr<Presenter> presenter) { slot() = std::move(presenter); }
+
+void HeadlessPresenter::windowCreated(HWND topLevel) { presents_[topLevel] = 0; }
+
+void HeadlessPresenter::windowDestroyed(HWND topLevel) { presents_.erase(topLevel); }
+
+void HeadlessPresenter::surfaceChanged(HWND topLevel, const RECT&) { ++presents_[topLevel]; }
+
+bool HeadlessPresenter::waitForInput(int64_t timeoutMs) {
+  // Nothing can arrive; a finite wait still lets the time pass (a real wait on the monotonic clock).
+  if (timeoutMs > 0) Clock::advanceBy(static_cast<uint64_t>(timeoutMs));
+  return false;
+}
+
+int HeadlessPresenter::presentCount(HWND topLevel) const {
+  const auto it = presents_.find(topLevel);
+  return it == presents_.end() ? 0 : it->second;
+}
+
+}  // namespace platform

@@ -1,0 +1,31 @@
+// Presenters show the top-level windows' surfaces and feed user input into the layer's queue.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/win32/user.h"
+
+namespace platform {
+
+class Presenter {
+ public:
+  virtual ~Presenter() = default;
+  virtual void windowCreated(HWND topLevel) = 0;
+  virtual void windowDestroyed(HWND topLevel) = 0;
+  // The top level was shown, hidden, moved, resized or retitled.
+  virtual void windowChanged(HWND topLevel) = 0;
+  // Pixels of the top level's surface changed inside `area` (surface pixels).
+  virtual void surfaceChanged(HWND topLevel, const RECT& area) = 0;
+  // Waits at most `timeoutMs` milliseconds (negative: without end) for user input and queues what
+  // arrives; answers whether anything was queued. Zero only collects what is already there.
+  virtual bool waitForInput(int64_t timeoutMs) = 0;
+  // Whether user input can ever arrive (a display can deliver it; the headless presenter cannot).
+  virtual bool canReceiveInput() const = 0;
+};
+
+// The presenter in use: the headless one unless another was installed.
+Presenter& presenter();
+void setPresenter(std::unique_ptr<Presenter> presenter);
+
+}  // namespace platform
