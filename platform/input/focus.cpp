@@ -121,12 +121,13 @@ HWND SetFocus(HWND window) {
     return nullptr;
   }
   if (!canTakeFocus(window)) return nullptr;
+  // The answer is the focus before the call, even when the activation moved it in between.
+  const HWND old = state().focus;
   const HWND top = topLevelOf(window);
   if (top != state().active) {
     activate(top, WA_ACTIVE, false);
     if (!canTakeFocus(window)) return nullptr;
   }
-  const HWND old = state().focus;
   moveFocus(window);
   return old;
 }
