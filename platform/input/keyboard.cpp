@@ -174,12 +174,16 @@ int characterOf(BYTE vk, const std::array<BYTE, 256>& state) {
   return -1;
 }
 
-// Where keys go: the focus, or the active window (as WM_SYS* messages) when nothing has the focus.
+// Where keys go: the focus, or the active window (as WM_SYS* messages) when nothing has the focus;
+// nowhere when that window is disabled.
 HWND keyTarget(bool* forcedSystem) {
   *forcedSystem = false;
-  if (HWND focus = GetFocus()) return focus;
-  *forcedSystem = true;
-  return GetActiveWindow();
+  HWND target = GetFocus();
+  if (!target) {
+    *forcedSystem = true;
+    target = GetActiveWindow();
+  }
+  return target && isReallyEnabled(target) ? target : nullptr;
 }
 
 }  // namespace

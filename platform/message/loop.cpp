@@ -28,11 +28,11 @@ LoopState& loop() {
   return s;
 }
 
-[[noreturn]] void reportWouldBlock(HWND filter) {
+[[noreturn]] void reportWouldBlock(HWND filter, const char* why = nullptr) {
   std::string message =
       "GetMessageA would wait forever: no message is queued, no window needs painting, no timer is armed";
   if (filter) message += " for the filtered window";
-  message += ", and no input can arrive (headless presenter, no idle handler)";
+  message += why ? why : ", and no input can arrive (headless presenter, no idle handler)";
   std::fprintf(stderr, "%s\n", message.c_str());
   if (loop().wouldBlock) {
     loop().wouldBlock(message);
@@ -42,9 +42,14 @@ LoopState& loop() {
   throw WouldBlock(message);
 }
 
-// Waits until something may be ready (see loop.h).
-void waitForWork(HWND filter) {
-  if (loop().idle && loop().idle()) return;
+// Waits until something may be ready (see loop.h). `idleRounds` counts the idle handler's answers
+// within one GetMessageA call, so that a handler that answers true but supplies nothing is caught.
+void waitForWork(HWND filter, int& idleRounds) {
+  if (loop().idle && loop().idle()) {
+    if (++idleRounds > 10000)
+      reportWouldBlock(filter, ", and the idle handler keeps answering true without supplying anything");
+    return;
+  }
   if (const auto due = nextTimerDue(filter)) {
     if (Clock::isVirtual()) {
       Clock::advanceTo(*due);
@@ -124,13 +129,14 @@ using namespace platform;
 
 BOOL GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax) {
   if (!msg) return FALSE;
+  int idleRounds = 0;
   for (;;) {
     presenter().waitForInput(0);
     if (retrieveMessage(msg, window, filterMin, filterMax, true)) {
       remember(*msg);
       return msg->message != WM_QUIT;
     }
-    waitForWork(window);
+    waitForWork(window, idleRounds);
   }
 }
 
@@ -175,7 +181,8 @@ DWORD GetQueueStatus(UINT flags) {
 
 BOOL WaitMessage() {
   MSG msg;
-  if (!retrieveMessage(&msg, nullptr, 0, 0, false)) waitForWork(nullptr);
+  int idleRounds = 0;
+  if (!retrieveMessage(&msg, nullptr, 0, 0, false)) waitForWork(nullptr, idleRounds);
   return TRUE;
 }
 

@@ -109,6 +109,10 @@ void invalidateWindow(HWND handle, const RECT* rect, bool erase, bool frame, boo
   }
 }
 
+void invalidateSubtree(HWND handle) {
+  for (HWND h : subtreeParentsFirst(handle)) invalidateWindow(h, nullptr, true, true, false);
+}
+
 void invalidateFrame(HWND handle) {
   if (Window* w = findWindow(handle); w && isPaintable(handle)) w->framePending = true;
 }

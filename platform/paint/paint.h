@@ -6,9 +6,14 @@
 namespace platform {
 
 // Adds `rect` (client coordinates; null: the whole client area) to the window's update area.
-// `children`: also invalidate the visible children it covers (unless the window clips them).
+// `children`: also invalidate the visible children it covers, unless the window has WS_CLIPCHILDREN
+// (which only stops the spreading: a parent's drawing is not clipped around its children, who
+// paint after it).
 // `frame`: the non-client area is repainted too. Hidden windows keep no update area.
 void invalidateWindow(HWND window, const RECT* rect, bool erase, bool frame, bool children);
+// The whole window and every visible descendant, with erase and frame, whatever WS_CLIPCHILDREN says
+// (showing, resizing, redrawing switched back on).
+void invalidateSubtree(HWND window);
 // Marks the non-client area for repainting (WM_NCPAINT from the next BeginPaint or erase).
 void invalidateFrame(HWND window);
 // Invalidates the area of a parent's client area (parent client coordinates) with erase, and the

@@ -40,3 +40,5 @@ typedef int(WINAPI* WinMainFunction)(HINSTANCE, HINSTANCE, LPSTR, int);
 int runWinMain(int argc, char** argv, WinMainFunction entry);
 extern int __argc;
 extern char** __argv;
+
+#include "platform/win32/files.h"

@@ -291,7 +291,7 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       // Switching redrawing back on repaints the whole window.
       if (wParam && w->redrawOff) {
         w->redrawOff = false;
-        invalidateWindow(window, nullptr, true, true, true);
+        invalidateSubtree(window);
       }
       w->redrawOff = wParam == 0;
       return 0;

@@ -154,7 +154,7 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
                              ((classStyle & CS_HREDRAW) && clientWidth != oldClientWidth) ||
                              ((classStyle & CS_VREDRAW) && clientHeight != oldClientHeight);
       if (redrawAll)
-        invalidateWindow(window, nullptr, true, true, true);
+        invalidateSubtree(window);
       else if (sized || (pos.flags & SWP_FRAMECHANGED)) {
         invalidateFrame(window);
         invalidateExposedStrips(window, oldClientWidth, oldClientHeight);

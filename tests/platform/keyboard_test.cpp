@@ -202,6 +202,18 @@ TEST_F(Keyboard, KeysGoToTheFocusAndWithoutFocusToTheActiveWindowAsSystemKeys) {
   EXPECT_EQ(keyLog(top), "WM_SYSKEYDOWN(5a) WM_SYSCHAR(c7a) WM_SYSKEYUP(5a)");
 }
 
+TEST_F(Keyboard, ADisabledActiveWindowTakesNoKeys) {
+  HWND w = focusedWindow();
+  HWND top = GetParent(w);
+  EnableWindow(top, FALSE);
+  seen().clear();
+  wintest::pressKey('Z');
+  wintest::runUntilIdle();
+  EXPECT_EQ(keyLog(top), "");
+  EXPECT_EQ(keyLog(w), "");
+  EXPECT_GE(GetKeyState('Z'), 0);
+}
+
 TEST_F(Keyboard, VkKeyScanAndMapVirtualKeyFollowTheUsLayout) {
   EXPECT_EQ(VkKeyScanA('a'), 'A');
   EXPECT_EQ(VkKeyScanA('A'), 0x100 | 'A');

@@ -125,6 +125,19 @@ TEST_F(Painting, RedrawOffHoldsPaintingAndOnRepaintsTheWholeWindow) {
   EXPECT_EQ(describe(messages(kid, {WM_PAINT, WM_ERASEBKGND})), "WM_PAINT WM_ERASEBKGND");
 }
 
+TEST_F(Painting, ShowingAParentThatClipsChildrenStillPaintsTheChildren) {
+  HWND clipping = CreateWindowExA(0, "Rec", "", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 100, 100, nullptr, nullptr,
+                                  nullptr, nullptr);
+  HWND inside = child(clipping, 10, 10, 20, 20);
+  ShowWindow(clipping, SW_SHOW);
+  wintest::runUntilIdle();
+  EXPECT_EQ(describe(messages(inside, {WM_ERASEBKGND, WM_PAINT})), "WM_ERASEBKGND WM_PAINT");
+  seen().clear();
+  InvalidateRect(clipping, nullptr, TRUE);
+  wintest::runUntilIdle();
+  EXPECT_EQ(describe(messages(inside, {WM_ERASEBKGND, WM_PAINT})), "");
+}
+
 TEST_F(Painting, HiddenWindowsKeepNoUpdateArea) {
   ShowWindow(kid, SW_HIDE);
   wintest::runUntilIdle();
