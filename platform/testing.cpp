@@ -209,6 +209,8 @@ void clickCloseBox(HWND window) {
   queueMouse(p, 0, false, false);
 }
 
+void chooseSystemCommand(HWND window, WPARAM command) { PostMessageA(window, WM_SYSCOMMAND, command, 0); }
+
 COLORREF pixel(HWND window, int x, int y) {
   Window& w = existing(window);
   const Window& top = existing(platform::topLevelOf(window));

@@ -64,6 +64,8 @@ void minimizeWindow(HWND window);
 void restoreWindow(HWND window);
 // Injects a click on the close box of the window's caption (the loop must then run).
 void clickCloseBox(HWND window);
+// A command chosen from the window's system menu: posted as WM_SYSCOMMAND, as the menu does.
+void chooseSystemCommand(HWND window, WPARAM command);
 
 // Inspection.
 // A pixel of the window's client area as a COLORREF (red in the low byte), as drawn so far.

@@ -194,9 +194,11 @@ BOOL ValidateRect(HWND window, const RECT* rect) {
   RECT left = w->update;
   if (rect) SubtractRect(&left, &w->update, rect);
   if (!rect || isEmpty(left)) {
+    // Validating everything also settles a pending frame, so that no WM_PAINT keeps coming.
     w->update = RECT{0, 0, 0, 0};
     w->erasePending = false;
     w->internalPaint = false;
+    if (!rect) w->framePending = false;
   } else {
     w->update = left;
   }

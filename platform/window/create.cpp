@@ -120,7 +120,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   CREATESTRUCTA create{param,        instance,          menu, parent, height, width, y, x, static_cast<LONG>(style),
                        windowName,   className,         exStyle};
   if (!SendMessageA(handle, WM_NCCREATE, 0, reinterpret_cast<LPARAM>(&create))) {
-    DestroyWindow(handle);
+    // Refused before it was created: it only hears WM_NCDESTROY.
+    if (findWindow(handle)) SendMessageA(handle, WM_NCDESTROY, 0, 0);
+    if (findWindow(handle)) freeWindow(handle);
     return nullptr;
   }
   if (!findWindow(handle)) return nullptr;

@@ -59,6 +59,34 @@ TEST_F(Windows, CreationSendsItsMessagesInOrder) {
   EXPECT_STREQ(title, "top");
 }
 
+TEST_F(Windows, CreationFailsWhenTheProcedureRefusesIt) {
+  HWND refused = nullptr;
+  WNDCLASSA c{};
+  c.lpszClassName = "Refusing";
+  c.lpfnWndProc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+    seen().push_back(Seen{w, m, wp, lp, false, false, false});
+    if (m == WM_NCCREATE) return FALSE;
+    return DefWindowProcA(w, m, wp, lp);
+  };
+  RegisterClassA(&c);
+  refused = CreateWindowExA(0, "Refusing", "", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(refused, nullptr);
+  EXPECT_EQ(describe(messages()), "WM_NCCREATE WM_NCDESTROY");
+  EXPECT_EQ(wintest::liveWindowCount(), 0);
+  c.lpszClassName = "RefusingCreate";
+  c.lpfnWndProc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+    seen().push_back(Seen{w, m, wp, lp, false, false, false});
+    if (m == WM_CREATE) return -1;
+    return DefWindowProcA(w, m, wp, lp);
+  };
+  RegisterClassA(&c);
+  seen().clear();
+  EXPECT_EQ(CreateWindowExA(0, "RefusingCreate", "", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr, nullptr, nullptr),
+            nullptr);
+  EXPECT_EQ(describe(messages()), "WM_NCCREATE WM_NCCALCSIZE WM_CREATE WM_DESTROY WM_NCDESTROY");
+  EXPECT_EQ(wintest::liveWindowCount(), 0);
+}
+
 TEST_F(Windows, VisibleOnCreationShowsAndActivates) {
   HWND w = topLevel("t", WS_OVERLAPPEDWINDOW | WS_VISIBLE);
   EXPECT_TRUE(IsWindowVisible(w));
