@@ -329,5 +329,14 @@ TEST_F(Windows, RunWinMainPassesTheDocumentedArguments) {
   EXPECT_STREQ(__argv[1], "-statetra");
 }
 
+TEST(FatalExitDeathTest, EndsAtOnceWithTheCodeAfterFlushingOutput) {
+  EXPECT_EXIT(
+      {
+        std::fputs("flushed", stderr);
+        FatalExit(3);
+      },
+      ::testing::ExitedWithCode(3), "flushed");
+}
+
 }  // namespace
 }  // namespace wmtest
