@@ -10,7 +10,7 @@
 #include "zun/myalloc.h"
 #include "zun/nil.h"
 
-QOR_DEFINE_CLASS(ArrayOb, Collection, 1, QOR_NO_READERS, nullptr)
+QOR_DEFINE_CLASS(ArrayOb, Collection, 1, QOR_READERS(ArrayOb), nullptr)
 
 namespace {
 

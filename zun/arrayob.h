@@ -2,6 +2,8 @@
 // sequences and a collection in its own right.
 #pragma once
 
+#include <vector>
+
 #include "zun/collection.h"
 
 extern Class class_ArrayOb;
@@ -21,6 +23,8 @@ class ArrayOb : public Collection {
  public:
   // size slots, all nil; the slot block is owned, the objects in it are not.
   explicit ArrayOb(int size = 16);
+  ArrayOb(std::istream& in, ArrayOb& where);
+  ArrayOb(int* fd, ArrayOb& where);
   ArrayOb(const ArrayOb& other);
   ArrayOb& operator=(const ArrayOb& other);
   ~ArrayOb() override;
@@ -58,9 +62,14 @@ class ArrayOb : public Collection {
   unsigned size() const override { return static_cast<unsigned>(size_); }
   void resetCopy() override;
   void deepenCopy() override;
+  // The size, then every slot's record (an empty slot is the nil object).
+  void storer(std::ostream& out) const override;
+  void storer(int* fd) const override;
 
  private:
   void checkIndex(int i, const char* op) const;
+  // Takes a fresh slot block holding the objects read.
+  void adoptSlots(const std::vector<Object*>& objects);
   int slotOf(const Object& ob) const;
   int slotOfSame(const Object& ob) const;
 

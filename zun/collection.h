@@ -19,6 +19,9 @@ class Collection : public Object {
   QOR_CLASS_MEMBERS(Collection)
  public:
   Collection() = default;
+  // Build the Object part only: the contents are read by the concrete class.
+  Collection(std::istream& in, Collection& where) : Object(in, where) {}
+  Collection(int* fd, Collection& where) : Object(fd, where) {}
 
   // The element now in the collection.
   virtual Object* add(Object* ob);
@@ -52,6 +55,9 @@ class Collection : public Object {
   void printTo(std::ostream& out) const override;
   void deepenCopy() override;
   void destroyContents() override;
+  // Capacity, size, then every element's record in iteration order.
+  void storer(std::ostream& out) const override;
+  void storer(int* fd) const override;
 
   // A new collection of class cls holding this one's elements; the caller owns it.
   Collection* asCollection(const Class& cls) const;
@@ -62,4 +68,10 @@ class Collection : public Object {
   void notFoundError(const char* op, const Object& ob) const;
   void removeError(const char* op, const Object& ob) const;
   void iterRemoveError() const;
+
+ protected:
+  // Reads what the storers wrote: the capacity (taken as a bounded hint for reSize), the count,
+  // then that many objects, each added as it is read.
+  void readContents(std::istream& in);
+  void readContents(int* fd);
 };

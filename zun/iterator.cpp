@@ -17,7 +17,7 @@ Object* refuseCreation() {
 
 }  // namespace
 
-Class class_Iterator(&class_Object, "Iterator", 1, "__FILE__.cpp: Iterator  v. 1", sizeof(Iterator), QOR_NO_READERS,
+Class class_Iterator(&class_Object, "Iterator", 1, "__FILE__.cpp: Iterator  v. 1", sizeof(Iterator), QOR_READERS(Iterator),
                      nullptr, nullptr, refuseCreation, qorDestroy<Iterator>);
 const Class* Iterator::isA() const { return &class_Iterator; }
 

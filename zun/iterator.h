@@ -13,6 +13,9 @@ class Iterator : public Object {
   QOR_CLASS_MEMBERS(Iterator)
  public:
   explicit Iterator(const Collection& c);
+  // A read iterator stands where the stored one stood, by replaying the walk.
+  Iterator(std::istream& in, Iterator& where);
+  Iterator(int* fd, Iterator& where);
   Iterator(const Iterator& other) = default;
   Iterator& operator=(const Iterator& other) = default;
 
@@ -38,6 +41,9 @@ class Iterator : public Object {
   // The copy walks a deep copy of the collection, at the same position; the caller owns that
   // copy of the collection.
   void deepenCopy() override;
+  // The index, the count, then the collection (which must be a sequence).
+  void storer(std::ostream& out) const override;
+  void storer(int* fd) const override;
 
  private:
   const Collection* cltn_;

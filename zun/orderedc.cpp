@@ -8,7 +8,7 @@
 #include "zun/iterator.h"
 #include "zun/nil.h"
 
-QOR_DEFINE_CLASS(OrderedCltn, SeqCltn, 1, QOR_NO_READERS, nullptr)
+QOR_DEFINE_CLASS(OrderedCltn, SeqCltn, 1, QOR_READERS(OrderedCltn), nullptr)
 
 namespace {
 // Growth in fixed steps, never by doubling.

@@ -11,6 +11,8 @@ class OrderedCltn : public SeqCltn {
   QOR_CLASS_MEMBERS(OrderedCltn)
  public:
   explicit OrderedCltn(int capacity = 16);
+  OrderedCltn(std::istream& in, OrderedCltn& where);
+  OrderedCltn(int* fd, OrderedCltn& where);
   // Shares the elements, not the slot array.
   OrderedCltn(const OrderedCltn& other);
   OrderedCltn& operator=(const OrderedCltn& other);

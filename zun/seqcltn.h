@@ -9,6 +9,8 @@ class SeqCltn : public Collection {
   QOR_CLASS_MEMBERS(SeqCltn)
  public:
   SeqCltn() = default;
+  SeqCltn(std::istream& in, SeqCltn& where) : Collection(in, where) {}
+  SeqCltn(int* fd, SeqCltn& where) : Collection(fd, where) {}
 
   // Position of the first element equal to ob, -1 when none.
   virtual int indexOf(const Object& ob) const;

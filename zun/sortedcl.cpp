@@ -1,7 +1,7 @@
 // SortedCltn: sorted insertion and binary search through the comparator.
 #include "zun/sortedcl.h"
 
-QOR_DEFINE_CLASS(SortedCltn, OrderedCltn, 1, QOR_NO_READERS, nullptr)
+QOR_DEFINE_CLASS(SortedCltn, OrderedCltn, 1, QOR_READERS(SortedCltn), nullptr)
 
 SortedCltn::SortedCltn(int capacity) : OrderedCltn(capacity), comparator_(compareObjects) {}
 SortedCltn::SortedCltn(ObjectComparator comparator, int capacity)

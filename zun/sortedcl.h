@@ -12,6 +12,9 @@ class SortedCltn : public OrderedCltn {
   // The default comparator is the elements' compare.
   explicit SortedCltn(int capacity = 16);
   explicit SortedCltn(ObjectComparator comparator, int capacity = 16);
+  // Read in the stored order; the comparator, never stored, is the default one.
+  SortedCltn(std::istream& in, SortedCltn& where);
+  SortedCltn(int* fd, SortedCltn& where);
   SortedCltn(const SortedCltn& other) = default;
   SortedCltn& operator=(const SortedCltn& other) = default;
 

@@ -9,7 +9,7 @@ namespace {
 void registerStackErrors(Class*) { STACKFULL = newZUNerror("[STACKFULL] Attempt to resize unresizable stack\n%s"); }
 }  // namespace
 
-QOR_DEFINE_CLASS(Stack, OrderedCltn, 1, QOR_NO_READERS, registerStackErrors)
+QOR_DEFINE_CLASS(Stack, OrderedCltn, 1, QOR_READERS(Stack), registerStackErrors)
 
 Stack::Stack(int capacity, int resizable) : OrderedCltn(capacity), resizable_(resizable) {}
 

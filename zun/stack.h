@@ -14,6 +14,8 @@ class Stack : public OrderedCltn {
  public:
   // A stack that is not resizable never grows beyond its capacity.
   explicit Stack(int capacity = 16, int resizable = 1);
+  Stack(std::istream& in, Stack& where);
+  Stack(int* fd, Stack& where);
   Stack(const Stack& other) = default;
   Stack& operator=(const Stack& other) = default;
 
@@ -36,6 +38,9 @@ class Stack : public OrderedCltn {
   void doReset(Iterator& it) const override;
   // A fixed stack raises STACKFULL rather than grow.
   void reSize(unsigned n) override;
+  // The collection's form, then the resizable flag.
+  void storer(std::ostream& out) const override;
+  void storer(int* fd) const override;
 
  private:
   int resizable_;

@@ -131,6 +131,13 @@ void writeBinBytes(int* fd, const void* bytes, unsigned n) {
   }
 }
 
+unsigned readStoredSize(int* fd) {
+  unsigned size = 0;
+  readBin(fd, size);
+  if (size > 0x7FFFFFFFu) ExceptionAction(READBINERR, FATAL_SEVERITY, "stored size out of range");
+  return size;
+}
+
 void readBinBytes(int* fd, void* bytes, unsigned n) {
   char* p = static_cast<char*>(bytes);
   unsigned got = 0;

@@ -38,5 +38,7 @@ void readBin(int* fd, long& v);
 void readBin(int* fd, unsigned long& v);
 void readBin(int* fd, float& v);
 void readBin(int* fd, double& v);
+// A stored size or count: 4 bytes holding at most 2^31 - 1, else READBINERR.
+unsigned readStoredSize(int* fd);
 // Exactly n bytes, or READBINERR, RDEOF (nothing left) or READBINUNDFL (fewer than n).
 void readBinBytes(int* fd, void* bytes, unsigned n);

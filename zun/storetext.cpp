@@ -152,6 +152,17 @@ int storeObject(std::ostream& out, const Object& ob) {
   return static_cast<bool>(out);
 }
 
+unsigned readStoredSize(std::istream& in) {
+  long long size = 0;
+  in >> size;
+  checkReadState(in);
+  if (size < 0 || size > 0x7FFFFFFF) {
+    const std::string text = std::to_string(size);
+    ExceptionAction(RDSYNERR, ERROR_SEVERITY, "a size", text.c_str());
+  }
+  return static_cast<unsigned>(size);
+}
+
 void checkReadState(std::istream& in) {
   if (in.good()) return;
   if (in.eof()) ExceptionAction(RDEOF, ERROR_SEVERITY);
@@ -171,6 +182,8 @@ void expectCharacter(std::istream& in, char expected, const char* expectedText) 
 
 Object* readText(std::istream& in, const char* expectedClass, Object* into) {
   if (!(in >> std::ws) || in.peek() == std::char_traits<char>::eof()) {
+    // An empty stream holds the nil object; inside a record the end comes too early.
+    if (ReadTables::current()) ExceptionAction(RDEOF, ERROR_SEVERITY);
     in.clear(in.rdstate() & ~std::ios::failbit);
     return nil;
   }

@@ -30,6 +30,10 @@ void writeEscapedString(std::ostream& out, const char* text);
 // A guarded block holding the string read; capacity is the block's size and grows as needed.
 char* readEscapedString(std::istream& in, unsigned& capacity, unsigned& length);
 
+// A stored size or count: a decimal number from 0 to 2^31 - 1; anything else (a negative or an
+// overflowing number from a damaged file) raises RDSYNERR.
+unsigned readStoredSize(std::istream& in);
+
 // Raises RDEOF at the end of the stream, RDFAIL when it failed otherwise.
 void checkReadState(std::istream& in);
 // Reads the next character, skipping white space; RDSYNERR unless it is `expected`.

@@ -9,7 +9,7 @@
 #include "zun/str.h"
 #include "zun/zunmisc.h"
 
-QOR_DEFINE_CLASS(UnsArray, Object, 1, QOR_NO_READERS, nullptr)
+QOR_DEFINE_CLASS(UnsArray, Object, 1, QOR_READERS(UnsArray), nullptr)
 
 namespace {
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "zun/class.h"
 
@@ -12,6 +13,8 @@ class UnsArray : public Object {
  public:
   // n values, all 0.
   explicit UnsArray(unsigned n = 10);
+  UnsArray(std::istream& in, UnsArray& where);
+  UnsArray(int* fd, UnsArray& where);
   UnsArray(const unsigned* values, unsigned n);
   UnsArray(const UnsArray& other);
   UnsArray& operator=(const UnsArray& other);
@@ -37,6 +40,8 @@ class UnsArray : public Object {
   unsigned* data() { return values_; }
   const unsigned* data() const { return values_; }
 
+  void storer(std::ostream& out) const override;
+  void storer(int* fd) const override;
   unsigned capacity() const override { return size_; }
   unsigned size() const override { return size_; }
   int isEqual(const Object& ob) const override;
@@ -47,6 +52,7 @@ class UnsArray : public Object {
 
  private:
   void checkIndex(int64_t i, const char* op) const;
+  void adoptValues(const std::vector<unsigned>& values);
   void resizeTo(uint64_t n);
 
   unsigned* values_;
