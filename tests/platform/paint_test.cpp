@@ -86,7 +86,7 @@ TEST_F(Painting, ParentsPaintBeforeChildrenAndChildrenStayInsideTheirRectangles)
   EXPECT_EQ(wintest::pixel(kid, 0, 0), RGB(0, 0, 255));
 }
 
-// Part 2.106: show, draw once through GetDC, then UpdateWindow: the drawing stays.
+// An information popup shows, draws once through GetDC, then calls UpdateWindow: the drawing stays.
 TEST_F(Painting, ShowingErasesAtOnceAndTheFollowingPaintDoesNotEraseAgain) {
   HWND popup = CreateWindowExA(0, "Rec", "", WS_POPUP | WS_BORDER, 300, 300, 80, 60, top, nullptr, nullptr, nullptr);
   ShowWindow(popup, SW_SHOW);

@@ -94,7 +94,7 @@ TEST_F(Windows, VisibleOnCreationShowsAndActivates) {
   EXPECT_EQ(GetFocus(), w);
 }
 
-// The information popup of Part 2.106 asserts a non-zero ex-style on a captioned popup made with 0.
+// The toolkit's information popup asserts a non-zero ex-style on a captioned popup made with 0.
 TEST_F(Windows, FramedWindowsCarryTheImpliedWindowEdge) {
   struct Row {
     DWORD style, exStyle;
