@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/win32.h"
+#include "zun/collection.h"
 #include "zun/error.h"
 #include "zun/zunmisc.h"
 
@@ -194,6 +196,19 @@ long fileCopy(const String& from, const String& to) {
                   formatRing("%s on file %s", source.c_str(), destination.c_str()), " in fileCopy function");
   return size;
 }
+
+Collection& listDirectory(Collection& names, const String& pattern) {
+  WIN32_FIND_DATAA entry;
+  HANDLE search = FindFirstFileA(pattern.chars(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    names.add(new String(entry.cFileName));
+  } while (FindNextFileA(search, &entry));
+  FindClose(search);
+  return names;
+}
+
+Collection& listDirectory(Collection& names) { return listDirectory(names, String("")); }
 
 int runSystem(const String& command) {
   const int result = std::system(command.chars());

@@ -4,6 +4,8 @@
 
 #include "zun/str.h"
 
+class Collection;
+
 // Every "\" turned into "/"; with completeRoot the empty path becomes the root "/".
 String toNativePath(const String& path, bool completeRoot = false);
 // The path made absolute against the current directory, with "/./" and "dir/../" folded.
@@ -30,6 +32,10 @@ int removeFile(const String& path);
 int renameFile(const String& from, const String& to);
 // Copies the bytes of one file into another; the number of bytes copied.
 long fileCopy(const String& from, const String& to);
+// Adds a new String for each directory entry matching the pattern (the platform's wildcards),
+// in name order; the caller owns them. Nothing is added when nothing matches.
+Collection& listDirectory(Collection& names, const String& pattern);
+Collection& listDirectory(Collection& names);
 int runSystem(const String& command);
 
 // Raises SYSERR with the call, the argument and the system's error text when result is failure.

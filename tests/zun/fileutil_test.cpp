@@ -6,6 +6,7 @@
 #include "raised.h"
 #include "temp_dir.h"
 #include "zun/fileutil.h"
+#include "zun/orderedc.h"
 
 namespace {
 
@@ -103,6 +104,29 @@ TEST(FileOperations, DirectoriesAccessAndRenaming) {
   EXPECT_EQ(removeFile("sub/g"), 0);
   EXPECT_EQ(removeDirectory("sub"), 0);
   EXPECT_FALSE(changeDrive("C:"));
+}
+
+TEST(FileOperations, ListingsMatchThePatternInNameOrder) {
+  TempDir dir;
+  makeDirectory("d");
+  for (const char* name : {"d/b.str", "d/a.str", "d/c.edt", "d/.hidden.str"}) TempDir::write(name, "x");
+  const struct {
+    const char* pattern;
+    const char* names;
+  } rows[] = {
+      {"d/*.str", ".hidden.str a.str b.str "},
+      {"d\\?.edt", "c.edt "},
+      {"d/none*", ""},
+      {"missing/*", ""},
+  };
+  for (const auto& row : rows) {
+    OrderedCltn names;
+    listDirectory(names, row.pattern);
+    std::string listed;
+    for (unsigned i = 0; i < names.size(); ++i) listed += std::string(QOR_CAST(String, names.at(static_cast<int>(i)))->chars()) + " ";
+    EXPECT_EQ(listed, row.names) << row.pattern;
+    names.deleteContents();
+  }
 }
 
 TEST(FileOperations, CurrentDirectoryOfTheRootIsEmpty) {
