@@ -1,12 +1,14 @@
 // Class descriptors: the global list, signatures, lookup by name, start-up and termination.
 #include "zun/class.h"
 
-#include <algorithm>
 #include <cstring>
 #include <iostream>
-#include <vector>
 
+#include "zun/dictionary.h"
 #include "zun/library.h"
+#include "zun/lookupkey.h"
+#include "zun/orderedc.h"
+#include "zun/str.h"
 
 namespace {
 
@@ -14,25 +16,35 @@ namespace {
 Class* listHead = nullptr;
 bool started = false;
 bool printClasses = false;
+// Class names (Strings owned here) to descriptors; built at class start-up.
+Dictionary* classes = nullptr;
 
-struct Alias {
-  const char* name;
-  Class* cls;
-};
-// Names entered besides the descriptors' own; the class dictionary takes them over once it exists.
-std::vector<Alias>& aliases() {
-  static auto* list = new std::vector<Alias>();
-  return *list;
+constexpr unsigned kClassDictionaryCapacity = 512;
+
+// The dictionary refuses a name already present; the String made for it is then ours to delete.
+void enterClassName(const char* name, Class* cls) {
+  String* key = new String(name);
+  try {
+    classes->addAssoc(key, cls);
+  } catch (...) {
+    delete key;
+    throw;
+  }
 }
 
-// Prints the sorted names as a printed ordered collection does.
+// A second class of a name already entered makes the dictionary raise DUPKEY.
+void buildClassDictionary() {
+  ensureDictionaryErrors();
+  classes = new Dictionary(kClassDictionaryCapacity);
+  for (Class* c = listHead; c; c = const_cast<Class*>(c->next())) enterClassName(c->name(), c);
+}
+
+// The names in their String order, printed as an ordered collection prints itself.
 void printClassList() {
-  std::vector<const char*> names;
-  for (const Class* c = listHead; c; c = c->next()) names.push_back(c->name());
-  std::stable_sort(names.begin(), names.end(), [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
-  std::cout << "Classes linked: OrderedCltn[\n";
-  for (const char* name : names) std::cout << "  " << name << "\n";
-  std::cout << "]" << std::endl;
+  OrderedCltn names(16);
+  classes->addKeysTo(names);
+  names.sort();
+  std::cout << "Classes linked: " << names << std::endl;
 }
 
 }  // namespace
@@ -129,6 +141,7 @@ int printClassesRequested() { return printClasses; }
 void classStart() {
   if (started) return;
   printClasses = hasOption("-printClasses");
+  buildClassDictionary();
   for (Class* c = listHead; c; c = c->next_) c->signature_ = c->computeSignature();
   if (printClasses) printClassList();
   for (Class* c = listHead; c; c = c->next_) {
@@ -149,25 +162,33 @@ void classTerminate() {
   }
 }
 
+Dictionary* classDictionary() {
+  QOR_ASSERT_TEXT(classes != nullptr, "classes_dictionary != 0");
+  return classes;
+}
+
 Class* findClass(const char* name) {
-  for (Class* c = listHead; c; c = c->next_)
-    if (std::strcmp(c->name_, name) == 0) return c;
-  for (const Alias& a : aliases())
-    if (std::strcmp(a.name, name) == 0) return a.cls;
-  return nullptr;
+  if (!classes) {
+    for (Class* c = listHead; c; c = c->next_)
+      if (std::strcmp(c->name_, name) == 0) return c;
+    return nullptr;
+  }
+  Object* entry = classes->assocAt(String(name));
+  return entry == nil ? nullptr : static_cast<Class*>(static_cast<LookupKey*>(entry)->value());
 }
 
 Class* classNamed(const char* name) {
-  Class* found = findClass(name);
-  if (!found) ExceptionAction(FREEFORMERR, ERROR_SEVERITY, "KEYNOTFOUND", "Key not found: Dictionary::atKey(", name, ")");
-  return found;
+  if (!classes) {
+    if (Class* found = findClass(name)) return found;
+  }
+  return static_cast<Class*>(classDictionary()->atKey(String(name)));
 }
 
 void addClassAlias(const char* alias, Class* cls) {
-  if (findClass(alias))
+  if (classDictionary()->includesKey(String(alias)))
     ExceptionAction(FREEFORMERR, ERROR_SEVERITY, "DUP_ALIAS", "class name alias ", alias,
                     " already present in the class dictionary");
-  aliases().push_back({alias, cls});
+  enterClassName(alias, cls);
 }
 
 void addClassAlias(const char* alias, const char* existingName) {
@@ -175,4 +196,13 @@ void addClassAlias(const char* alias, const char* existingName) {
   addClassAlias(alias, cls);
 }
 
-void deleteClassDictionary() { aliases().clear(); }
+// The names are collected before the entries go, so that no entry outlives its key.
+void deleteClassDictionary() {
+  if (!classes) return;
+  OrderedCltn names(16);
+  classes->addKeysTo(names);
+  classes->deleteContents();
+  names.deleteContents();
+  delete classes;
+  classes = nullptr;
+}

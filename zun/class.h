@@ -5,6 +5,7 @@
 #include "zun/object.h"
 
 class Class;
+class Dictionary;
 typedef void (*StreamReaderFn)(std::istream&, Object* where);
 typedef void (*BinaryReaderFn)(int* fd, Object* where);
 typedef void (*ClassFn)(Class*);
@@ -84,13 +85,17 @@ const Class* firstClass();
 void classStart();
 void classTerminate();
 int classesStarted();
+// The class names (and aliases) to their descriptors; only after class start-up (ASSERTFLD).
+Dictionary* classDictionary();
 // The descriptor registered under `name`; raises KEYNOTFOUND for an unknown name. Until the
 // class dictionary exists, the global list is searched.
 Class* classNamed(const char* name);
 // The descriptor, or null for an unknown name.
 Class* findClass(const char* name);
+// A further name for a class; the free-form error "DUP_ALIAS" when the name is taken.
 void addClassAlias(const char* alias, Class* cls);
 void addClassAlias(const char* alias, const char* existingName);
+// Deletes the dictionary with its entries and name Strings; the descriptors stay.
 void deleteClassDictionary();
 int printClassesRequested();
 

@@ -9,6 +9,7 @@
 #include "zun/class.h"
 #include "zun/error.h"
 #include "zun/str.h"
+#include "zun/symbol.h"
 #include "zun/tracer.h"
 #include "zun/zunmisc.h"
 
@@ -60,8 +61,8 @@ int libraryExit(int code) {
   }
   if (deleteGlobals) {
     deleteGlobals = false;
-    // The timed-callback queue and the symbol table are freed here, before the tracer's list, once
-    // their modules exist.
+    // The timed-callback queue is freed here, before the symbol table, once its module exists.
+    deleteSymbolTable();
     deleteTraceList();
     deleteClassDictionary();
     freeErrorTable();

@@ -11,6 +11,7 @@
 #include "zun/class.h"
 #include "zun/myalloc.h"
 #include "zun/nil.h"
+#include "zun/set.h"
 #include "zun/str.h"
 #include "zun/zunmisc.h"
 
@@ -39,12 +40,17 @@ char* rotatingBuffers[kRotatingBuffers] = {};
 unsigned rotatingSizes[kRotatingBuffers] = {};
 int nextRotating = -1;
 
-// The objects collected by the outermost destroyDeep, each once, in the order they were reached.
+// The objects collected by the outermost destroyDeep, each once: the identity set holds them,
+// and the arrival order makes the deletions happen in the order the objects were reached rather
+// than in address order.
 struct DestroySet {
-  std::unordered_set<Object*> members;
+  static constexpr unsigned kCapacity = 1024;
+  IdentSet members{kCapacity};
   std::vector<Object*> order;
   void add(Object* ob) {
-    if (members.insert(ob).second) order.push_back(ob);
+    const unsigned held = members.size();
+    members.add(ob);
+    if (members.size() > held) order.push_back(ob);
   }
 };
 DestroySet* destroySet = nullptr;
@@ -263,8 +269,17 @@ void Object::destroyDeep() {
   const bool outermost = destroySet == nullptr;
   if (outermost) destroySet = new DestroySet();
   unlockLibrary();
-  destroyContents();
-  destroySet->add(this);
+  try {
+    destroyContents();
+    destroySet->add(this);
+  } catch (...) {
+    // A failed destruction must not leave its set for the next one to collect into.
+    if (outermost) {
+      delete destroySet;
+      destroySet = nullptr;
+    }
+    throw;
+  }
   if (!outermost) return;
   DestroySet* set = destroySet;
   destroySet = nullptr;

@@ -10,6 +10,7 @@
 #include "zun/integer.h"
 #include "zun/myalloc.h"
 #include "zun/substring.h"
+#include "zun/symbol.h"
 #include "zun/zunmisc.h"
 
 QOR_DEFINE_CLASS(String, Object, 1, QOR_READERS(String), nullptr)
@@ -78,6 +79,8 @@ String::String(int count, char fill, size_t extraRoom) : characters_(nullptr), l
   std::memset(characters_, fill, length_);
   characters_[length_] = '\0';
 }
+
+String::String(const Symbol& symbol) : String(symbol.chars()) {}
 
 String::String(const Integer& number) : String(formatToString("%d", number.value())) {}
 

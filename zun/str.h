@@ -10,6 +10,7 @@
 extern Class class_String;
 
 class SubString;
+class Symbol;
 class Integer;
 class Float;
 
@@ -22,6 +23,7 @@ class String : public Object {
   String(const String& other);
   String(const String& other, unsigned extraRoom);
   String(const SubString& view, unsigned extraRoom = 0);
+  String(const Symbol& symbol);
   // `count` copies of `fill` (none when fill is 0) with room for `extraRoom` more characters.
   String(int count, char fill, size_t extraRoom);
   String(const Integer& number);

@@ -154,6 +154,16 @@ void indentLessFromBefore(String& out) {
 
 std::ostream& writeIndentation(std::ostream& out) { return out << printIndentation().chars(); }
 
+PrintIndentScope::PrintIndentScope() {
+  String unused;
+  indentMore(unused);
+}
+
+PrintIndentScope::~PrintIndentScope() {
+  String unused;
+  indentLess(unused);
+}
+
 double quantize(double value, double min, double max, double quantum) {
   QOR_ASSERT(min <= max);
   QOR_ASSERT(quantum > 0.0);

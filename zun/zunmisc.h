@@ -24,6 +24,16 @@ void indentLess(String& out);
 void indentLessFromBefore(String& out);
 std::ostream& writeIndentation(std::ostream& out);
 
+// Lengthens the print indentation for the inner lines of a printed form and shortens it again
+// however they end.
+class PrintIndentScope {
+ public:
+  PrintIndentScope();
+  ~PrintIndentScope();
+  PrintIndentScope(const PrintIndentScope&) = delete;
+  PrintIndentScope& operator=(const PrintIndentScope&) = delete;
+};
+
 inline int absOf(int a) { return a < 0 ? -a : a; }
 inline long absOf(long a) { return a < 0 ? -a : a; }
 inline double absOf(double a) { return a < 0 ? -a : a; }

@@ -1,0 +1,218 @@
+// Set and IdentSet: capacities and growth, probe chains that wrap past slot 0 under random adds
+// and removes, the refusals, walks, set operations, deletion and the stored forms.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "counted.h"
+#include "raised.h"
+#include "roundtrip.h"
+#include "zun/integer.h"
+#include "zun/iterator.h"
+#include "zun/set.h"
+#include "zun/str.h"
+
+namespace {
+
+// Integers 0 .. n - 1 at stable addresses.
+std::vector<std::unique_ptr<Integer>> integers(int n) {
+  std::vector<std::unique_ptr<Integer>> numbers;
+  for (int i = 0; i < n; ++i) numbers.push_back(std::make_unique<Integer>(i));
+  return numbers;
+}
+
+TEST(Set, CapacityIsThePowerOfTwoNotBelowTheRequest) {
+  const struct {
+    unsigned requested, capacity, slots;
+  } rows[] = {{1, 1, 2}, {5, 8, 16}, {16, 16, 32}, {17, 32, 64}};
+  for (const auto& row : rows) {
+    Set s(row.requested);
+    EXPECT_EQ(s.capacity(), row.capacity) << row.requested;
+    EXPECT_EQ(s.tableSize(), row.slots) << row.requested;
+  }
+  EXPECT_EQ(raisedBy([] { Set s(0); }).message,
+            "[ALLOCSIZE] Negative or zero object allocation size requested: Set::setCapacity()");
+  // 2^31 + 1 has no power of two whose table size fits in 32 bits.
+  EXPECT_EQ(raisedBy([] { Set s(0x80000001u); }).code, ALLOCFAIL);
+}
+
+TEST(Set, GrowsOnTheMemberBeyondItsCapacity) {
+  Set s(16);
+  auto numbers = integers(17);
+  for (int i = 0; i < 16; ++i) s.add(numbers[i].get());
+  EXPECT_EQ(s.capacity(), 16u);
+  s.add(numbers[16].get());
+  EXPECT_EQ(s.capacity(), 32u);
+  EXPECT_EQ(s.tableSize(), 64u);
+  for (auto& n : numbers) EXPECT_EQ(s.find(*n), n.get());
+  s.reSize(5);
+  EXPECT_EQ(s.capacity(), 32u);
+  EXPECT_EQ(s.size(), 17u);
+}
+
+// Counted hashes to rank * 31 + tag, so in a table of 32 slots (divisor 31) the tag alone picks
+// the home slot: tags 0, 1 and 30 crowd the slots around 0 and push probe chains past it.
+TEST(Set, RandomAddsAndRemovesKeepEveryProbeChainIntact) {
+  const int homes[] = {0, 1, 30, 0, 1};
+  std::vector<std::unique_ptr<Counted>> pool;
+  for (int rank = 0; rank < 14; ++rank) pool.push_back(std::make_unique<Counted>(rank, homes[rank % 5]));
+  std::mt19937 random(20240601);
+  Set s(16);
+  std::map<Counted*, bool> in;
+  bool wrapped = false;
+  for (int step = 0; step < 4000; ++step) {
+    Counted* ob = pool[random() % pool.size()].get();
+    if (in[ob]) {
+      ASSERT_EQ(s.remove(Counted(ob->rank, ob->tag)), ob);
+    } else {
+      ASSERT_EQ(s.add(ob), ob);
+    }
+    in[ob] = !in[ob];
+    wrapped = wrapped || s.slotAt(static_cast<int>(s.tableSize()) - 1) != nil;
+    unsigned members = 0;
+    for (const auto& [candidate, present] : in) {
+      ASSERT_EQ(s.find(*candidate), present ? candidate : nil) << "step " << step;
+      ASSERT_EQ(s.includes(*candidate), present);
+      members += present;
+    }
+    ASSERT_EQ(s.size(), members);
+    ASSERT_EQ(s.capacity(), 16u);
+  }
+  // The last slot is reached only by a chain that wrapped from slot 0.
+  EXPECT_TRUE(wrapped);
+}
+
+TEST(Set, NilAndEqualObjectsAddNothing) {
+  Set s;
+  EXPECT_EQ(s.add(nil), nil);
+  EXPECT_EQ(s.size(), 0u);
+  String a("a"), otherA("a");
+  EXPECT_EQ(s.add(&a), &a);
+  EXPECT_EQ(s.add(&otherA), &a);
+  EXPECT_EQ(s.size(), 1u);
+  EXPECT_EQ(s.occurrencesOf(otherA), 1u);
+  EXPECT_EQ(s.occurrencesOf(String("b")), 0u);
+  // The member removed is the one held, found through an equal object.
+  EXPECT_EQ(s.remove(otherA), &a);
+
+  IdentSet ident;
+  ident.add(&a);
+  EXPECT_EQ(ident.add(&otherA), &otherA);
+  EXPECT_EQ(ident.size(), 2u);
+  EXPECT_EQ(ident.find(String("a")), nil);
+}
+
+TEST(Set, RefusalsAndRemovingANonMember) {
+  Set s;
+  Integer five(5);
+  const struct {
+    std::function<void()> call;
+    const char* message;
+  } rows[] = {
+      {[&] { s.remove(five); }, "[REMOVEERR] Tried to remove object not in collection: Set::remove(5)"},
+      {[&] { s.removeSame(five); }, "[ILLEGALMETHOD] Should not implement method Set::removeSame()"},
+      {[&] { s.replace(five, &five); }, "[ILLEGALMETHOD] Should not implement method Set::replace()"},
+      {[&] { s.replaceSame(five, &five); }, "[ILLEGALMETHOD] Should not implement method Set::replaceSame()"},
+  };
+  for (const auto& row : rows) EXPECT_EQ(raisedBy(row.call).message, row.message);
+}
+
+TEST(Set, RemovingTheCurrentMemberDuringAWalkIsAnError) {
+  Set s;
+  auto numbers = integers(3);
+  for (auto& n : numbers) s.add(n.get());
+  Iterator it(s);
+  Object* current = it.next();
+  s.remove(*current);
+  const Raised r = raisedBy([&] { it.next(); });
+  EXPECT_EQ(r.code, ITEREMOVE);
+  // Walks visit the slots in order.
+  std::vector<Object*> inSlotOrder;
+  for (int i = 0; i < static_cast<int>(s.tableSize()); ++i)
+    if (s.slotAt(i) != nil) inSlotOrder.push_back(s.slotAt(i));
+  EXPECT_EQ(walk(s), inSlotOrder);
+}
+
+TEST(Set, EqualityAndTheSetOperations) {
+  auto numbers = integers(5);
+  Set a, b;
+  for (int i : {0, 1, 2, 3}) a.add(numbers[i].get());
+  for (int i : {4, 3, 2}) b.add(numbers[i].get());
+  const auto members = [&](const Set& s) {
+    std::vector<int> values;
+    for (auto& n : numbers)
+      if (s.find(*n) == n.get()) values.push_back(n->value());
+    return values;
+  };
+  EXPECT_EQ(members(a.intersectionWith(b)), (std::vector<int>{2, 3}));
+  EXPECT_EQ(members(a.unionWith(b)), (std::vector<int>{0, 1, 2, 3, 4}));
+  EXPECT_EQ(members(a.differenceWith(b)), (std::vector<int>{0, 1}));
+  EXPECT_EQ(members(a.symmetricDifferenceWith(b)), (std::vector<int>{0, 1, 4}));
+  EXPECT_EQ(a.size(), 4u);
+
+  // Order of arrival and slot positions do not matter; the species does.
+  Set reversed(64);
+  for (int i : {3, 2, 1, 0}) reversed.add(new Integer(i));
+  EXPECT_TRUE(a.isEqual(reversed));
+  EXPECT_EQ(a.hashValue(), reversed.hashValue());
+  IdentSet ident;
+  for (int i : {0, 1, 2, 3}) ident.add(numbers[i].get());
+  EXPECT_FALSE(a.isEqual(ident));
+  reversed.deleteContents();
+}
+
+TEST(Set, DeletionReachesEachMemberOnce) {
+  const CountedScope scope;
+  Set* s = new Set(4);
+  for (int i = 0; i < 9; ++i) s->add(new Counted(i));
+  Set* copy = static_cast<Set*>(s->deepCopy());
+  EXPECT_EQ(scope.liveSince(), 18);
+  s->deleteContents();
+  EXPECT_EQ(s->size(), 0u);
+  delete s;
+  copy->destroyDeep();
+  EXPECT_EQ(scope.liveSince(), 0);
+  EXPECT_TRUE(scope.noDoubleDeletion());
+}
+
+TEST(Set, StoredFormsReadBackWithTheClassPlacement) {
+  String a("a"), otherA("a"), b("b");
+  Set set;
+  set.add(&a);
+  set.add(&b);
+  IdentSet ident;
+  ident.add(&a);
+  ident.add(&otherA);
+  for (const Set* original : {static_cast<const Set*>(&set), static_cast<const Set*>(&ident)}) {
+    const std::string text = storedText(*original);
+    BinaryStore binary(*original);
+    for (Object* read : {readBackText(text), binary.readBack()}) {
+      ASSERT_TRUE(read->isMemberOf(*original->isA())) << text;
+      Set* copy = static_cast<Set*>(read);
+      EXPECT_EQ(copy->size(), original->size()) << text;
+      EXPECT_EQ(copy->capacity(), original->capacity());
+      // An identity set read back holds new objects, found only by themselves.
+      EXPECT_EQ(copy->includes(a), original == &set);
+      EXPECT_EQ(storedText(*copy), text);
+      copy->deleteContents();
+      delete copy;
+    }
+  }
+}
+
+// A capacity from a damaged file is a hint: the set grows as its members arrive instead.
+TEST(Set, StoredCapacityBeyondThirtyTwoBitsIsBoundedRegression) {
+  const std::string signature = std::to_string(class_Set.signature());
+  Object* read = readBackText(":Set." + signature + "{4294967295 1 :Integer.17{7}\n}\n");
+  Set* s = QOR_CAST(Set, read);
+  EXPECT_LE(s->capacity(), 1u << 16);
+  EXPECT_TRUE(s->includes(Integer(7)));
+  s->deleteContents();
+  delete s;
+}
+
+}  // namespace

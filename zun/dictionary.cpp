@@ -1,0 +1,142 @@
+// Dictionary and IdentDict: entries placed and found through their keys, the key errors, and
+// the reading of stored dictionaries.
+#include "zun/dictionary.h"
+
+#include <cstdint>
+
+#include "zun/lookupkey.h"
+#include "zun/nil.h"
+
+int DUPKEY = -1;
+int KEYNOTFOUND = -1;
+
+namespace {
+
+void registerDictionaryErrors(Class*) { ensureDictionaryErrors(); }
+
+const LookupKey* entryOf(const Object& ob, int line) {
+  return static_cast<const LookupKey*>(castPnt(class_LookupKey, &ob, QOR_ASSERTION_MODULE, line));
+}
+
+unsigned addressOf(const Object* ob) { return static_cast<unsigned>(reinterpret_cast<uintptr_t>(ob)); }
+
+}  // namespace
+
+QOR_DEFINE_CLASS(Dictionary, Set, 1, QOR_READERS(Dictionary), registerDictionaryErrors)
+QOR_DEFINE_CLASS(IdentDict, Dictionary, 1, QOR_READERS(IdentDict), nullptr)
+
+// A code beyond the table's last one was registered before the table was freed at an exit.
+void ensureDictionaryErrors() {
+  if (DUPKEY >= 0 && DUPKEY <= lastErrorCode()) return;
+  DUPKEY = newZUNerror("[DUPKEY] Tried to add duplicate key: %s::%s(%s)");
+  KEYNOTFOUND = newZUNerror("[KEYNOTFOUND] Key not found: %s::%s(%s)");
+}
+
+void Dictionary::dupKeyError(const char* op, const Object& key) const {
+  ExceptionAction(DUPKEY, ERROR_SEVERITY, className(), op, key.toText());
+}
+
+void Dictionary::keyNotFoundError(const char* op, const Object& key) const {
+  ExceptionAction(KEYNOTFOUND, ERROR_SEVERITY, className(), op, key.toText());
+}
+
+Object* Dictionary::add(Object* entry) {
+  assertArgKindOf(*entry, class_LookupKey, "add");
+  // The entry itself may already be the member holding its key.
+  const unsigned held = size();
+  Object* member = Set::add(entry);
+  if (size() == held) dupKeyError("add", *static_cast<LookupKey*>(entry)->key());
+  return member;
+}
+
+Object* Dictionary::remove(const Object& entry) {
+  assertArgKindOf(entry, class_LookupKey, "remove");
+  return Set::remove(entry);
+}
+
+Object* Dictionary::addAssoc(Object* key, Object* value) {
+  Assoc* entry = new Assoc(key, value);
+  if (Set::add(entry) != entry) {
+    delete entry;
+    dupKeyError("addAssoc", *key);
+  }
+  return entry;
+}
+
+// The probe is an entry holding the key, so that both placement rules see what they place.
+Object* Dictionary::assocAt(const Object& key) const {
+  const LookupKey probe(const_cast<Object*>(&key));
+  return slotAt(findIndex(probe));
+}
+
+Object* Dictionary::atKey(const Object& key) const {
+  Object* entry = assocAt(key);
+  if (entry == nil) keyNotFoundError("atKey", key);
+  return static_cast<LookupKey*>(entry)->value();
+}
+
+Object* Dictionary::atKey(const Object& key, Object* newValue) {
+  Object* entry = assocAt(key);
+  if (entry == nil) keyNotFoundError("atKey", key);
+  return static_cast<LookupKey*>(entry)->value(newValue);
+}
+
+Object* Dictionary::removeKey(const Object& key) {
+  Object* entry = assocAt(key);
+  if (entry == nil) keyNotFoundError("removeKey", key);
+  return Set::remove(*entry);
+}
+
+bool Dictionary::includesKeyWithValue(const Object& key, const Object& value) const {
+  Object* entry = assocAt(key);
+  return entry != nil && value.isEqual(*static_cast<LookupKey*>(entry)->value());
+}
+
+Object* Dictionary::keyAtValue(const Object& value) const {
+  Object* const* s = slots();
+  for (int i = static_cast<int>(tableSize()) - 1; i >= 0; --i)
+    if (s[i] != nil && value.isEqual(*static_cast<LookupKey*>(s[i])->value()))
+      return static_cast<LookupKey*>(s[i])->key();
+  return nil;
+}
+
+Collection& Dictionary::addKeysTo(Collection& c) const {
+  Object* const* s = slots();
+  for (int i = static_cast<int>(tableSize()) - 1; i >= 0; --i)
+    if (s[i] != nil) c.add(static_cast<LookupKey*>(s[i])->key());
+  return c;
+}
+
+Collection& Dictionary::addValuesTo(Collection& c) const {
+  Object* const* s = slots();
+  for (int i = static_cast<int>(tableSize()) - 1; i >= 0; --i)
+    if (s[i] != nil) c.add(static_cast<LookupKey*>(s[i])->value());
+  return c;
+}
+
+// A stored dictionary holds entries only: anything else would later be used as one.
+void Dictionary::checkReadMember(const Object& member) const {
+  if (!member.isKindOf(class_LookupKey))
+    ExceptionAction(RDWRONGCLASS, ERROR_SEVERITY, class_LookupKey.name(), member.className());
+}
+
+Dictionary::Dictionary(std::istream& in, Dictionary& where, ContentsLater)
+    : Set(in, where, Set::ContentsLater{}) {}
+Dictionary::Dictionary(int* fd, Dictionary& where, ContentsLater) : Set(fd, where, Set::ContentsLater{}) {}
+Dictionary::Dictionary(std::istream& in, Dictionary& where) : Dictionary(in, where, ContentsLater{}) {
+  readContents(in);
+}
+Dictionary::Dictionary(int* fd, Dictionary& where) : Dictionary(fd, where, ContentsLater{}) { readContents(fd); }
+
+IdentDict::IdentDict(std::istream& in, IdentDict& where) : Dictionary(in, where, ContentsLater{}) {
+  readContents(in);
+}
+IdentDict::IdentDict(int* fd, IdentDict& where) : Dictionary(fd, where, ContentsLater{}) { readContents(fd); }
+
+int IdentDict::hashIndex(const Object& ob) const {
+  return static_cast<int>(addressOf(entryOf(ob, __LINE__)->key()) % capacityMask());
+}
+
+bool IdentDict::matches(const Object& member, const Object& ob) const {
+  return entryOf(member, __LINE__)->key() == entryOf(ob, __LINE__)->key();
+}

@@ -1,0 +1,308 @@
+// Set and IdentSet: probing, adding, Knuth's deletion for linear probing, growth, the walk in
+// slot order, the set operations and the reading of stored sets.
+#include "zun/set.h"
+
+#include <cstdint>
+#include <istream>
+#include <ostream>
+
+#include "zun/iterator.h"
+#include "zun/nil.h"
+#include "zun/storebin.h"
+#include "zun/storetext.h"
+
+QOR_DEFINE_CLASS(Set, Collection, 1, QOR_READERS(Set), nullptr)
+QOR_DEFINE_CLASS(IdentSet, Set, 1, QOR_READERS(IdentSet), nullptr)
+
+namespace {
+
+// The largest capacity whose table of 2 x capacity slots has a size in 32 bits.
+constexpr uint64_t kLargestCapacity = uint64_t{1} << 31;
+// A stored capacity is only a hint: a damaged or hostile file must not allocate beyond this
+// before its members arrive; the set grows as they do.
+constexpr unsigned kLargestReadCapacity = 1u << 16;
+
+uint64_t powerOfTwoNotBelow(unsigned n) {
+  uint64_t p = 1;
+  while (p < n) p <<= 1;
+  return p;
+}
+
+}  // namespace
+
+Set::Set(unsigned capacity) : mask_(0), capacity_(0), count_(0), table_(nullptr) {
+  table_ = new ArrayOb(static_cast<int>(setCapacity(capacity)));
+}
+
+Set::Set(const Set& other)
+    : Collection(other),
+      mask_(other.mask_),
+      capacity_(other.capacity_),
+      count_(other.count_),
+      table_(new ArrayOb(*other.table_)) {}
+
+Set& Set::operator=(const Set& other) {
+  *table_ = *other.table_;
+  mask_ = other.mask_;
+  capacity_ = other.capacity_;
+  count_ = other.count_;
+  return *this;
+}
+
+Set::~Set() { delete table_; }
+
+unsigned Set::setCapacity(unsigned n) {
+  if (n == 0) ExceptionAction(ALLOCSIZE, ERROR_SEVERITY, className(), "setCapacity");
+  const uint64_t capacity = powerOfTwoNotBelow(n);
+  // No table of more than 2^32 slots can be encoded, whatever memory there is.
+  if (capacity > kLargestCapacity)
+    ExceptionAction(ALLOCFAIL, ERROR_SEVERITY, static_cast<long>(2 * capacity * sizeof(Object*)));
+  capacity_ = static_cast<unsigned>(capacity);
+  mask_ = 2 * capacity_ - 1;
+  count_ = 0;
+  return 2 * capacity_;
+}
+
+int Set::hashIndex(const Object& ob) const { return static_cast<int>(ob.hashValue() % mask_); }
+
+bool Set::matches(const Object& member, const Object& ob) const { return member.isEqual(ob); }
+
+int Set::findIndex(const Object& ob) const {
+  Object* const* s = slots();
+  unsigned i = static_cast<unsigned>(hashIndex(ob));
+  while (s[i] != nil && !matches(*s[i], ob)) i = (i - 1) & mask_;
+  return static_cast<int>(i);
+}
+
+void Set::placeAt(int i, Object* ob) {
+  slots()[i] = ob;
+  if (++count_ > capacity_) reSize(2 * capacity_);
+}
+
+Object* Set::add(Object* ob) {
+  if (ob == nil) return nil;
+  const int i = findIndex(*ob);
+  if (Object* member = slots()[i]; member != nil) return member;
+  placeAt(i, ob);
+  return ob;
+}
+
+// Knuth's Algorithm R turned downwards: members below the hole move up into it unless their
+// home slot lies cyclically between them and the hole, so no probe chain ever breaks.
+Object* Set::remove(const Object& ob) {
+  Object** s = slots();
+  unsigned i = static_cast<unsigned>(findIndex(ob));
+  if (s[i] == nil) removeError("remove", ob);
+  Object* removed = s[i];
+  unsigned hole = i;
+  s[hole] = nil;
+  for (;;) {
+    i = (i - 1) & mask_;
+    if (s[i] == nil) break;
+    const unsigned home = static_cast<unsigned>(hashIndex(*s[i]));
+    const bool stays = hole > i ? (i <= home && home < hole) : (home < hole || home >= i);
+    if (stays) continue;
+    s[hole] = s[i];
+    s[i] = nil;
+    hole = i;
+  }
+  --count_;
+  return removed;
+}
+
+Object* Set::removeSame(const Object&) {
+  illegalMethod("removeSame");
+  return nullptr;
+}
+Object* Set::replace(const Object&, Object*) {
+  illegalMethod("replace");
+  return nullptr;
+}
+Object* Set::replaceSame(const Object&, Object*) {
+  illegalMethod("replaceSame");
+  return nullptr;
+}
+
+Object* Set::find(const Object& ob) const { return slots()[findIndex(ob)]; }
+
+unsigned Set::occurrencesOf(const Object& ob) const { return find(ob) != nil ? 1 : 0; }
+
+void Set::empty() {
+  table_->empty();
+  count_ = 0;
+}
+
+// Emptied first, so that a destructor that throws leaves no pointer to a deleted member behind.
+void Set::deleteContents() {
+  if (count_ == 0) return;
+  ArrayOb members(*table_);
+  empty();
+  for (int i = members.size() - 1; i >= 0; --i)
+    if (Object* ob = members[i]; ob != nil) delete ob;
+}
+
+void Set::destroyContents() {
+  ArrayOb members(*table_);
+  empty();
+  for (int i = members.size() - 1; i >= 0; --i)
+    if (Object* ob = members[i]; ob != nil) ob->destroyDeep();
+  Object::destroyContents();
+}
+
+void Set::reSize(unsigned n) {
+  if (static_cast<int>(count_) >= static_cast<int>(n)) return;
+  ArrayOb* old = table_;
+  const unsigned oldCount = count_;
+  const unsigned oldCapacity = capacity_;
+  try {
+    table_ = new ArrayOb(static_cast<int>(setCapacity(n)));
+  } catch (...) {
+    table_ = old;
+    setCapacity(oldCapacity);
+    count_ = oldCount;
+    throw;
+  }
+  // Members are re-placed from the old last slot down, so equal inputs give equal tables.
+  Object* const* s = old->data();
+  for (int i = old->size() - 1; i >= 0; --i)
+    if (s[i] != nil) {
+      slots()[findIndex(*s[i])] = s[i];
+      ++count_;
+    }
+  delete old;
+}
+
+Object* Set::doNext(Iterator& it) const {
+  Object* const* s = slots();
+  int i = it.index();
+  if (it.current() != nullptr && i >= 0 && s[i] == nil) iterRemoveError();
+  const int last = static_cast<int>(mask_);
+  while (++i <= last)
+    if (s[i] != nil) {
+      it.setIndex(i);
+      it.incCount();
+      return s[i];
+    }
+  it.setIndex(last);
+  return nullptr;
+}
+
+void Set::validate(const char* where) const {
+  checkObject(table_, where, 1);
+  Object::validate(where);
+}
+
+int Set::isEqual(const Object& ob) const {
+  if (&ob == this) return 1;
+  if (!validObject(&ob) || ob.species() != species() || ob.size() != size()) return 0;
+  const Collection& other = static_cast<const Collection&>(ob);
+  Object* const* s = slots();
+  for (unsigned i = 0; i <= mask_; ++i)
+    if (s[i] != nil && !other.includes(*s[i])) return 0;
+  return 1;
+}
+
+void Set::resetCopy() {
+  Object::resetCopy();
+  table_ = new ArrayOb(*table_);
+}
+
+// Each copy stays in the slot of the member it replaces.
+void Set::deepenCopy() {
+  Object::deepenCopy();
+  Object** s = slots();
+  for (unsigned i = 0; i <= mask_; ++i)
+    if (s[i] != nil) s[i] = s[i]->deepCopy();
+}
+
+Set Set::intersectionWith(const Collection& c) const {
+  Set result(*this);
+  Object* const* s = slots();
+  for (unsigned i = 0; i <= mask_; ++i)
+    if (s[i] != nil && !c.includes(*s[i])) result.remove(*s[i]);
+  return result;
+}
+
+Set Set::unionWith(const Collection& c) const {
+  Set result(*this);
+  result.addAll(c);
+  return result;
+}
+
+Set Set::differenceWith(const Collection& c) const {
+  Set result(*this);
+  Object* const* s = slots();
+  for (unsigned i = 0; i <= mask_; ++i)
+    if (s[i] != nil && c.includes(*s[i])) result.remove(*s[i]);
+  return result;
+}
+
+Set Set::symmetricDifferenceWith(const Collection& c) const {
+  return unionWith(c).differenceWith(intersectionWith(c));
+}
+
+// The collection record: capacity, size and the members in slot order.
+void Set::storer(std::ostream& out) const {
+  Collection::storer(out);
+  out << capacity_ << " " << count_;
+  Object* const* s = slots();
+  for (unsigned i = 0; i <= mask_; ++i)
+    if (s[i] != nil) s[i]->storeText(out);
+}
+
+void Set::storer(int* fd) const {
+  Collection::storer(fd);
+  writeBin(fd, capacity_);
+  writeBin(fd, count_);
+  Object* const* s = slots();
+  for (unsigned i = 0; i <= mask_; ++i)
+    if (s[i] != nil) s[i]->storeBinary(fd);
+}
+
+// Stored sets: the table for capacity 1 first, then the contents.
+Set::Set(std::istream&, Set&, ContentsLater) : mask_(0), capacity_(0), count_(0), table_(nullptr) {
+  table_ = new ArrayOb(static_cast<int>(setCapacity(1)));
+}
+
+Set::Set(int*, Set&, ContentsLater) : mask_(0), capacity_(0), count_(0), table_(nullptr) {
+  table_ = new ArrayOb(static_cast<int>(setCapacity(1)));
+}
+
+Set::Set(std::istream& in, Set& where) : Set(in, where, ContentsLater{}) { readContents(in); }
+Set::Set(int* fd, Set& where) : Set(fd, where, ContentsLater{}) { readContents(fd); }
+
+void Set::checkReadMember(const Object&) const {}
+
+unsigned Set::boundedCapacityHint(unsigned long stored) {
+  return stored > kLargestReadCapacity ? kLargestReadCapacity : static_cast<unsigned>(stored);
+}
+
+void Set::addReadMember(Object* ob) {
+  checkReadMember(*ob);
+  Set::add(ob);
+}
+
+void Set::readContents(std::istream& in) {
+  unsigned long storedCapacity = 0, storedCount = 0;
+  in >> storedCapacity;
+  checkReadState(in);
+  reSize(boundedCapacityHint(storedCapacity));
+  in >> storedCount;
+  checkReadState(in);
+  for (unsigned long n = 0; n < storedCount; ++n) addReadMember(readText(in, ""));
+}
+
+void Set::readContents(int* fd) {
+  unsigned storedCapacity = 0, storedCount = 0;
+  readBin(fd, storedCapacity);
+  reSize(boundedCapacityHint(storedCapacity));
+  readBin(fd, storedCount);
+  for (unsigned n = 0; n < storedCount; ++n) addReadMember(readBinary(fd, ""));
+}
+
+IdentSet::IdentSet(std::istream& in, IdentSet& where) : Set(in, where, ContentsLater{}) { readContents(in); }
+IdentSet::IdentSet(int* fd, IdentSet& where) : Set(fd, where, ContentsLater{}) { readContents(fd); }
+
+int IdentSet::hashIndex(const Object& ob) const {
+  return static_cast<int>(static_cast<unsigned>(reinterpret_cast<uintptr_t>(&ob)) % capacityMask());
+}

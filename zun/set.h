@@ -1,0 +1,108 @@
+// Set: the hash set of the class library (open addressing, linear probing downwards, deletion
+// without markers), and IdentSet, the same table keyed by the members' addresses.
+#pragma once
+
+#include "zun/arrayob.h"
+#include "zun/collection.h"
+
+extern Class class_Set;
+extern Class class_IdentSet;
+
+// Members are decided by hashValue and isEqual; nil is never a member. The table (2 x capacity
+// slots, nil marking an empty one) is owned, the members are not.
+class Set : public Collection {
+  QOR_CLASS_MEMBERS(Set)
+ public:
+  explicit Set(unsigned capacity = 16);
+  Set(const Set& other);
+  Set& operator=(const Set& other);
+  Set(std::istream& in, Set& where);
+  Set(int* fd, Set& where);
+  ~Set() override;
+
+  // Capacity becomes the power of two not below n and the set forgets its members; answers the
+  // number of table slots to allocate. ALLOCSIZE for 0.
+  unsigned setCapacity(unsigned n);
+  // The slot holding the member matching ob, or the empty slot where ob would go.
+  int findIndex(const Object& ob) const;
+  // Table slot i (nil when empty); INDEXRANGE outside the table.
+  Object* slotAt(int i) const { return (*table_)[i]; }
+  unsigned tableSize() const { return mask_ + 1; }
+
+  // New sets; this one is unchanged.
+  Set intersectionWith(const Collection& c) const;
+  Set unionWith(const Collection& c) const;
+  Set differenceWith(const Collection& c) const;
+  Set symmetricDifferenceWith(const Collection& c) const;
+
+  // The member already present that matches ob, or ob after adding it; nil is not added.
+  Object* add(Object* ob) override;
+  // The member matching ob (which may be another, equal object); REMOVEERR when none.
+  Object* remove(const Object& ob) override;
+  Object* removeSame(const Object& ob) override;
+  Object* replace(const Object& old, Object* ob) override;
+  Object* replaceSame(const Object& old, Object* ob) override;
+  Object* find(const Object& ob) const override;
+  void empty() override;
+  void deleteContents() override;
+  // Slot order; removing the current member makes the next step raise ITEREMOVE.
+  Object* doNext(Iterator& it) const override;
+  unsigned occurrencesOf(const Object& ob) const override;
+  bool includes(const Object& ob) const override { return occurrencesOf(ob) != 0; }
+  // Grows to the power of two not below n; never below the member count.
+  void reSize(unsigned n) override;
+  // The home slot of ob, and whether a member stands for ob: the placement rule of the class.
+  virtual int hashIndex(const Object& ob) const;
+  virtual bool matches(const Object& member, const Object& ob) const;
+
+  void validate(const char* where) const override;
+  int isEqual(const Object& ob) const override;
+  unsigned capacity() const override { return capacity_; }
+  unsigned size() const override { return count_; }
+  void resetCopy() override;
+  void deepenCopy() override;
+  void destroyContents() override;
+  // Capacity, count and the members in slot order.
+  void storer(std::ostream& out) const override;
+  void storer(int* fd) const override;
+
+ protected:
+  // Reader constructors of the subclasses: the table only. The members are read by the most
+  // derived class's constructor (readContents), when hashIndex and matches are its own.
+  struct ContentsLater {};
+  Set(std::istream& in, Set& where, ContentsLater);
+  Set(int* fd, Set& where, ContentsLater);
+  // The stored capacity (a hint, bounded), the count and the members, each placed as add places
+  // it; a member matching one read before is dropped.
+  void readContents(std::istream& in);
+  void readContents(int* fd);
+  // A read member that this class cannot hold raises a read error.
+  virtual void checkReadMember(const Object& member) const;
+  unsigned capacityMask() const { return mask_; }
+
+  Object** slots() { return table_->data(); }
+  Object* const* slots() const { return static_cast<const ArrayOb*>(table_)->data(); }
+
+ private:
+  static unsigned boundedCapacityHint(unsigned long stored);
+  void addReadMember(Object* ob);
+  // Stores ob in the empty slot i and grows when the set is then over capacity.
+  void placeAt(int i, Object* ob);
+
+  unsigned mask_;      // 2 x capacity - 1: the home-slot divisor and the probe's wrap mask
+  unsigned capacity_;  // a power of two; members held before the set grows
+  unsigned count_;
+  ArrayOb* table_;
+};
+
+// Members are distinct objects: equal but distinct objects are different members.
+class IdentSet : public Set {
+  QOR_CLASS_MEMBERS(IdentSet)
+ public:
+  explicit IdentSet(unsigned capacity = 16) : Set(capacity) {}
+  IdentSet(std::istream& in, IdentSet& where);
+  IdentSet(int* fd, IdentSet& where);
+
+  int hashIndex(const Object& ob) const override;
+  bool matches(const Object& member, const Object& ob) const override { return &member == &ob; }
+};
