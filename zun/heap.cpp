@@ -19,9 +19,9 @@ QOR_DEFINE_CLASS(Heap, SeqCltn, 1, QOR_READERS(Heap), nullptr)
 namespace {
 
 constexpr unsigned kGrowth = 32;
-// A stored capacity is only a hint: a damaged file must not allocate beyond this before its
-// elements arrive; the heap grows as they do.
-constexpr unsigned kLargestReadCapacity = 1u << 16;
+// A stored capacity is only a hint, as for the other collections: a damaged file must not
+// allocate beyond this before its elements arrive; the heap grows as they do.
+constexpr unsigned kLargestReadCapacity = 4096;
 
 }  // namespace
 
@@ -272,7 +272,7 @@ void Heap::storer(int* fd) const {
   for (int i = 1; i < nextSlot_; ++i) (*elements_)[i]->storeBinary(fd);
 }
 
-void Heap::makeReadArrays(unsigned long storedCapacity) {
+void Heap::makeReadArrays(unsigned storedCapacity) {
   const unsigned slots = (storedCapacity > kLargestReadCapacity ? kLargestReadCapacity : storedCapacity) + 1;
   elements_ = new ArrayOb(static_cast<int>(slots));
   stamps_ = new UnsArray(slots);
@@ -290,18 +290,19 @@ void Heap::readElements(unsigned storedSize, const std::function<Object*()>& rea
   }
 }
 
-Heap::Heap(std::istream& in, Heap&) : mode_(1), nextSlot_(1), elements_(nullptr), stamps_(nullptr) {
-  unsigned long storedCapacity = 0, storedSize = 0;
-  in >> storedCapacity >> storedSize >> mode_;
+Heap::Heap(std::istream& in, Heap& where)
+    : SeqCltn(in, where), mode_(1), nextSlot_(1), elements_(nullptr), stamps_(nullptr) {
+  const unsigned storedCapacity = readStoredSize(in);
+  const unsigned storedSize = readStoredSize(in);
+  in >> mode_;
   checkReadState(in);
   makeReadArrays(storedCapacity);
-  readElements(static_cast<unsigned>(storedSize), [&] { return readText(in, ""); });
+  readElements(storedSize, [&] { return readText(in, ""); });
 }
 
-Heap::Heap(int* fd, Heap&) : mode_(1), nextSlot_(1), elements_(nullptr), stamps_(nullptr) {
-  unsigned storedCapacity = 0, storedSize = 0;
-  readBin(fd, storedCapacity);
-  readBin(fd, storedSize);
+Heap::Heap(int* fd, Heap& where) : SeqCltn(fd, where), mode_(1), nextSlot_(1), elements_(nullptr), stamps_(nullptr) {
+  const unsigned storedCapacity = readStoredSize(fd);
+  const unsigned storedSize = readStoredSize(fd);
   readBin(fd, mode_);
   makeReadArrays(storedCapacity);
   readElements(storedSize, [&] { return readBinary(fd, ""); });

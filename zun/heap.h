@@ -71,7 +71,7 @@ class Heap : public SeqCltn {
   void settle(int i, unsigned counter);
   void renumber();
   void takeFromLast(int i);
-  void makeReadArrays(unsigned long storedCapacity);
+  void makeReadArrays(unsigned storedCapacity);
   void readElements(unsigned storedSize, const std::function<Object*()>& readElement);
   const char* modeLabel() const;
 

@@ -18,9 +18,9 @@ namespace {
 
 // The largest capacity whose table of 2 x capacity slots has a size in 32 bits.
 constexpr uint64_t kLargestCapacity = uint64_t{1} << 31;
-// A stored capacity is only a hint: a damaged or hostile file must not allocate beyond this
-// before its members arrive; the set grows as they do.
-constexpr unsigned kLargestReadCapacity = 1u << 16;
+// A stored capacity is only a hint, as for the other collections: a damaged file must not
+// allocate beyond this before its members arrive; the set grows as they do.
+constexpr unsigned kLargestReadCapacity = 4096;
 
 uint64_t powerOfTwoNotBelow(unsigned n) {
   uint64_t p = 1;
@@ -241,30 +241,14 @@ Set Set::symmetricDifferenceWith(const Collection& c) const {
   return unionWith(c).differenceWith(intersectionWith(c));
 }
 
-// The collection record: capacity, size and the members in slot order.
-void Set::storer(std::ostream& out) const {
-  Collection::storer(out);
-  out << capacity_ << " " << count_;
-  Object* const* s = slots();
-  for (unsigned i = 0; i <= mask_; ++i)
-    if (s[i] != nil) s[i]->storeText(out);
-}
-
-void Set::storer(int* fd) const {
-  Collection::storer(fd);
-  writeBin(fd, capacity_);
-  writeBin(fd, count_);
-  Object* const* s = slots();
-  for (unsigned i = 0; i <= mask_; ++i)
-    if (s[i] != nil) s[i]->storeBinary(fd);
-}
-
 // Stored sets: the table for capacity 1 first, then the contents.
-Set::Set(std::istream&, Set&, ContentsLater) : mask_(0), capacity_(0), count_(0), table_(nullptr) {
+Set::Set(std::istream& in, Set& where, ContentsLater)
+    : Collection(in, where), mask_(0), capacity_(0), count_(0), table_(nullptr) {
   table_ = new ArrayOb(static_cast<int>(setCapacity(1)));
 }
 
-Set::Set(int*, Set&, ContentsLater) : mask_(0), capacity_(0), count_(0), table_(nullptr) {
+Set::Set(int* fd, Set& where, ContentsLater)
+    : Collection(fd, where), mask_(0), capacity_(0), count_(0), table_(nullptr) {
   table_ = new ArrayOb(static_cast<int>(setCapacity(1)));
 }
 
@@ -273,31 +257,25 @@ Set::Set(int* fd, Set& where) : Set(fd, where, ContentsLater{}) { readContents(f
 
 void Set::checkReadMember(const Object&) const {}
 
-unsigned Set::boundedCapacityHint(unsigned long stored) {
-  return stored > kLargestReadCapacity ? kLargestReadCapacity : static_cast<unsigned>(stored);
-}
+unsigned Set::boundedCapacityHint(unsigned stored) { return stored > kLargestReadCapacity ? kLargestReadCapacity : stored; }
 
 void Set::addReadMember(Object* ob) {
   checkReadMember(*ob);
   Set::add(ob);
 }
 
+// The members go through Set's own add: a member matching one read before is dropped, where a
+// subclass's add might raise.
 void Set::readContents(std::istream& in) {
-  unsigned long storedCapacity = 0, storedCount = 0;
-  in >> storedCapacity;
-  checkReadState(in);
-  reSize(boundedCapacityHint(storedCapacity));
-  in >> storedCount;
-  checkReadState(in);
-  for (unsigned long n = 0; n < storedCount; ++n) addReadMember(readText(in, ""));
+  reSize(boundedCapacityHint(readStoredSize(in)));
+  const unsigned count = readStoredSize(in);
+  for (unsigned n = 0; n < count; ++n) addReadMember(readText(in, ""));
 }
 
 void Set::readContents(int* fd) {
-  unsigned storedCapacity = 0, storedCount = 0;
-  readBin(fd, storedCapacity);
-  reSize(boundedCapacityHint(storedCapacity));
-  readBin(fd, storedCount);
-  for (unsigned n = 0; n < storedCount; ++n) addReadMember(readBinary(fd, ""));
+  reSize(boundedCapacityHint(readStoredSize(fd)));
+  const unsigned count = readStoredSize(fd);
+  for (unsigned n = 0; n < count; ++n) addReadMember(readBinary(fd, ""));
 }
 
 IdentSet::IdentSet(std::istream& in, IdentSet& where) : Set(in, where, ContentsLater{}) { readContents(in); }

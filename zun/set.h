@@ -62,9 +62,6 @@ class Set : public Collection {
   void resetCopy() override;
   void deepenCopy() override;
   void destroyContents() override;
-  // Capacity, count and the members in slot order.
-  void storer(std::ostream& out) const override;
-  void storer(int* fd) const override;
 
  protected:
   // Reader constructors of the subclasses: the table only. The members are read by the most
@@ -72,8 +69,8 @@ class Set : public Collection {
   struct ContentsLater {};
   Set(std::istream& in, Set& where, ContentsLater);
   Set(int* fd, Set& where, ContentsLater);
-  // The stored capacity (a hint, bounded), the count and the members, each placed as add places
-  // it; a member matching one read before is dropped.
+  // Collection's contents step, with the members placed as Set's add places them and checked by
+  // checkReadMember; a member matching one read before is dropped.
   void readContents(std::istream& in);
   void readContents(int* fd);
   // A read member that this class cannot hold raises a read error.
@@ -84,7 +81,7 @@ class Set : public Collection {
   Object* const* slots() const { return static_cast<const ArrayOb*>(table_)->data(); }
 
  private:
-  static unsigned boundedCapacityHint(unsigned long stored);
+  static unsigned boundedCapacityHint(unsigned stored);
   void addReadMember(Object* ob);
   // Stores ob in the empty slot i and grows when the set is then over capacity.
   void placeAt(int i, Object* ob);

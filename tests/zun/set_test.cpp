@@ -204,15 +204,19 @@ TEST(Set, StoredFormsReadBackWithTheClassPlacement) {
   }
 }
 
-// A capacity from a damaged file is a hint: the set grows as its members arrive instead.
-TEST(Set, StoredCapacityBeyondThirtyTwoBitsIsBoundedRegression) {
-  const std::string signature = std::to_string(class_Set.signature());
-  Object* read = readBackText(":Set." + signature + "{4294967295 1 :Integer.17{7}\n}\n");
+// A capacity from a damaged file is a hint: the set grows as its members arrive instead. 2^31 - 1
+// would ask for a table of 2^32 slots; a number beyond 2^31 - 1 is refused like any stored size.
+TEST(Set, StoredCapacityIsBoundedAsAHintRegression) {
+  const std::string record = ":Set." + std::to_string(class_Set.signature()) + "{";
+  Object* read = readBackText(record + "2147483647 1 :Integer.17{7}\n}\n");
   Set* s = QOR_CAST(Set, read);
-  EXPECT_LE(s->capacity(), 1u << 16);
+  EXPECT_LE(s->capacity(), 4096u);
   EXPECT_TRUE(s->includes(Integer(7)));
   s->deleteContents();
   delete s;
+  String error;
+  EXPECT_EQ(tryReadText(error, (record + "4294967295 0 }\n").c_str(), ""), nil);
+  EXPECT_EQ(std::string(error.chars()).rfind("[RDSYNERR]", 0), 0u) << error.chars();
 }
 
 }  // namespace
