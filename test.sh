@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the release and the sanitizer builds, and runs every test in both.
+# Installs what is missing, builds the release and the sanitizer builds, runs every test in both,
+# and fuzzes the object readers briefly.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
@@ -10,3 +11,5 @@ for kind in release asan; do
   echo "== $kind tests"
   ctest --test-dir "build/$kind" --output-on-failure -j "$jobs"
 done
+echo "== fuzzing the object readers"
+scripts/fuzz.sh 5000

@@ -6,6 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libgd-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libx11-dev libxext-dev xvfb
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -23,6 +23,8 @@ Object* tryReadText(String& error, const char* text, const char* expectedClass, 
 Object* tryReadText(const char* text, const char* expectedClass, Object* into = nil);
 // The message of the last failed tryReadText, "" after a successful one.
 String lastReadError();
+// Forgets the tables of a read that left by an error (the outermost read clears its own).
+void clearReadTables();
 
 // Skips white space and tells whether the record's closing "}" comes next.
 int atObjectEnd(std::istream& in);
