@@ -63,10 +63,21 @@ Object* Dictionary::addAssoc(Object* key, Object* value) {
   return entry;
 }
 
-// The probe is an entry holding the key, so that both placement rules see what they place.
+// Probes as findIndex would with an entry holding the key, without building that entry: the key
+// is checked as the entry's constructor checks it.
 Object* Dictionary::assocAt(const Object& key) const {
-  const LookupKey probe(const_cast<Object*>(&key));
-  return slotAt(findIndex(probe));
+  checkObject(&key, "constructor_newKey", 0);
+  return slotAt(keyIndex(key));
+}
+
+int Dictionary::keyIndex(const Object& key) const {
+  return probeFrom(key.hashValue() % capacityMask(),
+                   [&](const Object& entry) { return key.isEqual(*static_cast<const LookupKey&>(entry).key()); });
+}
+
+int IdentDict::keyIndex(const Object& key) const {
+  return probeFrom(addressOf(&key) % capacityMask(),
+                   [&](const Object& entry) { return static_cast<const LookupKey&>(entry).key() == &key; });
 }
 
 Object* Dictionary::atKey(const Object& key) const {

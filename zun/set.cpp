@@ -68,10 +68,7 @@ int Set::hashIndex(const Object& ob) const { return static_cast<int>(ob.hashValu
 bool Set::matches(const Object& member, const Object& ob) const { return member.isEqual(ob); }
 
 int Set::findIndex(const Object& ob) const {
-  Object* const* s = slots();
-  unsigned i = static_cast<unsigned>(hashIndex(ob));
-  while (s[i] != nil && !matches(*s[i], ob)) i = (i - 1) & mask_;
-  return static_cast<int>(i);
+  return probeFrom(static_cast<unsigned>(hashIndex(ob)), [&](const Object& member) { return matches(member, ob); });
 }
 
 void Set::placeAt(int i, Object* ob) {

@@ -4,6 +4,7 @@
 
 #include "zun/arrayob.h"
 #include "zun/collection.h"
+#include "zun/nil.h"
 
 extern Class class_Set;
 extern Class class_IdentSet;
@@ -76,6 +77,14 @@ class Set : public Collection {
   // A read member that this class cannot hold raises a read error.
   virtual void checkReadMember(const Object& member) const;
   unsigned capacityMask() const { return mask_; }
+  // The probe of findIndex from slot `home`, with the caller's test of a member.
+  template <typename Matches>
+  int probeFrom(unsigned home, Matches matchesMember) const {
+    Object* const* s = slots();
+    unsigned i = home;
+    while (s[i] != nil && !matchesMember(*s[i])) i = (i - 1) & mask_;
+    return static_cast<int>(i);
+  }
 
   Object** slots() { return table_->data(); }
   Object* const* slots() const { return static_cast<const ArrayOb*>(table_)->data(); }
