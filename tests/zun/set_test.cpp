@@ -18,6 +18,18 @@
 
 namespace {
 
+// A part whose release fails, as a destructor that raises would.
+struct FailingPart : Object {
+  QOR_CLASS_MEMBERS(FailingPart)
+  void destroyContents() override { ExceptionAction(FREEFORMERR, ERROR_SEVERITY, "FAILED", "", "", ""); }
+};
+
+}  // namespace
+
+QOR_DEFINE_CLASS(FailingPart, Object, 1, QOR_NO_READERS, nullptr)
+
+namespace {
+
 // Integers 0 .. n - 1 at stable addresses.
 std::vector<std::unique_ptr<Integer>> integers(int n) {
   std::vector<std::unique_ptr<Integer>> numbers;
@@ -177,6 +189,19 @@ TEST(Set, DeletionReachesEachMemberOnce) {
   copy->destroyDeep();
   EXPECT_EQ(scope.liveSince(), 0);
   EXPECT_TRUE(scope.noDoubleDeletion());
+}
+
+// Deep destruction collects into one identity set; a destruction that fails midway must not leave
+// that set behind for the next one.
+TEST(Set, DeepDestructionAfterAFailedOneStartsAfreshRegression) {
+  const CountedScope scope;
+  FailingPart failing;
+  EXPECT_EQ(raisedBy([&] { failing.destroyDeep(); }).code, FREEFORMERR);
+  Set* s = new Set;
+  s->add(new Counted(1));
+  s->destroyDeep();
+  EXPECT_EQ(scope.liveSince(), 0);
+  EXPECT_TRUE(validObject(&failing));
 }
 
 TEST(Set, StoredFormsReadBackWithTheClassPlacement) {
