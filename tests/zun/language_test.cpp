@@ -1,0 +1,86 @@
+// Language tables: loading files, complaints about bad lines, lookup of the file, translation.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "raised.h"
+#include "temp_dir.h"
+#include "zun/fileutil.h"
+#include "zun/language.h"
+
+namespace {
+
+// Each test starts from a known current language and environment.
+class LanguageTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    unsetenv("QOR_LANG");
+    unsetenv("QOR_LANG_PATH");
+    unsetenv("QOR_PATH");
+  }
+  void TearDown() override { setLanguage(Symbol("english"), String("")); }
+};
+
+TEST_F(LanguageTest, TheSampleFileGivesItsPairsAndItsComplaints) {
+  TempDir dir;
+  TempDir::write("italian.lng", " # note\n\nOpen | Apri\r\nOpen|Aperto\n|x\nSave\n\\#x|y\na|b|c\n");
+  testing::internal::CaptureStderr();
+  setLanguage(Symbol("italian"), String(""));
+  const std::string complaints = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(complaints,
+            "Key of file italian.lng at line 4 already present in language #italian#\n"
+            "Invalid empty key in file italian.lng at line 5\n"
+            "Invalid empty value in file italian.lng at line 6\n");
+  EXPECT_STREQ(translate(String("Open")).chars(), "Apri");
+  EXPECT_STREQ(translate(String("#x")).chars(), "y");
+  EXPECT_STREQ(translate(String("a")).chars(), "b|c");
+  EXPECT_STREQ(translate(String("Close")).chars(), "Close");
+  EXPECT_STREQ(translateWords(String("  Open   Save\t")).chars(), "Apri Save");
+}
+
+TEST_F(LanguageTest, NoFileMeansEveryTextTranslatesToItself) {
+  TempDir dir;
+  setLanguage(Symbol("english"), String(""));
+  EXPECT_STREQ(translate(String("anything")).chars(), "anything");
+  EXPECT_STREQ(languageName(false)->chars(), "english");
+}
+
+TEST_F(LanguageTest, TheEnvironmentChoosesTheLanguageAndWhereItsFileIs) {
+  TempDir dir;
+  TempDir::write("italian.lng", "Yes|Si\n");
+  setenv("QOR_LANG", "ITALIAN", 1);
+  EXPECT_STREQ(environmentLanguage(true).chars(), "italian");
+  EXPECT_STREQ(languageFileName(Symbol("ITALIAN")).chars(), "italian.lng");
+  setenv("QOR_LANG_PATH", "/nonexistent", 1);
+  EXPECT_STREQ(findLanguageFile(String("italian"), true).chars(), "italian.lng");
+
+  makeDirectory("inst");
+  makeDirectory("inst/bin");
+  TempDir::write("inst/bin/panel_italian.lng", "File|Archivio\n");
+  setenv("QOR_PATH", (dir.path() + "/inst").c_str(), 1);
+  EXPECT_EQ(std::string(findLanguageFile(String("panel_italian.lng"), false).chars()),
+            dir.path() + "/inst/bin/panel_italian.lng");
+
+  Language chosen(Symbol(environmentLanguage(true)), String(""));
+  EXPECT_STREQ(chosen.translate(String("Yes")).chars(), "Si");
+  EXPECT_STREQ(chosen.file().chars(), "italian.lng");
+}
+
+TEST_F(LanguageTest, AddingPairsAndRefusals) {
+  setLanguage(Symbol("english"), String(""));
+  addTranslation(String("k"), String("v"));
+  testing::internal::CaptureStderr();
+  addTranslation(String("k"), String("w"));
+  addTranslation(String(""), String("w"));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Key already present k\nInvalid empty key\n");
+  EXPECT_STREQ(translate(String("k")).chars(), "v");
+  EXPECT_EQ(raisedBy([] { initLanguage(); }).message.substr(0, 50), "[ASSERTFLD] Assertion failed \"currentLanguage == 0");
+  Language unstorable(Symbol("english"), String(""));
+  EXPECT_EQ(raisedBy([&] {
+              std::ostringstream out;
+              unstorable.storeText(out);
+            }).code,
+            ILLEGALMETHOD);
+}
+
+}  // namespace

@@ -1,0 +1,61 @@
+// Language tables: the texts of the system in the user's language, from files of "key|value"
+// lines; a text without a translation comes back unchanged.
+#pragma once
+
+#include "zun/dictionary.h"
+#include "zun/symbol.h"
+
+extern Class class_Language;
+
+class Language : public Object {
+  QOR_CLASS_MEMBERS(Language)
+ public:
+  // An empty file name looks the language's own file up and loads it when found.
+  Language(const Symbol& name, const String& file);
+  Language();
+  Language(std::istream& in, Language& where);
+  Language(int* fd, Language& where);
+  Language(const Language&) = delete;
+  Language& operator=(const Language&) = delete;
+  // Deletes the entries with their keys and values.
+  ~Language() override;
+
+  // Adds the pairs of a language file; a missing or unreadable file adds nothing.
+  void load(const String& file);
+  // Adds one pair; bad or duplicate pairs are reported on the error stream and skipped.
+  void add(const String& key, const String& value);
+  // The value for the key, or the key itself.
+  String translate(const String& key) const;
+
+  const Symbol& name() const { return name_; }
+  const String& file() const { return file_; }
+
+  void storer(std::ostream& out) const override;
+  void storer(int* fd) const override;
+
+ private:
+  void addPair(const String& key, const String& value);
+  void loadLine(String line, const String& file, int number);
+
+  Dictionary table_;
+  Symbol name_;
+  String file_;
+};
+
+String translate(const String& key);
+// Each blank- or tab-separated word translated on its own, joined by one blank.
+String translateWords(String text);
+// Creates the current language from "QOR_LANG" (default "english"); there must be none yet.
+void initLanguage();
+// Replaces the current language; answers the new one.
+Language* setLanguage(const Symbol& name, const String& file);
+void addLanguageFile(const String& file);
+void addTranslation(const String& key, const String& value);
+// The current language's name; with none, "notInit" unless `create` asks for one.
+const Symbol* languageName(bool create);
+// The first readable candidate: "QOR_LANG_PATH"/name, "QOR_PATH"/bin/name, name; else "".
+String findLanguageFile(const String& file, bool addExtension);
+// The name in lower case followed by ".lng".
+String languageFileName(const Symbol& name);
+// The value of "QOR_LANG", "" when unset.
+String environmentLanguage(bool lowerCase);
