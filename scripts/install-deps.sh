@@ -5,7 +5,7 @@ packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libgd-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
-  libx11-dev libxext-dev xvfb
+  libx11-dev libxext-dev libxtst-dev xvfb
   clang libclang-rt-14-dev
 )
 missing=()

@@ -7,7 +7,7 @@ namespace platform {
 namespace {
 
 std::unique_ptr<Presenter>& slot() {
-  static std::unique_ptr<Presenter>* p = new std::unique_ptr<Presenter>(std::make_unique<HeadlessPresenter>());
+  static std::unique_ptr<Presenter>* p = new std::unique_ptr<Presenter>(makeDefaultPresenter());
   return *p;
 }
 

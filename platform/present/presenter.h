@@ -8,6 +8,8 @@
 
 namespace platform {
 
+class DesktopClipboard;
+
 class Presenter {
  public:
   virtual ~Presenter() = default;
@@ -22,10 +24,14 @@ class Presenter {
   virtual bool waitForInput(int64_t timeoutMs) = 0;
   // Whether user input can ever arrive (a display can deliver it; the headless presenter cannot).
   virtual bool canReceiveInput() const = 0;
+  // The desktop's clipboard, or null when the clipboard stays inside the process.
+  virtual DesktopClipboard* desktopClipboard() { return nullptr; }
 };
 
-// The presenter in use: the headless one unless another was installed.
+// The presenter in use: at first the one makeDefaultPresenter chooses, unless another was installed.
 Presenter& presenter();
+// The X11 presenter when DISPLAY names a display and QOR_HEADLESS is not "1"; else the headless one.
+std::unique_ptr<Presenter> makeDefaultPresenter();
 void setPresenter(std::unique_ptr<Presenter> presenter);
 
 }  // namespace platform

@@ -1,0 +1,103 @@
+// Opening the display, interning atoms, probing MIT-SHM and polling the connection's socket.
+#include "platform/present/x11_connection.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/XKBlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <poll.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <stdexcept>
+
+namespace platform {
+namespace {
+
+// Requests on windows that another client or the window manager just changed (focus on a window
+// being unmapped, a drop source that has gone) fail harmlessly; anything else is reported.
+int onXError(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadMatch || error->error_code == BadWindow) return 0;
+  char text[256];
+  XGetErrorText(display, error->error_code, text, sizeof text);
+  std::fprintf(stderr, "X error: %s (request %d.%d)\n", text, error->request_code, error->minor_code);
+  return 0;
+}
+
+bool shmUsable(Display* display) {
+  if (!XShmQueryExtension(display)) return false;
+  // A remote server cannot map our segments even when it offers the extension.
+  const char* name = DisplayString(display);
+  return name && name[0] == ':';
+}
+
+}  // namespace
+
+X11Connection::X11Connection(const char* displayName) {
+  display_ = XOpenDisplay(displayName);
+  if (!display_)
+    throw std::runtime_error(std::string("cannot open the X display ") +
+                             (displayName ? displayName : XDisplayName(nullptr)));
+  XSetErrorHandler(onXError);
+  screen_ = DefaultScreen(display_);
+  root_ = RootWindow(display_, screen_);
+  Visual* visual = DefaultVisual(display_, screen_);
+  visual_ = visual;
+  depth_ = DefaultDepth(display_, screen_);
+  if (depth_ != 24 && depth_ != 32) {
+    XCloseDisplay(display_);
+    throw std::runtime_error("the X display's default visual is not 24-bit true colour");
+  }
+  if (visual->red_mask != 0xFF0000 || visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF) {
+    XCloseDisplay(display_);
+    throw std::runtime_error("the X display's visual does not use 0xRRGGBB pixels");
+  }
+  const char* names[] = {"WM_PROTOCOLS",    "WM_DELETE_WINDOW", "WM_STATE",        "_NET_WM_NAME",
+                         "_NET_WM_PID",     "_NET_WM_MOVERESIZE", "_NET_SUPPORTED", "_MOTIF_WM_HINTS",
+                         "UTF8_STRING",     "CLIPBOARD",        "TARGETS",         "TEXT",
+                         "INCR",            "QOR_CLIPBOARD",    "XdndAware",       "XdndEnter",
+                         "XdndPosition",    "XdndStatus",       "XdndLeave",       "XdndDrop",
+                         "XdndFinished",    "XdndSelection",    "XdndActionCopy",  "XdndTypeList",
+                         "text/uri-list",   "QOR_DROP"};
+  constexpr int count = sizeof names / sizeof names[0];
+  static_assert(count * sizeof(XId) == sizeof(X11Atoms), "one name per atom");
+  Atom interned[count];
+  XInternAtoms(display_, const_cast<char**>(names), count, False, interned);
+  XId* out = &atoms_.wmProtocols;
+  for (int i = 0; i < count; ++i) out[i] = interned[i];
+  hasShm_ = shmUsable(display_);
+  if (hasShm_) shmCompletion_ = XShmGetEventBase(display_) + ShmCompletion;
+  // Held keys repeat as presses alone, as key repeat does on Win32 (no release between).
+  Bool detectable = False;
+  XkbSetDetectableAutoRepeat(display_, True, &detectable);
+}
+
+X11Connection::~X11Connection() { XCloseDisplay(display_); }
+
+int X11Connection::width() const { return DisplayWidth(display_, screen_); }
+
+int X11Connection::height() const { return DisplayHeight(display_, screen_); }
+
+bool X11Connection::hasWindowManager() const {
+  const Atom selection = XInternAtom(display_, ("WM_S" + std::to_string(screen_)).c_str(), False);
+  return XGetSelectionOwner(display_, selection) != None;
+}
+
+bool X11Connection::waitForEvents(int64_t timeoutMs) {
+  XFlush(display_);
+  if (XPending(display_)) return true;
+  return waitForSocket(timeoutMs) && XPending(display_) > 0;
+}
+
+bool X11Connection::waitForSocket(int64_t timeoutMs) {
+  pollfd fd{ConnectionNumber(display_), POLLIN, 0};
+  const int timeout = timeoutMs < 0 ? -1 : timeoutMs > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(timeoutMs);
+  int ready;
+  do {
+    ready = poll(&fd, 1, timeout);
+  } while (ready < 0 && errno == EINTR);
+  return ready > 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,242 @@
+// X11Presenter's event handlers: exposure, placement by the window manager, focus, pointer, keys,
+// the close box of the window manager, the clipboard and drops.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include "platform/input/focus.h"
+#include "platform/input/input.h"
+#include "platform/input/mouse.h"
+#include "platform/present/x11_keyboard.h"
+#include "platform/present/x11_presenter.h"
+#include "platform/present/x11_text.h"
+#include "platform/window/window.h"
+
+namespace platform {
+namespace {
+
+// _NET_WM_MOVERESIZE directions for the layer's hit-test codes; -1 for codes that do not drag.
+long moveResizeDirection(int hit) {
+  switch (hit) {
+    case HTTOPLEFT: return 0;
+    case HTTOP: return 1;
+    case HTTOPRIGHT: return 2;
+    case HTRIGHT: return 3;
+    case HTBOTTOMRIGHT: return 4;
+    case HTBOTTOM: return 5;
+    case HTBOTTOMLEFT: return 6;
+    case HTLEFT: return 7;
+    case HTCAPTION: return 8;
+    default: return -1;
+  }
+}
+
+}  // namespace
+
+void X11Presenter::handle(XEvent& event) {
+  if (clipboard_.handleEvent(event)) return;
+  if (event.type == SelectionNotify) {
+    dropTarget_.handleSelectionNotify(event);
+    return;
+  }
+  if (event.type == MappingNotify) {
+    XRefreshKeyboardMapping(&event.xmapping);
+    return;
+  }
+  const HWND handle = handleOf(event.xany.window);
+  if (!handle || !findWindow(handle)) return;
+  TopLevel& top = tops_[handle];
+  switch (event.type) {
+    case Expose: {
+      Window* w = findWindow(handle);
+      const XExposeEvent& e = event.xexpose;
+      if (w->surface) top.image->push(top.window, *w->surface, RECT{e.x, e.y, e.x + e.width, e.y + e.height});
+      break;
+    }
+    case ConfigureNotify:
+      onConfigure(handle, top, event);
+      break;
+    case MapNotify:
+      top.viewable = true;
+      // The window manager brought back a window the layer has minimised.
+      if (findWindow(handle)->minimized) {
+        PostMessageA(handle, WM_SYSCOMMAND, SC_RESTORE, 0);
+        ++delivered_;
+      }
+      focusIfActive(handle, top);
+      break;
+    case UnmapNotify:
+      top.viewable = false;
+      // Unmapped without our asking: the window manager iconified it.
+      if (top.mapRequested && !findWindow(handle)->minimized) {
+        top.mapRequested = false;
+        PostMessageA(handle, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+        ++delivered_;
+      }
+      break;
+    case FocusIn:
+    case FocusOut:
+      onFocus(handle, event);
+      break;
+    case ButtonPress:
+    case ButtonRelease:
+      connection_.lastEventTime = event.xbutton.time;
+      onButton(handle, event);
+      break;
+    case MotionNotify:
+    case EnterNotify: {
+      // Only the latest of a run of motions matters.
+      XEvent later;
+      while (XCheckTypedWindowEvent(connection_.display(), top.window, MotionNotify, &later)) event = later;
+      InputEvent move;
+      move.kind = InputEvent::Kind::MouseMove;
+      move.screen = POINT{event.xmotion.x_root, event.xmotion.y_root};
+      queueInput(move);
+      ++delivered_;
+      break;
+    }
+    case KeyPress:
+    case KeyRelease:
+      connection_.lastEventTime = event.xkey.time;
+      onKey(event);
+      break;
+    case ClientMessage:
+      onClientMessage(handle, event);
+      break;
+    default:
+      break;
+  }
+}
+
+void X11Presenter::onConfigure(HWND handle, TopLevel& top, XEvent& event) {
+  const XConfigureEvent& e = event.xconfigure;
+  // Echoes of our own moves arrive after the layer may have moved on.
+  if (!e.send_event && e.serial < lastConfigureSerial_) return;
+  Window* w = findWindow(handle);
+  if (w->minimized) return;
+  int x = e.x, y = e.y;
+  if (!e.send_event) {
+    // A reparenting window manager reports the position inside its frame.
+    ::Window child = 0;
+    XTranslateCoordinates(connection_.display(), top.window, connection_.root(), 0, 0, &x, &y, &child);
+  }
+  const RECT now{x, y, x + e.width, y + e.height};
+  top.placed = now;
+  if (now.left == w->rect.left && now.top == w->rect.top && now.right == w->rect.right &&
+      now.bottom == w->rect.bottom)
+    return;
+  SetWindowPos(handle, nullptr, x, y, e.width, e.height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void X11Presenter::onFocus(HWND handle, XEvent& event) {
+  const XFocusChangeEvent& e = event.xfocus;
+  // Grabs (window manager key bindings) and moves inside our window change nothing.
+  if (e.mode == NotifyGrab || e.mode == NotifyUngrab || e.detail == NotifyInferior || e.detail == NotifyPointer)
+    return;
+  if (event.type == FocusOut) {
+    focusLeft_ = true;
+    return;
+  }
+  focusLeft_ = false;
+  if (GetActiveWindow() != handle && isReallyEnabled(handle)) activateWindow(handle, WA_ACTIVE);
+}
+
+// A focus that left our windows without coming back to one of them in the same batch has gone to
+// another program: the active window becomes inactive.
+void X11Presenter::finishBatch() {
+  if (!focusLeft_) return;
+  focusLeft_ = false;
+  if (GetActiveWindow()) activateWindow(nullptr, WA_INACTIVE);
+}
+
+bool X11Presenter::startWindowManagerDrag(HWND handle, XEvent& event) {
+  const XButtonEvent& e = event.xbutton;
+  if (e.button != Button1 || GetCapture()) return false;
+  int hit = HTNOWHERE;
+  if (windowAtScreenPoint(POINT{e.x_root, e.y_root}, &hit) != handle) return false;
+  const long direction = moveResizeDirection(hit);
+  Window* w = findWindow(handle);
+  if (direction < 0 || !w || w->maximized || (direction != 8 && !(w->style & WS_THICKFRAME))) return false;
+  Display* d = connection_.display();
+  if (moveResizeSupported_ < 0) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    moveResizeSupported_ = 0;
+    if (XGetWindowProperty(d, connection_.root(), connection_.atoms().netSupported, 0, 4096, False, XA_ATOM, &type,
+                           &format, &count, &after, &data) == Success &&
+        data && format == 32) {
+      const auto* atoms = reinterpret_cast<const Atom*>(data);
+      for (unsigned long i = 0; i < count; ++i)
+        if (atoms[i] == connection_.atoms().netWmMoveResize) moveResizeSupported_ = 1;
+    }
+    if (data) XFree(data);
+  }
+  if (!moveResizeSupported_) return false;
+  XUngrabPointer(d, e.time);
+  XEvent message{};
+  message.xclient.type = ClientMessage;
+  message.xclient.window = e.window;
+  message.xclient.message_type = connection_.atoms().netWmMoveResize;
+  message.xclient.format = 32;
+  message.xclient.data.l[0] = e.x_root;
+  message.xclient.data.l[1] = e.y_root;
+  message.xclient.data.l[2] = direction;
+  message.xclient.data.l[3] = Button1;
+  message.xclient.data.l[4] = 1;
+  XSendEvent(d, connection_.root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
+  return true;
+}
+
+void X11Presenter::onButton(HWND handle, XEvent& event) {
+  const XButtonEvent& e = event.xbutton;
+  // X buttons 1, 2, 3 are left, middle, right; the wheel (4, 5) has no message in the layer.
+  int button;
+  switch (e.button) {
+    case Button1: button = 0; break;
+    case Button2: button = 2; break;
+    case Button3: button = 1; break;
+    default: return;
+  }
+  if (event.type == ButtonPress && startWindowManagerDrag(handle, event)) return;
+  InputEvent input;
+  input.kind = InputEvent::Kind::MouseButton;
+  input.button = button;
+  input.down = event.type == ButtonPress;
+  input.screen = POINT{e.x_root, e.y_root};
+  queueInput(input);
+  ++delivered_;
+}
+
+void X11Presenter::onKey(XEvent& event) {
+  XKeyEvent& e = event.xkey;
+  char buffer[32];
+  KeySym typed = NoSymbol;
+  const int length = XLookupString(&e, buffer, sizeof buffer, &typed, nullptr);
+  std::string text;
+  if (length > 0) {
+    text = cp1252OfLatin1(std::string(buffer, static_cast<size_t>(length)));
+  } else if (const uint32_t u = unicodeOfKeysym(typed)) {
+    const int byte = cp1252OfUnicode(u);
+    if (byte > 0) text = std::string(1, static_cast<char>(byte));
+  }
+  const KeySym plain = XLookupKeysym(&e, 0), shifted = XLookupKeysym(&e, 1);
+  for (const InputEvent& input : keyEvents(plain, shifted, text, event.type == KeyPress)) {
+    queueInput(input);
+    ++delivered_;
+  }
+}
+
+void X11Presenter::onClientMessage(HWND handle, XEvent& event) {
+  const XClientMessageEvent& m = event.xclient;
+  if (m.message_type == connection_.atoms().wmProtocols &&
+      static_cast<XId>(m.data.l[0]) == connection_.atoms().wmDeleteWindow) {
+    PostMessageA(handle, WM_SYSCOMMAND, SC_CLOSE, 0);
+    ++delivered_;
+    return;
+  }
+  dropTarget_.handleClientMessage(m.window, event);
+}
+
+}  // namespace platform

@@ -1,0 +1,258 @@
+// X11Presenter: X windows for the layer's top levels, kept in step with them, and the event wait.
+#include "platform/present/x11_presenter.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "platform/input/cursor.h"
+#include "platform/input/input.h"
+#include "platform/present/x11_text.h"
+#include "platform/syscolors.h"
+#include "platform/window/window.h"
+
+namespace platform {
+namespace {
+
+constexpr long kEventMask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
+                            ButtonReleaseMask | PointerMotionMask | EnterWindowMask | FocusChangeMask;
+
+// Popups without a caption (menus, drop-down lists) stay out of the window manager's hands.
+bool isOverrideRedirect(const Window& w) { return (w.style & WS_POPUP) && (w.style & WS_CAPTION) != WS_CAPTION; }
+
+// The _MOTIF_WM_HINTS record: flags (decorations given), functions, decorations (none), input mode, status.
+struct MotifHints {
+  unsigned long flags = 2, functions = 0, decorations = 0;
+  long inputMode = 0;
+  unsigned long status = 0;
+};
+
+}  // namespace
+
+X11Presenter::X11Presenter(const char* displayName)
+    : connection_(displayName), cursors_(connection_), clipboard_(connection_), dropTarget_(connection_) {
+  // The layer's screen is the display's screen: maximising and default sizes follow it.
+  const int width = connection_.width(), height = connection_.height();
+  const std::pair<int, int> metrics[] = {{SM_CXSCREEN, width},          {SM_CYSCREEN, height},
+                                         {SM_CXVIRTUALSCREEN, width},   {SM_CYVIRTUALSCREEN, height},
+                                         {SM_CXFULLSCREEN, width},      {SM_CYFULLSCREEN, height - 19},
+                                         {SM_CXMAXIMIZED, width + 8},   {SM_CYMAXIMIZED, height + 8},
+                                         {SM_CXMAXTRACK, width + 8},    {SM_CYMAXTRACK, height + 8}};
+  for (const auto& m : metrics) setSystemMetric(m.first, m.second);
+}
+
+X11Presenter::~X11Presenter() {
+  for (auto& entry : tops_) {
+    entry.second.image.reset();
+    XDestroyWindow(connection_.display(), entry.second.window);
+  }
+}
+
+XId X11Presenter::xWindowOf(HWND topLevel) const {
+  const auto it = tops_.find(topLevel);
+  return it == tops_.end() ? 0 : it->second.window;
+}
+
+HWND X11Presenter::handleOf(XId window) const {
+  const auto it = byWindow_.find(window);
+  return it == byWindow_.end() ? nullptr : it->second;
+}
+
+void X11Presenter::windowCreated(HWND handle) {
+  Window* w = findWindow(handle);
+  if (!w) return;
+  Display* d = connection_.display();
+  XSetWindowAttributes attributes{};
+  attributes.background_pixmap = None;
+  attributes.bit_gravity = NorthWestGravity;
+  attributes.event_mask = kEventMask;
+  attributes.override_redirect = isOverrideRedirect(*w) ? True : False;
+  const XId window = XCreateWindow(
+      d, connection_.root(), w->rect.left, w->rect.top, static_cast<unsigned>(std::max(1, w->width())),
+      static_cast<unsigned>(std::max(1, w->height())), 0, CopyFromParent, InputOutput, CopyFromParent,
+      CWBackPixmap | CWBitGravity | CWEventMask | CWOverrideRedirect, &attributes);
+  Atom protocols[] = {connection_.atoms().wmDeleteWindow};
+  XSetWMProtocols(d, window, protocols, 1);
+  const MotifHints motif;
+  XChangeProperty(d, window, connection_.atoms().motifWmHints, connection_.atoms().motifWmHints, 32,
+                  PropModeReplace, reinterpret_cast<const unsigned char*>(&motif), 5);
+  XWMHints hints{};
+  hints.flags = InputHint | StateHint;
+  hints.input = True;
+  hints.initial_state = NormalState;
+  XSetWMHints(d, window, &hints);
+  char name[] = "qor", className[] = "Qor";
+  XClassHint classHint{name, className};
+  XSetClassHint(d, window, &classHint);
+  const long pid = getpid();
+  XChangeProperty(d, window, connection_.atoms().netWmPid, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(&pid), 1);
+  dropTarget_.announce(window);
+  if (definedCursor_) XDefineCursor(d, window, definedCursor_);
+  TopLevel& top = tops_[handle];
+  top.window = window;
+  top.image = std::make_unique<X11Image>(connection_);
+  top.placed = w->rect;
+  byWindow_[window] = handle;
+}
+
+void X11Presenter::windowDestroyed(HWND handle) {
+  const auto it = tops_.find(handle);
+  if (it == tops_.end()) return;
+  byWindow_.erase(it->second.window);
+  it->second.image.reset();
+  XDestroyWindow(connection_.display(), it->second.window);
+  tops_.erase(it);
+}
+
+void X11Presenter::windowChanged(HWND handle) {
+  const auto it = tops_.find(handle);
+  if (it != tops_.end()) sync(handle, it->second);
+}
+
+void X11Presenter::surfaceChanged(HWND handle, const RECT& area) {
+  const auto it = tops_.find(handle);
+  if (it == tops_.end()) return;
+  std::vector<RECT>& dirty = it->second.dirty;
+  // A few rectangles are pushed as they are; many small ones as the one rectangle around them.
+  if (dirty.size() >= 16) {
+    RECT all = area;
+    for (const RECT& r : dirty) {
+      all.left = std::min(all.left, r.left);
+      all.top = std::min(all.top, r.top);
+      all.right = std::max(all.right, r.right);
+      all.bottom = std::max(all.bottom, r.bottom);
+    }
+    dirty.assign(1, all);
+    return;
+  }
+  dirty.push_back(area);
+}
+
+void X11Presenter::setTitle(TopLevel& top, const std::string& text) {
+  Display* d = connection_.display();
+  const std::string utf8 = utf8OfCp1252(text), latin1 = latin1OfCp1252(text);
+  XChangeProperty(d, top.window, connection_.atoms().netWmName, connection_.atoms().utf8String, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
+  XChangeProperty(d, top.window, XA_WM_NAME, XA_STRING, 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(latin1.data()), static_cast<int>(latin1.size()));
+  top.title = text;
+}
+
+void X11Presenter::place(HWND handle, TopLevel& top) {
+  Window* w = findWindow(handle);
+  Display* d = connection_.display();
+  const int width = std::max(1, w->width()), height = std::max(1, w->height());
+  XSizeHints size{};
+  size.flags = USPosition | USSize | PMinSize | PMaxSize;
+  size.x = w->rect.left;
+  size.y = w->rect.top;
+  size.width = width;
+  size.height = height;
+  // Only a sizing frame lets the user resize.
+  const bool sizable = (w->style & WS_THICKFRAME) != 0;
+  size.min_width = sizable ? GetSystemMetrics(SM_CXMINTRACK) : width;
+  size.min_height = sizable ? GetSystemMetrics(SM_CYMINTRACK) : height;
+  size.max_width = sizable ? 32767 : width;
+  size.max_height = sizable ? 32767 : height;
+  XSetWMNormalHints(d, top.window, &size);
+  if (w->rect.left == top.placed.left && w->rect.top == top.placed.top && w->width() == top.placed.right - top.placed.left &&
+      w->height() == top.placed.bottom - top.placed.top)
+    return;
+  lastConfigureSerial_ = NextRequest(d);
+  XMoveResizeWindow(d, top.window, w->rect.left, w->rect.top, static_cast<unsigned>(width),
+                    static_cast<unsigned>(height));
+  top.placed = w->rect;
+}
+
+void X11Presenter::focusIfActive(HWND handle, TopLevel& top) {
+  if (GetActiveWindow() != handle || !top.viewable) return;
+  Window* w = findWindow(handle);
+  if (!w || w->minimized || isOverrideRedirect(*w)) return;
+  XRaiseWindow(connection_.display(), top.window);
+  XSetInputFocus(connection_.display(), top.window, RevertToParent, CurrentTime);
+}
+
+void X11Presenter::sync(HWND handle, TopLevel& top) {
+  Window* w = findWindow(handle);
+  if (!w) return;
+  Display* d = connection_.display();
+  if (w->text != top.title) setTitle(top, w->text);
+  if (w->owner != top.transientFor) {
+    const HWND owner = w->owner;
+    const auto it = tops_.find(owner);
+    if (it != tops_.end()) XSetTransientForHint(d, top.window, it->second.window);
+    top.transientFor = owner;
+  }
+  // A minimised window keeps its X size; the window manager shows it as an icon.
+  if (!w->minimized) place(handle, top);
+  const bool shown = (w->style & WS_VISIBLE) != 0;
+  if (shown && !w->minimized && !top.mapRequested) {
+    XMapWindow(d, top.window);
+    top.mapRequested = true;
+  } else if (shown && w->minimized && top.mapRequested) {
+    if (connection_.hasWindowManager())
+      XIconifyWindow(d, top.window, connection_.screen());
+    else
+      XUnmapWindow(d, top.window);
+    top.mapRequested = false;
+  } else if (!shown && top.mapRequested) {
+    XWithdrawWindow(d, top.window, connection_.screen());
+    top.mapRequested = false;
+  }
+  focusIfActive(handle, top);
+}
+
+void X11Presenter::pushDirty() {
+  for (auto& entry : tops_) {
+    TopLevel& top = entry.second;
+    if (top.dirty.empty()) continue;
+    Window* w = findWindow(entry.first);
+    if (top.viewable && w && w->surface)
+      for (const RECT& r : top.dirty) top.image->push(top.window, *w->surface, r);
+    top.dirty.clear();
+  }
+}
+
+void X11Presenter::syncCursor() {
+  const XId cursor = cursors_.cursorFor(cursorId(GetCursor()));
+  if (cursor == definedCursor_) return;
+  for (const auto& entry : tops_) XDefineCursor(connection_.display(), entry.second.window, cursor);
+  definedCursor_ = cursor;
+}
+
+bool X11Presenter::drainEvents() {
+  const int before = delivered_;
+  Display* d = connection_.display();
+  while (XPending(d)) {
+    XEvent event;
+    XNextEvent(d, &event);
+    handle(event);
+  }
+  finishBatch();
+  return delivered_ != before;
+}
+
+bool X11Presenter::waitForInput(int64_t timeoutMs) {
+  pushDirty();
+  syncCursor();
+  if (drainEvents()) return true;
+  if (timeoutMs == 0) {
+    XFlush(connection_.display());
+    return false;
+  }
+  if (!connection_.waitForEvents(timeoutMs)) return false;
+  return drainEvents();
+}
+
+void X11Presenter::roundTrip() {
+  pushDirty();
+  syncCursor();
+  XSync(connection_.display(), False);
+  drainEvents();
+}
+
+}  // namespace platform

@@ -1,0 +1,95 @@
+// The X11 presenter: every top level is an X window showing its surface, and X input feeds the layer.
+//
+// Frames are the layer's: each X window covers the whole window rectangle (frame, caption, menu bar
+// and client area), the layer paints the non-client area into the surface as it does headless, and
+// the window manager is asked (_MOTIF_WM_HINTS) to add no decoration of its own. So window size
+// minus client size is always what the layer's metrics say, the screen shows the very pixels that
+// tests read, and the close box, caption buttons and menu bar work through the layer's own hit
+// testing. Dragging the caption or a sizing border hands the move to the window manager
+// (_NET_WM_MOVERESIZE); its ConfigureNotify moves the layer's window.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "platform/present/presenter.h"
+#include "platform/present/x11_clipboard.h"
+#include "platform/present/x11_connection.h"
+#include "platform/present/x11_cursors.h"
+#include "platform/present/x11_drop_target.h"
+#include "platform/present/x11_image.h"
+
+union _XEvent;
+
+namespace platform {
+
+class X11Presenter : public Presenter {
+ public:
+  // Connects to `displayName` (null: $DISPLAY); throws std::runtime_error when it cannot.
+  explicit X11Presenter(const char* displayName = nullptr);
+  ~X11Presenter() override;
+
+  void windowCreated(HWND topLevel) override;
+  void windowDestroyed(HWND topLevel) override;
+  void windowChanged(HWND topLevel) override;
+  void surfaceChanged(HWND topLevel, const RECT& area) override;
+  bool waitForInput(int64_t timeoutMs) override;
+  bool canReceiveInput() const override { return true; }
+  DesktopClipboard* desktopClipboard() override { return &clipboard_; }
+
+  X11Connection& connection() { return connection_; }
+  // The X window of a top level, 0 when it has none.
+  XId xWindowOf(HWND topLevel) const;
+  // Pushes changed pixels, waits until the server has handled every request sent so far (input
+  // that other clients injected before included), and queues the input that produced.
+  void roundTrip();
+
+ private:
+  struct TopLevel {
+    XId window = 0;
+    std::unique_ptr<X11Image> image;
+    RECT placed{};
+    bool mapRequested = false;
+    bool viewable = false;
+    std::string title;
+    HWND transientFor = nullptr;
+    std::vector<RECT> dirty;
+  };
+
+  // Brings the X window in line with the layer's window: title, owner, place, size, mapping, focus.
+  void sync(HWND handle, TopLevel& top);
+  void setTitle(TopLevel& top, const std::string& text);
+  void place(HWND handle, TopLevel& top);
+  void focusIfActive(HWND handle, TopLevel& top);
+  void pushDirty();
+  void syncCursor();
+  // Handles every queued event; answers whether input was queued or a message posted.
+  bool drainEvents();
+
+  // Event handlers (x11_events.cpp).
+  void handle(_XEvent& event);
+  void onConfigure(HWND handle, TopLevel& top, _XEvent& event);
+  void onButton(HWND handle, _XEvent& event);
+  void onKey(_XEvent& event);
+  void onFocus(HWND handle, _XEvent& event);
+  void onClientMessage(HWND handle, _XEvent& event);
+  bool startWindowManagerDrag(HWND handle, _XEvent& event);
+  void finishBatch();
+  HWND handleOf(XId window) const;
+
+  X11Connection connection_;
+  X11Cursors cursors_;
+  X11Clipboard clipboard_;
+  X11DropTarget dropTarget_;
+  std::map<HWND, TopLevel> tops_;
+  std::map<XId, HWND> byWindow_;
+  XId definedCursor_ = 0;
+  // The serial of the latest move or resize we asked for: configure events older than it are echoes.
+  unsigned long lastConfigureSerial_ = 0;
+  bool focusLeft_ = false;
+  int delivered_ = 0;
+  int moveResizeSupported_ = -1;
+};
+
+}  // namespace platform

@@ -1,0 +1,145 @@
+// The desktop clipboard through the X11 presenter: the program's text read by another client, and
+// another client's text read by the program, with the loss of ownership reported to the owner.
+#include "tests/platform/x11_fixture.h"
+
+#include <X11/Xatom.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "platform/present/desktop_clipboard.h"
+#include "platform/win32.h"
+
+namespace {
+
+int destroyedClipboard = 0;
+
+LRESULT CALLBACK owner(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DESTROYCLIPBOARD) ++destroyedClipboard;
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+HWND createOwner() {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = owner;
+  wc.lpszClassName = "X11ClipboardOwner";
+  RegisterClassA(&wc);
+  destroyedClipboard = 0;
+  return CreateWindowExA(0, "X11ClipboardOwner", "", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr, nullptr,
+                         nullptr);
+}
+
+// Another program that owns CLIPBOARD with UTF-8 text and answers requests on its own thread,
+// until the test is done with it.
+class OtherOwner {
+ public:
+  OtherOwner(const std::string& displayName, std::string utf8) : text_(std::move(utf8)) {
+    display_ = XOpenDisplay(displayName.c_str());
+    window_ = XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+    clipboard_ = XInternAtom(display_, "CLIPBOARD", False);
+    utf8String_ = XInternAtom(display_, "UTF8_STRING", False);
+    stop_ = XInternAtom(display_, "QOR_TEST_STOP", False);
+    XSetSelectionOwner(display_, clipboard_, window_, CurrentTime);
+    XSync(display_, False);
+    thread_ = std::thread([this] { serve(); });
+  }
+  ~OtherOwner() {
+    Display* d = XOpenDisplay(DisplayString(display_));
+    XEvent stop{};
+    stop.xclient.type = ClientMessage;
+    stop.xclient.window = window_;
+    stop.xclient.message_type = stop_;
+    stop.xclient.format = 32;
+    XSendEvent(d, window_, False, NoEventMask, &stop);
+    XCloseDisplay(d);
+    thread_.join();
+    XDestroyWindow(display_, window_);
+    XCloseDisplay(display_);
+  }
+
+ private:
+  void serve() {
+    for (;;) {
+      XEvent event;
+      XNextEvent(display_, &event);
+      if (event.type == ClientMessage && event.xclient.message_type == stop_) return;
+      if (event.type != SelectionRequest) continue;
+      const XSelectionRequestEvent& r = event.xselectionrequest;
+      XEvent reply{};
+      reply.xselection.type = SelectionNotify;
+      reply.xselection.requestor = r.requestor;
+      reply.xselection.selection = r.selection;
+      reply.xselection.target = r.target;
+      reply.xselection.time = r.time;
+      reply.xselection.property = None;
+      if (r.target == utf8String_) {
+        XChangeProperty(display_, r.requestor, r.property, utf8String_, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(text_.data()), static_cast<int>(text_.size()));
+        reply.xselection.property = r.property;
+      }
+      XSendEvent(display_, r.requestor, False, NoEventMask, &reply);
+      XFlush(display_);
+    }
+  }
+
+  std::string text_;
+  Display* display_ = nullptr;
+  ::Window window_ = 0;
+  Atom clipboard_ = None, utf8String_ = None, stop_ = None;
+  std::thread thread_;
+};
+
+TEST_F(X11Test, TextCopiedInTheProgramIsReadByAnotherClient) {
+  HWND window = createOwner();
+  platform::DesktopClipboard* clipboard = x11_->desktopClipboard();
+  ASSERT_NE(clipboard, nullptr);
+  clipboard->offerText(window, "Caf\xE9 \x80\r\nline two");
+  EXPECT_TRUE(clipboard->ownsClipboard());
+
+  const ::Window requestor = XCreateSimpleWindow(peer_, DefaultRootWindow(peer_), 0, 0, 1, 1, 0, 0, 0);
+  const Atom property = XInternAtom(peer_, "PEER_PASTE", False);
+  struct Case {
+    const char* target;
+    std::string expected;
+  };
+  const Case cases[] = {{"UTF8_STRING", "Caf\xC3\xA9 \xE2\x82\xAC\nline two"}, {"STRING", "Caf\xE9 ?\nline two"}};
+  for (const Case& c : cases) {
+    XConvertSelection(peer_, XInternAtom(peer_, "CLIPBOARD", False), XInternAtom(peer_, c.target, False), property,
+                      requestor, CurrentTime);
+    settle();
+    XSync(peer_, False);
+    XEvent notify;
+    ASSERT_TRUE(XCheckTypedWindowEvent(peer_, requestor, SelectionNotify, &notify)) << c.target;
+    ASSERT_EQ(notify.xselection.property, property) << c.target;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(peer_, requestor, property, 0, 1024, True, AnyPropertyType, &type, &format, &count, &after,
+                       &data);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(data), count), c.expected) << c.target;
+    XFree(data);
+  }
+  XDestroyWindow(peer_, requestor);
+}
+
+TEST_F(X11Test, TextOfAnotherClientIsReadAndItsOwnershipEndsOurs) {
+  HWND window = createOwner();
+  platform::DesktopClipboard* clipboard = x11_->desktopClipboard();
+  clipboard->offerText(window, "ours");
+  {
+    OtherOwner other(x11test::sharedXvfb().name(), "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC" "5\nend \xE2\x98\x83");
+    settle();
+    EXPECT_EQ(destroyedClipboard, 1);
+    EXPECT_FALSE(clipboard->ownsClipboard());
+    const std::optional<std::string> text = clipboard->readText();
+    ASSERT_TRUE(text.has_value());
+    // Characters the code page lacks (the snowman) become '?'; line ends become CR LF.
+    EXPECT_EQ(*text, "Gr\xFC\xDF" "e \x80" "5\r\nend ?");
+  }
+  EXPECT_TRUE(IsWindow(window));
+}
+
+}  // namespace

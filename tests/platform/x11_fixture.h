@@ -1,0 +1,43 @@
+// The fixture of the X11 tests: the layer reset onto an X11 presenter on the private Xvfb display,
+// and a second connection ("the peer") that plays the user and other programs.
+#pragma once
+
+// GoogleTest first: Xlib's macros (None, Bool) would break its templates.
+#include <gtest/gtest.h>
+
+#include <X11/Xlib.h>
+
+#include "platform/present/x11_presenter.h"
+#include "platform/testing.h"
+#include "tests/platform/x11_xvfb.h"
+
+class X11Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const x11test::PrivateXvfb& server = x11test::sharedXvfb();
+    if (server.name().empty()) GTEST_SKIP() << "X11 tests skipped: " << server.problem();
+    wintest::resetLayer();
+    auto x11 = std::make_unique<platform::X11Presenter>(server.name().c_str());
+    x11_ = x11.get();
+    platform::setPresenter(std::move(x11));
+    peer_ = XOpenDisplay(server.name().c_str());
+    ASSERT_NE(peer_, nullptr);
+  }
+
+  void TearDown() override {
+    if (peer_) XCloseDisplay(peer_);
+    if (x11_) wintest::resetLayer();
+  }
+
+  // Everything the peer sent is handled by the server, then the layer takes what came of it and
+  // runs its loop until idle.
+  void settle() {
+    XSync(peer_, False);
+    x11_->roundTrip();
+    wintest::runUntilIdle();
+    x11_->roundTrip();
+  }
+
+  platform::X11Presenter* x11_ = nullptr;
+  Display* peer_ = nullptr;
+};

@@ -1,0 +1,198 @@
+// The X11 presenter on a private Xvfb: pixels on the screen, pointer and keys through the server,
+// titles, and the window manager's close request.
+#include "tests/platform/x11_fixture.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+#include <vector>
+
+#include "platform/win32.h"
+#include "platform/window/window.h"
+
+namespace {
+
+struct Heard {
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+};
+std::vector<Heard> heard;
+
+// Paints fixed shapes and text, and records the input it gets.
+LRESULT CALLBACK recorder(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(window, &ps);
+      RECT band{10, 10, 110, 40};
+      HBRUSH red = CreateSolidBrush(RGB(200, 30, 40));
+      FillRect(dc, &band, red);
+      DeleteObject(red);
+      Rectangle(dc, 120, 10, 180, 60);
+      TextOutA(dc, 10, 70, "X11 \x80 ok", 8);
+      EndPaint(window, &ps);
+      return 0;
+    }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_KEYDOWN:
+    case WM_CHAR:
+    case WM_SYSCOMMAND:
+      heard.push_back({message, wParam, lParam});
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+HWND showRecorder(const char* title, int x, int y) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = recorder;
+  wc.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
+  wc.lpszClassName = "X11Recorder";
+  RegisterClassA(&wc);
+  HWND window = CreateWindowExA(0, "X11Recorder", title, WS_OVERLAPPEDWINDOW, x, y, 320, 200, nullptr, nullptr,
+                                nullptr, nullptr);
+  ShowWindow(window, SW_SHOW);
+  heard.clear();
+  return window;
+}
+
+void fakeKey(Display* d, KeySym keysym, bool shift) {
+  const KeyCode shiftCode = XKeysymToKeycode(d, XK_Shift_L), code = XKeysymToKeycode(d, keysym);
+  if (shift) XTestFakeKeyEvent(d, shiftCode, True, 0);
+  XTestFakeKeyEvent(d, code, True, 0);
+  XTestFakeKeyEvent(d, code, False, 0);
+  if (shift) XTestFakeKeyEvent(d, shiftCode, False, 0);
+}
+
+std::vector<Heard> only(UINT message) {
+  std::vector<Heard> out;
+  for (const Heard& h : heard)
+    if (h.message == message) out.push_back(h);
+  return out;
+}
+
+TEST_F(X11Test, ScreenshotOfTheWindowEqualsItsSurface) {
+  HWND window = showRecorder("Pixels", 40, 30);
+  settle();
+  const platform::Window* w = platform::findWindow(window);
+  ASSERT_NE(w, nullptr);
+  const Surface& surface = *w->surface;
+  XImage* shot = XGetImage(peer_, x11_->xWindowOf(window), 0, 0, static_cast<unsigned>(surface.width),
+                           static_cast<unsigned>(surface.height), AllPlanes, ZPixmap);
+  ASSERT_NE(shot, nullptr);
+  int different = 0, firstX = -1, firstY = -1;
+  for (int y = 0; y < surface.height; ++y)
+    for (int x = 0; x < surface.width; ++x)
+      if ((XGetPixel(shot, x, y) & 0xFFFFFF) != surface.at(x, y) && different++ == 0) firstX = x, firstY = y;
+  XDestroyImage(shot);
+  EXPECT_EQ(different, 0) << "first difference at " << firstX << "," << firstY;
+  // The caption and the red band are really there, not just equal in both places.
+  EXPECT_EQ(wintest::pixel(window, 50, 20), RGB(200, 30, 40));
+  EXPECT_EQ(surface.at(surface.width / 2, 10), 0x000080u);
+}
+
+TEST_F(X11Test, TitleIsUtf8AndTheWindowSitsWhereTheLayerPutIt) {
+  HWND window = showRecorder("Caf\xE9 \x96 \x80", 70, 50);
+  settle();
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  const Atom name = XInternAtom(peer_, "_NET_WM_NAME", False);
+  ASSERT_EQ(XGetWindowProperty(peer_, x11_->xWindowOf(window), name, 0, 256, False, AnyPropertyType, &type, &format,
+                               &count, &after, &data),
+            Success);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(data), count), "Caf\xC3\xA9 \xE2\x80\x93 \xE2\x82\xAC");
+  XFree(data);
+  XWindowAttributes attributes;
+  XGetWindowAttributes(peer_, x11_->xWindowOf(window), &attributes);
+  RECT rect, client;
+  GetWindowRect(window, &rect);
+  GetClientRect(window, &client);
+  EXPECT_EQ(attributes.x, rect.left);
+  EXPECT_EQ(attributes.y, rect.top);
+  EXPECT_EQ(attributes.width, rect.right - rect.left);
+  EXPECT_EQ(attributes.height, rect.bottom - rect.top);
+  EXPECT_EQ(attributes.map_state, IsViewable);
+  // The frame is the layer's: window minus client is what the metrics give (frame 4, caption 19).
+  EXPECT_EQ(attributes.width - client.right, 8);
+  EXPECT_EQ(attributes.height - client.bottom, 4 + 19 + 4);
+}
+
+TEST_F(X11Test, PointerClickAndTypedKeysArriveAsMessages) {
+  HWND window = showRecorder("Input", 100, 80);
+  settle();
+  const POINT p = wintest::screenPoint(window, 30, 25);
+  XTestFakeMotionEvent(peer_, 0, p.x, p.y, 0);
+  XTestFakeButtonEvent(peer_, 1, True, 0);
+  XTestFakeButtonEvent(peer_, 1, False, 0);
+  fakeKey(peer_, XK_h, true);
+  fakeKey(peer_, XK_i, false);
+  fakeKey(peer_, XK_1, true);
+  fakeKey(peer_, XK_Left, false);
+  fakeKey(peer_, XK_Return, false);
+  settle();
+
+  const std::vector<Heard> down = only(WM_LBUTTONDOWN), up = only(WM_LBUTTONUP);
+  ASSERT_EQ(down.size(), 1u);
+  ASSERT_EQ(up.size(), 1u);
+  EXPECT_EQ(down[0].lParam, MAKELPARAM(30, 25));
+  EXPECT_EQ(up[0].lParam, MAKELPARAM(30, 25));
+  std::vector<WPARAM> keys, chars;
+  for (const Heard& h : only(WM_KEYDOWN)) keys.push_back(h.wParam);
+  for (const Heard& h : only(WM_CHAR)) chars.push_back(h.wParam);
+  EXPECT_EQ(keys, (std::vector<WPARAM>{VK_SHIFT, 'H', 'I', VK_SHIFT, '1', VK_LEFT, VK_RETURN}));
+  EXPECT_EQ(chars, (std::vector<WPARAM>{'H', 'i', '!', '\r'}));
+  // The arrow is an extended key.
+  for (const Heard& h : only(WM_KEYDOWN)) {
+    if (h.wParam == VK_LEFT) {
+      EXPECT_NE(h.lParam & (1L << 24), 0);
+    }
+  }
+}
+
+TEST_F(X11Test, TextOutsideTheUsLayoutArrivesAsWindows1252Characters) {
+  HWND window = showRecorder("Euro", 100, 80);
+  // A spare key of the server's keymap types the euro sign, as a European layout's key does.
+  int minCode = 0, maxCode = 0;
+  XDisplayKeycodes(peer_, &minCode, &maxCode);
+  KeySym euro = XK_EuroSign;
+  XChangeKeyboardMapping(peer_, maxCode, 1, &euro, 1);
+  settle();
+  XTestFakeKeyEvent(peer_, static_cast<unsigned>(maxCode), True, 0);
+  XTestFakeKeyEvent(peer_, static_cast<unsigned>(maxCode), False, 0);
+  settle();
+  std::vector<WPARAM> chars;
+  for (const Heard& h : only(WM_CHAR)) chars.push_back(h.wParam);
+  EXPECT_EQ(chars, (std::vector<WPARAM>{0x80}));
+  KeySym none = NoSymbol;
+  XChangeKeyboardMapping(peer_, maxCode, 1, &none, 1);
+  XSync(peer_, False);
+  EXPECT_TRUE(IsWindow(window));
+}
+
+TEST_F(X11Test, WindowManagerCloseRequestIsSysCommandClose) {
+  HWND window = showRecorder("Close", 60, 60);
+  settle();
+  XEvent close{};
+  close.xclient.type = ClientMessage;
+  close.xclient.window = x11_->xWindowOf(window);
+  close.xclient.message_type = XInternAtom(peer_, "WM_PROTOCOLS", False);
+  close.xclient.format = 32;
+  close.xclient.data.l[0] = static_cast<long>(XInternAtom(peer_, "WM_DELETE_WINDOW", False));
+  XSendEvent(peer_, close.xclient.window, False, NoEventMask, &close);
+  settle();
+  const std::vector<Heard> commands = only(WM_SYSCOMMAND);
+  ASSERT_EQ(commands.size(), 1u);
+  EXPECT_EQ(commands[0].wParam, static_cast<WPARAM>(SC_CLOSE));
+  EXPECT_FALSE(IsWindow(window));
+}
+
+}  // namespace
