@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
-#include <unordered_map>
 #include <utility>
 
+#include "zun/addresstable.h"
 #include "zun/error.h"
 #include "zun/zunmisc.h"
 
@@ -28,8 +28,8 @@ AllocatorHook afterHook = nullptr;
 
 // Caller's pointer -> caller's size, for every block in use. Allocated with the C++ run time's
 // own allocator on first use, so that it is usable during static initialisation.
-std::unordered_map<const void*, unsigned>& liveBlocks() {
-  static auto* blocks = new std::unordered_map<const void*, unsigned>();
+AddressTable<unsigned>& liveBlocks() {
+  static auto* blocks = new AddressTable<unsigned>();
   return *blocks;
 }
 
@@ -40,24 +40,24 @@ class ReleasedRing {
  public:
   void add(const void* p) {
     const uint64_t serial = ++lastSerial_;
-    latest()[p] = serial;
+    latest().set(p, serial);
     order().emplace_back(p, serial);
     if (order().size() > kRecentlyReleased) {
       const auto& [oldest, oldestSerial] = order().front();
-      auto found = latest().find(oldest);
-      if (found != latest().end() && found->second == oldestSerial) latest().erase(found);
+      const uint64_t* found = latest().find(oldest);
+      if (found && *found == oldestSerial) latest().erase(oldest);
       order().pop_front();
     }
   }
   // An address handed out again is no longer a released one.
   void forget(const void* p) { latest().erase(p); }
-  bool holds(const void* p) const { return latest().count(p) != 0; }
+  bool holds(const void* p) const { return latest().contains(p); }
 
  private:
   // Built on first use, as the allocator serves static initialisation too.
-  static std::unordered_map<const void*, uint64_t>& latest() {
-    static auto* map = new std::unordered_map<const void*, uint64_t>();
-    return *map;
+  static AddressTable<uint64_t>& latest() {
+    static auto* table = new AddressTable<uint64_t>();
+    return *table;
   }
   static std::deque<std::pair<const void*, uint64_t>>& order() {
     static auto* queue = new std::deque<std::pair<const void*, uint64_t>>();
@@ -116,7 +116,7 @@ void* myalloc(unsigned n) {
   void* p = raw + kPrefix;
   addToTotal(n + kGuardBytes);
   writeGuards(p, n);
-  liveBlocks()[p] = n;
+  liveBlocks().set(p, n);
   releasedRing.forget(p);
   return p;
 }
@@ -127,12 +127,12 @@ void checkBlock(void* p, const char* where, unsigned size) {
     ExceptionAction(BADPTR, ERROR_SEVERITY, where,
                     formatRing("%#8.08lx", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(p))), text);
   };
-  auto found = liveBlocks().find(p);
-  if (found == liveBlocks().end()) {
+  const unsigned* found = liveBlocks().find(p);
+  if (!found) {
     fail(releasedRing.holds(p) ? "failed: deallocated pointer" : "failed: corrupted memory");
     return;
   }
-  const unsigned n = found->second;
+  const unsigned n = *found;
   const uint32_t header = readWord(headerOf(p));
   if (header == kReleasedHeader) fail("failed: deallocated pointer");
   // Both guards are compared with the size the registry knows, so a damaged header can never
@@ -146,9 +146,8 @@ void checkBlock(void* p, const char* where, unsigned size) {
 
 void myfree(void* p) {
   checkBlock(p, "myfree", 0);
-  auto found = liveBlocks().find(p);
-  const unsigned n = found->second;
-  liveBlocks().erase(found);
+  const unsigned n = *liveBlocks().find(p);
+  liveBlocks().erase(p);
   releasedRing.add(p);
   writeWord(headerOf(p), kReleasedHeader);
   std::free(rawOf(p));
@@ -157,7 +156,7 @@ void myfree(void* p) {
 
 void* myrealloc(void* p, unsigned n) {
   checkBlock(p, "myrealloc", 0);
-  const unsigned oldSize = liveBlocks()[p];
+  const unsigned oldSize = *liveBlocks().find(p);
   if (!sizeFits(n)) outOfMemory("realloc", formatRing("%lu", static_cast<unsigned long>(n) + kGuardBytes));
   writeWord(headerOf(p), kReleasedHeader);
   char* raw = static_cast<char*>(std::realloc(rawOf(p), kPrefix + n + 4));
@@ -171,7 +170,7 @@ void* myrealloc(void* p, unsigned n) {
   if (moved != p) releasedRing.add(p);
   addToTotal(static_cast<long>(n + kGuardBytes) - static_cast<long>(oldSize + kGuardBytes));
   writeGuards(moved, n);
-  liveBlocks()[moved] = n;
+  liveBlocks().set(moved, n);
   releasedRing.forget(moved);
   return moved;
 }
@@ -199,13 +198,13 @@ int isAboveStack(const void* p) {
   return p != nullptr && p > here;
 }
 
-int isAllocatedBlock(const void* p) { return liveBlocks().count(p) != 0; }
+int isAllocatedBlock(const void* p) { return liveBlocks().contains(p); }
 
 void releaseBlockQuietly(void* p) {
-  auto found = liveBlocks().find(p);
-  if (found == liveBlocks().end()) return;
-  const unsigned n = found->second;
-  liveBlocks().erase(found);
+  const unsigned* found = liveBlocks().find(p);
+  if (!found) return;
+  const unsigned n = *found;
+  liveBlocks().erase(p);
   releasedRing.add(p);
   std::free(rawOf(p));
   addToTotal(-static_cast<long>(n + kGuardBytes));

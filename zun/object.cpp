@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "zun/addresstable.h"
 #include "zun/class.h"
 #include "zun/myalloc.h"
 #include "zun/nil.h"
@@ -22,8 +23,8 @@ namespace {
 
 // Addresses of live objects: validObject answers from here and never reads memory that may have
 // been released. Allocated on first use so that static descriptors can register.
-std::unordered_set<const Object*>& liveObjects() {
-  static auto* objects = new std::unordered_set<const Object*>();
+AddressTable<bool>& liveObjects() {
+  static auto* objects = new AddressTable<bool>();
   return *objects;
 }
 
@@ -94,7 +95,7 @@ Object::Object(int*, Object& where) : marker_(kValidMarker), dependents_(nullptr
   registerLive();
 }
 
-void Object::registerLive() { liveObjects().insert(this); }
+void Object::registerLive() { liveObjects().set(this, true); }
 
 Object::~Object() noexcept(false) {
   if (marker_ != kValidMarker)
@@ -125,7 +126,7 @@ void Object::operator delete(void* p) noexcept {
 int validObject(const Object* p) {
   if (p == nullptr) return 0;
   if (p == nil) return 1;
-  return liveObjects().count(p) != 0 && p->marker_ == Object::kValidMarker;
+  return liveObjects().contains(p) && p->marker_ == Object::kValidMarker;
 }
 
 void checkObject(const Object* p, const char* where, int deep) {

@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -80,6 +81,8 @@ Object* readRecord(int* fd, const char* expected, Object* into) {
 }  // namespace
 
 void Object::storeBinary(int* fd) const {
+  // The outermost store collects the bytes and writes them in large pieces when it ends.
+  BufferedWrites buffered(*fd, StoreTables::current() == nullptr);
   withStoreTables([&] {
     const int number = StoreTables::current()->numberOf(this);
     if (number >= 0) {
@@ -89,6 +92,7 @@ void Object::storeBinary(int* fd) const {
     }
     storer(fd);
   });
+  buffered.finish();
 }
 
 void Object::storer(int* fd) const {
@@ -112,23 +116,130 @@ void Object::storer(int* fd) const {
 void storeBinary(int* fd, const Object& ob) { ob.storeBinary(fd); }
 
 Object* readBinary(int* fd, const char* expectedClass, Object* into) {
+  BufferedReads buffered(*fd, ReadTables::current() == nullptr);
   return withReadTables([&] { return readRecord(fd, expectedClass ? expectedClass : "", into ? into : nil); });
 }
 
 Object* readBinary(int* fd, const Class& cls) { return readBinary(fd, cls.name(), nil); }
 Object* readBinary(int* fd, Object& into) { return readBinary(fd, into.className(), &into); }
 
-void writeBinBytes(int* fd, const void* bytes, unsigned n) {
-  const char* p = static_cast<const char*>(bytes);
+namespace {
+
+void writeAll(int fd, const char* p, size_t n) {
   // A write may take fewer bytes than asked: go on until all are written or it makes no progress.
   while (n > 0) {
-    const ssize_t written = ::write(*fd, p, n);
+    const ssize_t written = ::write(fd, p, n);
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0)
       ExceptionAction(STOREBINERR, FATAL_SEVERITY, written < 0 ? std::strerror(errno) : "no progress writing");
     p += written;
-    n -= static_cast<unsigned>(written);
+    n -= static_cast<size_t>(written);
   }
+}
+
+}  // namespace
+
+BufferedWrites::BufferedWrites(int fd, bool outermost) : active_(outermost && !current_) {
+  if (!active_) return;
+  fd_ = fd;
+  current_ = this;
+}
+
+BufferedWrites::~BufferedWrites() {
+  // A store that failed leaves nothing half-written behind it: its bytes are dropped.
+  if (current_ == this) current_ = nullptr;
+}
+
+void BufferedWrites::finish() {
+  if (!active_) return;
+  current_ = nullptr;
+  flush();
+}
+
+void BufferedWrites::flush() {
+  writeAll(fd_, bytes_.data(), bytes_.size());
+  bytes_.clear();
+}
+
+bool BufferedWrites::take(int fd, const void* bytes, unsigned n) {
+  if (!current_ || current_->fd_ != fd) return false;
+  const char* p = static_cast<const char*>(bytes);
+  current_->bytes_.insert(current_->bytes_.end(), p, p + n);
+  if (current_->bytes_.size() >= kFlushSize) current_->flush();
+  return true;
+}
+
+BufferedWrites* BufferedWrites::current_ = nullptr;
+
+void writeBinBytes(int* fd, const void* bytes, unsigned n) {
+  if (!BufferedWrites::take(*fd, bytes, n)) writeAll(*fd, static_cast<const char*>(bytes), n);
+}
+
+BufferedReads::BufferedReads(int fd, bool outermost) {
+  // Only a descriptor that can be positioned may be read ahead: the bytes read beyond the graph
+  // are given back when the read ends. A pipe is read exactly.
+  if (!outermost || current_ || ::lseek(fd, 0, SEEK_CUR) < 0) return;
+  fd_ = fd;
+  current_ = this;
+}
+
+BufferedReads::~BufferedReads() {
+  if (current_ != this) return;
+  current_ = nullptr;
+  const off_t unread = static_cast<off_t>(end_ - position_);
+  if (unread > 0) ::lseek(fd_, -unread, SEEK_CUR);
+}
+
+// Fills as much of [p, p + n) as the descriptor holds; the count given.
+size_t BufferedReads::give(char* p, size_t n) {
+  size_t given = 0;
+  while (given < n) {
+    if (position_ == end_ && !refill()) break;
+    const size_t chunk = std::min(n - given, end_ - position_);
+    std::memcpy(p + given, bytes_.data() + position_, chunk);
+    position_ += chunk;
+    given += chunk;
+  }
+  return given;
+}
+
+bool BufferedReads::refill() {
+  bytes_.resize(kChunkSize);
+  ssize_t r;
+  do {
+    r = ::read(fd_, bytes_.data(), kChunkSize);
+  } while (r < 0 && errno == EINTR);
+  if (r < 0) ExceptionAction(READBINERR, FATAL_SEVERITY, std::strerror(errno));
+  position_ = 0;
+  end_ = static_cast<size_t>(r);
+  return r > 0;
+}
+
+BufferedReads* BufferedReads::current_ = nullptr;
+
+namespace {
+
+size_t readDirect(int fd, char* p, size_t n) {
+  size_t got = 0;
+  while (got < n) {
+    const ssize_t r = ::read(fd, p + got, n - got);
+    if (r < 0 && errno == EINTR) continue;
+    if (r < 0) ExceptionAction(READBINERR, FATAL_SEVERITY, std::strerror(errno));
+    if (r == 0) break;
+    got += static_cast<size_t>(r);
+  }
+  return got;
+}
+
+}  // namespace
+
+void readBinBytes(int* fd, void* bytes, unsigned n) {
+  if (n == 0) return;
+  char* p = static_cast<char*>(bytes);
+  BufferedReads* buffered = BufferedReads::current();
+  const size_t got = (buffered && buffered->fd() == *fd) ? buffered->give(p, n) : readDirect(*fd, p, n);
+  if (got == 0) ExceptionAction(RDEOF, FATAL_SEVERITY);
+  if (got < n) ExceptionAction(READBINUNDFL, FATAL_SEVERITY, static_cast<int>(n), static_cast<int>(got));
 }
 
 unsigned readStoredSize(int* fd) {
@@ -136,21 +247,6 @@ unsigned readStoredSize(int* fd) {
   readBin(fd, size);
   if (size > 0x7FFFFFFFu) ExceptionAction(READBINERR, FATAL_SEVERITY, "stored size out of range");
   return size;
-}
-
-void readBinBytes(int* fd, void* bytes, unsigned n) {
-  char* p = static_cast<char*>(bytes);
-  unsigned got = 0;
-  while (got < n) {
-    const ssize_t r = ::read(*fd, p + got, n - got);
-    if (r < 0 && errno == EINTR) continue;
-    if (r < 0) ExceptionAction(READBINERR, FATAL_SEVERITY, std::strerror(errno));
-    if (r == 0) {
-      if (got == 0) ExceptionAction(RDEOF, FATAL_SEVERITY);
-      ExceptionAction(READBINUNDFL, FATAL_SEVERITY, static_cast<int>(n), static_cast<int>(got));
-    }
-    got += static_cast<unsigned>(r);
-  }
 }
 
 void writeBin(int* fd, char v) { writeBinBytes(fd, &v, 1); }

@@ -1,11 +1,57 @@
 // The binary form of stored object graphs: records and field primitives on a file descriptor.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "zun/nil.h"
 
 void storeBinary(int* fd, const Object& ob);
+
+// Collects the bytes of an outermost binary store and writes them in large pieces; a store that
+// fails writes nothing more.
+class BufferedWrites {
+ public:
+  BufferedWrites(int fd, bool outermost);
+  ~BufferedWrites();
+  BufferedWrites(const BufferedWrites&) = delete;
+  BufferedWrites& operator=(const BufferedWrites&) = delete;
+  // Writes what is left; errors raise STOREBINERR.
+  void finish();
+  // Takes the bytes when a buffered store on fd runs.
+  static bool take(int fd, const void* bytes, unsigned n);
+
+ private:
+  static constexpr size_t kFlushSize = 1 << 16;
+  void flush();
+  static BufferedWrites* current_;
+  bool active_;
+  int fd_ = -1;
+  std::vector<char> bytes_;
+};
+
+// Reads ahead for an outermost binary read from a descriptor that can be positioned, and gives
+// back what it read beyond the graph when the read ends.
+class BufferedReads {
+ public:
+  BufferedReads(int fd, bool outermost);
+  ~BufferedReads();
+  BufferedReads(const BufferedReads&) = delete;
+  BufferedReads& operator=(const BufferedReads&) = delete;
+  static BufferedReads* current() { return current_; }
+  int fd() const { return fd_; }
+  size_t give(char* p, size_t n);
+
+ private:
+  static constexpr size_t kChunkSize = 1 << 16;
+  bool refill();
+  static BufferedReads* current_;
+  int fd_ = -1;
+  std::vector<char> bytes_;
+  size_t position_ = 0;
+  size_t end_ = 0;
+};
 
 // Reads one record; `into` (not nil) receives it instead of a new object. Errors throw; the
 // end of the input is RDEOF.

@@ -2,6 +2,7 @@
 // and the read errors.
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <sstream>
@@ -362,6 +363,38 @@ TEST(BinaryForm, AKnownClassReadIntoAnObjectOfAnotherClassIsRefused) {
               });
             }).message,
             "[RDWRONGCLASS] Tried to read object of wrong class: expected FloatRect, was Point");
+}
+
+TEST(BinaryForm, GraphsFollowingEachOtherInAFileReadOneByOne) {
+  int fd = memfd_create("graphs", 0);
+  ASSERT_GE(fd, 0);
+  Point first(1, 2);
+  FloatRect second(0, 0, 3, 3);
+  storeBinary(&fd, first);
+  storeBinary(&fd, second);
+  lseek(fd, 0, SEEK_SET);
+  // The first read reads ahead; what lies beyond its graph must still be there for the next one.
+  Object* a = readBinary(&fd, "Point");
+  Object* b = readBinary(&fd, "FloatRect");
+  EXPECT_TRUE(a->isEqual(first));
+  EXPECT_TRUE(b->isEqual(second));
+  EXPECT_EQ(raisedBy([&] { readBinary(&fd, ""); }).code, RDEOF);
+  delete a;
+  delete b;
+  close(fd);
+}
+
+TEST(BinaryForm, AFailedStoreWritesNothing) {
+  int fd = memfd_create("failed", 0);
+  ASSERT_GE(fd, 0);
+  TranslCoord unstorable;
+  Pair holder(new Point(1, 1), &unstorable);
+  EXPECT_EQ(raisedBy([&] { storeBinary(&fd, holder); }).code, NOTYET);
+  EXPECT_EQ(lseek(fd, 0, SEEK_END), 0);
+  storeBinary(&fd, Point(2, 2));
+  EXPECT_GT(lseek(fd, 0, SEEK_END), 0);
+  delete holder.first;
+  close(fd);
 }
 
 TEST(BinaryForm, WritingToAClosedPipeIsAFatalStoreError) {
