@@ -130,6 +130,8 @@ int Class::compare(const Object& other) const {
   return std::strcmp(name_, static_cast<const Class&>(other).name_);
 }
 void Class::printTo(std::ostream& out) const { out << name_; }
+void Class::storer(std::ostream&) const { illegalMethod("storer"); }
+void Class::storer(int*) const { illegalMethod("storer"); }
 Object* Class::deepCopy() const {
   illegalMethod("deepCopy");
   return nullptr;

@@ -54,6 +54,9 @@ class Class : public Object {
   unsigned hashValue() const override;
   unsigned size() const override { return instanceSize_; }
   void printTo(std::ostream&) const override;
+  // Descriptors are never stored: records carry class names and signatures instead.
+  void storer(std::ostream& out) const override;
+  void storer(int* fd) const override;
   Object* deepCopy() const;
 
  private:

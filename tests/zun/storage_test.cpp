@@ -257,6 +257,18 @@ TEST(TextForm, AStoreInterruptedByAnErrorLeavesNoTables) {
   delete holder.first;
 }
 
+TEST(TextForm, DescriptorsAndOtherNilsAreNeverStored) {
+  std::ostringstream out;
+  EXPECT_EQ(raisedBy([&] { class_Point.storeText(out); }).message,
+            "[ILLEGALMETHOD] Should not implement method Class::storer()");
+  Object* anotherNil = class_Nil.create();
+  EXPECT_EQ(raisedBy([&] { anotherNil->storeText(out); }).message,
+            "[ILLEGALMETHOD] Should not implement method Nil::storer()");
+  delete anotherNil;
+  Pair holder(nil, nil);
+  EXPECT_EQ(stored(holder), ":Pair.17{@0 @0 }\n");
+}
+
 TEST(TextForm, ValueClassesRoundTrip) {
   const FloatRect rect(1.5, 2, 3, -4);
   std::istringstream rectIn(stored(rect));
