@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "pair.h"
 #include "raised.h"
 #include "zun/floatrect.h"
 #include "zun/random.h"
@@ -20,33 +21,6 @@
 #include <csignal>
 
 namespace {
-
-// Two object fields, stored as nested records: enough for shared references and cycles.
-struct Pair : Object {
-  QOR_CLASS_MEMBERS(Pair)
-  Object* first = nil;
-  Object* second = nil;
-  Pair() = default;
-  Pair(Object* a, Object* b) : first(a), second(b) {}
-  Pair(std::istream& in, Pair& where) : Object(in, where) {
-    first = readText(in, "");
-    second = readText(in, "");
-  }
-  Pair(int* fd, Pair& where) : Object(fd, where) {
-    first = readBinary(fd, "");
-    second = readBinary(fd, "");
-  }
-  void storer(std::ostream& out) const override {
-    Object::storer(out);
-    first->storeText(out);
-    second->storeText(out);
-  }
-  void storer(int* fd) const override {
-    Object::storer(fd);
-    first->storeBinary(fd);
-    second->storeBinary(fd);
-  }
-};
 
 // A class whose reader always fails after reading one field.
 struct Failing : Object {
@@ -66,7 +40,6 @@ struct Failing : Object {
 
 }  // namespace
 
-QOR_DEFINE_CLASS(Pair, Object, 1, QOR_READERS(Pair), nullptr)
 QOR_DEFINE_CLASS(Failing, Object, 1, QOR_READERS(Failing), nullptr)
 
 namespace {

@@ -4,45 +4,13 @@
 
 #include <sstream>
 
+#include "pair.h"
 #include "raised.h"
 #include "roundtrip.h"
 #include "zun/float.h"
 #include "zun/integer.h"
 #include "zun/set.h"
 #include "zun/symbol.h"
-
-namespace {
-
-// Two object fields stored as nested records.
-struct Couple : Object {
-  QOR_CLASS_MEMBERS(Couple)
-  Object* first = nil;
-  Object* second = nil;
-  Couple() = default;
-  Couple(Object* a, Object* b) : first(a), second(b) {}
-  Couple(std::istream& in, Couple& where) : Object(in, where) {
-    first = readText(in, "");
-    second = readText(in, "");
-  }
-  Couple(int* fd, Couple& where) : Object(fd, where) {
-    first = readBinary(fd, "");
-    second = readBinary(fd, "");
-  }
-  void storer(std::ostream& out) const override {
-    Object::storer(out);
-    first->storeText(out);
-    second->storeText(out);
-  }
-  void storer(int* fd) const override {
-    Object::storer(fd);
-    first->storeBinary(fd);
-    second->storeBinary(fd);
-  }
-};
-
-}  // namespace
-
-QOR_DEFINE_CLASS(Couple, Object, 1, QOR_READERS(Couple), nullptr)
 
 namespace {
 
@@ -88,14 +56,14 @@ TEST(Symbol, AnInstalledTableTakesNewStringsUntilTheDefaultIsRestored) {
 
 TEST(Symbol, StoredGraphHoldsEachTextOnceAndReadsIntoTheTable) {
   const Symbol interned("stored once");
-  Couple inner(new Symbol("stored once"), new Symbol("stored once"));
-  Couple outer(&inner, new Symbol("stored once"));
+  Pair inner(new Symbol("stored once"), new Symbol("stored once"));
+  Pair outer(&inner, new Symbol("stored once"));
   const std::string text = storedText(outer);
   EXPECT_EQ(text.find("stored once"), text.rfind("stored once")) << text;
   BinaryStore binary(outer);
   for (Object* read : {readBackText(text), binary.readBack()}) {
-    Couple* copy = QOR_CAST(Couple, read);
-    Couple* copyInner = QOR_CAST(Couple, copy->first);
+    Pair* copy = QOR_CAST(Pair, read);
+    Pair* copyInner = QOR_CAST(Pair, copy->first);
     for (Object* sym : {copy->second, copyInner->first, copyInner->second})
       EXPECT_EQ(QOR_CAST(Symbol, sym)->string(), interned.string());
     copy->destroyDeep();
@@ -115,11 +83,11 @@ TEST(Symbol, StoredSymbolLeavesAStringItDidNotReadRegression) {
   setSymbolTable(&privateTable);
   Symbol* symbol = new Symbol("owned elsewhere");
   restoreSymbolTable();
-  Couple graph(owned, symbol);
+  Pair graph(owned, symbol);
   const std::string text = storedText(graph);
   BinaryStore binary(graph);
   for (Object* read : {readBackText(text), binary.readBack()}) {
-    Couple* copy = QOR_CAST(Couple, read);
+    Pair* copy = QOR_CAST(Pair, read);
     ASSERT_TRUE(validObject(copy->first)) << text;
     EXPECT_EQ(QOR_CAST(Symbol, copy->second)->string(), interned.string());
     delete copy->first;
