@@ -17,6 +17,10 @@ struct DeviceContext {
   RECT clip{0, 0, 0, 0};       // surface pixels, inclusive-exclusive
   HWND window = nullptr;
   bool memory = false;
+  // A printer's page: its resolution, and what keeps the page alive as long as the DC.
+  bool printer = false;
+  int pixelsPerInch = 96;
+  std::shared_ptr<void> attachment;
 
   HPEN pen = nullptr;
   HBRUSH brush = nullptr;

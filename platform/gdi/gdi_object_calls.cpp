@@ -94,7 +94,8 @@ HDC CreateCompatibleDC(HDC dc) {
 
 BOOL DeleteDC(HDC dc) {
   const DeviceContext* context = findDC(dc);
-  if (!context || !context->memory) return FALSE;
+  // Memory and printer DCs are deleted; window DCs are released with ReleaseDC.
+  if (!context || !(context->memory || context->printer)) return FALSE;
   return DeviceContexts::instance().remove(dc) ? TRUE : FALSE;
 }
 
@@ -109,16 +110,16 @@ int GetDeviceCaps(HDC dc, int index) {
   const DeviceContext* context = findDC(dc);
   if (!context) return 0;
   switch (index) {
-    case TECHNOLOGY: return DT_RASDISPLAY;
+    case TECHNOLOGY: return context->printer ? DT_RASPRINTER : DT_RASDISPLAY;
     case HORZRES: return context->surface->width;
     case VERTRES: return context->surface->height;
-    case HORZSIZE: return context->surface->width * 254 / 960;
-    case VERTSIZE: return context->surface->height * 254 / 960;
+    case HORZSIZE: return context->surface->width * 254 / (context->pixelsPerInch * 10);
+    case VERTSIZE: return context->surface->height * 254 / (context->pixelsPerInch * 10);
     case BITSPIXEL: return 32;
     case PLANES: return 1;
     case NUMCOLORS: return -1;
     case LOGPIXELSX:
-    case LOGPIXELSY: return 96;
+    case LOGPIXELSY: return context->pixelsPerInch;
     case RASTERCAPS: return 0;  // no RC_PALETTE: the surfaces are true colour
     case SIZEPALETTE: return 0;
     default: return 0;
