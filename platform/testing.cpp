@@ -4,17 +4,23 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/clipboard/clipboard.h"
+#include "platform/clipboard/global_memory.h"
 #include "platform/clock.h"
 #include "platform/gdi/colour.h"
 #include "platform/gdi/png.h"
 #include "platform/input/cursor.h"
 #include "platform/input/focus.h"
 #include "platform/input/input.h"
+#include "platform/menu/menu.h"
 #include "platform/message/queue.h"
 #include "platform/message/timers.h"
 #include "platform/paint/paint.h"
 #include "platform/present/headless.h"
 #include "platform/present/screen.h"
+#include "platform/resources/icon.h"
+#include "platform/shell/drag_drop.h"
+#include "platform/shell/launcher.h"
 #include "platform/syscolors.h"
 #include "platform/window/defwindowproc.h"
 #include "platform/window/geometry.h"
@@ -33,6 +39,12 @@ using platform::Window;
 void resetLayer() {
   platform::releaseAllDCs();
   platform::clearWindows();
+  platform::resetMenus();
+  platform::resetClipboard();
+  platform::resetGlobalMemory();
+  platform::resetDrops();
+  platform::resetLaunches();
+  platform::resetIcons();
   platform::resetWindowClasses();
   platform::resetTimers();
   platform::resetMessageQueue();

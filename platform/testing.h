@@ -87,6 +87,39 @@ int presentCount(HWND topLevel);
 void setSysColor(int index, COLORREF colour);
 void setSystemMetric(int index, int value);
 
+// Nested loops (menus, dialogs): each time the loop runs out of work, the next step runs (it
+// injects input); when every step has run the loop waits as before.
+void whenIdle(std::vector<std::function<void()>> steps);
+
+// Menus. The popup menu windows up now, outermost first.
+std::vector<HWND> openMenuWindows();
+// The screen centre of item `position` of `menu` where it shows now: on the menu bar of a window
+// or in an open popup. Throws std::logic_error when the menu does not show.
+POINT menuItemPoint(HMENU menu, int position);
+// The highlighted item of a menu bar or of an open popup menu, -1 for none.
+int highlightedMenuItem(HMENU menu);
+
+// Files dropped on a window as the desktop drops them: the window, or its nearest ancestor that
+// accepts files, gets WM_DROPFILES (the loop must then run). False when none accepts them.
+bool dropFiles(HWND window, int x, int y, const std::vector<std::string>& paths);
+
+// Launches (WinExec, ShellExecuteA) and help calls (WinHelpA) since the last take. After the
+// reset, launches are only recorded; startLaunches(true) starts them too, and the test then waits
+// for the children in the records (pid) it took.
+struct Launch {
+  std::string call;
+  std::vector<std::string> arguments;  // the program first
+  int pid = 0;
+};
+void startLaunches(bool start);
+std::vector<Launch> takeLaunches();
+
+// Live objects of the layer's tables, for leak checks.
+int liveMenuCount();
+int liveGlobalBlockCount();
+int liveDropCount();
+int liveIconCount();
+
 // The message trace (every send, post and dispatch, in order) from now on.
 void traceMessages(bool on);
 std::vector<platform::TracedMessage> takeTrace();

@@ -862,3 +862,7 @@ BOOL InflateRect(LPRECT rect, int dx, int dy);
 BOOL IntersectRect(LPRECT out, const RECT* a, const RECT* b);
 BOOL UnionRect(LPRECT out, const RECT* a, const RECT* b);
 BOOL SubtractRect(LPRECT out, const RECT* a, const RECT* b);
+
+// Menus, the clipboard, launching, dropped files and icons come with the window manager.
+#include "platform/win32/menus.h"
+#include "platform/win32/shell.h"

@@ -1,0 +1,39 @@
+// The command-line splitter of WinExec and ShellExecuteA.
+#include "platform/shell/command_line.h"
+
+namespace platform {
+
+std::vector<std::string> splitCommandLine(const std::string& line) {
+  std::vector<std::string> out;
+  std::string current;
+  bool inArgument = false, quoted = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    const char c = line[i];
+    if (c == '\\' && i + 1 < line.size() && line[i + 1] == '"') {
+      current += '"';
+      inArgument = true;
+      ++i;
+    } else if (c == '"') {
+      quoted = !quoted;
+      inArgument = true;
+    } else if ((c == ' ' || c == '\t') && !quoted) {
+      if (inArgument) out.push_back(current);
+      current.clear();
+      inArgument = false;
+    } else {
+      current += c;
+      inArgument = true;
+    }
+  }
+  if (inArgument) out.push_back(current);
+  return out;
+}
+
+std::string linuxPath(const std::string& path) {
+  std::string out = path;
+  for (char& c : out)
+    if (c == '\\') c = '/';
+  return out;
+}
+
+}  // namespace platform

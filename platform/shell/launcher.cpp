@@ -1,0 +1,133 @@
+// posix_spawnp with an argument vector: no shell ever reads the command line.
+#include "platform/shell/launcher.h"
+
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <utility>
+
+extern char** environ;
+
+namespace platform {
+namespace {
+
+struct LaunchState {
+  bool start = true;
+  // Only tests (after the layer's reset) read the records; a program keeps none.
+  bool recording = false;
+  std::vector<LaunchRecord> records;
+  // Children nobody else waits for: reaped at the next launch so that they do not linger.
+  std::vector<pid_t> unreaped;
+};
+
+LaunchState& launches() {
+  static LaunchState* s = new LaunchState;
+  return *s;
+}
+
+void reapFinished() {
+  auto& pids = launches().unreaped;
+  pids.erase(std::remove_if(pids.begin(), pids.end(), [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; }),
+             pids.end());
+}
+
+bool isExecutableFile(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+int errorOfSpawn(int code) {
+  switch (code) {
+    case ENOENT: return 2;
+    case ENOTDIR: return 3;
+    case EACCES:
+    case EPERM: return 5;
+    case ENOEXEC: return 11;
+    default: return 8;
+  }
+}
+
+}  // namespace
+
+std::string findProgram(const std::string& name, int* error) {
+  if (name.empty()) {
+    *error = 2;
+    return {};
+  }
+  if (name.find('/') != std::string::npos) {
+    struct stat st;
+    if (stat(name.c_str(), &st) != 0) {
+      const std::string dir = name.substr(0, name.rfind('/'));
+      *error = (dir.empty() || stat(dir.c_str(), &st) == 0) ? 2 : 3;
+      return {};
+    }
+    if (!isExecutableFile(name)) {
+      *error = 5;
+      return {};
+    }
+    return name;
+  }
+  const char* path = std::getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  while (start <= dirs.size()) {
+    const size_t end = std::min(dirs.find(':', start), dirs.size());
+    const std::string dir = end > start ? dirs.substr(start, end - start) : ".";
+    const std::string candidate = dir + "/" + name;
+    if (isExecutableFile(candidate)) return candidate;
+    start = end + 1;
+  }
+  *error = 2;
+  return {};
+}
+
+int launchProgram(const std::string& call, const std::vector<std::string>& arguments) {
+  LaunchState& s = launches();
+  reapFinished();
+  int error = 0;
+  const std::string program = findProgram(arguments.empty() ? std::string() : arguments[0], &error);
+  if (program.empty()) return error;
+  LaunchRecord record{call, arguments, 0};
+  if (s.start) {
+    std::vector<char*> argv;
+    for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const int code = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    if (code != 0) return errorOfSpawn(code);
+    record.pid = pid;
+    s.unreaped.push_back(pid);
+  }
+  if (s.recording) s.records.push_back(std::move(record));
+  return 0;
+}
+
+void recordCall(const std::string& call, const std::vector<std::string>& arguments) {
+  if (launches().recording) launches().records.push_back(LaunchRecord{call, arguments, 0});
+}
+
+void setLaunchesStart(bool start) { launches().start = start; }
+
+std::vector<LaunchRecord> takeLaunchRecords() {
+  LaunchState& s = launches();
+  for (const LaunchRecord& r : s.records) {
+    auto& pids = s.unreaped;
+    pids.erase(std::remove(pids.begin(), pids.end(), static_cast<pid_t>(r.pid)), pids.end());
+  }
+  return std::exchange(s.records, {});
+}
+
+void resetLaunches() {
+  LaunchState& s = launches();
+  reapFinished();
+  s.records.clear();
+  s.recording = true;
+  s.start = false;
+}
+
+}  // namespace platform

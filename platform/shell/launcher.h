@@ -1,0 +1,31 @@
+// Starting programs with posix_spawnp, and the record of launches that tests read instead.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct LaunchRecord {
+  std::string call;  // "WinExec", "ShellExecuteA" or "WinHelpA"
+  std::vector<std::string> arguments;  // the program first
+  int pid = 0;       // 0 when only recorded
+};
+
+// Starts arguments[0] (searched in PATH unless it holds a "/") with the arguments, not waiting.
+// Answers 0 when started, else the Win32 error: 2 not found, 3 path not found, 5 access denied,
+// 11 bad format, 8 out of resources.
+int launchProgram(const std::string& call, const std::vector<std::string>& arguments);
+// Records a call that starts nothing (help).
+void recordCall(const std::string& call, const std::vector<std::string>& arguments);
+// The full path of an executable program named `name` (PATH searched), or "" with *error set.
+std::string findProgram(const std::string& name, int* error);
+
+// Tests: whether launches really start (else they are only recorded and answer success), and the
+// records; the children in the records taken are the caller's to wait for.
+void setLaunchesStart(bool start);
+std::vector<LaunchRecord> takeLaunchRecords();
+// The layer's reset: from now on launches are recorded and, until setLaunchesStart(true), not started.
+void resetLaunches();
+
+}  // namespace platform

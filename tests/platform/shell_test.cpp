@@ -1,0 +1,141 @@
+// Program launching without a shell, document opening, help, and dropped files.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "platform/shell/command_line.h"
+#include "tests/platform/wm_test_support.h"
+
+namespace {
+
+class Shell : public wmtest::WindowManagerTest {};
+
+// A bounded wait for a child this test started.
+bool waitForChild(int pid) {
+  for (int i = 0; i < 500; ++i) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    usleep(10000);
+  }
+  return false;
+}
+
+TEST(CommandLine, SplitsAtBlanksOutsideQuotes) {
+  using V = std::vector<std::string>;
+  struct Row {
+    const char* line;
+    V expected;
+  } rows[] = {
+      {"prog a  b", V{"prog", "a", "b"}},
+      {"  prog \"a b\"\tc ", V{"prog", "a b", "c"}},
+      {"prog \"say \\\"hi\\\"\" x\"y z\"", V{"prog", "say \"hi\"", "xy z"}},
+      {"prog \"\" c:\\dir\\file", V{"prog", "", "c:\\dir\\file"}},
+      {"", V{}},
+  };
+  for (const Row& r : rows) EXPECT_EQ(platform::splitCommandLine(r.line), r.expected) << r.line;
+  EXPECT_EQ(platform::linuxPath("dir\\sub\\f.txt"), "dir/sub/f.txt");
+}
+
+TEST_F(Shell, WinExecAnswersTheDocumentedErrors) {
+  EXPECT_EQ(WinExec("no-such-program-anywhere-42 arg", SW_SHOW), 2u);
+  EXPECT_EQ(WinExec("/no-such-dir-42/prog", SW_SHOW), 3u);
+  EXPECT_EQ(WinExec("", SW_SHOW), 2u);
+  EXPECT_TRUE(wintest::takeLaunches().empty());
+  // After the reset a launch is only recorded.
+  EXPECT_GE(WinExec("true \"a b\"", SW_SHOW), 32u);
+  const auto launches = wintest::takeLaunches();
+  ASSERT_EQ(launches.size(), 1u);
+  EXPECT_EQ(launches[0].pid, 0);
+  EXPECT_EQ(launches[0].arguments, (std::vector<std::string>{"true", "a b"}));
+}
+
+TEST_F(Shell, WinExecStartsTheProgramWithItsArgumentsAndNoShell) {
+  char dirTemplate[] = "/tmp/qor_winexec_XXXXXX";
+  ASSERT_NE(mkdtemp(dirTemplate), nullptr);
+  const std::string dir = dirTemplate;
+  wintest::startLaunches(true);
+  // touch creates files named exactly by its arguments; a shell would split at ";" and run $(...).
+  const std::string line = "touch \"" + dir + "/a b\" \"" + dir + "/say \\\"hi\\\"\" \"" + dir +
+                           "/x;mkdir qor_semi_42\" \"" + dir + "/$(mkdir qor_sub_42)\"";
+  ASSERT_GE(WinExec(line.c_str(), SW_SHOW), 32u);
+  const auto launches = wintest::takeLaunches();
+  ASSERT_EQ(launches.size(), 1u);
+  ASSERT_GT(launches[0].pid, 0);
+  ASSERT_TRUE(waitForChild(launches[0].pid));
+  struct stat st;
+  for (const char* name : {"a b", "say \"hi\"", "x;mkdir qor_semi_42", "$(mkdir qor_sub_42)"})
+    EXPECT_EQ(stat((dir + "/" + name).c_str(), &st), 0) << name;
+  EXPECT_NE(stat("qor_semi_42", &st), 0);
+  EXPECT_NE(stat("qor_sub_42", &st), 0);
+  const std::vector<std::string> args = launches[0].arguments;
+  for (size_t i = 1; i < args.size(); ++i) unlink(args[i].c_str());
+  rmdir(dir.c_str());
+}
+
+TEST_F(Shell, ShellExecuteOpensDocumentsWithTheDesktopOpener) {
+  EXPECT_EQ(reinterpret_cast<intptr_t>(ShellExecuteA(nullptr, "open", "/no/such/file.html", nullptr, nullptr, SW_HIDE)),
+            SE_ERR_PNF);
+  EXPECT_EQ(reinterpret_cast<intptr_t>(ShellExecuteA(nullptr, "open", "/tmp/no-such-file-42.html", nullptr, nullptr,
+                                                     SW_HIDE)),
+            SE_ERR_FNF);
+  EXPECT_EQ(reinterpret_cast<intptr_t>(ShellExecuteA(nullptr, "print", "/tmp", nullptr, nullptr, SW_HIDE)),
+            SE_ERR_NOASSOC);
+  const intptr_t opened = reinterpret_cast<intptr_t>(ShellExecuteA(nullptr, "open", "/tmp", nullptr, nullptr, SW_HIDE));
+  const auto launches = wintest::takeLaunches();
+  if (opened == SE_ERR_NOASSOC) {
+    EXPECT_TRUE(launches.empty());  // no xdg-open on this machine
+  } else {
+    EXPECT_GT(opened, 32);
+    ASSERT_EQ(launches.size(), 1u);
+    EXPECT_EQ(launches[0].arguments, (std::vector<std::string>{"xdg-open", "/tmp"}));
+  }
+}
+
+TEST_F(Shell, WinHelpHasNoViewerAndSaysSo) {
+  EXPECT_FALSE(WinHelpA(nullptr, "editor.hlp", HELP_CONTENTS, 0));
+  const auto calls = wintest::takeLaunches();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].call, "WinHelpA");
+}
+
+TEST_F(Shell, DroppedFilesArriveAsWmDropFiles) {
+  const HWND top = wmtest::topLevel("drop");
+  const HWND inner = wmtest::child(top, 10, 10, 50, 50);
+  ShowWindow(top, SW_SHOW);
+  EXPECT_FALSE(wintest::dropFiles(inner, 5, 5, {"/tmp/a"}));
+  DragAcceptFiles(top, TRUE);
+  EXPECT_TRUE(GetWindowLongA(top, GWL_EXSTYLE) & WS_EX_ACCEPTFILES);
+  std::vector<std::string> names;
+  POINT point{};
+  BOOL inClient = FALSE;
+  wmtest::react(top, WM_DROPFILES, [&](HWND, UINT, WPARAM w, LPARAM, LRESULT*) {
+    const HDROP drop = reinterpret_cast<HDROP>(w);
+    inClient = DragQueryPoint(drop, &point);
+    const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+    for (UINT i = 0; i < count; ++i) {
+      const UINT length = DragQueryFileA(drop, i, nullptr, 0);
+      std::string name(length, '\0');
+      EXPECT_EQ(DragQueryFileA(drop, i, name.data(), length + 1), length);
+      names.push_back(name);
+    }
+    char small[4];
+    EXPECT_EQ(DragQueryFileA(drop, 0, small, sizeof small), 3u);
+    DragFinish(drop);
+    return true;
+  });
+  // Dropped on the child: the accepting top level gets it, the point in its client coordinates.
+  ASSERT_TRUE(wintest::dropFiles(inner, 5, 5, {"/tmp/first file", "/tmp/b"}));
+  wintest::runUntilIdle();
+  EXPECT_EQ(names, (std::vector<std::string>{"/tmp/first file", "/tmp/b"}));
+  EXPECT_EQ(point.x, 15);
+  EXPECT_EQ(point.y, 15);
+  EXPECT_TRUE(inClient);
+  EXPECT_EQ(wintest::liveDropCount(), 0);
+}
+
+}  // namespace
