@@ -128,10 +128,19 @@ void qorReadBinary(int* fd, Object* where) {
   new (where) T(fd, readerPlace<T>(where));
 }
 
-// Inside a class body: the descriptor's accessor.
-#define QOR_CLASS_MEMBERS(ClassName) \
- public:                             \
-  const Class* isA() const override;
+// Inside a class body: the descriptor's accessor, and the pair that registers and removes, on
+// another object, a member function of this class with this object as consumer.
+#define QOR_CLASS_MEMBERS(ClassName)                                                                   \
+ public:                                                                                              \
+  const Class* isA() const override;                                                                  \
+  Cback* addCallbackOn(Object* owner, const Symbol& reason, int (ClassName::*fn)(Cback&),            \
+                       Object* userData) {                                                            \
+    return owner->addCallback(reason, static_cast<CbackMemberFn>(fn), this, userData);                \
+  }                                                                                                   \
+  Object* removeCallbackOn(Object* owner, const Symbol& reason, int (ClassName::*fn)(Cback&),         \
+                           Object* userData) {                                                        \
+    return owner->removeCallback(reason, static_cast<CbackMemberFn>(fn), this, userData);             \
+  }
 
 // In the class's source: its descriptor "class_" + name, and `isA`. READERS is either
 // QOR_READERS(ClassName) (both reader constructors exist) or QOR_NO_READERS.

@@ -7,9 +7,12 @@
 #include <cstring>
 #include <iostream>
 
+#include "zun/cback.h"
 #include "zun/library.h"
 #include "zun/myalloc.h"
 #include "zun/qorexcep.h"
+#include "zun/str.h"
+#include "zun/zunmisc.h"
 
 namespace {
 
@@ -153,6 +156,16 @@ void ExceptionAction(int code, int severity, ...) {
     return;
   }
   throw new QorException(code, messageBuffer, severity);
+}
+
+int reportUnhandledException(int code, const char* processName, const char* text) {
+  // Kept by the library so that a callback may hold on to the call data it was given.
+  static String* report = new String();
+  *report = formatRing("{ Unhandled exception %d for process %s }\n\t", code, processName);
+  *report += text;
+  Qor.notifyCallbacks(AbortErrorCback, report);
+  logMessage(FATAL_SEVERITY, report->chars());
+  return 1;
 }
 
 const char* severityName(int severity) {

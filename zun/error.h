@@ -76,6 +76,11 @@ void freeErrorTable();
 void clearErrorState();
 int inErrorState();
 
+// Reports an exception that nobody handled: the text "{ Unhandled exception CODE for process
+// NAME }" is fired on Qor under "AbortErrorCback" (call data the whole report as a String) and
+// logged at FATAL. Answers 1.
+int reportUnhandledException(int code, const char* processName, const char* text);
+
 // Receives every logged message; a non-zero answer means it was taken care of.
 typedef int (*LogHook)(int severity, const char* message);
 LogHook setLogHook(LogHook hook);

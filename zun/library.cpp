@@ -10,6 +10,7 @@
 #include "zun/error.h"
 #include "zun/str.h"
 #include "zun/symbol.h"
+#include "zun/timedcb.h"
 #include "zun/tracer.h"
 #include "zun/zunmisc.h"
 
@@ -61,7 +62,7 @@ int libraryExit(int code) {
   }
   if (deleteGlobals) {
     deleteGlobals = false;
-    // The timed-callback queue is freed here, before the symbol table, once its module exists.
+    deleteTimedCallbackQueue();
     deleteSymbolTable();
     deleteTraceList();
     deleteClassDictionary();

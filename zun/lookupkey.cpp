@@ -33,6 +33,7 @@ LookupKey::LookupKey(int* fd, LookupKey& where) : Object(fd, where), key_(nil) {
 Object* LookupKey::key(Object* newKey) {
   Object* previous = key_;
   key_ = newKey;
+  notifyDependents(nil);
   return previous;
 }
 
@@ -91,6 +92,7 @@ Object* Assoc::value(Object* newValue) {
   checkObject(newValue, "value", 0);
   Object* previous = value_;
   value_ = newValue;
+  notifyDependents(nil);
   return previous;
 }
 
@@ -142,6 +144,7 @@ AssocInt::AssocInt(int* fd, AssocInt& where) : LookupKey(fd, where) {
 Object* AssocInt::value(Object* newValue) {
   assertArgKindOf(*newValue, class_Integer, "value");
   value_.value(static_cast<const Integer*>(newValue)->value());
+  notifyDependents(nil);
   return &value_;
 }
 

@@ -19,7 +19,7 @@ class LookupKey : public Object {
   LookupKey(std::istream& in, LookupKey& where);
   LookupKey(int* fd, LookupKey& where);
 
-  // Sets the key unchecked and answers the previous one.
+  // Sets the key unchecked, notifies the dependents and answers the previous key.
   virtual Object* key(Object* newKey);
   virtual Object* key() const { return key_; }
   // A plain key holder has no separate value: these are the key's.
@@ -56,7 +56,7 @@ class Assoc : public LookupKey {
   Assoc(std::istream& in, Assoc& where);
   Assoc(int* fd, Assoc& where);
 
-  // Answers the previous value; BADOBJECT "value" for an invalid one.
+  // Notifies the dependents and answers the previous value; BADOBJECT "value" for an invalid one.
   Object* value(Object* newValue) override;
   Object* value() const override { return value_; }
 
@@ -82,8 +82,8 @@ class AssocInt : public LookupKey {
   AssocInt(std::istream& in, AssocInt& where);
   AssocInt(int* fd, AssocInt& where);
 
-  // newValue must be a kind of Integer (BADARGCLM "value"); its number is copied and the
-  // entry's own Integer answered.
+  // newValue must be a kind of Integer (BADARGCLM "value"); its number is copied, the dependents
+  // notified and the entry's own Integer answered.
   Object* value(Object* newValue) override;
   Object* value() const override { return const_cast<Integer*>(&value_); }
   int intValue() const { return value_.value(); }

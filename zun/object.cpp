@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "zun/addresstable.h"
+#include "zun/cback.h"
 #include "zun/class.h"
 #include "zun/myalloc.h"
 #include "zun/nil.h"
@@ -18,6 +19,12 @@
 
 Class class_Object(nullptr, "Object", 1, "$Header: zun/object, Object root v. 1 $", sizeof(Object), nullptr,
                    nullptr, nullptr, nullptr, qorCreate<Object>, qorDestroy<Object>);
+
+const Symbol AbortErrorCback("AbortErrorCback");
+const Symbol DefaultCback("DefaultCback");
+const Symbol AnyCback("AnyCback");
+const Symbol DependenceCback("DependenceCback");
+Symbol Qor("Qor");
 
 namespace {
 
@@ -102,6 +109,7 @@ Object::~Object() noexcept(false) {
     ExceptionAction(BADOBJECT, ERROR_SEVERITY, static_cast<unsigned long>(reinterpret_cast<uintptr_t>(this)),
                     "~Object");
   if (this == nil) return;
+  if (dependents_) releaseDependents();
   // The guard words of a heap object are checked here, where an error may still be thrown;
   // operator delete itself never throws.
   if (isAllocatedBlock(this)) checkBlock(this, "myfree", 0);

@@ -8,10 +8,19 @@
 
 #include "zun/error.h"
 
+class Cback;
 class Class;
 class Object;
+class OrderedCltn;
 class String;
+class Symbol;
 struct DependentsRecord;
+
+// A callback is a free function or a member function of its consumer's class; both receive the
+// delivery record and answer an int that delivery ignores. A member function of any class is
+// kept as one of Object (every class derives from Object alone).
+typedef int (*CbackFn)(Cback&);
+typedef int (Object::*CbackMemberFn)(Cback&);
 
 extern Class class_Object;
 
@@ -49,6 +58,14 @@ class Object {
   virtual void storer(int* fd) const;
 
   virtual void validate(const char* where) const;
+
+  // Callback registration. The virtual ones only change the lists; the record stays the
+  // caller's to delete. removeCallback answers the removed record, or null when none matched.
+  virtual Cback* addCallback(Cback* cb);
+  virtual Cback* removeCallback(Cback* cb, int removeSame);
+  virtual Cback* addConsumedCallback(Cback* cb);
+  virtual void removeConsumedCallback(Cback* cb);
+
   virtual const Class* isA() const;
   virtual int isEqual(const Object& other) const;
   virtual int compare(const Object& other) const;
@@ -59,6 +76,10 @@ class Object {
   virtual void scanFrom(std::istream&);
   virtual void printTo(std::ostream&) const;
   virtual const char* toText() const;
+  // Calls the callbacks registered under reason (and under "AnyCback") in registration order.
+  // A CallData without references is deleted when the delivery ends.
+  virtual void notifyCallbacks(const Symbol& reason, Object* callData);
+  virtual int dependentUpdate(Object* owner, Object* callData, Object* userData);
   virtual void resetCopy();
   virtual void deepenCopy();
   virtual void destroyContents();
@@ -95,6 +116,45 @@ class Object {
   bool operator>(const char* text) const;
   bool operator>=(const char* text) const;
 
+  // Callbacks built and owned by the owner's list; the removals delete the record and answer
+  // its user datum, or nil when none matched.
+  Cback* addCallback(const Symbol& reason, CbackFn fn, Object* userData);
+  Cback* addCallback(const Symbol& reason, CbackMemberFn fn, Object* consumer, Object* userData);
+  Object* removeCallback(const Symbol& reason, CbackFn fn, Object* userData);
+  Object* removeCallback(const Symbol& reason, CbackMemberFn fn, Object* consumer, Object* userData);
+  // Every callback under reason whose consumer is consumer (any consumer when null).
+  void removeCallbacks(const Symbol& reason, Object* consumer);
+  void removeAllCallbacks();
+  int hasCallback(const Symbol& reason) const;
+  // The list of own callbacks, or nil.
+  Object* ownCallbacks() const;
+  // The records registered under "DependenceCback", in registration order.
+  OrderedCltn dependents() const;
+  Object* addDependent(Object* ob, Object* usrData);
+  Object* removeDependent(Object* ob, Object* usrData);
+  void removeDependents(Object* ob);
+  void removeAllDependents();
+  // Stops being a dependent of every object.
+  void removeAsDependent();
+  void notifyDependents(Object* callData);
+  void notify(const Symbol& reason, Object* callData) { notifyCallbacks(reason, callData); }
+  // Registers fn, a member function of this object's class, on owner with this as consumer.
+  Cback* addCallbackOn(Object* owner, const Symbol& reason, CbackMemberFn fn, Object* userData) {
+    return owner->addCallback(reason, fn, this, userData);
+  }
+  Object* removeCallbackOn(Object* owner, const Symbol& reason, CbackMemberFn fn, Object* userData) {
+    return owner->removeCallback(reason, fn, this, userData);
+  }
+
+  // Timed callbacks of this object, fired through notifyCallbacks when due.
+  Cback* addTimedCallback(double wakeup, const Symbol& reason, Object* callData);
+  Cback* addTimedCallbackAfter(double delay, const Symbol& reason, Object* callData);
+  int cancelTimedCallback(Cback* cb);
+  // The scheduler's count of this object's queued timed callbacks, which lets the destructor
+  // take them out of the queue.
+  void raisePendingTimedCallbacks();
+  void lowerPendingTimedCallbacks();
+
   // Refusals: each raises its error with the class name and `op`, and throws.
   void derivedClassResponsibility(const char* op) const;
   void illegalMethod(const char* op) const;
@@ -123,6 +183,15 @@ class Object {
  private:
   friend int validObject(const Object* p);
   void registerLive();
+  DependentsRecord& dependentsRecord();
+  OrderedCltn* ownList() const;
+  OrderedCltn* consumedList() const;
+  // Takes record out of its consumer's consumed list (when it has a consumer) and deletes it.
+  static void releaseRecord(Cback* record);
+  // The destructor's part: no owner or consumer keeps a record of this object afterwards.
+  void releaseDependents();
+  // The member callback that addDependent registers.
+  int callDependentUpdate(Cback& cb);
 
   uint32_t marker_;
   DependentsRecord* dependents_;  // owned; null until the first callback is registered
