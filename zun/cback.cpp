@@ -61,31 +61,9 @@ Cback::Cback(const Cback& other)
   refCallData(callData_);
 }
 
-Cback::Cback(std::istream& in, Cback& where)
-    : Object(in, where),
-      fn_(nullptr),
-      memberFn_(nullptr),
-      wakeup_(0),
-      owner_(nil),
-      reason_(),
-      userData_(nullptr),
-      callData_(nullptr),
-      consumer_(nullptr) {
-  notYet("reader");
-}
+Cback::Cback(std::istream& in, Cback& where) : Object(in, where) { notYet("reader"); }
 
-Cback::Cback(int* fd, Cback& where)
-    : Object(fd, where),
-      fn_(nullptr),
-      memberFn_(nullptr),
-      wakeup_(0),
-      owner_(nil),
-      reason_(),
-      userData_(nullptr),
-      callData_(nullptr),
-      consumer_(nullptr) {
-  notYet("reader");
-}
+Cback::Cback(int* fd, Cback& where) : Object(fd, where) { notYet("reader"); }
 
 Cback::~Cback() { unrefCallData(callData_); }
 

@@ -58,12 +58,12 @@ class Cback : public Object {
   friend class Object;  // delivery aims one record at each callback in turn
   bool hasFunction() const { return fn_ || memberFn_; }
 
-  CbackFn fn_;
-  CbackMemberFn memberFn_;
-  double wakeup_;
-  Object* owner_;
+  CbackFn fn_ = nullptr;
+  CbackMemberFn memberFn_ = nullptr;
+  double wakeup_ = 0;
+  Object* owner_ = nullptr;
   Symbol reason_;
-  Object* userData_;
-  Object* callData_;
-  Object* consumer_;
+  Object* userData_ = nullptr;
+  Object* callData_ = nullptr;
+  Object* consumer_ = nullptr;  // null for a plain callback
 };

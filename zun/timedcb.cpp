@@ -58,13 +58,11 @@ void waitForNext(int maxSleepMs) {
       sleepMs(maxSleepMs);
       continue;
     }
-    const double due = nextWakeup();
-    if (currentTime() >= due) return;
-    const long ms = msUntil(due);
-    if (ms > maxSleepMs)
-      sleepMs(maxSleepMs);
-    else if (ms >= 2)
-      sleepMs(static_cast<int>(ms));
+    // Less than a millisecond to go counts as due: the loop never spins waiting for a clock
+    // that only moves while it sleeps.
+    const long ms = msUntil(nextWakeup());
+    if (ms == 0) return;
+    sleepMs(ms > maxSleepMs ? maxSleepMs : static_cast<int>(ms));
   }
 }
 
