@@ -1,5 +1,5 @@
 // Extension points that the upper modules of the layer (menus, scroll bars) fill; a slot left null
-// has a plain default, so the window manager works without them. The menu slots start filled.
+// has a plain default, so the window manager works without them. The slots start filled.
 #pragma once
 
 #include "platform/win32/user.h"
@@ -10,6 +10,8 @@ namespace platform {
 int menuBarHeightOf(HWND window, HMENU menu, int width);
 void paintMenuBarOf(HWND window, HMENU menu, HDC windowDC, const RECT& bar);
 void trackMenuOf(HWND window, WPARAM command, LPARAM lParam);
+// The controls' answer (platform/controls/scroll_bars.cpp), the scroll-bar slot's first value.
+void paintScrollBarsOf(HWND window, HDC windowDC, const RECT& vertical, const RECT& horizontal);
 
 struct WindowHooks {
   // Height of the menu bar `menu` laid out over `width` pixels. Default: SM_CYMENU.
@@ -20,7 +22,8 @@ struct WindowHooks {
   void (*trackMenu)(HWND window, WPARAM command, LPARAM lParam) = trackMenuOf;
   // Paints the scroll bars of a window with WS_VSCROLL or WS_HSCROLL (window coordinates; an empty
   // rectangle for a bar it does not have). Default: COLOR_SCROLLBAR.
-  void (*paintScrollBars)(HWND window, HDC windowDC, const RECT& vertical, const RECT& horizontal) = nullptr;
+  void (*paintScrollBars)(HWND window, HDC windowDC, const RECT& vertical,
+                          const RECT& horizontal) = paintScrollBarsOf;
 };
 
 WindowHooks& windowHooks();

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <type_traits>
 
+#include "platform/controls/controls.h"
 #include "platform/window/window.h"
 
 namespace platform {
@@ -14,21 +15,13 @@ namespace {
 
 // Atoms of registered classes are in the string-atom range, as on the platform.
 constexpr ATOM kFirstClassAtom = 0xC000;
-// The static control's style that makes it take mouse input (the controls module owns SS_*).
-constexpr DWORD kStaticNotify = 0x0100;
-
-LRESULT CALLBACK staticPlaceholderProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  // A static control without SS_NOTIFY is transparent to the mouse: its parent gets the press.
-  if (message == WM_NCHITTEST && !(GetWindowLongA(window, GWL_STYLE) & kStaticNotify)) return HTTRANSPARENT;
-  return DefWindowProcA(window, message, wParam, lParam);
-}
 
 struct ClassTable {
   std::vector<std::shared_ptr<WindowClass>> application;
   std::vector<std::shared_ptr<WindowClass>> system;
   ATOM nextAtom = kFirstClassAtom;
-  ClassTable() { addPlaceholders(); }
-  void addPlaceholders();
+  ClassTable() { addPredefinedClasses(); }
+  void addPredefinedClasses();
 };
 
 std::shared_ptr<WindowClass> makeClass(const WNDCLASSA& c, ATOM atom, bool system) {
@@ -62,23 +55,25 @@ std::shared_ptr<WindowClass>* findIn(std::vector<std::shared_ptr<WindowClass>>& 
   return nullptr;
 }
 
-void ClassTable::addPlaceholders() {
-  // Until the controls modules register them, the predefined classes run the default procedure.
+void ClassTable::addPredefinedClasses() {
+  // The predefined classes run the procedures of platform/controls.
   const struct {
     const char* name;
     UINT style;
     WNDPROC procedure;
+    LPCSTR cursor;
   } rows[] = {
-      {"static", CS_DBLCLKS | CS_PARENTDC, staticPlaceholderProc},
-      {"button", CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW, DefWindowProcA},
-      {"edit", CS_DBLCLKS | CS_PARENTDC, DefWindowProcA},
-      {"listbox", CS_DBLCLKS | CS_PARENTDC, DefWindowProcA},
-      {"scrollbar", CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW, DefWindowProcA},
+      {"static", CS_DBLCLKS | CS_PARENTDC, controls::staticProc, IDC_ARROW},
+      {"button", CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW, controls::buttonProc, IDC_ARROW},
+      {"edit", CS_DBLCLKS | CS_PARENTDC, controls::editProc, IDC_IBEAM},
+      {"listbox", CS_DBLCLKS | CS_PARENTDC, controls::listBoxProc, IDC_ARROW},
+      {"scrollbar", CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW, controls::scrollBarProc, IDC_ARROW},
   };
   for (const auto& row : rows) {
     WNDCLASSA c{};
     c.style = row.style;
     c.lpfnWndProc = row.procedure;
+    c.hCursor = LoadCursorA(nullptr, row.cursor);
     c.lpszClassName = row.name;
     system.push_back(makeClass(c, nextAtom++, true));
   }
@@ -113,7 +108,9 @@ void resetWindowClasses() {
   t.application.clear();
   t.system.clear();
   t.nextAtom = kFirstClassAtom;
-  t.addPlaceholders();
+  t.addPredefinedClasses();
+  // The control states of the windows just dropped go with them.
+  controls::resetControls();
 }
 
 }  // namespace platform

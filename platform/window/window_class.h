@@ -30,11 +30,13 @@ struct WindowClass {
 // system classes. Null when there is none.
 std::shared_ptr<WindowClass> findWindowClass(LPCSTR nameOrAtom);
 
-// Registers or replaces a predefined class (the controls modules give "button", "edit", ... their
-// real procedures this way). Its windows keep the class they were created with.
+// Registers or replaces a predefined class. Its windows keep the class they were created with.
+// ("static", "button", "edit", "listbox" and "scrollbar" are made with the procedures of
+// platform/controls from the start, and again at every reset.)
 void registerSystemClass(const WNDCLASSA& windowClass);
 
-// Forgets every application class and puts the predefined classes back to their first state.
+// Forgets every application class and puts the predefined classes back to their first state; the
+// controls forget the states of their windows (platform::controls::resetControls).
 void resetWindowClasses();
 
 }  // namespace platform
