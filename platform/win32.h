@@ -7,3 +7,4 @@
 #include "platform/win32/gdi.h"
 #include "platform/win32/print.h"
 #include "platform/win32/controls.h"
+#include "platform/win32/dialogs.h"

@@ -1,0 +1,284 @@
+// GetOpenFileNameA: a dialog of the layer's own controls over Linux paths.
+#include "platform/dialogs/file_dialog.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/dialogs/modal_dialog.h"
+#include "platform/win32.h"
+
+namespace platform {
+
+namespace {
+
+const char* const kClassName = "QorFileDialog";
+constexpr int kNameId = 101, kFilesId = 102, kDirsId = 103, kFiltersId = 104;
+DWORD lastError = 0;
+FileDialogResponder responder;
+
+enum class Outcome { Open, Chosen, Cancelled };
+
+struct FileDialog {
+  std::string directory;
+  std::string pattern = "*";
+  std::vector<std::pair<std::string, std::string>> filters;
+  HWND box = nullptr, name = nullptr, files = nullptr, dirs = nullptr, place = nullptr, filterList = nullptr;
+  Outcome outcome = Outcome::Open;
+  std::string chosen;
+};
+
+FileDialog* dialogOf(HWND box) { return reinterpret_cast<FileDialog*>(GetWindowLongPtrA(box, GWLP_USERDATA)); }
+
+bool hasWildcard(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
+
+std::string windowText(HWND w) {
+  char text[1024] = "";
+  GetWindowTextA(w, text, sizeof text);
+  return text;
+}
+
+std::string listText(HWND list, int index) {
+  char text[MAX_PATH + 1] = "";
+  SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+// The entries of a directory matching the pattern, directories or files, in name order.
+std::vector<std::string> entries(const std::string& directory, const std::string& pattern, bool directories) {
+  std::vector<std::string> names;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((directory + "/" + pattern).c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return names;
+  do {
+    const bool isDirectory = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (isDirectory == directories && std::strcmp(found.cFileName, ".") != 0) names.push_back(found.cFileName);
+  } while (FindNextFileA(search, &found));
+  FindClose(search);
+  return names;
+}
+
+void refill(FileDialog& d) {
+  SendMessageA(d.files, LB_RESETCONTENT, 0, 0);
+  SendMessageA(d.dirs, LB_RESETCONTENT, 0, 0);
+  for (const std::string& f : entries(d.directory, d.pattern, false))
+    SendMessageA(d.files, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f.c_str()));
+  for (const std::string& f : entries(d.directory, "*", true))
+    if (f != ".." || d.directory != "/") SendMessageA(d.dirs, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(f.c_str()));
+  SetWindowTextA(d.place, d.directory.c_str());
+}
+
+// What OK does with the name field: a pattern relists, a directory is entered, a name is chosen.
+void accept(FileDialog& d) {
+  const std::string typed = windowText(d.name);
+  if (typed.empty()) return;
+  if (hasWildcard(typed)) {
+    d.pattern = typed;
+    refill(d);
+    return;
+  }
+  const std::string path = fullPathIn(d.directory, typed);
+  struct stat status;
+  if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+    d.directory = path;
+    SetWindowTextA(d.name, d.pattern.c_str());
+    refill(d);
+    return;
+  }
+  d.chosen = path;
+  d.outcome = Outcome::Chosen;
+}
+
+void onCommand(FileDialog& d, int id, int code) {
+  if (id == IDOK && code == BN_CLICKED) return accept(d);
+  if (id == IDCANCEL && code == BN_CLICKED) {
+    d.outcome = Outcome::Cancelled;
+    return;
+  }
+  if (id == kFilesId && (code == LBN_SELCHANGE || code == LBN_DBLCLK)) {
+    const int at = static_cast<int>(SendMessageA(d.files, LB_GETCURSEL, 0, 0));
+    if (at >= 0) SetWindowTextA(d.name, listText(d.files, at).c_str());
+    if (code == LBN_DBLCLK) accept(d);
+  } else if (id == kDirsId && code == LBN_DBLCLK) {
+    const int at = static_cast<int>(SendMessageA(d.dirs, LB_GETCURSEL, 0, 0));
+    if (at < 0) return;
+    d.directory = fullPathIn(d.directory, listText(d.dirs, at));
+    refill(d);
+  } else if (id == kFiltersId && code == LBN_SELCHANGE) {
+    const int at = static_cast<int>(SendMessageA(d.filterList, LB_GETCURSEL, 0, 0));
+    if (at < 0 || at >= static_cast<int>(d.filters.size())) return;
+    // A filter may list several patterns; the first one lists the files.
+    const std::string patterns = d.filters[static_cast<size_t>(at)].second;
+    d.pattern = patterns.substr(0, patterns.find(';'));
+    SetWindowTextA(d.name, d.pattern.c_str());
+    refill(d);
+  }
+}
+
+LRESULT CALLBACK dialogProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+  FileDialog* d = dialogOf(box);
+  if (d && message == WM_COMMAND) {
+    onCommand(*d, LOWORD(wParam), HIWORD(wParam));
+    return 0;
+  }
+  if (d && message == WM_CLOSE) {
+    d->outcome = Outcome::Cancelled;
+    return 0;
+  }
+  return DefWindowProcA(box, message, wParam, lParam);
+}
+
+HWND child(HWND box, const char* cls, const char* text, DWORD style, int x, int y, int w, int h, int id) {
+  HWND c = CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, box,
+                           reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr, nullptr);
+  SendMessageA(c, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
+  return c;
+}
+
+void build(FileDialog& d, HWND owner, const char* title) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = dialogProcedure;
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_BTNFACE + 1));
+  wc.lpszClassName = kClassName;
+  RegisterClassA(&wc);
+  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+  RECT frame{0, 0, 440, 300};
+  AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME);
+  d.box = CreateWindowExA(WS_EX_DLGMODALFRAME, kClassName, title ? title : "Open", style, 100, 100,
+                          frame.right - frame.left, frame.bottom - frame.top, owner, nullptr, nullptr, nullptr);
+  SetWindowLongPtrA(d.box, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&d));
+  child(d.box, "static", "File &name:", SS_LEFT, 10, 8, 200, 16, 0);
+  d.name = child(d.box, "edit", d.pattern.c_str(), WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 10, 26, 200, 22, kNameId);
+  d.files = child(d.box, "listbox", "", WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY, 10, 54, 200, 150, kFilesId);
+  d.place = child(d.box, "static", "", SS_LEFT | SS_NOPREFIX, 220, 8, 210, 16, 0);
+  d.dirs = child(d.box, "listbox", "", WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY, 220, 26, 210, 178, kDirsId);
+  child(d.box, "static", "List files of &type:", SS_LEFT, 10, 210, 200, 16, 0);
+  d.filterList = child(d.box, "listbox", "", WS_BORDER | WS_TABSTOP | LBS_NOTIFY, 10, 228, 200, 60, kFiltersId);
+  for (const auto& filter : d.filters)
+    SendMessageA(d.filterList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(filter.first.c_str()));
+  child(d.box, "button", "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 350, 228, 80, 25, IDOK);
+  child(d.box, "button", "Cancel", WS_TABSTOP | BS_PUSHBUTTON, 350, 262, 80, 25, IDCANCEL);
+  refill(d);
+}
+
+bool dialogKey(FileDialog& d, const MSG& msg) {
+  if (msg.hwnd != d.box && GetParent(msg.hwnd) != d.box) return false;
+  if (msg.message != WM_KEYDOWN) return msg.message == WM_CHAR && (msg.wParam == '\r' || msg.wParam == 27 || msg.wParam == '\t');
+  switch (msg.wParam) {
+    case VK_RETURN: accept(d); return true;
+    case VK_ESCAPE: d.outcome = Outcome::Cancelled; return true;
+    case VK_TAB: focusNextTabStop(d.box, (GetKeyState(VK_SHIFT) & 0x8000) != 0); return true;
+    default: return false;
+  }
+}
+
+std::string startingDirectory(const OPENFILENAMEA& request) {
+  char cwd[4096] = "/";
+  if (!getcwd(cwd, sizeof cwd)) std::strcpy(cwd, "/");
+  if (!request.lpstrInitialDir || !*request.lpstrInitialDir) return cwd;
+  return fullPathIn(cwd, request.lpstrInitialDir);
+}
+
+// Writes the chosen path into the caller's buffer, with the offsets of its name and extension.
+BOOL answer(OPENFILENAMEA& request, const std::string& path) {
+  if (path.size() + 1 > request.nMaxFile) {
+    // The size needed goes into the buffer's first two bytes, as callers of this call expect.
+    const WORD needed = static_cast<WORD>(path.size() + 1);
+    if (request.nMaxFile >= 2) std::memcpy(request.lpstrFile, &needed, sizeof needed);
+    lastError = FNERR_BUFFERTOOSMALL;
+    return FALSE;
+  }
+  std::memcpy(request.lpstrFile, path.c_str(), path.size() + 1);
+  const size_t slash = path.rfind('/');
+  request.nFileOffset = static_cast<WORD>(slash == std::string::npos ? 0 : slash + 1);
+  const size_t dot = path.rfind('.');
+  request.nFileExtension = static_cast<WORD>(dot != std::string::npos && dot > request.nFileOffset ? dot + 1 : path.size());
+  if (request.lpstrFileTitle && request.nMaxFileTitle > 0) {
+    const std::string title = path.substr(request.nFileOffset);
+    std::strncpy(request.lpstrFileTitle, title.c_str(), request.nMaxFileTitle - 1);
+    request.lpstrFileTitle[request.nMaxFileTitle - 1] = '\0';
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::string>> parseFileFilter(const char* filter) {
+  std::vector<std::pair<std::string, std::string>> pairs;
+  while (filter && *filter) {
+    const std::string description = filter;
+    filter += description.size() + 1;
+    const std::string pattern = *filter ? filter : "*";
+    filter += std::strlen(filter) + 1;
+    pairs.emplace_back(description, pattern);
+  }
+  return pairs;
+}
+
+std::string fullPathIn(const std::string& directory, const std::string& name) {
+  std::string path = name;
+  std::replace(path.begin(), path.end(), '\\', '/');
+  if (path.empty() || path[0] != '/') path = directory + "/" + path;
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= path.size()) {
+    const size_t end = std::min(path.find('/', start), path.size());
+    const std::string part = path.substr(start, end - start);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    start = end + 1;
+  }
+  std::string full;
+  for (const std::string& part : parts) full += "/" + part;
+  return full.empty() ? "/" : full;
+}
+
+void setFileDialogResponder(FileDialogResponder r) { responder = std::move(r); }
+
+}  // namespace platform
+
+DWORD CommDlgExtendedError() { return platform::lastError; }
+
+BOOL GetOpenFileNameA(LPOPENFILENAMEA request) {
+  using namespace platform;
+  lastError = 0;
+  if (!request || (request->lStructSize != sizeof(OPENFILENAMEA) &&
+                   request->lStructSize != OPENFILENAME_SIZE_VERSION_400A)) {
+    lastError = CDERR_STRUCTSIZE;
+    return FALSE;
+  }
+  if (!request->lpstrFile || request->nMaxFile == 0) {
+    lastError = FNERR_INVALIDFILENAME;
+    return FALSE;
+  }
+  FileDialog d;
+  d.directory = startingDirectory(*request);
+  d.filters = parseFileFilter(request->lpstrFilter);
+  const std::string proposed = request->lpstrFile;
+  if (!d.filters.empty()) {
+    const size_t index = std::min<size_t>(request->nFilterIndex ? request->nFilterIndex - 1 : 0, d.filters.size() - 1);
+    d.pattern = d.filters[index].second.substr(0, d.filters[index].second.find(';'));
+  }
+  // A proposed name with a wildcard is the listing's first pattern.
+  if (hasWildcard(proposed)) d.pattern = proposed;
+  if (responder) {
+    const std::optional<std::string> chosen = responder(*request);
+    return chosen ? answer(*request, fullPathIn(d.directory, *chosen)) : FALSE;
+  }
+  HWND owner = request->hwndOwner ? GetAncestor(request->hwndOwner, GA_ROOT) : nullptr;
+  const std::vector<HWND> disabled = disableForDialog(owner, false);
+  build(d, owner, request->lpstrTitle);
+  if (!proposed.empty() && !hasWildcard(proposed)) SetWindowTextA(d.name, proposed.c_str());
+  ShowWindow(d.box, SW_SHOW);
+  SetFocus(d.name);
+  runDialogLoop([&d] { return d.outcome != Outcome::Open; }, [&d](const MSG& msg) { return dialogKey(d, msg); });
+  enableWindows(disabled);
+  DestroyWindow(d.box);
+  if (owner) SetActiveWindow(owner);
+  return d.outcome == Outcome::Chosen ? answer(*request, d.chosen) : FALSE;
+}

@@ -1,0 +1,48 @@
+// Owner disabling, the modal loop and Tab movement of the layer's dialogs.
+#include "platform/dialogs/modal_dialog.h"
+
+#include <algorithm>
+
+#include "platform/win32.h"
+
+namespace platform {
+
+std::vector<HWND> disableForDialog(HWND owner, bool taskModal) {
+  std::vector<HWND> windows;
+  if (owner) {
+    if (IsWindowEnabled(owner)) windows.push_back(owner);
+  } else if (taskModal) {
+    for (HWND w = GetTopWindow(nullptr); w; w = GetWindow(w, GW_HWNDNEXT))
+      if (IsWindowEnabled(w)) windows.push_back(w);
+  }
+  for (HWND w : windows) EnableWindow(w, FALSE);
+  return windows;
+}
+
+void enableWindows(const std::vector<HWND>& windows) {
+  for (HWND w : windows)
+    if (IsWindow(w)) EnableWindow(w, TRUE);
+}
+
+void runDialogLoop(const std::function<bool()>& finished, const std::function<bool(const MSG&)>& dialogKey) {
+  MSG msg;
+  while (!finished() && GetMessageA(&msg, nullptr, 0, 0)) {
+    const bool key = msg.message == WM_KEYDOWN || msg.message == WM_CHAR || msg.message == WM_KEYUP;
+    if (key && dialogKey(msg)) continue;
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+}
+
+void focusNextTabStop(HWND dialog, bool backwards) {
+  std::vector<HWND> stops;
+  for (HWND w = GetWindow(dialog, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
+    if ((GetWindowLongA(w, GWL_STYLE) & WS_TABSTOP) && IsWindowVisible(w) && IsWindowEnabled(w)) stops.push_back(w);
+  if (stops.empty()) return;
+  const auto at = std::find(stops.begin(), stops.end(), GetFocus());
+  const long n = static_cast<long>(stops.size());
+  const long index = at == stops.end() ? (backwards ? 0 : n - 1) : at - stops.begin();
+  SetFocus(stops[static_cast<size_t>((index + (backwards ? n - 1 : 1)) % n)]);
+}
+
+}  // namespace platform

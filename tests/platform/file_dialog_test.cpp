@@ -1,0 +1,139 @@
+// The open-file dialog: full paths of chosen and typed names, errors, and scripted answers.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
+#include <fstream>
+#include <string>
+
+#include "platform/dialogs/file_dialog.h"
+#include "platform/testing.h"
+#include "platform/win32.h"
+
+namespace {
+
+// Presses a key the first time the dialog waits for the user.
+void pressWhenIdle(BYTE key) {
+  auto pressed = std::make_shared<bool>(false);
+  wintest::setIdleHandler([key, pressed]() {
+    if (*pressed) return false;
+    *pressed = true;
+    wintest::pressKey(key);
+    return true;
+  });
+}
+
+class FileDialogTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    wintest::resetLayer();
+    char pattern[] = "/tmp/qor-files-XXXXXX";
+    dir_ = mkdtemp(pattern);
+    mkdir((dir_ + "/sub").c_str(), 0755);
+    for (const char* name : {"a.str", "b.str", "notes.txt"}) std::ofstream(dir_ + "/" + name) << "x";
+    std::memset(buffer_, 0, sizeof buffer_);
+    request_ = OPENFILENAMEA{};
+    request_.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
+    request_.lpstrFilter = "Files (*.str)\0*.str\0All Files (*.*)\0*.*\0";
+    request_.nFilterIndex = 1;
+    request_.lpstrFile = buffer_;
+    request_.nMaxFile = 256;
+    request_.lpstrInitialDir = dir_.c_str();
+    request_.lpstrTitle = "Open diagram";
+    request_.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+  }
+  void TearDown() override {
+    wintest::setIdleHandler(nullptr);
+    platform::setFileDialogResponder(nullptr);
+    std::system(("rm -rf '" + dir_ + "'").c_str());
+  }
+
+  std::string dir_;
+  char buffer_[512];
+  OPENFILENAMEA request_;
+};
+
+TEST_F(FileDialogTest, EnterTakesTheProposedNameAsAFullPathAndLeavesTheCurrentDirectory) {
+  char before[4096];
+  ASSERT_NE(getcwd(before, sizeof before), nullptr);
+  std::strcpy(buffer_, "cab");
+  pressWhenIdle(VK_RETURN);
+  ASSERT_TRUE(GetOpenFileNameA(&request_));
+  EXPECT_EQ(std::string(buffer_), dir_ + "/cab");
+  EXPECT_EQ(request_.nFileOffset, dir_.size() + 1);
+  char after[4096];
+  ASSERT_NE(getcwd(after, sizeof after), nullptr);
+  EXPECT_STREQ(before, after);
+  EXPECT_EQ(wintest::liveWindowCount(), 0);
+}
+
+TEST_F(FileDialogTest, TheListsFollowTheFilterAndTypedNamesEnterDirectories) {
+  int listed = -1;
+  wintest::whenIdle({
+      [&listed] {
+        // The file list is the first list box of the dialog.
+        HWND box = GetParent(GetFocus());
+        for (HWND w = GetWindow(box, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+          char cls[32] = "";
+          GetClassNameA(w, cls, sizeof cls);
+          if (std::string(cls) == "listbox") {
+            listed = static_cast<int>(SendMessageA(w, LB_GETCOUNT, 0, 0));
+            break;
+          }
+        }
+        SetWindowTextA(GetFocus(), "");
+        wintest::typeText("sub");
+        wintest::pressKey(VK_RETURN);
+      },
+      [] {
+        SetWindowTextA(GetFocus(), "");
+        wintest::typeText("new.str");
+        wintest::pressKey(VK_RETURN);
+      },
+  });
+  ASSERT_TRUE(GetOpenFileNameA(&request_));
+  EXPECT_EQ(listed, 2);  // a.str and b.str, not notes.txt
+  EXPECT_EQ(std::string(buffer_), dir_ + "/sub/new.str");
+}
+
+TEST_F(FileDialogTest, CancelAnswersZeroWithNoError) {
+  pressWhenIdle(VK_ESCAPE);
+  EXPECT_FALSE(GetOpenFileNameA(&request_));
+  EXPECT_EQ(CommDlgExtendedError(), 0u);
+}
+
+TEST_F(FileDialogTest, ScriptedAnswersAndErrors) {
+  platform::setFileDialogResponder([](const OPENFILENAMEA&) { return std::optional<std::string>("sub/../chDir"); });
+  ASSERT_TRUE(GetOpenFileNameA(&request_));
+  EXPECT_EQ(std::string(buffer_), dir_ + "/chDir");
+
+  request_.nMaxFile = 4;
+  EXPECT_FALSE(GetOpenFileNameA(&request_));
+  EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(FNERR_BUFFERTOOSMALL));
+
+  request_.lStructSize = 12;
+  EXPECT_FALSE(GetOpenFileNameA(&request_));
+  EXPECT_EQ(CommDlgExtendedError(), static_cast<DWORD>(CDERR_STRUCTSIZE));
+
+  platform::setFileDialogResponder([](const OPENFILENAMEA&) { return std::optional<std::string>(); });
+  request_.lStructSize = sizeof(OPENFILENAMEA);
+  request_.nMaxFile = 256;
+  EXPECT_FALSE(GetOpenFileNameA(&request_));
+  EXPECT_EQ(CommDlgExtendedError(), 0u);
+}
+
+TEST(FileDialogHelpers, FiltersAndPaths) {
+  const auto filters = platform::parseFileFilter("Files (*.str)\0*.str\0All Files (*.*)\0*.*\0");
+  ASSERT_EQ(filters.size(), 2u);
+  EXPECT_EQ(filters[0].second, "*.str");
+  EXPECT_EQ(filters[1].first, "All Files (*.*)");
+  EXPECT_EQ(platform::fullPathIn("/work/d", "x\\y.str"), "/work/d/x/y.str");
+  EXPECT_EQ(platform::fullPathIn("/work/d", "../e/./f"), "/work/e/f");
+  EXPECT_EQ(platform::fullPathIn("/work/d", "/abs"), "/abs");
+  EXPECT_EQ(platform::fullPathIn("/", ".."), "/");
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+// Message boxes: answers by keys, by the close box and by script, modality and layout.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/dialogs/message_box.h"
+#include "platform/testing.h"
+#include "platform/win32.h"
+
+namespace {
+
+class MessageBoxTest : public testing::Test {
+ protected:
+  void SetUp() override { wintest::resetLayer(); }
+  void TearDown() override {
+    wintest::setIdleHandler(nullptr);
+    platform::setMessageBoxResponder(nullptr);
+  }
+
+  // Runs `whileUp` once, as soon as the box waits for the user.
+  static void whenTheBoxIsUp(std::function<void(HWND box)> whileUp) {
+    auto done = std::make_shared<bool>(false);
+    wintest::setIdleHandler([whileUp, done]() {
+      if (*done) return false;
+      *done = true;
+      whileUp(GetParent(GetFocus()));
+      return true;
+    });
+  }
+};
+
+TEST_F(MessageBoxTest, KeysAnswerByTheBoxTypesRules) {
+  const struct {
+    UINT type;
+    std::vector<BYTE> keys;
+    int answer;
+  } rows[] = {
+      {MB_OK | MB_ICONINFORMATION, {VK_RETURN}, IDOK},
+      {MB_OK, {VK_ESCAPE}, IDOK},
+      {MB_OKCANCEL | MB_ICONQUESTION, {VK_ESCAPE}, IDCANCEL},
+      {MB_OKCANCEL, {VK_TAB, VK_RETURN}, IDCANCEL},
+      {MB_YESNOCANCEL | MB_ICONQUESTION, {'N'}, IDNO},
+      {MB_YESNOCANCEL | MB_DEFBUTTON2, {VK_RETURN}, IDNO},
+      {MB_YESNO, {VK_ESCAPE, VK_RETURN}, IDYES},
+      {MB_YESNOCANCEL, {VK_RIGHT, VK_RIGHT, VK_RETURN}, IDCANCEL},
+  };
+  for (const auto& row : rows) {
+    whenTheBoxIsUp([&row](HWND) {
+      for (BYTE key : row.keys) wintest::pressKey(key);
+    });
+    EXPECT_EQ(MessageBoxA(nullptr, "Some editor is open", "Question", row.type), row.answer) << row.type;
+    EXPECT_EQ(wintest::liveWindowCount(), 0);
+  }
+}
+
+// The box's button whose label is `label`.
+HWND buttonLabelled(HWND box, const char* label) {
+  for (HWND w = GetWindow(box, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    char text[32] = "";
+    GetWindowTextA(w, text, sizeof text);
+    if (std::string(text) == label) return w;
+  }
+  return nullptr;
+}
+
+TEST_F(MessageBoxTest, AClickOnAButtonAnswersIt) {
+  whenTheBoxIsUp([](HWND box) { wintest::click(buttonLabelled(box, "&No"), 10, 10); });
+  EXPECT_EQ(MessageBoxA(nullptr, "Save work before exit ?", "Question", MB_YESNOCANCEL | MB_ICONQUESTION), IDNO);
+}
+
+TEST_F(MessageBoxTest, TheCloseBoxAnswersCancelWhereThereIsOne) {
+  whenTheBoxIsUp([](HWND box) { wintest::clickCloseBox(box); });
+  EXPECT_EQ(MessageBoxA(nullptr, "Save work before exit ?", "Question", MB_YESNOCANCEL), IDCANCEL);
+}
+
+TEST_F(MessageBoxTest, TheOwnerIsTheTopLevelOfAChildAndIsDisabledMeanwhile) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpszClassName = "Owner";
+  RegisterClassA(&wc);
+  HWND top = CreateWindowExA(0, "Owner", "Editor", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 300, nullptr,
+                             nullptr, nullptr, nullptr);
+  HWND child = CreateWindowExA(0, "Owner", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, top, nullptr, nullptr, nullptr);
+  HWND other = CreateWindowExA(0, "Owner", "Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 500, 10, 100, 100, nullptr,
+                               nullptr, nullptr, nullptr);
+  bool topEnabled = true, otherEnabled = false;
+  HWND boxOwner = nullptr;
+  whenTheBoxIsUp([&](HWND box) {
+    topEnabled = IsWindowEnabled(top);
+    otherEnabled = IsWindowEnabled(other);
+    boxOwner = GetWindow(box, GW_OWNER);
+    wintest::pressKey(VK_RETURN);
+  });
+  EXPECT_EQ(MessageBoxA(child, "Invalid name", "Error", MB_OK | MB_ICONHAND), IDOK);
+  EXPECT_FALSE(topEnabled);
+  EXPECT_TRUE(otherEnabled);
+  EXPECT_EQ(boxOwner, top);
+  EXPECT_TRUE(IsWindowEnabled(top));
+
+  whenTheBoxIsUp([&](HWND) {
+    topEnabled = IsWindowEnabled(top);
+    otherEnabled = IsWindowEnabled(other);
+    wintest::pressKey(VK_RETURN);
+  });
+  MessageBoxA(nullptr, "ERROR[ANY] Generic error", "ZUN Error", MB_TASKMODAL | MB_ICONERROR);
+  EXPECT_FALSE(topEnabled);
+  EXPECT_FALSE(otherEnabled);
+  EXPECT_TRUE(IsWindowEnabled(other));
+}
+
+TEST_F(MessageBoxTest, TheProgramsTimersKeepRunningWhileTheBoxIsUp) {
+  static int fired = 0;
+  fired = 0;
+  const UINT_PTR timer = SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR, DWORD) { ++fired; });
+  // The box waits first for the timer, which fires inside its loop, then for the key.
+  int idles = 0;
+  wintest::setIdleHandler([&idles]() {
+    if (++idles == 1) return false;
+    if (idles == 2) wintest::pressKey(VK_RETURN);
+    return idles == 2;
+  });
+  MessageBoxA(nullptr, "Working", "Info", MB_OK);
+  KillTimer(nullptr, timer);
+  EXPECT_GE(fired, 1);
+}
+
+TEST_F(MessageBoxTest, AScriptedResponderAnswersWithoutAWindow) {
+  platform::setMessageBoxResponder([](const std::string& text, const std::string& caption, UINT type) {
+    return text == "Continue ?" && caption == "Question" && (type & MB_TYPEMASK) == MB_OKCANCEL ? IDOK : IDCANCEL;
+  });
+  EXPECT_EQ(MessageBoxA(nullptr, "Continue ?", "Question", MB_OKCANCEL), IDOK);
+  EXPECT_EQ(wintest::liveWindowCount(), 0);
+}
+
+TEST_F(MessageBoxTest, ButtonSetsAndCloseAnswers) {
+  EXPECT_EQ(platform::messageBoxButtons(MB_YESNOCANCEL), (std::vector<int>{IDYES, IDNO, IDCANCEL}));
+  EXPECT_EQ(platform::messageBoxButtons(MB_OK | MB_ICONHAND), (std::vector<int>{IDOK}));
+  EXPECT_EQ(platform::messageBoxCloseAnswer(MB_YESNO), 0);
+  EXPECT_EQ(platform::messageBoxCloseAnswer(MB_OK), IDOK);
+}
+
+}  // namespace
