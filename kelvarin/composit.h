@@ -1,0 +1,49 @@
+// CppComposite: a widget that owns children, lays them out, moves the focus among them and turns
+// its controls' commands and scroll requests into callbacks on those controls.
+#pragma once
+
+#include "kelvarin/widget.h"
+
+extern Class class_CppComposite;
+class OrderedCltn;
+
+// Fired on a child control: its WM_COMMAND wParam, and its scroll request (code high, position low).
+extern const Symbol WinWmCommand;
+extern const Symbol WinWmScroll;
+
+class CppComposite : public CppWidget {
+  QOR_CLASS_MEMBERS(CppComposite)
+ public:
+  CppComposite(CppWidget* parent, const char* name, int flag);
+  CppComposite();
+  // The children go first, so their windows are destroyed before this one.
+  ~CppComposite() override;
+
+  unsigned size() const override;
+  void manage() override;
+  void raiseChild(CppWidget* child) override;
+  int setFocus() override;
+
+  virtual void addChild(CppWidget* child);
+  virtual void removeChild(CppWidget* child);
+  // Tab, Shift+Tab, Home, End and the arrows, acted on at key release.
+  virtual int processChildKey(CppWidget* child, int virtualKey, int isKeyUp);
+  virtual void childGotFocus(CppWidget* child, CppWidget* focused);
+  virtual CppWidget* child(int index);
+
+  // Also installs the composite procedure on the new window.
+  int createWindow(const char* windowClass, const char* title, int style, int x, int y, int width,
+                   int height);
+  void deleteChildren();
+  OrderedCltn* children();
+  int focusChild(CppWidget* child);
+  void setSensitive(int sensitive);
+
+ private:
+  // Tries step(i), step(step(i)), ... until back at i; 1 when one took the focus.
+  int cycleFocus(int i, int backward);
+
+  OrderedCltn* children_;  // owned with the children; null once the destructor began
+};
+
+LRESULT CALLBACK compositeWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,88 @@
+// The nested message loop and its neighbours: pending events, loop levels, screen size.
+#include "kelvarin/loop.h"
+
+#include "kelvarin/toplevel.h"
+#include "platform/win32.h"
+#include "zun/cback.h"
+#include "zun/library.h"
+
+namespace {
+
+int level = 0;
+int exitValue = 0;
+
+int isKeyMessage(UINT message) {
+  return message == WM_KEYDOWN || message == WM_KEYUP || message == WM_SYSKEYDOWN || message == WM_SYSKEYUP;
+}
+
+int exitLoopAction(Cback&) {
+  exitMainLoop(0);
+  return 0;
+}
+
+}  // namespace
+
+int processNextEvent() {
+  MSG msg{};
+  // The quit message ends nothing here: only exitMainLoop ends a level.
+  GetMessageA(&msg, nullptr, 0, 0);
+  if (isKeyMessage(msg.message)) {
+    if (CppWidget* w = widgetOfHwnd(msg.hwnd)) {
+      const int isKeyUp = msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP;
+      if (int consumed = w->forwardKeyToShell(static_cast<int>(msg.wParam), isKeyUp)) return consumed;
+    }
+  }
+  TranslateMessage(&msg);
+  return static_cast<int>(DispatchMessageA(&msg));
+}
+
+int processOneEvent() { return processNextEvent(); }
+
+int pendingEvents() {
+  MSG msg{};
+  return GetQueueStatus(QS_ALLINPUT) != 0 && PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_NOYIELD);
+}
+
+void processPendingEvents() {
+  while (pendingEvents()) processNextEvent();
+}
+
+int mainLoop() {
+  const int entry = level++;
+  while (entry < level) processNextEvent();
+  return exitValue;
+}
+
+int exitMainLoop(int value) {
+  if (level > 0) {
+    exitValue = value;
+    return --level;
+  }
+  libraryEventStepHook = nullptr;
+  libraryPendingEventsHook = nullptr;
+  return 0;
+}
+
+int loopLevel() { return level; }
+
+int runApplication() {
+  if (topLevelWidget && !topLevelWidget->isManaged()) topLevelWidget->realize();
+  const int result = mainLoop();
+  exitMainLoop(0);
+  return result;
+}
+
+void realizeTopLevel() { topLevelWidget->realize(); }
+
+void exitLoopOnCallback(Object* source, const Symbol& reason) { source->addCallback(reason, exitLoopAction, nil); }
+
+void removeExitLoopOnCallback(Object* source, const Symbol& reason) {
+  source->removeCallback(reason, exitLoopAction, nil);
+}
+
+int screenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
+int screenHeight() { return GetSystemMetrics(SM_CYSCREEN); }
+
+void deleteWidget(CppWidget* w) {
+  if (w && validObject(w) && w->getName()) delete w;
+}

@@ -1,0 +1,29 @@
+// The nested message loop: one step with the accelerator lookup, levels ended one at a time.
+#pragma once
+
+class CppWidget;
+class Object;
+class Symbol;
+
+// One step: a key message of a registered window goes to its shell's accelerators first; a key
+// they consume is neither translated nor dispatched.
+int processNextEvent();
+int processOneEvent();
+int pendingEvents();
+void processPendingEvents();
+// Opens one level and runs until an exitMainLoop closes it; answers that call's value.
+int mainLoop();
+// Closes the innermost open level and answers the new level. With no level open it detaches the
+// event-step and pending-events hooks instead.
+int exitMainLoop(int value);
+int loopLevel();
+// Realizes the main top level unless managed, runs the loop, then detaches the hooks.
+int runApplication();
+void realizeTopLevel();
+void exitLoopOnCallback(Object* source, const Symbol& reason);
+void removeExitLoopOnCallback(Object* source, const Symbol& reason);
+
+int screenWidth();
+int screenHeight();
+// Deletes w unless it is null, unnamed or no longer a valid object.
+void deleteWidget(CppWidget* w);

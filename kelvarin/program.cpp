@@ -1,0 +1,126 @@
+// Program entry and toolkit start-up: WinMain, runProgram, the fatal path and the library hooks.
+#include "kelvarin/program.h"
+
+#include <iostream>
+
+#include "kelvarin/iconfile.h"
+#include "kelvarin/loop.h"
+#include "kelvarin/toplevel.h"
+#include "kelvarin/xtimeout.h"
+#include "zun/error.h"
+#include "zun/library.h"
+#include "zun/orderedc.h"
+#include "zun/qorexcep.h"
+#include "zun/str.h"
+
+int userMain(int argc, char** argv);
+
+namespace {
+
+// The library's hooks take no result; the loop step answers one.
+void eventStep() { processNextEvent(); }
+
+// Set during static initialisation, before the entry point runs.
+struct InstallTopLevelHooks {
+  InstallTopLevelHooks() {
+    libraryStartHook = topLevelInit;
+    libraryExitHook = topLevelExit;
+  }
+} installTopLevelHooks;
+
+int runMain() {
+  if (libraryReplacementMain) {
+    if (libraryPreMainHook) libraryPreMainHook();
+    return libraryReplacementMain(argCount(), argValues());
+  }
+  return userMain(argCount(), argValues());
+}
+
+HICON findMinimizedIcon() {
+  if (HICON icon = LoadIconA(getInstance(), "minimizedIcon")) return icon;
+  if (HICON icon = loadIconFile(getInstance(), "minimize.ico")) return icon;
+  return LoadIconA(nullptr, IDI_APPLICATION);
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR, int) {
+  setInstances(instance, previousInstance);
+  if (registerWindowClass() == 0) FatalExit(0);
+  return runProgram(__argc, __argv);
+}
+
+int registerWindowClass() {
+  if (getPrevInstance()) return 1;
+  WNDCLASSA wc{};
+  wc.style = CS_DBLCLKS;
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.hInstance = getInstance();
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_WINDOW + 1));
+  wc.lpszClassName = "QorWindow";
+  return RegisterClassA(&wc) & 0xFFFF;
+}
+
+int runProgram(int argc, char** argv) {
+  libraryStart(argc, argv, 1);
+  int result = 0;
+  try {
+    result = runMain();
+  } catch (QorException* e) {
+    const String message = e->message();
+    // Deleting the exception ends the library's error state.
+    delete e;
+    exitWithMessage(message.chars());
+  } catch (...) {
+    exitWithMessage("Unhandled C++ exception ");
+  }
+  return libraryExit(result);
+}
+
+void exitWithMessage(const char* message) {
+  if (libraryFatalReportHook) {
+    libraryFatalReportHook(message);
+  } else {
+    logMessage(FATAL_SEVERITY, message);
+  }
+  // A fatal end exits with 1, as the class library's own fatal path does.
+  exitProgram(1);
+}
+
+void topLevelInit() {
+  if (!getInstance()) {
+    std::cerr << "This program must be linked with flag -subsystem:windows" << std::endl;
+    exitProgram(0);
+  }
+  QOR_ASSERT(topLevelWidget == 0);
+  topLevelWidget = new CppTopLevel();
+  libraryEventStepHook = eventStep;
+  libraryPendingEventsHook = pendingEvents;
+  librarySleepHook = waitTimeOut;
+  minimizedIcon = findMinimizedIcon();
+}
+
+void topLevelExit() {
+  // Each member leaves the set when deleted: walk a copy.
+  OrderedCltn all(topLevels());
+  for (unsigned i = 0; i < all.size(); ++i) {
+    CppTopLevel* w = static_cast<CppTopLevel*>(all.atIndex(static_cast<int>(i)));
+    w->hide();
+    if (w->isManaged()) delete w;
+  }
+  topLevels().empty();
+  libraryEventStepHook = nullptr;
+  libraryPendingEventsHook = nullptr;
+  librarySleepHook = nullptr;
+}
+
+int toolkitEntry(HINSTANCE instance, HINSTANCE previousInstance, int installHandlers) {
+  setInstances(instance, previousInstance);
+  if (registerWindowClass() == 0) FatalExit(0);
+  return libraryStart(__argc, __argv, installHandlers);
+}
+
+int startProgram(const String& commandLine) {
+  const UINT result = WinExec(commandLine.chars(), SW_SHOW);
+  return result >= 32 ? 0 : static_cast<int>(result);
+}

@@ -1,0 +1,72 @@
+// CppTopLevel: a shell with an overlapped application window; the program's main window, every
+// editor's window and the console window are top levels.
+#pragma once
+
+#include "kelvarin/shell.h"
+
+extern Class class_CppTopLevel;
+class CallData;
+class OrderedCltn;
+class Point;
+class WinOstream;
+
+// Fired on a menu widget with the chosen item number (CallData long).
+extern const Symbol WinWmMenuSelect;
+extern const Symbol FilesDropped;
+extern const Symbol ClipboardDestroyed;
+extern const Symbol WindowManagerCloseRequest;
+extern const Symbol TopLevelFocusIn;
+extern const Symbol TopLevelFocusOut;
+
+class CppTopLevel : public CppShell {
+  QOR_CLASS_MEMBERS(CppTopLevel)
+ public:
+  // The main window: refused with ILLEGALMETHOD while topLevelWidget exists.
+  CppTopLevel();
+  explicit CppTopLevel(const char* title);
+  CppTopLevel(const char* title, int style);
+  ~CppTopLevel() override;
+
+  // Sizes the window around its first child, which sits at (1, 1).
+  void manage() override;
+  // Lays out once; the main window is also shown and raised.
+  void realize();
+  void show();
+  // Shows the window only when it is minimised or hidden.
+  void restore();
+  void hide();
+  // 0 when the file is unreadable (the default icon is then used).
+  HICON setIconFile(const String& fileName);
+  HICON icon() const { return icon_; }
+  void acceptFiles(int accept);
+  static Point& dropPoint();
+  // The names of the last drop, owned by the list.
+  static OrderedCltn& droppedFiles();
+  // Fires reason with callData on this top level from a later loop step.
+  void postCallback(const Symbol& reason, CallData* callData);
+
+  // The window procedure's handling of one message; answers its result.
+  LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+ private:
+  void createTopLevelWindow(const char* title, int style);
+  LRESULT onMenuCommand(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT onSize(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT onPaint(UINT message, WPARAM wParam, LPARAM lParam);
+  void onDropFiles(HDROP drop);
+  void onPostedCallback(WPARAM wParam, LPARAM lParam);
+  LRESULT passOn(UINT message, WPARAM wParam, LPARAM lParam);
+
+  HICON icon_ = nullptr;  // owned; 0 means minimizedIcon
+};
+
+// The application's main top level and the console window, both made by the start hook.
+extern CppTopLevel* topLevelWidget;
+extern WinOstream* outputWindow;
+extern HICON minimizedIcon;
+// Every CppTopLevel in creation order.
+OrderedCltn& topLevels();
+
+// The procedure the first top-level window had before topLevelWindowProc replaced it.
+LRESULT callReplacedTopLevelProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK topLevelWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,246 @@
+// CppWidget: construction, the native window, the handle registries, geometry and key forwarding.
+#include "kelvarin/widget.h"
+
+#include <cstring>
+#include <iostream>
+
+#include "kelvarin/composit.h"
+#include "kelvarin/shell.h"
+#include "kelvarin/toplevel.h"
+#include "zun/dictionary.h"
+#include "zun/error.h"
+#include "zun/fileutil.h"
+#include "zun/integer.h"
+#include "zun/library.h"
+#include "zun/lookupkey.h"
+#include "zun/str.h"
+
+QOR_DEFINE_CLASS(CppWidget, Object, 1, QOR_NO_READERS, nullptr)
+
+namespace {
+
+HINSTANCE instanceHandle = nullptr;
+HINSTANCE previousInstance = nullptr;
+
+// Built on first use: the class library must be loaded before a Dictionary can be made.
+Dictionary& hWnd2Widget() {
+  static Dictionary registry(32);
+  return registry;
+}
+Dictionary& hWnd2Menu() {
+  static Dictionary registry(32);
+  return registry;
+}
+
+char* copyName(const char* name) {
+  const char* text = name ? name : "";
+  char* copy = new char[std::strlen(text) + 1];
+  std::strcpy(copy, text);
+  return copy;
+}
+
+Integer keyOf(const void* handle) { return Integer(static_cast<int>(reinterpret_cast<intptr_t>(handle))); }
+
+void enter(Dictionary& registry, const char* registryName, const void* handle, CppWidget* widget) {
+  const Integer key = keyOf(handle);
+  if (registry.includesKey(key)) {
+    CppWidget* old = static_cast<CppWidget*>(static_cast<LookupKey*>(registry.assocAt(key))->value());
+    std::cerr << "hWnd already present in dictionary " << registryName << "\n"
+              << "hWnd == " << handle << "\n"
+              << "Class == " << old->className() << " name == " << old->getName() << "\n"
+              << "thisClass == " << widget->className() << " name == " << widget->getName() << std::endl;
+    return;
+  }
+  registry.addAssoc(new Integer(key), widget);
+}
+
+void leave(Dictionary& registry, const char* registryName, const void* handle) {
+  const Integer key = keyOf(handle);
+  Object* entry = registry.assocAt(key);
+  if (entry == nil) {
+    std::cerr << "hWnd not present in dictionary " << registryName << std::endl;
+    return;
+  }
+  registry.remove(*entry);
+  Object* storedKey = static_cast<LookupKey*>(entry)->key();
+  delete entry;
+  delete storedKey;
+}
+
+CppWidget* lookUp(Dictionary& registry, const void* handle) {
+  if (!handle) return nullptr;
+  Object* entry = registry.assocAt(keyOf(handle));
+  return entry == nil ? nullptr : static_cast<CppWidget*>(static_cast<LookupKey*>(entry)->value());
+}
+
+}  // namespace
+
+HINSTANCE getInstance() { return instanceHandle; }
+HINSTANCE getPrevInstance() { return previousInstance; }
+void setInstances(HINSTANCE instance, HINSTANCE previous) {
+  instanceHandle = instance;
+  previousInstance = previous;
+}
+
+CppWidget* widgetOfHwnd(HWND hWnd) { return lookUp(hWnd2Widget(), hWnd); }
+CppWidget* menuOfHmenu(HMENU hMenu) { return lookUp(hWnd2Menu(), hMenu); }
+
+CppWidget::CppWidget(CppWidget* parent, const char* name, int flag)
+    : parent_(parent), name_(copyName(name)), creationFlag_(flag) {
+  if (parent_ && parent_->isKindOf(class_CppComposite)) static_cast<CppComposite*>(parent_)->addChild(this);
+}
+
+CppWidget::CppWidget() : creationFlag_(1), cursor_(LoadCursorA(nullptr, IDC_ARROW)) {
+  const String program = argCount() > 0 ? removeExtension(baseName(String(argument(0)))) : String();
+  name_ = copyName(program.chars());
+}
+
+CppWidget::~CppWidget() {
+  delete[] name_;
+  name_ = nullptr;
+  if (parent_ && parent_->isKindOf(class_CppComposite)) static_cast<CppComposite*>(parent_)->removeChild(this);
+  if (hWnd_) {
+    unregisterHwnd();
+    DestroyWindow(hWnd_);
+    hWnd_ = nullptr;
+  }
+}
+
+void CppWidget::storer(std::ostream&) const { illegalStreamStorer(); }
+void CppWidget::storer(int*) const { illegalBinaryStorer(); }
+
+void CppWidget::manage() { managed_ = 1; }
+int CppWidget::processKey(int, int) { return 0; }
+void CppWidget::raiseChild(CppWidget*) {}
+int CppWidget::isChild() { return 1; }
+
+int CppWidget::setFocus() {
+  if (takesFocus_) SetFocus(hWnd_);
+  return takesFocus_;
+}
+
+void CppWidget::widgetRect(int& x, int& y, int& width, int& height) {
+  if (!managed_ && parent_ && isChild() && parent_->isManaged()) {
+    managed_ = 1;
+    manage();
+  }
+  RECT r{};
+  GetWindowRect(hWnd_, &r);
+  POINT corner{r.left, r.top};
+  if (parent_) ScreenToClient(parent_->getHWnd(), &corner);
+  x = corner.x;
+  y = corner.y;
+  width = r.right - r.left;
+  height = r.bottom - r.top;
+}
+
+void CppWidget::moveTo(int x, int y) {
+  SetWindowPos(hWnd_, nullptr, x, y, 0, 0, SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOZORDER | SWP_NOSIZE);
+}
+
+void CppWidget::resize(int width, int height) {
+  SetWindowPos(hWnd_, nullptr, 0, 0, width, height, SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOZORDER | SWP_NOMOVE);
+}
+
+int CppWidget::createWindow(const char* windowClass, const char* title, int style, int x, int y, int width,
+                            int height) {
+  HWND parentWindow = parent_ ? parent_->getHWnd() : nullptr;
+  hWnd_ = CreateWindowExA(0, windowClass, title, static_cast<DWORD>(style), x, y, width, height, parentWindow,
+                          nullptr, getInstance(), nullptr);
+  if (!hWnd_) FatalExit(0);
+  registerHwnd();
+  return 1;
+}
+
+WNDPROC CppWidget::subclassWindow(WNDPROC procedure) {
+  return reinterpret_cast<WNDPROC>(SetWindowLongA(hWnd_, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
+}
+
+void CppWidget::registerHwnd() { enter(hWnd2Widget(), "hWnd2Widget", hWnd_, this); }
+void CppWidget::unregisterHwnd() { leave(hWnd2Widget(), "hWnd2Widget", hWnd_); }
+void CppWidget::registerMenu() { enter(hWnd2Menu(), "hWnd2Menu", hWnd_, this); }
+void CppWidget::unregisterMenu() { leave(hWnd2Menu(), "hWnd2Menu", hWnd_); }
+
+CppWidget::Rect CppWidget::rect() {
+  Rect r;
+  widgetRect(r.x, r.y, r.width, r.height);
+  return r;
+}
+
+int CppWidget::x() { return rect().x; }
+int CppWidget::y() { return rect().y; }
+int CppWidget::width() { return rect().width; }
+int CppWidget::height() { return rect().height; }
+
+void CppWidget::setGeometry(int x, int y, int width, int height) {
+  moveTo(x, y);
+  resize(width, height);
+}
+void CppWidget::setX(int newX) { moveTo(newX, y()); }
+void CppWidget::setY(int newY) { moveTo(x(), newY); }
+void CppWidget::setWidth(int newWidth) { resize(newWidth, height()); }
+void CppWidget::setHeight(int newHeight) { resize(width(), newHeight); }
+
+void CppWidget::textExtent(const String& text, int& width, int& height, int extraLines, int extraColumns) {
+  int lines = 1, longest = 0, current = 0;
+  for (const char* p = text.chars(); *p; ++p) {
+    if (*p == '\n') {
+      ++lines;
+      current = 0;
+    } else if (++current > longest) {
+      longest = current;
+    }
+  }
+  TEXTMETRICA metrics{};
+  HFONT font = reinterpret_cast<HFONT>(SendMessageA(hWnd_, WM_GETFONT, 0, 0));
+  HDC dc = GetDC(hWnd_);
+  if (dc) {
+    HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+    GetTextMetricsA(dc, &metrics);
+    if (old) SelectObject(dc, old);
+    ReleaseDC(hWnd_, dc);
+  }
+  width = (longest + extraColumns) * metrics.tmAveCharWidth;
+  height = (lines + extraLines) * metrics.tmHeight;
+}
+
+void CppWidget::map() { ShowWindow(hWnd_, SW_SHOW); }
+void CppWidget::unmap() { ShowWindow(hWnd_, SW_HIDE); }
+
+void CppWidget::raise() {
+  SetWindowPos(hWnd_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  if (parent_ && isChild()) parent_->raiseChild(this);
+}
+
+void CppWidget::redraw(int erase) { InvalidateRect(hWnd_, nullptr, erase); }
+
+CppWidget* CppWidget::topLevelOf() {
+  if (!parent_) return this;
+  CppWidget* w = parent_;
+  while (w && !w->isKindOf(class_CppTopLevel)) w = w->parent_;
+  return static_cast<CppWidget*>(QOR_CAST(CppTopLevel, w));
+}
+
+CppShell* CppWidget::shellOf() {
+  CppWidget* w = this;
+  if (parent_) {
+    w = parent_;
+    while (w && !w->isKindOf(class_CppShell)) w = w->parent_;
+  }
+  return QOR_CAST(CppShell, w);
+}
+
+int CppWidget::forwardKeyToShell(int virtualKey, int isKeyUp) {
+  CppWidget* w = this;
+  while (w->isChild() && w->parent_) w = w->parent_;
+  return w->processKey(virtualKey, isKeyUp);
+}
+
+int CppWidget::forwardKeyToParent(int virtualKey, int isKeyUp) {
+  if (virtualKey == VK_SHIFT || virtualKey == VK_CONTROL || !isChild() || !parent_) return 0;
+  return QOR_CAST(CppComposite, parent_)->processChildKey(this, virtualKey, isKeyUp);
+}
+
+void CppWidget::notifyParentFocus(CppWidget* focused) {
+  if (isChild() && parent_) QOR_CAST(CppComposite, parent_)->childGotFocus(this, focused);
+}

@@ -1,0 +1,130 @@
+// CppWidget: the root of every widget, one native window (or menu) each, and the two registries
+// that map native handles back to their widgets.
+#pragma once
+
+#include "platform/win32.h"
+#include "zun/class.h"
+
+extern Class class_CppWidget;
+
+class CppShell;
+class String;
+class Symbol;
+
+class CppWidget : public Object {
+  QOR_CLASS_MEMBERS(CppWidget)
+ public:
+  // No window yet: each subclass creates its own. A composite parent adopts the widget.
+  CppWidget(CppWidget* parent, const char* name, int flag);
+  // No parent; named after the program file; the arrow cursor.
+  CppWidget();
+  CppWidget(const CppWidget&) = delete;
+  CppWidget& operator=(const CppWidget&) = delete;
+  // Leaves the parent, unregisters and destroys the window.
+  ~CppWidget() override;
+
+  // Widgets are never stored.
+  void storer(std::ostream& out) const override;
+  void storer(int* fd) const override;
+
+  virtual void manage();
+  // 1 when an accelerator consumed the key.
+  virtual int processKey(int virtualKey, int isKeyUp);
+  virtual void raiseChild(CppWidget* child);
+  // Lays the widget out first when its parent already was.
+  virtual void widgetRect(int& x, int& y, int& width, int& height);
+  virtual void moveTo(int x, int y);
+  virtual void resize(int width, int height);
+  // 1 when the widget lives inside its parent's window.
+  virtual int isChild();
+  virtual int setFocus();
+
+  // The process ends with FatalExit(0) when the window cannot be made.
+  int createWindow(const char* windowClass, const char* title, int style, int x, int y, int width,
+                   int height);
+  WNDPROC subclassWindow(WNDPROC procedure);
+  HWND getHWnd() const { return hWnd_; }
+  CppWidget* getParent() const { return parent_; }
+  const char* getName() const { return name_; }
+
+  void registerHwnd();
+  void unregisterHwnd();
+  void registerMenu();
+  void unregisterMenu();
+
+  int x();
+  int y();
+  int width();
+  int height();
+  void setGeometry(int x, int y, int width, int height);
+  void setX(int x);
+  void setY(int y);
+  void setWidth(int width);
+  void setHeight(int height);
+  void manageChild(CppWidget* child) { child->manage(); }
+  int isManaged() const { return managed_; }
+  // Size of text in the window's font, in average character widths and character heights.
+  void textExtent(const String& text, int& width, int& height, int extraLines, int extraColumns);
+
+  void map();
+  void unmap();
+  void raise();
+  void redraw(int erase);
+
+  // The nearest CppTopLevel above (the widget itself without parent).
+  CppWidget* topLevelOf();
+  CppShell* shellOf();
+
+  int traversalOn() const { return takesFocus_; }
+  void setTraversalOn(int on) { takesFocus_ = on; }
+  // Offers the key to the first ancestor that is not a child (a shell or a menu).
+  int forwardKeyToShell(int virtualKey, int isKeyUp);
+  // Offers the key to the parent composite's keyboard traversal.
+  int forwardKeyToParent(int virtualKey, int isKeyUp);
+  void notifyParentFocus(CppWidget* focused);
+
+  HCURSOR setCursor(HCURSOR cursor);
+  // X cursor names mapped onto the system cursors; "" keeps the current one.
+  HCURSOR setCursorByName(const String& name);
+  void applyCursor();
+  HCURSOR cursor() const { return cursor_; }
+
+  // No pointer grabs on this platform.
+  void grabPointer(int, int) {}
+  void ungrabPointer() {}
+  void afterSetup() {}
+
+  // The text clipboard, opened on this widget's window.
+  int putClipboardText(const String& text);
+  int putClipboardText(const String& text, const String& kind);
+  String readClipboard(int maxChars);
+  String getClipboardText();
+  String getClipboardKind();
+
+ protected:
+  void setManaged(int managed) { managed_ = managed; }
+  // For widgets that borrow another's window (a message dialog): the destructor then leaves it.
+  void setHWnd(HWND hWnd) { hWnd_ = hWnd; }
+
+ private:
+  struct Rect {
+    int x = 0, y = 0, width = 0, height = 0;
+  };
+  Rect rect();
+
+  HWND hWnd_ = nullptr;
+  CppWidget* parent_ = nullptr;
+  char* name_ = nullptr;  // owned
+  int takesFocus_ = 0;
+  int creationFlag_ = 0;
+  int managed_ = 0;
+  HCURSOR cursor_ = nullptr;
+};
+
+// The widget registered for a window (or menu) handle; null when none is.
+CppWidget* widgetOfHwnd(HWND hWnd);
+CppWidget* menuOfHmenu(HMENU hMenu);
+// The instance handle given to the entry point; 0 until then.
+HINSTANCE getInstance();
+HINSTANCE getPrevInstance();
+void setInstances(HINSTANCE instance, HINSTANCE previous);

@@ -1,0 +1,60 @@
+// Small widgets and helpers the toolkit's tests share.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <sstream>
+
+#include "kelvarin/composit.h"
+#include "kelvarin/loop.h"
+#include "kelvarin/primitiv.h"
+#include "kelvarin/toplevel.h"
+#include "platform/testing.h"
+
+namespace kt {
+
+// A child window of the given size that may take the focus and keeps a font as controls do.
+class Pane : public CppPrimitive {
+ public:
+  Pane(CppWidget* parent, const char* name, int width = 40, int height = 20, int focusable = 1)
+      : CppPrimitive(parent, name, 0) {
+    createWindow("QorWindow", name, WS_CHILD | WS_VISIBLE, 0, 0, width, height);
+    subclassWindow(paneProc);
+    setTraversalOn(focusable);
+  }
+
+ private:
+  static LRESULT CALLBACK paneProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SETFONT) return SetWindowLongA(hWnd, GWL_USERDATA, static_cast<LONG_PTR>(wParam)), 0;
+    if (message == WM_GETFONT) return GetWindowLongA(hWnd, GWL_USERDATA);
+    return DefWindowProcA(hWnd, message, wParam, lParam);
+  }
+};
+
+// A composite with a child window of its own.
+class Box : public CppComposite {
+ public:
+  Box(CppWidget* parent, const char* name, int width = 200, int height = 100) : CppComposite(parent, name, 0) {
+    createWindow("QorWindow", name, WS_CHILD | WS_VISIBLE, 0, 0, width, height);
+  }
+};
+
+// What the standard error stream receives while it lives.
+class ErrCapture {
+ public:
+  ErrCapture() : old_(std::cerr.rdbuf(text_.rdbuf())) {}
+  ~ErrCapture() { std::cerr.rdbuf(old_); }
+  ErrCapture(const ErrCapture&) = delete;
+  ErrCapture& operator=(const ErrCapture&) = delete;
+  std::string text() const { return text_.str(); }
+
+ private:
+  std::ostringstream text_;
+  std::streambuf* old_;
+};
+
+// Runs loop steps of the toolkit (with its accelerator step) while anything is waiting.
+inline void drain() { processPendingEvents(); }
+
+}  // namespace kt

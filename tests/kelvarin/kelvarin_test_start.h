@@ -1,0 +1,20 @@
+// Lets a death test start a program of its own: children made while an UnstartedChildren lives
+// skip the test main's start-up and run their scenario through the program's entry.
+#pragma once
+
+#include <cstdlib>
+
+#include "zun/library.h"
+
+inline constexpr const char kUnstartedVariable[] = "KELVARIN_TESTS_UNSTARTED";
+
+struct UnstartedChildren {
+  UnstartedChildren() { setenv(kUnstartedVariable, "1", 1); }
+  ~UnstartedChildren() { unsetenv(kUnstartedVariable); }
+  UnstartedChildren(const UnstartedChildren&) = delete;
+  UnstartedChildren& operator=(const UnstartedChildren&) = delete;
+};
+
+inline bool toolkitStartWanted() { return std::getenv(kUnstartedVariable) == nullptr; }
+
+inline void setReplacementMain(int (*main)(int, char**)) { libraryReplacementMain = main; }

@@ -1,0 +1,164 @@
+// CppShell and CppTopLevel: accelerators, menu choices, layout around the first child, drops.
+#include <string>
+#include <vector>
+
+#include "kelvarin_fixture.h"
+#include "platform/message/trace.h"
+#include "zun/calldata.h"
+#include "zun/cback.h"
+#include "zun/orderedc.h"
+#include "zun/point.h"
+#include "zun/str.h"
+
+namespace kt {
+namespace {
+
+// Records the item numbers that reach it as "WinWmMenuSelect".
+class MenuStandIn : public Pane {
+ public:
+  explicit MenuStandIn(CppWidget* parent) : Pane(parent, "menu") { addCallback(WinWmMenuSelect, chosen, nil); }
+  std::vector<int> items;
+
+ private:
+  static int chosen(Cback& cb) {
+    static_cast<MenuStandIn*>(cb.owner())->items.push_back(static_cast<int>(static_cast<long>(*static_cast<CallData*>(cb.callData()))));
+    return 0;
+  }
+};
+
+class TopLevel : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    top_->show();
+    menu = new MenuStandIn(top_);
+    field = new Pane(top_, "field");
+    field->setFocus();
+  }
+  void TearDown() override { delete top_; }
+  // The key messages dispatched to the field while the keys were pressed, modifiers left out.
+  std::vector<UINT> keysReachingField(const std::function<void()>& press) {
+    wintest::traceMessages(true);
+    press();
+    drain();
+    std::vector<UINT> seen;
+    for (const platform::TracedMessage& m : wintest::takeTrace()) {
+      const bool modifier = m.wParam == VK_CONTROL || m.wParam == VK_SHIFT || m.wParam == VK_MENU;
+      const bool key = (m.message == WM_KEYDOWN || m.message == WM_KEYUP || m.message == WM_CHAR) && !modifier;
+      if (m.event == platform::MessageEvent::Dispatched && m.window == field->getHWnd() && key)
+        seen.push_back(m.message);
+    }
+    wintest::traceMessages(false);
+    return seen;
+  }
+  CppTopLevel* top_ = new CppTopLevel("top level tests");
+  MenuStandIn* menu = nullptr;
+  Pane* field = nullptr;
+};
+
+TEST_F(TopLevel, AcceleratorKeysNeverReachTheirWindow) {
+  top_->registerAccelerator(menu, 'P', VK_CONTROL, 7);
+  top_->registerAccelerator(menu, VK_F2, 0, 8);
+  EXPECT_TRUE(keysReachingField([] { wintest::pressKey('P', wintest::kCtrl); }).empty());
+  EXPECT_TRUE(keysReachingField([] { wintest::pressKey(VK_F2); }).empty());
+  EXPECT_EQ(menu->items, (std::vector<int>{7, 8})) << "each fired once, on the press";
+  EXPECT_EQ(keysReachingField([] { wintest::pressKey('Q'); }),
+            (std::vector<UINT>{WM_KEYDOWN, WM_CHAR, WM_KEYUP}));
+}
+
+TEST_F(TopLevel, OnlyTheFirstModifierCounts) {
+  top_->registerAccelerator(menu, 'P', VK_CONTROL, 1);
+  top_->registerAccelerator(menu, 'K', VK_SHIFT, 2);
+  wintest::pressKey('P', wintest::kCtrl | wintest::kShift);
+  wintest::pressKey('K', wintest::kShift | wintest::kAlt);
+  wintest::pressKey('K', wintest::kAlt);
+  drain();
+  EXPECT_EQ(menu->items, (std::vector<int>{1, 2}));
+}
+
+TEST_F(TopLevel, DuplicateAcceleratorIsReportedAndTheFirstStays) {
+  Object* first = top_->registerAccelerator(menu, 'P', VK_CONTROL, 1);
+  EXPECT_NE(first, nil);
+  ErrCapture err;
+  EXPECT_EQ(top_->registerAccelerator(menu, 'P', VK_CONTROL, 2), nil);
+  EXPECT_EQ(err.text(), "Duplicate accelerator CTRL+P\n");
+  top_->removeAccelerator(first);
+  wintest::pressKey('P', wintest::kCtrl);
+  drain();
+  EXPECT_EQ(menu->items, (std::vector<int>{}));
+}
+
+// A menu widget keeps its menu handle where other widgets keep their window.
+class MenuWidget : public CppWidget {
+ public:
+  explicit MenuWidget(HMENU hMenu) : CppWidget(nullptr, "menu", 0) {
+    setHWnd(reinterpret_cast<HWND>(hMenu));
+    registerMenu();
+    addCallback(WinWmMenuSelect, chosen, nil);
+  }
+  ~MenuWidget() override {
+    unregisterMenu();
+    DestroyMenu(reinterpret_cast<HMENU>(getHWnd()));
+    setHWnd(nullptr);
+  }
+  std::vector<int> items;
+
+ private:
+  static int chosen(Cback& cb) {
+    static_cast<MenuWidget*>(cb.owner())->items.push_back(static_cast<int>(static_cast<long>(*static_cast<CallData*>(cb.callData()))));
+    return 0;
+  }
+};
+
+TEST_F(TopLevel, MenuCommandFiresOnlyForTheLastHighlightedItemBelow100) {
+  MenuWidget popup(CreatePopupMenu());
+  HMENU hMenu = reinterpret_cast<HMENU>(popup.getHWnd());
+  EXPECT_EQ(menuOfHmenu(hMenu), &popup);
+  struct Case {
+    int highlighted, chosen;
+    std::vector<int> fired;
+  };
+  for (const Case& c : {Case{5, 5, {5}}, Case{5, 6, {}}, Case{100, 100, {}}, Case{0, 0, {}}}) {
+    popup.items.clear();
+    SendMessageA(top_->getHWnd(), WM_MENUSELECT, MAKEWPARAM(c.highlighted, 0), reinterpret_cast<LPARAM>(hMenu));
+    // A closing menu (handle 0) changes nothing.
+    SendMessageA(top_->getHWnd(), WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    SendMessageA(top_->getHWnd(), WM_COMMAND, MAKEWPARAM(c.chosen, 0), 0);
+    EXPECT_EQ(popup.items, c.fired) << c.highlighted << " " << c.chosen;
+  }
+}
+
+TEST_F(TopLevel, ManageSizesTheWindowAroundItsFirstChild) {
+  CppTopLevel* shell = new CppTopLevel("layout");
+  Pane* child = new Pane(shell, "child", 300, 200);
+  shell->realize();
+  RECT window{}, client{};
+  GetWindowRect(shell->getHWnd(), &window);
+  GetClientRect(shell->getHWnd(), &client);
+  const int frameWidth = (window.right - window.left) - client.right;
+  const int frameHeight = (window.bottom - window.top) - client.bottom;
+  EXPECT_EQ(window.right - window.left, 300 + frameWidth + 2);
+  EXPECT_EQ(window.bottom - window.top, 200 + frameHeight + 5);
+  EXPECT_EQ(child->x(), 1);
+  EXPECT_EQ(child->y(), 1);
+  delete shell;
+}
+
+TEST_F(TopLevel, DroppedFilesReplaceThePreviousList) {
+  static int drops = 0;
+  top_->addCallback(FilesDropped, [](Cback&) { return ++drops; }, nil);
+  top_->acceptFiles(1);
+  ASSERT_TRUE(wintest::dropFiles(top_->getHWnd(), 5, 6, {"/a/one", "/b/two", "/c/three", "/d/four"}));
+  drain();
+  ASSERT_TRUE(wintest::dropFiles(top_->getHWnd(), 7, 8, {"/x/1", "/x/2", "/x/3"}));
+  drain();
+  OrderedCltn& files = CppTopLevel::droppedFiles();
+  ASSERT_EQ(files.size(), 3u);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(std::string(static_cast<String*>(files.atIndex(i))->chars()), "/x/" + std::to_string(i + 1));
+  EXPECT_EQ(CppTopLevel::dropPoint(), Point(7, 8));
+  EXPECT_EQ(drops, 2);
+  top_->removeAllCallbacks();
+}
+
+}  // namespace
+}  // namespace kt

@@ -1,0 +1,102 @@
+// CppWidget: the handle registries and their diagnostics, text extents and cursor names.
+#include <string>
+
+#include "kelvarin_fixture.h"
+#include "zun/str.h"
+
+namespace kt {
+namespace {
+
+class Widget : public ::testing::Test {
+ protected:
+  void TearDown() override { delete top_; }
+  CppTopLevel* top_ = new CppTopLevel("widget tests");
+  CppTopLevel& top = *top_;
+};
+
+TEST_F(Widget, RegistryForgetsDeletedWidgetsAndReportsMisuse) {
+  Pane* pane = new Pane(&top, "pane");
+  HWND hWnd = pane->getHWnd();
+  EXPECT_EQ(widgetOfHwnd(hWnd), pane);
+  {
+    ErrCapture err;
+    pane->registerHwnd();
+    const std::string text = err.text();
+    EXPECT_NE(text.find("hWnd already present in dictionary hWnd2Widget\nhWnd == "), std::string::npos);
+    EXPECT_NE(text.find("\nClass == CppPrimitive name == pane\nthisClass == CppPrimitive name == pane\n"),
+              std::string::npos);
+  }
+  EXPECT_EQ(widgetOfHwnd(hWnd), pane) << "the first registration stays";
+  delete pane;
+  EXPECT_EQ(widgetOfHwnd(hWnd), nullptr);
+  EXPECT_EQ(top.size(), 0u) << "the child left its composite";
+  ErrCapture err;
+  top.unregisterMenu();
+  EXPECT_EQ(err.text(), "hWnd not present in dictionary hWnd2Menu\n");
+}
+
+TEST_F(Widget, ParentThatIsNoCompositeAdoptsNothing) {
+  Pane outer(&top, "outer");
+  {
+    Pane inner(&outer, "inner");
+    EXPECT_EQ(top.size(), 1u);
+  }
+  EXPECT_EQ(widgetOfHwnd(outer.getHWnd()), &outer);
+}
+
+TEST_F(Widget, TextExtentCountsLinesAndTheLongestLine) {
+  Pane pane(&top, "pane");
+  HDC dc = GetDC(pane.getHWnd());
+  TEXTMETRICA tm{};
+  GetTextMetricsA(dc, &tm);
+  ReleaseDC(pane.getHWnd(), dc);
+  ASSERT_GT(tm.tmAveCharWidth, 0);
+  struct Case {
+    const char* text;
+    int extraLines, extraColumns, columns, lines;
+  };
+  for (const Case& c : {Case{"ab\nabcd", 0, 0, 4, 2}, Case{"ab\nabcd", 1, 3, 7, 3}, Case{"", 2, 5, 5, 3},
+                        Case{"abcdef", 0, 0, 6, 1}, Case{"a\n\n", 0, 0, 1, 3}}) {
+    int w = -1, h = -1;
+    pane.textExtent(String(c.text), w, h, c.extraLines, c.extraColumns);
+    EXPECT_EQ(w, c.columns * tm.tmAveCharWidth) << c.text;
+    EXPECT_EQ(h, c.lines * tm.tmHeight) << c.text;
+  }
+}
+
+TEST_F(Widget, CursorNamesChooseSystemCursors) {
+  Pane pane(&top, "pane");
+  struct Case {
+    const char* name;
+    LPCSTR cursor;
+  };
+  for (const Case& c : {Case{"watch", IDC_WAIT}, Case{"hand2", IDC_UPARROW}, Case{"fleur", IDC_SIZEALL},
+                        Case{"top_left_corner", IDC_SIZENWSE}, Case{"bottom_right_corner", IDC_SIZENWSE},
+                        Case{"top_right_corner", IDC_SIZENESW}, Case{"bottom_left_corner", IDC_SIZENESW},
+                        Case{"top_side", IDC_SIZENS}, Case{"bottom_side", IDC_SIZENS},
+                        Case{"left_side", IDC_SIZEWE}, Case{"right_side", IDC_SIZEWE}, Case{"pirate", IDC_NO},
+                        Case{"left_ptr", IDC_CROSS}, Case{"Watch", IDC_CROSS}}) {
+    pane.setCursorByName(String(c.name));
+    EXPECT_EQ(pane.cursor(), LoadCursorA(nullptr, c.cursor)) << c.name;
+    EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, c.cursor)) << c.name;
+  }
+}
+
+TEST_F(Widget, EmptyCursorNameOnAChildShowsTheParentsCursor) {
+  Pane pane(&top, "pane");
+  top.setCursor(LoadCursorA(nullptr, IDC_WAIT));
+  SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+  EXPECT_EQ(pane.setCursorByName(String("")), nullptr);
+  EXPECT_EQ(pane.cursor(), nullptr);
+  EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_WAIT));
+}
+
+TEST_F(Widget, ShiftAndControlAreNeverForwardedToTheParent) {
+  Box box(&top, "box");
+  Pane a(&box, "a");
+  EXPECT_EQ(a.forwardKeyToParent(VK_SHIFT, 1), 0);
+  EXPECT_EQ(a.forwardKeyToParent(VK_CONTROL, 1), 0);
+}
+
+}  // namespace
+}  // namespace kt
