@@ -130,36 +130,20 @@ LRESULT CALLBACK dialogProcedure(HWND box, UINT message, WPARAM wParam, LPARAM l
   return DefWindowProcA(box, message, wParam, lParam);
 }
 
-HWND child(HWND box, const char* cls, const char* text, DWORD style, int x, int y, int w, int h, int id) {
-  HWND c = CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, box,
-                           reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr, nullptr);
-  SendMessageA(c, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
-  return c;
-}
-
 void build(FileDialog& d, HWND owner, const char* title) {
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = dialogProcedure;
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_BTNFACE + 1));
-  wc.lpszClassName = kClassName;
-  RegisterClassA(&wc);
-  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-  RECT frame{0, 0, 440, 300};
-  AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME);
-  d.box = CreateWindowExA(WS_EX_DLGMODALFRAME, kClassName, title ? title : "Open", style, 100, 100,
-                          frame.right - frame.left, frame.bottom - frame.top, owner, nullptr, nullptr, nullptr);
+  d.box = createDialogWindow(kClassName, dialogProcedure, title ? title : "Open", owner, 440, 300);
   SetWindowLongPtrA(d.box, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&d));
-  child(d.box, "static", "File &name:", SS_LEFT, 10, 8, 200, 16, 0);
-  d.name = child(d.box, "edit", d.pattern.c_str(), WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 10, 26, 200, 22, kNameId);
-  d.files = child(d.box, "listbox", "", WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY, 10, 54, 200, 150, kFilesId);
-  d.place = child(d.box, "static", "", SS_LEFT | SS_NOPREFIX, 220, 8, 210, 16, 0);
-  d.dirs = child(d.box, "listbox", "", WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY, 220, 26, 210, 178, kDirsId);
-  child(d.box, "static", "List files of &type:", SS_LEFT, 10, 210, 200, 16, 0);
-  d.filterList = child(d.box, "listbox", "", WS_BORDER | WS_TABSTOP | LBS_NOTIFY, 10, 228, 200, 60, kFiltersId);
+  createDialogControl(d.box, "static", "File &name:", SS_LEFT, placeAt(10, 8, 200, 16), 0);
+  d.name = createDialogControl(d.box, "edit", d.pattern.c_str(), WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, placeAt(10, 26, 200, 22), kNameId);
+  d.files = createDialogControl(d.box, "listbox", "", WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY, placeAt(10, 54, 200, 150), kFilesId);
+  d.place = createDialogControl(d.box, "static", "", SS_LEFT | SS_NOPREFIX, placeAt(220, 8, 210, 16), 0);
+  d.dirs = createDialogControl(d.box, "listbox", "", WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY, placeAt(220, 26, 210, 178), kDirsId);
+  createDialogControl(d.box, "static", "List files of &type:", SS_LEFT, placeAt(10, 210, 200, 16), 0);
+  d.filterList = createDialogControl(d.box, "listbox", "", WS_BORDER | WS_TABSTOP | LBS_NOTIFY, placeAt(10, 228, 200, 60), kFiltersId);
   for (const auto& filter : d.filters)
     SendMessageA(d.filterList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(filter.first.c_str()));
-  child(d.box, "button", "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 350, 228, 80, 25, IDOK);
-  child(d.box, "button", "Cancel", WS_TABSTOP | BS_PUSHBUTTON, 350, 262, 80, 25, IDCANCEL);
+  createDialogControl(d.box, "button", "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, placeAt(350, 228, 80, 25), IDOK);
+  createDialogControl(d.box, "button", "Cancel", WS_TABSTOP | BS_PUSHBUTTON, placeAt(350, 262, 80, 25), IDCANCEL);
   refill(d);
 }
 

@@ -102,15 +102,6 @@ LRESULT CALLBACK boxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lPar
   return DefWindowProcA(box, message, wParam, lParam);
 }
 
-// Registered before every box: a registration already in place simply stays.
-void registerBoxClass() {
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = boxProcedure;
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_BTNFACE + 1));
-  wc.lpszClassName = kClassName;
-  RegisterClassA(&wc);
-}
-
 // The size of the text when wrapped at the widest line the box allows.
 RECT measureText(const std::string& text) {
   HDC dc = GetDC(nullptr);
@@ -159,7 +150,6 @@ bool handleDialogKey(HWND box, BoxState& state, const MSG& msg) {
 }
 
 HWND createBox(HWND owner, BoxState& state, const char* caption) {
-  registerBoxClass();
   const std::vector<int> results = messageBoxButtons(state.type);
   const bool hasIcon = (state.type & MB_ICONMASK) != 0;
   const RECT text = measureText(state.text);
@@ -170,25 +160,15 @@ HWND createBox(HWND owner, BoxState& state, const char* caption) {
   const int clientHeight = kMargin + bodyHeight + kMargin + kButtonHeight + kMargin;
   state.textRect = RECT{textLeft, kMargin, textLeft + text.right, kMargin + bodyHeight};
 
-  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-  RECT frame{0, 0, clientWidth, clientHeight};
-  AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME);
-  const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-  RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
-  if (owner) GetWindowRect(owner, &area);
-  HWND box = CreateWindowExA(WS_EX_DLGMODALFRAME, kClassName, caption ? caption : "Error", style,
-                             area.left + (area.right - area.left - width) / 2,
-                             area.top + (area.bottom - area.top - height) / 2, width, height, owner, nullptr, nullptr,
-                             nullptr);
+  HWND box = createDialogWindow(kClassName, boxProcedure, caption ? caption : "Error", owner, clientWidth, clientHeight);
   SetWindowLongPtrA(box, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&state));
   int x = (clientWidth - buttonsWidth) / 2;
   const int defaultIndex = std::min<int>(static_cast<int>((state.type & MB_DEFMASK) >> 8), static_cast<int>(results.size()) - 1);
   for (size_t i = 0; i < results.size(); ++i) {
     const DWORD kind = static_cast<int>(i) == defaultIndex ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
-    HWND button = CreateWindowExA(0, "button", messageBoxLabel(results[i]), WS_CHILD | WS_VISIBLE | WS_TABSTOP | kind, x,
-                                  clientHeight - kMargin - kButtonHeight, kButtonWidth, kButtonHeight, box,
-                                  reinterpret_cast<HMENU>(static_cast<intptr_t>(results[i])), nullptr, nullptr);
-    SendMessageA(button, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
+    HWND button = createDialogControl(box, "button", messageBoxLabel(results[i]), WS_TABSTOP | kind,
+                                      placeAt(x, clientHeight - kMargin - kButtonHeight, kButtonWidth, kButtonHeight),
+                                      results[i]);
     state.buttons.push_back(button);
     state.results.push_back(results[i]);
     x += kButtonWidth + kButtonGap;

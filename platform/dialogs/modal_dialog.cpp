@@ -34,6 +34,31 @@ void runDialogLoop(const std::function<bool()>& finished, const std::function<bo
   }
 }
 
+HWND createDialogWindow(const char* className, WNDPROC procedure, const char* title, HWND owner, int width, int height) {
+  // Registered before every dialog: a registration already in place simply stays.
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = procedure;
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_BTNFACE + 1));
+  wc.lpszClassName = className;
+  RegisterClassA(&wc);
+  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+  RECT frame{0, 0, width, height};
+  AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME);
+  const int w = frame.right - frame.left, h = frame.bottom - frame.top;
+  RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  if (owner) GetWindowRect(owner, &area);
+  return CreateWindowExA(WS_EX_DLGMODALFRAME, className, title, style, area.left + (area.right - area.left - w) / 2,
+                         area.top + (area.bottom - area.top - h) / 2, w, h, owner, nullptr, nullptr, nullptr);
+}
+
+HWND createDialogControl(HWND dialog, const char* cls, const char* text, DWORD style, RECT place, int id) {
+  HWND c = CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | style, place.left, place.top, place.right - place.left,
+                           place.bottom - place.top, dialog, reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr,
+                           nullptr);
+  SendMessageA(c, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
+  return c;
+}
+
 void focusNextTabStop(HWND dialog, bool backwards) {
   std::vector<HWND> stops;
   for (HWND w = GetWindow(dialog, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))

@@ -20,6 +20,13 @@ void enableWindows(const std::vector<HWND>& windows);
 // answers whether it took it.
 void runDialogLoop(const std::function<bool()>& finished, const std::function<bool(const MSG&)>& dialogKey);
 
+// A dialog window of class `className` (registered on first use with `procedure`) whose client
+// area is `width` x `height`, centred on its owner or the screen.
+HWND createDialogWindow(const char* className, WNDPROC procedure, const char* title, HWND owner, int width, int height);
+inline RECT placeAt(int x, int y, int width, int height) { return RECT{x, y, x + width, y + height}; }
+// A control of the dialog with the dialog font; `id` comes back in its WM_COMMAND.
+HWND createDialogControl(HWND dialog, const char* cls, const char* text, DWORD style, RECT place, int id);
+
 // Moves the focus to the next (or previous) child of `dialog` that takes the Tab key.
 void focusNextTabStop(HWND dialog, bool backwards);
 

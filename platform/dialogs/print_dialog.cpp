@@ -40,35 +40,18 @@ LRESULT CALLBACK dialogProcedure(HWND box, UINT message, WPARAM wParam, LPARAM l
   return DefWindowProcA(box, message, wParam, lParam);
 }
 
-HWND child(HWND box, const char* cls, const char* text, DWORD style, int x, int y, int w, int h, int id) {
-  HWND c = CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, w, h, box,
-                           reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr, nullptr);
-  SendMessageA(c, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
-  return c;
-}
-
 void build(PrintDialog& d, HWND owner) {
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = dialogProcedure;
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_BTNFACE + 1));
-  wc.lpszClassName = kClassName;
-  RegisterClassA(&wc);
-  const DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
-  RECT frame{0, 0, 360, 170};
-  AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME);
-  d.box = CreateWindowExA(WS_EX_DLGMODALFRAME, kClassName, "Print", style, 120, 120, frame.right - frame.left,
-                          frame.bottom - frame.top, owner, nullptr, nullptr, nullptr);
+  d.box = createDialogWindow(kClassName, dialogProcedure, "Print", owner, 360, 170);
   SetWindowLongPtrA(d.box, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&d));
-  d.postscript = child(d.box, "button", "Print to a &PostScript file", WS_TABSTOP | BS_AUTORADIOBUTTON | WS_GROUP, 10, 10,
-                       250, 20, kPostScriptId);
-  d.png = child(d.box, "button", "Print to P&NG files", BS_AUTORADIOBUTTON, 10, 34, 250, 20, kPngId);
-  d.printer = child(d.box, "button", "Print on the &line printer", BS_AUTORADIOBUTTON, 10, 58, 250, 20, kPrinterId);
+  d.postscript = createDialogControl(d.box, "button", "Print to a &PostScript file", WS_TABSTOP | BS_AUTORADIOBUTTON | WS_GROUP, placeAt(10, 10, 250, 20), kPostScriptId);
+  d.png = createDialogControl(d.box, "button", "Print to P&NG files", BS_AUTORADIOBUTTON, placeAt(10, 34, 250, 20), kPngId);
+  d.printer = createDialogControl(d.box, "button", "Print on the &line printer", BS_AUTORADIOBUTTON, placeAt(10, 58, 250, 20), kPrinterId);
   if (!linePrinterAvailable()) EnableWindow(d.printer, FALSE);
   SendMessageA(d.postscript, BM_SETCHECK, BST_CHECKED, 0);
-  child(d.box, "static", "&File:", SS_LEFT, 10, 90, 40, 18, 0);
-  d.file = child(d.box, "edit", "print.ps", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 50, 88, 300, 22, kFileId);
-  child(d.box, "button", "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, 180, 130, 80, 25, IDOK);
-  child(d.box, "button", "Cancel", WS_TABSTOP | BS_PUSHBUTTON, 270, 130, 80, 25, IDCANCEL);
+  createDialogControl(d.box, "static", "&File:", SS_LEFT, placeAt(10, 90, 40, 18), 0);
+  d.file = createDialogControl(d.box, "edit", "print.ps", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, placeAt(50, 88, 300, 22), kFileId);
+  createDialogControl(d.box, "button", "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, placeAt(180, 130, 80, 25), IDOK);
+  createDialogControl(d.box, "button", "Cancel", WS_TABSTOP | BS_PUSHBUTTON, placeAt(270, 130, 80, 25), IDCANCEL);
 }
 
 bool dialogKey(PrintDialog& d, const MSG& msg) {

@@ -2,24 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <memory>
 
+#include "dialog_test_support.h"
 #include "platform/dialogs/print_dialog.h"
 #include "platform/testing.h"
 #include "platform/win32.h"
 
 namespace {
-
-// Presses a key the first time the dialog waits for the user.
-void pressWhenIdle(BYTE key) {
-  auto pressed = std::make_shared<bool>(false);
-  wintest::setIdleHandler([key, pressed]() {
-    if (*pressed) return false;
-    *pressed = true;
-    wintest::pressKey(key);
-    return true;
-  });
-}
 
 class PrintDialogTest : public testing::Test {
  protected:
