@@ -133,6 +133,61 @@ TEST_F(Printing, APageInPostScriptCarriesThePageImage) {
   EXPECT_EQ(at(130, 90), 255);
 }
 
+// A small scene of the primitives the drawings use.
+void drawScene(HDC dc) {
+  HPEN pen = CreatePen(PS_SOLID, 1, RGB(200, 0, 0));
+  HGDIOBJ oldPen = SelectObject(dc, pen);
+  HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(LTGRAY_BRUSH));
+  Rectangle(dc, 10, 10, 90, 60);
+  Ellipse(dc, 100, 20, 180, 90);
+  MoveToEx(dc, 5, 140, nullptr);
+  LineTo(dc, 190, 100);
+  SetBkMode(dc, TRANSPARENT);
+  TextOutA(dc, 20, 100, "Printed page", 12);
+  SelectObject(dc, oldBrush);
+  SelectObject(dc, oldPen);
+  DeleteObject(pen);
+}
+
+TEST_F(Printing, ThePrintedPageMatchesTheScreenDrawingAtTheSameScale) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+  wc.lpszClassName = "Scene";
+  RegisterClassA(&wc);
+  HWND window = CreateWindowExA(0, "Scene", "", WS_POPUP | WS_VISIBLE, 0, 0, 200, 150, nullptr, nullptr, nullptr, nullptr);
+  wintest::runUntilIdle();
+  HDC screen = GetDC(window);
+  drawScene(screen);
+  ReleaseDC(window, screen);
+
+  // A page of 200 x 150 pixels at the screen's 96 dots per inch.
+  const std::string path = dir_ + "/scene.png";
+  HDC printer = platform::createPrinterDC({platform::PrintOutput::PngFiles, path, 96, 200 * 25.4 / 96, 150 * 25.4 / 96});
+  DOCINFOA info{sizeof(DOCINFOA), "printer", nullptr, nullptr, 0};
+  ASSERT_GT(StartDocA(printer, &info), 0);
+  StartPage(printer);
+  drawScene(printer);
+  EndPage(printer);
+  EndDoc(printer);
+  DeleteDC(printer);
+
+  FILE* file = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(file, nullptr);
+  gdImagePtr page = gdImageCreateFromPng(file);
+  std::fclose(file);
+  ASSERT_NE(page, nullptr);
+  int differing = 0;
+  for (int y = 0; y < 150; ++y)
+    for (int x = 0; x < 200; ++x) {
+      const int p = gdImageTrueColorPixel(page, x, y) & 0xFFFFFF;
+      const COLORREF s = wintest::pixel(window, x, y);
+      if (RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF) != s) ++differing;
+    }
+  gdImageDestroy(page);
+  EXPECT_EQ(differing, 0);
+}
+
 TEST_F(Printing, DocumentRulesAndPageNames) {
   HDC dc = platform::createPrinterDC({platform::PrintOutput::PngFiles, dir_ + "/p.png", 10, 100, 100});
   EXPECT_EQ(StartPage(dc), SP_ERROR);
