@@ -6,6 +6,7 @@
 #include "kelvarin/iconfile.h"
 #include "kelvarin/loop.h"
 #include "kelvarin/toplevel.h"
+#include "kelvarin/winostrm.h"
 #include "kelvarin/xtimeout.h"
 #include "zun/error.h"
 #include "zun/library.h"
@@ -16,6 +17,10 @@
 int userMain(int argc, char** argv);
 
 namespace {
+
+// The standard streams' own buffers, put back before the console goes.
+std::streambuf* savedOut = nullptr;
+std::streambuf* savedErr = nullptr;
 
 // The library's hooks take no result; the loop step answers one.
 void eventStep() { processNextEvent(); }
@@ -97,10 +102,41 @@ void topLevelInit() {
   libraryEventStepHook = eventStep;
   libraryPendingEventsHook = pendingEvents;
   librarySleepHook = waitTimeOut;
+  setLogHook(showLibraryError);
   minimizedIcon = findMinimizedIcon();
+  String title("cout/cerr ");
+  if (argCount() > 0) title += argument(0);
+  outputWindow = new WinOstream(title, nullptr);
+  savedOut = std::cout.rdbuf(outputWindow->buffer());
+  savedErr = std::cerr.rdbuf(outputWindow->buffer());
+}
+
+namespace {
+
+// A program that ends before its own window was ever shown keeps the console up until the user
+// has read it.
+void waitOnConsole() {
+  OrderedCltn& all = topLevels();
+  const bool onlyConsoleLeft = all.size() == 2 && all.atIndex(1) == outputWindow->getTopLevel();
+  if (!libraryEventStepHook || !topLevelWidget || topLevelWidget->isManaged() || !onlyConsoleLeft) return;
+  outputWindow->getTopLevel()->show();
+  if (outputWindow->setTerminated()) mainLoop();
+}
+
+}  // namespace
+
+int showLibraryError(int severity, const char* message) {
+  const String text = String(severityName(severity)) + message;
+  MessageBoxA(nullptr, text.chars(), "ZUN Error", MB_TASKMODAL | MB_ICONERROR);
+  return 1;
 }
 
 void topLevelExit() {
+  if (outputWindow) waitOnConsole();
+  // Nothing may write into the console once its window is gone.
+  if (savedOut) std::cout.rdbuf(savedOut);
+  if (savedErr) std::cerr.rdbuf(savedErr);
+  savedOut = savedErr = nullptr;
   // Each member leaves the set when deleted: walk a copy.
   OrderedCltn all(topLevels());
   for (unsigned i = 0; i < all.size(); ++i) {
@@ -109,6 +145,9 @@ void topLevelExit() {
     if (w->isManaged()) delete w;
   }
   topLevels().empty();
+  delete outputWindow;
+  outputWindow = nullptr;
+  setLogHook(nullptr);
   libraryEventStepHook = nullptr;
   libraryPendingEventsHook = nullptr;
   librarySleepHook = nullptr;

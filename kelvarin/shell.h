@@ -33,6 +33,8 @@ class CppShell : public CppComposite {
 
  protected:
   const String& iconName() const { return iconName_; }
+  // The title without touching any window.
+  void storeTitle(const String& title) { title_ = title; }
 
  private:
   String title_;

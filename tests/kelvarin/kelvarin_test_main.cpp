@@ -5,12 +5,18 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "kelvarin/loop.h"
 #include "kelvarin_test_start.h"
 #include "platform/testing.h"
 
 namespace {
 
-int runAllTests(int, char**) { return RUN_ALL_TESTS(); }
+// Like an application whose loop has ended: the exit hook then does not wait on the console.
+int runAllTests(int, char**) {
+  const int result = RUN_ALL_TESTS();
+  exitMainLoop(0);
+  return result;
+}
 
 }  // namespace
 

@@ -1,0 +1,145 @@
+// WinOstream: building the console, showing it on output, and its Pause, Resume and Exit actions.
+#include "kelvarin/winostrm.h"
+
+#include <cstdlib>
+#include <vector>
+
+#include "kelvarin/composit.h"
+#include "kelvarin/consolebuf.h"
+#include "kelvarin/consolewin.h"
+#include "kelvarin/loop.h"
+#include "kelvarin/msgdialo.h"
+#include "kelvarin/toplevel.h"
+#include "zun/calldata.h"
+#include "zun/cback.h"
+#include "zun/library.h"
+#include "zun/orderedc.h"
+
+QOR_DEFINE_CLASS(WinOstream, Object, 1, QOR_NO_READERS, nullptr)
+
+namespace {
+
+constexpr int kResumeValue = 77;
+constexpr char kDefaultTitle[] = "WinOstream";
+
+bool clicked(Cback& cb) {
+  return HIWORD(static_cast<long>(*static_cast<CallData*>(cb.callData()))) == BN_CLICKED;
+}
+
+}  // namespace
+
+WinOstream::WinOstream(const String& title, CppWidget* topLevel) { build(title, topLevel); }
+WinOstream::WinOstream(CppWidget* topLevel, const String& title) { build(title, topLevel); }
+WinOstream::WinOstream() { build(String(), nullptr); }
+
+WinOstream::~WinOstream() {
+  delete stream_;
+  delete buffer_;
+}
+
+void WinOstream::build(const String& title, CppWidget* topLevel) {
+  if (topLevel) {
+    topLevel_ = QOR_CAST(CppTopLevel, topLevel);
+  } else {
+    topLevel_ = new CppTopLevel(kDefaultTitle);
+    addCallbackOn(topLevel_, WindowManagerCloseRequest, &WinOstream::onClose, nil);
+  }
+  const String shown = title.length() > 0 ? title : String(kDefaultTitle);
+  topLevel_->setTitle(shown);
+  topLevel_->setIconName(shown);
+  ConsoleForm* form = new ConsoleForm(topLevel_, 504, 304);
+  pause_ = new ConsoleButton(form, "Pause");
+  resume_ = new ConsoleButton(form, "Resume");
+  exit_ = new ConsoleButton(form, "Exit");
+  text_ = new ConsoleText(form);
+  addCallbackOn(pause_, WinWmCommand, &WinOstream::onPause, nil);
+  addCallbackOn(resume_, WinWmCommand, &WinOstream::onResume, nil);
+  addCallbackOn(exit_, WinWmCommand, &WinOstream::onExit, nil);
+  resume_->setSensitive(0);
+  buffer_ = new ConsoleBuffer(text_->getHWnd(), exit_->getHWnd(), pause_->getHWnd(), topLevel_->getHWnd(),
+                              showWindow, this);
+  stream_ = new std::ostream(buffer_);
+}
+
+std::streambuf* WinOstream::buffer() { return buffer_; }
+
+void WinOstream::showWindow(void* console) {
+  WinOstream* self = static_cast<WinOstream*>(console);
+  if (self->buffer_->visibility() == 0) self->topLevel_->realize();
+  self->topLevel_->show();
+}
+
+int WinOstream::setTerminated() {
+  if (exitLabel() != "Exit") return 0;
+  exit_->setLabel("Quit");
+  topLevel_->setTitle(String("Program Terminated"));
+  return 1;
+}
+
+int WinOstream::ask(const String& text, int defaultFlag) {
+  if (!topLevel_->isVisible()) topLevel_->show();
+  MessageDialog* dialog = new MessageDialog(2, topLevel_, "MessageDialog");
+  dialog->hideButton(CppDialog::HelpButton);
+  dialog->setTitle(String("Question"));
+  dialog->setMessage(text);
+  dialog->setDefaultButton(defaultFlag != 0);
+  const int answer = dialog->runModal();
+  delete dialog;
+  return answer;
+}
+
+String WinOstream::exitLabel() { return exit_->label(); }
+
+String WinOstream::text() {
+  const int length = GetWindowTextLengthA(text_->getHWnd());
+  std::vector<char> contents(static_cast<size_t>(length) + 1);
+  GetWindowTextA(text_->getHWnd(), contents.data(), length + 1);
+  return String(contents.data());
+}
+
+int WinOstream::onPause(Cback& cb) {
+  if (!clicked(cb)) return 0;
+  pause_->setSensitive(0);
+  resume_->setSensitive(1);
+  // The code that was writing waits in here until Resume; the rest of the program keeps working.
+  while (mainLoop() != kResumeValue) {
+  }
+  pause_->setSensitive(1);
+  resume_->setSensitive(0);
+  return 0;
+}
+
+int WinOstream::onResume(Cback& cb) {
+  if (clicked(cb)) exitMainLoop(kResumeValue);
+  return 0;
+}
+
+int WinOstream::onExit(Cback& cb) {
+  if (clicked(cb)) exitAction();
+  return 0;
+}
+
+int WinOstream::onClose(Cback&) {
+  exitAction();
+  return 0;
+}
+
+void WinOstream::exitAction() {
+  const String label = exitLabel();
+  if (label == "Exit") {
+    const bool mainShown = topLevelWidget && topLevelWidget->isManaged();
+    if (mainShown || topLevels().size() != 2) {
+      topLevel_->hide();
+      buffer_->setVisibility(1);
+    } else if (ask(String("The Program isn't terminated yet.\n Do you want quit anyway"), 1)) {
+      topLevel_->setTitle(String("Program Killed"));
+      exit_->setLabel("Quit");
+      exitProgram(0);
+    }
+  } else if (label == "Quit") {
+    exit_->setLabel("Kill");
+    exitMainLoop(0);
+  } else {
+    std::exit(0);
+  }
+}
