@@ -5,6 +5,7 @@
 #include <X11/Xatom.h>
 
 #include <atomic>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -90,42 +91,50 @@ class OtherOwner {
   std::thread thread_;
 };
 
-TEST_F(X11Test, TextCopiedInTheProgramIsReadByAnotherClient) {
+class X11ClipboardTest : public X11Test {
+ protected:
+  // The CLIPBOARD selection as the peer reads it converted to `target`; "(none)" when the owner
+  // refuses or does not answer within a few round trips.
+  std::string paste(const char* target) {
+    const ::Window requestor = XCreateSimpleWindow(peer_, DefaultRootWindow(peer_), 0, 0, 1, 1, 0, 0, 0);
+    const Atom property = XInternAtom(peer_, "PEER_PASTE", False);
+    XConvertSelection(peer_, XInternAtom(peer_, "CLIPBOARD", False), XInternAtom(peer_, target, False), property,
+                      requestor, CurrentTime);
+    std::string text = "(none)";
+    XEvent notify;
+    bool answered = false;
+    for (int attempt = 0; attempt < 20 && !answered; ++attempt) {
+      settle();
+      answered = XCheckTypedWindowEvent(peer_, requestor, SelectionNotify, &notify);
+    }
+    if (answered && notify.xselection.property == property) {
+      Atom type = None;
+      int format = 0;
+      unsigned long count = 0, after = 0;
+      unsigned char* data = nullptr;
+      XGetWindowProperty(peer_, requestor, property, 0, 1024, True, AnyPropertyType, &type, &format, &count, &after,
+                         &data);
+      if (data) {
+        text.assign(reinterpret_cast<char*>(data), count);
+        XFree(data);
+      }
+    }
+    XDestroyWindow(peer_, requestor);
+    return text;
+  }
+};
+
+TEST_F(X11ClipboardTest, TextCopiedInTheProgramIsReadByAnotherClient) {
   HWND window = createOwner();
   platform::DesktopClipboard* clipboard = x11_->desktopClipboard();
   ASSERT_NE(clipboard, nullptr);
   clipboard->offerText(window, "Caf\xE9 \x80\r\nline two");
   EXPECT_TRUE(clipboard->ownsClipboard());
-
-  const ::Window requestor = XCreateSimpleWindow(peer_, DefaultRootWindow(peer_), 0, 0, 1, 1, 0, 0, 0);
-  const Atom property = XInternAtom(peer_, "PEER_PASTE", False);
-  struct Case {
-    const char* target;
-    std::string expected;
-  };
-  const Case cases[] = {{"UTF8_STRING", "Caf\xC3\xA9 \xE2\x82\xAC\nline two"}, {"STRING", "Caf\xE9 ?\nline two"}};
-  for (const Case& c : cases) {
-    XConvertSelection(peer_, XInternAtom(peer_, "CLIPBOARD", False), XInternAtom(peer_, c.target, False), property,
-                      requestor, CurrentTime);
-    settle();
-    XSync(peer_, False);
-    XEvent notify;
-    ASSERT_TRUE(XCheckTypedWindowEvent(peer_, requestor, SelectionNotify, &notify)) << c.target;
-    ASSERT_EQ(notify.xselection.property, property) << c.target;
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    XGetWindowProperty(peer_, requestor, property, 0, 1024, True, AnyPropertyType, &type, &format, &count, &after,
-                       &data);
-    ASSERT_NE(data, nullptr);
-    EXPECT_EQ(std::string(reinterpret_cast<char*>(data), count), c.expected) << c.target;
-    XFree(data);
-  }
-  XDestroyWindow(peer_, requestor);
+  EXPECT_EQ(paste("UTF8_STRING"), "Caf\xC3\xA9 \xE2\x82\xAC\nline two");
+  EXPECT_EQ(paste("STRING"), "Caf\xE9 ?\nline two");
 }
 
-TEST_F(X11Test, TextOfAnotherClientIsReadAndItsOwnershipEndsOurs) {
+TEST_F(X11ClipboardTest, TextOfAnotherClientIsReadAndItsOwnershipEndsOurs) {
   HWND window = createOwner();
   platform::DesktopClipboard* clipboard = x11_->desktopClipboard();
   clipboard->offerText(window, "ours");
@@ -140,6 +149,32 @@ TEST_F(X11Test, TextOfAnotherClientIsReadAndItsOwnershipEndsOurs) {
     EXPECT_EQ(*text, "Gr\xFC\xDF" "e \x80" "5\r\nend ?");
   }
   EXPECT_TRUE(IsWindow(window));
+}
+
+// Copy and paste as the program does them, with the Win32 calls, against another X client.
+TEST_F(X11ClipboardTest, Win32CallsCopyToAndPasteFromAnotherClient) {
+  HWND window = createOwner();
+  const char copied[] = "Se\xF1or \x80" "1\r\nzwei";
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof copied);
+  ASSERT_NE(block, nullptr);
+  std::memcpy(GlobalLock(block), copied, sizeof copied);
+  GlobalUnlock(block);
+  ASSERT_TRUE(OpenClipboard(window));
+  ASSERT_TRUE(EmptyClipboard());
+  EXPECT_EQ(SetClipboardData(CF_TEXT, block), block);
+  ASSERT_TRUE(CloseClipboard());
+  EXPECT_EQ(paste("UTF8_STRING"), "Se\xC3\xB1or \xE2\x82\xAC" "1\nzwei");
+
+  OtherOwner other(x11test::sharedXvfb().name(), "Stra\xC3\x9F" "e \xE2\x82\xAC" "2\ndrei");
+  settle();
+  EXPECT_EQ(destroyedClipboard, 1);
+  ASSERT_TRUE(OpenClipboard(window));
+  const HANDLE pasted = GetClipboardData(CF_TEXT);
+  ASSERT_NE(pasted, nullptr);
+  const std::string text = static_cast<const char*>(GlobalLock(pasted));
+  GlobalUnlock(pasted);
+  ASSERT_TRUE(CloseClipboard());
+  EXPECT_EQ(text, "Stra\xDF" "e \x80" "2\r\ndrei");
 }
 
 }  // namespace

@@ -7,8 +7,12 @@
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
+#include "platform/gdi/png.h"
 #include "platform/win32.h"
 #include "platform/window/window.h"
 
@@ -41,6 +45,7 @@ LRESULT CALLBACK recorder(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_KEYDOWN:
     case WM_CHAR:
     case WM_SYSCOMMAND:
+    case WM_COMMAND:
       heard.push_back({message, wParam, lParam});
       break;
     default:
@@ -70,6 +75,12 @@ void fakeKey(Display* d, KeySym keysym, bool shift) {
   if (shift) XTestFakeKeyEvent(d, shiftCode, False, 0);
 }
 
+void fakeClick(Display* d, POINT screen) {
+  XTestFakeMotionEvent(d, 0, screen.x, screen.y, 0);
+  XTestFakeButtonEvent(d, 1, True, 0);
+  XTestFakeButtonEvent(d, 1, False, 0);
+}
+
 std::vector<Heard> only(UINT message) {
   std::vector<Heard> out;
   for (const Heard& h : heard)
@@ -80,21 +91,66 @@ std::vector<Heard> only(UINT message) {
 TEST_F(X11Test, ScreenshotOfTheWindowEqualsItsSurface) {
   HWND window = showRecorder("Pixels", 40, 30);
   settle();
-  const platform::Window* w = platform::findWindow(window);
-  ASSERT_NE(w, nullptr);
-  const Surface& surface = *w->surface;
-  XImage* shot = XGetImage(peer_, x11_->xWindowOf(window), 0, 0, static_cast<unsigned>(surface.width),
-                           static_cast<unsigned>(surface.height), AllPlanes, ZPixmap);
-  ASSERT_NE(shot, nullptr);
-  int different = 0, firstX = -1, firstY = -1;
-  for (int y = 0; y < surface.height; ++y)
-    for (int x = 0; x < surface.width; ++x)
-      if ((XGetPixel(shot, x, y) & 0xFFFFFF) != surface.at(x, y) && different++ == 0) firstX = x, firstY = y;
-  XDestroyImage(shot);
-  EXPECT_EQ(different, 0) << "first difference at " << firstX << "," << firstY;
+  EXPECT_EQ(differences(window), "");
+  const Surface& surface = *platform::findWindow(window)->surface;
   // The caption and the red band are really there, not just equal in both places.
   EXPECT_EQ(wintest::pixel(window, 50, 20), RGB(200, 30, 40));
   EXPECT_EQ(surface.at(surface.width / 2, 10), 0x000080u);
+}
+
+// Where a reviewer finds the screenshots the tests write: $QOR_SCREENSHOT_DIR or the test's temporary directory.
+std::string screenshotPath(const char* name) {
+  const char* dir = std::getenv("QOR_SCREENSHOT_DIR");
+  return (dir ? std::string(dir) + "/" : ::testing::TempDir()) + name;
+}
+
+// The user clicks into an edit, types, and presses a button, all through the X server.
+TEST_F(X11Test, ControlsTakeTheUsersClickAndKeysAndShowTheirPixels) {
+  HWND form = showRecorder("Controls", 60, 40);
+  const auto child = [&](const char* cls, const char* text, DWORD style, int x, int y, int width, int id) {
+    return CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | style, x, y, width, 24, form,
+                           reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr, nullptr);
+  };
+  HWND edit = child("edit", "", WS_BORDER | ES_AUTOHSCROLL, 10, 100, 180, 11);
+  HWND button = child("button", "Apply", BS_PUSHBUTTON, 200, 100, 80, 12);
+  settle();
+  heard.clear();
+  // Until the click, the keys would go to the form: the click is what gives the edit the focus.
+  ASSERT_NE(GetFocus(), edit);
+  fakeClick(peer_, wintest::screenPoint(edit, 20, 12));
+  fakeKey(peer_, XK_h, true);
+  fakeKey(peer_, XK_i, false);
+  fakeKey(peer_, XK_space, false);
+  fakeKey(peer_, XK_1, true);
+  fakeKey(peer_, XK_x, false);
+  fakeKey(peer_, XK_BackSpace, false);
+  settle();
+  EXPECT_EQ(GetFocus(), edit);
+  char text[64] = {};
+  GetWindowTextA(edit, text, sizeof text);
+  EXPECT_STREQ(text, "Hi !");
+  const auto clicks = [&] {
+    std::vector<WPARAM> out;
+    for (const Heard& h : only(WM_COMMAND))
+      if (h.lParam == reinterpret_cast<LPARAM>(button)) out.push_back(h.wParam);
+    return out;
+  };
+  EXPECT_TRUE(clicks().empty());
+
+  fakeClick(peer_, wintest::screenPoint(button, 40, 12));
+  settle();
+  EXPECT_EQ(clicks(), (std::vector<WPARAM>{MAKEWPARAM(12, BN_CLICKED)}));
+
+  EXPECT_EQ(differences(form), "");
+  const Surface shot = screenshot(form);
+  const std::string path = screenshotPath("x11_controls_screenshot.png");
+  ASSERT_TRUE(writeSurfacePng(shot, path.c_str()));
+  std::printf("X11 controls screenshot: %s\n", path.c_str());
+  // The typed text is really on the screen, not just equal in both places.
+  int inked = 0;
+  for (int y = 4; y < 20; ++y)
+    for (int x = 4; x < 40; ++x) inked += wintest::pixel(edit, x, y) != GetSysColor(COLOR_WINDOW);
+  EXPECT_GT(inked, 10);
 }
 
 TEST_F(X11Test, TitleIsUtf8AndTheWindowSitsWhereTheLayerPutIt) {
@@ -130,9 +186,7 @@ TEST_F(X11Test, PointerClickAndTypedKeysArriveAsMessages) {
   HWND window = showRecorder("Input", 100, 80);
   settle();
   const POINT p = wintest::screenPoint(window, 30, 25);
-  XTestFakeMotionEvent(peer_, 0, p.x, p.y, 0);
-  XTestFakeButtonEvent(peer_, 1, True, 0);
-  XTestFakeButtonEvent(peer_, 1, False, 0);
+  fakeClick(peer_, p);
   fakeKey(peer_, XK_h, true);
   fakeKey(peer_, XK_i, false);
   fakeKey(peer_, XK_1, true);
