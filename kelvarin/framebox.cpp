@@ -1,0 +1,100 @@
+// FrameBox: layout around its one child and the painting of its edge.
+#include "kelvarin/framebox.h"
+
+#include "zun/error.h"
+
+QOR_DEFINE_ABSTRACT_CLASS(FrameBox, CppComposite, 1, nullptr)
+
+namespace {
+
+WNDPROC replacedFrameProc = nullptr;
+constexpr int kEdge = 2;
+
+// Top-left and bottom-right edges of one rectangle, as GDI draws lines (end points excluded).
+void drawRect(HDC dc, int left, int top, int right, int bottom, HPEN topLeft, HPEN bottomRight) {
+  SelectObject(dc, topLeft);
+  MoveToEx(dc, left, bottom, nullptr);
+  LineTo(dc, left, top);
+  LineTo(dc, right + 1, top);
+  SelectObject(dc, bottomRight);
+  MoveToEx(dc, right, top + 1, nullptr);
+  LineTo(dc, right, bottom);
+  LineTo(dc, left, bottom);
+}
+
+void paintFrame(HWND hWnd, int style) {
+  PAINTSTRUCT ps{};
+  HDC dc = BeginPaint(hWnd, &ps);
+  RECT r{};
+  GetClientRect(hWnd, &r);
+  const int right = r.right - 1, bottom = r.bottom - 1;
+  const bool threeD = GetSysColor(COLOR_BTNFACE) == GetSysColor(COLOR_WINDOW);
+  HPEN dark = CreatePen(PS_SOLID, 1, GetSysColor(threeD ? COLOR_BTNSHADOW : COLOR_WINDOWTEXT));
+  HPEN light = CreatePen(PS_SOLID, 1, GetSysColor(threeD ? COLOR_BTNHIGHLIGHT : COLOR_WINDOWTEXT));
+  // Outer top-left, outer bottom-right, inner top-left, inner bottom-right, per style.
+  const bool darkFirst[4][4] = {
+      {true, false, false, true}, {false, true, true, false}, {true, false, true, false}, {false, true, false, true}};
+  const bool* pens = darkFirst[style & 3];
+  HGDIOBJ oldPen = SelectObject(dc, dark);
+  drawRect(dc, 0, 0, right, bottom, pens[0] ? dark : light, pens[1] ? dark : light);
+  if (threeD) drawRect(dc, 1, 1, right - 1, bottom - 1, pens[2] ? dark : light, pens[3] ? dark : light);
+  SelectObject(dc, oldPen);
+  DeleteObject(dark);
+  DeleteObject(light);
+  EndPaint(hWnd, &ps);
+}
+
+}  // namespace
+
+FrameBox::FrameBox(CppWidget* parent, const char* name, int flag) : CppComposite(parent, name, flag) {
+  createWindow("QorWindow", name, static_cast<int>(WS_CHILD | WS_VISIBLE), 0, 0, CW_USEDEFAULT, CW_USEDEFAULT);
+  WNDPROC replaced = subclassWindow(frameBoxWindowProc);
+  if (!replacedFrameProc) replacedFrameProc = replaced;
+}
+
+FrameBox::~FrameBox() { deleteChildren(); }
+
+void FrameBox::manage() {
+  if (theChild_) {
+    theChild_->moveTo(kEdge, kEdge);
+    manageChild(theChild_);
+    int x, y, w, h;
+    theChild_->widgetRect(x, y, w, h);
+    CppWidget::resize(w + 2 * kEdge, h + 2 * kEdge);
+  }
+  setManaged(1);
+}
+
+void FrameBox::resize(int width, int height) {
+  if (isManaged() && theChild_) theChild_->resize(width - 2 * kEdge, height - 2 * kEdge);
+  CppWidget::resize(width, height);
+}
+
+int FrameBox::setFocus() { return theChild_ ? theChild_->setFocus() : 0; }
+
+void FrameBox::addChild(CppWidget* c) {
+  QOR_ASSERT_TEXT(theChild_ == 0, "the_child == 0");
+  theChild_ = c;
+  CppComposite::addChild(c);
+}
+
+void FrameBox::removeChild(CppWidget* c) {
+  QOR_ASSERT_TEXT(theChild_ == c, "the_child == widget");
+  theChild_ = nullptr;
+  CppComposite::removeChild(c);
+}
+
+int FrameBox::processChildKey(CppWidget*, int virtualKey, int isKeyUp) {
+  return forwardKeyToParent(virtualKey, isKeyUp);
+}
+
+LRESULT CALLBACK frameBoxWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PAINT) {
+    CppWidget* widget = widgetOfHwnd(hWnd);
+    if (widget && widget->isMemberOf(class_FrameBox)) {
+      paintFrame(hWnd, static_cast<FrameBox*>(widget)->frameStyle());
+      return 0;
+    }
+  }
+  return CallWindowProcA(replacedFrameProc, hWnd, message, wParam, lParam);
+}

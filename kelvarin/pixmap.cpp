@@ -1,0 +1,50 @@
+// CppPixmap: the icon centred in a white static control.
+#include "kelvarin/pixmap.h"
+
+#include "kelvarin/iconfile.h"
+#include "zun/fileutil.h"
+
+QOR_DEFINE_ABSTRACT_CLASS(CppPixmap, CppPrimitive, 1, nullptr)
+
+namespace {
+
+WNDPROC replacedPixmapProc = nullptr;
+constexpr int kIconSide = 32;
+
+}  // namespace
+
+CppPixmap::CppPixmap(CppWidget* parent, const char* name, int flag)
+    : CppPrimitive(parent, name, flag), iconFile_(name) {
+  createWindow("static", name, static_cast<int>(WS_CHILD | WS_VISIBLE | SS_WHITERECT), 0, 0, kIconSide, kIconSide);
+  WNDPROC replaced = subclassWindow(pixmapWindowProc);
+  if (!replacedPixmapProc) replacedPixmapProc = replaced;
+}
+
+CppPixmap::~CppPixmap() {
+  if (icon_) DestroyIcon(icon_);
+}
+
+void CppPixmap::setPixmap(const String& fileName) {
+  iconFile_ = fileName;
+  if (icon_) DestroyIcon(icon_);
+  icon_ = LoadIconA(getInstance(), removeExtension(baseName(fileName)).chars());
+  if (!icon_) icon_ = loadIconFile(getInstance(), fileName.chars());
+  if (isManaged()) {
+    InvalidateRect(getHWnd(), nullptr, FALSE);
+    UpdateWindow(getHWnd());
+  }
+}
+
+LRESULT CALLBACK pixmapWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  CppWidget* widget = message == WM_PAINT ? widgetOfHwnd(hWnd) : nullptr;
+  if (widget && widget->isMemberOf(class_CppPixmap) && static_cast<CppPixmap*>(widget)->icon()) {
+    PAINTSTRUCT ps{};
+    HDC dc = BeginPaint(hWnd, &ps);
+    int x, y, w, h;
+    widget->widgetRect(x, y, w, h);
+    DrawIcon(dc, (w - kIconSide) / 2, (h - kIconSide) / 2, static_cast<CppPixmap*>(widget)->icon());
+    EndPaint(hWnd, &ps);
+    return 0;
+  }
+  return CallWindowProcA(replacedPixmapProc, hWnd, message, wParam, lParam);
+}

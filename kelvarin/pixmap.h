@@ -1,0 +1,25 @@
+// CppPixmap: a control that shows one icon, from the program's icon resources or an icon file.
+#pragma once
+
+#include "kelvarin/primitiv.h"
+#include "zun/str.h"
+
+extern Class class_CppPixmap;
+
+class CppPixmap : public CppPrimitive {
+  QOR_CLASS_MEMBERS(CppPixmap)
+ public:
+  CppPixmap(CppWidget* parent, const char* name, int flag);
+  ~CppPixmap() override;
+
+  // The resource named by the file's base name (without regard to case), else the icon file.
+  void setPixmap(const String& fileName);
+  String& iconFile() { return iconFile_; }
+  HICON icon() const { return icon_; }
+
+ private:
+  HICON icon_ = nullptr;  // owned
+  String iconFile_;
+};
+
+LRESULT CALLBACK pixmapWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
