@@ -116,15 +116,6 @@ LRESULT onPaint(HWND window) {
   return 0;
 }
 
-LRESULT onNcButton(HWND window, UINT message, WPARAM hit, LPARAM lParam) {
-  if (hit != HTVSCROLL && hit != HTHSCROLL) return DefWindowProcA(window, message, hit, lParam);
-  RECT outer;
-  GetWindowRect(window, &outer);
-  const POINT p{GET_X_LPARAM(lParam) - outer.left, GET_Y_LPARAM(lParam) - outer.top};
-  trackScrollBar(window, hit == HTVSCROLL ? SB_VERT : SB_HORZ, p);
-  return 0;
-}
-
 // The position a thumb code stands for: the bar's own 32-bit tracking position when the message
 // comes from it, else the 16 bits of wParam.
 int thumbPosition(const ScrollState& bar, WPARAM wParam, LPARAM lParam) {
@@ -397,7 +388,7 @@ LRESULT CALLBACK editProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_PAINT: return onPaint(window);
     case WM_ERASEBKGND: return 1;  // the paint fills every pixel, background included
     case WM_NCLBUTTONDOWN:
-    case WM_NCLBUTTONDBLCLK: return onNcButton(window, message, wParam, lParam);
+    case WM_NCLBUTTONDBLCLK: return onNonClientPress(window, message, wParam, lParam);
     case WM_VSCROLL:
     case WM_HSCROLL: return onScroll(window, message, wParam, lParam);
     case WM_SETFOCUS: return onFocus(window, true);

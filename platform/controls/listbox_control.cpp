@@ -356,15 +356,6 @@ LRESULT onPaint(HWND window) {
   return 0;
 }
 
-LRESULT onNcButton(HWND window, UINT message, WPARAM hit, LPARAM lParam) {
-  if (hit != HTVSCROLL && hit != HTHSCROLL) return DefWindowProcA(window, message, hit, lParam);
-  RECT outer;
-  GetWindowRect(window, &outer);
-  trackScrollBar(window, hit == HTVSCROLL ? SB_VERT : SB_HORZ,
-                 POINT{GET_X_LPARAM(lParam) - outer.left, GET_Y_LPARAM(lParam) - outer.top});
-  return 0;
-}
-
 }  // namespace
 
 ListState* listState(HWND window) { return states().find(window); }
@@ -385,7 +376,7 @@ LRESULT CALLBACK listBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case WM_PAINT: return onPaint(window);
     case WM_ERASEBKGND: return 1;  // the paint fills every pixel, background included
     case WM_NCLBUTTONDOWN:
-    case WM_NCLBUTTONDBLCLK: return onNcButton(window, message, wParam, lParam);
+    case WM_NCLBUTTONDBLCLK: return onNonClientPress(window, message, wParam, lParam);
     case WM_VSCROLL:
     case WM_HSCROLL: return listScroll(window, message, wParam, lParam);
     case WM_SETFOCUS: return onFocus(window, true);

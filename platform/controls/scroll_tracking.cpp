@@ -124,4 +124,13 @@ void trackScrollBar(HWND window, int bar, POINT point) {
   finish(press);
 }
 
+LRESULT onNonClientPress(HWND window, UINT message, WPARAM hit, LPARAM lParam) {
+  if (hit != HTVSCROLL && hit != HTHSCROLL) return DefWindowProcA(window, message, hit, lParam);
+  RECT outer;
+  GetWindowRect(window, &outer);
+  trackScrollBar(window, hit == HTVSCROLL ? SB_VERT : SB_HORZ,
+                 POINT{GET_X_LPARAM(lParam) - outer.left, GET_Y_LPARAM(lParam) - outer.top});
+  return 0;
+}
+
 }  // namespace platform::controls

@@ -20,5 +20,8 @@ constexpr UINT_PTR kScrollTimerId = 0xFFF1;
 // SB_THUMBPOSITION at the release. SB_ENDSCROLL ends every press. Other messages are dispatched as
 // in any modal loop; a WM_QUIT is posted again and ends the press.
 void trackScrollBar(HWND window, int bar, POINT press);
+// A press in the non-client area of a window with scroll bars: on a bar it is tracked there;
+// anywhere else it goes to the default procedure.
+LRESULT onNonClientPress(HWND window, UINT message, WPARAM hit, LPARAM lParam);
 
 }  // namespace platform::controls
