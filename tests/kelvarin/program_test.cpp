@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "kelvarin/consolewin.h"
 #include "kelvarin/program.h"
@@ -13,21 +15,23 @@
 #include "kelvarin_test_start.h"
 #include "platform/dialogs/message_box.h"
 #include "zun/error.h"
+#include "zun/str.h"
 
 namespace kt {
 namespace {
 
 // Runs the program with the scenario as its main; reports on the real standard error whether the
 // exit hook took the console down, then exits with the program's code.
-[[noreturn]] void runScenario(int (*scenario)(int, char**)) {
+[[noreturn]] void runScenario(int (*scenario)(int, char**), std::vector<std::string> arguments = {"/usr/bin/demo"}) {
   platform::setMessageBoxResponder([](const std::string& text, const std::string& caption, UINT) {
     std::fprintf(stderr, "box[%s|%s]\n", caption.c_str(), text.c_str());
     return IDOK;
   });
   setReplacementMain(scenario);
-  char program[] = "/usr/bin/demo";
-  char* argv[] = {program, nullptr};
-  const int code = runWinMain(1, argv, WinMain);
+  std::vector<char*> argv;
+  for (std::string& a : arguments) argv.push_back(&a[0]);
+  argv.push_back(nullptr);
+  const int code = runWinMain(static_cast<int>(arguments.size()), argv.data(), WinMain);
   std::fprintf(stderr, "after exit hook: console %s\n", outputWindow ? "up" : "gone");
   std::exit(code);
 }
@@ -72,6 +76,26 @@ int usageOnly(int, char**) {
   std::exit(runProgram(1, argv));
 }
 
+// Reports the console's title and the font step the class start-up chose.
+int reportsStartUp(int, char**) {
+  exitMainLoop(0);
+  char title[64] = "";
+  GetWindowTextA(outputWindow->getTopLevel()->getHWnd(), title, sizeof title);
+  std::fprintf(stderr, "title[%s] step %d\n", title, fontSizeStep());
+  return 0;
+}
+
+// The close box of a window nobody listens to ends the program.
+int closesItsWindow(int, char**) {
+  exitMainLoop(0);
+  CppTopLevel* window = new CppTopLevel("unattended");
+  window->show();
+  wintest::clickCloseBox(window->getHWnd());
+  processPendingEvents();
+  std::fprintf(stderr, "still running\n");
+  return 7;
+}
+
 class Program : public ::testing::Test {
  protected:
   UnstartedChildren unstarted;
@@ -95,6 +119,26 @@ TEST_F(Program, EarlyEndLeavesTheConsoleUpUntilQuit) {
   EXPECT_EXIT(runScenario(usageOnly), ::testing::ExitedWithCode(2),
               "console\\[Program Terminated\\|Quit\\|1\\]\nshows\\[usage: demo file\r\n\\]\n"
               "after exit hook: console gone");
+}
+
+TEST_F(Program, StartUpNamesTheConsoleAndReadsTheFontOptions) {
+  EXPECT_EXIT(runScenario(reportsStartUp, {"demo", "-qorLargeFont", "-qorSmallFont"}), ::testing::ExitedWithCode(0),
+              "title\\[cout/cerr demo\\] step 4\n");
+  EXPECT_EXIT(runScenario(reportsStartUp, {"demo", "-qorMediumFont"}), ::testing::ExitedWithCode(0),
+              "title\\[cout/cerr demo\\] step 2\n");
+  EXPECT_EXIT(runScenario(reportsStartUp, {}), ::testing::ExitedWithCode(0), "title\\[cout/cerr \\] step 4\n");
+}
+
+TEST_F(Program, ClosingAWindowWithoutListenerEndsTheProgramWithZero) {
+  EXPECT_EXIT(runScenario(closesItsWindow), ::testing::ExitedWithCode(0), "^$");
+}
+
+TEST(Launcher, MissingProgramGivesTheSystemsErrorAndStartsNothing) {
+  wintest::takeLaunches();
+  EXPECT_EQ(startProgram(String("no-such-tool-anywhere --flag")), ERROR_FILE_NOT_FOUND);
+  EXPECT_TRUE(wintest::takeLaunches().empty());
+  EXPECT_EQ(startProgram(String("true")), 0);
+  EXPECT_EQ(wintest::takeLaunches().size(), 1u);
 }
 
 TEST_F(Program, WithoutTheEntryPointNothingStarts) {

@@ -6,6 +6,9 @@
 #include "platform/message/trace.h"
 #include "zun/calldata.h"
 #include "zun/cback.h"
+#include "zun/error.h"
+#include "zun/qorexcep.h"
+#include "zun/symbol.h"
 #include "zun/orderedc.h"
 #include "zun/point.h"
 #include "zun/str.h"
@@ -157,6 +160,39 @@ TEST_F(TopLevel, DroppedFilesReplaceThePreviousList) {
     EXPECT_EQ(std::string(static_cast<String*>(files.atIndex(i))->chars()), "/x/" + std::to_string(i + 1));
   EXPECT_EQ(CppTopLevel::dropPoint(), Point(7, 8));
   EXPECT_EQ(drops, 2);
+  top_->removeAllCallbacks();
+}
+
+TEST_F(TopLevel, ASecondMainWindowIsRefused) {
+  ASSERT_NE(topLevelWidget, nullptr);
+  const int windows = wintest::liveWindowCount();
+  try {
+    new CppTopLevel();
+    FAIL() << "a second main window was made";
+  } catch (QorException* e) {
+    EXPECT_EQ(e->code(), ILLEGALMETHOD);
+    EXPECT_NE(std::string(e->text()).find("creator for another CppTopLevel"), std::string::npos) << e->text();
+    delete e;
+  }
+  EXPECT_EQ(wintest::liveWindowCount(), windows);
+}
+
+TEST_F(TopLevel, CloseBoxAndPostedCallbacksReachTheirListeners) {
+  static int closes = 0;
+  static std::vector<int> posted;
+  top_->addCallback(WindowManagerCloseRequest, [](Cback&) { return ++closes; }, nil);
+  top_->addCallback(Symbol("Later"), [](Cback& cb) {
+    posted.push_back(static_cast<int>(static_cast<long>(*static_cast<CallData*>(cb.callData()))));
+    return 0;
+  }, nil);
+  wintest::clickCloseBox(top_->getHWnd());
+  CallData* data = new CallData(static_cast<long>(42));
+  top_->postCallback(Symbol("Later"), data);
+  EXPECT_TRUE(posted.empty()) << "delivered from the loop, not at once";
+  drain();
+  EXPECT_EQ(closes, 1);
+  EXPECT_EQ(posted, std::vector<int>{42});
+  EXPECT_TRUE(IsWindow(top_->getHWnd())) << "the system did not close the window";
   top_->removeAllCallbacks();
 }
 
