@@ -24,15 +24,29 @@ UINT boxFlags(int type) {
   }
 }
 
-// The information window's own widget: a composite with a window of its own under the parent.
+constexpr int kIconAt = 16;
+
+// The information window's own widget: a composite with a window of its own under the parent,
+// which paints the information icon whenever it repaints.
 class InfoWindow : public CppComposite {
  public:
   InfoWindow(CppWidget* parent, const char* title, int x, int y, int width, int height)
       : CppComposite(parent, "MessageDialogPopup", 0) {
     createWindow("QorWindow", title, static_cast<int>(WS_POPUP | WS_CAPTION), x, y, width, height);
+    subclassWindow(infoWindowProc);
   }
   // A popup lives outside its parent's window.
   int isChild() override { return 0; }
+
+ private:
+  static LRESULT CALLBACK infoWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_PAINT) return compositeWindowProc(hWnd, message, wParam, lParam);
+    PAINTSTRUCT ps{};
+    HDC dc = BeginPaint(hWnd, &ps);
+    DrawIcon(dc, kIconAt, kIconAt, LoadIconA(nullptr, IDI_INFORMATION));
+    EndPaint(hWnd, &ps);
+    return 0;
+  }
 };
 
 }  // namespace
@@ -80,9 +94,6 @@ void MessageDialog::popupDialog(int) {
   const int frameHeight = (outer.bottom - outer.top) - inner.bottom;
   SetWindowPos(window, nullptr, 0, 0, w + frameWidth + 62, h + frameHeight + 12, SWP_NOMOVE | SWP_NOZORDER);
   ShowWindow(window, SW_SHOW);
-  HDC dc = GetDC(window);
-  DrawIcon(dc, 16, 16, LoadIconA(nullptr, IDI_INFORMATION));
-  ReleaseDC(window, dc);
   UpdateWindow(window);
 }
 

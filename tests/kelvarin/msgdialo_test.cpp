@@ -66,6 +66,11 @@ TEST_F(MessageBoxes, InformationWindowStaysUntilPoppedDown) {
   EXPECT_EQ(client.right, w + 62);
   EXPECT_EQ(client.bottom, 50 + 12);
   EXPECT_TRUE(IsWindowVisible(popup->getHWnd()));
+  drain();
+  int iconPixels = 0;
+  for (int y = 16; y < 48; ++y)
+    for (int x = 16; x < 48; ++x) iconPixels += wintest::pixel(popup->getHWnd(), x, y) != GetSysColor(COLOR_WINDOW);
+  EXPECT_GT(iconPixels, 100) << "the information icon shows";
   const int windows = wintest::liveWindowCount();
   dialog->popdownDialog(0);
   EXPECT_EQ(dialog->popup(), nullptr);

@@ -2,6 +2,8 @@
 #include <string>
 
 #include "kelvarin_fixture.h"
+#include "zun/error.h"
+#include "zun/qorexcep.h"
 #include "zun/str.h"
 
 namespace kt {
@@ -89,6 +91,32 @@ TEST_F(Widget, EmptyCursorNameOnAChildShowsTheParentsCursor) {
   EXPECT_EQ(pane.setCursorByName(String("")), nullptr);
   EXPECT_EQ(pane.cursor(), nullptr);
   EXPECT_EQ(GetCursor(), LoadCursorA(nullptr, IDC_WAIT));
+}
+
+TEST_F(Widget, AncestryStopsAtTheTopLevelAndRefusesBrokenChains) {
+  Box* box = new Box(&top, "box");
+  Pane* pane = new Pane(box, "pane");
+  EXPECT_EQ(pane->topLevelOf(), &top);
+  EXPECT_EQ(pane->shellOf(), &top);
+  EXPECT_EQ(top.shellOf(), &top);
+  CppWidget orphan(nullptr, "orphan", 0);
+  Pane stray(&orphan, "stray");
+  for (auto ask : {+[](CppWidget* w) { w->topLevelOf(); }, +[](CppWidget* w) { w->shellOf(); }}) {
+    try {
+      ask(&stray);
+      ADD_FAILURE() << "a chain without a top level was accepted";
+    } catch (QorException* e) {
+      EXPECT_EQ(e->code(), CASTBADOB);
+      delete e;
+    }
+  }
+  try {
+    orphan.shellOf();
+    ADD_FAILURE() << "a parentless widget that is no shell was accepted";
+  } catch (QorException* e) {
+    EXPECT_EQ(e->code(), CASTBADCL);
+    delete e;
+  }
 }
 
 TEST_F(Widget, ShiftAndControlAreNeverForwardedToTheParent) {
