@@ -5,6 +5,7 @@
 #include "platform/win32.h"
 #include "zun/cback.h"
 #include "zun/library.h"
+#include "zun/str.h"
 
 namespace {
 
@@ -86,3 +87,7 @@ int screenHeight() { return GetSystemMetrics(SM_CYSCREEN); }
 void deleteWidget(CppWidget* w) {
   if (w && validObject(w) && w->getName()) delete w;
 }
+
+String resourceString(const char*, const char* defaultValue) { return String(defaultValue); }
+int resourceInt(const char*, int defaultValue) { return defaultValue; }
+double resourceDouble(const char*, double defaultValue) { return defaultValue; }

@@ -3,6 +3,7 @@
 
 class CppWidget;
 class Object;
+class String;
 class Symbol;
 
 // One step: a key message of a registered window goes to its shell's accelerators first; a key
@@ -27,3 +28,8 @@ int screenWidth();
 int screenHeight();
 // Deletes w unless it is null, unnamed or no longer a valid object.
 void deleteWidget(CppWidget* w);
+
+// There is no resource database on this platform: every resource has its built-in default.
+String resourceString(const char* resourceName, const char* defaultValue);
+int resourceInt(const char* resourceName, int defaultValue);
+double resourceDouble(const char* resourceName, double defaultValue);

@@ -96,6 +96,14 @@ int closesItsWindow(int, char**) {
   return 7;
 }
 
+// Exit pressed while the program runs without ever showing its window, answered OK.
+int killedFromTheConsole(int, char**) {
+  std::cout << "working" << std::endl;
+  SendMessageA(outputWindow->exitButton()->getHWnd(), BM_CLICK, 0, 0);
+  std::fprintf(stderr, "still running\n");
+  return 3;
+}
+
 class Program : public ::testing::Test {
  protected:
   UnstartedChildren unstarted;
@@ -139,6 +147,11 @@ TEST(Launcher, MissingProgramGivesTheSystemsErrorAndStartsNothing) {
   EXPECT_TRUE(wintest::takeLaunches().empty());
   EXPECT_EQ(startProgram(String("true")), 0);
   EXPECT_EQ(wintest::takeLaunches().size(), 1u);
+}
+
+TEST_F(Program, ConsoleExitAnsweredOkEndsTheProgramWithZero) {
+  EXPECT_EXIT(runScenario(killedFromTheConsole), ::testing::ExitedWithCode(0),
+              "^box\\[Question\\|The Program isn't terminated yet.\n Do you want quit anyway\\]\n$");
 }
 
 TEST_F(Program, WithoutTheEntryPointNothingStarts) {

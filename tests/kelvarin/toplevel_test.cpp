@@ -146,6 +146,19 @@ TEST_F(TopLevel, ManageSizesTheWindowAroundItsFirstChild) {
   delete shell;
 }
 
+TEST_F(TopLevel, FirstChildFollowsTheClientAreaOnceManaged) {
+  CppTopLevel* shell = new CppTopLevel("sizing");
+  Pane* child = new Pane(shell, "child", 300, 200);
+  shell->realize();
+  wintest::resizeWindow(shell->getHWnd(), 500, 400);
+  drain();
+  RECT client{};
+  GetClientRect(shell->getHWnd(), &client);
+  EXPECT_EQ(child->width(), client.right - 2);
+  EXPECT_EQ(child->height(), client.bottom - 2);
+  delete shell;
+}
+
 TEST_F(TopLevel, DroppedFilesReplaceThePreviousList) {
   static int drops = 0;
   top_->addCallback(FilesDropped, [](Cback&) { return ++drops; }, nil);

@@ -100,7 +100,7 @@ TEST_F(Widget, AncestryStopsAtTheTopLevelAndRefusesBrokenChains) {
   EXPECT_EQ(pane->shellOf(), &top);
   EXPECT_EQ(top.shellOf(), &top);
   CppWidget orphan(nullptr, "orphan", 0);
-  Pane stray(&orphan, "stray");
+  CppWidget stray(&orphan, "stray", 0);
   for (auto ask : {+[](CppWidget* w) { w->topLevelOf(); }, +[](CppWidget* w) { w->shellOf(); }}) {
     try {
       ask(&stray);
