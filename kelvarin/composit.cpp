@@ -6,7 +6,7 @@
 #include "zun/orderedc.h"
 #include "zun/symbol.h"
 
-QOR_DEFINE_CLASS(CppComposite, CppWidget, 1, QOR_NO_READERS, nullptr)
+QOR_DEFINE_CLASS(CppComposite, CppWidget, 1, QOR_READERS(CppComposite), nullptr)
 
 const Symbol WinWmCommand("WinWmCommand");
 const Symbol WinWmScroll("WinWmScroll");

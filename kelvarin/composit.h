@@ -16,6 +16,7 @@ class CppComposite : public CppWidget {
  public:
   CppComposite(CppWidget* parent, const char* name, int flag);
   CppComposite();
+  KELVARIN_READERS(CppComposite, CppWidget)
   // The children go first, so their windows are destroyed before this one.
   ~CppComposite() override;
 

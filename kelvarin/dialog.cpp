@@ -5,7 +5,7 @@
 #include "zun/cback.h"
 #include "zun/integer.h"
 
-QOR_DEFINE_CLASS(CppDialog, CppShell, 1, QOR_NO_READERS, nullptr)
+QOR_DEFINE_CLASS(CppDialog, CppShell, 1, QOR_READERS(CppDialog), nullptr)
 
 const Symbol OkButtonPressed("OkButtonPressed");
 const Symbol CancelButtonPressed("CancelButtonPressed");

@@ -19,6 +19,7 @@ class CppDialog : public CppShell {
 
   CppDialog(CppWidget* parent, const char* name);
   CppDialog();
+  KELVARIN_READERS(CppDialog, CppShell)
 
   // A dialog places its own window: it has no geometry of its own here.
   void widgetRect(int& x, int& y, int& width, int& height) override;

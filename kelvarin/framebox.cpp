@@ -3,7 +3,7 @@
 
 #include "zun/error.h"
 
-QOR_DEFINE_ABSTRACT_CLASS(FrameBox, CppComposite, 1, nullptr)
+QOR_DEFINE_CLASS(FrameBox, CppComposite, 1, QOR_READERS(FrameBox), nullptr)
 
 namespace {
 
@@ -51,6 +51,8 @@ FrameBox::FrameBox(CppWidget* parent, const char* name, int flag) : CppComposite
   WNDPROC replaced = subclassWindow(frameBoxWindowProc);
   if (!replacedFrameProc) replacedFrameProc = replaced;
 }
+
+FrameBox::FrameBox() : CppComposite(nullptr, "FrameBox", 1) { illegalMethod("creator"); }
 
 FrameBox::~FrameBox() { deleteChildren(); }
 

@@ -11,6 +11,9 @@ class FrameBox : public CppComposite {
   enum Style { EtchedIn = 0, EtchedOut = 1, ShadowIn = 2, ShadowOut = 3 };
 
   FrameBox(CppWidget* parent, const char* name, int flag);
+  // The class creator: refused, a frame needs a parent.
+  FrameBox();
+  KELVARIN_READERS(FrameBox, CppComposite)
   ~FrameBox() override;
 
   // The frame takes its child's size plus the edge; the child follows the frame's size.

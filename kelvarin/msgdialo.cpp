@@ -5,7 +5,7 @@
 
 #include "zun/error.h"
 
-QOR_DEFINE_ABSTRACT_CLASS(MessageDialog, CppDialog, 1, nullptr)
+QOR_DEFINE_CLASS(MessageDialog, CppDialog, 1, QOR_READERS(MessageDialog), nullptr)
 
 namespace {
 
@@ -56,6 +56,8 @@ MessageDialog::MessageDialog(CppWidget* parent, const char* name) : MessageDialo
 MessageDialog::MessageDialog(int type, CppWidget* parent, const char* name) : CppDialog(parent, name), type_(type) {
   setHWnd(parent ? parent->getHWnd() : nullptr);
 }
+
+MessageDialog::MessageDialog() : CppDialog(nullptr, "MessageDialog") { illegalMethod("creator"); }
 
 MessageDialog::~MessageDialog() { setHWnd(nullptr); }
 

@@ -13,6 +13,9 @@ class MessageDialog : public CppDialog {
   // 5 Yes/No/Cancel question.
   MessageDialog(CppWidget* parent, const char* name);
   MessageDialog(int type, CppWidget* parent, const char* name);
+  // The class creator: refused, a message dialog needs a parent.
+  MessageDialog();
+  KELVARIN_READERS(MessageDialog, CppDialog)
   // The parent's window is borrowed, never destroyed here.
   ~MessageDialog() override;
 

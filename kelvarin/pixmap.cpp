@@ -4,7 +4,7 @@
 #include "kelvarin/iconfile.h"
 #include "zun/fileutil.h"
 
-QOR_DEFINE_ABSTRACT_CLASS(CppPixmap, CppPrimitive, 1, nullptr)
+QOR_DEFINE_CLASS(CppPixmap, CppPrimitive, 1, QOR_READERS(CppPixmap), nullptr)
 
 namespace {
 
@@ -19,6 +19,8 @@ CppPixmap::CppPixmap(CppWidget* parent, const char* name, int flag)
   WNDPROC replaced = subclassWindow(pixmapWindowProc);
   if (!replacedPixmapProc) replacedPixmapProc = replaced;
 }
+
+CppPixmap::CppPixmap() : CppPrimitive(nullptr, "CppPixmap", 1) { illegalMethod("creator"); }
 
 CppPixmap::~CppPixmap() {
   if (icon_) DestroyIcon(icon_);

@@ -10,6 +10,9 @@ class CppPixmap : public CppPrimitive {
   QOR_CLASS_MEMBERS(CppPixmap)
  public:
   CppPixmap(CppWidget* parent, const char* name, int flag);
+  // The class creator: refused, a pixmap needs a parent.
+  CppPixmap();
+  KELVARIN_READERS(CppPixmap, CppPrimitive)
   ~CppPixmap() override;
 
   // The resource named by the file's base name (without regard to case), else the icon file.

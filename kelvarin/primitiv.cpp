@@ -36,7 +36,7 @@ HFONT windowFont(HWND hWnd) { return reinterpret_cast<HFONT>(SendMessageA(hWnd, 
 
 }  // namespace
 
-QOR_DEFINE_CLASS(CppPrimitive, CppWidget, 1, QOR_NO_READERS, readFontOptions)
+QOR_DEFINE_CLASS(CppPrimitive, CppWidget, 1, QOR_READERS(CppPrimitive), readFontOptions)
 
 int fontSizeStep() { return sizeStep; }
 int fontHeightForStep(int step) { return std::max(4, GetSystemMetrics(SM_CYMENU) - step); }

@@ -11,6 +11,7 @@ class CppPrimitive : public CppWidget {
   CppPrimitive(CppWidget* parent, const char* name, int flag);
   // The class creator's instance: no parent, named "Primitive".
   CppPrimitive();
+  KELVARIN_READERS(CppPrimitive, CppWidget)
 
   void setSensitive(int sensitive);
   // The menu-bar height less the step of "-qorLargeFont", "-qorMediumFont" or "-qorSmallFont".

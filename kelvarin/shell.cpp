@@ -9,7 +9,7 @@
 #include "zun/lookupkey.h"
 #include "zun/orderedc.h"
 
-QOR_DEFINE_CLASS(CppShell, CppComposite, 1, QOR_NO_READERS, nullptr)
+QOR_DEFINE_CLASS(CppShell, CppComposite, 1, QOR_READERS(CppShell), nullptr)
 
 namespace {
 

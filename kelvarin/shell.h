@@ -15,6 +15,7 @@ class CppShell : public CppComposite {
   explicit CppShell(const char* title);
   // Titled with the program's name.
   CppShell();
+  KELVARIN_READERS(CppShell, CppComposite)
   ~CppShell() override;
 
   virtual void setTitle(const String& title);

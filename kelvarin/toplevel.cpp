@@ -7,7 +7,7 @@
 #include "zun/orderedc.h"
 #include "zun/point.h"
 
-QOR_DEFINE_CLASS(CppTopLevel, CppShell, 1, QOR_NO_READERS, nullptr)
+QOR_DEFINE_CLASS(CppTopLevel, CppShell, 1, QOR_READERS(CppTopLevel), nullptr)
 
 const Symbol WinWmMenuSelect("WinWmMenuSelect");
 const Symbol FilesDropped("FilesDropped");

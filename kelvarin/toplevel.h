@@ -25,6 +25,7 @@ class CppTopLevel : public CppShell {
   CppTopLevel();
   explicit CppTopLevel(const char* title);
   CppTopLevel(const char* title, int style);
+  KELVARIN_READERS(CppTopLevel, CppShell)
   ~CppTopLevel() override;
 
   // Sizes the window around its first child, which sits at (1, 1).

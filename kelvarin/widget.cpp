@@ -15,7 +15,7 @@
 #include "zun/lookupkey.h"
 #include "zun/str.h"
 
-QOR_DEFINE_CLASS(CppWidget, Object, 1, QOR_NO_READERS, nullptr)
+QOR_DEFINE_CLASS(CppWidget, Object, 1, QOR_READERS(CppWidget), nullptr)
 
 namespace {
 
@@ -94,6 +94,9 @@ CppWidget::CppWidget() : creationFlag_(1), cursor_(LoadCursorA(nullptr, IDC_ARRO
   const String program = argCount() > 0 ? removeExtension(baseName(String(argument(0)))) : String();
   name_ = copyName(program.chars());
 }
+
+CppWidget::CppWidget(std::istream& in, CppWidget& where) : Object(in, where) { illegalStreamConstructor(); }
+CppWidget::CppWidget(int* fd, CppWidget& where) : Object(fd, where) { illegalBinaryConstructor(); }
 
 CppWidget::~CppWidget() {
   delete[] name_;

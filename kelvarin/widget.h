@@ -7,6 +7,12 @@
 
 extern Class class_CppWidget;
 
+// Widgets are never read: each class's reader constructors pass to its base's, and CppWidget's
+// refuse with ILLEGALMETHOD.
+#define KELVARIN_READERS(ClassName, BaseName)                               \
+  ClassName(std::istream& in, ClassName& where) : BaseName(in, where) {} \
+  ClassName(int* fd, ClassName& where) : BaseName(fd, where) {}
+
 class CppShell;
 class String;
 class Symbol;
@@ -18,6 +24,8 @@ class CppWidget : public Object {
   CppWidget(CppWidget* parent, const char* name, int flag);
   // No parent; named after the program file; the arrow cursor.
   CppWidget();
+  CppWidget(std::istream& in, CppWidget& where);
+  CppWidget(int* fd, CppWidget& where);
   CppWidget(const CppWidget&) = delete;
   CppWidget& operator=(const CppWidget&) = delete;
   // Leaves the parent, unregisters and destroys the window.

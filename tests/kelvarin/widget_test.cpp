@@ -2,7 +2,12 @@
 #include <string>
 
 #include "kelvarin_fixture.h"
+#include "kelvarin/framebox.h"
+#include "kelvarin/msgdialo.h"
+#include "kelvarin/pixmap.h"
 #include "zun/error.h"
+#include "zun/integer.h"
+#include "zun/storetext.h"
 #include "zun/qorexcep.h"
 #include "zun/str.h"
 
@@ -117,6 +122,34 @@ TEST_F(Widget, AncestryStopsAtTheTopLevelAndRefusesBrokenChains) {
     EXPECT_EQ(e->code(), CASTBADCL);
     delete e;
   }
+}
+
+// Runs f, which must raise; answers the error code (the exception is deleted).
+template <typename F>
+int raisedCode(F f) {
+  try {
+    f();
+  } catch (QorException* e) {
+    const int code = e->code();
+    delete e;
+    return code;
+  }
+  return -1;
+}
+
+TEST_F(Widget, WidgetsAreNeverStoredOrReadAndSomeHaveNoCreator) {
+  std::ostringstream out;
+  EXPECT_EQ(raisedCode([&] { storeObject(out, top); }), ILLEGALMETHOD);
+  // An Integer's record renamed to the class and signature of a top level.
+  std::ostringstream plain;
+  storeObject(plain, Integer(1));
+  std::string record = plain.str();
+  const std::string integer = std::string("Integer.") + std::to_string(Integer(1).classSignature());
+  record.replace(record.find(integer), integer.size(), "CppTopLevel." + std::to_string(top.classSignature()));
+  std::istringstream in(record);
+  EXPECT_EQ(raisedCode([&] { delete readText(in, ""); }), ILLEGALMETHOD) << record;
+  for (const Class* cls : {&class_MessageDialog, &class_CppPixmap, &class_FrameBox})
+    EXPECT_EQ(raisedCode([&] { delete cls->create(); }), ILLEGALMETHOD) << cls->name();
 }
 
 TEST_F(Widget, ShiftAndControlAreNeverForwardedToTheParent) {
