@@ -45,7 +45,7 @@ function(qor_test folder)
   if(NOT ARG_OWN_MAIN)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
-  add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
+  add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/scripts/run-gtest.sh $<TARGET_FILE:${name}> --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES TIMEOUT 900
     ENVIRONMENT "QOR_HEADLESS=1;ASAN_OPTIONS=detect_leaks=1:allow_user_segv_handler=1:handle_segv=0:handle_sigfpe=0:handle_sigill=0:handle_sigbus=0")
 endfunction()
