@@ -11,6 +11,7 @@
 #include "kelvarin/primitiv.h"
 #include "kelvarin/toplevel.h"
 #include "platform/testing.h"
+#include "zun/qorexcep.h"
 
 namespace kt {
 
@@ -53,6 +54,19 @@ class ErrCapture {
   std::ostringstream text_;
   std::streambuf* old_;
 };
+
+// Runs f, which must raise; answers the error code (the exception is deleted).
+template <typename F>
+int raisedCode(F f) {
+  try {
+    f();
+  } catch (QorException* e) {
+    const int code = e->code();
+    delete e;
+    return code;
+  }
+  return -1;
+}
 
 // Runs loop steps of the toolkit (with its accelerator step) while anything is waiting.
 inline void drain() { processPendingEvents(); }

@@ -124,19 +124,6 @@ TEST_F(Widget, AncestryStopsAtTheTopLevelAndRefusesBrokenChains) {
   }
 }
 
-// Runs f, which must raise; answers the error code (the exception is deleted).
-template <typename F>
-int raisedCode(F f) {
-  try {
-    f();
-  } catch (QorException* e) {
-    const int code = e->code();
-    delete e;
-    return code;
-  }
-  return -1;
-}
-
 TEST_F(Widget, WidgetsAreNeverStoredOrReadAndSomeHaveNoCreator) {
   std::ostringstream out;
   EXPECT_EQ(raisedCode([&] { storeObject(out, top); }), ILLEGALMETHOD);
