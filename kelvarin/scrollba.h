@@ -1,0 +1,67 @@
+// CppScrollbar: a proportional scroll bar over the "scrollbar" control, reporting steps and drags.
+#pragma once
+
+#include "kelvarin/primitiv.h"
+
+extern Class class_CppScrollbar;
+
+// Fired on the bar: a step (Integer: -1/+1 a line, -10/+10 a press beside the thumb) and a drag
+// of the thumb (Float: the thumb's position).
+extern const Symbol JumpThumb;
+extern const Symbol StartMoveThumb;
+extern const Symbol MoveThumb;
+extern const Symbol EndMoveThumb;
+
+// The control's range: positions are kept as 0 to kScrollRange.
+constexpr int kScrollRange = 10000;
+
+class CppScrollbar : public CppPrimitive {
+  QOR_CLASS_MEMBERS(CppScrollbar)
+ public:
+  CppScrollbar(CppWidget* parent, int vertical, const char* name, int flag);
+  // The class creator: refused, a scroll bar needs a parent.
+  CppScrollbar();
+  KELVARIN_READERS(CppScrollbar, CppPrimitive)
+  ~CppScrollbar() override;
+
+  // Position and size are fractions of the bar; the size is kept in [0.001, 1] and the position
+  // in [0, 1 - size].
+  void setValues(double position, double size);
+  void getValues(double& position, double& size);
+  double position();
+  double thumbSize() const { return thumbSize_; }
+  // Keeps the size, shrinking it only when position + size would pass the end.
+  void setPosition(double position);
+  void setThumbSize(double size);
+
+  double lineStep() const { return lineStep_ / static_cast<double>(kScrollRange); }
+  double pageStep() const { return pageStep_ / static_cast<double>(kScrollRange); }
+  // Steps are fractions of the bar, limited to [0, 1].
+  void setLineStep(double step);
+  void setPageStep(double step);
+  void setSteps(double line, double page);
+  // On: the bar moves itself by a line or page step on each "JumpThumb". Off: its users move it.
+  void setJumpHandling(int on);
+
+  // Draws the proportional thumb over the control's own painting.
+  void paintThumb();
+  // Shaft coordinates: pos from the end of the first arrow, length of the shaft.
+  void pressInShaft(int pos, int length);
+  void dragTo(int pos, int length);
+  void endDrag();
+
+ private:
+  int onLineJump(Cback& cb);
+  int onFollow(Cback& cb);
+  int onJump(Cback& cb);
+
+  int lineStep_ = 100;
+  int pageStep_ = 1000;
+  float thumbSize_ = 0.01f;
+};
+
+LRESULT CALLBACK scrollbarWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Thumb position of a drag to d pixels past its start on a shaft whose thumb can travel
+// `travel` pixels; in [0, 1 - size].
+double dragPosition(double d, double travel, double size);
