@@ -1,0 +1,86 @@
+// CppLabel: the label text, sizing to it and the key forwarding that buttons share.
+#include "kelvarin/label.h"
+
+#include <cstring>
+#include <string>
+
+QOR_DEFINE_CLASS(CppLabel, CppPrimitive, 1, QOR_READERS(CppLabel), nullptr)
+
+namespace {
+
+WNDPROC replacedKeyProc = nullptr;
+
+// Space keeps its native meaning of pushing the button; other keys may move the focus.
+LRESULT CALLBACK keyForwardingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if ((message == WM_KEYDOWN || message == WM_KEYUP) && wParam != VK_SPACE) {
+    if (CppWidget* w = widgetOfHwnd(hWnd)) {
+      if (w->forwardKeyToParent(static_cast<int>(wParam), message == WM_KEYUP)) return 0;
+    }
+  }
+  return CallWindowProcA(replacedKeyProc, hWnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+CppLabel::CppLabel(CppWidget* parent, const char* name, int flag)
+    : CppPrimitive(parent, name, flag), label_(name) {
+  createWindow("static", name, static_cast<int>(WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOPREFIX), 0, 0, 5, 10);
+  setDefaultFont(0);
+  fitToText();
+  setTraversalOn(0);
+}
+
+CppLabel::CppLabel(CppWidget* parent, const char* name, int flag, const char* windowClass, int style)
+    : CppPrimitive(parent, name, flag), label_(name) {
+  createWindow(windowClass, name, style, 0, 0, 5, 5);
+  setDefaultFont(0);
+  fitToText();
+  setTraversalOn(1);
+  WNDPROC replaced = subclassWindow(keyForwardingProc);
+  if (!replacedKeyProc) replacedKeyProc = replaced;
+}
+
+CppLabel::CppLabel(Unrealized, const char* name) : CppPrimitive(nullptr, name, 1), label_(name) {}
+
+CppLabel::CppLabel() : CppLabel(Unrealized{}, "CppLabel") { illegalMethod("creator"); }
+
+CppLabel::~CppLabel() { deleteFont(); }
+
+void CppLabel::setLabel(const String& text) {
+  label_ = text;
+  SetWindowTextA(getHWnd(), label_.chars());
+  if (!isManaged()) fitToText();
+}
+
+void CppLabel::setMnemonic(char c) {
+  const char* text = label_.chars();
+  const char* at = c ? std::strchr(text, c) : nullptr;
+  if (!at) return;
+  std::string marked(text);
+  marked.insert(static_cast<size_t>(at - text), "&");
+  SetWindowLongA(getHWnd(), GWL_STYLE, GetWindowLongA(getHWnd(), GWL_STYLE) & ~SS_NOPREFIX);
+  setLabel(String(marked.c_str()));
+}
+
+void CppLabel::setAlignment(LONG alignment) {
+  const LONG style = GetWindowLongA(getHWnd(), GWL_STYLE);
+  SetWindowLongA(getHWnd(), GWL_STYLE, (style & ~(SS_CENTER | SS_RIGHT)) | alignment);
+}
+
+void CppLabel::alignLeft() { setAlignment(SS_LEFT); }
+void CppLabel::alignRight() { setAlignment(SS_RIGHT); }
+
+void CppLabel::textMargins(int& extraWidth, int& extraHeight, int& extraColumns, int& extraLines) {
+  extraWidth = 0;
+  extraHeight = 6;
+  extraColumns = 6;
+  extraLines = 0;
+}
+
+void CppLabel::fitToText() {
+  int extraWidth, extraHeight, extraColumns, extraLines;
+  textMargins(extraWidth, extraHeight, extraColumns, extraLines);
+  int w = 0, h = 0;
+  textExtent(label_, w, h, extraLines, extraColumns);
+  resize(w + extraWidth, h + extraHeight);
+}
