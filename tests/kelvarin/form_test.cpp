@@ -9,23 +9,6 @@
 namespace kt {
 namespace {
 
-struct Rect {
-  int x, y, width, height;
-  bool operator==(const Rect& o) const {
-    return x == o.x && y == o.y && width == o.width && height == o.height;
-  }
-};
-
-std::ostream& operator<<(std::ostream& out, const Rect& r) {
-  return out << "(" << r.x << ", " << r.y << ", " << r.width << " x " << r.height << ")";
-}
-
-Rect rectOf(CppWidget* w) {
-  Rect r{};
-  w->widgetRect(r.x, r.y, r.width, r.height);
-  return r;
-}
-
 // Child a is 40 x 20 and made first, child b is 60 x 30.
 struct Case {
   const char* name;

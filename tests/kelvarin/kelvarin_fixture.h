@@ -55,6 +55,22 @@ class ErrCapture {
   std::streambuf* old_;
 };
 
+// A widget's rectangle in its parent, as widgetRect answers it.
+struct Rect {
+  int x, y, width, height;
+  bool operator==(const Rect& o) const { return x == o.x && y == o.y && width == o.width && height == o.height; }
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Rect& r) {
+  return out << "(" << r.x << ", " << r.y << ", " << r.width << " x " << r.height << ")";
+}
+
+inline Rect rectOf(CppWidget* w) {
+  Rect r{};
+  w->widgetRect(r.x, r.y, r.width, r.height);
+  return r;
+}
+
 // Runs f, which must raise; answers the error code (the exception is deleted).
 template <typename F>
 int raisedCode(F f) {
