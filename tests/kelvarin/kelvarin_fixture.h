@@ -5,12 +5,15 @@
 
 #include <iostream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "kelvarin/composit.h"
 #include "kelvarin/loop.h"
 #include "kelvarin/primitiv.h"
 #include "kelvarin/toplevel.h"
 #include "platform/testing.h"
+#include "zun/cback.h"
 #include "zun/qorexcep.h"
 
 namespace kt {
@@ -82,6 +85,16 @@ int raisedCode(F f) {
     return code;
   }
   return -1;
+}
+
+// The reasons of the firings recorded by recordReason, in order.
+inline std::vector<std::string>& firedReasons() {
+  static std::vector<std::string> reasons;
+  return reasons;
+}
+inline int recordReason(Cback& cb) {
+  firedReasons().push_back(cb.reason().chars());
+  return 0;
 }
 
 // Runs loop steps of the toolkit (with its accelerator step) while anything is waiting.

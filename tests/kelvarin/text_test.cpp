@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kelvarin/viewport.h"
 #include "kelvarin_fixture.h"
 #include "zun/cback.h"
 #include "zun/error.h"
@@ -13,12 +14,7 @@
 namespace kt {
 namespace {
 
-std::vector<std::string> events;
-
-int record(Cback& cb) {
-  events.push_back(cb.reason().chars());
-  return 0;
-}
+std::vector<std::string>& events = firedReasons();
 
 // Typed 'x' becomes 'y'; typed 'z' is dropped.
 int rewrite(Cback& cb) {
@@ -45,7 +41,7 @@ class Text : public ::testing::Test {
     T* text = new T(box_, name, 0);
     text->resize(200, 60);
     for (const Symbol* s : {&CppTextChanged, &FocusInCback, &FocusOutCback, &TextActivate})
-      text->addCallback(*s, record, nil);
+      text->addCallback(*s, recordReason, nil);
     return text;
   }
   // Client point of a raw position, a little inside the character.
@@ -264,6 +260,15 @@ TEST_F(Text, TheBorderIsSunkenWhenButtonsHaveTheWindowColour) {
     EXPECT_EQ(shadowed, flat);
   }
   wintest::setSysColor(COLOR_BTNFACE, face);
+}
+
+TEST_F(Text, ATextInAViewportHasScrollBarsOfItsOwn) {
+  CppViewport* viewport = new CppViewport(box_, "viewport", 0);
+  CppText* inside = new CppText(viewport, "inside", 0);
+  CppText* outside = new CppText(box_, "outside", 0);
+  const LONG bars = WS_VSCROLL | WS_HSCROLL;
+  EXPECT_EQ(GetWindowLongA(inside->getHWnd(), GWL_STYLE) & bars, bars);
+  EXPECT_EQ(GetWindowLongA(outside->getHWnd(), GWL_STYLE) & bars, 0);
 }
 
 TEST(TextClasses, TheCreatorsAreRefused) {
