@@ -147,6 +147,25 @@ TEST_F(List, KeyboardPressDecidesWhatTheEnterTestSees) {
   EXPECT_EQ(events, Events{"ListDoubleClick"});
 }
 
+CppList* doomed = nullptr;
+int deleteTheList(Cback&) {
+  delete doomed;
+  doomed = nullptr;
+  return 0;
+}
+
+TEST_F(List, AKeyboardPressThatDeletesTheListEndsTheEnterTest) {
+  doomed = make(0);
+  doomed->addCallback(KeyboardPress, deleteTheList, nil);
+  doomed->setFocus();
+  drain();
+  wintest::pressKey(VK_RETURN);
+  drain();
+  EXPECT_EQ(doomed, nullptr);
+  EXPECT_EQ(box_->size(), 0u);
+  EXPECT_EQ(events, Events{});
+}
+
 TEST_F(List, ShiftTabGoesToTheComposite) {
   Pane* before = new Pane(box_, "before");
   CppList* list = make(0);
