@@ -1,6 +1,8 @@
 // FrameBox: layout around its one child and the painting of its edge.
 #include "kelvarin/framebox.h"
 
+#include "kelvarin/edges.h"
+
 #include "zun/error.h"
 
 QOR_DEFINE_CLASS(FrameBox, CppComposite, 1, QOR_READERS(FrameBox), nullptr)
@@ -9,18 +11,6 @@ namespace {
 
 WNDPROC replacedFrameProc = nullptr;
 constexpr int kEdge = 2;
-
-// Top-left and bottom-right edges of one rectangle, as GDI draws lines (end points excluded).
-void drawRect(HDC dc, int left, int top, int right, int bottom, HPEN topLeft, HPEN bottomRight) {
-  SelectObject(dc, topLeft);
-  MoveToEx(dc, left, bottom, nullptr);
-  LineTo(dc, left, top);
-  LineTo(dc, right + 1, top);
-  SelectObject(dc, bottomRight);
-  MoveToEx(dc, right, top + 1, nullptr);
-  LineTo(dc, right, bottom);
-  LineTo(dc, left, bottom);
-}
 
 void paintFrame(HWND hWnd, int style) {
   PAINTSTRUCT ps{};
@@ -36,8 +26,8 @@ void paintFrame(HWND hWnd, int style) {
       {true, false, false, true}, {false, true, true, false}, {true, false, true, false}, {false, true, false, true}};
   const bool* pens = darkFirst[style & 3];
   HGDIOBJ oldPen = SelectObject(dc, dark);
-  drawRect(dc, 0, 0, right, bottom, pens[0] ? dark : light, pens[1] ? dark : light);
-  if (threeD) drawRect(dc, 1, 1, right - 1, bottom - 1, pens[2] ? dark : light, pens[3] ? dark : light);
+  drawEdgeRect(dc, 0, 0, right, bottom, pens[0] ? dark : light, pens[1] ? dark : light);
+  if (threeD) drawEdgeRect(dc, 1, 1, right - 1, bottom - 1, pens[2] ? dark : light, pens[3] ? dark : light);
   SelectObject(dc, oldPen);
   DeleteObject(dark);
   DeleteObject(light);

@@ -1,5 +1,6 @@
 // The window procedures of CppText and LineText: callbacks, keys for the traversal and the
 // primary selection.
+#include "kelvarin/edges.h"
 #include "kelvarin/text.h"
 
 #include "zun/integer.h"
@@ -31,16 +32,8 @@ void paintBorder(HWND hWnd, CppText* text) {
   HPEN shadow = CreatePen(PS_SOLID, 0, GetSysColor(COLOR_BTNSHADOW));
   HPEN light = CreatePen(PS_SOLID, 0, GetSysColor(COLOR_BTNHIGHLIGHT));
   HGDIOBJ old = SelectObject(dc, shadow);
-  for (int ring = 0; ring < 2; ++ring, ++left, ++top, --right, --bottom) {
-    SelectObject(dc, shadow);
-    MoveToEx(dc, left, bottom, nullptr);
-    LineTo(dc, left, top);
-    LineTo(dc, right + 1, top);
-    SelectObject(dc, light);
-    MoveToEx(dc, right, top + 1, nullptr);
-    LineTo(dc, right, bottom);
-    LineTo(dc, left, bottom);
-  }
+  for (int ring = 0; ring < 2; ++ring, ++left, ++top, --right, --bottom)
+    drawEdgeRect(dc, left, top, right, bottom, shadow, light);
   SelectObject(dc, old);
   ReleaseDC(hWnd, dc);
   DeleteObject(shadow);
