@@ -2,21 +2,10 @@
 // deleting, the clipboard keys, selection with the mouse (captured, scrolling while outside, the
 // toolkit's synthetic presses), scrolling and its scroll bars, and a few pixels of its look.
 #include "platform/controls/clipboard_text.h"
-#include "tests/platform/controls_test_support.h"
+#include "tests/platform/edit_test_support.h"
 
 namespace ctltest {
 namespace {
-
-constexpr DWORD kMultiLine = WS_BORDER | ES_WANTRETURN | ES_NOHIDESEL | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_MULTILINE;
-constexpr DWORD kSingleLine = WS_BORDER | ES_AUTOHSCROLL | ES_NOHIDESEL;
-
-std::pair<int, int> selection(HWND edit) {
-  DWORD start = 0, end = 0;
-  SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-  return {static_cast<int>(start), static_cast<int>(end)};
-}
-
-void select(HWND edit, int start, int end) { SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(start), end); }
 
 POINT pointOf(HWND edit, int position) {
   const LRESULT p = SendMessageA(edit, EM_POSFROMCHAR, static_cast<WPARAM>(position), 0);

@@ -1,21 +1,10 @@
 // The "edit" control's messages: EM_SETSEL and EM_GETSEL (the -1 forms), the line queries,
 // EM_REPLACESEL, WM_SETTEXT and the timing of EN_CHANGE, single-level undo, the text limit and
 // read-only mode, as the toolkit's CppText and LineText use them.
-#include "tests/platform/controls_test_support.h"
+#include "tests/platform/edit_test_support.h"
 
 namespace ctltest {
 namespace {
-
-constexpr DWORD kMultiLine = WS_BORDER | ES_WANTRETURN | ES_NOHIDESEL | ES_AUTOHSCROLL | ES_AUTOVSCROLL | ES_MULTILINE;
-constexpr DWORD kSingleLine = WS_BORDER | ES_AUTOHSCROLL | ES_NOHIDESEL;
-
-std::pair<int, int> selection(HWND edit) {
-  DWORD start = 0, end = 0;
-  SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-  return {static_cast<int>(start), static_cast<int>(end)};
-}
-
-void select(HWND edit, int start, int end) { SendMessageA(edit, EM_SETSEL, static_cast<WPARAM>(start), end); }
 
 void replace(HWND edit, const char* text, BOOL canUndo = FALSE) {
   SendMessageA(edit, EM_REPLACESEL, canUndo, reinterpret_cast<LPARAM>(text));
