@@ -1,0 +1,138 @@
+// FileMenu: the File pulldown of an editor window with the state behind it (file name, unsaved
+// work, title), and the file, selection, help and message services every editor calls.
+#pragma once
+
+#include "platform/win32.h"
+#include "zun/object.h"
+#include "zun/str.h"
+
+extern Class class_FileMenu;
+class CppWidget;
+class FileSelectDialog;
+class MenuBar;
+class MessageDialog;
+class PulldownMenu;
+class Symbol;
+
+extern const Symbol FileMenuNew;
+extern const Symbol FileMenuLoad;
+extern const Symbol FileMenuSave;
+extern const Symbol FileMenuSaveAs;
+extern const Symbol FileMenuExit;
+extern const Symbol FileMenuQuit;
+extern const Symbol FileMenuKill;
+extern const Symbol FileMenuPrint;
+extern const Symbol FileMenuHelp;
+
+class FileMenu : public Object {
+  QOR_CLASS_MEMBERS(FileMenu)
+
+ public:
+  // Builds the File pulldown on the bar.
+  FileMenu(MenuBar* menuBar, const String& fileName, const String& defaultExtension, int withPrint);
+  FileMenu(MenuBar* menuBar, int withPrint, const String& fileName, const String& defaultExtension);
+  // Takes a pulldown the window built itself: no items, no handler on it.
+  FileMenu(PulldownMenu* menu, const String& fileName, const String& defaultExtension,
+           int hookCloseRequest);
+  // The class creator: refused, a FileMenu needs its window.
+  FileMenu();
+  FileMenu(std::istream& in, FileMenu& where);
+  FileMenu(int* fd, FileMenu& where);
+  FileMenu(const FileMenu&) = delete;
+  FileMenu& operator=(const FileMenu&) = delete;
+  ~FileMenu() override;
+
+  void storer(std::ostream& out) const override;
+  void storer(int* fd) const override;
+
+  // --- file name, unsaved work, title ---
+  String fileName() const { return fileName_; }
+  void setFileName(const String& name, const String& extension);
+  void setChanged(int changed);
+  int isChanged() const { return changed_; }
+  // Non-zero: the caller must stop.
+  int askSaveWork();
+  int askContinueUnsaved();
+  void saveOrSaveAs(int exitAfter);
+  void disableChoice(const Symbol& choice, int disable);
+  void enableChoice(const Symbol& choice) { disableChoice(choice, 0); }
+  void acceptDroppedFiles(int accept);
+  void updateTitle();
+
+  PulldownMenu* menu() const { return menu_; }
+  CppWidget* topLevel() const { return topLevel_; }
+  const String& directory() const { return directory_; }
+  const String& extension() const { return extension_; }
+  const String& defaultExtension() const { return defaultExtension_; }
+  // True in the restricted mode ("no-file"): "Restore" instead of "New" and "Open...".
+  bool restrictedMode() const;
+
+  // --- messages ---
+  int showMessage(const String& text, const String& title, int type);
+  void informationMessage(const String& text);
+  void errorMessage(const String& text);
+  void warningMessage(const String& text);
+  // 1 for OK, 0 for Cancel.
+  int questionMessage(const String& text, int defaultYes = 1);
+  // 1 Yes, -1 No, 0 Cancel.
+  int questionCancelMessage(const String& text);
+  void workingMessage(const String& text);
+  void endWorkingMessage();
+  // Nestable: only restoreCursor with the outermost token (-1) brings the cursor back.
+  int setBusyCursor();
+  void restoreCursor(int token);
+
+  // --- object and text files; message is interactiveMessage to have errors shown ---
+  static String interactiveMessage;
+  Object* readObjectFile(const String& name, const char* className, Object* into, String& message);
+  Object* readObjectString(const String& text, const char* className, Object* into, String& message);
+  int saveObjectFile(const String& name, Object* object, String& message);
+  int writeObjectString(String& text, Object* object, String& message);
+  String readTextFile(const String& name, String& message);
+  int saveTextFile(const String& name, const String& text, String& message);
+  int checkFileExists(const String& name, String& message);
+  int checkFileReadable(const String& name, String& message);
+  int checkFileWritable(const String& name, String& message, int withBackups);
+  int confirmOverwrite(const String& newName, const String& currentName, String& message);
+
+  // --- file and directory selection ---
+  int fileSelection(String& fileName, const String& title = "", const String& label = "",
+                    const String& extension = "", const String& helpTopic = "");
+  int directorySelection(String& directory, const String& title = "", const String& label = "",
+                         const String& extension = "", const String& helpTopic = "");
+  // The name of a file dropped on the window while it is being opened; null otherwise.
+  static const String* droppedFile;
+
+  // --- help ---
+  // A null owner means the top level.
+  void showHelp(const String& keyword, const String& helpFile, CppWidget* owner = nullptr);
+  static int findHelpFile(String& name);
+  static String findHelpText(const String& keyword, const String& helpFile);
+  static String shellExecuteError(int code, const String& fileName);
+
+ private:
+  void buildMenu(MenuBar* menuBar, int withPrint);
+  void initFields(const String& defaultExtension);
+  int fileMenuChoice(Cback& cb);
+  int closeRequested(Cback& cb);
+  int filesDropped(Cback& cb);
+  int helpPressed(Cback& cb);
+  int showIfInteractive(const String& message, String& target);
+  void prepareSelectDialog(FileSelectDialog* dialog, const String& fileName, const String& title,
+                           const String& label, const String& ext);
+
+  String directory_;
+  String fileName_;
+  FileSelectDialog* fileDialog_ = nullptr;  // owned, made by the first fileSelection
+  MessageDialog* workingDialog_ = nullptr;  // owned, made by the first workingMessage
+  PulldownMenu* menu_ = nullptr;            // the window's, not owned
+  CppWidget* topLevel_ = nullptr;
+  String extension_;
+  int changed_ = 0;
+  HCURSOR savedCursor_ = reinterpret_cast<HCURSOR>(-1);
+  String defaultExtension_;
+};
+
+// Free checks: they never show a dialog themselves.
+int checkDirectoryReadable(const String& dir, String& message);
+int checkDirectoryWritable(const String& dir, String& message);
