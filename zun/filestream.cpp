@@ -145,6 +145,12 @@ void Ostream::close() {
   stream_ = nullptr;
 }
 
+bool Ostream::sync() {
+  if (!stream_->flush()) return false;
+  if (!file_) return true;
+  return std::fflush(file_) == 0 && ::fsync(fileno(file_)) == 0;
+}
+
 long Ostream::streamPosition() const { return static_cast<long>(stream_->tellp()); }
 void Ostream::flushStream() const { stream_->flush(); }
 

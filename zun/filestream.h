@@ -84,6 +84,9 @@ class Ostream : public FileStreamBase {
   void attach(std::ostream* stream);
   void close();
   std::ostream& stream() const { return *stream_; }
+  // Writes out what the stream holds and, for a file opened here, has the system put the file on
+  // disk; false (errno set) when either step fails.
+  bool sync();
 
   std::ostream& operator<<(const Object& ob);
   std::ostream& operator<<(const char* text);

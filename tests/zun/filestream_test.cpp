@@ -1,6 +1,7 @@
 // Istream and Ostream: opening, owning and closing files, sizes, and their errors.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <sstream>
 
 #include "raised.h"
@@ -18,6 +19,20 @@ TEST(FileStreams, OstreamCreatesOrEmptiesAndCompletesOnDelete) {
     out << String("obj");
   }
   EXPECT_EQ(TempDir::read("out.txt"), "line 1\nobj");
+}
+
+TEST(FileStreams, SyncWritesOutBeforeCloseAndReportsAFullDevice) {
+  TempDir dir;
+  Ostream out(String("out.txt"));
+  out << "kept";
+  EXPECT_TRUE(out.sync());
+  EXPECT_EQ(TempDir::read("out.txt"), "kept");
+
+  Ostream full(String("/dev/full"));
+  full << "lost";
+  errno = 0;
+  EXPECT_FALSE(full.sync());
+  EXPECT_EQ(errno, ENOSPC);
 }
 
 TEST(FileStreams, IstreamReadsWordsNumbersAndCharacters) {
