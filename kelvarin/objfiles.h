@@ -1,0 +1,40 @@
+// Object and text files of the editors: reading with a class check, saving that never loses the
+// previous file, and the access checks made before a file or directory is used.
+#pragma once
+
+#include "zun/str.h"
+
+// How a file service shows a message it must show: the owner's "Error" box and OK/Cancel question.
+class MessageSink {
+ public:
+  virtual ~MessageSink() = default;
+  virtual void showError(const String& text) = 0;
+  virtual int askQuestion(const String& text) = 0;  // 1 OK, 0 Cancel
+};
+
+// Every service sets `message` to "" on success and to the error text on failure; with a sink
+// (the caller passed the interactive message) the error is shown too. None of them raises.
+namespace objfiles {
+
+// The object read (the caller's), or null. Without `into`, `className` (may be null) must name a
+// registered class and the object must be exactly of it; with `into`, the reader checks.
+Object* readObjectFile(const String& name, const char* className, Object* into, String& message, MessageSink* sink);
+Object* readObjectString(const String& text, const char* className, Object* into, String& message,
+                         MessageSink* sink);
+// Writes a temporary file next to `name`, puts it on disk, keeps the old file as the backup and
+// gives the temporary the name. 1 saved, 0 failed.
+int saveObjectFile(const String& name, Object* object, String& message, MessageSink* sink);
+int writeObjectString(String& text, Object* object, String& message, MessageSink* sink);
+// Lines end in "\r\n", except a last line that had no line end.
+String readTextFile(const String& name, String& message, MessageSink* sink);
+int saveTextFile(const String& name, const String& text, String& message, MessageSink* sink);
+
+int checkFileExists(const String& name, String& message, MessageSink* sink);
+int checkFileReadable(const String& name, String& message, MessageSink* sink);
+// withBackups: the temporary and backup names (name + ".tmp", name + ".bak") must be writable too.
+int checkFileWritable(const String& name, String& message, int withBackups, MessageSink* sink);
+// 1 when the caller may write to newName: it does not exist, it is the current file, or the
+// user agreed to overwrite it (only asked with a sink).
+int confirmOverwrite(const String& newName, const String& currentName, String& message, MessageSink* sink);
+
+}  // namespace objfiles

@@ -1,0 +1,312 @@
+// Object and text files: reading with class checks, saving through the temporary and backup
+// files (also when the disk is full), text files, and the access checks.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <sstream>
+#include <string>
+
+#include "file_service_helpers.h"
+#include "kelvarin/filemenu.h"
+#include "kelvarin/objfiles.h"
+#include "kelvarin_fixture.h"
+#include "tests/zun/temp_dir.h"
+#include "zun/fileutil.h"
+#include "zun/orderedc.h"
+#include "zun/sortedcl.h"
+#include "zun/storetext.h"
+#include "zun/str.h"
+
+namespace kt {
+namespace {
+
+std::string storedText(const Object& ob) {
+  std::ostringstream out;
+  storeObject(out, ob);
+  return out.str();
+}
+
+// The graph the tests store: an ordered collection of two strings.
+struct Doors {
+  Doors() {
+    cltn.add(new String("door"));
+    cltn.add(new String("wall"));
+  }
+  ~Doors() { cltn.destroyContents(); }
+  OrderedCltn cltn;
+};
+
+// The reader's own text for a stored form, as the guarded reader reports it.
+std::string readerError(const std::string& text) {
+  String error;
+  tryReadText(error, text.c_str(), "", nil);
+  return error.chars();
+}
+
+void freeRead(Object* ob) {
+  if (ob) ob->destroyDeep();
+}
+
+TEST(ObjectFiles, ReadingChecksTheClassOfTheStoredGraph) {
+  TempDir dir;
+  Doors doors;
+  SortedCltn sorted;
+  sorted.add(new String("door"));
+  const std::string damaged = ":OrderedCltn.1{ garbage";
+  TempDir::write("doors.str", storedText(doors.cltn));
+  TempDir::write("sorted.str", storedText(sorted));
+  TempDir::write("empty.str", "");
+  TempDir::write("damaged.str", damaged);
+  sorted.destroyContents();
+  struct Case {
+    const char* file;
+    const char* className;
+    std::string message;  // empty: the graph comes back
+  };
+  const Case cases[] = {
+      {"doors.str", "OrderedCltn", ""},
+      {"doors.str", nullptr, ""},
+      {"sorted.str", nullptr, ""},
+      {"sorted.str", "OrderedCltn", "Read bad class\n\nexpected class OrderedCltn\n\nread class SortedCltn"},
+      {"doors.str", "NoSuchClass", "NoSuchClass\n\n Unknown class name"},
+      {"empty.str", nullptr, "empty.str\n\n Bad file"},
+      {"damaged.str", "OrderedCltn", readerError(damaged)},
+      {"missing.str", nullptr,
+       "missing.str\n\n Read error on the file\n\n[CANNOT_OPEN] cannot open file missing.str with mode r for Istream "
+       "class"},
+  };
+  for (const Case& c : cases) {
+    String message("stale");
+    Object* ob = objfiles::readObjectFile(c.file, c.className, nullptr, message, nullptr);
+    EXPECT_EQ(message.chars(), c.message) << c.file << " " << (c.className ? c.className : "(any)");
+    EXPECT_EQ(ob == nullptr, !c.message.empty()) << c.file;
+    if (ob && std::string(c.file) == "doors.str") {
+      EXPECT_TRUE(doors.cltn.isEqual(*ob));
+    }
+    freeRead(ob);
+  }
+}
+
+TEST(ObjectFiles, ReadingFromAStringHasItsOwnNilText) {
+  Doors doors;
+  const String stored(storedText(doors.cltn).c_str());
+  String message;
+  Object* ob = objfiles::readObjectString(stored, "OrderedCltn", nullptr, message, nullptr);
+  ASSERT_NE(ob, nullptr);
+  EXPECT_TRUE(doors.cltn.isEqual(*ob));
+  freeRead(ob);
+  EXPECT_EQ(objfiles::readObjectString(stored, "ArrayOb", nullptr, message, nullptr), nullptr);
+  EXPECT_STREQ(message, "Read bad class\n\nexpected class ArrayOb\n\nread class OrderedCltn");
+  EXPECT_EQ(objfiles::readObjectString("", nullptr, nullptr, message, nullptr), nullptr);
+  EXPECT_STREQ(message, "Bad string to read");
+}
+
+TEST(ObjectFiles, ReadingIntoAnObjectLeavesTheClassCheckToTheReader) {
+  Doors doors;
+  const String stored(storedText(doors.cltn).c_str());
+  OrderedCltn into;
+  String message;
+  EXPECT_EQ(objfiles::readObjectString(stored, "OrderedCltn", &into, message, nullptr), &into);
+  EXPECT_STREQ(message, "");
+  EXPECT_TRUE(doors.cltn.isEqual(into));
+  into.destroyContents();
+
+  SortedCltn wrong;
+  EXPECT_EQ(objfiles::readObjectString(stored, "SortedCltn", &wrong, message, nullptr), nullptr);
+  EXPECT_NE(std::string(message.chars()).find("OrderedCltn"), std::string::npos) << message.chars();
+  EXPECT_EQ(wrong.size(), 0u);
+}
+
+TEST(ObjectFiles, OnlyTheInteractiveCallerSeesTheError) {
+  TempDir dir;
+  RecordingSink sink;
+  String quiet;
+  EXPECT_EQ(objfiles::readObjectFile("empty.str", nullptr, nullptr, quiet, nullptr), nullptr);
+  EXPECT_EQ(objfiles::checkFileExists("gone", quiet, nullptr), 0);
+  EXPECT_TRUE(sink.errors.empty());
+  String shown;
+  EXPECT_EQ(objfiles::checkFileExists("gone", shown, &sink), 0);
+  EXPECT_STREQ(shown, "gone\n\n The file does not exist");
+  EXPECT_EQ(sink.errors, std::vector<std::string>{"gone\n\n The file does not exist"});
+}
+
+TEST(ObjectFiles, SavingKeepsThePreviousFileAsTheBackup) {
+  TempDir dir;
+  Doors doors;
+  String message("stale");
+  // A new file: no backup is made.
+  ASSERT_EQ(objfiles::saveObjectFile("x.str", &doors.cltn, message, nullptr), 1);
+  EXPECT_STREQ(message, "");
+  EXPECT_EQ(TempDir::read("x.str"), storedText(doors.cltn));
+  EXPECT_FALSE(fileAccess("x.bak", 0));
+  // An existing file and an older backup: the backup becomes the previous file.
+  TempDir::write("x.str", "previous");
+  TempDir::write("x.bak", "older");
+  ASSERT_EQ(objfiles::saveObjectFile("x.str", &doors.cltn, message, nullptr), 1);
+  EXPECT_EQ(TempDir::read("x.str"), storedText(doors.cltn));
+  EXPECT_EQ(TempDir::read("x.bak"), "previous");
+  EXPECT_FALSE(fileAccess("x.tmp", 0));
+
+  Object* ob = objfiles::readObjectFile("x.str", "OrderedCltn", nullptr, message, nullptr);
+  ASSERT_NE(ob, nullptr);
+  EXPECT_TRUE(doors.cltn.isEqual(*ob));
+  freeRead(ob);
+}
+
+TEST(ObjectFiles, AFileNamedLikeItsTemporaryIsNotEmptiedBySaving) {
+  TempDir dir;
+  TempDir::write("notes.tmp", "previous");
+  String message;
+  ASSERT_EQ(objfiles::saveTextFile("notes.tmp", "new", message, nullptr), 1) << message.chars();
+  EXPECT_EQ(TempDir::read("notes.tmp"), "new");
+  EXPECT_EQ(TempDir::read("notes.bak"), "previous");
+  EXPECT_FALSE(fileAccess("notes.tmp.tmp", 0));
+}
+
+TEST(ObjectFiles, AFailedSaveLeavesThePreviousFile) {
+  TempDir dir;
+  Doors doors;
+  RecordingSink sink;
+  TempDir::write("x.str", "previous");
+  TempDir::write("x.bak", "older");
+  String message;
+
+  // The disk fills up while the temporary is written.
+  ASSERT_EQ(symlink("/dev/full", "x.tmp"), 0);
+  EXPECT_EQ(objfiles::saveObjectFile("x.str", &doors.cltn, message, &sink), 0);
+  EXPECT_STREQ(message, "Write error on file x.tmp, No space left on device");
+  EXPECT_EQ(sink.errors, std::vector<std::string>{message.chars()});
+  EXPECT_EQ(TempDir::read("x.str"), "previous");
+  EXPECT_EQ(TempDir::read("x.bak"), "older");
+  ASSERT_EQ(unlink("x.tmp"), 0);
+
+  // The temporary cannot be made at all.
+  TempDir::write("plain", "a file, not a directory");
+  EXPECT_EQ(objfiles::saveTextFile("plain/x.str", "new", message, nullptr), 0);
+  EXPECT_STREQ(message,
+               "Write error on plain/x.str\n[CANNOT_OPEN] cannot open file plain/x.tmp with mode w for Ostream class");
+
+  // The old file cannot become the backup: it stays where it was, the temporary is kept.
+  ASSERT_EQ(unlink("x.bak"), 0);
+  ASSERT_EQ(mkdir("x.bak", 0777), 0);
+  TempDir::write("x.bak/inside", "keeps the directory from being replaced");
+  EXPECT_EQ(objfiles::saveTextFile("x.str", "new", message, nullptr), 0);
+  EXPECT_EQ(std::string(message.chars()).rfind("Write error on x.str\n", 0), 0u) << message.chars();
+  EXPECT_EQ(TempDir::read("x.str"), "previous");
+  EXPECT_EQ(TempDir::read("x.tmp"), "new");
+}
+
+TEST(ObjectFiles, SavingIntoAReadOnlyDirectoryFails) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
+  TempDir dir;
+  ASSERT_EQ(mkdir("locked", 0777), 0);
+  TempDir::write("locked/x.str", "previous");
+  ASSERT_EQ(chmod("locked", 0555), 0);
+  String message;
+  EXPECT_EQ(objfiles::saveTextFile("locked/x.str", "new", message, nullptr), 0);
+  EXPECT_EQ(std::string(message.chars()).rfind("Write error on locked/x.str\n", 0), 0u) << message.chars();
+  EXPECT_EQ(TempDir::read("locked/x.str"), "previous");
+  chmod("locked", 0777);
+}
+
+TEST(ObjectFiles, TextFilesKeepTheirCharactersAndGetWindowsLineEnds) {
+  TempDir dir;
+  String message;
+  ASSERT_EQ(objfiles::saveTextFile("t.txt", "one\ntwo\r\nlast", message, nullptr), 1);
+  EXPECT_EQ(TempDir::read("t.txt"), "one\ntwo\r\nlast");
+  struct Case {
+    const char* contents;
+    const char* text;
+  };
+  for (const Case& c : {Case{"one\ntwo\r\nlast", "one\r\ntwo\r\nlast"}, Case{"a\n\nb\n", "a\r\n\r\nb\r\n"},
+                        Case{"", ""}}) {
+    TempDir::write("t.txt", c.contents);
+    message = "stale";
+    EXPECT_STREQ(objfiles::readTextFile("t.txt", message, nullptr), c.text);
+    EXPECT_STREQ(message, "");
+  }
+  EXPECT_STREQ(objfiles::readTextFile("none.txt", message, nullptr), "");
+  EXPECT_STREQ(message,
+               "none.txt\n\n Read error on the file\n\n[CANNOT_OPEN] cannot open file none.txt with mode r for Istream "
+               "class");
+}
+
+TEST(ObjectFiles, WritingOnAStringGrowsTheBufferUntilTheGraphFits) {
+  Doors doors;
+  doors.cltn.add(new String(15000, 'x', 0));
+  String text;
+  String message("stale");
+  ASSERT_EQ(objfiles::writeObjectString(text, &doors.cltn, message, nullptr), 1);
+  EXPECT_STREQ(message, "");
+  EXPECT_EQ(text.chars(), storedText(doors.cltn));
+}
+
+TEST(ObjectFiles, FileChecksNameWhatIsWrong) {
+  TempDir dir;
+  TempDir::write("here", "x");
+  String message("stale");
+  EXPECT_EQ(objfiles::checkFileReadable("here", message, nullptr), 1);
+  EXPECT_STREQ(message, "");
+  EXPECT_EQ(objfiles::checkFileReadable("nodir/x", message, nullptr), 0);
+  EXPECT_STREQ(message, "nodir\n\n The directory does not exist");
+  EXPECT_EQ(objfiles::checkFileReadable("absent", message, nullptr), 0);
+  EXPECT_STREQ(message, "absent\n\n The file does not exist");
+  EXPECT_EQ(objfiles::checkFileWritable("here", message, 1, nullptr), 1);
+  EXPECT_EQ(objfiles::checkFileWritable("nodir/x", message, 0, nullptr), 0);
+  EXPECT_STREQ(message, "nodir\n\n The directory does not exist");
+  EXPECT_EQ(checkDirectoryWritable(".", message), 1);
+  EXPECT_EQ(checkDirectoryReadable("here/..", message), 0);
+  EXPECT_STREQ(message, "here/..\n\n The directory does not exist");
+}
+
+TEST(ObjectFiles, PermissionChecksNameWhatIsWrong) {
+  if (geteuid() == 0) GTEST_SKIP() << "root passes every permission test";
+  TempDir dir;
+  ASSERT_EQ(mkdir("ro", 0777), 0);
+  for (const char* name : {"ro/x", "ro/x.tmp", "ro/x.bak", "ro/locked"}) TempDir::write(name, "x");
+  ASSERT_EQ(chmod("ro/locked", 0444), 0);
+  ASSERT_EQ(chmod("ro", 0555), 0);
+  String message;
+  // The backups exist and are writable, so the read-only directory does not matter.
+  EXPECT_EQ(objfiles::checkFileWritable("ro/x", message, 1, nullptr), 1);
+  EXPECT_EQ(objfiles::checkFileWritable("ro/locked", message, 0, nullptr), 0);
+  EXPECT_STREQ(message, "ro/locked\n\n The file cannot be written");
+  EXPECT_EQ(objfiles::checkFileWritable("ro/new", message, 0, nullptr), 0);
+  EXPECT_STREQ(message, "ro\n\n Cannot write in the directory");
+  ASSERT_EQ(chmod("ro/locked", 0200), 0);
+  EXPECT_EQ(objfiles::checkFileReadable("ro/locked", message, nullptr), 0);
+  EXPECT_STREQ(message, "ro/locked\n\n The file cannot be read");
+  ASSERT_EQ(chmod("ro", 0666), 0);
+  EXPECT_EQ(checkDirectoryReadable("ro", message), 0);
+  EXPECT_STREQ(message, "ro\n\n The exec bit of the directory is not set");
+  ASSERT_EQ(chmod("ro", 0333), 0);
+  EXPECT_EQ(checkDirectoryReadable("ro", message), 0);
+  EXPECT_STREQ(message, "ro\n\n Cannot read from the directory");
+  chmod("ro", 0777);
+}
+
+TEST(ObjectFiles, OverwritingAnotherFileNeedsTheUsersConsent) {
+  TempDir dir;
+  TempDir::write("a.str", "a");
+  TempDir::write("b.str", "b");
+  RecordingSink sink;
+  String message("stale");
+  EXPECT_EQ(objfiles::confirmOverwrite("new.str", "a.str", message, &sink), 1);
+  EXPECT_EQ(objfiles::confirmOverwrite("./a.str", "a.str", message, &sink), 1);
+  EXPECT_EQ(objfiles::confirmOverwrite((dir.path() + "/a.str").c_str(), "a.str", message, &sink), 1);
+  EXPECT_STREQ(message, "");
+  EXPECT_TRUE(sink.questions.empty());
+  EXPECT_EQ(objfiles::confirmOverwrite("b.str", "a.str", message, nullptr), 0);
+  EXPECT_STREQ(message, "b.str already exists");
+  sink.answer = 0;
+  EXPECT_EQ(objfiles::confirmOverwrite("b.str", "a.str", message, &sink), 0);
+  EXPECT_STREQ(message, "b.str already exists");
+  sink.answer = 1;
+  EXPECT_EQ(objfiles::confirmOverwrite("b.str", "a.str", message, &sink), 1);
+  EXPECT_STREQ(message, "");
+  EXPECT_EQ(sink.questions, std::vector<std::string>(2, "b.str already exists\n\nOverwrite it ?"));
+  EXPECT_TRUE(sink.errors.empty());
+}
+
+}  // namespace
+}  // namespace kt
