@@ -1,0 +1,174 @@
+// Help documents and help text topics: the search paths, the viewers and the placeholder topics.
+#include "kelvarin/helptext.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <istream>
+#include <ostream>
+
+#include "kelvarin/objfiles.h"
+#include "zun/filestream.h"
+#include "zun/fileutil.h"
+#include "zun/library.h"
+#include "zun/qorexcep.h"
+
+namespace {
+
+constexpr const char kNoHelp[] = "No Help Present";
+// The keyword command of the help viewer; the keyword is its data.
+constexpr UINT kHelpKeyword = 0x103;
+
+// The variable's value, or empty when it is not set.
+String environment(const char* variable) {
+  const char* value = std::getenv(variable);
+  return String(value ? value : "");
+}
+
+String withSlash(const String& dir) {
+  return dir.length() > 0 && dir[dir.length() - 1] == '/' ? dir : dir + "/";
+}
+
+bool readable(const String& path) { return fileAccess(path, 0) && fileAccess(path, 4); }
+
+// Tabs become 8 blanks, and one indentation of 8 blanks is not part of the text.
+String topicLine(String line) {
+  line.replaceAll("\t", "        ");
+  return line.first(8) == "        " ? line.part(8) : line;
+}
+
+bool isTopicLine(const String& line) { return line.length() >= 2 && line[0] == '#'; }
+
+// Reads the topic after its "#" line; blank lines between text lines are kept, others dropped.
+String readTopic(std::istream& in) {
+  String text;
+  int pending = 0;
+  String line;
+  for (;;) {
+    line.scanFrom(in);
+    if ((in.fail() && line.length() == 0) || isTopicLine(line)) break;
+    line = topicLine(line);
+    if (line.strip().length() == 0) {
+      if (text.length() > 0) ++pending;
+    } else {
+      for (; pending > 0; --pending) text += "\n";
+      if (text.length() > 0) text += "\n";
+      text += line;
+    }
+    if (!in.good()) break;
+  }
+  return text;
+}
+
+// Whether the file holds the keyword's topic; the text is read into text.
+bool readTopicOf(const String& keyword, const String& file, String& text) {
+  const String heading = "#" + keyword;
+  try {
+    Istream in(file);
+    String line;
+    while (in.stream().good()) {
+      line.scanFrom(in.stream());
+      if (std::strncmp(line.chars(), heading.chars(), heading.length()) == 0) {
+        text = readTopic(in.stream());
+        return true;
+      }
+    }
+  } catch (QorException* e) {
+    // Deleting the exception ends the library's error state; the topic is then missing.
+    delete e;
+  }
+  return false;
+}
+
+// Appends the placeholder topic when the file is writable or can be made.
+void addPlaceholder(const String& keyword, const String& file) {
+  const bool usable = fileAccess(file, 0) ? fileAccess(file, 2) : canOpenFile(file, "w");
+  if (!usable) return;
+  try {
+    Ostream out(file, String("a"));
+    out.stream() << "\n" << "#" << keyword.chars() << "\n" << "\t" << kNoHelp << "\n";
+  } catch (QorException* e) {
+    delete e;
+  }
+}
+
+}  // namespace
+
+namespace helptext {
+
+int findHelpFile(String& name) {
+  String candidates[4] = {name, dirName(String(argument(0))) + "/" + name};
+  int count = 2;
+  const String helpPath = environment("QOR_HELP_PATH");
+  if (helpPath.length() > 0) candidates[count++] = withSlash(helpPath) + name;
+  if (std::getenv("QOR_PATH")) candidates[count++] = withSlash(environment("QOR_PATH")) + "help/" + name;
+  for (int i = 0; i < count; ++i) {
+    if (readable(candidates[i])) {
+      name = candidates[i];
+      return 1;
+    }
+  }
+  return 0;
+}
+
+String findHelpText(const String& keyword, const String& helpFile) {
+  const String given = helpFile.length() > 0 ? helpFile : String("helpfile.qor");
+  String file = given;
+  const String helpPath = environment("QOR_HELP_PATH");
+  if (!readable(file) && helpPath.length() > 0) file = withSlash(helpPath) + given;
+  // The installation's bin directory is tried with the name as given, not the help path's.
+  if (!readable(file) && std::getenv("QOR_PATH")) file = withSlash(environment("QOR_PATH")) + "bin/" + given;
+  String text;
+  if (readable(file) && readTopicOf(keyword, file, text)) return text;
+  addPlaceholder(keyword, file);
+  return String(kNoHelp);
+}
+
+String shellExecuteError(int code, const String& fileName) {
+  switch (code) {
+    case 0: return "The operating system is out of memory or resources";
+    case 2: return formatToString("The file %s was not found", fileName.chars());
+    case 3: return "The specified path (NULL) was not found";
+    case 5: return "The operating system denied access to the specified file";
+    case 8: return "There was not enough memory to complete the operation";
+    case 11: return "The .EXE file is invalid (non-Win32 .EXE or error in .EXE image";
+    case 26: return "A sharing violation occurred";
+    case 27: return "The filename association is incomplete or invalid";
+    case 28: return "The DDE transaction could not be completed because the request timed out";
+    case 29: return "The DDE transaction failed";
+    case 30: return "The DDE transaction could not be completed because\n other DDE transactions were being processed";
+    case 31: return "There is no application associated with the given filename extension";
+    case 32: return "The specified dynamic-link library was not found";
+    default: return "";
+  }
+}
+
+void showHelp(const String& keyword, const String& helpFile, HWND owner, MessageSink& sink) {
+  String k = keyword;
+  k.replaceAll(" ", "_");
+  k.replaceAll("/", "_");
+  String document;
+  for (const String& candidate :
+       {helpFile + "_" + k + ".htm", helpFile + "_" + k + ".html", helpFile + ".hlp", helpFile}) {
+    document = candidate;
+    if (findHelpFile(document)) break;
+    document = "";
+  }
+  if (document.length() == 0) {
+    sink.showError("Help file not found\n" + baseName(helpFile) + "\n Keyword = " + k);
+    return;
+  }
+  if (fileExtension(document) == ".hlp") {
+    const BOOL shown = keyword.toLower() == "contents"
+                           ? WinHelpA(owner, document, HELP_CONTENTS, 0)
+                           : WinHelpA(owner, document, kHelpKeyword, reinterpret_cast<ULONG_PTR>(keyword.chars()));
+    // This platform has no viewer for help files and WinHelpA says nothing itself.
+    if (!shown) sink.showError("Error showing help: " + shellExecuteError(SE_ERR_NOASSOC, document));
+    return;
+  }
+  const auto answer = reinterpret_cast<intptr_t>(ShellExecuteA(owner, "open", document, nullptr, nullptr, SW_HIDE));
+  const String text = shellExecuteError(static_cast<int>(answer), document);
+  if (text.length() > 0) sink.showError("Error showing help: " + text);
+}
+
+}  // namespace helptext

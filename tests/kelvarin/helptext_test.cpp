@@ -1,0 +1,177 @@
+// Help texts: where help files are looked for, the topics of the help text file with their
+// placeholders, and which viewer a help document is handed to.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "file_service_helpers.h"
+#include "kelvarin/helptext.h"
+#include "kelvarin_fixture.h"
+#include "tests/zun/temp_dir.h"
+#include "zun/fileutil.h"
+#include "zun/library.h"
+
+namespace kt {
+namespace {
+
+TEST(HelpText, ShellAnswersHaveTheirTexts) {
+  struct Case {
+    int code;
+    const char* text;
+  };
+  for (const Case& c : {Case{0, "The operating system is out of memory or resources"},
+                        Case{2, "The file door.htm was not found"},
+                        Case{30,
+                             "The DDE transaction could not be completed because\n other DDE transactions were being "
+                             "processed"},
+                        Case{32, "The specified dynamic-link library was not found"}, Case{1, ""}, Case{33, ""},
+                        Case{42, ""}}) {
+    EXPECT_STREQ(helptext::shellExecuteError(c.code, "door.htm"), c.text) << c.code;
+  }
+}
+
+// Makes every directory of the path, as "mkdir -p" does.
+void makeDirectories(const std::string& path) {
+  for (size_t slash = 0; slash != std::string::npos;) {
+    slash = path.find('/', slash + 1);
+    mkdir(path.substr(0, slash).c_str(), 0777);
+  }
+}
+
+// A temporary directory with a help directory and an installation, named by the variables.
+class HelpFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(mkdir("helpdir", 0777), 0);
+    ASSERT_EQ(mkdir("install", 0777), 0);
+    ASSERT_EQ(mkdir("install/help", 0777), 0);
+    ASSERT_EQ(mkdir("install/bin", 0777), 0);
+    wintest::takeLaunches();
+  }
+
+  TempDir dir_;
+  ScopedEnv helpPath_{"QOR_HELP_PATH", "helpdir/"};
+  ScopedEnv installPath_{"QOR_PATH", "install"};
+};
+
+TEST_F(HelpFiles, HelpFilesAreLookedForInOrder) {
+  // Beside the program: a name no other test uses, removed at the end. A program started by a
+  // relative path has its directory made inside the temporary directory.
+  const std::string besideName = "helptext_test_beside_" + std::to_string(getpid()) + ".htm";
+  const std::string programDir = dirName(String(argument(0))).chars();
+  if (programDir[0] != '/') makeDirectories(programDir);
+  const std::string beside = programDir + "/" + besideName;
+  TempDir::write(beside, "x");
+  TempDir::write("both.htm", "x");
+  TempDir::write("helpdir/both.htm", "x");
+  TempDir::write("helpdir/inhelp.htm", "x");
+  TempDir::write("install/help/inhelp.htm", "x");
+  TempDir::write("install/help/installed.htm", "x");
+  struct Case {
+    std::string name;
+    std::string found;  // empty: not found
+  };
+  for (const Case& c : {Case{"both.htm", "both.htm"}, Case{besideName, beside},
+                        Case{"inhelp.htm", "helpdir/inhelp.htm"},
+                        Case{"installed.htm", "install/help/installed.htm"}, Case{"nowhere.htm", ""}}) {
+    String name(c.name.c_str());
+    EXPECT_EQ(helptext::findHelpFile(name), c.found.empty() ? 0 : 1) << c.name;
+    EXPECT_STREQ(name, c.found.empty() ? c.name.c_str() : c.found.c_str());
+  }
+  unlink(beside.c_str());
+}
+
+TEST_F(HelpFiles, TopicsKeepTheirBlankLinesAndLoseOneIndentation) {
+  TempDir::write("helpfile.qor",
+                 "#intro\nIntro text\n#File Selection\n\n\tFirst line\n\t\tindented more\n\n\tSecond paragraph\n\n\n"
+                 "\tAfter two blank lines\n\n#Other\nlast topic without a line end");
+  const std::string selection =
+      "First line\n        indented more\n\nSecond paragraph\n\n\nAfter two blank lines";
+  EXPECT_STREQ(helptext::findHelpText("File Selection", ""), selection.c_str());
+  // The first topic whose name begins with the keyword answers.
+  EXPECT_STREQ(helptext::findHelpText("File", "helpfile.qor"), selection.c_str());
+  EXPECT_STREQ(helptext::findHelpText("Other", ""), "last topic without a line end");
+}
+
+TEST_F(HelpFiles, AMissingTopicIsAddedOnce) {
+  TempDir::write("helpfile.qor", "#intro\nIntro text\n");
+  EXPECT_STREQ(helptext::findHelpText("Menu Bar", ""), "No Help Present");
+  EXPECT_STREQ(helptext::findHelpText("Menu Bar", ""), "No Help Present");
+  EXPECT_EQ(TempDir::read("helpfile.qor"), "#intro\nIntro text\n\n#Menu Bar\n\tNo Help Present\n");
+}
+
+TEST_F(HelpFiles, TheHelpTextFileIsLookedForUnderBothPaths) {
+  TempDir::write("helpdir/inhelp.qor", "#key\nfrom the help path\n");
+  TempDir::write("install/bin/inbin.qor", "#key\nfrom the installation\n");
+  EXPECT_STREQ(helptext::findHelpText("key", "inhelp.qor"), "from the help path");
+  EXPECT_STREQ(helptext::findHelpText("key", "inbin.qor"), "from the installation");
+  // Found nowhere: the placeholder goes into a new file in the installation's bin directory.
+  EXPECT_STREQ(helptext::findHelpText("key", "fresh.qor"), "No Help Present");
+  EXPECT_EQ(TempDir::read("install/bin/fresh.qor"), "\n#key\n\tNo Help Present\n");
+}
+
+// showHelp with a desktop opener on the PATH (never started: the layer only records launches).
+class ShowHelp : public HelpFiles {
+ protected:
+  void SetUp() override {
+    HelpFiles::SetUp();
+    ASSERT_EQ(mkdir("bin", 0777), 0);
+    TempDir::write("bin/xdg-open", "#!/bin/sh\n");
+    ASSERT_EQ(chmod("bin/xdg-open", 0755), 0);
+    ASSERT_EQ(mkdir("nobin", 0777), 0);
+  }
+
+  std::vector<std::vector<std::string>> launches(const char* call) {
+    std::vector<std::vector<std::string>> out;
+    for (const wintest::Launch& l : wintest::takeLaunches())
+      if (l.call == call) out.push_back(l.arguments);
+    return out;
+  }
+
+  RecordingSink sink_;
+  ScopedEnv path_{"PATH", (dir_.path() + "/bin").c_str()};
+};
+
+TEST_F(ShowHelp, TheFirstDocumentFoundGoesToTheOpener) {
+  TempDir::write("helpdir/edit_str_File_Selection.html", "x");
+  helptext::showHelp("File Selection", "edit_str", nullptr, sink_);
+  EXPECT_TRUE(sink_.errors.empty());
+  using Args = std::vector<std::vector<std::string>>;
+  EXPECT_EQ(launches("ShellExecuteA"), (Args{{"xdg-open", "helpdir/edit_str_File_Selection.html"}}));
+  TempDir::write("edit_str_File_Selection.htm", "x");
+  helptext::showHelp("File Selection", "edit_str", nullptr, sink_);
+  EXPECT_EQ(launches("ShellExecuteA"), (Args{{"xdg-open", "edit_str_File_Selection.htm"}}));
+  TempDir::write("edit_str", "x");
+  helptext::showHelp("Tool/Bar", "edit_str", nullptr, sink_);
+  EXPECT_EQ(launches("ShellExecuteA"), (Args{{"xdg-open", "edit_str"}}));
+  EXPECT_TRUE(sink_.errors.empty());
+}
+
+TEST_F(ShowHelp, FailuresAreShown) {
+  helptext::showHelp("File Selection/Open", "docs/edit_str", nullptr, sink_);
+  TempDir::write("plain_help", "x");
+  {
+    ScopedEnv noOpener("PATH", (dir_.path() + "/nobin").c_str());
+    helptext::showHelp("contents", "plain_help", nullptr, sink_);
+  }
+  EXPECT_EQ(sink_.errors,
+            (std::vector<std::string>{"Help file not found\nedit_str\n Keyword = File_Selection_Open",
+                                      "Error showing help: There is no application associated with the given "
+                                      "filename extension"}));
+  EXPECT_TRUE(launches("ShellExecuteA").empty());
+}
+
+TEST_F(ShowHelp, HelpFilesOpenAtTheirContentsOrKeywordAndSayTheyCannotShow) {
+  TempDir::write("edit_str.hlp", "x");
+  helptext::showHelp("Contents", "edit_str", nullptr, sink_);
+  helptext::showHelp("Menu Bar", "edit_str", nullptr, sink_);
+  using Args = std::vector<std::vector<std::string>>;
+  EXPECT_EQ(launches("WinHelpA"), (Args{{"edit_str.hlp", "3"}, {"edit_str.hlp", "259"}}));
+  EXPECT_EQ(sink_.errors, std::vector<std::string>(2, "Error showing help: There is no application associated "
+                                                      "with the given filename extension"));
+}
+
+}  // namespace
+}  // namespace kt
