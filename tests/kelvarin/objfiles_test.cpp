@@ -57,6 +57,7 @@ TEST(ObjectFiles, ReadingChecksTheClassOfTheStoredGraph) {
   TempDir::write("sorted.str", storedText(sorted));
   TempDir::write("empty.str", "");
   TempDir::write("damaged.str", damaged);
+  ASSERT_EQ(mkdir("folder", 0777), 0);
   sorted.destroyContents();
   struct Case {
     const char* file;
@@ -71,6 +72,7 @@ TEST(ObjectFiles, ReadingChecksTheClassOfTheStoredGraph) {
       {"doors.str", "NoSuchClass", "NoSuchClass\n\n Unknown class name"},
       {"empty.str", nullptr, "empty.str\n\n Bad file"},
       {"damaged.str", "OrderedCltn", readerError(damaged)},
+      {"folder", nullptr, "folder\n\n Read error on the file\n\nIs a directory"},
       {"missing.str", nullptr,
        "missing.str\n\n Read error on the file\n\n[CANNOT_OPEN] cannot open file missing.str with mode r for Istream "
        "class"},
@@ -225,6 +227,9 @@ TEST(ObjectFiles, TextFilesKeepTheirCharactersAndGetWindowsLineEnds) {
     EXPECT_STREQ(objfiles::readTextFile("t.txt", message, nullptr), c.text);
     EXPECT_STREQ(message, "");
   }
+  ASSERT_EQ(mkdir("folder", 0777), 0);
+  EXPECT_STREQ(objfiles::readTextFile("folder", message, nullptr), "");
+  EXPECT_STREQ(message, "folder\n\n Read error on the file\n\nIs a directory");
   EXPECT_STREQ(objfiles::readTextFile("none.txt", message, nullptr), "");
   EXPECT_STREQ(message,
                "none.txt\n\n Read error on the file\n\n[CANNOT_OPEN] cannot open file none.txt with mode r for Istream "
