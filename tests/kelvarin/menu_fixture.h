@@ -1,0 +1,82 @@
+// A shown top level with a menu bar and a "File" pulldown, and a record of the menus' choices.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "kelvarin/menubar.h"
+#include "kelvarin/pulldown.h"
+#include "kelvarin_fixture.h"
+
+namespace kt {
+
+struct Choice {
+  std::string menu;
+  int index;
+  std::string text;
+  bool operator==(const Choice& o) const { return menu == o.menu && index == o.index && text == o.text; }
+};
+
+inline std::ostream& operator<<(std::ostream& out, const Choice& c) {
+  return out << c.menu << "[" << c.index << "] " << c.text;
+}
+
+inline std::vector<Choice>& choices() {
+  static std::vector<Choice> made;
+  return made;
+}
+
+// Registered for "MenuPressed": what the firing menu answers at that moment.
+inline int recordChoice(Cback& cb) {
+  MotifMenu* menu = static_cast<MotifMenu*>(cb.owner());
+  choices().push_back(Choice{menu->getName(), menu->selectedIndex(), menu->selectedChoice().chars()});
+  return 0;
+}
+
+inline HMENU hmenuOf(CppWidget* menu) { return reinterpret_cast<HMENU>(menu->getHWnd()); }
+
+// The native text of the item with that identifier.
+inline std::string itemText(CppWidget* menu, UINT id, UINT flags = MF_BYCOMMAND) {
+  char text[128] = "";
+  GetMenuStringA(hmenuOf(menu), id, text, sizeof text, flags);
+  return text;
+}
+
+inline void clickOnScreen(POINT p, wintest::Button button = wintest::Button::Left) {
+  wintest::moveMouseOnScreen(p);
+  wintest::mouseButtonOnScreen(p, button, true);
+  wintest::mouseButtonOnScreen(p, button, false);
+}
+
+class MenuWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    choices().clear();
+    pane = new Pane(top, "pane", 200, 100);
+    bar = new MenuBar(top, "bar", 0);
+    file = new PulldownMenu(bar, "File", String());
+    bar->addPulldown(file, String("&File"));
+    file->addCallback(MenuPressed, recordChoice, nil);
+    focusPane();
+  }
+  // Anything written on the error stream brings the console window up, with the focus.
+  void focusPane() {
+    top->show();
+    pane->setFocus();
+    drain();
+  }
+  void TearDown() override {
+    EXPECT_TRUE(wintest::openMenuWindows().empty());
+    // The bar goes first: taking it off the window resizes the client area, and a top level
+    // that is deleting its children cannot take that size message yet.
+    delete bar;
+    delete top;
+  }
+
+  CppTopLevel* top = new CppTopLevel("menu tests");
+  Pane* pane = nullptr;
+  MenuBar* bar = nullptr;
+  PulldownMenu* file = nullptr;
+};
+
+}  // namespace kt
