@@ -2,11 +2,13 @@
 // work, title), and the file, selection, help and message services every editor calls.
 #pragma once
 
+#include "kelvarin/objfiles.h"
 #include "platform/win32.h"
 #include "zun/object.h"
 #include "zun/str.h"
 
 extern Class class_FileMenu;
+class CppShell;
 class CppWidget;
 class FileSelectDialog;
 class MenuBar;
@@ -34,12 +36,13 @@ class FileMenu : public Object {
   // Takes a pulldown the window built itself: no items, no handler on it.
   FileMenu(PulldownMenu* menu, const String& fileName, const String& defaultExtension,
            int hookCloseRequest);
-  // The class creator: refused, a FileMenu needs its window.
+  // The class creator and the readers: refused, a FileMenu needs its window.
   FileMenu();
   FileMenu(std::istream& in, FileMenu& where);
   FileMenu(int* fd, FileMenu& where);
   FileMenu(const FileMenu&) = delete;
   FileMenu& operator=(const FileMenu&) = delete;
+  // Deletes the dialogs it made and leaves the File menu.
   ~FileMenu() override;
 
   void storer(std::ostream& out) const override;
@@ -111,13 +114,31 @@ class FileMenu : public Object {
   static String shellExecuteError(int code, const String& fileName);
 
  private:
+  // Shows the file and help services' interactive messages in this FileMenu's boxes.
+  class Sink : public MessageSink {
+   public:
+    explicit Sink(FileMenu& menu) : menu_(menu) {}
+    void showError(const String& text) override;
+    int askQuestion(const String& text) override;
+
+   private:
+    FileMenu& menu_;
+  };
+
   void buildMenu(MenuBar* menuBar, int withPrint);
-  void initFields(const String& defaultExtension);
+  CppShell* shell() const;
   int fileMenuChoice(Cback& cb);
   int closeRequested(Cback& cb);
   int filesDropped(Cback& cb);
   int helpPressed(Cback& cb);
-  int showIfInteractive(const String& message, String& target);
+  // The box of every modal message: a MessageDialog of the type under the top level.
+  int runMessageBox(const String& text, const String& title, int type, int defaultYes);
+  // This FileMenu when the message is interactiveMessage itself, else none.
+  MessageSink* sinkFor(const String& message);
+  // The extension a selection uses when the caller gives none.
+  String selectionExtension(const String& extension) const;
+  // The dialog's filter pattern for files with ext in dir; no directory part for the current one.
+  static String selectionPattern(const String& dir, const String& ext);
   void prepareSelectDialog(FileSelectDialog* dialog, const String& fileName, const String& title,
                            const String& label, const String& ext);
 
@@ -126,11 +147,12 @@ class FileMenu : public Object {
   FileSelectDialog* fileDialog_ = nullptr;  // owned, made by the first fileSelection
   MessageDialog* workingDialog_ = nullptr;  // owned, made by the first workingMessage
   PulldownMenu* menu_ = nullptr;            // the window's, not owned
-  CppWidget* topLevel_ = nullptr;
+  CppWidget* topLevel_ = nullptr;          // the window's, not owned
   String extension_;
   int changed_ = 0;
   HCURSOR savedCursor_ = reinterpret_cast<HCURSOR>(-1);
   String defaultExtension_;
+  Sink sink_{*this};
 };
 
 // Free checks: they never show a dialog themselves.

@@ -1,0 +1,130 @@
+// FileMenu messages: each kind of box and its answers, a minimised window shown before a box,
+// the working message, and the nesting busy cursor.
+#include "filemenu_fixture.h"
+#include "kelvarin/msgdialo.h"
+
+namespace kt {
+namespace {
+
+class FileMessagesTest : public FileMenuTest {
+ protected:
+  void SetUp() override {
+    FileMenuTest::SetUp();
+    make("", ".str");
+    top_->applyCursor();
+    arrow_ = top_->cursor();
+  }
+  HCURSOR watch() const { return LoadCursorA(nullptr, IDC_WAIT); }
+  MessageDialog* workingDialog() const {
+    for (unsigned i = 0; i < top_->size(); ++i) {
+      CppWidget* child = top_->child(static_cast<int>(i));
+      if (std::string(child->getName()) == "TimerDialog") return QOR_CAST(MessageDialog, child);
+    }
+    return nullptr;
+  }
+  static std::string captionOf(HWND window) {
+    char caption[128] = "";
+    GetWindowTextA(window, caption, sizeof caption);
+    return caption;
+  }
+  HCURSOR arrow_ = nullptr;
+};
+
+TEST_F(FileMessagesTest, EachKindShowsItsBoxAndMapsTheAnswer) {
+  struct Case {
+    std::function<int(FileMenu*)> show;
+    int answer;
+    ShownBox box;
+    int result;
+  };
+  const auto text = String("Disk full");
+  const Case cases[] = {
+      {[&](FileMenu* m) { return m->showMessage(text, String("Saving"), 3); }, IDOK,
+       {"Saving", "Disk full", MB_OK | MB_ICONEXCLAMATION}, 1},
+      {[&](FileMenu* m) { return m->informationMessage(text), 0; }, IDOK,
+       {"Information", "Disk full", MB_OK | MB_ICONINFORMATION}, 0},
+      {[&](FileMenu* m) { return m->errorMessage(text), 0; }, IDOK, {"Error", "Disk full", MB_OK | MB_ICONHAND}, 0},
+      {[&](FileMenu* m) { return m->warningMessage(text), 0; }, IDOK,
+       {"Warning", "Disk full", MB_OK | MB_ICONEXCLAMATION}, 0},
+      {[&](FileMenu* m) { return m->questionMessage(text, 0); }, IDOK,
+       {"Question", "Disk full", MB_OKCANCEL | MB_ICONQUESTION}, 1},
+      {[&](FileMenu* m) { return m->questionMessage(text); }, IDCANCEL,
+       {"Question", "Disk full", MB_OKCANCEL | MB_ICONQUESTION}, 0},
+      {[&](FileMenu* m) { return m->questionCancelMessage(text); }, IDYES,
+       {"Question", "Disk full", MB_YESNOCANCEL | MB_ICONQUESTION}, 1},
+      {[&](FileMenu* m) { return m->questionCancelMessage(text); }, IDNO,
+       {"Question", "Disk full", MB_YESNOCANCEL | MB_ICONQUESTION}, -1},
+      {[&](FileMenu* m) { return m->questionCancelMessage(text); }, IDCANCEL,
+       {"Question", "Disk full", MB_YESNOCANCEL | MB_ICONQUESTION}, 0},
+  };
+  const int children = static_cast<int>(top_->size());
+  for (const Case& c : cases) {
+    boxes_.clear();
+    answers_ = {c.answer};
+    EXPECT_EQ(c.show(menu_), c.result) << c.box.caption << " " << c.answer;
+    ASSERT_EQ(boxes_.size(), 1u);
+    EXPECT_EQ(boxes_[0].caption, c.box.caption);
+    EXPECT_EQ(boxes_[0].text, c.box.text);
+    EXPECT_EQ(boxes_[0].type, c.box.type) << c.box.caption;
+    EXPECT_EQ(static_cast<int>(top_->size()), children) << "the box's dialog is deleted";
+    EXPECT_EQ(top_->cursor(), arrow_);
+  }
+}
+
+TEST_F(FileMessagesTest, ClosingTheQuestionBoxAnswersLikeCancel) {
+  platform::setMessageBoxResponder(nullptr);
+  wintest::whenIdle({[] { wintest::clickCloseBox(GetActiveWindow()); }});
+  EXPECT_EQ(menu_->questionCancelMessage(String("Save work before exit ?")), 0);
+}
+
+TEST_F(FileMessagesTest, MinimisedWindowIsShownBeforeTheBox) {
+  top_->show();
+  wintest::minimizeWindow(top_->getHWnd());
+  wintest::runUntilIdle();
+  ASSERT_TRUE(IsIconic(top_->getHWnd()));
+  bool ownerShown = false;
+  platform::setMessageBoxResponder([&](const std::string&, const std::string&, UINT) {
+    ownerShown = !IsIconic(top_->getHWnd()) && IsWindowVisible(top_->getHWnd());
+    return IDOK;
+  });
+  menu_->errorMessage(String("file.str\n\n Read error on the file"));
+  EXPECT_TRUE(ownerShown);
+}
+
+TEST_F(FileMessagesTest, BusyCursorNestsAndOnlyTheOutermostRestores) {
+  const int outer = menu_->setBusyCursor();
+  EXPECT_EQ(outer, -1);
+  EXPECT_EQ(top_->cursor(), watch());
+  const int inner = menu_->setBusyCursor();
+  EXPECT_NE(inner, -1);
+  answers_ = {IDOK};
+  menu_->errorMessage(String("inside"));
+  menu_->restoreCursor(inner);
+  EXPECT_EQ(top_->cursor(), watch()) << "a box and an inner caller leave the watch on";
+  menu_->restoreCursor(outer);
+  EXPECT_EQ(top_->cursor(), arrow_);
+  menu_->restoreCursor(-1);
+  EXPECT_EQ(top_->cursor(), arrow_);
+}
+
+TEST_F(FileMessagesTest, WorkingMessageShowsAndGoesAndRestoresTheCursor) {
+  const int windows = wintest::liveWindowCount();
+  for (const char* text : {"Saving file door.str", "Reading file cab.str"}) {
+    const int outer = menu_->setBusyCursor();
+    menu_->workingMessage(String(text));
+    ASSERT_EQ(wintest::liveWindowCount(), windows + 2) << "the popup and its text";
+    MessageDialog* dialog = workingDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->popup(), nullptr);
+    EXPECT_EQ(captionOf(dialog->popup()->getHWnd()), "Working Message");
+    EXPECT_EQ(captionOf(GetWindow(dialog->popup()->getHWnd(), GW_CHILD)), text);
+    EXPECT_EQ(top_->cursor(), watch());
+    menu_->endWorkingMessage();
+    EXPECT_EQ(wintest::liveWindowCount(), windows);
+    EXPECT_EQ(top_->cursor(), arrow_) << "restored though the working message nested in " << outer;
+  }
+  EXPECT_EQ(raisedCode([this] { menu_->endWorkingMessage(); }), ASSERTFLD) << "already down";
+}
+
+}  // namespace
+}  // namespace kt
