@@ -184,6 +184,78 @@ TEST_F(FileMenuChoices, DroppedFileOfTheEditorsExtensionIsOpened) {
   EXPECT_FALSE(wintest::dropFiles(top_->getHWnd(), 5, 5, files));
 }
 
+// The native texts of a menu's items, "-" for a separator.
+std::vector<std::string> itemTexts(HMENU menu) {
+  std::vector<std::string> texts;
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    char text[64] = "";
+    GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+    texts.push_back(text[0] ? text : "-");
+  }
+  return texts;
+}
+
+TEST_F(FileMenuChoices, ItemsAndAcceleratorsOfBothModes) {
+  struct Case {
+    const char* extension;
+    int withPrint;
+    std::vector<std::string> items;
+  };
+  const Case cases[] = {
+      {".str", 1, {"&New\tAlt+N", "&Open...\tF2", "&Save\tF4", "Save &As...\tAlt+S", "E&xit\tAlt+X", "-",
+                   "&Print\tCtrl+P", "-", "&Quit\tAlt+Q"}},
+      {"no-file", 0, {"&Restore\tF2", "&Save\tF4", "E&xit\tAlt+X", "-", "&Quit\tAlt+Q"}},
+  };
+  for (const Case& c : cases) {
+    make("", c.extension, c.withPrint);
+    Pane* pane = new Pane(top_, "pane");
+    top_->show();
+    pane->setFocus();
+    drain();
+    EXPECT_EQ(itemTexts(reinterpret_cast<HMENU>(menu_->menu()->getHWnd())), c.items) << c.extension;
+    EXPECT_EQ(itemTexts(GetMenu(top_->getHWnd())), std::vector<std::string>{"&File"});
+    firedReasons().clear();
+    wintest::pressKey(VK_F2);
+    drain();
+    EXPECT_EQ(firedReasons(), Fired{"FileMenuLoad"}) << c.extension;
+
+    // The load item, whichever its text, is grayed by its callback name.
+    menu_->disableChoice(FileMenuLoad, 1);
+    menu_->disableChoice(FileMenuKill, 1);
+    menu_->disableChoice(FileMenuHelp, 1);
+    firedReasons().clear();
+    wintest::pressKey(VK_F2);
+    drain();
+    EXPECT_EQ(firedReasons(), Fired{}) << c.extension;
+    menu_->enableChoice(FileMenuLoad);
+    wintest::pressKey(VK_F2);
+    drain();
+    EXPECT_EQ(firedReasons(), Fired{"FileMenuLoad"}) << c.extension;
+    delete menu_;
+    menu_ = nullptr;
+    delete bar_;
+    delete pane;
+  }
+}
+
+TEST_F(FileMenuChoices, WindowsOwnPulldownIsOnlyRemembered) {
+  bar_ = new MenuBar(top_, "MenuBar", 0);
+  PulldownMenu* own = new PulldownMenu(bar_, "FileMenu", String());
+  bar_->addPulldown(own, String("&File"));
+  own->addButton(String("Open... | F2"));
+  menu_ = new FileMenu(own, String("door"), String(".edt"), 1);
+  recordAll();
+  EXPECT_EQ(itemTexts(reinterpret_cast<HMENU>(own->getHWnd())), std::vector<std::string>{"&Open...\tF2"});
+  EXPECT_EQ(title(), cwd() + "/  door.edt");
+  choose(own, "Open...");
+  EXPECT_EQ(firedReasons(), Fired{}) << "the window handles its own menu";
+  menu_->setChanged(1);
+  answers_ = {IDNO};
+  wintest::chooseSystemCommand(top_->getHWnd(), SC_CLOSE);
+  drain();
+  EXPECT_EQ(firedReasons(), Fired{"FileMenuKill"});
+}
+
 class FileMenuNames : public FileMenuTest {};
 
 TEST_F(FileMenuNames, FileNameTakesTheExtensionAndTheTitleShowsIt) {

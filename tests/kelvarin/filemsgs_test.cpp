@@ -126,5 +126,32 @@ TEST_F(FileMessagesTest, WorkingMessageShowsAndGoesAndRestoresTheCursor) {
   EXPECT_EQ(raisedCode([this] { menu_->endWorkingMessage(); }), ASSERTFLD) << "already down";
 }
 
+TEST_F(FileMessagesTest, ServicesShowTheirMessagesOnlyForTheInteractiveMessage) {
+  String own;
+  EXPECT_EQ(menu_->checkFileExists(String("missing.str"), own), 0);
+  EXPECT_EQ(own, String("missing.str\n\n The file does not exist"));
+  EXPECT_TRUE(boxes_.empty());
+  String& interactive = FileMenu::interactiveMessage;
+  answers_ = {IDOK};
+  EXPECT_EQ(menu_->checkFileExists(String("missing.str"), interactive), 0);
+  EXPECT_EQ(interactive, String("missing.str\n\n The file does not exist"));
+  TempDir::write("door.str", "x");
+  answers_ = {IDCANCEL};
+  EXPECT_EQ(menu_->confirmOverwrite(String("door.str"), String("cab.str"), interactive), 0);
+  menu_->showHelp(String("File Selection"), String("edit_str"));
+  interactive = "";
+  const std::vector<std::pair<std::string, std::string>> shown = {
+      {"Error", "missing.str\n\n The file does not exist"},
+      {"Question", "door.str already exists\n\nOverwrite it ?"},
+      {"Error", "Help file not found\nedit_str\n Keyword = File_Selection"},
+  };
+  ASSERT_EQ(boxes_.size(), shown.size());
+  for (size_t i = 0; i < shown.size(); ++i) {
+    EXPECT_EQ(boxes_[i].caption, shown[i].first);
+    EXPECT_EQ(boxes_[i].text, shown[i].second);
+  }
+  EXPECT_EQ(boxes_[1].type, MB_OKCANCEL | MB_ICONQUESTION);
+}
+
 }  // namespace
 }  // namespace kt
