@@ -133,7 +133,7 @@ class FileMenu : public Object {
   int helpPressed(Cback& cb);
   // The box of every modal message: a MessageDialog of the type under the top level.
   int runMessageBox(const String& text, const String& title, int type, int defaultYes);
-  // This FileMenu when the message is interactiveMessage itself, else none.
+  // The sink when the message is interactiveMessage itself (not an equal text), else none.
   MessageSink* sinkFor(const String& message);
   // The extension a selection uses when the caller gives none.
   String selectionExtension(const String& extension) const;
@@ -147,10 +147,10 @@ class FileMenu : public Object {
   FileSelectDialog* fileDialog_ = nullptr;  // owned, made by the first fileSelection
   MessageDialog* workingDialog_ = nullptr;  // owned, made by the first workingMessage
   PulldownMenu* menu_ = nullptr;            // the window's, not owned
-  CppWidget* topLevel_ = nullptr;          // the window's, not owned
+  CppWidget* topLevel_ = nullptr;           // the window's, not owned
   String extension_;
   int changed_ = 0;
-  HCURSOR savedCursor_ = reinterpret_cast<HCURSOR>(-1);
+  HCURSOR savedCursor_ = reinterpret_cast<HCURSOR>(-1);  // -1: no busy cursor is on
   String defaultExtension_;
   Sink sink_{*this};
 };

@@ -6,7 +6,6 @@
 #include "kelvarin/filesel.h"
 #include "kelvarin/pulldown.h"
 #include "zun/calldata.h"
-#include "zun/orderedc.h"
 
 namespace kt {
 namespace {
@@ -260,7 +259,6 @@ class FileMenuNames : public FileMenuTest {};
 
 TEST_F(FileMenuNames, FileNameTakesTheExtensionAndTheTitleShowsIt) {
   const std::string longDir = "a-directory-name-that-is-long/and-a-second-one-as-long";
-  ASSERT_EQ(system(("mkdir -p " + longDir).c_str()), 0);
   struct Case {
     const char* defaultExtension;
     std::string name, extension;

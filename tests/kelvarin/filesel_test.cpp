@@ -1,12 +1,11 @@
 // File selection: the open-file request a FileSelectDialog makes, and the FileMenu's file and
 // directory selection with their proposals, completions, help and retries.
-#include <unistd.h>
+#include <sys/stat.h>
 
 #include <memory>
 
 #include "filemenu_fixture.h"
 #include "kelvarin/filesel.h"
-#include "zun/orderedc.h"
 
 namespace kt {
 namespace {
