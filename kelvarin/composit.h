@@ -37,6 +37,9 @@ class CppComposite : public CppWidget {
                    int height);
   void deleteChildren();
   OrderedCltn* children();
+  // False once the children are being deleted: window messages that this deletion causes
+  // (a menu bar leaving its window resizes it) must not reach the children any more.
+  bool hasChildList() const { return children_ != nullptr; }
   int focusChild(CppWidget* child);
   void setSensitive(int sensitive);
 

@@ -116,7 +116,7 @@ LRESULT CppTopLevel::onSize(UINT message, WPARAM wParam, LPARAM lParam) {
     SetWindowTextA(getHWnd(), iconName().chars());
   } else if (isManaged()) {
     SetWindowTextA(getHWnd(), getTitle().chars());
-    if (size() > 0) child(0)->resize(LOWORD(lParam) - 2, HIWORD(lParam) - 2);
+    if (hasChildList() && size() > 0) child(0)->resize(LOWORD(lParam) - 2, HIWORD(lParam) - 2);
     InvalidateRect(getHWnd(), nullptr, TRUE);
     UpdateWindow(getHWnd());
   }

@@ -46,6 +46,10 @@ void noteRetrievedKey(BYTE virtualKey, bool down);
 void noteAsyncMouse(const InputEvent& event);
 WORD scanCodeOf(BYTE virtualKey);
 bool isExtendedKey(BYTE virtualKey);
+// True from an Alt press until any other key goes down, also a key an accelerator consumed: only
+// then does the Alt release open the menu bar.
+bool altPressedAlone();
+void cancelAltAlone();
 void resetKeyboard();
 void resetMouse();
 

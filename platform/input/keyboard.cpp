@@ -14,6 +14,8 @@ struct KeyState {
   // (GetKeyState), `async` the input as it is queued (GetAsyncKeyState).
   std::array<BYTE, 256> retrieved{};
   std::array<BYTE, 256> async{};
+  // Alt went down and no other key since, whoever consumed the keys in between.
+  bool altAlone = false;
 };
 
 KeyState& keys() {
@@ -215,7 +217,10 @@ Routing keyMessageFor(const InputEvent& e, MSG* out, bool commit) {
   const bool ctrlHeld = isDown(k.retrieved, VK_CONTROL) || (generic == VK_CONTROL && e.down);
   bool forcedSystem = false;
   const HWND target = keyTarget(&forcedSystem);
-  if (commit) apply(k.retrieved, e.virtualKey, e.down);
+  if (commit) {
+    apply(k.retrieved, e.virtualKey, e.down);
+    if (e.down) k.altAlone = generic == VK_MENU ? (wasDown ? k.altAlone : true) : false;
+  }
   if (!target) return Routing::Dropped;
   const bool system = forcedSystem || generic == VK_F10 || (altHeld && !ctrlHeld);
   UINT message = e.down ? WM_KEYDOWN : WM_KEYUP;
@@ -236,6 +241,10 @@ Routing charMessageFor(const InputEvent& e, MSG* out) {
   *out = MSG{target, WM_CHAR, e.character, 1, static_cast<DWORD>(e.time), e.screen};
   return Routing::Message;
 }
+
+bool altPressedAlone() { return keys().altAlone; }
+
+void cancelAltAlone() { keys().altAlone = false; }
 
 void resetKeyboard() { keys() = KeyState{}; }
 

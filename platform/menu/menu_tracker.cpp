@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "platform/input/input.h"
 #include "platform/menu/menu.h"
 #include "platform/menu/menu_bar.h"
 #include "platform/menu/menu_geometry.h"
@@ -345,6 +346,8 @@ UINT_PTR Tracker::run() {
     }
   }
 
+  // Keys pressed in the menu were the menu's: an Alt that closed it must not reopen the bar on release.
+  cancelAltAlone();
   closeFrom(0);
   if (Menu* bar = barMenu(); bar && bar->highlighted >= 0) {
     bar->highlighted = -1;

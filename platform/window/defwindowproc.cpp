@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/input/input.h"
 #include "platform/paint/paint.h"
 #include "platform/present/presenter.h"
 #include "platform/win32/gdi.h"
@@ -16,8 +17,6 @@ namespace platform {
 namespace {
 
 struct DefaultState {
-  // Alt pressed with no other key since: its release opens the menu bar.
-  bool altAlone = false;
   // The caption button pressed with the mouse, acted on when released over it.
   HWND pressedWindow = nullptr;
   int pressedHit = HTNOWHERE;
@@ -183,21 +182,14 @@ LRESULT onSysCommand(HWND window, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT onSysKey(HWND window, UINT message, WPARAM key, LPARAM lParam) {
-  DefaultState& s = state();
   const bool altDown = (lParam & (1L << 29)) != 0;
   if (message == WM_SYSKEYDOWN) {
-    const bool repeat = (lParam & (1L << 30)) != 0;
-    if (key == VK_MENU) {
-      if (!repeat) s.altAlone = true;
-    } else {
-      s.altAlone = false;
-    }
     if (key == VK_F4 && altDown) SendMessageA(topOf(window), WM_SYSCOMMAND, SC_CLOSE, 0);
     return 0;
   }
   // WM_SYSKEYUP: Alt released with nothing between, or F10, opens the menu bar.
-  const bool menu = (key == VK_MENU && s.altAlone) || key == VK_F10;
-  s.altAlone = false;
+  const bool menu = (key == VK_MENU && altPressedAlone()) || key == VK_F10;
+  cancelAltAlone();
   if (menu) SendMessageA(topOf(window), WM_SYSCOMMAND, SC_KEYMENU, 0);
   return 0;
 }
@@ -260,9 +252,6 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_SYSKEYDOWN:
     case WM_SYSKEYUP:
       return onSysKey(window, message, wParam, lParam);
-    case WM_KEYDOWN:
-      state().altAlone = false;
-      return 0;
     case WM_SYSCHAR:
       return onSysChar(window, wParam, lParam);
     case WM_SETCURSOR:

@@ -67,9 +67,8 @@ class MenuWindow : public ::testing::Test {
   }
   void TearDown() override {
     EXPECT_TRUE(wintest::openMenuWindows().empty());
-    // The bar goes first: taking it off the window resizes the client area, and a top level
-    // that is deleting its children cannot take that size message yet.
-    delete bar;
+    // The top level deletes its bar with its children; the bar leaving the window resizes it
+    // in the middle of that deletion.
     delete top;
   }
 

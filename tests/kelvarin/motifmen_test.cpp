@@ -23,9 +23,7 @@ struct LabelCase {
 };
 
 TEST_F(MotifMenus, LabelsBecomeItemsMnemonicsAndAccelerators) {
-  // Alt accelerators are not pressed here: the Alt release that follows a consumed key still
-  // opens the menu bar.
-  const int A = kNotByKeys;
+  const int A = int(wintest::kAlt);
   const unsigned C = wintest::kCtrl, S = wintest::kShift;
   const std::vector<LabelCase> cases{
       {"Save &As... | Alt+S", "Save As...", "Save &As...\tAlt+S", "Meta <Key>S", 0x12, 0x53, A},
@@ -69,6 +67,8 @@ TEST_F(MotifMenus, LabelsBecomeItemsMnemonicsAndAccelerators) {
     wintest::pressKey(static_cast<BYTE>(c.key), static_cast<unsigned>(c.pressedWith));
     drain();
     EXPECT_EQ(choices(), (std::vector<Choice>{{"File", static_cast<int>(i), c.stored}}));
+    // The Alt release after a consumed key must not open the menu bar.
+    EXPECT_EQ(wintest::highlightedMenuItem(GetMenu(top->getHWnd())), -1);
   }
 }
 
