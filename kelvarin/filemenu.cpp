@@ -227,7 +227,7 @@ void FileMenu::updateTitle() {
     } else {
       String dir = dirName(fileName_);
       if (dir == ".") dir = currentDirectory();
-      dir += "/";
+      if (dir.last(1) != "/") dir += "/";  // the root already ends with one
       const String base = baseName(fileName_);
       // A long directory keeps its start and its end.
       title = dir.length() <= 50 ? dir + "  " + base : dir.first(10) + "..." + dir.last(37) + "  " + base;

@@ -270,6 +270,7 @@ TEST_F(FileMenuNames, FileNameTakesTheExtensionAndTheTitleShowsIt) {
       {".str", "a.txt", "", cwd + "/a.str", cwd + "/  a.str"},
       {".str", "a.txt", ".edt", cwd + "/a.edt", cwd + "/  a.edt"},
       {".str", "/abs/./b", "", "/abs/b.str", "/abs/  b.str"},
+      {".str", "/top", "", "/top.str", "/  top.str"},
       {"", "notes.txt", "", cwd + "/notes.txt", cwd + "/  notes.txt"},
       {".str", "", "", "", "(No name)"},
       {".str", "dir/.str", "", "", "(No name)"},
