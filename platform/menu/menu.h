@@ -24,6 +24,8 @@ struct Menu {
   std::vector<MenuItem> items;
   // The bar item shown highlighted while the bar is tracked, or -1.
   int highlighted = -1;
+  // The window whose own system menu this is (GetSystemMenu), or null.
+  HWND systemMenuOf = nullptr;
 };
 
 Menu* findMenu(HMENU handle);

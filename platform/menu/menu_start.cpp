@@ -21,13 +21,15 @@ void trackSystemMenu(HWND window, bool keyboard) {
   const RECT outer = windowRectInScreen(*w);
   TrackRequest r;
   r.owner = window;
-  r.popup = makeSystemMenu(window);
+  const HMENU kept = keptSystemMenu(window);
+  if (kept) updateSystemMenu(window, kept);
+  r.popup = kept ? kept : makeSystemMenu(window);
   r.systemMenu = true;
   r.keyboard = keyboard;
   r.at = POINT{outer.left + l.frame, outer.top + (l.caption.bottom > l.caption.top ? l.caption.bottom : l.frame)};
   bool started = false;
   trackMenu(r, &started);
-  DestroyMenu(r.popup);
+  if (!kept) DestroyMenu(r.popup);
 }
 
 int firstBarItem(const Menu& bar) {

@@ -76,6 +76,11 @@ HMENU GetSubMenu(HMENU menu, int position);
 // Copies at most size - 1 characters and a NUL; with a null buffer answers the text's length.
 int GetMenuStringA(HMENU menu, UINT item, LPSTR text, int size, UINT flags);
 
+// The window's own copy of its system menu, made on the first call and kept until the window is
+// destroyed; changes to it show whenever the system menu opens. Null without WS_SYSMENU. With
+// revert TRUE the copy is destroyed (the standard menu shows again) and the answer is null.
+HMENU GetSystemMenu(HWND window, BOOL revert);
+
 // Shows `menu` at the screen point and tracks it until a choice or a dismissal; the owner hears
 // WM_INITMENU, WM_INITMENUPOPUP and WM_MENUSELECT while it is up. The choice is posted to the owner
 // as WM_COMMAND after the menu is gone (TPM_RETURNCMD: answered instead, 0 for none).

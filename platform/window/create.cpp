@@ -8,6 +8,7 @@
 #include "platform/paint/paint.h"
 #include "platform/present/presenter.h"
 #include "platform/window/geometry.h"
+#include "platform/window/hooks.h"
 #include "platform/window/position.h"
 #include "platform/window/window_class.h"
 
@@ -60,6 +61,7 @@ void freeWindow(HWND handle) {
   dropPostedMessagesOf(handle);
   releaseDCsOf(handle);
   forgetWindow(handle);
+  if (windowHooks().windowFreed) windowHooks().windowFreed(handle);
   const bool topLevel = !findWindow(handle)->isChild();
   removeWindow(handle);
   if (topLevel) presenter().windowDestroyed(handle);

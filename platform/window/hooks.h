@@ -12,6 +12,8 @@ void paintMenuBarOf(HWND window, HMENU menu, HDC windowDC, const RECT& bar);
 void trackMenuOf(HWND window, WPARAM command, LPARAM lParam);
 // The controls' answer (platform/controls/scroll_bars.cpp), the scroll-bar slot's first value.
 void paintScrollBarsOf(HWND window, HDC windowDC, const RECT& vertical, const RECT& horizontal);
+// The menu module's answer (platform/menu/system_menu.cpp), the window-freed slot's first value.
+void dropSystemMenu(HWND window);
 
 struct WindowHooks {
   // Height of the menu bar `menu` laid out over `width` pixels. Default: SM_CYMENU.
@@ -24,6 +26,8 @@ struct WindowHooks {
   // rectangle for a bar it does not have). Default: COLOR_SCROLLBAR.
   void (*paintScrollBars)(HWND window, HDC windowDC, const RECT& vertical,
                           const RECT& horizontal) = paintScrollBarsOf;
+  // Releases what other modules keep for a window as it is freed (its own system menu).
+  void (*windowFreed)(HWND window) = dropSystemMenu;
 };
 
 WindowHooks& windowHooks();
