@@ -69,6 +69,7 @@ FormDialog::~FormDialog() {
   CppForm* doomed = form_;
   form_ = nullptr;
   delete doomed;
+  if (!dialogWindow_) return;
   setHWnd(dialogWindow_);
   unregisterHwnd();
   DestroyWindow(dialogWindow_);

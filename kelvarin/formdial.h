@@ -85,6 +85,11 @@ class FormDialog : public CppDialog {
   // The dialog window's handling of one message; answers its result.
   LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
 
+ protected:
+  // The class creators' instances of the subclasses: no parent, no windows, no form.
+  struct Unrealized {};
+  explicit FormDialog(Unrealized) {}
+
  private:
   void build(const char* name, int style);
   // Escape or Enter for one button: pushed on key down, fired on key up.

@@ -1,0 +1,199 @@
+// ParamDialog: the row shapes and their placement, reading and writing fields by position, and the
+// refusals.
+#include "kelvarin/paramdia.h"
+
+#include <climits>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kelvarin/command.h"
+#include "kelvarin/label.h"
+#include "kelvarin/text.h"
+#include "kelvarin_fixture.h"
+#include "zun/error.h"
+#include "zun/integer.h"
+
+namespace kt {
+namespace {
+
+using Texts = std::vector<std::string>;
+
+Texts textsOf(const OrderedCltn& list) {
+  Texts out;
+  for (unsigned i = 0; i < list.size(); ++i) out.push_back(static_cast<String*>(list.atIndex(static_cast<int>(i)))->chars());
+  return out;
+}
+
+// A list of new Strings, deleted with the list.
+struct Strings : OrderedCltn {
+  explicit Strings(const Texts& texts) {
+    for (const std::string& t : texts) add(new String(t.c_str()));
+  }
+  ~Strings() override { deleteContents(); }
+};
+
+class ParamDialogs : public ::testing::Test {
+ protected:
+  void TearDown() override { delete top_; }
+
+  ParamDialog* make(const Texts& labels, const Texts& values) {
+    ParamDialog* dialog = new ParamDialog(top_, "Parameters");
+    Strings l(labels), v(values);
+    dialog->addFields(l, v);
+    dialog->createButtons(1);
+    dialog->manage();
+    return dialog;
+  }
+  static Texts names(OrderedCltn& widgets) {
+    Texts out;
+    for (unsigned i = 0; i < widgets.size(); ++i)
+      out.push_back(static_cast<CppWidget*>(widgets.atIndex(static_cast<int>(i)))->getName());
+    return out;
+  }
+  static Rect at(OrderedCltn& widgets, int i) { return rectOf(static_cast<CppWidget*>(widgets.atIndex(i))); }
+
+  CppTopLevel* top_ = new CppTopLevel("parameter tests");
+};
+
+TEST_F(ParamDialogs, LabelsAloneGiveRowsOfEmptyFields) {
+  ParamDialog* dialog = new ParamDialog(top_, "Parameters");
+  Strings labels({"Name", "Period"});
+  dialog->addFields(labels);
+  dialog->createButtons(1);
+  dialog->manage();
+  EXPECT_EQ(names(dialog->getLabWidgets()), (Texts{"Label0", "Label1"}));
+  EXPECT_EQ(names(dialog->getValWidgets()), (Texts{"Text0", "Text1"}));
+  OrderedCltn values;
+  dialog->getValues(values);
+  EXPECT_EQ(textsOf(values), (Texts{"", ""}));
+  values.deleteContents();
+  // Rows: labels at the left, 8 below the widget above; fields after the widest label.
+  const int w = dialog->labelWidth();
+  EXPECT_EQ(w, std::max(at(dialog->getLabWidgets(), 0).width, at(dialog->getLabWidgets(), 1).width));
+  EXPECT_EQ(at(dialog->getLabWidgets(), 0).x, 4);
+  EXPECT_EQ(at(dialog->getLabWidgets(), 0).y, 8);
+  const Rect first = at(dialog->getValWidgets(), 0);
+  EXPECT_EQ(first.x, w + 8);
+  EXPECT_EQ(first.y, 4);
+  EXPECT_EQ(at(dialog->getLabWidgets(), 1).y, first.y + first.height + 8);
+  EXPECT_EQ(at(dialog->getValWidgets(), 1).y, first.y + first.height + 4);
+  EXPECT_EQ(dialog->lastValueWidget(), dialog->getValWidgets().atIndex(1));
+  // The first field takes the focus: the row widgets come before the buttons.
+  EXPECT_EQ(dialog->child(0), dialog->getLabWidgets().atIndex(0));
+  delete dialog;
+}
+
+TEST_F(ParamDialogs, AHeadingStandsAboveTheRows) {
+  ParamDialog* dialog = make({"Process", "Name", "Period"}, {"p1", "10"});
+  OrderedCltn& labels = dialog->getLabWidgets();
+  EXPECT_EQ(names(labels), (Texts{"Label0", "Label1", "Label2"}));
+  EXPECT_EQ(dialog->labelWidth(), std::max(at(labels, 1).width, at(labels, 2).width));
+  const LONG headingAlign = GetWindowLongA(static_cast<CppWidget*>(labels.atIndex(0))->getHWnd(), GWL_STYLE) & 3;
+  EXPECT_EQ(headingAlign, SS_CENTER);
+  EXPECT_EQ(GetWindowLongA(static_cast<CppWidget*>(labels.atIndex(1))->getHWnd(), GWL_STYLE) & 3, SS_LEFT);
+  const Rect heading = at(labels, 0);
+  EXPECT_EQ(heading.y, 4);
+  EXPECT_EQ(at(labels, 1).y, heading.y + heading.height + 8);
+  EXPECT_EQ(at(dialog->getValWidgets(), 0).y, heading.y + heading.height + 4);
+  EXPECT_EQ(at(dialog->getValWidgets(), 0).x, dialog->labelWidth() + 8);
+  EXPECT_STREQ(dialog->getValue(0).chars(), "p1");
+  EXPECT_EQ(dialog->getValueAsInt(1), 10);
+  delete dialog;
+}
+
+TEST_F(ParamDialogs, ALoneHeadingStandsOverAColumnOfFields) {
+  ParamDialog* dialog = make({"Events"}, {"a", "b", "c"});
+  OrderedCltn& fields = dialog->getValWidgets();
+  ASSERT_EQ(fields.size(), 3u);
+  const Rect heading = at(dialog->getLabWidgets(), 0);
+  EXPECT_EQ(heading.y, 4);
+  EXPECT_EQ(heading.x, std::max(4, (at(fields, 0).width - heading.width) / 2));
+  int above = heading.y + heading.height;
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(at(fields, k).x, 4) << k;
+    EXPECT_EQ(at(fields, k).y, above + 4) << k;
+    above = at(fields, k).y + at(fields, k).height;
+  }
+  OrderedCltn values;
+  dialog->getValues(values);
+  EXPECT_EQ(textsOf(values), (Texts{"a", "b", "c"}));
+  values.deleteContents();
+  delete dialog;
+}
+
+TEST_F(ParamDialogs, FieldsAreReadAndWrittenByPosition) {
+  ParamDialog* dialog = make({"Name", "Period", "Rate"}, {"idle", "2.9", "abc"});
+  struct Case {
+    int index;
+    double asDouble;
+    int asInt;
+  };
+  for (const Case& c : {Case{1, 2.9, 2}, Case{2, 0.0, 0}}) {
+    EXPECT_DOUBLE_EQ(dialog->getValueAsDouble(c.index), c.asDouble);
+    EXPECT_EQ(dialog->getValueAsInt(c.index), c.asInt);
+  }
+  dialog->setValue(2, String("-7.5"));
+  EXPECT_EQ(dialog->getValueAsInt(2), -7);
+  for (const char* huge : {"1e20", "-1e20"}) {
+    dialog->setValue(2, String(huge));
+    EXPECT_EQ(dialog->getValueAsInt(2), huge[0] == '-' ? INT_MIN : INT_MAX) << huge;
+  }
+  dialog->setValue(0, String("running"));
+  Strings values({"x", "y", "z"});
+  dialog->getValues(values);
+  EXPECT_EQ(textsOf(values), (Texts{"running", "2.9", "-1e20"}));
+  dialog->setLabel(1, String("Interval"));
+  EXPECT_STREQ(static_cast<CppLabel*>(dialog->getLabWidgets().atIndex(1))->getLabel().chars(), "Interval");
+  // Every field is editable: typed text arrives.
+  dialog->popupDialog(2);
+  drain();
+  ASSERT_EQ(GetFocus(), static_cast<CppWidget*>(dialog->getValWidgets().atIndex(0))->getHWnd());
+  wintest::typeText("!");
+  drain();
+  EXPECT_NE(std::string(dialog->getValue(0).chars()).find('!'), std::string::npos) << dialog->getValue(0).chars();
+  dialog->popdownDialog(2);
+  delete dialog;
+}
+
+TEST_F(ParamDialogs, RefusalsNameTheFailedCondition) {
+  ParamDialog* dialog = make({"Name", "Period"}, {"a", "b"});
+  const auto refused = [](auto f) {
+    try {
+      f();
+    } catch (QorException* e) {
+      const std::string text = e->text();
+      delete e;
+      return text;
+    }
+    return std::string("nothing raised");
+  };
+  Strings two({"a", "b"}), three({"a", "b", "c"}), none({});
+  struct Case {
+    std::function<void()> act;
+    const char* condition;
+  };
+  const std::vector<Case> cases{
+      {[&] { dialog->getValues(three); }, "valWidgets.size() == sz"},
+      {[&] { dialog->getValue(2); }, "index >= 0 && index < valWidgets.size()"},
+      {[&] { dialog->getValue(-1); }, "index >= 0 && index < valWidgets.size()"},
+      {[&] { dialog->setValue(2, String("x")); }, "i >= 0 && i < valWidgets.size()"},
+      {[&] { dialog->setLabel(2, String("x")); }, "i >= 0 && i < labWidgets.size()"},
+      {[&] { dialog->addFields(none); }, "labels.size() > 0"},
+      {[&] { dialog->addFields(none, two); }, "labSz > 0"},
+      {[&] { dialog->addFields(two, three); }, "labSz == 1 || valSz == 0 || labSz == valSz || labSz == valSz + 1"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = refused(c.act);
+    EXPECT_NE(text.find(std::string("\"") + c.condition + "\""), std::string::npos) << text;
+  }
+  Integer number(3);
+  OrderedCltn mixed;
+  mixed.add(&number);
+  EXPECT_EQ(raisedCode([&] { dialog->addFields(mixed); }), CASTBADCL);
+  EXPECT_EQ(raisedCode([] { delete class_ParamDialog.create(); }), ILLEGALMETHOD);
+  delete dialog;
+}
+
+}  // namespace
+}  // namespace kt
