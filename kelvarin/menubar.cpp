@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "kelvarin/formdial.h"
 #include "kelvarin/msgdialo.h"
 #include "kelvarin/pulldown.h"
 #include "kelvarin/shell.h"
@@ -108,7 +109,12 @@ void MenuBar::setSensitive(int sensitive) {
 }
 
 // The enclosing shell's own window.
-HWND MenuBar::carryingWindow() { return shellOf()->getHWnd(); }
+HWND MenuBar::carryingWindow() {
+  // A form dialog's handle is its form's window; the bar belongs on the dialog window around it.
+  CppShell* shell = shellOf();
+  if (shell->isKindOf(class_FormDialog)) return static_cast<FormDialog*>(shell)->dialogWindow();
+  return shell->getHWnd();
+}
 
 int MenuBar::chosen(Cback& cb) {
   if (static_cast<long>(*static_cast<CallData*>(cb.callData())) == static_cast<long>(kHelpItem))
