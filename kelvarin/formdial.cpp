@@ -209,6 +209,9 @@ void FormDialog::manage() {
   form_->manage();
   form_->moveTo(2, 2);
   const int fw = form_->width(), fh = form_->height();
+  // Laying out for the natural size keeps each child's own width, and the separator has none: it
+  // spans the form between its two offsets from the first show on, not only after a resize.
+  if (separator_) separator_->setWidth(std::max(fw - 4, 1));
   const CppWidget* buttons[] = {ok_, cancel_, help_};
   const int lowest = lowestEdge(form_, buttons, 3);
   int width = fw + 4, height = fh + 4;

@@ -10,6 +10,8 @@
 #include "kelvarin/command.h"
 #include "kelvarin/form.h"
 #include "kelvarin/framebox.h"
+#include "kelvarin/menubar.h"
+#include "kelvarin/pulldown.h"
 #include "kelvarin/text.h"
 #include "kelvarin_fixture.h"
 #include "zun/calldata.h"
@@ -161,6 +163,7 @@ TEST_F(FormDialogs, TheButtonRowSitsUnderTheContent) {
   EXPECT_EQ(line.x, 1);
   EXPECT_EQ(line.y, form.height - bh - 18);
   EXPECT_EQ(line.height, 2);
+  EXPECT_EQ(line.width, form.width - 4) << "the line spans the form from the first show";
   // The separator is the lowest content widget: the client area keeps room for a row below it.
   EXPECT_EQ(c.bottom, std::max(form.height + 4, line.y + line.height + bh + 22) + 4);
   const Rect text = rectOf(field);
@@ -310,6 +313,46 @@ TEST_F(FormDialogs, MenuChoicesInTheDialogReachTheirMenuWidget) {
   EXPECT_EQ(chosen, std::vector<long>{5}) << "items from 100 on are not menu-widget items";
   dialog->popdownDialog(2);
   delete dialog;
+}
+
+TEST_F(FormDialogs, AMenuBarSitsOnTheDialogWindowAndReportsItsChoices) {
+  LineText* field = nullptr;
+  FormDialog* dialog = withField(&field);
+  MenuBar* bar = new MenuBar(dialog, "bar", 0);
+  PulldownMenu* file = new PulldownMenu(bar, "File", String());
+  bar->addPulldown(file, String("&File"));
+  file->addButton(String("&Open"));
+  file->addButton(String("&Close | Ctrl+W"));
+  static std::vector<int> picked;
+  picked.clear();
+  file->addCallback(MenuPressed, [](Cback& cb) {
+    picked.push_back(static_cast<MotifMenu*>(cb.owner())->selectedIndex());
+    return 0;
+  }, nil);
+  const HMENU barMenu = reinterpret_cast<HMENU>(bar->getHWnd());
+  EXPECT_EQ(GetMenu(dialog->dialogWindow()), barMenu);
+  dialog->popupDialog(2);
+  drain();
+
+  const POINT title = wintest::menuItemPoint(barMenu, 0);
+  wintest::moveMouseOnScreen(title);
+  wintest::mouseButtonOnScreen(title, wintest::Button::Left, true);
+  wintest::mouseButtonOnScreen(title, wintest::Button::Left, false);
+  wintest::whenIdle({[file] {
+    const POINT item = wintest::menuItemPoint(reinterpret_cast<HMENU>(file->getHWnd()), 1);
+    wintest::moveMouseOnScreen(item);
+    wintest::mouseButtonOnScreen(item, wintest::Button::Left, true);
+    wintest::mouseButtonOnScreen(item, wintest::Button::Left, false);
+  }});
+  drain();
+  field->setFocus();
+  wintest::pressKey('W', wintest::kCtrl);
+  drain();
+  EXPECT_EQ(picked, (std::vector<int>{1, 1})) << "by mouse, then by the accelerator";
+
+  dialog->popdownDialog(2);
+  delete dialog;
+  EXPECT_FALSE(IsMenu(barMenu)) << "the bar goes with the dialog";
 }
 
 TEST_F(FormDialogs, TitleClassAndCleanUp) {
