@@ -99,7 +99,7 @@ class FormDialog : public CppDialog {
   void attachToBottomRow(CppCommand* button);
   int buttonPressed(Cback& cb);
   int modalAnswer(Cback& cb);
-  LRESULT onMenuCommand(WPARAM wParam, LPARAM lParam);
+  LRESULT onMenuCommand(WPARAM wParam);
 
   CppCommand* ok_ = nullptr;
   CppCommand* cancel_ = nullptr;

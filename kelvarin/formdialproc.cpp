@@ -2,17 +2,13 @@
 // menu choices fired on their menu widgets, and the close box as Cancel.
 #include "kelvarin/formdial.h"
 
+#include "kelvarin/menuchoice.h"
 #include "kelvarin/toplevel.h"
-#include "zun/calldata.h"
-#include "zun/library.h"
 
 namespace {
 
-// The last item highlighted in a menu with an item number below 100, shared by all form dialogs.
-struct RememberedItem {
-  int item = 0;
-  HMENU menu = nullptr;
-} remembered;
+// Shared by all form dialogs.
+MenuChoice menuChoice;
 
 WNDPROC& replacedProc() {
   static WNDPROC procedure = nullptr;
@@ -45,13 +41,10 @@ LRESULT FormDialog::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       redraw(1);
       break;
     case WM_MENUSELECT:
-      if (lParam) {
-        const int item = LOWORD(wParam);
-        remembered = item < 100 ? RememberedItem{item, reinterpret_cast<HMENU>(lParam)} : RememberedItem{};
-      }
+      menuChoice.menuSelect(wParam, lParam);
       break;
     case WM_COMMAND:
-      if (lParam == 0) return onMenuCommand(wParam, lParam);
+      if (lParam == 0) return onMenuCommand(wParam);
       break;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_CLOSE) {
@@ -65,17 +58,9 @@ LRESULT FormDialog::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return CallWindowProcA(replacedProc(), dialogWindow(), message, wParam, lParam);
 }
 
-LRESULT FormDialog::onMenuCommand(WPARAM wParam, LPARAM lParam) {
+LRESULT FormDialog::onMenuCommand(WPARAM wParam) {
   const HWND window = dialogWindow();
-  const int item = LOWORD(wParam);
-  if (item == remembered.item && remembered.menu && item > 0) {
-    CppWidget* menu = menuOfHmenu(remembered.menu);
-    remembered = RememberedItem{};
-    if (menu) {
-      menu->notifyCallbacks(WinWmMenuSelect, new CallData(static_cast<long>(item)));
-      // A callback may have deleted the menu, and this dialog with it.
-      if (!validObject(menu) || !menu->isKindOf(class_CppWidget)) return 0;
-    }
-  }
-  return CallWindowProcA(replacedProc(), window, WM_COMMAND, wParam, lParam);
+  // A callback may have deleted the menu, and this dialog with it.
+  if (!menuChoice.menuCommand(LOWORD(wParam))) return 0;
+  return CallWindowProcA(replacedProc(), window, WM_COMMAND, wParam, 0);
 }

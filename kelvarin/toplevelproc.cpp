@@ -2,6 +2,7 @@
 // focus, dropped files, clipboard loss and posted callbacks become named callbacks.
 #include <cstring>
 
+#include "kelvarin/menuchoice.h"
 #include "kelvarin/toplevel.h"
 #include "zun/calldata.h"
 #include "zun/symbol.h"
@@ -12,11 +13,7 @@
 
 namespace {
 
-// The last item highlighted in a menu with an item number below 100.
-struct RememberedItem {
-  int item = 0;
-  HMENU menu = nullptr;
-} remembered;
+MenuChoice menuChoice;
 
 bool handledHere(UINT message) {
   switch (message) {
@@ -55,10 +52,7 @@ LRESULT CALLBACK topLevelWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPAR
 LRESULT CppTopLevel::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_MENUSELECT:
-      if (lParam) {
-        const int item = LOWORD(wParam);
-        remembered = item < 100 ? RememberedItem{item, reinterpret_cast<HMENU>(lParam)} : RememberedItem{};
-      }
+      menuChoice.menuSelect(wParam, lParam);
       break;
     case WM_COMMAND:
       return onMenuCommand(message, LOWORD(wParam), lParam);
@@ -98,16 +92,8 @@ LRESULT CppTopLevel::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CppTopLevel::onMenuCommand(UINT message, WPARAM wParam, LPARAM lParam) {
-  const int item = static_cast<int>(wParam);
-  if (lParam == 0 && item == remembered.item && remembered.menu && item > 0) {
-    CppWidget* menu = menuOfHmenu(remembered.menu);
-    remembered = RememberedItem{};
-    if (menu) {
-      menu->notifyCallbacks(WinWmMenuSelect, new CallData(static_cast<long>(item)));
-      // A callback may have deleted the menu, and this window with it.
-      if (!validObject(menu) || !menu->isKindOf(class_CppWidget)) return 0;
-    }
-  }
+  // A callback may have deleted the menu, and this window with it.
+  if (lParam == 0 && !menuChoice.menuCommand(static_cast<int>(wParam))) return 0;
   return passOn(message, wParam, lParam);
 }
 
