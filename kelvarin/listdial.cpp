@@ -34,6 +34,8 @@ int ListDialog::selectionChanged(Cback&) {
 // The selection is reported first, so a modal run ends with the chosen entry selected.
 int ListDialog::doubleClicked(Cback&) {
   notifyCallbacks(ListCback, nullptr);
+  // A receiver of "ListCback" may have deleted the dialog.
+  if (!validObject(this)) return 0;
   notifyCallbacks(OkButtonPressed, nullptr);
   return 0;
 }

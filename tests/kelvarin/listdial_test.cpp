@@ -87,6 +87,23 @@ TEST_F(ListDialogs, FillingSelectsTheFirstEntryAndSizeCountsEntries) {
   EXPECT_LE(rectOf(dialog_->list()).y + rectOf(dialog_->list()).height, rectOf(dialog_->okButton()).y);
 }
 
+int deleteTheDialog(Cback& cb) {
+  firedReasons().push_back("deleted");
+  delete cb.owner();
+  return 0;
+}
+
+TEST_F(ListDialogs, AReceiverDeletingTheDialogOnListCbackEndsTheDoubleClick) {
+  fill({"alpha", "beta"});
+  dialog_->popupDialog(2);
+  drain();
+  dialog_->addCallback(ListCback, deleteTheDialog, nil);
+  firedReasons().clear();
+  wintest::doubleClick(dialog_->list()->getHWnd(), 10, 8);
+  drain();
+  EXPECT_EQ(firedReasons(), (Events{"ListCback", "deleted"})) << "no Ok from a deleted dialog";
+}
+
 TEST(ListDialogClass, TheCreatorIsRefused) {
   EXPECT_EQ(raisedCode([] { delete class_ListDialog.create(); }), ILLEGALMETHOD);
 }
