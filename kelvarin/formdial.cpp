@@ -273,6 +273,8 @@ void FormDialog::popupDialogAt(int x, int y, int grabKind) {
   if (CppWidget* parent = getParent()) ClientToScreen(parent->getHWnd(), &at);
   RECT r{};
   GetWindowRect(dialogWindow_, &r);
+  // Held wholly on the screen, as manage places it: a corner clamped only to the screen's size
+  // could put the whole dialog out of sight.
   at = onScreen(at, r.right - r.left, r.bottom - r.top);
   SetWindowPos(dialogWindow_, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | kPlaceFlags);
   popupDialog(grabKind);

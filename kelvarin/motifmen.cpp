@@ -123,6 +123,7 @@ String* MotifMenu::appendButton(const char* name, char mnemonic, const String& l
 String* MotifMenu::addButton(const char* name, char mnemonic, const String& label, const String& translation,
                              const String& accelText) {
   String* stored = appendButton(name, mnemonic, label);
+  // By the stored text: an item shown under its name (empty label) still gets its accelerator.
   addAccelerator(*stored, translation, accelText);
   return stored;
 }

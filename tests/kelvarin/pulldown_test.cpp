@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "kelvarin/dialog.h"
+#include "kelvarin/msgdialo.h"
 #include "menu_fixture.h"
+#include "platform/dialogs/message_box.h"
 #include "zun/calldata.h"
 #include "zun/class.h"
 #include "zun/error.h"
@@ -109,6 +111,20 @@ TEST_F(Pulldowns, HelpStaysLastOnTheBarAndReportsItself) {
   int x = 1, y = 1, w = 1, hgt = 1;
   bar->widgetRect(x, y, w, hgt);
   EXPECT_EQ(Rect({x, y, w, hgt}), Rect({0, 0, 0, 0}));
+}
+
+TEST_F(Pulldowns, AddHelpShowsItsTextInAnInformationBox) {
+  MessageDialog* dialog = bar->addHelp(String("Menus of the editor"));
+  EXPECT_EQ(dialog->getParent(), top);
+  std::vector<std::string> shown;
+  platform::setMessageBoxResponder([&](const std::string& text, const std::string& caption, UINT type) {
+    shown.push_back(caption + "|" + text + "|" + std::to_string(type));
+    return IDOK;
+  });
+  clickOnScreen(wintest::menuItemPoint(hmenuOf(bar), 1));
+  drain();
+  platform::setMessageBoxResponder(nullptr);
+  EXPECT_EQ(shown, (std::vector<std::string>{"Help|Menus of the editor|" + std::to_string(MB_OK | MB_ICONINFORMATION)}));
 }
 
 TEST_F(Pulldowns, CascadeItemsAreChosenInTheSubmenu) {
