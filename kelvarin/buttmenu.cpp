@@ -27,7 +27,7 @@ ButtonMenu::ButtonMenu(CppWidget* parent, const char* name, int flag) : CppComma
   addCallbackOn(this, CommandPress, &ButtonMenu::commandPressed, nil);
 }
 
-ButtonMenu::ButtonMenu() : CppCommand() {}
+ButtonMenu::ButtonMenu() : CppCommand(Unrealized{}, "ButtonMenu") { illegalMethod("creator"); }
 
 ButtonMenu::~ButtonMenu() {
   removeCallbackOn(this, CommandPress, &ButtonMenu::commandPressed, nil);

@@ -25,6 +25,10 @@ class CppCommand : public CppLabel {
   void removeExitLoopOnPress();
 
   void textMargins(int& extraWidth, int& extraHeight, int& extraColumns, int& extraLines) override;
+
+ protected:
+  // No window: for the class creators of subclasses, which refuse in their own name.
+  CppCommand(Unrealized unrealized, const char* name) : CppLabel(unrealized, name) {}
 };
 
 LRESULT CALLBACK commandWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

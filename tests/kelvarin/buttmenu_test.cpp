@@ -108,5 +108,16 @@ TEST_F(ButtonMenus, AClickBesideAnAttachedLabelOpensTheMenuWhereItWas) {
   EXPECT_TRUE(wintest::openMenuWindows().empty());
 }
 
+TEST(ButtonMenuClass, TheCreatorRefusesInItsOwnName) {
+  try {
+    classNamed("ButtonMenu")->create();
+    FAIL() << "the creator made a button menu without a parent";
+  } catch (QorException* e) {
+    EXPECT_EQ(e->code(), ILLEGALMETHOD);
+    EXPECT_NE(std::string(e->text()).find("ButtonMenu::creator"), std::string::npos) << e->text();
+    delete e;
+  }
+}
+
 }  // namespace
 }  // namespace kt
