@@ -115,6 +115,12 @@ TEST_F(FileMenuChoices, ExitOnAnUnnamedFileQuitsOnlyAfterTheSave) {
   menu_->addCallback(FileMenuSaveAs, saveWork, nullptr);
   choose("Exit");
   EXPECT_EQ(firedReasons(), (Fired{"FileMenuSaveAs", "FileMenuQuit"}));
+  // A named file is saved by the Exit handler itself: no question, no Quit.
+  menu_->setFileName(String("door"), String());
+  menu_->setChanged(1);
+  firedReasons().clear();
+  choose("Exit");
+  EXPECT_EQ(firedReasons(), Fired{"FileMenuExit"});
   EXPECT_TRUE(boxes_.empty());
 }
 

@@ -156,6 +156,8 @@ TEST_F(FileSelectionTest, ProposalAndCompletionByExtension) {
       {"work/door.str", ".*", "cab", "door.str", "work", "*.*", cwd + "/work/cab"},
       {"door.str", "", "cab", "door", "(none)", "*.str", cwd + "/cab.str"},
       {"", ".edt", "cab", "*.edt", "(none)", "*.edt", cwd + "/cab.edt"},
+      // The caller's request for a directory: the name comes back as chosen, never completed.
+      {"chDir", ".str", "cab", "chDir", "(none)", "*.str", cwd + "/cab"},
   };
   for (const Case& c : cases) {
     std::vector<Request> seen;
