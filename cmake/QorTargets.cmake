@@ -36,6 +36,9 @@ endfunction()
 # qor_test(FOLDER [OWN_MAIN] SOURCES... LINKS deps...)
 # One GoogleTest binary per source folder, registered with CTest. OWN_MAIN: the sources bring
 # their own main (for example one that starts the class library first).
+set(QOR_TEST_ENVIRONMENT
+  "QOR_HEADLESS=1;ASAN_OPTIONS=detect_leaks=1:allow_user_segv_handler=1:handle_segv=0:handle_sigfpe=0:handle_sigill=0:handle_sigbus=0")
+
 function(qor_test folder)
   cmake_parse_arguments(ARG "OWN_MAIN" "" "SOURCES;LINKS" ${ARGN})
   set(name ${folder}_tests)
@@ -46,6 +49,14 @@ function(qor_test folder)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
   add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/scripts/run-gtest.sh $<TARGET_FILE:${name}> --gtest_brief=1)
-  set_tests_properties(${name} PROPERTIES TIMEOUT 900
-    ENVIRONMENT "QOR_HEADLESS=1;ASAN_OPTIONS=detect_leaks=1:allow_user_segv_handler=1:handle_segv=0:handle_sigfpe=0:handle_sigill=0:handle_sigbus=0")
+  set_tests_properties(${name} PROPERTIES TIMEOUT 900 ENVIRONMENT "${QOR_TEST_ENVIRONMENT}")
+endfunction()
+
+# The tests of a binary that need a user whom file permissions bind, run as such a user when the
+# suite runs as root (filter: a GoogleTest filter naming them).
+function(qor_unprivileged_test folder filter)
+  set(name ${folder}_tests)
+  add_test(NAME ${name}_unprivileged
+    COMMAND ${CMAKE_SOURCE_DIR}/scripts/run-unprivileged.sh $<TARGET_FILE:${name}> --gtest_brief=1 --gtest_filter=${filter})
+  set_tests_properties(${name}_unprivileged PROPERTIES TIMEOUT 300 ENVIRONMENT "${QOR_TEST_ENVIRONMENT}")
 endfunction()
