@@ -2,6 +2,7 @@
 #include "kelvarin/togglebt.h"
 
 #include "kelvarin/composit.h"
+#include "zun/library.h"
 #include "zun/symbol.h"
 
 QOR_DEFINE_CLASS(ToggleButton, CppLabel, 1, QOR_READERS(ToggleButton), nullptr)
@@ -53,6 +54,8 @@ int ToggleButton::clicked(Cback&) {
   const int s = isSet() ? 0 : 1;
   setState(s);
   notifyCallbacks(ToggleButtonChanged, nullptr);
+  // A "ToggleButtonChanged" handler may have deleted the button.
+  if (!validObject(this)) return 0;
   notifyCallbacks(s ? ToggleButtonSet : ToggleButtonReset, nullptr);
   return 0;
 }

@@ -150,6 +150,16 @@ TEST_F(Buttons, APressMayDeleteItsButton) {
   EXPECT_EQ(form_->size(), 0u);
 }
 
+TEST_F(Buttons, AToggleChangeMayDeleteItsButton) {
+  ToggleButton* toggle = new ToggleButton(form_, "Bold", 0);
+  form_->manage();
+  toggle->addCallback(ToggleButtonChanged, [](Cback& cb) { return delete static_cast<CppWidget*>(cb.owner()), 0; },
+                      nil);
+  wintest::click(toggle->getHWnd(), 3, 3);
+  drain();
+  EXPECT_EQ(form_->size(), 0u);
+}
+
 TEST_F(Buttons, ToggleReportsEachClickAndNothingElse) {
   ToggleButton* toggle = new ToggleButton(form_, "Bold", 0);
   form_->manage();
