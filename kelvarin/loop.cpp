@@ -27,6 +27,10 @@ int processNextEvent() {
   MSG msg{};
   // The quit message ends nothing here: only exitMainLoop ends a level.
   GetMessageA(&msg, nullptr, 0, 0);
+  return dispatchEvent(msg);
+}
+
+int dispatchEvent(MSG& msg) {
   if (isKeyMessage(msg.message)) {
     if (CppWidget* w = widgetOfHwnd(msg.hwnd)) {
       const int isKeyUp = msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP;

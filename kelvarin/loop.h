@@ -1,6 +1,8 @@
 // The nested message loop: one step with the accelerator lookup, levels ended one at a time.
 #pragma once
 
+#include "platform/win32.h"
+
 class CppWidget;
 class Object;
 class String;
@@ -9,6 +11,8 @@ class Symbol;
 // One step: a key message of a registered window goes to its shell's accelerators first; a key
 // they consume is neither translated nor dispatched.
 int processNextEvent();
+// The same for a message already taken from the queue.
+int dispatchEvent(MSG& msg);
 int processOneEvent();
 int pendingEvents();
 void processPendingEvents();

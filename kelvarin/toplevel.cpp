@@ -2,6 +2,7 @@
 #include "kelvarin/toplevel.h"
 
 #include "kelvarin/iconfile.h"
+#include "kelvarin/loop.h"
 #include "zun/calldata.h"
 #include "zun/symbol.h"
 #include "zun/orderedc.h"
@@ -116,6 +117,17 @@ void CppTopLevel::acceptFiles(int accept) { DragAcceptFiles(getHWnd(), accept); 
 void CppTopLevel::postCallback(const Symbol& reason, CallData* callData) {
   if (callData && callData->isMemberOf(class_CallData)) callData->ref();
   PostMessageA(getHWnd(), WM_USER, reinterpret_cast<WPARAM>(new Symbol(reason)), reinterpret_cast<LPARAM>(callData));
+}
+
+MSG* getNewMessage() {
+  MSG* msg = new MSG{};
+  GetMessageA(msg, nullptr, 0, 0);
+  return msg;
+}
+
+void dispatchAndDelete(MSG* msg) {
+  dispatchEvent(*msg);
+  delete msg;
 }
 
 LRESULT callReplacedTopLevelProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {

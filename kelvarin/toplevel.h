@@ -68,6 +68,11 @@ extern HICON minimizedIcon;
 // Every CppTopLevel in creation order.
 OrderedCltn& topLevels();
 
+// A message step in two halves: a new message record filled by GetMessageA, then the
+// accelerator rule, translation and dispatch of it, and its release.
+MSG* getNewMessage();
+void dispatchAndDelete(MSG* msg);
+
 // The procedure the first top-level window had before topLevelWindowProc replaced it.
 LRESULT callReplacedTopLevelProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK topLevelWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -68,6 +68,18 @@ TEST_F(TopLevel, AcceleratorKeysNeverReachTheirWindow) {
             (std::vector<UINT>{WM_KEYDOWN, WM_CHAR, WM_KEYUP}));
 }
 
+TEST_F(TopLevel, AStepInTwoHalvesKeepsTheAcceleratorRule) {
+  top_->registerAccelerator(menu, VK_F2, 0, 8);
+  const std::vector<UINT> seen = keysReachingField([] {
+    wintest::pressKey(VK_F2);
+    wintest::pressKey('Q');
+    MSG peeked{};
+    while (PeekMessageA(&peeked, nullptr, 0, 0, PM_NOREMOVE)) dispatchAndDelete(getNewMessage());
+  });
+  EXPECT_EQ(seen, (std::vector<UINT>{WM_KEYDOWN, WM_CHAR, WM_KEYUP})) << "only Q reaches the window";
+  EXPECT_EQ(menu->items, (std::vector<int>{8}));
+}
+
 TEST_F(TopLevel, OnlyTheFirstModifierCounts) {
   top_->registerAccelerator(menu, 'P', VK_CONTROL, 1);
   top_->registerAccelerator(menu, 'K', VK_SHIFT, 2);
