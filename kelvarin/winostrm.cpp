@@ -4,13 +4,14 @@
 #include <cstdlib>
 #include <vector>
 
-#include "kelvarin/composit.h"
+#include "kelvarin/command.h"
 #include "kelvarin/consolebuf.h"
-#include "kelvarin/consolewin.h"
+#include "kelvarin/form.h"
 #include "kelvarin/loop.h"
 #include "kelvarin/msgdialo.h"
+#include "kelvarin/text.h"
 #include "kelvarin/toplevel.h"
-#include "zun/calldata.h"
+#include "kelvarin/viewport.h"
 #include "zun/cback.h"
 #include "zun/library.h"
 #include "zun/orderedc.h"
@@ -21,10 +22,6 @@ namespace {
 
 constexpr int kResumeValue = 77;
 constexpr char kDefaultTitle[] = "WinOstream";
-
-bool clicked(Cback& cb) {
-  return HIWORD(static_cast<long>(*static_cast<CallData*>(cb.callData()))) == BN_CLICKED;
-}
 
 }  // namespace
 
@@ -47,14 +44,28 @@ void WinOstream::build(const String& title, CppWidget* topLevel) {
   const String shown = title.length() > 0 ? title : String(kDefaultTitle);
   topLevel_->setTitle(shown);
   topLevel_->setIconName(shown);
-  ConsoleForm* form = new ConsoleForm(topLevel_, 504, 304);
-  pause_ = new ConsoleButton(form, "Pause");
-  resume_ = new ConsoleButton(form, "Resume");
-  exit_ = new ConsoleButton(form, "Exit");
-  text_ = new ConsoleText(form);
-  addCallbackOn(pause_, WinWmCommand, &WinOstream::onPause, nil);
-  addCallbackOn(resume_, WinWmCommand, &WinOstream::onResume, nil);
-  addCallbackOn(exit_, WinWmCommand, &WinOstream::onExit, nil);
+  CppForm* form = new CppForm(topLevel_, "WinOstreamForm", 0);
+  pause_ = new CppCommand(form, "Pause", 0);
+  resume_ = new CppCommand(form, "Resume", 0);
+  exit_ = new CppCommand(form, "Exit", 0);
+  addCallbackOn(pause_, CommandPress, &WinOstream::onPause, nil);
+  addCallbackOn(resume_, CommandPress, &WinOstream::onResume, nil);
+  addCallbackOn(exit_, CommandPress, &WinOstream::onExit, nil);
+  CppViewport* view = new CppViewport(form, "WinOstreamView", 0);
+  text_ = new CppText(view, "Text", 0);
+  text_->setText(String(), 0, 0);
+  form->attachHoriz(form, pause_, 2);
+  form->attachHoriz(pause_, resume_, 10);
+  form->attachLeftOpposite(exit_, exit_->width() + 2);
+  for (CppWidget* button : {static_cast<CppWidget*>(pause_), static_cast<CppWidget*>(resume_),
+                            static_cast<CppWidget*>(exit_)})
+    form->attachVert(form, button, 2);
+  form->attachHoriz(form, view, 2);
+  form->attachHoriz(view, form, 2);
+  form->attachVert(pause_, view, 2);
+  form->attachVert(view, form, 2);
+  text_->resize(500, 300);
+  form->resize(504, 304);
   resume_->setSensitive(0);
   buffer_ = new ConsoleBuffer(text_->getHWnd(), exit_->getHWnd(), pause_->getHWnd(), topLevel_->getHWnd(),
                               showWindow, this);
@@ -71,7 +82,7 @@ void WinOstream::showWindow(void* console) {
 
 int WinOstream::setTerminated() {
   if (exitLabel() != "Exit") return 0;
-  exit_->setLabel("Quit");
+  exit_->setLabel(String("Quit"));
   topLevel_->setTitle(String("Program Terminated"));
   return 1;
 }
@@ -88,7 +99,7 @@ int WinOstream::ask(const String& text, int defaultFlag) {
   return answer;
 }
 
-String WinOstream::exitLabel() { return exit_->label(); }
+String WinOstream::exitLabel() { return exit_->getLabel(); }
 
 String WinOstream::text() {
   const int length = GetWindowTextLengthA(text_->getHWnd());
@@ -97,8 +108,7 @@ String WinOstream::text() {
   return String(contents.data());
 }
 
-int WinOstream::onPause(Cback& cb) {
-  if (!clicked(cb)) return 0;
+int WinOstream::onPause(Cback&) {
   pause_->setSensitive(0);
   resume_->setSensitive(1);
   // The code that was writing waits in here until Resume; the rest of the program keeps working.
@@ -109,13 +119,13 @@ int WinOstream::onPause(Cback& cb) {
   return 0;
 }
 
-int WinOstream::onResume(Cback& cb) {
-  if (clicked(cb)) exitMainLoop(kResumeValue);
+int WinOstream::onResume(Cback&) {
+  exitMainLoop(kResumeValue);
   return 0;
 }
 
-int WinOstream::onExit(Cback& cb) {
-  if (clicked(cb)) exitAction();
+int WinOstream::onExit(Cback&) {
+  exitAction();
   return 0;
 }
 
@@ -133,11 +143,11 @@ void WinOstream::exitAction() {
       buffer_->setVisibility(1);
     } else if (ask(String("The Program isn't terminated yet.\n Do you want quit anyway"), 1)) {
       topLevel_->setTitle(String("Program Killed"));
-      exit_->setLabel("Quit");
+      exit_->setLabel(String("Quit"));
       exitProgram(0);
     }
   } else if (label == "Quit") {
-    exit_->setLabel("Kill");
+    exit_->setLabel(String("Kill"));
     exitMainLoop(0);
   } else {
     std::exit(0);

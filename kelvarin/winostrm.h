@@ -9,8 +9,8 @@
 
 extern Class class_WinOstream;
 class ConsoleBuffer;
-class ConsoleButton;
-class ConsoleText;
+class CppCommand;
+class CppText;
 class CppTopLevel;
 class CppWidget;
 
@@ -35,9 +35,9 @@ class WinOstream : public Object {
   // An OK/Cancel question over the console; 1 for OK.
   int ask(const String& text, int defaultFlag);
   String exitLabel();
-  ConsoleButton* exitButton() const { return exit_; }
-  ConsoleButton* pauseButton() const { return pause_; }
-  ConsoleButton* resumeButton() const { return resume_; }
+  CppCommand* exitButton() const { return exit_; }
+  CppCommand* pauseButton() const { return pause_; }
+  CppCommand* resumeButton() const { return resume_; }
   // The text the console shows.
   String text();
 
@@ -51,10 +51,10 @@ class WinOstream : public Object {
   void exitAction();
 
   CppTopLevel* topLevel_ = nullptr;
-  ConsoleText* text_ = nullptr;
+  CppText* text_ = nullptr;
   ConsoleBuffer* buffer_ = nullptr;  // owned
   std::ostream* stream_ = nullptr;   // owned
-  ConsoleButton* pause_ = nullptr;
-  ConsoleButton* resume_ = nullptr;
-  ConsoleButton* exit_ = nullptr;
+  CppCommand* pause_ = nullptr;
+  CppCommand* resume_ = nullptr;
+  CppCommand* exit_ = nullptr;
 };

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "kelvarin/consolewin.h"
+#include "kelvarin/command.h"
 #include "kelvarin/program.h"
 #include "kelvarin/winostrm.h"
 #include "kelvarin_fixture.h"

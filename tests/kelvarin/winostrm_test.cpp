@@ -3,7 +3,7 @@
 #include <iostream>
 #include <string>
 
-#include "kelvarin/consolewin.h"
+#include "kelvarin/command.h"
 #include "kelvarin/winostrm.h"
 #include "kelvarin_fixture.h"
 #include "platform/dialogs/message_box.h"
@@ -27,7 +27,7 @@ class Console : public ::testing::Test {
     return text.substr(text.size() - std::min(n, text.size()));
   }
   static bool consoleVisible() { return IsWindowVisible(outputWindow->getTopLevel()->getHWnd()) != 0; }
-  static void press(ConsoleButton* button) { SendMessageA(button->getHWnd(), BM_CLICK, 0, 0); }
+  static void press(CppCommand* button) { SendMessageA(button->getHWnd(), BM_CLICK, 0, 0); }
 };
 
 TEST_F(Console, KeepsTheLastThousandLinesWithWindowsLineEnds) {
