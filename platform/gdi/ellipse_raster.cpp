@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/gdi/line_trace.h"
+#include "platform/gdi/polygon_raster.h"
 #include "platform/gdi/shape_mask.h"
 
 namespace {
@@ -37,14 +38,17 @@ struct Geometry {
   }
 };
 
-// Angles are measured counter-clockwise from +x with y pointing up, at pixel centres.
+// Angles are measured counter-clockwise from +x with y pointing up, from the centre pixel to
+// pixel centres. The sector's edges are the very lines its pie's radii are traced along, so
+// the fill stops where the radii are drawn.
 struct Sector {
   bool whole = true;
+  POINT centre{0, 0};
   double start = 0, sweep = 0;
 
-  bool has(const Geometry& g, int x, int y) const {
+  bool has(int x, int y) const {
     if (whole) return true;
-    const double dx = x + 0.5 - g.cx, dy = g.cy - (y + 0.5);
+    const double dx = x - centre.x, dy = centre.y - y;
     if (dx == 0 && dy == 0) return true;
     return std::fmod(std::atan2(dy, dx) - start + 2 * kTwoPi, kTwoPi) <= sweep;
   }
@@ -52,18 +56,7 @@ struct Sector {
 
 double angleOf(const Geometry& g, POINT p) { return std::atan2(g.cy - (p.y + 0.5), p.x + 0.5 - g.cx); }
 
-Sector sectorOf(const EllipseShape& s, const Geometry& g) {
-  Sector sector;
-  if (!s.partial) return sector;
-  double from = angleOf(g, s.start), to = angleOf(g, s.end);
-  if (s.clockwise) std::swap(from, to);
-  const double sweep = std::fmod(to - from + 2 * kTwoPi, kTwoPi);
-  if (sweep < 1e-12) return sector;
-  sector.whole = false;
-  sector.start = from;
-  sector.sweep = sweep;
-  return sector;
-}
+POINT centrePixel(const Geometry& g) { return POINT{int(std::floor(g.cx)), int(std::floor(g.cy))}; }
 
 // Where the radial through p meets the ellipse, as the pixel there.
 POINT radialEnd(const EllipseShape& s, const Geometry& g, POINT p) {
@@ -75,11 +68,42 @@ POINT radialEnd(const EllipseShape& s, const Geometry& g, POINT p) {
   return POINT{x, y};
 }
 
+// The direction from the centre pixel to where the radial through p ends.
+double edgeAngle(const EllipseShape& s, const Geometry& g, POINT p) {
+  const POINT c = centrePixel(g), end = radialEnd(s, g, p);
+  if (end.x == c.x && end.y == c.y) return angleOf(g, p);
+  return std::atan2(double(c.y - end.y), double(end.x - c.x));
+}
+
+Sector sectorOf(const EllipseShape& s, const Geometry& g) {
+  Sector sector;
+  if (!s.partial) return sector;
+  POINT from = s.start, to = s.end;
+  if (s.clockwise) std::swap(from, to);
+  // Coinciding radials (by the points given) mean the whole ellipse.
+  if (std::fmod(angleOf(g, to) - angleOf(g, from) + 2 * kTwoPi, kTwoPi) < 1e-12) return sector;
+  sector.whole = false;
+  sector.centre = centrePixel(g);
+  sector.start = edgeAngle(s, g, from);
+  sector.sweep = std::fmod(edgeAngle(s, g, to) - sector.start + 2 * kTwoPi, kTwoPi);
+  return sector;
+}
+
+// The radii run from the centre pixel through their end pixels on to the outline, covering
+// every inside pixel of their lines, so no inside pixel slips between a radius and the outline.
 void labelRadii(const EllipseShape& s, const Geometry& g, ShapeMask& mask) {
-  const POINT centre{int(std::floor(g.cx)), int(std::floor(g.cy))};
+  const POINT centre = centrePixel(g);
   for (POINT p : {s.start, s.end}) {
     const POINT end = radialEnd(s, g, p);
-    traceLine(centre, end, mask.box(), [&](int x, int y, int) { mask.setPen(x, y); });
+    if (s.penWidth > 1) {
+      const POINT radius[2] = {centre, end};
+      labelThickOutline(radius, 2, false, s.penWidth, mask);
+      continue;
+    }
+    const POINT beyond{2 * end.x - centre.x, 2 * end.y - centre.y};
+    traceLine(centre, beyond, mask.box(), [&](int x, int y, int) {
+      if (g.row(y, g.a, g.b).has(x)) mask.setPen(x, y);
+    });
     mask.setPen(end.x, end.y);
   }
 }
@@ -91,7 +115,7 @@ void labelThinOutline(const Geometry& g, const Sector& sector, ShapeMask& mask) 
     const Row r = g.row(y, g.a, g.b), above = g.row(y - 1, g.a, g.b), below = g.row(y + 1, g.a, g.b);
     for (int x = std::max<int>(r.first, box.left); x <= std::min<int>(r.last, box.right - 1); ++x) {
       const bool edge = x == r.first || x == r.last || !above.has(x) || !below.has(x);
-      if (edge && sector.has(g, x, y)) mask.setPen(x, y);
+      if (edge && sector.has(x, y)) mask.setPen(x, y);
     }
   }
 }
@@ -103,7 +127,7 @@ void labelThickRing(const Geometry& g, int width, const Sector& sector, ShapeMas
   for (int y = box.top; y < box.bottom; ++y) {
     const Row out = g.row(y, g.a + outer, g.b + outer), in = g.row(y, g.a - inner, g.b - inner);
     for (int x = std::max<int>(out.first, box.left); x <= std::min<int>(out.last, box.right - 1); ++x)
-      if (!in.has(x) && sector.has(g, x, y)) mask.setPen(x, y);
+      if (!in.has(x) && sector.has(x, y)) mask.setPen(x, y);
   }
 }
 }  // namespace
@@ -128,6 +152,6 @@ void labelEllipse(const EllipseShape& s, bool outline, bool inside, ShapeMask& m
   for (int y = box.top; y < box.bottom; ++y) {
     const Row r = g.row(y, g.a, g.b);
     for (int x = std::max<int>(r.first, box.left); x <= std::min<int>(r.last, box.right - 1); ++x)
-      if (mask.at(x, y) == ShapeMask::kNone && sector.has(g, x, y)) mask.fillBrush(y, x, x + 1);
+      if (mask.at(x, y) == ShapeMask::kNone && sector.has(x, y)) mask.fillBrush(y, x, x + 1);
   }
 }

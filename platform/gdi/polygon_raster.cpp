@@ -52,29 +52,36 @@ void labelThickOutline(const POINT* points, int count, bool closed, int width, S
 }
 
 void labelInside(const POINT* points, int count, int fillMode, ShapeMask& mask) {
+  // Where an edge crosses a row, as the first pixel at or right of the crossing.
   struct Crossing {
-    double x;
+    int64_t x;
     int direction;
   };
   std::vector<Crossing> crossings;
   const RECT& box = mask.box();
   for (int y = box.top; y < box.bottom; ++y) {
-    const double yc = y + 0.5;
     crossings.clear();
     for (int i = 0; i < count; ++i) {
       const POINT a = points[i], b = points[(i + 1) % count];
-      if (a.y == b.y || yc < std::min(a.y, b.y) || yc >= std::max(a.y, b.y)) continue;
-      crossings.push_back({a.x + (yc - a.y) * double(b.x - a.x) / double(b.y - a.y), b.y > a.y ? 1 : -1});
+      // Each edge covers its upper end and not its lower one, so a vertex is crossed once.
+      if (a.y == b.y || y < std::min(a.y, b.y) || y >= std::max(a.y, b.y)) continue;
+      // Exact, and wide enough for any pair of 32-bit points.
+      const int64_t dy = int64_t(b.y) - a.y;
+      const __int128 num = __int128(int64_t(y) - a.y) * (int64_t(b.x) - a.x);
+      int64_t step = int64_t(num / dy);
+      if (num % dy != 0 && (num > 0) == (dy > 0)) ++step;
+      crossings.push_back({a.x + step, dy > 0 ? 1 : -1});
     }
+    // Crossings that round to one pixel bound empty spans, so their order among themselves is moot.
     std::sort(crossings.begin(), crossings.end(), [](const Crossing& l, const Crossing& r) { return l.x < r.x; });
     int winding = 0;
     for (size_t i = 0; i + 1 < crossings.size(); ++i) {
       winding += crossings[i].direction;
       const bool inside = fillMode == WINDING ? winding != 0 : (i % 2 == 0);
-      if (!inside) continue;
-      // A pixel is inside when its centre is: x + 0.5 in [left, right).
-      const int x0 = int(std::ceil(crossings[i].x - 0.5)), x1 = int(std::ceil(crossings[i + 1].x - 0.5));
-      mask.fillBrush(y, x0, x1);
+      // Pixel centres sit on integer coordinates, as the outline's do: a pixel is inside when its
+      // centre is, a centre on a left edge counting and one on a right edge not.
+      if (inside) mask.fillBrush(y, int(std::clamp<int64_t>(crossings[i].x, box.left, box.right)),
+                                 int(std::clamp<int64_t>(crossings[i + 1].x, box.left, box.right)));
     }
   }
 }
