@@ -1,20 +1,24 @@
-// Object and text files: guarded reading with class checks, saving through a temporary file put
-// on disk before the old file becomes the backup, and the file and directory access checks.
+// Object and text files: guarded reading of regular files with class checks, the safe save, and
+// the file and directory access checks.
 #include "kelvarin/objfiles.h"
 
+#include <ext/stdio_filebuf.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <functional>
 #include <istream>
+#include <memory>
 #include <ostream>
+#include <string>
 #include <vector>
 
 #include "kelvarin/filemenu.h"
+#include "kelvarin/safesave.h"
 #include "zun/class.h"
-#include "zun/filestream.h"
 #include "zun/fileutil.h"
 #include "zun/qorexcep.h"
 #include "zun/storetext.h"
@@ -75,49 +79,50 @@ Object* checkRead(Object* ob, const char* className, Object* into, const String&
 // The reader refuses another class itself when there is an object to read into.
 const char* readerClass(const char* className, Object* into) { return into && className ? className : ""; }
 
-// The temporary file beside the file; never the file itself, which would be emptied by the write.
-String temporaryName(const String& name) {
-  const String tmp = changeExtension(".tmp", name);
-  return tmp.isEqual(name) ? name + ".tmp" : tmp;
+int refuse(std::string& error, const char* text) {
+  error = text;
+  return -1;
 }
 
-// Writes the temporary and makes sure every byte reached the disk before anything is renamed,
-// so that a full disk or a failing device leaves the previous file as it was.
-int saveThroughTemporary(const String& name, const std::function<void(std::ostream&)>& write, String& message,
-                         MessageSink* sink) {
-  const String tmp = temporaryName(name);
-  try {
-    Ostream out(tmp);
-    write(out.stream());
-    if (!out.sync()) {
-      const int error = errno;
-      return fail(message, formatToString("Write error on file %s, %s", tmp.chars(), std::strerror(error)), sink);
-    }
-  } catch (QorException* e) {
-    return fail(message, "Write error on " + name + "\n" + takeText(e), sink);
-  }
-  try {
-    // Renaming replaces an older backup in one step, so some copy of the old file always exists.
-    if (fileAccess(name, 0)) renameFile(name, changeExtension(".bak", name));
-    renameFile(tmp, name);
-  } catch (QorException* e) {
-    return fail(message, "Write error on " + name + "\n" + takeText(e), sink);
-  }
-  message = "";
-  return 1;
+const char* notRegularText(const struct stat& status) {
+  return S_ISDIR(status.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
 }
+
+// Opens a document for reading: only a regular file, and without waiting, since a FIFO or a
+// device named as a document would block the program or worse. "\" is a separator here as in
+// every other use of a name. -1 with the reason in error.
+int openDocument(const String& name, std::string& error) {
+  const std::string path = toNativePath(name).chars();
+  struct stat status;
+  if (::stat(path.c_str(), &status) != 0) return refuse(error, std::strerror(errno));
+  if (!S_ISREG(status.st_mode)) return refuse(error, notRegularText(status));
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return refuse(error, std::strerror(errno));
+  // The second look is at the file opened, in case the name changed in between.
+  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) return fd;
+  ::close(fd);
+  return refuse(error, notRegularText(status));
+}
+
+// A document opened for reading; the stream reads nothing when it could not be opened.
+class DocumentInput {
+ public:
+  explicit DocumentInput(const String& name) {
+    const int fd = openDocument(name, error_);
+    if (fd >= 0) buffer_.reset(new __gnu_cxx::stdio_filebuf<char>(fd, std::ios_base::in));
+    stream_.rdbuf(buffer_.get());
+  }
+  bool opened() const { return buffer_ != nullptr; }
+  const std::string& error() const { return error_; }
+  std::istream& stream() { return stream_; }
+
+ private:
+  std::string error_;
+  std::unique_ptr<__gnu_cxx::stdio_filebuf<char>> buffer_;
+  std::istream stream_{nullptr};
+};
 
 bool hasSearchPermission(const String& dir) { return ::access(toNativePath(dir, true).chars(), X_OK) == 0; }
-
-// One name of checkFileWritable: notes a missing file, refuses an existing unwritable one.
-int writableOrNew(const String& name, int& someNew, String& message, MessageSink* sink) {
-  if (!fileAccess(name, 0)) {
-    someNew = 1;
-    return 1;
-  }
-  if (!fileAccess(name, 2)) return fail(message, name + "\n\n The file cannot be written", sink);
-  return 1;
-}
 
 constexpr unsigned kFirstStringBuffer = 10000;
 constexpr unsigned kStringLimit = 50000000;
@@ -128,23 +133,20 @@ namespace objfiles {
 
 Object* readObjectFile(const String& name, const char* className, Object* into, String& message, MessageSink* sink) {
   message = "";
-  Object* ob = nil;
-  try {
-    Istream in(name);
-    ob = tryReadText(message, in.stream(), readerClass(className, into), into ? into : nil);
-    if (message.length() > 0) {
-      report(message, sink);
-      return nullptr;
-    }
-    if (in.stream().fail()) {
-      const int error = errno;
-      discard(ob, into);
-      fail(message, readErrorText(name, std::strerror(error)), sink);
-      return nullptr;
-    }
-  } catch (QorException* e) {
+  DocumentInput in(name);
+  if (!in.opened()) {
+    fail(message, readErrorText(name, in.error().c_str()), sink);
+    return nullptr;
+  }
+  Object* ob = tryReadText(message, in.stream(), readerClass(className, into), into ? into : nil);
+  if (message.length() > 0) {
+    report(message, sink);
+    return nullptr;
+  }
+  if (in.stream().fail()) {
+    const int error = errno;
     discard(ob, into);
-    fail(message, readErrorText(name, takeText(e)), sink);
+    fail(message, readErrorText(name, std::strerror(error)), sink);
     return nullptr;
   }
   return checkRead(ob, className, into, name + "\n\n Bad file", message, sink);
@@ -162,12 +164,11 @@ Object* readObjectString(const String& text, const char* className, Object* into
 }
 
 int saveObjectFile(const String& name, Object* object, String& message, MessageSink* sink) {
-  return saveThroughTemporary(name, [object](std::ostream& out) { storeObject(out, *object); }, message, sink);
+  return saveSafely(name, [object](std::ostream& out) { storeObject(out, *object); }, message, sink);
 }
 
 int saveTextFile(const String& name, const String& text, String& message, MessageSink* sink) {
-  return saveThroughTemporary(name, [&text](std::ostream& out) { out.write(text.chars(), text.length()); },
-                              message, sink);
+  return saveSafely(name, [&text](std::ostream& out) { out.write(text.chars(), text.length()); }, message, sink);
 }
 
 int writeObjectString(String& text, Object* object, String& message, MessageSink* sink) {
@@ -189,26 +190,25 @@ int writeObjectString(String& text, Object* object, String& message, MessageSink
 }
 
 String readTextFile(const String& name, String& message, MessageSink* sink) {
+  DocumentInput in(name);
+  if (!in.opened()) {
+    fail(message, readErrorText(name, in.error().c_str()), sink);
+    return String();
+  }
+  std::istream& stream = in.stream();
   String text;
-  try {
-    Istream in(name);
-    std::istream& stream = in.stream();
-    String line;
-    for (;;) {
-      line.scanFrom(stream);
-      if (!stream.good()) break;
-      text += line;
-      text += "\r\n";
-    }
-    // The last read stopped at the end or at an error; a last line without a line end is whole.
+  String line;
+  for (;;) {
+    line.scanFrom(stream);
+    if (!stream.good()) break;
     text += line;
-    if (!stream.eof()) {
-      const int error = errno;
-      fail(message, readErrorText(name, std::strerror(error)), sink);
-      return String();
-    }
-  } catch (QorException* e) {
-    fail(message, readErrorText(name, takeText(e)), sink);
+    text += "\r\n";
+  }
+  // The last read stopped at the end or at an error; a last line without a line end is whole.
+  text += line;
+  if (!stream.eof()) {
+    const int error = errno;
+    fail(message, readErrorText(name, std::strerror(error)), sink);
     return String();
   }
   message = "";
@@ -229,13 +229,12 @@ int checkFileReadable(const String& name, String& message, MessageSink* sink) {
 }
 
 int checkFileWritable(const String& name, String& message, int withBackups, MessageSink* sink) {
-  int someNew = 0;
-  if (!writableOrNew(name, someNew, message, sink)) return 0;
-  if (withBackups) {
-    if (!writableOrNew(name + ".tmp", someNew, message, sink)) return 0;
-    if (!writableOrNew(name + ".bak", someNew, message, sink)) return 0;
-  }
-  if (someNew && !checkDirectoryWritable(dirName(name), message)) return report(message, sink);
+  const bool exists = fileAccess(name, 0);
+  if (exists && isDirectory(name)) return fail(message, name + "\n\n The file is a directory", sink);
+  if (exists && !fileAccess(name, 2)) return fail(message, name + "\n\n The file cannot be written", sink);
+  // A save creates its temporary beside the file and renames the backup into place, so it needs
+  // the directory whatever files are already there.
+  if ((!exists || withBackups) && !checkDirectoryWritable(dirName(name), message)) return report(message, sink);
   message = "";
   return 1;
 }

@@ -16,13 +16,14 @@ class MessageSink {
 // (the caller passed the interactive message) the error is shown too. None of them raises.
 namespace objfiles {
 
-// The object read (the caller's), or null. Without `into`, `className` (may be null) must name a
-// registered class and the object must be exactly of it; with `into`, the reader checks.
+// Only a regular file is read. The object read (the caller's), or null. Without `into`,
+// `className` (may be null) must name a registered class and the object must be exactly of it;
+// with `into`, the reader checks.
 Object* readObjectFile(const String& name, const char* className, Object* into, String& message, MessageSink* sink);
 Object* readObjectString(const String& text, const char* className, Object* into, String& message,
                          MessageSink* sink);
-// Writes a temporary file next to `name`, puts it on disk, keeps the old file as the backup and
-// gives the temporary the name. 1 saved, 0 failed.
+// The safe save (see saveSafely): the name always holds a complete version, the previous one is
+// kept as the backup. 1 saved, 0 failed or refused by the user.
 int saveObjectFile(const String& name, Object* object, String& message, MessageSink* sink);
 int writeObjectString(String& text, Object* object, String& message, MessageSink* sink);
 // Lines end in "\r\n", except a last line that had no line end.
@@ -31,7 +32,8 @@ int saveTextFile(const String& name, const String& text, String& message, Messag
 
 int checkFileExists(const String& name, String& message, MessageSink* sink);
 int checkFileReadable(const String& name, String& message, MessageSink* sink);
-// withBackups: the temporary and backup names (name + ".tmp", name + ".bak") must be writable too.
+// An existing file must be writable and not a directory; a new one needs a writable directory, and
+// so does every save with backups (withBackups), which creates its temporary and backup there.
 int checkFileWritable(const String& name, String& message, int withBackups, MessageSink* sink);
 // 1 when the caller may write to newName: it does not exist, it is the current file, or the
 // user agreed to overwrite it (only asked with a sink).

@@ -1,5 +1,5 @@
-// Object and text files: reading with class checks, saving through the temporary and backup
-// files (also when the disk is full), text files, and the access checks.
+// Object and text files: reading with class checks (regular files only), saving an object, text
+// files, and the access checks.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,6 +58,10 @@ TEST(ObjectFiles, ReadingChecksTheClassOfTheStoredGraph) {
   TempDir::write("empty.str", "");
   TempDir::write("damaged.str", damaged);
   ASSERT_EQ(mkdir("folder", 0777), 0);
+  ASSERT_EQ(mkdir("sub", 0777), 0);
+  TempDir::write("sub/doors.str", storedText(doors.cltn));
+  // Opening a FIFO for reading would wait for a writer forever.
+  ASSERT_EQ(mkfifo("pipe.str", 0600), 0);
   sorted.destroyContents();
   struct Case {
     const char* file;
@@ -72,17 +76,18 @@ TEST(ObjectFiles, ReadingChecksTheClassOfTheStoredGraph) {
       {"doors.str", "NoSuchClass", "NoSuchClass\n\n Unknown class name"},
       {"empty.str", nullptr, "empty.str\n\n Bad file"},
       {"damaged.str", "OrderedCltn", readerError(damaged)},
+      {"sub\\doors.str", "OrderedCltn", ""},
       {"folder", nullptr, "folder\n\n Read error on the file\n\nIs a directory"},
-      {"missing.str", nullptr,
-       "missing.str\n\n Read error on the file\n\n[CANNOT_OPEN] cannot open file missing.str with mode r for Istream "
-       "class"},
+      {"pipe.str", nullptr, "pipe.str\n\n Read error on the file\n\nNot a regular file"},
+      {"/dev/zero", nullptr, "/dev/zero\n\n Read error on the file\n\nNot a regular file"},
+      {"missing.str", nullptr, "missing.str\n\n Read error on the file\n\nNo such file or directory"},
   };
   for (const Case& c : cases) {
     String message("stale");
     Object* ob = objfiles::readObjectFile(c.file, c.className, nullptr, message, nullptr);
     EXPECT_EQ(message.chars(), c.message) << c.file << " " << (c.className ? c.className : "(any)");
     EXPECT_EQ(ob == nullptr, !c.message.empty()) << c.file;
-    if (ob && std::string(c.file) == "doors.str") {
+    if (ob && std::string(c.file).find("doors.str") != std::string::npos) {
       EXPECT_TRUE(doors.cltn.isEqual(*ob));
     }
     freeRead(ob);
@@ -141,9 +146,10 @@ TEST(ObjectFiles, SavingKeepsThePreviousFileAsTheBackup) {
   EXPECT_STREQ(message, "");
   EXPECT_EQ(TempDir::read("x.str"), storedText(doors.cltn));
   EXPECT_FALSE(fileAccess("x.bak", 0));
-  // An existing file and an older backup: the backup becomes the previous file.
-  TempDir::write("x.str", "previous");
-  TempDir::write("x.bak", "older");
+  // An existing file and an older backup made by a save: the backup becomes the previous file.
+  ASSERT_EQ(objfiles::saveTextFile("x.str", "older", message, nullptr), 1);
+  ASSERT_EQ(objfiles::saveTextFile("x.str", "previous", message, nullptr), 1);
+  EXPECT_EQ(TempDir::read("x.bak"), "older");
   ASSERT_EQ(objfiles::saveObjectFile("x.str", &doors.cltn, message, nullptr), 1);
   EXPECT_EQ(TempDir::read("x.str"), storedText(doors.cltn));
   EXPECT_EQ(TempDir::read("x.bak"), "previous");
@@ -153,62 +159,6 @@ TEST(ObjectFiles, SavingKeepsThePreviousFileAsTheBackup) {
   ASSERT_NE(ob, nullptr);
   EXPECT_TRUE(doors.cltn.isEqual(*ob));
   freeRead(ob);
-}
-
-TEST(ObjectFiles, AFileNamedLikeItsTemporaryIsNotEmptiedBySaving) {
-  TempDir dir;
-  TempDir::write("notes.tmp", "previous");
-  String message;
-  ASSERT_EQ(objfiles::saveTextFile("notes.tmp", "new", message, nullptr), 1) << message.chars();
-  EXPECT_EQ(TempDir::read("notes.tmp"), "new");
-  EXPECT_EQ(TempDir::read("notes.bak"), "previous");
-  EXPECT_FALSE(fileAccess("notes.tmp.tmp", 0));
-}
-
-TEST(ObjectFiles, AFailedSaveLeavesThePreviousFile) {
-  TempDir dir;
-  Doors doors;
-  RecordingSink sink;
-  TempDir::write("x.str", "previous");
-  TempDir::write("x.bak", "older");
-  String message;
-
-  // The disk fills up while the temporary is written.
-  ASSERT_EQ(symlink("/dev/full", "x.tmp"), 0);
-  EXPECT_EQ(objfiles::saveObjectFile("x.str", &doors.cltn, message, &sink), 0);
-  EXPECT_STREQ(message, "Write error on file x.tmp, No space left on device");
-  EXPECT_EQ(sink.errors, std::vector<std::string>{message.chars()});
-  EXPECT_EQ(TempDir::read("x.str"), "previous");
-  EXPECT_EQ(TempDir::read("x.bak"), "older");
-  ASSERT_EQ(unlink("x.tmp"), 0);
-
-  // The temporary cannot be made at all.
-  TempDir::write("plain", "a file, not a directory");
-  EXPECT_EQ(objfiles::saveTextFile("plain/x.str", "new", message, nullptr), 0);
-  EXPECT_STREQ(message,
-               "Write error on plain/x.str\n[CANNOT_OPEN] cannot open file plain/x.tmp with mode w for Ostream class");
-
-  // The old file cannot become the backup: it stays where it was, the temporary is kept.
-  ASSERT_EQ(unlink("x.bak"), 0);
-  ASSERT_EQ(mkdir("x.bak", 0777), 0);
-  TempDir::write("x.bak/inside", "keeps the directory from being replaced");
-  EXPECT_EQ(objfiles::saveTextFile("x.str", "new", message, nullptr), 0);
-  EXPECT_EQ(std::string(message.chars()).rfind("Write error on x.str\n", 0), 0u) << message.chars();
-  EXPECT_EQ(TempDir::read("x.str"), "previous");
-  EXPECT_EQ(TempDir::read("x.tmp"), "new");
-}
-
-TEST(ObjectFiles, SavingIntoAReadOnlyDirectoryFails) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
-  TempDir dir;
-  ASSERT_EQ(mkdir("locked", 0777), 0);
-  TempDir::write("locked/x.str", "previous");
-  ASSERT_EQ(chmod("locked", 0555), 0);
-  String message;
-  EXPECT_EQ(objfiles::saveTextFile("locked/x.str", "new", message, nullptr), 0);
-  EXPECT_EQ(std::string(message.chars()).rfind("Write error on locked/x.str\n", 0), 0u) << message.chars();
-  EXPECT_EQ(TempDir::read("locked/x.str"), "previous");
-  chmod("locked", 0777);
 }
 
 TEST(ObjectFiles, TextFilesKeepTheirCharactersAndGetWindowsLineEnds) {
@@ -230,10 +180,11 @@ TEST(ObjectFiles, TextFilesKeepTheirCharactersAndGetWindowsLineEnds) {
   ASSERT_EQ(mkdir("folder", 0777), 0);
   EXPECT_STREQ(objfiles::readTextFile("folder", message, nullptr), "");
   EXPECT_STREQ(message, "folder\n\n Read error on the file\n\nIs a directory");
+  ASSERT_EQ(mkfifo("pipe.txt", 0600), 0);
+  EXPECT_STREQ(objfiles::readTextFile("pipe.txt", message, nullptr), "");
+  EXPECT_STREQ(message, "pipe.txt\n\n Read error on the file\n\nNot a regular file");
   EXPECT_STREQ(objfiles::readTextFile("none.txt", message, nullptr), "");
-  EXPECT_STREQ(message,
-               "none.txt\n\n Read error on the file\n\n[CANNOT_OPEN] cannot open file none.txt with mode r for Istream "
-               "class");
+  EXPECT_STREQ(message, "none.txt\n\n Read error on the file\n\nNo such file or directory");
 }
 
 TEST(ObjectFiles, WritingOnAStringGrowsTheBufferUntilTheGraphFits) {
@@ -259,6 +210,9 @@ TEST(ObjectFiles, FileChecksNameWhatIsWrong) {
   EXPECT_EQ(objfiles::checkFileWritable("here", message, 1, nullptr), 1);
   EXPECT_EQ(objfiles::checkFileWritable("nodir/x", message, 0, nullptr), 0);
   EXPECT_STREQ(message, "nodir\n\n The directory does not exist");
+  ASSERT_EQ(mkdir("folder", 0777), 0);
+  EXPECT_EQ(objfiles::checkFileWritable("folder", message, 1, nullptr), 0);
+  EXPECT_STREQ(message, "folder\n\n The file is a directory");
   EXPECT_EQ(checkDirectoryWritable(".", message), 1);
   EXPECT_EQ(checkDirectoryReadable("here/..", message), 0);
   EXPECT_STREQ(message, "here/..\n\n The directory does not exist");
@@ -272,8 +226,10 @@ TEST(ObjectFiles, PermissionChecksNameWhatIsWrong) {
   ASSERT_EQ(chmod("ro/locked", 0444), 0);
   ASSERT_EQ(chmod("ro", 0555), 0);
   String message;
-  // The backups exist and are writable, so the read-only directory does not matter.
-  EXPECT_EQ(objfiles::checkFileWritable("ro/x", message, 1, nullptr), 1);
+  // A save makes its temporary and backup in the directory, whatever files are there already.
+  EXPECT_EQ(objfiles::checkFileWritable("ro/x", message, 0, nullptr), 1);
+  EXPECT_EQ(objfiles::checkFileWritable("ro/x", message, 1, nullptr), 0);
+  EXPECT_STREQ(message, "ro\n\n Cannot write in the directory");
   EXPECT_EQ(objfiles::checkFileWritable("ro/locked", message, 0, nullptr), 0);
   EXPECT_STREQ(message, "ro/locked\n\n The file cannot be written");
   EXPECT_EQ(objfiles::checkFileWritable("ro/new", message, 0, nullptr), 0);

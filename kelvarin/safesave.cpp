@@ -1,0 +1,346 @@
+// The safe save: an exclusive temporary beside the document, the previous version linked (or
+// copied) to the backup name, and one rename of the synced temporary over the document.
+#include "kelvarin/safesave.h"
+
+#include <ext/stdio_filebuf.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <map>
+#include <ostream>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "zun/fileutil.h"
+#include "zun/qorexcep.h"
+
+namespace {
+
+// Marks a backup made by this program; the value is the file name of the document it keeps, so
+// that "report.txt" and "report.qor", which share "report.bak", never take each other's backup.
+constexpr char kBackupMark[] = "user.qor.backup-of";
+constexpr size_t kRandomLength = 12;
+constexpr char kTemporaryEnd[] = ".tmp";
+constexpr int kCreateAttempts = 100;
+constexpr size_t kCopyChunk = 1 << 16;
+
+std::string systemText(int error) { return std::strerror(error); }
+
+std::string absolute(const std::string& path) { return absolutePath(String(path.c_str())).chars(); }
+
+// A backup this process made, known by its inode even where the file system keeps no marks.
+struct MadeBackup {
+  dev_t device;
+  ino_t inode;
+  std::string document;  // absolute
+};
+
+std::map<std::string, MadeBackup>& backupsMade() {
+  static std::map<std::string, MadeBackup> made;
+  return made;
+}
+
+class Descriptor {
+ public:
+  explicit Descriptor(int fd) : fd_(fd) {}
+  ~Descriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
+std::string randomLetters() {
+  static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::random_device source;
+  std::uniform_int_distribution<size_t> pick(0, sizeof kLetters - 2);
+  std::string letters;
+  for (size_t i = 0; i < kRandomLength; ++i) letters += kLetters[pick(source)];
+  return letters;
+}
+
+mode_t creationMask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
+}
+
+// Gives a new file the document's owner and group. Only root may give a file away; another saver
+// may still keep the group when it belongs to it. False when neither was allowed.
+bool keepOwner(int fd, const struct stat& document) {
+  return ::fchown(fd, document.st_uid, document.st_gid) == 0 ||
+         ::fchown(fd, static_cast<uid_t>(-1), document.st_gid) == 0;
+}
+
+bool writeAll(int fd, const char* bytes, size_t count) {
+  while (count > 0) {
+    const ssize_t written = ::write(fd, bytes, count);
+    if (written < 0) return false;
+    bytes += written;
+    count -= static_cast<size_t>(written);
+  }
+  return true;
+}
+
+// The text of the exception; deleting it ends the library's error state.
+std::string takeText(QorException* e) {
+  const std::string text = e->message().chars();
+  delete e;
+  return text;
+}
+
+class DocumentSave {
+ public:
+  DocumentSave(const String& name, MessageSink* sink) : name_(name), path_(toNativePath(name).chars()), sink_(sink) {}
+  // A file left by a failed step is removed, so that a full disk is no fuller than before.
+  ~DocumentSave();
+  DocumentSave(const DocumentSave&) = delete;
+  DocumentSave& operator=(const DocumentSave&) = delete;
+
+  int run(const std::function<void(std::ostream&)>& write, String& message);
+
+ private:
+  enum class Backup { None, Replace, Refused, Failed };
+
+  bool inspectDocument();
+  bool checkBackupName();
+  Backup backupAllowed(String& message);
+  bool isOwnBackup(const struct stat& backup) const;
+  std::string temporaryCandidate() const { return head_ + prefix_ + "." + randomLetters() + kTemporaryEnd; }
+  int createExclusive(std::string& created);
+  bool writeTemporary(const std::function<void(std::ostream&)>& write);
+  bool copyDocument();
+  bool keepBackup();
+  bool replaceDocument();
+  bool syncDirectory();
+  bool fail(const std::string& text);
+  bool failWriting(int error);
+  int report(String& message);
+  std::string fileName() const { return path_.substr(head_.size()); }
+
+  const String name_;
+  const std::string path_;
+  MessageSink* const sink_;
+  std::string head_;       // the directory part of the path with its "/", or ""
+  std::string directory_;  // the directory itself
+  std::string backup_;
+  std::string prefix_;     // the start of every temporary name
+  bool exists_ = false;
+  struct stat document_ {};
+  std::string temporary_;  // the new version while it has no name of its own
+  std::string keptCopy_;   // the backup while it has no name of its own
+  std::string error_;
+};
+
+DocumentSave::~DocumentSave() {
+  if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  if (!keptCopy_.empty()) ::unlink(keptCopy_.c_str());
+}
+
+int DocumentSave::run(const std::function<void(std::ostream&)>& write, String& message) {
+  if (!inspectDocument() || !checkBackupName()) return report(message);
+  const Backup backup = exists_ && backup_ != path_ ? backupAllowed(message) : Backup::None;
+  if (backup == Backup::Refused) return 0;
+  if (backup == Backup::Failed) return report(message);
+  if (!writeTemporary(write) || (backup == Backup::Replace && !keepBackup()) || !replaceDocument() ||
+      !syncDirectory())
+    return report(message);
+  message = "";
+  return 1;
+}
+
+bool DocumentSave::inspectDocument() {
+  const size_t slash = path_.rfind('/');
+  head_ = slash == std::string::npos ? "" : path_.substr(0, slash + 1);
+  directory_ = slash == std::string::npos ? "." : slash == 0 ? "/" : path_.substr(0, slash);
+  const std::string file = fileName();
+  if (file.empty() || file == "." || file == "..") return fail(systemText(EISDIR));
+  if (::stat(path_.c_str(), &document_) != 0) return errno == ENOENT || fail(systemText(errno));
+  exists_ = true;
+  // Renaming over a directory would have put the user's folder aside as the backup.
+  if (S_ISDIR(document_.st_mode)) return fail(systemText(EISDIR));
+  if (!S_ISREG(document_.st_mode)) return fail("Not a regular file");
+  return true;
+}
+
+bool DocumentSave::checkBackupName() {
+  backup_ = toNativePath(changeExtension(".bak", name_)).chars();
+  const long limit = ::pathconf(directory_.c_str(), _PC_NAME_MAX);
+  const size_t most = limit > 0 ? static_cast<size_t>(limit) : NAME_MAX;
+  const size_t length = backup_.size() - head_.size();
+  if (length > most)
+    return fail(formatToString("The name is too long to keep a backup beside it: the backup's name would have %zu "
+                               "bytes, a file name may have %zu",
+                               length, most)
+                    .chars());
+  // The temporaries begin with the document's name, cut so that they always fit (never inside a
+  // character of several bytes).
+  const std::string file = fileName();
+  const std::string stem = file.substr(0, file.rfind('.'));
+  const size_t added = 1 + kRandomLength + std::strlen(kTemporaryEnd);
+  size_t cut = std::min(stem.size(), most > added ? most - added : 0);
+  while (cut > 0 && cut < stem.size() && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80) --cut;
+  prefix_ = stem.substr(0, cut);
+  return true;
+}
+
+DocumentSave::Backup DocumentSave::backupAllowed(String& message) {
+  struct stat backup;
+  if (::lstat(backup_.c_str(), &backup) != 0) {
+    if (errno == ENOENT) return Backup::Replace;
+    fail(systemText(errno));
+    return Backup::Failed;
+  }
+  if (S_ISDIR(backup.st_mode)) {
+    fail("The previous version cannot be kept: " + backup_ + " is a directory");
+    return Backup::Failed;
+  }
+  if (isOwnBackup(backup)) return Backup::Replace;
+  const String question = String(backup_.c_str()) + " exists and is not the backup of " + name_;
+  message = question;
+  return sink_ && sink_->askQuestion(question + "\n\nOverwrite it ?") ? Backup::Replace : Backup::Refused;
+}
+
+bool DocumentSave::isOwnBackup(const struct stat& backup) const {
+  const std::string file = fileName();
+  std::vector<char> mark(file.size() + 1);
+  const ssize_t length = ::lgetxattr(backup_.c_str(), kBackupMark, mark.data(), mark.size());
+  if (length >= 0 && std::string(mark.data(), static_cast<size_t>(length)) == file) return true;
+  const auto made = backupsMade().find(absolute(backup_));
+  return made != backupsMade().end() && made->second.device == backup.st_dev &&
+         made->second.inode == backup.st_ino && made->second.document == absolute(path_);
+}
+
+// O_EXCL and O_NOFOLLOW: a name somebody planted, a link above all, is never written through.
+int DocumentSave::createExclusive(std::string& created) {
+  for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
+    const std::string candidate = temporaryCandidate();
+    const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      created = candidate;
+      return fd;
+    }
+    if (errno != EEXIST) break;
+  }
+  fail("Cannot create a file in the directory " + directory_ + ": " + systemText(errno));
+  return -1;
+}
+
+bool DocumentSave::writeTemporary(const std::function<void(std::ostream&)>& write) {
+  const int fd = createExclusive(temporary_);
+  if (fd < 0) return false;
+  // The buffer owns the descriptor from here on and closes it.
+  __gnu_cxx::stdio_filebuf<char> buffer(fd, std::ios_base::out);
+  std::ostream out(&buffer);
+  try {
+    write(out);
+  } catch (QorException* e) {
+    return fail(takeText(e));
+  }
+  if (!out.flush()) return failWriting(errno);
+  if (exists_) keepOwner(fd, document_);
+  const mode_t mode = exists_ ? document_.st_mode & 0777 : 0666 & ~creationMask();
+  // Every byte is on the disk before any name changes, so a failing device leaves the document
+  // as it was.
+  if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) return failWriting(errno);
+  if (!buffer.close()) return failWriting(errno);
+  return true;
+}
+
+bool DocumentSave::copyDocument() {
+  const Descriptor source(::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  if (!source.valid()) return fail("The previous version cannot be read for its backup: " + systemText(errno));
+  const Descriptor copy(createExclusive(keptCopy_));
+  if (!copy.valid()) return false;
+  std::vector<char> chunk(kCopyChunk);
+  for (;;) {
+    const ssize_t got = ::read(source.get(), chunk.data(), chunk.size());
+    if (got == 0) break;
+    if (got < 0 || !writeAll(copy.get(), chunk.data(), static_cast<size_t>(got)))
+      return fail("The previous version cannot be copied to its backup: " + systemText(errno));
+  }
+  keepOwner(copy.get(), document_);
+  if (::fchmod(copy.get(), document_.st_mode & 0777) != 0 || ::fsync(copy.get()) != 0)
+    return fail("The previous version cannot be copied to its backup: " + systemText(errno));
+  return true;
+}
+
+bool DocumentSave::keepBackup() {
+  for (int attempt = 0; attempt < kCreateAttempts && keptCopy_.empty(); ++attempt) {
+    const std::string candidate = temporaryCandidate();
+    if (::link(path_.c_str(), candidate.c_str()) == 0)
+      keptCopy_ = candidate;
+    else if (errno != EEXIST)
+      break;
+  }
+  // Where no link may be made (another user's file, a file system without links) the backup is
+  // a copy.
+  if (keptCopy_.empty() && !copyDocument()) return false;
+  const std::string file = fileName();
+  // Without extended attributes only this process's own record knows the backup.
+  ::lsetxattr(keptCopy_.c_str(), kBackupMark, file.data(), file.size(), 0);
+  if (::rename(keptCopy_.c_str(), backup_.c_str()) != 0)
+    return fail("The previous version cannot be kept as " + backup_ + ": " + systemText(errno));
+  // A rename between two links of one file (another save linked the same version a moment ago)
+  // succeeds and leaves both names.
+  ::unlink(keptCopy_.c_str());
+  keptCopy_.clear();
+  struct stat made;
+  if (::lstat(backup_.c_str(), &made) == 0)
+    backupsMade()[absolute(backup_)] = MadeBackup{made.st_dev, made.st_ino, absolute(path_)};
+  return true;
+}
+
+bool DocumentSave::replaceDocument() {
+  if (::rename(temporary_.c_str(), path_.c_str()) != 0)
+    return fail("The new version cannot take the name: " + systemText(errno));
+  temporary_.clear();
+  return true;
+}
+
+// A rename lives in the directory: it is put on disk too, so that after a power cut the name
+// holds the new version. A directory that may be written but not opened (a drop box) cannot be.
+bool DocumentSave::syncDirectory() {
+  const Descriptor directory(::open(directory_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!directory.valid() || ::fsync(directory.get()) == 0 || errno == EINVAL) return true;
+  return fail("Saved, but the directory could not be put on disk: " + systemText(errno));
+}
+
+bool DocumentSave::fail(const std::string& text) {
+  error_ = std::string("Write error on ") + name_.chars() + "\n" + text;
+  return false;
+}
+
+bool DocumentSave::failWriting(int error) {
+  error_ = formatToString("Write error on file %s, %s", temporary_.c_str(), std::strerror(error)).chars();
+  return false;
+}
+
+int DocumentSave::report(String& message) {
+  message = error_.c_str();
+  if (sink_) sink_->showError(message);
+  return 0;
+}
+
+}  // namespace
+
+namespace objfiles {
+
+int saveSafely(const String& name, const std::function<void(std::ostream&)>& write, String& message,
+               MessageSink* sink) {
+  return DocumentSave(name, sink).run(write, message);
+}
+
+}  // namespace objfiles

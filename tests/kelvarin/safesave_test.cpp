@@ -1,0 +1,379 @@
+// The safe save under hostile conditions: planted names, failures at every step, other users'
+// modes and owners, backups the program did not make, long and backslashed names, the order in
+// which things reach the disk, and two processes saving one document at once.
+#include <dirent.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "disk_syncs.h"
+#include "file_service_helpers.h"
+#include "kelvarin/objfiles.h"
+#include "kelvarin_fixture.h"
+#include "tests/zun/temp_dir.h"
+#include "zun/str.h"
+
+namespace kt {
+namespace {
+
+// Every entry under dir with what it holds: a file's bytes, a link's target, or its kind.
+std::map<std::string, std::string> snapshot(const std::string& dir = ".") {
+  std::map<std::string, std::string> entries;
+  DIR* listing = opendir(dir.c_str());
+  if (!listing) return entries;
+  while (const dirent* entry = readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    const std::string path = dir == "." ? name : dir + "/" + name;
+    struct stat status;
+    if (lstat(path.c_str(), &status) != 0) continue;
+    if (S_ISDIR(status.st_mode)) {
+      entries[path] = "directory";
+      for (const auto& inner : snapshot(path)) entries.insert(inner);
+    } else if (S_ISLNK(status.st_mode)) {
+      char target[4096];
+      const ssize_t length = readlink(path.c_str(), target, sizeof target);
+      entries[path] = "link to " + std::string(target, length > 0 ? static_cast<size_t>(length) : 0);
+    } else if (S_ISREG(status.st_mode)) {
+      entries[path] = TempDir::read(path);
+    } else {
+      entries[path] = "special";
+    }
+  }
+  closedir(listing);
+  return entries;
+}
+
+int save(const std::string& name, const std::string& text, String& message, MessageSink* sink = nullptr) {
+  return objfiles::saveTextFile(name.c_str(), String(text.c_str()), message, sink);
+}
+
+// Writes beyond this many bytes fail as on a full disk, while the guard lives.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{bytes, saved_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    signal(SIGXFSZ, SIG_DFL);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+};
+
+bool keepsUserAttributes() {
+  TempDir::write("probe", "");
+  const bool kept = setxattr("probe", "user.probe", "1", 1, 0) == 0;
+  unlink("probe");
+  return kept;
+}
+
+int exitCodeOf(pid_t child) {
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+  return WEXITSTATUS(status);
+}
+
+TEST(SafeSave, EachSaveKeepsThePreviousVersionAsTheBackupAndLeavesNothingElse) {
+  TempDir dir;
+  RecordingSink sink;
+  String message("stale");
+  ASSERT_EQ(save("x.str", "first", message, &sink), 1) << message.chars();
+  EXPECT_STREQ(message, "");
+  EXPECT_EQ(snapshot(), (std::map<std::string, std::string>{{"x.str", "first"}}));
+  ASSERT_EQ(save("x.str", "second", message, &sink), 1) << message.chars();
+  // The backup this program made for this document is replaced without a question.
+  ASSERT_EQ(save("x.str", "third", message, &sink), 1) << message.chars();
+  EXPECT_EQ(snapshot(), (std::map<std::string, std::string>{{"x.str", "third"}, {"x.bak", "second"}}));
+  EXPECT_TRUE(sink.questions.empty());
+  EXPECT_TRUE(sink.errors.empty());
+}
+
+TEST(SafeSave, AFileNamedLikeItsTemporaryIsNotEmptiedBySaving) {
+  TempDir dir;
+  TempDir::write("notes.tmp", "previous");
+  String message;
+  ASSERT_EQ(save("notes.tmp", "new", message), 1) << message.chars();
+  EXPECT_EQ(snapshot(), (std::map<std::string, std::string>{{"notes.tmp", "new"}, {"notes.bak", "previous"}}));
+}
+
+TEST(SafeSave, PlantedNamesAreNeverWrittenThrough) {
+  TempDir dir;
+  TempDir::write("victim", "another user's file");
+  TempDir::write("x.str", "previous");
+  // The names a predictable save would write.
+  ASSERT_EQ(symlink("victim", "x.tmp"), 0);
+  ASSERT_EQ(symlink("victim", "x.str.tmp"), 0);
+  String message;
+  ASSERT_EQ(save("x.str", "new", message), 1) << message.chars();
+  EXPECT_EQ(snapshot(), (std::map<std::string, std::string>{{"victim", "another user's file"},
+                                                            {"x.tmp", "link to victim"},
+                                                            {"x.str.tmp", "link to victim"},
+                                                            {"x.str", "new"},
+                                                            {"x.bak", "previous"}}));
+}
+
+TEST(SafeSave, AFailedSaveChangesNothingAndSaysWhy) {
+  const std::string longName(253, 'n');
+  enum Fault { None, DiskFull, DeviceFails };
+  struct Case {
+    const char* what;
+    std::string name;
+    std::function<void()> setUp;
+    std::string messageStart;
+    std::string messageEnd;
+    Fault fault;
+  };
+  // The document x.str was saved twice before, so that its backup is this program's own.
+  const Case cases[] = {
+      {"the name is a directory", "folder.str",
+       [] {
+         mkdir("folder.str", 0777);
+         TempDir::write("folder.str/inside", "the user's work");
+       },
+       "Write error on folder.str\nIs a directory", "", None},
+      {"the name is a FIFO", "pipe.str", [] { mkfifo("pipe.str", 0600); }, "Write error on pipe.str\nNot a regular file",
+       "", None},
+      {"the backup's name is a directory", "x.str", [] {
+         unlink("x.bak");
+         mkdir("x.bak", 0777);
+       },
+       "Write error on x.str\nThe previous version cannot be kept: x.bak is a directory", "", None},
+      {"the directory is a file", "plain/x.str", [] { TempDir::write("plain", "a file"); },
+       "Write error on plain/x.str\nNot a directory", "", None},
+      {"the directory is missing", "gone/x.str", [] {},
+       "Write error on gone/x.str\nCannot create a file in the directory gone: No such file or directory", "", None},
+      {"the disk is full", "x.str", [] {}, "Write error on file x.", ".tmp, File too large", DiskFull},
+      {"the device fails", "x.str", [] {}, "Write error on file x.", ".tmp, Input/output error", DeviceFails},
+      {"the backup's name is too long", longName, [&longName] { TempDir::write(longName, "previous"); },
+       "Write error on " + longName +
+           "\nThe name is too long to keep a backup beside it: the backup's name would have 257 bytes, a file name "
+           "may have 255",
+       "", None},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    String message;
+    ASSERT_EQ(save("x.str", "older", message), 1) << message.chars();
+    ASSERT_EQ(save("x.str", "previous", message), 1) << message.chars();
+    c.setUp();
+    const auto before = snapshot();
+    RecordingSink sink;
+    int saved = -1;
+    {
+      std::unique_ptr<FileSizeLimit> full(c.fault == DiskFull ? new FileSizeLimit(4096) : nullptr);
+      std::unique_ptr<FailingDiskSyncs> failing(c.fault == DeviceFails ? new FailingDiskSyncs(EIO) : nullptr);
+      saved = save(c.name, std::string(100000, 'n'), message, &sink);
+    }
+    EXPECT_EQ(saved, 0) << c.what;
+    const std::string text = message.chars();
+    EXPECT_EQ(text.substr(0, c.messageStart.size()), c.messageStart) << c.what;
+    EXPECT_TRUE(text.size() >= c.messageEnd.size() &&
+                text.compare(text.size() - c.messageEnd.size(), c.messageEnd.size(), c.messageEnd) == 0)
+        << c.what << ": " << text;
+    EXPECT_EQ(sink.errors, std::vector<std::string>{text}) << c.what;
+    EXPECT_EQ(snapshot(), before) << c.what;
+  }
+}
+
+TEST(SafeSave, ABackupThisProgramDidNotMakeIsReplacedOnlyWithConsent) {
+  TempDir dir;
+  TempDir::write("report.qor", "q1");
+  TempDir::write("report.bak", "the user's own");
+  const std::string question = "report.bak exists and is not the backup of report.qor";
+  String message;
+  RecordingSink sink;
+  sink.answer = 0;
+  EXPECT_EQ(save("report.qor", "q2", message, &sink), 0);
+  EXPECT_EQ(message.chars(), question);
+  EXPECT_EQ(sink.questions, std::vector<std::string>{question + "\n\nOverwrite it ?"});
+  EXPECT_TRUE(sink.errors.empty());
+  // Without anybody to ask, the answer is no.
+  EXPECT_EQ(save("report.qor", "q2", message), 0);
+  EXPECT_EQ(message.chars(), question);
+  EXPECT_EQ(snapshot(), (std::map<std::string, std::string>{{"report.qor", "q1"}, {"report.bak", "the user's own"}}));
+  sink.answer = 1;
+  EXPECT_EQ(save("report.qor", "q2", message, &sink), 1);
+  EXPECT_EQ(snapshot(), (std::map<std::string, std::string>{{"report.qor", "q2"}, {"report.bak", "q1"}}));
+
+  // "report.txt" shares the backup's name: the backup of one is never the other's.
+  TempDir::write("report.txt", "t1");
+  sink.answer = 0;
+  EXPECT_EQ(save("report.txt", "t2", message, &sink), 0);
+  EXPECT_EQ(message.chars(), std::string("report.bak exists and is not the backup of report.txt"));
+  EXPECT_EQ(TempDir::read("report.bak"), "q1");
+}
+
+TEST(SafeSave, ABackupMadeByAnotherRunIsKnownByItsMark) {
+  TempDir dir;
+  if (!keepsUserAttributes()) GTEST_SKIP() << "this file system keeps no extended attributes";
+  TempDir::write("x.str", "first");
+  const pid_t earlierRun = fork();
+  if (earlierRun == 0) {
+    String message;
+    _exit(save("x.str", "second", message) == 1 ? 0 : 1);
+  }
+  ASSERT_EQ(exitCodeOf(earlierRun), 0);
+  String message;
+  ASSERT_EQ(save("x.str", "third", message), 1) << message.chars();
+  EXPECT_EQ(TempDir::read("x.bak"), "second");
+}
+
+TEST(SafeSave, TheModeAndWherePermittedTheOwnerAreKept) {
+  TempDir dir;
+  String message;
+  const mode_t previousMask = umask(022);
+  ASSERT_EQ(save("new.str", "x", message), 1);
+  for (const mode_t mode : {0600, 0640, 0755}) {
+    TempDir::write("doc.str", "previous");
+    ASSERT_EQ(chmod("doc.str", mode), 0);
+    ASSERT_EQ(save("doc.str", "new", message), 1) << message.chars();
+    struct stat status;
+    ASSERT_EQ(stat("doc.str", &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, mode);
+    unlink("doc.str");
+    unlink("doc.bak");
+  }
+  struct stat status;
+  ASSERT_EQ(stat("new.str", &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0644u);
+  umask(previousMask);
+
+  // A private file of another user, saved by root, stays theirs.
+  if (geteuid() != 0) return;
+  TempDir::write("theirs.str", "previous");
+  ASSERT_EQ(chmod("theirs.str", 0600), 0);
+  ASSERT_EQ(chown("theirs.str", 65534, 65534), 0);
+  ASSERT_EQ(save("theirs.str", "new", message), 1) << message.chars();
+  ASSERT_EQ(stat("theirs.str", &status), 0);
+  EXPECT_EQ(status.st_uid, 65534u);
+  EXPECT_EQ(status.st_gid, 65534u);
+  EXPECT_EQ(status.st_mode & 07777, 0600u);
+}
+
+TEST(SafeSave, SavingIntoAReadOnlyDirectoryFails) {
+  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only directories";
+  TempDir dir;
+  ASSERT_EQ(mkdir("locked", 0777), 0);
+  TempDir::write("locked/x.str", "previous");
+  ASSERT_EQ(chmod("locked", 0555), 0);
+  String message;
+  EXPECT_EQ(save("locked/x.str", "new", message), 0);
+  EXPECT_EQ(message.chars(),
+            std::string("Write error on locked/x.str\nCannot create a file in the directory locked: Permission denied"));
+  EXPECT_EQ(TempDir::read("locked/x.str"), "previous");
+  chmod("locked", 0777);
+}
+
+TEST(SafeSave, NamesOfEveryLengthAndSeparator) {
+  TempDir dir;
+  String message;
+  // The longest name whose backup still fits: the temporaries are cut to fit too.
+  const std::string longest = std::string(251, 'n') + ".qor";
+  ASSERT_EQ(save(longest, "one", message), 1) << message.chars();
+  ASSERT_EQ(save(longest, "two", message), 1) << message.chars();
+  EXPECT_EQ(snapshot(), (std::map<std::string, std::string>{{longest, "two"}, {std::string(251, 'n') + ".bak", "one"}}));
+  unlink(longest.c_str());
+  unlink((std::string(251, 'n') + ".bak").c_str());
+
+  // "\" separates as "/" does, in saving and in reading alike.
+  ASSERT_EQ(mkdir("a", 0777), 0);
+  ASSERT_EQ(save("a\\b.str", "saved", message), 1) << message.chars();
+  EXPECT_EQ(snapshot(), (std::map<std::string, std::string>{{"a", "directory"}, {"a/b.str", "saved"}}));
+  EXPECT_STREQ(objfiles::readTextFile("a\\b.str", message, nullptr), "saved");
+}
+
+TEST(SafeSave, TheTemporaryReachesTheDiskBeforeTheRenamesAndTheDirectoryAfterThem) {
+  TempDir dir;
+  String message;
+  ASSERT_EQ(save("x.str", "first", message), 1);
+  std::vector<std::string> temporaries;
+  for (const char* text : {"second", "third"}) {
+    recordDiskSyncs();
+    ASSERT_EQ(save("x.str", text, message), 1);
+    const std::vector<DiskSync> syncs = takeDiskSyncs();
+    ASSERT_EQ(syncs.size(), 2u);
+    EXPECT_FALSE(syncs[0].directory);
+    EXPECT_EQ(syncs[1].path, dir.path());
+    EXPECT_TRUE(syncs[1].directory);
+    temporaries.push_back(syncs[0].path);
+  }
+  // A name of its own for each save, in the document's directory, and none that could be guessed.
+  EXPECT_NE(temporaries[0], temporaries[1]);
+  for (const std::string& temporary : temporaries) {
+    EXPECT_EQ(temporary.rfind(dir.path() + "/x.", 0), 0u) << temporary;
+    EXPECT_NE(temporary, dir.path() + "/x.tmp");
+  }
+}
+
+// A version of the document that shows whether it was read whole: who wrote it in which round,
+// at both ends of a long middle.
+std::string version(int writer, int round) {
+  const std::string stamp = std::to_string(writer) + " " + std::to_string(round) + "\n";
+  return "begin " + stamp + std::string(300000, static_cast<char>('a' + writer)) + "end " + stamp;
+}
+
+// The round of a whole version, or -1.
+int roundOfWholeVersion(const std::string& text) {
+  int writer = -1, round = -1;
+  if (std::sscanf(text.c_str(), "begin %d %d", &writer, &round) != 2) return -1;
+  return text == version(writer, round) ? round : -1;
+}
+
+TEST(SafeSave, TwoProcessesSavingOneDocumentNeverLoseTheLastWholeVersion) {
+  TempDir dir;
+  String message;
+  ASSERT_EQ(save("doc.txt", version(0, 0), message), 1);
+  pid_t writers[2];
+  for (int writer = 1; writer <= 2; ++writer) {
+    writers[writer - 1] = fork();
+    if (writers[writer - 1] == 0) {
+      // Each process takes the other's backup for a stranger's, and agrees to replace it.
+      RecordingSink agreeing;
+      String childMessage;
+      for (int round = 1; round <= 20; ++round)
+        if (save("doc.txt", version(writer, round), childMessage, &agreeing) != 1) _exit(1);
+      _exit(0);
+    }
+  }
+  // Read while they write: the name holds a whole version at every moment.
+  int running = 2, torn = 0;
+  int exitCodes[2] = {-1, -1};
+  while (running > 0) {
+    if (roundOfWholeVersion(TempDir::read("doc.txt")) < 0) ++torn;
+    for (int i = 0; i < 2; ++i) {
+      int status = 0;
+      if (exitCodes[i] == -1 && waitpid(writers[i], &status, WNOHANG) == writers[i]) {
+        exitCodes[i] = WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+        --running;
+      }
+    }
+  }
+  EXPECT_EQ(torn, 0);
+  EXPECT_EQ(exitCodes[0], 0);
+  EXPECT_EQ(exitCodes[1], 0);
+  EXPECT_EQ(roundOfWholeVersion(TempDir::read("doc.txt")), 20);
+  EXPECT_GE(roundOfWholeVersion(TempDir::read("doc.bak")), 0);
+  // No temporary is left behind.
+  EXPECT_EQ(snapshot().size(), 2u);
+}
+
+}  // namespace
+}  // namespace kt
