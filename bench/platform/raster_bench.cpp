@@ -46,7 +46,8 @@ void BM_Lines10k(benchmark::State& state) {
 }
 BENCHMARK(BM_Lines10k)->Arg(R2_COPYPEN)->Arg(R2_XORPEN)->Unit(benchmark::kMillisecond);
 
-// 10,000 segments of at most 100 pixels each way, as a diagram's edges and boxes are.
+// 10,000 segments of at most 100 pixels each way, as a diagram's edges and boxes are, drawn with
+// a pen of the argument's width (diagrams and panels draw with thick lines too).
 void BM_ShortLines10k(benchmark::State& state) {
   Scene scene(0);
   std::mt19937 random(77);
@@ -56,9 +57,13 @@ void BM_ShortLines10k(benchmark::State& state) {
     scene.points.push_back(from);
     scene.points.push_back(POINT{from.x + d(random), from.y + d(random)});
   }
+  HPEN pen = CreatePen(PS_SOLID, int(state.range(0)), RGB(0, 0, 0));
+  SelectObject(scene.dc, pen);
   drawSegments(scene, state);
+  SelectObject(scene.dc, GetStockObject(BLACK_PEN));
+  DeleteObject(pen);
 }
-BENCHMARK(BM_ShortLines10k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShortLines10k)->Arg(1)->Arg(2)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond);
 
 // 1,000 outlined and filled polygons of 3 to 8 points, each within a 120-pixel box.
 void BM_FilledPolygons1k(benchmark::State& state) {

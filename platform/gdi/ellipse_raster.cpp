@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "platform/gdi/line_trace.h"
-#include "platform/gdi/polygon_raster.h"
 #include "platform/gdi/shape_mask.h"
+#include "platform/gdi/thick_stroke.h"
 
 namespace {
 constexpr double kTwoPi = 6.283185307179586;

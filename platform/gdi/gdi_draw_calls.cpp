@@ -7,6 +7,7 @@
 #include "platform/gdi/ellipse_raster.h"
 #include "platform/gdi/polygon_raster.h"
 #include "platform/gdi/shape_mask.h"
+#include "platform/gdi/thick_stroke.h"
 
 namespace {
 // The platform's own dash patterns for one-pixel styled pens (on, off, ...).
@@ -43,10 +44,15 @@ void stroke(const DeviceContext& dc, const std::vector<POINT>& path, bool closed
   if (!pen.visible || path.size() < 2) return;
   const int count = int(path.size());
   if (dc.penWidth() > 1) {
-    ShapeMask mask;
-    if (!startMask(dc, boundsOf(path.data(), count, dc.penWidth()), mask)) return;
-    labelThickOutline(path.data(), count, closed, dc.penWidth(), mask);
-    dc.painter().paint(mask, pen, Ink::none());
+    // Row runs rather than a shape mask: a short wide segment costs its pixels, not its box.
+    Painter painter = dc.painter();
+    if (count == 2 && !closed) {
+      painter.thickLine(path[0], path[1], dc.penWidth(), pen);
+      return;
+    }
+    std::vector<Span> spans;
+    thickStrokeSpans(path.data(), count, closed, dc.penWidth(), painter.clip(), spans);
+    painter.fillSpans(spans, pen);
     return;
   }
   const DashPattern* dashes = dashesOf(dc.penStyle());

@@ -32,6 +32,13 @@ void Painter::fillRect(const RECT& rect, const Ink& ink) {
   for (int y = r.top; y < r.bottom; ++y) fillSpan(y, r.left, r.right, ink);
 }
 
+void Painter::fillSpans(const std::vector<Span>& spans, const Ink& ink) {
+  if (!ink.visible) return;
+  for (const Span& s : spans)
+    if (s.y >= clip_.top && s.y < clip_.bottom)
+      fillSpan(s.y, std::max<int>(s.x0, clip_.left), std::min<int>(s.x1, clip_.right), ink);
+}
+
 // [x0, x1) of row y, already clipped.
 void Painter::fillSpan(int y, int x0, int x1, const Ink& ink) {
   if (x0 >= x1) return;
@@ -85,6 +92,20 @@ void Painter::line(POINT from, POINT to, const Ink& pen, const DashPattern* dash
     while (phase >= dashes->lengths[run]) phase -= dashes->lengths[run++];
     const Ink* ink = (run % 2 == 0) ? &pen : gaps;
     if (ink && ink->visible) fillSpan(y, x, x + 1, Ink::solid(ink->colour, ink->rop2));
+  });
+}
+
+void Painter::thickLine(POINT from, POINT to, int width, const Ink& pen) {
+  if (!pen.visible || clip_.left >= clip_.right || clip_.top >= clip_.bottom) return;
+  const ThickSegment segment(from, to, width);
+  const uint32_t p = pen.colour;
+  const size_t pitch = size_t(surface_.width);
+  // Many short runs: the raster operation is chosen once a segment, not once a run.
+  withRop2(pen.rop2, [&](auto mode) {
+    segment.forEachRun(clip_, [&](int y, int x0, int x1) {
+      uint32_t* row = &surface_.pixels[size_t(y) * pitch];
+      for (int x = x0; x < x1; ++x) row[x] = rop2<decltype(mode)::value>(p, row[x]);
+    });
   });
 }
 

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/gdi/ink.h"
 #include "platform/gdi/surface.h"
+#include "platform/gdi/thick_stroke.h"
 
 class ShapeMask;
 
@@ -26,9 +28,13 @@ class Painter {
   const RECT& clip() const { return clip_; }
 
   void fillRect(const RECT& rect, const Ink& ink);
+  // Fills row runs, each cut to the clip: how wide pens are painted without a shape mask.
+  void fillSpans(const std::vector<Span>& spans, const Ink& ink);
   // A one-pixel line from `from` up to, not including, `to`. With a dash pattern the gaps take
   // `gaps` when it is visible and are left alone otherwise.
   void line(POINT from, POINT to, const Ink& pen, const DashPattern* dashes = nullptr, const Ink* gaps = nullptr);
+  // A geometric pen `width` pixels wide with round ends along one segment, each pixel once.
+  void thickLine(POINT from, POINT to, int width, const Ink& pen);
   // Paints the pen pixels of `mask` with `pen` and its brush pixels with `brush`.
   void paint(const ShapeMask& mask, const Ink& pen, const Ink& brush);
   // Sets one pixel, ignoring raster operations as GDI's SetPixel does.

@@ -1,8 +1,7 @@
-// Scan conversion of polygons by pixel centres, and thick strokes by distance to the path.
+// Scan conversion of polygons and their one-pixel outlines, by pixel centres.
 #include "platform/gdi/polygon_raster.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
 
 #include "platform/gdi/line_trace.h"
@@ -24,31 +23,6 @@ void labelOutline(const POINT* points, int count, bool closed, ShapeMask& mask) 
   const int segments = closed ? count : count - 1;
   for (int i = 0; i < segments; ++i)
     traceLine(points[i], points[(i + 1) % count], mask.box(), [&](int x, int y, int) { mask.setPen(x, y); });
-}
-
-namespace {
-double distanceSquared(double px, double py, POINT a, POINT b) {
-  const double dx = b.x - a.x, dy = b.y - a.y;
-  const double length = dx * dx + dy * dy;
-  double t = length > 0 ? ((px - a.x) * dx + (py - a.y) * dy) / length : 0;
-  t = std::clamp(t, 0.0, 1.0);
-  const double ex = a.x + t * dx - px, ey = a.y + t * dy - py;
-  return ex * ex + ey * ey;
-}
-}  // namespace
-
-void labelThickOutline(const POINT* points, int count, bool closed, int width, ShapeMask& mask) {
-  const double radius = width / 2.0;
-  const int segments = closed ? count : std::max(count - 1, 1);
-  for (int i = 0; i < segments; ++i) {
-    const POINT a = points[i], b = points[(i + 1) % count];
-    const POINT ends[2] = {a, b};
-    const RECT box = boundsOf(ends, 2, (width + 1) / 2);
-    for (int y = std::max(box.top, mask.box().top); y < std::min(box.bottom, mask.box().bottom); ++y)
-      for (int x = std::max(box.left, mask.box().left); x < std::min(box.right, mask.box().right); ++x)
-        // Pixel centres sit on integer coordinates here: a point names the pixel it covers.
-        if (distanceSquared(x, y, a, b) <= radius * radius) mask.setPen(x, y);
-  }
 }
 
 void labelInside(const POINT* points, int count, int fillMode, ShapeMask& mask) {

@@ -1,4 +1,5 @@
 // The rasteriser's pixel rules: line ends, rectangle edges, ROP2 modes, clipping, arcs and pies.
+#include <algorithm>
 #include <vector>
 
 #include "tests/platform/gdi_test_support.h"
@@ -108,6 +109,37 @@ TEST(GdiRectangles, WithoutAPenTheFillStopsShortOfRightAndBottom) {
             "......\n");
 }
 
+TEST(GdiWidePens, ASegmentCoversTheCentresWithinHalfThePenWidth) {
+  struct Case {
+    POINT from, to;
+  };
+  // Steep, shallow, upright, level, a 3-4-5 direction whose edges pass through centres, a point,
+  // and segments reaching far outside the surface.
+  const Case cases[] = {{{4, 2}, {9, 25}},   {{2, 20}, {27, 12}}, {{14, 3}, {14, 24}},       {{3, 9}, {26, 9}},
+                        {{5, 5}, {17, 21}},  {{12, 12}, {12, 12}}, {{-4000, -3000}, {27, 20}}, {{15, -900000}, {16, 40}}};
+  for (const Case& c : cases)
+    for (int width : {2, 3, 5, 8}) {
+      SurfaceFixture f(30, 28);
+      HPEN pen = CreatePen(PS_SOLID, width, kBlack);
+      SelectObject(f.dc, pen);
+      MoveToEx(f.dc, c.from.x, c.from.y, nullptr);
+      LineTo(f.dc, c.to.x, c.to.y);
+      SelectObject(f.dc, GetStockObject(BLACK_PEN));
+      DeleteObject(pen);
+      const double dx = c.to.x - c.from.x, dy = c.to.y - c.from.y, length = dx * dx + dy * dy;
+      std::string expected;
+      for (int y = 0; y < 28; ++y) {
+        for (int x = 0; x < 30; ++x) {
+          const double t = length > 0 ? std::clamp(((x - c.from.x) * dx + (y - c.from.y) * dy) / length, 0.0, 1.0) : 0;
+          const double ex = c.from.x + t * dx - x, ey = c.from.y + t * dy - y;
+          expected += ex * ex + ey * ey <= width * width / 4.0 + 1e-7 ? '#' : '.';
+        }
+        expected += '\n';
+      }
+      EXPECT_EQ(f.picture(), expected) << "width " << width << " from " << c.from.x << "," << c.from.y;
+    }
+}
+
 TEST(GdiRop2, EveryModeCombinesPenAndDestinationAsDocumented) {
   const uint32_t d = 0x0F3355, p = 0xF0A05A, m = 0xFFFFFF;
   struct Case {
@@ -165,6 +197,13 @@ const std::vector<std::pair<const char*, Primitive>>& primitives() {
          HGDIOBJ old = SelectObject(dc, pen);
          const POINT p[] = {{2, 2}, {25, 15}, {5, 17}};
          Polyline(dc, p, 3);
+         DeleteObject(SelectObject(dc, old));
+       }},
+      {"thick LineTo", [](HDC dc) {
+         HPEN pen = CreatePen(PS_SOLID, 3, RGB(200, 10, 90));
+         HGDIOBJ old = SelectObject(dc, pen);
+         MoveToEx(dc, 3, 2, nullptr);
+         LineTo(dc, 24, 17);
          DeleteObject(SelectObject(dc, old));
        }},
       {"thick pie", [](HDC dc) {

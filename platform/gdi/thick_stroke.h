@@ -1,0 +1,77 @@
+// Wide pens: the pixels of a stroke as runs along rows.
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "platform/win32/types.h"
+
+class ShapeMask;
+
+// The pixels [x0, x1) of row y.
+struct Span {
+  int y;
+  int x0, x1;
+};
+
+// One segment of a geometric pen with round ends: the pixels whose centres lie within width / 2
+// of the segment. The shape is convex, so each row meets it in one run.
+class ThickSegment {
+ public:
+  ThickSegment(POINT a, POINT b, int width);
+
+  // Calls run(y, x0, x1) for each row's run cut to `clip`, top to bottom. A row's run is a
+  // function of the row alone, so a clipped segment keeps the pixels of the unclipped one.
+  template <class Run>
+  void forEachRun(const RECT& clip, Run&& run) const;
+
+ private:
+  // Centres this close to the pen's edge count as inside, whatever the rounding of the
+  // arithmetic (exact edges occur: a 3-4-5 segment's band edge passes through pixel centres).
+  static constexpr double kTolerance = 1.0 / (1 << 20);
+
+  // The run of row y cut to `clip` from the full geometry: both round ends and the band.
+  bool exactRun(int y, const RECT& clip, int& x0, int& x1) const;
+
+  POINT a_, b_;  // a_ is the upper end
+  double radius_;
+  double dx_, dy_, lengthSquared_;
+  double slope_ = 0, halfWidth_ = 0;  // x per row of the centre line, and the band's half run
+  double inverseDx_ = 0;
+  // Rows the round ends and the perpendiculars through the ends do not reach cross the band
+  // alone: their runs' ends move by a fixed step, kept in 32.32 fixed point.
+  int bandTop_ = 1, bandBottom_ = 0;
+  int64_t loAtA_ = 0, hiAtA_ = 0, step_ = 0;
+};
+
+template <class Run>
+void ThickSegment::forEachRun(const RECT& clip, Run&& run) const {
+  const int top = int(std::max<double>(clip.top, std::ceil(a_.y - radius_ - kTolerance)));
+  const int bottom = int(std::min<double>(clip.bottom - 1, std::floor(b_.y + radius_ + kTolerance)));
+  int x0, x1;
+  for (int y = top; y <= bottom && y < bandTop_; ++y)
+    if (exactRun(y, clip, x0, x1)) run(y, x0, x1);
+  const int from = std::max(top, bandTop_), to = std::min(bottom, bandBottom_);
+  if (from <= to) {
+    // The hot loop of a wide pen: an addition and two shifts a row.
+    int64_t lo = loAtA_ + int64_t(__int128(from - a_.y) * step_), hi = hiAtA_ + int64_t(__int128(from - a_.y) * step_);
+    constexpr int64_t kOne = int64_t(1) << 32;
+    for (int y = from; y <= to; ++y, lo += step_, hi += step_) {
+      x0 = std::max(int((lo + kOne - 1) >> 32), int(clip.left));
+      x1 = std::min(int(hi >> 32) + 1, int(clip.right));
+      if (x0 < x1) run(y, x0, x1);
+    }
+  }
+  for (int y = std::max(top, std::max(bandTop_, bandBottom_ + 1)); y <= bottom; ++y)
+    if (exactRun(y, clip, x0, x1)) run(y, x0, x1);
+}
+
+// The runs of a stroke along the points (and back to the first when `closed`), with round joins,
+// cut to `clip`, by row and then by column, none overlapping another: a stroke touches each
+// pixel once however its segments overlap.
+void thickStrokeSpans(const POINT* points, int count, bool closed, int width, const RECT& clip,
+                      std::vector<Span>& spans);
+// Labels the pixels of that stroke as pen.
+void labelThickOutline(const POINT* points, int count, bool closed, int width, ShapeMask& mask);
