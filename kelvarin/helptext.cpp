@@ -29,7 +29,8 @@ String withSlash(const String& dir) {
   return dir.length() > 0 && dir[dir.length() - 1] == '/' ? dir : dir + "/";
 }
 
-bool readable(const String& path) { return fileAccess(path, 0) && fileAccess(path, 4); }
+// Only a regular file counts: a FIFO or a device named like a help file would block when opened.
+bool readable(const String& path) { return isRegularFile(path) && fileAccess(path, 4); }
 
 // Tabs become 8 blanks, and one indentation of 8 blanks is not part of the text.
 String topicLine(String line) {
@@ -64,7 +65,7 @@ String readTopic(std::istream& in) {
 bool readTopicOf(const String& keyword, const String& file, String& text) {
   const String heading = "#" + keyword;
   try {
-    Istream in(file);
+    Istream in(toNativePath(file));
     String line;
     while (in.stream().good()) {
       line.scanFrom(in.stream());
@@ -82,10 +83,10 @@ bool readTopicOf(const String& keyword, const String& file, String& text) {
 
 // Appends the placeholder topic when the file is writable or can be made.
 void addPlaceholder(const String& keyword, const String& file) {
-  const bool usable = fileAccess(file, 0) ? fileAccess(file, 2) : canOpenFile(file, "w");
+  const bool usable = fileAccess(file, 0) ? isRegularFile(file) && fileAccess(file, 2) : canOpenFile(file, "w");
   if (!usable) return;
   try {
-    Ostream out(file, String("a"));
+    Ostream out(toNativePath(file), String("a"));
     out.stream() << "\n" << "#" << keyword.chars() << "\n" << "\t" << kNoHelp << "\n";
   } catch (QorException* e) {
     delete e;

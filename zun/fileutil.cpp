@@ -8,11 +8,12 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "platform/shell/command_line.h"
+#include "platform/shell/launcher.h"
 #include "platform/win32.h"
 #include "zun/collection.h"
 #include "zun/error.h"
@@ -132,6 +133,11 @@ bool isDirectory(const String& path) {
   return ::stat(native(path, false).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
+bool isRegularFile(const String& path) {
+  struct stat status;
+  return ::stat(native(path, false).c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
 bool canOpenFile(const String& path, const char* mode) {
   FILE* file = std::fopen(native(path, true).c_str(), mode);
   if (!file) return false;
@@ -211,7 +217,11 @@ Collection& listDirectory(Collection& names, const String& pattern) {
 Collection& listDirectory(Collection& names) { return listDirectory(names, String("")); }
 
 int runSystem(const String& command) {
-  const int result = std::system(command.chars());
+  // No shell reads the command: its words are the program and its arguments, as for WinExec.
+  std::vector<std::string> arguments = platform::splitCommandLine(command.chars());
+  if (!arguments.empty()) arguments[0] = platform::linuxPath(arguments[0]);
+  int result = -1;
+  if (!arguments.empty() && platform::runProgram("runSystem", arguments, &result) != 0) result = -1;
   if (result != 0) ExceptionAction(SYSERR, ERROR_SEVERITY, "system", command.chars(), "failed");
   return result;
 }

@@ -25,6 +25,9 @@ int changeDirectory(const String& path);
 bool fileAccess(const String& path, int mode);
 int changeMode(int mode, const String& path);
 bool isDirectory(const String& path);
+// Whether the path names a regular file (a link is followed): not a directory, FIFO or device,
+// which would block or misbehave when opened as a file.
+bool isRegularFile(const String& path);
 bool canOpenFile(const String& path, const char* mode);
 int makeDirectory(const String& path);
 int removeDirectory(const String& path);
@@ -36,6 +39,8 @@ long fileCopy(const String& from, const String& to);
 // in name order; the caller owns them. Nothing is added when nothing matches.
 Collection& listDirectory(Collection& names, const String& pattern);
 Collection& listDirectory(Collection& names);
+// Runs the command's program with its arguments, split as WinExec splits them and without a
+// shell, and waits for it; its exit status, SYSERR "system" when that is not 0 or it cannot run.
 int runSystem(const String& command);
 
 // Raises SYSERR with the call, the argument and the system's error text when result is failure.

@@ -28,6 +28,7 @@ struct FileDialog {
   HWND box = nullptr, name = nullptr, files = nullptr, dirs = nullptr, place = nullptr, filterList = nullptr;
   Outcome outcome = Outcome::Open;
   std::string chosen;
+  size_t room = 0;  // the caller's buffer, with the terminating NUL
 };
 
 FileDialog* dialogOf(HWND box) { return reinterpret_cast<FileDialog*>(GetWindowLongPtrA(box, GWLP_USERDATA)); }
@@ -35,8 +36,8 @@ FileDialog* dialogOf(HWND box) { return reinterpret_cast<FileDialog*>(GetWindowL
 bool hasWildcard(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
 
 std::string windowText(HWND w) {
-  char text[1024] = "";
-  GetWindowTextA(w, text, sizeof text);
+  std::string text(static_cast<size_t>(GetWindowTextLengthA(w)) + 1, '\0');
+  text.resize(static_cast<size_t>(GetWindowTextA(w, &text[0], static_cast<int>(text.size()))));
   return text;
 }
 
@@ -85,6 +86,13 @@ void accept(FileDialog& d) {
     d.directory = path;
     SetWindowTextA(d.name, d.pattern.c_str());
     refill(d);
+    return;
+  }
+  // A name the caller's buffer cannot hold is refused here, never cut.
+  if (path.size() + 1 > d.room) {
+    const std::string text = "The file name is too long: " + std::to_string(path.size()) + " characters, at most " +
+                             std::to_string(d.room - 1) + ".";
+    MessageBoxA(d.box, text.c_str(), windowText(d.box).c_str(), MB_OK | MB_ICONEXCLAMATION);
     return;
   }
   d.chosen = path;
@@ -241,6 +249,7 @@ BOOL GetOpenFileNameA(LPOPENFILENAMEA request) {
     return FALSE;
   }
   FileDialog d;
+  d.room = request->nMaxFile;
   d.directory = startingDirectory(*request);
   d.filters = parseFileFilter(request->lpstrFilter);
   const std::string proposed = request->lpstrFile;

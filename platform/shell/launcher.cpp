@@ -86,24 +86,45 @@ std::string findProgram(const std::string& name, int* error) {
   return {};
 }
 
-int launchProgram(const std::string& call, const std::vector<std::string>& arguments) {
+namespace {
+
+// Starts the program when asked to; *pid is 0 when it did not start.
+int spawn(const std::string& call, const std::vector<std::string>& arguments, bool start, pid_t* pid) {
   LaunchState& s = launches();
   reapFinished();
+  *pid = 0;
   int error = 0;
   const std::string program = findProgram(arguments.empty() ? std::string() : arguments[0], &error);
   if (program.empty()) return error;
-  LaunchRecord record{call, arguments, 0};
-  if (s.start) {
+  if (start) {
     std::vector<char*> argv;
     for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int code = posix_spawnp(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    const int code = posix_spawnp(pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
     if (code != 0) return errorOfSpawn(code);
-    record.pid = pid;
-    s.unreaped.push_back(pid);
   }
-  if (s.recording) s.records.push_back(std::move(record));
+  if (s.recording) s.records.push_back(LaunchRecord{call, arguments, *pid});
+  return 0;
+}
+
+}  // namespace
+
+int launchProgram(const std::string& call, const std::vector<std::string>& arguments) {
+  pid_t pid = 0;
+  const int error = spawn(call, arguments, launches().start, &pid);
+  if (pid != 0) launches().unreaped.push_back(pid);
+  return error;
+}
+
+int runProgram(const std::string& call, const std::vector<std::string>& arguments, int* exitStatus) {
+  pid_t pid = 0;
+  *exitStatus = 0;
+  const int error = spawn(call, arguments, true, &pid);
+  if (pid == 0) return error;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0)
+    if (errno != EINTR) return 8;
+  *exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return 0;
 }
 

@@ -7,7 +7,7 @@
 namespace platform {
 
 struct LaunchRecord {
-  std::string call;  // "WinExec", "ShellExecuteA" or "WinHelpA"
+  std::string call;  // "WinExec", "ShellExecuteA", "WinHelpA" or the class library's call
   std::vector<std::string> arguments;  // the program first
   int pid = 0;       // 0 when only recorded
 };
@@ -16,6 +16,10 @@ struct LaunchRecord {
 // Answers 0 when started, else the Win32 error: 2 not found, 3 path not found, 5 access denied,
 // 11 bad format, 8 out of resources.
 int launchProgram(const std::string& call, const std::vector<std::string>& arguments);
+// Starts the program as launchProgram does and waits for it to end; *exitStatus is its exit code
+// (128 + the signal when a signal ended it). The caller needs that status, so the program starts
+// even while launches are only recorded.
+int runProgram(const std::string& call, const std::vector<std::string>& arguments, int* exitStatus);
 // Records a call that starts nothing (help).
 void recordCall(const std::string& call, const std::vector<std::string>& arguments);
 // The full path of an executable program named `name` (PATH searched), or "" with *error set.

@@ -46,11 +46,18 @@ HINSTANCE ShellExecuteA(HWND, LPCSTR verb, LPCSTR file, LPCSTR parameters, LPCST
       const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash);
       return shellAnswer(dir.empty() || stat(dir.c_str(), &st) == 0 ? SE_ERR_FNF : SE_ERR_PNF);
     }
+    // A FIFO or a device would block the opener or worse: only files and folders are opened.
+    if (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) return shellAnswer(SE_ERR_ACCESSDENIED);
+    // A name beginning with "-" would be read as an option.
+    if (target[0] == '-') target = "./" + target;
+    // A file runs as a program only when the call gives it parameters to run with; a document opens
+    // in its viewer whatever its mode bits say (files from removable media often have them all).
+    // The program is this file, never one of the same name in PATH.
+    const std::string program = target.find('/') == std::string::npos ? "./" + target : target;
     int ignored = 0;
-    if (S_ISREG(st.st_mode) && !findProgram(target.find('/') == std::string::npos ? "./" + target : target, &ignored).empty()) {
-      // A program runs itself with the parameters.
-      std::vector<std::string> arguments = splitCommandLine(parameters ? parameters : "");
-      arguments.insert(arguments.begin(), target.find('/') == std::string::npos ? "./" + target : target);
+    if (parameters && *parameters && S_ISREG(st.st_mode) && !findProgram(program, &ignored).empty()) {
+      std::vector<std::string> arguments = splitCommandLine(parameters);
+      arguments.insert(arguments.begin(), program);
       const int error = launchProgram("ShellExecuteA", arguments);
       return shellAnswer(error == 0 ? kShellStarted : error);
     }

@@ -112,6 +112,17 @@ TEST_F(HelpFiles, TheHelpTextFileIsLookedForUnderBothPaths) {
   EXPECT_EQ(TempDir::read("install/bin/fresh.qor"), "\n#key\n\tNo Help Present\n");
 }
 
+TEST_F(HelpFiles, OnlyRegularFilesAreReadAndBackslashesSeparate) {
+  // Opened for reading or appending, a FIFO would wait for a partner forever.
+  ASSERT_EQ(mkfifo("helpfile.qor", 0600), 0);
+  ASSERT_EQ(mkfifo("pipe.htm", 0600), 0);
+  EXPECT_STREQ(helptext::findHelpText("key", ""), "No Help Present");
+  String name("pipe.htm");
+  EXPECT_EQ(helptext::findHelpFile(name), 0);
+  TempDir::write("helpdir/inhelp.qor", "#key\nfrom the help path\n");
+  EXPECT_STREQ(helptext::findHelpText("key", "helpdir\\inhelp.qor"), "from the help path");
+}
+
 // showHelp with a desktop opener on the PATH (never started: the layer only records launches).
 class ShowHelp : public HelpFiles {
  protected:

@@ -7,9 +7,11 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "dialog_test_support.h"
 #include "platform/dialogs/file_dialog.h"
+#include "platform/dialogs/message_box.h"
 #include "platform/testing.h"
 #include "platform/win32.h"
 
@@ -86,6 +88,29 @@ TEST_F(FileDialogTest, TheListsFollowTheFilterAndTypedNamesEnterDirectories) {
   ASSERT_TRUE(GetOpenFileNameA(&request_));
   EXPECT_EQ(listed, 2);  // a.str and b.str, not notes.txt
   EXPECT_EQ(std::string(buffer_), dir_ + "/sub/new.str");
+}
+
+TEST_F(FileDialogTest, ATypedNameTooLongForTheBufferIsRefusedWithAMessage) {
+  std::vector<std::string> shown;
+  platform::setMessageBoxResponder([&shown](const std::string& text, const std::string&, UINT) {
+    shown.push_back(text);
+    return IDOK;
+  });
+  const std::string typed(1100, 'n');
+  wintest::whenIdle({
+      [&typed] {
+        SetWindowTextA(GetFocus(), typed.c_str());
+        wintest::pressKey(VK_RETURN);
+      },
+      [] { wintest::pressKey(VK_ESCAPE); },
+  });
+  EXPECT_FALSE(GetOpenFileNameA(&request_));
+  platform::setMessageBoxResponder(nullptr);
+  EXPECT_EQ(CommDlgExtendedError(), 0u);
+  // The whole name was read, and the dialog stayed open for another.
+  EXPECT_EQ(shown, std::vector<std::string>{"The file name is too long: " + std::to_string(dir_.size() + 1101) +
+                                            " characters, at most 255."});
+  EXPECT_STREQ(buffer_, "");
 }
 
 TEST_F(FileDialogTest, CancelAnswersZeroWithNoError) {

@@ -96,6 +96,84 @@ TEST_F(Shell, ShellExecuteOpensDocumentsWithTheDesktopOpener) {
   }
 }
 
+// A directory with a stand-in for the desktop's opener first on PATH: it writes the arguments it
+// was given into the file "opened" beside its folder.
+class ShellOpener : public Shell {
+ protected:
+  void SetUp() override {
+    Shell::SetUp();
+    char pattern[] = "/tmp/qor_opener_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+    ASSERT_EQ(mkdir((dir_ + "/bin").c_str(), 0777), 0);
+    write("bin/xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$@\" > " + dir_ + "/opened\n", 0755);
+    const char* path = std::getenv("PATH");
+    savedPath_ = path ? path : "/usr/bin:/bin";
+    setenv("PATH", (dir_ + "/bin:" + savedPath_).c_str(), 1);
+  }
+  void TearDown() override {
+    setenv("PATH", savedPath_.c_str(), 1);
+    std::system(("rm -rf '" + dir_ + "'").c_str());
+    Shell::TearDown();
+  }
+  void write(const std::string& name, const std::string& text, mode_t mode) {
+    std::ofstream(dir_ + "/" + name) << text;
+    chmod((dir_ + "/" + name).c_str(), mode);
+  }
+  // Starts the call's launch and waits for the program to end.
+  intptr_t openAndWait(const char* file, const char* parameters, const char* directory) {
+    wintest::startLaunches(true);
+    const intptr_t answer = reinterpret_cast<intptr_t>(ShellExecuteA(nullptr, "open", file, parameters, directory, SW_SHOW));
+    for (const wintest::Launch& launch : wintest::takeLaunches()) {
+      int status = 0;
+      if (launch.pid > 0) waitpid(launch.pid, &status, 0);
+    }
+    return answer;
+  }
+  std::string opened() {
+    std::ifstream in(dir_ + "/opened");
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    unlink((dir_ + "/opened").c_str());
+    return text;
+  }
+  bool exists(const std::string& name) {
+    struct stat st;
+    return stat((dir_ + "/" + name).c_str(), &st) == 0;
+  }
+
+  std::string dir_;
+  std::string savedPath_;
+};
+
+TEST_F(ShellOpener, DocumentsOpenInTheOpenerAndOnlyACallWithParametersRunsAProgram) {
+  // A script with every mode bit set, as files from removable media often have.
+  write("notes.txt", "#!/bin/sh\ntouch " + dir_ + "/ran\n", 0777);
+  EXPECT_GT(openAndWait((dir_ + "/notes.txt").c_str(), nullptr, nullptr), 32);
+  EXPECT_EQ(opened(), dir_ + "/notes.txt\n");
+  EXPECT_FALSE(exists("ran"));
+  // Asked to run it with parameters, the call runs it.
+  EXPECT_GT(openAndWait("notes.txt", "now", dir_.c_str()), 32);
+  EXPECT_TRUE(exists("ran"));
+  EXPECT_EQ(opened(), "");
+
+  // "\\" separates, and a name beginning with "-" is no option of the opener.
+  ASSERT_EQ(mkdir((dir_ + "/sub").c_str(), 0777), 0);
+  write("sub/-rf.html", "x", 0644);
+  EXPECT_GT(openAndWait("sub\\-rf.html", nullptr, dir_.c_str()), 32);
+  EXPECT_EQ(opened(), dir_ + "/sub/-rf.html\n");
+  char previous[4096];
+  ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+  ASSERT_EQ(chdir((dir_ + "/sub").c_str()), 0);
+  EXPECT_GT(openAndWait("-rf.html", nullptr, nullptr), 32);
+  ASSERT_EQ(chdir(previous), 0);
+  EXPECT_EQ(opened(), "./-rf.html\n");
+
+  // Opening a FIFO would block the opener: it is refused.
+  ASSERT_EQ(mkfifo((dir_ + "/pipe").c_str(), 0600), 0);
+  EXPECT_EQ(openAndWait((dir_ + "/pipe").c_str(), nullptr, nullptr), SE_ERR_ACCESSDENIED);
+  EXPECT_EQ(opened(), "");
+}
+
 TEST_F(Shell, WinHelpHasNoViewerAndSaysSo) {
   EXPECT_FALSE(WinHelpA(nullptr, "editor.hlp", HELP_CONTENTS, 0));
   const auto calls = wintest::takeLaunches();

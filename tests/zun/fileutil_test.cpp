@@ -87,6 +87,18 @@ TEST(FileOperations, SystemCallFailuresNameTheCallAndThePath) {
   EXPECT_EQ(raisedBy([] { runSystem("exit 3"); }).message, "[SYSERR] system(exit 3): failed");
 }
 
+TEST(FileOperations, RunSystemRunsTheProgramWithoutAShell) {
+  TempDir dir;
+  // A shell would run the second touch and the substitution.
+  EXPECT_EQ(runSystem("touch \"a;touch b\" \"$(touch c)\""), 0);
+  EXPECT_TRUE(fileAccess("a;touch b", 0));
+  EXPECT_TRUE(fileAccess("$(touch c)", 0));
+  EXPECT_FALSE(fileAccess("b", 0));
+  EXPECT_FALSE(fileAccess("c", 0));
+  EXPECT_EQ(raisedBy([] { runSystem("false"); }).message, "[SYSERR] system(false): failed");
+  EXPECT_EQ(raisedBy([] { runSystem(""); }).message, "[SYSERR] system(): failed");
+}
+
 TEST(FileOperations, DirectoriesAccessAndRenaming) {
   TempDir dir;
   EXPECT_EQ(makeDirectory("sub"), 0);
@@ -96,6 +108,10 @@ TEST(FileOperations, DirectoriesAccessAndRenaming) {
   EXPECT_TRUE(fileAccess("sub/f", 6));
   EXPECT_FALSE(fileAccess("sub/none", 0));
   EXPECT_FALSE(isDirectory("sub/f"));
+  EXPECT_TRUE(isRegularFile("sub\\f"));
+  EXPECT_FALSE(isRegularFile("sub"));
+  EXPECT_FALSE(isRegularFile("/dev/null"));
+  EXPECT_FALSE(isRegularFile("sub/none"));
   EXPECT_EQ(renameFile("sub/f", "sub/g"), 0);
   EXPECT_EQ(changeMode(0400, "sub/g"), 0);
   struct stat status;
