@@ -3,6 +3,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
 
 #include "platform/gdi/line_trace.h"
 #include "platform/gdi/shape_mask.h"
@@ -89,35 +92,54 @@ Sector sectorOf(const EllipseShape& s, const Geometry& g) {
   return sector;
 }
 
-// The radii run from the centre pixel through their end pixels on to the outline, covering
-// every inside pixel of their lines, so no inside pixel slips between a radius and the outline.
+// A one-pixel radius runs from the centre pixel through its end pixel on to the outline, covering
+// every inside pixel of its line, so no inside pixel slips between a radius and the outline.
+// Its pixels from the centre outwards, the end pixel last.
+std::vector<POINT> radiusPixels(const EllipseShape& s, const Geometry& g, POINT through) {
+  const POINT centre = centrePixel(g), end = radialEnd(s, g, through);
+  const POINT beyond{2 * end.x - centre.x, 2 * end.y - centre.y};
+  std::vector<POINT> pixels;
+  traceLine(centre, beyond, s.box, [&](int x, int y, int) {
+    if (g.row(y, g.a, g.b).has(x) && (x != end.x || y != end.y)) pixels.push_back(POINT{x, y});
+  });
+  pixels.push_back(end);
+  return pixels;
+}
+
 void labelRadii(const EllipseShape& s, const Geometry& g, ShapeMask& mask) {
-  const POINT centre = centrePixel(g);
   for (POINT p : {s.start, s.end}) {
-    const POINT end = radialEnd(s, g, p);
     if (s.penWidth > 1) {
-      const POINT radius[2] = {centre, end};
+      const POINT radius[2] = {centrePixel(g), radialEnd(s, g, p)};
       labelThickOutline(radius, 2, false, s.penWidth, mask);
       continue;
     }
-    const POINT beyond{2 * end.x - centre.x, 2 * end.y - centre.y};
-    traceLine(centre, beyond, mask.box(), [&](int x, int y, int) {
-      if (g.row(y, g.a, g.b).has(x)) mask.setPen(x, y);
-    });
-    mask.setPen(end.x, end.y);
+    for (POINT q : radiusPixels(s, g, p)) mask.setPen(q.x, q.y);
   }
 }
 
-// One-pixel outline: inside pixels with an outside neighbour in their row or column.
-void labelThinOutline(const Geometry& g, const Sector& sector, ShapeMask& mask) {
-  const RECT& box = mask.box();
-  for (int y = box.top; y < box.bottom; ++y) {
+// Calls f(x, y) for the pixels of the one-pixel outline in rows [top, bottom): the inside pixels
+// with an outside neighbour in their row or column.
+template <class F>
+void forEachRingPixel(const Geometry& g, int top, int bottom, F&& f) {
+  for (int y = top; y < bottom; ++y) {
     const Row r = g.row(y, g.a, g.b), above = g.row(y - 1, g.a, g.b), below = g.row(y + 1, g.a, g.b);
-    for (int x = std::max<int>(r.first, box.left); x <= std::min<int>(r.last, box.right - 1); ++x) {
-      const bool edge = x == r.first || x == r.last || !above.has(x) || !below.has(x);
-      if (edge && sector.has(x, y)) mask.setPen(x, y);
+    if (r.first > r.last) continue;
+    // Columns inside both neighbouring rows are ring pixels only at the row's ends.
+    const int inFirst = std::max(above.first, below.first), inLast = std::min(above.last, below.last);
+    if (above.first > above.last || below.first > below.last || inFirst > inLast) {
+      for (int x = r.first; x <= r.last; ++x) f(x, y);
+      continue;
     }
+    const int leftEnd = std::max(r.first, std::min(r.last, inFirst - 1));
+    for (int x = r.first; x <= leftEnd; ++x) f(x, y);
+    for (int x = std::max(leftEnd + 1, std::min(r.last, inLast + 1)); x <= r.last; ++x) f(x, y);
   }
+}
+
+void labelThinOutline(const Geometry& g, const Sector& sector, ShapeMask& mask) {
+  forEachRingPixel(g, mask.box().top, mask.box().bottom, [&](int x, int y) {
+    if (sector.has(x, y)) mask.setPen(x, y);
+  });
 }
 
 // A wide pen: the ring between two ellipses a pen width apart, centred on the curve.
@@ -154,4 +176,39 @@ void labelEllipse(const EllipseShape& s, bool outline, bool inside, ShapeMask& m
     for (int x = std::max<int>(r.first, box.left); x <= std::min<int>(r.last, box.right - 1); ++x)
       if (mask.at(x, y) == ShapeMask::kNone && sector.has(x, y)) mask.fillBrush(y, x, x + 1);
   }
+}
+
+std::vector<POINT> outlinePath(const EllipseShape& s) {
+  std::vector<POINT> path;
+  if (s.box.right <= s.box.left || s.box.bottom <= s.box.top) return path;
+  const Geometry g{(s.box.left + s.box.right) / 2.0, (s.box.top + s.box.bottom) / 2.0,
+                   (s.box.right - s.box.left) / 2.0, (s.box.bottom - s.box.top) / 2.0};
+  const Sector sector = sectorOf(s, g);
+  forEachRingPixel(g, s.box.top, s.box.bottom, [&](int x, int y) {
+    if (sector.has(x, y)) path.push_back(POINT{x, y});
+  });
+  // Along the curve: by angle from where the drawing starts, in the drawing's direction.
+  const POINT centre = centrePixel(g);
+  const double start = s.partial ? edgeAngle(s, g, s.start) : 0;
+  const auto along = [&](POINT p) {
+    const double turn = std::atan2(double(centre.y - p.y), double(p.x - centre.x)) - start;
+    return std::fmod((s.clockwise ? -turn : turn) + 2 * kTwoPi, kTwoPi);
+  };
+  std::vector<std::pair<double, size_t>> keys(path.size());
+  for (size_t i = 0; i < path.size(); ++i) keys[i] = {along(path[i]), i};
+  std::sort(keys.begin(), keys.end());
+  std::vector<POINT> arc(path.size());
+  for (size_t i = 0; i < keys.size(); ++i) arc[i] = path[keys[i].second];
+  path.swap(arc);
+  if (!s.pie || sector.whole) return path;
+  // A pie goes on from the arc's end to the centre and back out to its start, each pixel once.
+  std::unordered_set<int64_t> seen;
+  const auto key = [](POINT p) { return (int64_t(p.y) << 32) ^ int64_t(uint32_t(p.x)); };
+  for (POINT p : path) seen.insert(key(p));
+  std::vector<POINT> inward = radiusPixels(s, g, s.end);
+  std::reverse(inward.begin(), inward.end());
+  for (const std::vector<POINT>& radius : {inward, radiusPixels(s, g, s.start)})
+    for (POINT p : radius)
+      if (seen.insert(key(p)).second) path.push_back(p);
+  return path;
 }

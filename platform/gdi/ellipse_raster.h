@@ -1,6 +1,8 @@
 // Labels the pixels of ellipses, elliptic arcs and pies in a shape mask.
 #pragma once
 
+#include <vector>
+
 #include "platform/win32/types.h"
 
 class ShapeMask;
@@ -22,3 +24,7 @@ struct EllipseShape {
 RECT extentOf(const EllipseShape& shape);
 // Labels the outline as pen (when `outline`) and the inside as brush (when `inside`).
 void labelEllipse(const EllipseShape& shape, bool outline, bool inside, ShapeMask& mask);
+// The one-pixel outline's pixels in drawing order, each once and unclipped, for the pattern of a
+// styled pen: the curve from the start radial (from the east for a whole ellipse) in the arc's
+// direction, then for a pie the radius in to the centre and the one out to the start.
+std::vector<POINT> outlinePath(const EllipseShape& shape);

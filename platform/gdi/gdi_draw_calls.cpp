@@ -22,6 +22,11 @@ const DashPattern* dashesOf(int style) {
   return &patterns[style - PS_DASH];
 }
 
+// What fills the gaps of a styled pen: the background colour when the mode is opaque.
+Ink gapInk(const DeviceContext& dc) {
+  return dc.bkMode == OPAQUE ? Ink::solid(dc.resolve(dc.bkColour), dc.rop2) : Ink::none();
+}
+
 std::vector<POINT> toDevice(const DeviceContext& dc, const POINT* points, int count) {
   std::vector<POINT> device(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) device[size_t(i)] = dc.toDevice(points[i].x, points[i].y);
@@ -56,7 +61,7 @@ void stroke(const DeviceContext& dc, const std::vector<POINT>& path, bool closed
     return;
   }
   const DashPattern* dashes = dashesOf(dc.penStyle());
-  const Ink gaps = dc.bkMode == OPAQUE ? Ink::solid(dc.resolve(dc.bkColour), dc.rop2) : Ink::none();
+  const Ink gaps = gapInk(dc);
   Painter painter = dc.painter();
   const int segments = closed ? count : count - 1;
   for (int i = 0; i < segments; ++i) painter.line(path[size_t(i)], path[size_t((i + 1) % count)], pen, dashes, &gaps);
@@ -89,7 +94,14 @@ BOOL drawEllipse(HDC handle, const EllipseShape& base, bool outline, bool inside
   ShapeMask mask;
   if (!startMask(*dc, extentOf(shape), mask)) return TRUE;
   labelEllipse(shape, outline && pen.visible, inside, mask);
-  dc->painter().paint(mask, pen, inside ? dc->brushInk() : Ink::none());
+  // A styled pen counts its pattern along the curve, as along a line.
+  const DashPattern* dashes = dashesOf(dc->penStyle());
+  if (outline && pen.visible && dashes && shape.penWidth == 1) {
+    const std::vector<POINT> path = outlinePath(shape);
+    for (size_t i = 0; i < path.size(); ++i)
+      if (!dashes->on(int64_t(i))) mask.setGap(path[i].x, path[i].y);
+  }
+  dc->painter().paint(mask, pen, inside ? dc->brushInk() : Ink::none(), gapInk(*dc));
   return TRUE;
 }
 

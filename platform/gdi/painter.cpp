@@ -87,10 +87,7 @@ void Painter::line(POINT from, POINT to, const Ink& pen, const DashPattern* dash
   }
   // Styled pens are rare and short; a per-pixel lookup of the pattern is plenty.
   traceLine(from, to, clip_, [&](int x, int y, int step) {
-    int phase = step % dashes->period;
-    int run = 0;
-    while (phase >= dashes->lengths[run]) phase -= dashes->lengths[run++];
-    const Ink* ink = (run % 2 == 0) ? &pen : gaps;
+    const Ink* ink = dashes->on(step) ? &pen : gaps;
     if (ink && ink->visible) fillSpan(y, x, x + 1, Ink::solid(ink->colour, ink->rop2));
   });
 }
@@ -109,7 +106,7 @@ void Painter::thickLine(POINT from, POINT to, int width, const Ink& pen) {
   });
 }
 
-void Painter::paint(const ShapeMask& mask, const Ink& pen, const Ink& brush) {
+void Painter::paint(const ShapeMask& mask, const Ink& pen, const Ink& brush, const Ink& gaps) {
   if (mask.empty()) return;
   const RECT box = clipped(mask.box());
   for (int y = box.top; y < box.bottom; ++y) {
@@ -120,6 +117,7 @@ void Painter::paint(const ShapeMask& mask, const Ink& pen, const Ink& brush) {
       while (end < box.right && mask.at(end, y) == label) ++end;
       if (label == ShapeMask::kPen && pen.visible) fillSpan(y, x, end, pen);
       else if (label == ShapeMask::kBrush && brush.visible) fillSpan(y, x, end, brush);
+      else if (label == ShapeMask::kGap && gaps.visible) fillSpan(y, x, end, gaps);
       x = end;
     }
   }

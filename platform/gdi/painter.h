@@ -15,6 +15,13 @@ struct DashPattern {
   const uint8_t* lengths = nullptr;  // alternating on and off run lengths
   int count = 0;
   int period = 0;
+
+  // Whether pixel `step` of a path, counted from its start, falls on a dash.
+  bool on(int64_t step) const {
+    int phase = int(step % period), run = 0;
+    while (phase >= lengths[run]) phase -= lengths[run++];
+    return run % 2 == 0;
+  }
 };
 
 // Every operation clips to the clip rectangle first and returns at once when nothing remains.
@@ -35,8 +42,9 @@ class Painter {
   void line(POINT from, POINT to, const Ink& pen, const DashPattern* dashes = nullptr, const Ink* gaps = nullptr);
   // A geometric pen `width` pixels wide with round ends along one segment, each pixel once.
   void thickLine(POINT from, POINT to, int width, const Ink& pen);
-  // Paints the pen pixels of `mask` with `pen` and its brush pixels with `brush`.
-  void paint(const ShapeMask& mask, const Ink& pen, const Ink& brush);
+  // Paints the pen pixels of `mask` with `pen`, its brush pixels with `brush` and its gap pixels
+  // with `gaps`.
+  void paint(const ShapeMask& mask, const Ink& pen, const Ink& brush, const Ink& gaps = Ink::none());
   // Sets one pixel, ignoring raster operations as GDI's SetPixel does.
   void setPixel(int x, int y, uint32_t colour);
   // Blends `colour` over the pixels of an 8-bit coverage map whose top-left is at (x, y).

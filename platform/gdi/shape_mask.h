@@ -10,7 +10,8 @@
 // shape builders clip. A pen label is never overwritten by a brush label.
 class ShapeMask {
  public:
-  enum Label : uint8_t { kNone = 0, kPen = 1, kBrush = 2 };
+  // kGap: an outline pixel that a styled pen's pattern leaves out.
+  enum Label : uint8_t { kNone = 0, kPen = 1, kBrush = 2, kGap = 3 };
 
   void reset(const RECT& box) {
     box_ = box;
@@ -28,6 +29,10 @@ class ShapeMask {
   Label at(int x, int y) const { return Label(cells_[index(x, y)]); }
   void setPen(int x, int y) {
     if (contains(x, y)) cells_[index(x, y)] = kPen;
+  }
+  // Turns a pen pixel into a gap.
+  void setGap(int x, int y) {
+    if (contains(x, y) && cells_[index(x, y)] == kPen) cells_[index(x, y)] = kGap;
   }
   // Labels [x0, x1) of row y as brush wherever no pen is.
   void fillBrush(int y, int x0, int x1) {

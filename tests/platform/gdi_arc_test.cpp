@@ -1,4 +1,9 @@
-// Ellipses, arcs and pies: which pixels the angles select, and where the outline meets the box.
+// Ellipses, arcs and pies: which pixels the angles select, where the outline meets the box, and
+// styled pens along the curve.
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "tests/platform/gdi_test_support.h"
 
 namespace {
@@ -95,4 +100,90 @@ TEST(GdiPies, ThreeQuarterPieLeavesTheMissingQuarterAlone) {
   EXPECT_EQ(f.at(8, 2), kWhite);
   EXPECT_EQ(f.at(9, 3), kWhite);
   for (POINT p : {POINT{2, 2}, POINT{2, 8}, POINT{8, 8}, POINT{5, 5}}) EXPECT_EQ(f.at(p.x, p.y), kBlack);
+}
+
+namespace {
+// The pixels a curve draws in `colour` with a pen of `style`, no brush, gaps in `mode`.
+std::vector<bool> curvePixels(const std::function<void(HDC)>& draw, int style, int mode, COLORREF colour,
+                              int* gapCount = nullptr) {
+  constexpr COLORREF kGap = RGB(0, 200, 0);
+  SurfaceFixture f(64, 50);
+  HPEN pen = CreatePen(style, 0, kBlack);
+  SelectObject(f.dc, pen);
+  SelectObject(f.dc, GetStockObject(NULL_BRUSH));
+  SetBkMode(f.dc, mode);
+  SetBkColor(f.dc, kGap);
+  draw(f.dc);
+  SelectObject(f.dc, GetStockObject(BLACK_PEN));
+  DeleteObject(pen);
+  std::vector<bool> set;
+  if (gapCount) *gapCount = 0;
+  for (int y = 0; y < 50; ++y)
+    for (int x = 0; x < 64; ++x) {
+      set.push_back(f.at(x, y) == colour);
+      if (gapCount && f.at(x, y) == kGap) ++*gapCount;
+    }
+  return set;
+}
+
+int count(const std::vector<bool>& set) { return int(std::count(set.begin(), set.end(), true)); }
+
+// Pieces of `set` whose pixels touch, diagonals included.
+int pieces(std::vector<bool> set) {
+  int found = 0;
+  for (size_t i = 0; i < set.size(); ++i) {
+    if (!set[i]) continue;
+    ++found;
+    std::vector<size_t> todo{i};
+    set[i] = false;
+    while (!todo.empty()) {
+      const int x = int(todo.back() % 64), y = int(todo.back() / 64);
+      todo.pop_back();
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int nx = x + dx, ny = y + dy;
+          if (nx < 0 || nx >= 64 || ny < 0 || ny >= 50 || !set[size_t(ny * 64 + nx)]) continue;
+          set[size_t(ny * 64 + nx)] = false;
+          todo.push_back(size_t(ny * 64 + nx));
+        }
+    }
+  }
+  return found;
+}
+}  // namespace
+
+TEST(GdiStyledCurves, PatternsRunAlongEllipsesArcsAndPies) {
+  const std::vector<std::pair<const char*, std::function<void(HDC)>>> curves = {
+      {"ellipse", [](HDC dc) { Ellipse(dc, 2, 2, 62, 47); }},
+      {"arc", [](HDC dc) { Arc(dc, 2, 2, 62, 47, 62, 24, 2, 2); }},
+      {"clockwise arc", [](HDC dc) {
+         SetArcDirection(dc, AD_CLOCKWISE);
+         Arc(dc, 2, 2, 62, 47, 62, 24, 2, 2);
+       }},
+      {"pie", [](HDC dc) { Pie(dc, 2, 2, 62, 47, 62, 47, 2, 24); }},
+  };
+  struct Style {
+    int style, on, period;  // pixels on in each period of the pattern
+  };
+  const Style styles[] = {{PS_DASH, 18, 24}, {PS_DOT, 3, 6}, {PS_DASHDOT, 12, 24}, {PS_DASHDOTDOT, 15, 24}};
+  for (const auto& [name, draw] : curves) {
+    const std::vector<bool> solid = curvePixels(draw, PS_SOLID, TRANSPARENT, kBlack);
+    const int length = count(solid);
+    for (const Style& s : styles) {
+      const std::vector<bool> dashed = curvePixels(draw, s.style, TRANSPARENT, kBlack);
+      for (size_t i = 0; i < solid.size(); ++i) ASSERT_TRUE(solid[i] || !dashed[i]) << name << " off the curve at " << i;
+      // Along a path of `length` pixels the pattern shows between these many.
+      EXPECT_GE(count(dashed), s.on * (length / s.period)) << name << " style " << s.style;
+      EXPECT_LE(count(dashed), s.on * (length / s.period + 1)) << name << " style " << s.style;
+      // Opaque gaps take the background colour and fill the curve up exactly.
+      int gaps = 0;
+      const std::vector<bool> opaque = curvePixels(draw, s.style, OPAQUE, kBlack, &gaps);
+      EXPECT_EQ(opaque, dashed) << name;
+      EXPECT_EQ(count(opaque) + gaps, length) << name << " style " << s.style;
+    }
+    // Each dash is one piece along the curve, not scattered pixels.
+    const int dashes = pieces(curvePixels(draw, PS_DASH, TRANSPARENT, kBlack));
+    EXPECT_GE(dashes, length / 24 - 1) << name;
+    EXPECT_LE(dashes, length / 24 + 1) << name;
+  }
 }

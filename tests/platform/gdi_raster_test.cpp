@@ -176,6 +176,18 @@ Surface patterned(int w, int h) {
   return s;
 }
 
+// A pen of its own selected into a DC for one drawing, its gaps in `bkMode`.
+struct PenScope {
+  PenScope(HDC dc, int style, int width, int bkMode = OPAQUE)
+      : dc(dc), pen(CreatePen(style, width, RGB(200, 10, 90))), old(SelectObject(dc, pen)) {
+    SetBkMode(dc, bkMode);
+  }
+  ~PenScope() { DeleteObject(SelectObject(dc, old)); }
+  HDC dc;
+  HPEN pen;
+  HGDIOBJ old;
+};
+
 using Primitive = void (*)(HDC);
 const std::vector<std::pair<const char*, Primitive>>& primitives() {
   static const std::vector<std::pair<const char*, Primitive>> all = {
@@ -193,31 +205,30 @@ const std::vector<std::pair<const char*, Primitive>>& primitives() {
       {"Arc", [](HDC dc) { Arc(dc, 1, 1, 26, 19, 26, 10, 3, 1); }},
       {"Pie", [](HDC dc) { Pie(dc, 1, 1, 26, 19, 20, 19, 26, 4); }},
       {"thick polyline", [](HDC dc) {
-         HPEN pen = CreatePen(PS_SOLID, 4, RGB(200, 10, 90));
-         HGDIOBJ old = SelectObject(dc, pen);
+         PenScope pen(dc, PS_SOLID, 4);
          const POINT p[] = {{2, 2}, {25, 15}, {5, 17}};
          Polyline(dc, p, 3);
-         DeleteObject(SelectObject(dc, old));
        }},
       {"thick LineTo", [](HDC dc) {
-         HPEN pen = CreatePen(PS_SOLID, 3, RGB(200, 10, 90));
-         HGDIOBJ old = SelectObject(dc, pen);
+         PenScope pen(dc, PS_SOLID, 3);
          MoveToEx(dc, 3, 2, nullptr);
          LineTo(dc, 24, 17);
-         DeleteObject(SelectObject(dc, old));
        }},
       {"thick pie", [](HDC dc) {
-         HPEN pen = CreatePen(PS_SOLID, 3, RGB(200, 10, 90));
-         HGDIOBJ old = SelectObject(dc, pen);
+         PenScope pen(dc, PS_SOLID, 3);
          Pie(dc, 4, 3, 24, 18, 24, 10, 4, 3);
-         DeleteObject(SelectObject(dc, old));
        }},
       {"dashed rectangle, opaque gaps", [](HDC dc) {
-         HPEN pen = CreatePen(PS_DASHDOT, 0, RGB(0, 90, 200));
-         HGDIOBJ old = SelectObject(dc, pen);
-         SetBkMode(dc, OPAQUE);
+         PenScope pen(dc, PS_DASHDOT, 0);
          Rectangle(dc, 3, 3, 28, 16);
-         DeleteObject(SelectObject(dc, old));
+       }},
+      {"dashed ellipse", [](HDC dc) {
+         PenScope pen(dc, PS_DASH, 0, TRANSPARENT);
+         Ellipse(dc, 1, 2, 28, 19);
+       }},
+      {"dotted pie, opaque gaps", [](HDC dc) {
+         PenScope pen(dc, PS_DOT, 0);
+         Pie(dc, 1, 1, 26, 19, 20, 19, 26, 4);
        }},
       {"hatched brush", [](HDC dc) {
          HBRUSH brush = CreateHatchBrush(HS_DIAGCROSS, RGB(90, 0, 40));
