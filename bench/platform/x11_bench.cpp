@@ -1,17 +1,23 @@
 // X11 presenter figures: start-up to the first mapped top level, and repaints per second of a
-// 1000 x 800 window. Uses $DISPLAY, or a private Xvfb when none is set.
+// 1000 x 800 window. Uses $DISPLAY, or a private Xvfb when none is set (started with -noreset, so
+// it does not restart between runs as its last client leaves). Start-up prints the median of the
+// runs that showed a window and each failed run as a failure; any failure makes the exit status 1.
 //   x11_bench            both figures
 //   x11_bench --child    (internal) the program whose start-up is timed
 #include <X11/Xlib.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/present/x11_presenter.h"
 #include "platform/win32.h"
@@ -63,12 +69,19 @@ int child() {
   return 0;
 }
 
-// Milliseconds from spawning the child to the server mapping its first top level.
-double startupMs(const char* self, const std::string& display) {
+// One start-up run: milliseconds from spawning the child to the server mapping its first top
+// level, or why there is no figure.
+struct Startup {
+  double ms = 0;
+  std::string failure;  // empty when the run succeeded
+};
+
+Startup startup(const char* self, const std::string& display) {
+  Startup run;
   Display* d = XOpenDisplay(display.c_str());
   if (!d) {
-    std::fprintf(stderr, "x11_bench: cannot open %s\n", display.c_str());
-    return -1;
+    run.failure = "cannot open display " + display;
+    return run;
   }
   XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
   XSync(d, False);
@@ -78,20 +91,33 @@ double startupMs(const char* self, const std::string& display) {
   const double start = seconds();
   pid_t pid = 0;
   if (posix_spawn(&pid, self, nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
-    std::fprintf(stderr, "x11_bench: cannot start %s\n", self);
+    run.failure = std::string("cannot start ") + self;
     XCloseDisplay(d);
-    return -1;
+    return run;
   }
-  double mapped = -1;
-  while (mapped < 0) {
-    XEvent event;
-    XNextEvent(d, &event);
-    if (event.type == MapNotify) mapped = seconds();
+  // Bounded: a child that dies or never shows a window is a failed run, not a hang.
+  constexpr double kPatience = 10;
+  bool mapped = false, exited = false;
+  while (!mapped && !exited && seconds() - start < kPatience) {
+    while (!mapped && XPending(d) > 0) {
+      XEvent event;
+      XNextEvent(d, &event);
+      mapped = event.type == MapNotify;
+    }
+    if (mapped) break;
+    pollfd fd{ConnectionNumber(d), POLLIN, 0};
+    poll(&fd, 1, 20);
+    exited = waitpid(pid, nullptr, WNOHANG) == pid;
   }
-  kill(pid, SIGTERM);
-  waitpid(pid, nullptr, 0);
+  const double end = seconds();
+  if (mapped) run.ms = (end - start) * 1000.0;
+  else run.failure = exited ? "the program exited before showing a window" : "no window within 10 s";
+  if (!exited) {
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+  }
   XCloseDisplay(d);
-  return (mapped - start) * 1000.0;
+  return run;
 }
 
 // Full-window repaints pushed to the server and waited for, per second.
@@ -137,18 +163,29 @@ int main(int argc, char** argv) {
   const ssize_t n = readlink(self, path, sizeof path - 1);
   if (n <= 0) return 1;
   path[n] = '\0';
-  double best = 1e9, total = 0;
   const int runs = 10;
+  std::vector<double> figures;
+  int failures = 0;
   for (int i = 0; i < runs; ++i) {
-    const double ms = startupMs(path, display);
-    total += ms;
-    if (ms < best) best = ms;
+    const Startup run = startup(path, display);
+    if (!run.failure.empty()) {
+      std::printf("start-up run %d FAILED: %s\n", i + 1, run.failure.c_str());
+      ++failures;
+      continue;
+    }
+    figures.push_back(run.ms);
   }
-  std::printf("start-up to first mapped top level: mean %.1f ms, best %.1f ms over %d runs (display %s)\n",
-              total / runs, best, runs, display.c_str());
+  if (!figures.empty()) {
+    std::sort(figures.begin(), figures.end());
+    const size_t good = figures.size();
+    const double median = good % 2 ? figures[good / 2] : (figures[good / 2 - 1] + figures[good / 2]) / 2;
+    std::printf("start-up to first mapped top level: median %.1f ms, best %.1f ms over %zu runs (display %s)\n",
+                median, figures.front(), good, display.c_str());
+  }
+  if (failures > 0) std::printf("start-up: %d of %d runs FAILED\n", failures, runs);
   bool shm = false;
   const double fps = repaintsPerSecond(display, &shm);
   std::printf("repaint of a 1000 x 800 client area: %.0f frames per second (%s)\n", fps,
               shm ? "MIT-SHM" : "XPutImage");
-  return 0;
+  return failures > 0 ? 1 : 0;
 }
