@@ -294,11 +294,11 @@ int FormDialog::runModal() {
   addCallbackOn(this, OkButtonPressed, &FormDialog::modalAnswer, nil);
   addCallbackOn(this, CancelButtonPressed, &FormDialog::modalAnswer, nil);
   const int result = mainLoop();
+  // The parent is enabled before the dialog hides, so that the activation goes back to it and not
+  // for a moment to another window.
+  if (top) top->setSensitive(1);
   ShowWindow(dialogWindow_, SW_HIDE);
-  if (top) {
-    top->setSensitive(1);
-    if (top->isKindOf(class_CppTopLevel)) static_cast<CppTopLevel*>(top)->show();
-  }
+  if (top && top->isKindOf(class_CppTopLevel)) static_cast<CppTopLevel*>(top)->show();
   return result;
 }
 

@@ -133,6 +133,10 @@ void X11Presenter::onFocus(HWND handle, XEvent& event) {
   // Grabs (window manager key bindings) and moves inside our window change nothing.
   if (e.mode == NotifyGrab || e.mode == NotifyUngrab || e.detail == NotifyInferior || e.detail == NotifyPointer)
     return;
+  // A change the server made before handling our latest focus request is already overridden by it.
+  // Acting on it would activate that window again and ask for the focus once more: with two top
+  // levels and two requests in flight, the stale answers would swap the focus back and forth for ever.
+  if (e.serial < lastFocusSerial_) return;
   if (event.type == FocusOut) {
     focusLeft_ = true;
     return;

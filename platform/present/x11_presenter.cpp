@@ -173,6 +173,7 @@ void X11Presenter::focusIfActive(HWND handle, TopLevel& top) {
   Window* w = findWindow(handle);
   if (!w || w->minimized || isOverrideRedirect(*w)) return;
   XRaiseWindow(connection_.display(), top.window);
+  lastFocusSerial_ = NextRequest(connection_.display());
   XSetInputFocus(connection_.display(), top.window, RevertToParent, CurrentTime);
 }
 
@@ -227,7 +228,10 @@ void X11Presenter::syncCursor() {
 bool X11Presenter::drainEvents() {
   const int before = delivered_;
   Display* d = connection_.display();
-  while (XPending(d)) {
+  // Only the events already there: those that handling them provokes wait for the next loop step,
+  // so that events answering events cannot hold the loop for ever. (Handlers may take events
+  // out of turn, so the queue is checked too.)
+  for (int waiting = XPending(d); waiting > 0 && XQLength(d) > 0; --waiting) {
     XEvent event;
     XNextEvent(d, &event);
     handle(event);

@@ -87,6 +87,8 @@ class X11Presenter : public Presenter {
   XId definedCursor_ = 0;
   // The serial of the latest move or resize we asked for: configure events older than it are echoes.
   unsigned long lastConfigureSerial_ = 0;
+  // The serial of the latest focus request: focus events older than it are stale.
+  unsigned long lastFocusSerial_ = 0;
   bool focusLeft_ = false;
   int delivered_ = 0;
   int moveResizeSupported_ = -1;

@@ -82,6 +82,18 @@ TEST_F(FormDialogs, ModalRunsEndByRealInput) {
       {"the Cancel button", [&](FormDialog* d, LineText*) { pressOn(d->cancelButton())(); }, 0,
        "CancelButtonPressed"},
   };
+  // Windows activated by the messages traced.
+  const auto activated = [] {
+    std::vector<HWND> out;
+    for (const platform::TracedMessage& m : wintest::takeTrace())
+      if (m.event == platform::MessageEvent::Sent && m.message == WM_ACTIVATE && LOWORD(m.wParam) != WA_INACTIVE)
+        out.push_back(m.window);
+    return out;
+  };
+  // Another window of the program is up: the end of the run gives the activation straight back to
+  // the parent, not for a moment to the other one.
+  CppTopLevel* bystander = new CppTopLevel("bystander");
+  bystander->show();
   LineText* field = nullptr;
   FormDialog* dialog = withField(&field);
   for (const Case& c : cases) {
@@ -90,9 +102,12 @@ TEST_F(FormDialogs, ModalRunsEndByRealInput) {
       EXPECT_TRUE(IsWindowVisible(dialog->dialogWindow())) << c.what;
       EXPECT_FALSE(IsWindowEnabled(top_->getHWnd())) << c.what;
       EXPECT_EQ(GetFocus(), field->getHWnd()) << "the first field takes the focus; " << c.what;
+      wintest::traceMessages(true);
       c.act(dialog, field);
     }});
     EXPECT_EQ(dialog->runModal(), c.result) << c.what;
+    EXPECT_EQ(activated(), std::vector<HWND>{top_->getHWnd()}) << c.what;
+    wintest::traceMessages(false);
     EXPECT_EQ(firedReasons(), Events{c.fired}) << c.what;
     EXPECT_FALSE(IsWindowVisible(dialog->dialogWindow())) << "hidden, not deleted; " << c.what;
     EXPECT_TRUE(IsWindowEnabled(top_->getHWnd())) << c.what;
@@ -106,6 +121,7 @@ TEST_F(FormDialogs, ModalRunsEndByRealInput) {
   EXPECT_EQ(loopLevel(), level);
   EXPECT_EQ(firedReasons(), Events{"OkButtonPressed"});
   delete dialog;
+  delete bystander;
 }
 
 TEST_F(FormDialogs, EscapeAndEnterWithoutButtonsAreNotConsumed) {

@@ -5,20 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "kelvarin/loop.h"
 #include "kelvarin_test_start.h"
 #include "platform/testing.h"
-
-namespace {
-
-// Like an application whose loop has ended: the exit hook then does not wait on the console.
-int runAllTests(int, char**) {
-  const int result = RUN_ALL_TESTS();
-  exitMainLoop(0);
-  return result;
-}
-
-}  // namespace
 
 // The application's main belongs to a later part of the system; the tests always replace it.
 int userMain(int, char**) {
@@ -32,6 +20,6 @@ int main(int argc, char** argv) {
   // The virtual clock and the headless presenter, before any window exists.
   wintest::resetLayer();
   if (!toolkitStartWanted()) return RUN_ALL_TESTS();
-  setReplacementMain(runAllTests);
+  setReplacementMain(runAllTestsAsProgram);
   return runWinMain(argc, argv, WinMain);
 }

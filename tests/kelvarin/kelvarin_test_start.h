@@ -2,8 +2,11 @@
 // skip the test main's start-up and run their scenario through the program's entry.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 
+#include "kelvarin/loop.h"
 #include "zun/library.h"
 
 inline constexpr const char kUnstartedVariable[] = "KELVARIN_TESTS_UNSTARTED";
@@ -18,3 +21,11 @@ struct UnstartedChildren {
 inline bool toolkitStartWanted() { return std::getenv(kUnstartedVariable) == nullptr; }
 
 inline void setReplacementMain(int (*main)(int, char**)) { libraryReplacementMain = main; }
+
+// The replacement main of a test binary: all tests, then, like an application whose loop has
+// ended, no loop level open, so that the exit hook does not wait on the console.
+inline int runAllTestsAsProgram(int, char**) {
+  const int result = RUN_ALL_TESTS();
+  exitMainLoop(0);
+  return result;
+}

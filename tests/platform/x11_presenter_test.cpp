@@ -46,6 +46,7 @@ LRESULT CALLBACK recorder(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     case WM_CHAR:
     case WM_SYSCOMMAND:
     case WM_COMMAND:
+    case WM_ACTIVATE:
       heard.push_back({message, wParam, lParam});
       break;
     default:
@@ -230,6 +231,27 @@ TEST_F(X11Test, TextOutsideTheUsLayoutArrivesAsWindows1252Characters) {
   XChangeKeyboardMapping(peer_, maxCode, 1, &none, 1);
   XSync(peer_, False);
   EXPECT_TRUE(IsWindow(window));
+}
+
+// Two activations in one loop step leave two focus requests in flight: the server's answer to the
+// first must not take the activation back from the window asked for last.
+TEST_F(X11Test, FocusAskedForTwoWindowsInOneStepSettlesOnTheLast) {
+  HWND first = showRecorder("First", 40, 40), second = showRecorder("Second", 400, 40);
+  settle();
+  for (int round = 0; round < 2; ++round) {
+    SetActiveWindow(first);
+    SetActiveWindow(second);
+    settle();
+    heard.clear();
+    settle();
+    settle();
+    EXPECT_TRUE(only(WM_ACTIVATE).empty()) << only(WM_ACTIVATE).size() << " activations after it settled";
+    EXPECT_EQ(GetActiveWindow(), second);
+    ::Window focused = 0;
+    int revert = 0;
+    XGetInputFocus(peer_, &focused, &revert);
+    EXPECT_EQ(focused, x11_->xWindowOf(second));
+  }
 }
 
 TEST_F(X11Test, WindowManagerCloseRequestIsSysCommandClose) {

@@ -1,0 +1,30 @@
+// Entry of the toolkit's X11 tests: a program started the way the toolkit's programs start, its
+// windows on a private Xvfb display, the clock still the virtual one.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+#include "platform/present/x11_presenter.h"
+#include "platform/testing.h"
+#include "tests/kelvarin/kelvarin_test_start.h"
+#include "tests/platform/x11_xvfb.h"
+
+int userMain(int, char**) {
+  std::fprintf(stderr, "userMain called in the toolkit's X11 tests\n");
+  std::abort();
+}
+
+int main(int argc, char** argv) {
+  testing::InitGoogleTest(&argc, argv);
+  const x11test::PrivateXvfb& server = x11test::sharedXvfb();
+  if (server.name().empty()) {
+    std::printf("The toolkit's X11 tests skipped: %s\n", server.problem().c_str());
+    return 0;
+  }
+  wintest::resetLayer();
+  platform::setPresenter(std::make_unique<platform::X11Presenter>(server.name().c_str()));
+  setReplacementMain(runAllTestsAsProgram);
+  return runWinMain(argc, argv, WinMain);
+}
