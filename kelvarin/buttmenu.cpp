@@ -1,5 +1,5 @@
-// ButtonMenu: the button's and the label parent's procedures that open the menu on a press, and
-// the forwarders to the menu.
+// ButtonMenu: the menu opened by a press on the button or in a label's parent, and the forwarders
+// to the menu.
 #include "kelvarin/buttmenu.h"
 
 #include "kelvarin/popupmen.h"
@@ -9,16 +9,7 @@
 
 QOR_DEFINE_CLASS(ButtonMenu, CppCommand, 1, QOR_READERS(ButtonMenu), nullptr)
 
-namespace {
-
-WNDPROC replacedButtonMenuProc = nullptr;
-WNDPROC replacedLabelParentProc = nullptr;
-
-}  // namespace
-
 ButtonMenu::ButtonMenu(CppWidget* parent, const char* name, int flag) : CppCommand(parent, name, flag) {
-  WNDPROC replaced = subclassWindow(buttonMenuWindowProc);
-  if (!replacedButtonMenuProc) replacedButtonMenuProc = replaced;
   setLabel(String());
   resize(14, 8);
   menu_ = new PopupMenu(this, "Menu", String());
@@ -56,8 +47,7 @@ void ButtonMenu::popupAt(int x, int y, int button, CppWidget* relativeTo) {
 void ButtonMenu::attachToLabel(CppWidget* label, int) {
   if (!label || !label->isMemberOf(class_CppLabel)) return;
   CppWidget* parent = label->getParent();
-  WNDPROC replaced = parent->subclassWindow(labelParentWindowProc);
-  if (!replacedLabelParentProc) replacedLabelParentProc = replaced;
+  parent->setPressReporting(1);
   labelParent_ = parent;
   addCallbackOn(parent, CommandPress, &ButtonMenu::labelParentPressed, nil);
 }
@@ -109,25 +99,10 @@ void ButtonMenu::addAccelerator(const String& itemText, const String& translatio
   menu_->addAccelerator(itemText, translation, accelText);
 }
 
-// Presses open the menu at once, so the native button is never pushed by the mouse.
-LRESULT CALLBACK buttonMenuWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) {
-    CppWidget* w = widgetOfHwnd(hWnd);
-    if (w && w->isKindOf(class_ButtonMenu)) {
-      static_cast<ButtonMenu*>(w)->openMenu(message == WM_LBUTTONDOWN ? 1 : 3);
-      return 0;
-    }
+LRESULT ButtonMenu::handleMessage(const WidgetMessage& m) {
+  if (m.message == WM_LBUTTONDOWN || m.message == WM_RBUTTONDOWN) {
+    openMenu(m.message == WM_LBUTTONDOWN ? 1 : 3);
+    return 0;
   }
-  return CallWindowProcA(replacedButtonMenuProc, hWnd, message, wParam, lParam);
-}
-
-// A press in the parent's own window (not in a child) reports where it was.
-LRESULT CALLBACK labelParentWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_LBUTTONDOWN) {
-    if (CppWidget* w = widgetOfHwnd(hWnd)) {
-      w->notifyCallbacks(CommandPress, new CallData(static_cast<long>(lParam & 0xFFFFFFFF)));
-      return 0;
-    }
-  }
-  return CallWindowProcA(replacedLabelParentProc, hWnd, message, wParam, lParam);
+  return CppCommand::handleMessage(m);
 }

@@ -50,6 +50,10 @@ class ButtonMenu : public CppCommand {
   // Opens the menu at the button's top-left corner, tracking the given mouse button.
   void openMenu(int button);
 
+ protected:
+  // Presses open the menu at once, so the native button is never pushed by the mouse.
+  LRESULT handleMessage(const WidgetMessage& m) override;
+
  private:
   int menuPressed(Cback& cb);
   int commandPressed(Cback& cb);
@@ -58,6 +62,3 @@ class ButtonMenu : public CppCommand {
   PopupMenu* menu_ = nullptr;             // owned
   CppWidget* labelParent_ = nullptr;      // whose "CommandPress" this button listens to, or null
 };
-
-LRESULT CALLBACK buttonMenuWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT CALLBACK labelParentWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

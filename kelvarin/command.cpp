@@ -1,4 +1,5 @@
-// CppCommand: the push button's procedure in front of the key forwarding, and its native state.
+// CppCommand: the push button's keys and releases in front of the key forwarding, and its native
+// state.
 #include "kelvarin/command.h"
 
 #include "kelvarin/loop.h"
@@ -10,23 +11,13 @@ const Symbol CommandPress("CommandPress");
 
 namespace {
 
-WNDPROC replacedCommandProc = nullptr;
-
 bool isDefaultButton(HWND hWnd) { return (GetWindowLongA(hWnd, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON; }
 bool pushed(HWND hWnd) { return (SendMessageA(hWnd, BM_GETSTATE, 0, 0) & BST_PUSHED) != 0; }
-
-// A button disabled, or not (or no longer) registered, fires nothing.
-void firePress(HWND hWnd) {
-  CppWidget* w = widgetOfHwnd(hWnd);
-  if (w && IsWindowEnabled(hWnd)) w->notifyCallbacks(CommandPress, nullptr);
-}
 
 }  // namespace
 
 CppCommand::CppCommand(CppWidget* parent, const char* name, int flag)
     : CppLabel(parent, name, flag, "button", static_cast<int>(WS_CHILD | WS_VISIBLE)) {
-  WNDPROC replaced = subclassWindow(commandWindowProc);
-  if (!replacedCommandProc) replacedCommandProc = replaced;
   setLabel(String(name));
 }
 
@@ -49,34 +40,34 @@ void CppCommand::textMargins(int& extraWidth, int& extraHeight, int& extraColumn
   extraLines = 0;
 }
 
-// Enter presses only a default button; Space presses any through the native control.
-LRESULT CALLBACK commandWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
+LRESULT CppCommand::handleMessage(const WidgetMessage& m) {
+  HWND hWnd = m.hWnd;
+  switch (m.message) {
     case WM_KILLFOCUS:
       if (isDefaultButton(hWnd)) SendMessageA(hWnd, BM_SETSTYLE, BS_PUSHBUTTON, 1);
       break;
     case WM_KEYDOWN:
-      if (wParam == VK_RETURN && isDefaultButton(hWnd)) {
+      if (m.wParam == VK_RETURN && isDefaultButton(hWnd)) {
         SendMessageA(hWnd, BM_SETSTATE, 1, 0);
         return 0;
       }
       break;
     case WM_KEYUP:
-      if ((wParam == VK_RETURN || wParam == VK_SPACE) && pushed(hWnd)) {
+      if ((m.wParam == VK_RETURN || m.wParam == VK_SPACE) && pushed(hWnd)) {
         // The handler may delete the button: read nothing of it afterwards but its handle.
-        firePress(hWnd);
+        if (IsWindowEnabled(hWnd)) notifyCallbacks(CommandPress, nullptr);
         if (IsWindow(hWnd)) SendMessageA(hWnd, BM_SETSTATE, 0, 0);
         return 0;
       }
       break;
     case WM_LBUTTONUP:
       if (pushed(hWnd)) {
-        firePress(hWnd);
+        if (IsWindowEnabled(hWnd)) notifyCallbacks(CommandPress, nullptr);
         if (!IsWindow(hWnd)) return 0;
       }
       break;
     default:
       break;
   }
-  return CallWindowProcA(replacedCommandProc, hWnd, message, wParam, lParam);
+  return CppLabel::handleMessage(m);
 }

@@ -29,6 +29,7 @@ class CppCommand : public CppLabel {
  protected:
   // No window: for the class creators of subclasses, which refuse in their own name.
   CppCommand(Unrealized unrealized, const char* name) : CppLabel(unrealized, name) {}
-};
 
-LRESULT CALLBACK commandWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+  // Enter presses only a default button; Space presses any through the native control.
+  LRESULT handleMessage(const WidgetMessage& m) override;
+};

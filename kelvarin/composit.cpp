@@ -13,7 +13,6 @@ const Symbol WinWmScroll("WinWmScroll");
 
 namespace {
 
-WNDPROC replacedCompositeProc = nullptr;
 HBRUSH windowBrush = nullptr;  // kept for the life of the process
 
 bool shiftDown() { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; }
@@ -69,14 +68,6 @@ CppWidget* CppComposite::child(int index) {
 }
 
 void CppComposite::childGotFocus(CppWidget* c, CppWidget*) { notifyParentFocus(c); }
-
-int CppComposite::createWindow(const char* windowClass, const char* title, int style, int x, int y, int width,
-                               int height) {
-  CppWidget::createWindow(windowClass, title, style, x, y, width, height);
-  WNDPROC replaced = subclassWindow(compositeWindowProc);
-  if (!replacedCompositeProc) replacedCompositeProc = replaced;
-  return 1;
-}
 
 void CppComposite::deleteChildren() {
   if (!children_) return;
@@ -143,39 +134,40 @@ int CppComposite::processChildKey(CppWidget* c, int virtualKey, int isKeyUp) {
   return forwardKeyToParent(virtualKey, isKeyUp);
 }
 
-LRESULT CALLBACK compositeWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  HWND control = reinterpret_cast<HWND>(lParam);
-  switch (message) {
+LRESULT CppComposite::handleMessage(const WidgetMessage& m) {
+  HWND control = reinterpret_cast<HWND>(m.lParam);
+  switch (m.message) {
     case WM_SETCURSOR:
-      if (LOWORD(lParam) == HTCLIENT) {
-        if (CppWidget* w = widgetOfHwnd(hWnd)) w->applyCursor();
+      if (LOWORD(m.lParam) == HTCLIENT) {
+        applyCursor();
         return 1;
       }
       break;
     case WM_COMMAND:
       if (control) {
         if (CppWidget* w = widgetOfHwnd(control))
-          w->notifyCallbacks(WinWmCommand, new CallData(static_cast<long>(wParam)));
+          w->notifyCallbacks(WinWmCommand, new CallData(static_cast<long>(m.wParam)));
       }
-      break;
+      // The callback may have deleted this composite.
+      return m.passOn();
     case WM_HSCROLL:
     case WM_VSCROLL:
       if (control) {
         if (CppWidget* w = widgetOfHwnd(control)) {
-          const long swapped = static_cast<long>((LOWORD(wParam) << 16) | HIWORD(wParam));
+          const long swapped = static_cast<long>((LOWORD(m.wParam) << 16) | HIWORD(m.wParam));
           w->notifyCallbacks(WinWmScroll, new CallData(swapped));
         }
       }
-      break;
+      return m.passOn();
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORDLG:
     case WM_CTLCOLORSTATIC:
       if (!windowBrush) windowBrush = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
-      SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOW));
+      SetBkColor(reinterpret_cast<HDC>(m.wParam), GetSysColor(COLOR_WINDOW));
       return reinterpret_cast<LRESULT>(windowBrush);
     default:
       break;
   }
-  return CallWindowProcA(replacedCompositeProc, hWnd, message, wParam, lParam);
+  return CppWidget::handleMessage(m);
 }

@@ -32,9 +32,6 @@ class CppComposite : public CppWidget {
   virtual void childGotFocus(CppWidget* child, CppWidget* focused);
   virtual CppWidget* child(int index);
 
-  // Also installs the composite procedure on the new window.
-  int createWindow(const char* windowClass, const char* title, int style, int x, int y, int width,
-                   int height);
   void deleteChildren();
   OrderedCltn* children();
   // False once the children are being deleted: window messages that this deletion causes
@@ -43,11 +40,14 @@ class CppComposite : public CppWidget {
   int focusChild(CppWidget* child);
   void setSensitive(int sensitive);
 
+ protected:
+  // The cursor of the client area, and its controls' commands and scroll requests as callbacks on
+  // those controls.
+  LRESULT handleMessage(const WidgetMessage& m) override;
+
  private:
   // Tries step(i), step(step(i)), ... until back at i; 1 when one took the focus.
   int cycleFocus(int i, int backward);
 
   OrderedCltn* children_;  // owned with the children; null once the destructor began
 };
-
-LRESULT CALLBACK compositeWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

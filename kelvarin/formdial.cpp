@@ -56,7 +56,6 @@ void FormDialog::build(const char* name, int style) {
   const HMENU systemMenu = GetSystemMenu(dialogWindow_, FALSE);
   RemoveMenu(systemMenu, 7, MF_BYPOSITION);
   RemoveMenu(systemMenu, SC_TASKLIST, MF_BYCOMMAND);
-  rememberReplacedDialogProc(subclassWindow(formDialogWindowProc));
   // Made while form_ is null, so addChild does not take the form into itself.
   form_ = new CppForm(this, "Form", 1);
   setHWnd(form_->getHWnd());

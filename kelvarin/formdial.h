@@ -82,10 +82,11 @@ class FormDialog : public CppDialog {
   int buttonWidth() const { return buttonWidth_; }
   int buttonHeight() const { return buttonHeight_; }
 
-  // The dialog window's handling of one message; answers its result.
-  LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
-
  protected:
+  // The dialog window's messages: relayout on resizing, focus and painting passed to the form,
+  // menu choices fired on their menu widgets, and the close box as Cancel.
+  LRESULT handleMessage(const WidgetMessage& m) override;
+
   // The class creators' instances of the subclasses: no parent, no windows, no form.
   struct Unrealized {};
   explicit FormDialog(Unrealized) {}
@@ -99,7 +100,7 @@ class FormDialog : public CppDialog {
   void attachToBottomRow(CppCommand* button);
   int buttonPressed(Cback& cb);
   int modalAnswer(Cback& cb);
-  LRESULT onMenuCommand(WPARAM wParam);
+  LRESULT onMenuCommand(const WidgetMessage& m);
 
   CppCommand* ok_ = nullptr;
   CppCommand* cancel_ = nullptr;
@@ -110,7 +111,3 @@ class FormDialog : public CppDialog {
   FrameBox* separator_ = nullptr;
   HWND dialogWindow_ = nullptr;
 };
-
-LRESULT CALLBACK formDialogWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
-// Kept from the first dialog window: the procedure formDialogWindowProc passes messages on to.
-void rememberReplacedDialogProc(WNDPROC procedure);

@@ -1,4 +1,4 @@
-// The form dialog's window procedure: relayout on resizing, focus and painting passed to the form,
+// The form dialog window's messages: relayout on resizing, focus and painting passed to the form,
 // menu choices fired on their menu widgets, and the close box as Cancel.
 #include "kelvarin/formdial.h"
 
@@ -10,26 +10,12 @@ namespace {
 // Shared by all form dialogs.
 MenuChoice menuChoice;
 
-WNDPROC& replacedProc() {
-  static WNDPROC procedure = nullptr;
-  return procedure;
-}
-
 }  // namespace
 
-void rememberReplacedDialogProc(WNDPROC procedure) {
-  if (!replacedProc()) replacedProc() = procedure;
-}
-
-LRESULT CALLBACK formDialogWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  CppWidget* widget = widgetOfHwnd(hWnd);
-  if (widget && widget->isKindOf(class_FormDialog))
-    return static_cast<FormDialog*>(widget)->handleMessage(message, wParam, lParam);
-  return CallWindowProcA(replacedProc(), hWnd, message, wParam, lParam);
-}
-
-LRESULT FormDialog::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
+LRESULT FormDialog::handleMessage(const WidgetMessage& m) {
+  const WPARAM wParam = m.wParam;
+  const LPARAM lParam = m.lParam;
+  switch (m.message) {
     case WM_SIZE:
       if (isManaged()) relayout(LOWORD(lParam), HIWORD(lParam));
       break;
@@ -44,7 +30,7 @@ LRESULT FormDialog::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       menuChoice.menuSelect(wParam, lParam);
       break;
     case WM_COMMAND:
-      if (lParam == 0) return onMenuCommand(wParam);
+      if (lParam == 0) return onMenuCommand(m);
       break;
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_CLOSE) {
@@ -55,12 +41,11 @@ LRESULT FormDialog::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       break;
   }
-  return CallWindowProcA(replacedProc(), dialogWindow(), message, wParam, lParam);
+  return CppDialog::handleMessage(m);
 }
 
-LRESULT FormDialog::onMenuCommand(WPARAM wParam) {
-  const HWND window = dialogWindow();
+LRESULT FormDialog::onMenuCommand(const WidgetMessage& m) {
   // A callback may have deleted the menu, and this dialog with it.
-  if (!menuChoice.menuCommand(LOWORD(wParam))) return 0;
-  return CallWindowProcA(replacedProc(), window, WM_COMMAND, wParam, 0);
+  if (!menuChoice.menuCommand(LOWORD(m.wParam))) return 0;
+  return CppDialog::handleMessage(m);
 }

@@ -9,7 +9,6 @@ QOR_DEFINE_CLASS(FrameBox, CppComposite, 1, QOR_READERS(FrameBox), nullptr)
 
 namespace {
 
-WNDPROC replacedFrameProc = nullptr;
 constexpr int kEdge = 2;
 
 void paintFrame(HWND hWnd, int style) {
@@ -38,8 +37,6 @@ void paintFrame(HWND hWnd, int style) {
 
 FrameBox::FrameBox(CppWidget* parent, const char* name, int flag) : CppComposite(parent, name, flag) {
   createWindow("QorWindow", name, static_cast<int>(WS_CHILD | WS_VISIBLE), 0, 0, CW_USEDEFAULT, CW_USEDEFAULT);
-  WNDPROC replaced = subclassWindow(frameBoxWindowProc);
-  if (!replacedFrameProc) replacedFrameProc = replaced;
 }
 
 FrameBox::FrameBox() : CppComposite(nullptr, "FrameBox", 1) { illegalMethod("creator"); }
@@ -80,13 +77,8 @@ int FrameBox::processChildKey(CppWidget*, int virtualKey, int isKeyUp) {
   return forwardKeyToParent(virtualKey, isKeyUp);
 }
 
-LRESULT CALLBACK frameBoxWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_PAINT) {
-    CppWidget* widget = widgetOfHwnd(hWnd);
-    if (widget && widget->isMemberOf(class_FrameBox)) {
-      paintFrame(hWnd, static_cast<FrameBox*>(widget)->frameStyle());
-      return 0;
-    }
-  }
-  return CallWindowProcA(replacedFrameProc, hWnd, message, wParam, lParam);
+LRESULT FrameBox::handleMessage(const WidgetMessage& m) {
+  if (m.message != WM_PAINT) return CppComposite::handleMessage(m);
+  paintFrame(m.hWnd, style_);
+  return 0;
 }

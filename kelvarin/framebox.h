@@ -31,9 +31,11 @@ class FrameBox : public CppComposite {
   void setShadowOut() { style_ = ShadowOut; }
   int frameStyle() const { return style_; }
 
+ protected:
+  // Paints the edge in the frame's style.
+  LRESULT handleMessage(const WidgetMessage& m) override;
+
  private:
   CppWidget* theChild_ = nullptr;
   int style_ = EtchedIn;
 };
-
-LRESULT CALLBACK frameBoxWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -6,22 +6,6 @@
 
 QOR_DEFINE_CLASS(CppLabel, CppPrimitive, 1, QOR_READERS(CppLabel), nullptr)
 
-namespace {
-
-WNDPROC replacedKeyProc = nullptr;
-
-// Space keeps its native meaning of pushing the button; other keys may move the focus.
-LRESULT CALLBACK keyForwardingProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if ((message == WM_KEYDOWN || message == WM_KEYUP) && wParam != VK_SPACE) {
-    if (CppWidget* w = widgetOfHwnd(hWnd)) {
-      if (w->forwardKeyToParent(static_cast<int>(wParam), message == WM_KEYUP)) return 0;
-    }
-  }
-  return CallWindowProcA(replacedKeyProc, hWnd, message, wParam, lParam);
-}
-
-}  // namespace
-
 CppLabel::CppLabel(CppWidget* parent, const char* name, int flag)
     : CppPrimitive(parent, name, flag), label_(name) {
   createWindow("static", name, static_cast<int>(WS_CHILD | WS_VISIBLE | SS_CENTER | SS_NOPREFIX), 0, 0, 5, 10);
@@ -36,8 +20,7 @@ CppLabel::CppLabel(CppWidget* parent, const char* name, int flag, const char* wi
   setDefaultFont(0);
   fitToText();
   setTraversalOn(1);
-  WNDPROC replaced = subclassWindow(keyForwardingProc);
-  if (!replacedKeyProc) replacedKeyProc = replaced;
+  forwardsKeys_ = true;
 }
 
 CppLabel::CppLabel(Unrealized, const char* name) : CppPrimitive(nullptr, name, 1), label_(name) {}
@@ -45,6 +28,13 @@ CppLabel::CppLabel(Unrealized, const char* name) : CppPrimitive(nullptr, name, 1
 CppLabel::CppLabel() : CppLabel(Unrealized{}, "CppLabel") { illegalMethod("creator"); }
 
 CppLabel::~CppLabel() { deleteFont(); }
+
+LRESULT CppLabel::handleMessage(const WidgetMessage& m) {
+  if (forwardsKeys_ && (m.message == WM_KEYDOWN || m.message == WM_KEYUP) && m.wParam != VK_SPACE) {
+    if (forwardKeyToParent(static_cast<int>(m.wParam), m.message == WM_KEYUP)) return 0;
+  }
+  return CppPrimitive::handleMessage(m);
+}
 
 void CppLabel::setLabel(const String& text) {
   label_ = text;

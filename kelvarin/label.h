@@ -37,9 +37,14 @@ class CppLabel : public CppPrimitive {
   struct Unrealized {};
   CppLabel(Unrealized, const char* name);
 
+  // A button's navigation keys go to its composite's traversal; Space keeps its native meaning of
+  // pushing the button.
+  LRESULT handleMessage(const WidgetMessage& m) override;
+
  private:
   void fitToText();
   void setAlignment(LONG alignment);
 
   String label_;
+  bool forwardsKeys_ = false;  // a button: a plain label takes no keys
 };

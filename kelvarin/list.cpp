@@ -18,7 +18,6 @@ const Symbol ListDoubleClick("ListDoubleClick");
 
 namespace {
 
-WNDPROC replacedListProc = nullptr;
 
 bool shiftHeld() { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; }
 
@@ -55,8 +54,6 @@ void CppList::build(const char* name, int extendedSelection) {
   setDefaultFont(0);
   setTraversalOn(1);
   addCallbackOn(this, WinWmCommand, &CppList::onCommand, nil);
-  WNDPROC replaced = subclassWindow(listWindowProc);
-  if (!replacedListProc) replacedListProc = replaced;
 }
 
 CppList::~CppList() {
@@ -233,25 +230,24 @@ int CppList::onCommand(Cback& cb) {
   return 0;
 }
 
-LRESULT CALLBACK listWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CppList::handleMessage(const WidgetMessage& m) {
+  const UINT message = m.message;
+  const WPARAM wParam = m.wParam;
   if (message == WM_KEYDOWN || message == WM_KEYUP) {
     if ((wParam == VK_TAB && shiftHeld()) || wParam == VK_ESCAPE) {
-      CppWidget* widget = widgetOfHwnd(hWnd);
-      if (widget && widget->forwardKeyToParent(static_cast<int>(wParam), message == WM_KEYUP)) return 0;
+      if (forwardKeyToParent(static_cast<int>(wParam), message == WM_KEYUP)) return 0;
     }
   }
   if (message == WM_CHAR && wParam == VK_TAB && shiftHeld()) return 0;
-  const LRESULT result = CallWindowProcA(replacedListProc, hWnd, message, wParam, lParam);
+  const LRESULT result = CppPrimitive::handleMessage(m);
   if (message == WM_SIZE) {
-    if (CppWidget* widget = widgetOfHwnd(hWnd)) widget->notifyCallbacks(WidgetResize, nullptr);
+    notifyCallbacks(WidgetResize, nullptr);
   } else if (message == WM_KEYDOWN) {
-    if (CppWidget* widget = widgetOfHwnd(hWnd)) {
-      Integer key(static_cast<int>(wParam));
-      widget->notifyCallbacks(KeyboardPress, &key);
-      // The callback may have deleted the list: look it up again.
-      if (key.value() == VK_RETURN) {
-        if (CppWidget* still = widgetOfHwnd(hWnd)) still->notifyCallbacks(ListDoubleClick, nullptr);
-      }
+    Integer key(static_cast<int>(wParam));
+    notifyCallbacks(KeyboardPress, &key);
+    // The callback may have deleted the list: look it up again.
+    if (key.value() == VK_RETURN) {
+      if (CppWidget* still = widgetOfHwnd(m.hWnd)) still->notifyCallbacks(ListDoubleClick, nullptr);
     }
   }
   return result;

@@ -71,6 +71,10 @@ class CppList : public CppPrimitive {
   // The widest item's width, measured again when unknown.
   int horizontalExtent();
 
+ protected:
+  // Shift+Tab and Escape go to the traversal; sizes and keys the control handled become callbacks.
+  LRESULT handleMessage(const WidgetMessage& m) override;
+
  private:
   void build(const char* name, int extendedSelection);
   uint16_t textWidth(const String& item);
@@ -84,5 +88,3 @@ class CppList : public CppPrimitive {
   int selected_ = 0;
   int scrollBars_ = 0;
 };
-
-LRESULT CALLBACK listWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

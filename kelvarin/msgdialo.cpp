@@ -33,18 +33,17 @@ class InfoWindow : public CppComposite {
   InfoWindow(CppWidget* parent, const char* title, int x, int y, int width, int height)
       : CppComposite(parent, "MessageDialogPopup", 0) {
     createWindow("QorWindow", title, static_cast<int>(WS_POPUP | WS_CAPTION), x, y, width, height);
-    subclassWindow(infoWindowProc);
   }
   // A popup lives outside its parent's window.
   int isChild() override { return 0; }
 
- private:
-  static LRESULT CALLBACK infoWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != WM_PAINT) return compositeWindowProc(hWnd, message, wParam, lParam);
+ protected:
+  LRESULT handleMessage(const WidgetMessage& m) override {
+    if (m.message != WM_PAINT) return CppComposite::handleMessage(m);
     PAINTSTRUCT ps{};
-    HDC dc = BeginPaint(hWnd, &ps);
+    HDC dc = BeginPaint(m.hWnd, &ps);
     DrawIcon(dc, kIconAt, kIconAt, LoadIconA(nullptr, IDI_INFORMATION));
-    EndPaint(hWnd, &ps);
+    EndPaint(m.hWnd, &ps);
     return 0;
   }
 };

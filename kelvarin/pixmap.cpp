@@ -8,7 +8,6 @@ QOR_DEFINE_CLASS(CppPixmap, CppPrimitive, 1, QOR_READERS(CppPixmap), nullptr)
 
 namespace {
 
-WNDPROC replacedPixmapProc = nullptr;
 constexpr int kIconSide = 32;
 
 }  // namespace
@@ -16,8 +15,6 @@ constexpr int kIconSide = 32;
 CppPixmap::CppPixmap(CppWidget* parent, const char* name, int flag)
     : CppPrimitive(parent, name, flag), iconFile_(name) {
   createWindow("static", name, static_cast<int>(WS_CHILD | WS_VISIBLE | SS_WHITERECT), 0, 0, kIconSide, kIconSide);
-  WNDPROC replaced = subclassWindow(pixmapWindowProc);
-  if (!replacedPixmapProc) replacedPixmapProc = replaced;
 }
 
 CppPixmap::CppPixmap() : CppPrimitive(nullptr, "CppPixmap", 1) { illegalMethod("creator"); }
@@ -37,16 +34,13 @@ void CppPixmap::setPixmap(const String& fileName) {
   }
 }
 
-LRESULT CALLBACK pixmapWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  CppWidget* widget = message == WM_PAINT ? widgetOfHwnd(hWnd) : nullptr;
-  if (widget && widget->isMemberOf(class_CppPixmap) && static_cast<CppPixmap*>(widget)->icon()) {
-    PAINTSTRUCT ps{};
-    HDC dc = BeginPaint(hWnd, &ps);
-    int x, y, w, h;
-    widget->widgetRect(x, y, w, h);
-    DrawIcon(dc, (w - kIconSide) / 2, (h - kIconSide) / 2, static_cast<CppPixmap*>(widget)->icon());
-    EndPaint(hWnd, &ps);
-    return 0;
-  }
-  return CallWindowProcA(replacedPixmapProc, hWnd, message, wParam, lParam);
+LRESULT CppPixmap::handleMessage(const WidgetMessage& m) {
+  if (m.message != WM_PAINT || !icon_) return CppPrimitive::handleMessage(m);
+  PAINTSTRUCT ps{};
+  HDC dc = BeginPaint(m.hWnd, &ps);
+  int x, y, w, h;
+  widgetRect(x, y, w, h);
+  DrawIcon(dc, (w - kIconSide) / 2, (h - kIconSide) / 2, icon_);
+  EndPaint(m.hWnd, &ps);
+  return 0;
 }

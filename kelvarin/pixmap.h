@@ -20,9 +20,11 @@ class CppPixmap : public CppPrimitive {
   String& iconFile() { return iconFile_; }
   HICON icon() const { return icon_; }
 
+ protected:
+  // The icon, centred; without one the control paints itself.
+  LRESULT handleMessage(const WidgetMessage& m) override;
+
  private:
   HICON icon_ = nullptr;  // owned
   String iconFile_;
 };
-
-LRESULT CALLBACK pixmapWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,4 +1,4 @@
-// CppScrollbar: values kept in the control, the painted thumb, presses, drags and jumps.
+// CppScrollbar: values kept in the control, and its steps and thumb drags as callbacks.
 #include "kelvarin/scrollba.h"
 
 #include <cmath>
@@ -18,9 +18,7 @@ const Symbol EndMoveThumb("EndMoveThumb");
 
 namespace {
 
-WNDPROC replacedScrollbarProc = nullptr;
-
-// Shared by every bar: only one drag can be under way, and the call data is reused per firing.
+// Shared by every bar: the call data is reused per firing.
 Integer& jumpData() {
   static Integer data(0);
   return data;
@@ -29,40 +27,16 @@ Float& thumbData() {
   static Float data(0.0);
   return data;
 }
-// The bar being dragged (by window, so a deleted bar cannot be reached) and the pointer's distance
-// from the thumb's start at the press.
-HWND draggedBar = nullptr;
-int dragOffset = -1;
 
-long roundAway(double v) { return std::lround(v); }
-
-struct Extent {
-  int w, h;
-};
-Extent extentOf(HWND hWnd) {
-  RECT r{};
-  GetWindowRect(hWnd, &r);
-  return {r.right - r.left - 1, r.bottom - r.top - 1};
-}
-
-// One arrow button's length along the bar.
-int arrowLength(bool vertical) { return GetSystemMetrics(vertical ? SM_CYVSCROLL : SM_CXVSCROLL); }
-
-// Two strokes, (x0, y0) to (x1, y1) to (x2, y2).
-void line(HDC dc, HPEN pen, int x0, int y0, int x1, int y1, int x2, int y2) {
-  SelectObject(dc, pen);
-  MoveToEx(dc, x0, y0, nullptr);
-  LineTo(dc, x1, y1);
-  LineTo(dc, x2, y2);
+// The control's page for a thumb of `size` of the bar: page / (kScrollRange + page) = size. A
+// whole bar gets a page so large that the thumb fills the shaft.
+int pageFor(double size) {
+  constexpr double kLargestPage = 1000.0 * kScrollRange;
+  if (!(size < 1)) return static_cast<int>(kLargestPage);
+  return static_cast<int>(std::fmin(kLargestPage, std::lround(kScrollRange * size / (1 - size))));
 }
 
 }  // namespace
-
-double dragPosition(double d, double travel, double size) {
-  if (d > travel) return 1 - size;
-  if (d > 0 && travel > 0) return d / travel * (1 - size);
-  return 0;
-}
 
 CppScrollbar::CppScrollbar(CppWidget* parent, int vertical, const char* name, int flag)
     : CppPrimitive(parent, name, flag) {
@@ -72,10 +46,8 @@ CppScrollbar::CppScrollbar(CppWidget* parent, int vertical, const char* name, in
   } else {
     createWindow("scrollbar", name, style, 0, 0, 100, GetSystemMetrics(SM_CYHSCROLL));
   }
-  WNDPROC replaced = subclassWindow(scrollbarWindowProc);
-  if (!replacedScrollbarProc) replacedScrollbarProc = replaced;
-  SetScrollRange(getHWnd(), SB_CTL, 0, kScrollRange, TRUE);
-  addCallbackOn(this, WinWmScroll, &CppScrollbar::onLineJump, nil);
+  showValues(0);
+  addCallbackOn(this, WinWmScroll, &CppScrollbar::onScroll, nil);
   addCallbackOn(this, MoveThumb, &CppScrollbar::onFollow, nil);
   addCallbackOn(this, EndMoveThumb, &CppScrollbar::onFollow, nil);
   setTraversalOn(1);
@@ -84,12 +56,7 @@ CppScrollbar::CppScrollbar(CppWidget* parent, int vertical, const char* name, in
 CppScrollbar::CppScrollbar() : CppPrimitive() { illegalMethod("creator"); }
 
 CppScrollbar::~CppScrollbar() {
-  // A bar deleted during its own drag must not leave the drag to the next bar the pointer meets.
-  if (draggedBar && draggedBar == getHWnd()) {
-    draggedBar = nullptr;
-    dragOffset = -1;
-  }
-  removeCallbackOn(this, WinWmScroll, &CppScrollbar::onLineJump, nil);
+  removeCallbackOn(this, WinWmScroll, &CppScrollbar::onScroll, nil);
   removeCallbackOn(this, MoveThumb, &CppScrollbar::onFollow, nil);
   removeCallbackOn(this, EndMoveThumb, &CppScrollbar::onFollow, nil);
   removeCallbackOn(this, JumpThumb, &CppScrollbar::onJump, nil);
@@ -107,8 +74,14 @@ void CppScrollbar::setValues(double position, double size) {
   int p = 0;
   if (1 - size > 0) p = static_cast<int>(kScrollRange * position / (1 - size));
   thumbSize_ = static_cast<float>(size);
-  SetScrollPos(getHWnd(), SB_CTL, p, TRUE);
-  paintThumb();
+  showValues(p);
+}
+
+void CppScrollbar::showValues(int scrollPos) {
+  const int page = pageFor(thumbSize_);
+  SCROLLINFO info{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, kScrollRange + page - 1,
+                  static_cast<UINT>(page), scrollPos, 0};
+  SetScrollInfo(getHWnd(), SB_CTL, &info, TRUE);
 }
 
 void CppScrollbar::getValues(double& position, double& size) {
@@ -169,85 +142,60 @@ void CppScrollbar::setJumpHandling(int on) {
   if (on) addCallbackOn(this, JumpThumb, &CppScrollbar::onJump, nil);
 }
 
-void CppScrollbar::paintThumb() {
-  HWND hWnd = getHWnd();
-  const Extent e = extentOf(hWnd);
-  double position, size;
-  getValues(position, size);
-  const bool vertical = !(e.w > e.h);
-  const int a = GetSystemMetrics(vertical ? SM_CYHSCROLL : SM_CXVSCROLL);
-  int x1 = 0, x2 = e.w, y1 = 0, y2 = e.h;
-  const int length = (vertical ? e.h : e.w) - 2 * a;
-  const int from = a + static_cast<int>(roundAway(length * position));
-  const int to = a + static_cast<int>(roundAway((position + size) * length));
-  if (vertical) {
-    y1 = from;
-    y2 = to;
-  } else {
-    x1 = from;
-    x2 = to;
+int CppScrollbar::onScroll(Cback& cb) {
+  const long data = static_cast<long>(*QOR_CAST(CallData, cb.callData()));
+  const int code = static_cast<int>((data >> 16) & 0xFFFF);
+  switch (code) {
+    case SB_LINEUP:
+    case SB_LINEDOWN:
+      jump(code == SB_LINEUP ? -1 : 1);
+      break;
+    case SB_PAGEUP:
+    case SB_PAGEDOWN:
+      jump(code == SB_PAGEUP ? -10 : 10);
+      break;
+    case SB_THUMBTRACK:
+      trackThumb(static_cast<int>(data & 0xFFFF));
+      break;
+    case SB_THUMBPOSITION:
+      endDrag();
+      break;
+    default:
+      break;
   }
-  HDC dc = GetDC(hWnd);
-  if (!dc) return;
-  HPEN window = CreatePen(PS_SOLID, 0, GetSysColor(COLOR_WINDOW));
-  HPEN light = CreatePen(PS_SOLID, 0, GetSysColor(COLOR_BTNHIGHLIGHT));
-  HPEN shadow = CreatePen(PS_SOLID, 0, GetSysColor(COLOR_BTNSHADOW));
-  HBRUSH fill = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
-  HGDIOBJ oldPen = SelectObject(dc, window);
-  HGDIOBJ oldBrush = SelectObject(dc, fill);
-  line(dc, window, x2, y1, x1, y1, x1, y2);
-  line(dc, light, x2, y1 + 1, x1 + 1, y1 + 1, x1 + 1, y2);
-  line(dc, shadow, x2, y1, x2, y2, x1, y2);
-  line(dc, shadow, x2 - 1, y1 + 1, x2 - 1, y2 - 1, x1 + 1, y2 - 1);
-  SelectObject(dc, window);
-  Rectangle(dc, x1 + 2, y1 + 2, x2 - 1, y2 - 1);
-  SelectObject(dc, oldPen);
-  SelectObject(dc, oldBrush);
-  ReleaseDC(hWnd, dc);
-  DeleteObject(window);
-  DeleteObject(light);
-  DeleteObject(shadow);
-  DeleteObject(fill);
+  return 0;
 }
 
-void CppScrollbar::pressInShaft(int pos, int length) {
-  double position, size;
-  getValues(position, size);
-  const long start = roundAway(length * position);
-  const long end = roundAway((position + size) * length);
-  if (pos < start || pos > end) {
-    jumpData().value(pos < start ? -10 : 10);
-    notifyCallbacks(JumpThumb, &jumpData());
-    return;
-  }
-  SetCapture(getHWnd());
-  draggedBar = getHWnd();
-  dragOffset = static_cast<int>(pos - start);
-  thumbData().value(position);
-  notifyCallbacks(StartMoveThumb, &thumbData());
+void CppScrollbar::jump(int direction) {
+  jumpData().value(direction);
+  notifyCallbacks(JumpThumb, &jumpData());
 }
 
-void CppScrollbar::dragTo(int pos, int length) {
-  const double travel = length * (1 - static_cast<double>(thumbSize_));
-  const double f = dragPosition(pos - dragOffset, travel, thumbSize_);
+void CppScrollbar::trackThumb(int trackPos) {
+  const HWND hWnd = getHWnd();
+  if (!dragging_) {
+    dragging_ = true;
+    thumbData().value(position());
+    notifyCallbacks(StartMoveThumb, &thumbData());
+    // A handler may have deleted the bar.
+    if (!IsWindow(hWnd)) return;
+  }
+  const double f = (1 - static_cast<double>(thumbSize_)) * trackPos / kScrollRange;
   if (f == thumbData().value()) return;
   thumbData().value(f);
   notifyCallbacks(MoveThumb, &thumbData());
 }
 
 void CppScrollbar::endDrag() {
-  draggedBar = nullptr;
-  dragOffset = -1;
-  ReleaseCapture();
+  // A press on the thumb released without a move: the drag is reported whole.
+  if (!dragging_) {
+    thumbData().value(position());
+    const HWND hWnd = getHWnd();
+    notifyCallbacks(StartMoveThumb, &thumbData());
+    if (!IsWindow(hWnd)) return;
+  }
+  dragging_ = false;
   notifyCallbacks(EndMoveThumb, &thumbData());
-}
-
-int CppScrollbar::onLineJump(Cback& cb) {
-  const long code = static_cast<long>(*QOR_CAST(CallData, cb.callData())) >> 16;
-  if (code != SB_LINEUP && code != SB_LINEDOWN) return 0;
-  jumpData().value(code == SB_LINEUP ? -1 : 1);
-  notifyCallbacks(JumpThumb, &jumpData());
-  return 0;
 }
 
 int CppScrollbar::onFollow(Cback& cb) {
@@ -262,59 +210,9 @@ int CppScrollbar::onJump(Cback& cb) {
   return 0;
 }
 
-LRESULT CALLBACK scrollbarWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_PAINT:
-    case WM_ERASEBKGND:
-    case WM_KEYDOWN:
-    case WM_KEYUP:
-    case WM_MOUSEMOVE:
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONUP:
-    case WM_LBUTTONDBLCLK:
-      break;
-    default:
-      return CallWindowProcA(replacedScrollbarProc, hWnd, message, wParam, lParam);
+LRESULT CppScrollbar::handleMessage(const WidgetMessage& m) {
+  if ((m.message == WM_KEYDOWN || m.message == WM_KEYUP) && (m.wParam < VK_PRIOR || m.wParam > VK_DOWN)) {
+    if (forwardKeyToParent(static_cast<int>(m.wParam), m.message == WM_KEYUP)) return 0;
   }
-  CppWidget* widget = widgetOfHwnd(hWnd);
-  if (!widget || !widget->isKindOf(class_CppScrollbar))
-    return CallWindowProcA(replacedScrollbarProc, hWnd, message, wParam, lParam);
-  CppScrollbar* bar = static_cast<CppScrollbar*>(widget);
-  const int x = static_cast<short>(LOWORD(lParam));
-  const int y = static_cast<short>(HIWORD(lParam));
-  const Extent e = extentOf(hWnd);
-  const bool vertical = !(e.w > e.h);
-  const int a = arrowLength(vertical);
-  const int along = vertical ? y : x;
-  const int length = (vertical ? e.h : e.w) - 2 * a;
-  switch (message) {
-    case WM_KEYDOWN:
-    case WM_KEYUP:
-      // Page Up to Down arrow are the bar's own keys; the rest belong to the traversal.
-      if (wParam < VK_PRIOR || wParam > VK_DOWN) {
-        if (bar->forwardKeyToParent(static_cast<int>(wParam), message == WM_KEYUP)) return 0;
-      }
-      break;
-    case WM_PAINT: {
-      const LRESULT result = CallWindowProcA(replacedScrollbarProc, hWnd, message, wParam, lParam);
-      bar->paintThumb();
-      return result;
-    }
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-      if (a < along && along < (vertical ? e.h : e.w) - a) {
-        bar->pressInShaft(along - a, length);
-        return 0;
-      }
-      break;
-    case WM_MOUSEMOVE:
-      if (draggedBar == hWnd && dragOffset >= 0) bar->dragTo(along - a, length);
-      return 0;
-    case WM_LBUTTONUP:
-      if (draggedBar == hWnd && dragOffset >= 0) bar->endDrag();
-      return 0;
-    default:
-      break;
-  }
-  return CallWindowProcA(replacedScrollbarProc, hWnd, message, wParam, lParam);
+  return CppPrimitive::handleMessage(m);
 }

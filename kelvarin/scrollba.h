@@ -1,4 +1,5 @@
 // CppScrollbar: a proportional scroll bar over the "scrollbar" control, reporting steps and drags.
+// The control draws and tracks the thumb; the bar turns its notifications into callbacks.
 #pragma once
 
 #include "kelvarin/primitiv.h"
@@ -43,25 +44,24 @@ class CppScrollbar : public CppPrimitive {
   // On: the bar moves itself by a line or page step on each "JumpThumb". Off: its users move it.
   void setJumpHandling(int on);
 
-  // Draws the proportional thumb over the control's own painting.
-  void paintThumb();
-  // Shaft coordinates: pos from the end of the first arrow, length of the shaft.
-  void pressInShaft(int pos, int length);
-  void dragTo(int pos, int length);
-  void endDrag();
+ protected:
+  // Page Up to Down arrow are the bar's own keys; the rest belong to the traversal.
+  LRESULT handleMessage(const WidgetMessage& m) override;
 
  private:
-  int onLineJump(Cback& cb);
+  // The control's values: a page that makes its thumb thumbSize of the bar while its positions
+  // stay 0 to kScrollRange.
+  void showValues(int scrollPos);
+  int onScroll(Cback& cb);
+  void jump(int direction);
+  // A thumb drag reported by the control: its track position, and its end.
+  void trackThumb(int trackPos);
+  void endDrag();
   int onFollow(Cback& cb);
   int onJump(Cback& cb);
 
   int lineStep_ = 100;
   int pageStep_ = 1000;
   float thumbSize_ = 0.01f;
+  bool dragging_ = false;  // a thumb drag has been reported with StartMoveThumb
 };
-
-LRESULT CALLBACK scrollbarWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
-
-// Thumb position of a drag to d pixels past its start on a shaft whose thumb can travel
-// `travel` pixels; in [0, 1 - size].
-double dragPosition(double d, double travel, double size);

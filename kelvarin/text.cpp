@@ -89,7 +89,6 @@ void CppText::build() {
   setDefaultFont(1);
   setTraversalOn(1);
   addCallbackOn(this, WinWmCommand, &CppText::onCommand, nil);
-  subclassTextWindow(this);
 }
 
 CppText::~CppText() {
@@ -241,8 +240,6 @@ int CppText::visibleLineCount() {
 
 LineText::LineText(CppWidget* parent, const char* name, int flag)
     : CppText(parent, name, flag, nullptr,
-              static_cast<int>(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL | ES_NOHIDESEL)) {
-  subclassLineTextWindow(this);
-}
+              static_cast<int>(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL | ES_NOHIDESEL)) {}
 
 LineText::LineText() : CppText() {}

@@ -61,6 +61,11 @@ class CppText : public CppPrimitive {
   void undo();
   int visibleLineCount();
 
+ protected:
+  // Focus, size and typed characters as callbacks, Shift+Tab and Escape for the traversal, the
+  // painted border and the primary selection.
+  LRESULT handleMessage(const WidgetMessage& m) override;
+
  private:
   void build();
   int onCommand(Cback& cb);
@@ -72,6 +77,10 @@ class LineText : public CppText {
   LineText(CppWidget* parent, const char* name, int flag);
   LineText();
   KELVARIN_READERS(LineText, CppText)
+
+ protected:
+  // Tab, Enter and the vertical arrows move between fields; Enter not taken activates the field.
+  LRESULT handleMessage(const WidgetMessage& m) override;
 };
 
 // The primary selection shared by every text control: the text last selected with the left button.
@@ -83,8 +92,3 @@ String fromControlText(const String& raw);
 // Raw position of cooked position p in raw; and the raw end of the cooked range (p, length).
 int rawPosition(const String& raw, int p);
 int rawRangeEnd(const String& raw, int rawStart, int length);
-
-// Install the window procedures, remembering what they replaced: the "edit" class procedure the
-// first time, the CppText procedure for each LineText.
-void subclassTextWindow(CppWidget* text);
-void subclassLineTextWindow(CppWidget* text);

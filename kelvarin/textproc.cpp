@@ -1,18 +1,11 @@
-// The window procedures of CppText and LineText: callbacks, keys for the traversal and the
-// primary selection.
+// The messages of CppText and LineText windows: callbacks, keys for the traversal and the primary
+// selection.
 #include "kelvarin/edges.h"
 #include "kelvarin/text.h"
 
 #include "zun/integer.h"
 
 namespace {
-
-WNDPROC replacedEditProc = nullptr;
-WNDPROC replacedByLineText = nullptr;
-
-LRESULT passOn(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  return CallWindowProcA(replacedEditProc, hWnd, message, wParam, lParam);
-}
 
 bool shiftHeld() { return (GetKeyState(VK_SHIFT) & 0x8000) != 0; }
 
@@ -42,108 +35,82 @@ void paintBorder(HWND hWnd, CppText* text) {
 
 // Left button: a selection becomes the primary one. Middle or right: the primary selection is
 // pasted where the pointer is.
-LRESULT onButtonUp(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, CppText* text) {
-  LRESULT result = passOn(hWnd, message == WM_RBUTTONUP ? WM_MBUTTONUP : message, wParam, lParam);
-  if (message == WM_LBUTTONUP) {
+LRESULT onButtonUp(const WidgetMessage& m, CppText* text) {
+  LRESULT result = m.passOn(m.message == WM_RBUTTONUP ? WM_MBUTTONUP : m.message, m.wParam, m.lParam);
+  if (m.message == WM_LBUTTONUP) {
     const String selected = text->getRawSelectedText();
     if (selected.length() > 0) primarySelection() = selected;
     return result;
   }
   if (primarySelection().length() == 0) return result;
-  passOn(hWnd, WM_LBUTTONDOWN, wParam, lParam);
-  result = passOn(hWnd, WM_LBUTTONUP, wParam, lParam);
+  m.passOn(WM_LBUTTONDOWN, m.wParam, m.lParam);
+  result = m.passOn(WM_LBUTTONUP, m.wParam, m.lParam);
   // A copy: the pasting may change what the primary selection holds.
   const String pasted = primarySelection();
   text->replaceSelection(pasted);
   return result;
 }
 
-LRESULT onTextMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, CppText* text) {
-  switch (message) {
+}  // namespace
+
+LRESULT CppText::handleMessage(const WidgetMessage& m) {
+  const HWND hWnd = m.hWnd;
+  const WPARAM wParam = m.wParam;
+  switch (m.message) {
+    case WM_RBUTTONDOWN:
+      return m.passOn(WM_MBUTTONDOWN, wParam, m.lParam);
     case WM_PAINT: {
-      const LRESULT result = passOn(hWnd, message, wParam, lParam);
+      const LRESULT result = m.passOn();
       if (GetSysColor(COLOR_BTNFACE) != GetSysColor(COLOR_WINDOW)) return result;
-      paintBorder(hWnd, text);
+      paintBorder(hWnd, this);
       return 0;
     }
     // The callbacks may delete the control: the window is checked before passing on.
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-      text->notifyCallbacks(message == WM_SETFOCUS ? FocusInCback : FocusOutCback, nullptr);
-      return IsWindow(hWnd) ? passOn(hWnd, message, wParam, lParam) : 0;
+      notifyCallbacks(m.message == WM_SETFOCUS ? FocusInCback : FocusOutCback, nullptr);
+      return IsWindow(hWnd) ? m.passOn() : 0;
     case WM_SIZE: {
-      const LRESULT result = passOn(hWnd, message, wParam, lParam);
-      text->notifyCallbacks(WidgetResize, nullptr);
+      const LRESULT result = m.passOn();
+      notifyCallbacks(WidgetResize, nullptr);
       return result;
     }
     case WM_KEYDOWN:
     case WM_KEYUP:
       if ((wParam == VK_TAB && shiftHeld()) || wParam == VK_ESCAPE) {
-        if (text->forwardKeyToParent(static_cast<int>(wParam), message == WM_KEYUP)) return 0;
+        if (forwardKeyToParent(static_cast<int>(wParam), m.message == WM_KEYUP)) return 0;
       }
-      return passOn(hWnd, message, wParam, lParam);
+      return m.passOn();
     case WM_CHAR: {
       if (wParam == VK_TAB && shiftHeld()) return 0;
       Integer character(static_cast<int>(wParam));
-      text->notifyCallbacks(KeyboardPress, &character);
+      notifyCallbacks(KeyboardPress, &character);
       if (character.value() == 0 || !IsWindow(hWnd)) return 0;
-      return passOn(hWnd, message, static_cast<WPARAM>(character.value()), lParam);
+      return m.passOn(m.message, static_cast<WPARAM>(character.value()), m.lParam);
     }
-    default:
-      return onButtonUp(hWnd, message, wParam, lParam, text);
-  }
-}
-
-LRESULT CALLBACK cppTextWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_RBUTTONDOWN:
-      return passOn(hWnd, WM_MBUTTONDOWN, wParam, lParam);
-    case WM_SIZE:
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-    case WM_PAINT:
-    case WM_KEYDOWN:
-    case WM_KEYUP:
-    case WM_CHAR:
     case WM_LBUTTONUP:
     case WM_RBUTTONUP:
-    case WM_MBUTTONUP: {
-      CppWidget* widget = widgetOfHwnd(hWnd);
-      if (widget && widget->isKindOf(class_CppText))
-        return onTextMessage(hWnd, message, wParam, lParam, static_cast<CppText*>(widget));
-      break;
-    }
+    case WM_MBUTTONUP:
+      return onButtonUp(m, this);
     default:
-      break;
+      return CppPrimitive::handleMessage(m);
   }
-  return passOn(hWnd, message, wParam, lParam);
 }
 
-// Tab, Enter and the vertical arrows move between fields; Enter not taken activates the field.
-LRESULT CALLBACK lineTextWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_KEYDOWN || message == WM_KEYUP) {
+LRESULT LineText::handleMessage(const WidgetMessage& m) {
+  const WPARAM wParam = m.wParam;
+  if (m.message == WM_KEYDOWN || m.message == WM_KEYUP) {
     const bool moves = (wParam == VK_TAB && !shiftHeld()) || wParam == VK_RETURN || wParam == VK_UP ||
                        wParam == VK_DOWN;
     if (moves) {
-      if (CppWidget* widget = widgetOfHwnd(hWnd)) {
-        if (widget->forwardKeyToParent(static_cast<int>(wParam), message == WM_KEYUP)) return 0;
-        if (wParam == VK_RETURN && message == WM_KEYUP) {
-          widget->notifyCallbacks(TextActivate, nullptr);
-          return 0;
-        }
+      if (forwardKeyToParent(static_cast<int>(wParam), m.message == WM_KEYUP)) return 0;
+      if (wParam == VK_RETURN && m.message == WM_KEYUP) {
+        notifyCallbacks(TextActivate, nullptr);
+        return 0;
       }
     }
   }
   // The control would insert or beep at these.
-  if (message == WM_CHAR && (wParam == VK_TAB || wParam == VK_RETURN || wParam == VK_ESCAPE)) return 0;
-  return CallWindowProcA(replacedByLineText, hWnd, message, wParam, lParam);
+  if (m.message == WM_CHAR && (wParam == VK_TAB || wParam == VK_RETURN || wParam == VK_ESCAPE)) return 0;
+  return CppText::handleMessage(m);
 }
-
-}  // namespace
-
-void subclassTextWindow(CppWidget* text) {
-  WNDPROC replaced = text->subclassWindow(cppTextWindowProc);
-  if (!replacedEditProc) replacedEditProc = replaced;
-}
-
-void subclassLineTextWindow(CppWidget* text) { replacedByLineText = text->subclassWindow(lineTextWindowProc); }

@@ -21,12 +21,6 @@ CppTopLevel* topLevelWidget = nullptr;
 WinOstream* outputWindow = nullptr;
 HICON minimizedIcon = nullptr;
 
-namespace {
-
-WNDPROC replacedTopLevelProc = nullptr;
-
-}  // namespace
-
 OrderedCltn& topLevels() {
   static OrderedCltn all(16);
   return all;
@@ -59,9 +53,7 @@ CppTopLevel::~CppTopLevel() {
 }
 
 void CppTopLevel::createTopLevelWindow(const char* title, int style) {
-  CppComposite::createWindow("QorWindow", title, style, CW_USEDEFAULT, CW_USEDEFAULT, 600, 400);
-  WNDPROC replaced = subclassWindow(topLevelWindowProc);
-  if (!replacedTopLevelProc) replacedTopLevelProc = replaced;
+  createWindow("QorWindow", title, style, CW_USEDEFAULT, CW_USEDEFAULT, 600, 400);
   topLevels().add(this);
 }
 
@@ -128,12 +120,4 @@ MSG* getNewMessage() {
 void dispatchAndDelete(MSG* msg) {
   dispatchEvent(*msg);
   delete msg;
-}
-
-LRESULT callReplacedTopLevelProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  return CallWindowProcA(replacedTopLevelProc, hWnd, message, wParam, lParam);
-}
-
-LRESULT CppTopLevel::passOn(UINT message, WPARAM wParam, LPARAM lParam) {
-  return callReplacedTopLevelProc(getHWnd(), message, wParam, lParam);
 }

@@ -46,17 +46,18 @@ class CppTopLevel : public CppShell {
   // Fires reason with callData on this top level from a later loop step.
   void postCallback(const Symbol& reason, CallData* callData);
 
-  // The window procedure's handling of one message; answers its result.
-  LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+ protected:
+  // Menu choices, the close box, sizing, the minimised icon, focus, dropped files, clipboard loss
+  // and posted callbacks become named callbacks.
+  LRESULT handleMessage(const WidgetMessage& m) override;
 
  private:
   void createTopLevelWindow(const char* title, int style);
-  LRESULT onMenuCommand(UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT onSize(UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT onPaint(UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT onMenuCommand(const WidgetMessage& m);
+  LRESULT onSize(const WidgetMessage& m);
+  LRESULT onPaint(const WidgetMessage& m);
   void onDropFiles(HDROP drop);
   void onPostedCallback(WPARAM wParam, LPARAM lParam);
-  LRESULT passOn(UINT message, WPARAM wParam, LPARAM lParam);
 
   HICON icon_ = nullptr;  // owned; 0 means minimizedIcon
 };
@@ -72,7 +73,3 @@ OrderedCltn& topLevels();
 // accelerator rule, translation and dispatch of it, and its release.
 MSG* getNewMessage();
 void dispatchAndDelete(MSG* msg);
-
-// The procedure the first top-level window had before topLevelWindowProc replaced it.
-LRESULT callReplacedTopLevelProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
-LRESULT CALLBACK topLevelWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);

@@ -1,4 +1,4 @@
-// The top-level window procedure: menu choices, the close box, sizing, the minimised icon,
+// The top-level window's messages: menu choices, the close box, sizing, the minimised icon,
 // focus, dropped files, clipboard loss and posted callbacks become named callbacks.
 #include <cstring>
 
@@ -15,58 +15,34 @@ namespace {
 
 MenuChoice menuChoice;
 
-bool handledHere(UINT message) {
-  switch (message) {
-    case WM_SIZE:
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-    case WM_PAINT:
-    case WM_QUERYDRAGICON:
-    case WM_COMMAND:
-    case WM_SYSCOMMAND:
-    case WM_MENUSELECT:
-    case WM_DROPFILES:
-    case WM_DESTROYCLIPBOARD:
-    case WM_USER:
-      return true;
-    default:
-      return false;
-  }
-}
-
 HICON iconOf(const CppTopLevel* w) { return w->icon() ? w->icon() : minimizedIcon; }
 
 }  // namespace
 
-LRESULT CALLBACK topLevelWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  CppWidget* widget = widgetOfHwnd(hWnd);
-  if (handledHere(message) && widget && widget->isKindOf(class_CppTopLevel))
-    return static_cast<CppTopLevel*>(widget)->handleMessage(message, wParam, lParam);
-  if (message == WM_ERASEBKGND && IsIconic(hWnd) && widget) {
-    SendMessageA(hWnd, WM_ICONERASEBKGND, wParam, lParam);
-    return 1;
-  }
-  return callReplacedTopLevelProc(hWnd, message, wParam, lParam);
-}
-
-LRESULT CppTopLevel::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
+LRESULT CppTopLevel::handleMessage(const WidgetMessage& m) {
+  const WPARAM wParam = m.wParam;
+  const LPARAM lParam = m.lParam;
+  switch (m.message) {
     case WM_MENUSELECT:
       menuChoice.menuSelect(wParam, lParam);
       break;
     case WM_COMMAND:
-      return onMenuCommand(message, LOWORD(wParam), lParam);
+      return onMenuCommand(m.with(m.message, LOWORD(wParam), lParam));
     case WM_SYSCOMMAND:
       if ((wParam & 0xFFF0) == SC_CLOSE) {
         if (!hasCallback(WindowManagerCloseRequest)) exitProgram(0);
         notifyCallbacks(WindowManagerCloseRequest, nullptr);
         return 0;
       }
-      return passOn(message, LOWORD(wParam), lParam);
+      return CppShell::handleMessage(m.with(m.message, LOWORD(wParam), lParam));
     case WM_SIZE:
-      return onSize(message, wParam, lParam);
+      return onSize(m);
     case WM_PAINT:
-      return onPaint(message, wParam, lParam);
+      return onPaint(m);
+    case WM_ERASEBKGND:
+      if (!IsIconic(m.hWnd)) break;
+      SendMessageA(m.hWnd, WM_ICONERASEBKGND, wParam, lParam);
+      return 1;
     case WM_QUERYDRAGICON:
       return reinterpret_cast<LRESULT>(iconOf(this));
     case WM_SETFOCUS:
@@ -81,23 +57,26 @@ LRESULT CppTopLevel::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_DESTROYCLIPBOARD:
       notifyCallbacks(ClipboardDestroyed, nullptr);
-      break;
+      // The callback may have deleted this top level.
+      return m.passOn();
     case WM_USER:
       onPostedCallback(wParam, lParam);
       return 0;
     default:
       break;
   }
-  return passOn(message, wParam, lParam);
+  return CppShell::handleMessage(m);
 }
 
-LRESULT CppTopLevel::onMenuCommand(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CppTopLevel::onMenuCommand(const WidgetMessage& m) {
   // A callback may have deleted the menu, and this window with it.
-  if (lParam == 0 && !menuChoice.menuCommand(static_cast<int>(wParam))) return 0;
-  return passOn(message, wParam, lParam);
+  if (m.lParam == 0 && !menuChoice.menuCommand(static_cast<int>(m.wParam))) return 0;
+  return CppShell::handleMessage(m);
 }
 
-LRESULT CppTopLevel::onSize(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CppTopLevel::onSize(const WidgetMessage& m) {
+  const WPARAM wParam = m.wParam;
+  const LPARAM lParam = m.lParam;
   if (wParam == SIZE_MINIMIZED) {
     SetWindowTextA(getHWnd(), iconName().chars());
   } else if (isManaged()) {
@@ -106,11 +85,11 @@ LRESULT CppTopLevel::onSize(UINT message, WPARAM wParam, LPARAM lParam) {
     InvalidateRect(getHWnd(), nullptr, TRUE);
     UpdateWindow(getHWnd());
   }
-  return passOn(message, LOWORD(wParam), lParam);
+  return CppShell::handleMessage(m.with(m.message, LOWORD(wParam), lParam));
 }
 
-LRESULT CppTopLevel::onPaint(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (!IsIconic(getHWnd())) return passOn(message, wParam, lParam);
+LRESULT CppTopLevel::onPaint(const WidgetMessage& m) {
+  if (!IsIconic(getHWnd())) return CppShell::handleMessage(m);
   PAINTSTRUCT ps{};
   HDC dc = BeginPaint(getHWnd(), &ps);
   DrawIcon(dc, 2, 2, iconOf(this));

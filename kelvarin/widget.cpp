@@ -4,9 +4,11 @@
 #include <cstring>
 #include <iostream>
 
+#include "kelvarin/command.h"
 #include "kelvarin/composit.h"
 #include "kelvarin/shell.h"
 #include "kelvarin/toplevel.h"
+#include "zun/calldata.h"
 #include "zun/dictionary.h"
 #include "zun/error.h"
 #include "zun/fileutil.h"
@@ -41,7 +43,8 @@ char* copyName(const char* name) {
 
 Integer keyOf(const void* handle) { return Integer(static_cast<int>(reinterpret_cast<intptr_t>(handle))); }
 
-void enter(Dictionary& registry, const char* registryName, const void* handle, CppWidget* widget) {
+// False when the handle was already registered (the first registration stays).
+bool enter(Dictionary& registry, const char* registryName, const void* handle, CppWidget* widget) {
   const Integer key = keyOf(handle);
   if (registry.includesKey(key)) {
     CppWidget* old = static_cast<CppWidget*>(static_cast<LookupKey*>(registry.assocAt(key))->value());
@@ -49,9 +52,10 @@ void enter(Dictionary& registry, const char* registryName, const void* handle, C
               << "hWnd == " << handle << "\n"
               << "Class == " << old->className() << " name == " << old->getName() << "\n"
               << "thisClass == " << widget->className() << " name == " << widget->getName() << std::endl;
-    return;
+    return false;
   }
   registry.addAssoc(new Integer(key), widget);
+  return true;
 }
 
 void leave(Dictionary& registry, const char* registryName, const void* handle) {
@@ -82,7 +86,13 @@ void setInstances(HINSTANCE instance, HINSTANCE previous) {
   previousInstance = previous;
 }
 
-CppWidget* widgetOfHwnd(HWND hWnd) { return lookUp(hWnd2Widget(), hWnd); }
+CppWidget* widgetOfHwnd(HWND hWnd) {
+  // A window that dispatches to its widget names it itself: no registry lookup per message.
+  if (hWnd && IsWindow(hWnd) &&
+      reinterpret_cast<WNDPROC>(GetWindowLongA(hWnd, GWL_WNDPROC)) == &CppWidget::dispatchMessage)
+    return reinterpret_cast<CppWidget*>(GetWindowLongA(hWnd, GWL_USERDATA));
+  return lookUp(hWnd2Widget(), hWnd);
+}
 CppWidget* menuOfHmenu(HMENU hMenu) { return lookUp(hWnd2Menu(), hMenu); }
 
 CppWidget::CppWidget(CppWidget* parent, const char* name, int flag)
@@ -159,8 +169,45 @@ WNDPROC CppWidget::subclassWindow(WNDPROC procedure) {
   return reinterpret_cast<WNDPROC>(SetWindowLongA(hWnd_, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
 }
 
-void CppWidget::registerHwnd() { enter(hWnd2Widget(), "hWnd2Widget", hWnd_, this); }
-void CppWidget::unregisterHwnd() { leave(hWnd2Widget(), "hWnd2Widget", hWnd_); }
+void CppWidget::registerHwnd() {
+  if (enter(hWnd2Widget(), "hWnd2Widget", hWnd_, this)) attachDispatch();
+}
+
+void CppWidget::unregisterHwnd() {
+  leave(hWnd2Widget(), "hWnd2Widget", hWnd_);
+  if (dispatchedWindow_ == hWnd_) detachDispatch();
+}
+
+void CppWidget::attachDispatch() {
+  dispatchedWindow_ = hWnd_;
+  // The widget first, so that the procedure never runs without it.
+  SetWindowLongA(hWnd_, GWL_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  replaced_ = subclassWindow(&CppWidget::dispatchMessage);
+}
+
+void CppWidget::detachDispatch() {
+  // A window already destroyed with its parent's, or handed to another widget since, is left alone.
+  if (dispatchedWindow_ && IsWindow(dispatchedWindow_) &&
+      GetWindowLongA(dispatchedWindow_, GWL_USERDATA) == reinterpret_cast<LONG_PTR>(this)) {
+    SetWindowLongA(dispatchedWindow_, GWL_WNDPROC, reinterpret_cast<LONG_PTR>(replaced_));
+    SetWindowLongA(dispatchedWindow_, GWL_USERDATA, 0);
+  }
+  dispatchedWindow_ = nullptr;
+  replaced_ = nullptr;
+}
+
+LRESULT CALLBACK CppWidget::dispatchMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  CppWidget* widget = reinterpret_cast<CppWidget*>(GetWindowLongA(hWnd, GWL_USERDATA));
+  const WidgetMessage m{hWnd, message, wParam, lParam, widget->replaced_};
+  if (message == WM_LBUTTONDOWN && widget->reportsPresses_) {
+    widget->notifyCallbacks(CommandPress, new CallData(static_cast<long>(lParam & 0xFFFFFFFF)));
+    return 0;
+  }
+  return widget->handleMessage(m);
+}
+
+LRESULT CppWidget::handleMessage(const WidgetMessage& m) { return m.passOn(); }
+
 void CppWidget::registerMenu() { enter(hWnd2Menu(), "hWnd2Menu", hWnd_, this); }
 void CppWidget::unregisterMenu() { leave(hWnd2Menu(), "hWnd2Menu", hWnd_); }
 

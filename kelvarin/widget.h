@@ -17,6 +17,25 @@ class CppShell;
 class String;
 class Symbol;
 
+// One message of a widget's window on its way through the widget's handlers. It needs nothing of
+// the widget, so a handler whose callback deleted the widget may still pass the message on.
+struct WidgetMessage {
+  HWND hWnd;
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  WNDPROC replaced;  // the window's procedure before the widget's dispatch replaced it
+
+  LRESULT passOn() const { return CallWindowProcA(replaced, hWnd, message, wParam, lParam); }
+  LRESULT passOn(UINT newMessage, WPARAM newWParam, LPARAM newLParam) const {
+    return CallWindowProcA(replaced, hWnd, newMessage, newWParam, newLParam);
+  }
+  // The same message with other parameters, for handing a changed message to a base class.
+  WidgetMessage with(UINT newMessage, WPARAM newWParam, LPARAM newLParam) const {
+    return {hWnd, newMessage, newWParam, newLParam, replaced};
+  }
+};
+
 class CppWidget : public Object {
   QOR_CLASS_MEMBERS(CppWidget)
  public:
@@ -47,7 +66,8 @@ class CppWidget : public Object {
   virtual int isChild();
   virtual int setFocus();
 
-  // The process ends with FatalExit(0) when the window cannot be made.
+  // The process ends with FatalExit(0) when the window cannot be made. The new window is
+  // registered, so its messages reach handleMessage.
   int createWindow(const char* windowClass, const char* title, int style, int x, int y, int width,
                    int height);
   WNDPROC subclassWindow(WNDPROC procedure);
@@ -55,6 +75,8 @@ class CppWidget : public Object {
   CppWidget* getParent() const { return parent_; }
   const char* getName() const { return name_; }
 
+  // A registered window's messages go to the widget's handleMessage; unregistering gives the window
+  // its replaced procedure back.
   void registerHwnd();
   void unregisterHwnd();
   void registerMenu();
@@ -96,6 +118,9 @@ class CppWidget : public Object {
   HCURSOR setCursorByName(const String& name);
   void applyCursor();
   HCURSOR cursor() const { return cursor_; }
+  // On: a left press in the widget's own window fires "CommandPress" with the packed client
+  // position (x low, y high) and goes no further, ahead of the widget's own handling.
+  void setPressReporting(int on) { reportsPresses_ = on; }
 
   // No pointer grabs on this platform.
   void grabPointer(int, int) {}
@@ -110,6 +135,10 @@ class CppWidget : public Object {
   String getClipboardKind();
 
  protected:
+  // A message of the registered window. Each class handles its own messages and hands every other
+  // one to its base class; CppWidget passes it on to the window's replaced procedure.
+  virtual LRESULT handleMessage(const WidgetMessage& m);
+
   void setManaged(int managed) { managed_ = managed; }
   // For widgets that borrow another's window (a message dialog): the destructor then leaves it.
   void setHWnd(HWND hWnd) { hWnd_ = hWnd; }
@@ -119,6 +148,10 @@ class CppWidget : public Object {
     int x = 0, y = 0, width = 0, height = 0;
   };
   Rect rect();
+  // The one procedure of every registered window: finds the widget through the window's user data.
+  static LRESULT CALLBACK dispatchMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+  void attachDispatch();
+  void detachDispatch();
 
   HWND hWnd_ = nullptr;
   CppWidget* parent_ = nullptr;
@@ -127,6 +160,11 @@ class CppWidget : public Object {
   int creationFlag_ = 0;
   int managed_ = 0;
   HCURSOR cursor_ = nullptr;
+  HWND dispatchedWindow_ = nullptr;  // the window whose messages reach handleMessage
+  WNDPROC replaced_ = nullptr;       // that window's procedure before the dispatch
+  int reportsPresses_ = 0;
+
+  friend CppWidget* widgetOfHwnd(HWND hWnd);
 };
 
 // The widget registered for a window (or menu) handle; null when none is.

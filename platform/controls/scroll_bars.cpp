@@ -81,9 +81,7 @@ POINT barPointFromClient(HWND window, int bar, POINT client) {
 ScrollLayout barLayout(HWND window, int bar) {
   const ScrollState* s = scrollStateOf(window, bar);
   if (!s) return ScrollLayout{};
-  // A "scrollbar" control without a page leaves its thumb to its owner (see win32/controls.h).
-  const bool showThumb = bar != SB_CTL || s->page > 0;
-  return scrollLayout(barRect(window, bar), isVerticalBar(window, bar), *s, showThumb);
+  return scrollLayout(barRect(window, bar), isVerticalBar(window, bar), *s);
 }
 
 void paintScrollBar(HDC dc, const ScrollLayout& l, const ScrollState& s, bool enabled, HBRUSH shaft) {
@@ -150,7 +148,7 @@ void paintScrollBarsOf(HWND window, HDC windowDC, const RECT& vertical, const RE
     if (isEmptyRect(area)) continue;
     // A window whose bars no control keeps shows their place only.
     if (const ScrollState* s = scrollStateOf(window, bar))
-      paintScrollBar(windowDC, scrollLayout(area, bar == SB_VERT, *s, true), *s, enabled, shaft);
+      paintScrollBar(windowDC, scrollLayout(area, bar == SB_VERT, *s), *s, enabled, shaft);
     else
       FillRect(windowDC, &area, shaft);
   }

@@ -48,7 +48,7 @@ RECT span(const RECT& bar, bool vertical, int from, int to) {
 
 }  // namespace
 
-ScrollLayout scrollLayout(const RECT& bar, bool vertical, const ScrollState& s, bool showThumb) {
+ScrollLayout scrollLayout(const RECT& bar, bool vertical, const ScrollState& s) {
   ScrollLayout l;
   l.vertical = vertical;
   l.bar = bar;
@@ -65,7 +65,7 @@ ScrollLayout scrollLayout(const RECT& bar, bool vertical, const ScrollState& s, 
   const int shown = s.dragging ? s.trackPos : s.pos;
   const long long positions = static_cast<long long>(maxScrollPos(s)) - s.min;
   const int minThumb = GetSystemMetrics(vertical ? SM_CYVTHUMB : SM_CXHTHUMB);
-  l.hasThumb = showThumb && scrollNeeded(s) && s.disabledArrows != ESB_DISABLE_BOTH && l.shaftLength >= minThumb;
+  l.hasThumb = scrollNeeded(s) && s.disabledArrows != ESB_DISABLE_BOTH && l.shaftLength >= minThumb;
   if (!l.hasThumb) {
     // The position point splits the shaft into its two page areas.
     const long long range = static_cast<long long>(s.max) - s.min;

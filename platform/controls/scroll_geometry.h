@@ -47,9 +47,9 @@ struct ScrollLayout {
 
 // The arrow buttons are SM_CYVSCROLL long on a vertical bar and SM_CXVSCROLL on a horizontal one
 // (half the bar each when it is shorter than two); the thumb is page / (range + 1) of the shaft, at
-// least SM_CYVTHUMB (SM_CXHTHUMB), and absent when `showThumb` is false, when nothing needs
+// least SM_CYVTHUMB (SM_CXHTHUMB) and exactly that without a page; absent when nothing needs
 // scrolling, when both arrows are disabled or when the shaft is shorter than the smallest thumb.
-ScrollLayout scrollLayout(const RECT& bar, bool vertical, const ScrollState& s, bool showThumb);
+ScrollLayout scrollLayout(const RECT& bar, bool vertical, const ScrollState& s);
 ScrollPart scrollPartAt(const ScrollLayout& layout, POINT point);
 // The position a thumb whose start lies `offset` pixels into the shaft stands for.
 int positionForThumbOffset(const ScrollLayout& layout, const ScrollState& s, int offset);

@@ -1,6 +1,5 @@
 // A left press on a scroll bar, followed to its release in a modal loop, as the platform's bars do:
-// the release never reaches the window procedure (the toolkit swallows releases on its bars and
-// relies on this).
+// the moves and the release never reach the window procedure.
 #pragma once
 
 #include "platform/win32.h"

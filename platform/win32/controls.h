@@ -277,8 +277,7 @@ typedef const SCROLLINFO* LPCSCROLLINFO;
 // window these calls fail and say so on stderr. A window bar whose new values make it unnecessary
 // is hidden, or only disabled with SIF_DISABLENOSCROLL. The arrows of a bar repeat while held:
 // the first repeat 200 ms after the press, then every 50 ms; SB_ENDSCROLL follows the release.
-// A "scrollbar" control with no page (nPage 0) leaves its thumb to its owner: it draws no thumb
-// (the toolkit paints a proportional one over it) and pages on any press in its shaft.
+// A bar with no page (nPage 0) shows a thumb of the smallest size.
 int SetScrollInfo(HWND window, int bar, LPCSCROLLINFO info, BOOL redraw);
 BOOL GetScrollInfo(HWND window, int bar, LPSCROLLINFO info);
 int SetScrollPos(HWND window, int bar, int position, BOOL redraw);

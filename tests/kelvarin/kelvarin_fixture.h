@@ -24,16 +24,18 @@ class Pane : public CppPrimitive {
   Pane(CppWidget* parent, const char* name, int width = 40, int height = 20, int focusable = 1)
       : CppPrimitive(parent, name, 0) {
     createWindow("QorWindow", name, WS_CHILD | WS_VISIBLE, 0, 0, width, height);
-    subclassWindow(paneProc);
     setTraversalOn(focusable);
   }
 
- private:
-  static LRESULT CALLBACK paneProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_SETFONT) return SetWindowLongA(hWnd, GWL_USERDATA, static_cast<LONG_PTR>(wParam)), 0;
-    if (message == WM_GETFONT) return GetWindowLongA(hWnd, GWL_USERDATA);
-    return DefWindowProcA(hWnd, message, wParam, lParam);
+ protected:
+  LRESULT handleMessage(const WidgetMessage& m) override {
+    if (m.message == WM_SETFONT) return font_ = static_cast<WPARAM>(m.wParam), 0;
+    if (m.message == WM_GETFONT) return static_cast<LRESULT>(font_);
+    return CppPrimitive::handleMessage(m);
   }
+
+ private:
+  WPARAM font_ = 0;
 };
 
 // A composite with a child window of its own.

@@ -54,7 +54,7 @@ class Scrollbar : public ::testing::Test {
   void TearDown() override { delete top_; }
   static CppScrollbar* makeBar(CppWidget* parent) {
     CppScrollbar* bar = new CppScrollbar(parent, 0, "bar", 0);
-    bar->resize(kArrow + kShaft + kArrow + 1, 16);
+    bar->resize(kArrow + kShaft + kArrow, 16);
     bar->addCallback(JumpThumb, onJump, nil);
     bar->addCallback(StartMoveThumb, onStart, nil);
     bar->addCallback(MoveThumb, onMove, nil);
@@ -150,9 +150,10 @@ TEST_F(Scrollbar, ArrowKeysStepAndOtherKeysGoToTheTraversal) {
   drain();
   wintest::pressKey(VK_RIGHT);
   wintest::pressKey(VK_LEFT);
-  wintest::pressKey(VK_NEXT);  // pages are the control's business only
+  wintest::pressKey(VK_NEXT);
+  wintest::pressKey(VK_HOME);  // the ends report nothing
   drain();
-  EXPECT_EQ(events, (Events{"JumpThumb 1", "JumpThumb -1"}));
+  EXPECT_EQ(events, (Events{"JumpThumb 1", "JumpThumb -1", "JumpThumb 10"}));
   wintest::pressKey(VK_TAB);
   drain();
   EXPECT_EQ(GetFocus(), other->getHWnd());
@@ -186,40 +187,47 @@ TEST_F(Scrollbar, DragsReportPositionsClampedToTheTravel) {
   }
 }
 
-// The thumb of (0.5, 0.2) spans x 116 to 156: a highlight edge, a window-coloured inside, a
-// shadow edge; the control's own painting does not cover it.
-TEST_F(Scrollbar, TheThumbIsPaintedFromTheValues) {
-  bar_->setValues(0.5, 0.2);
-  bar_->redraw(1);
-  drain();
+// The control draws the thumb, whose top edge is lit: (0.5, 0.2) gives a thumb over shaft pixels
+// 100 to 140, and a bar made whole fills its shaft.
+TEST_F(Scrollbar, TheControlShowsTheThumbOfTheValues) {
   const HWND w = bar_->getHWnd();
-  EXPECT_EQ(wintest::pixel(w, 117, 8), GetSysColor(COLOR_BTNHIGHLIGHT));
-  EXPECT_EQ(wintest::pixel(w, 136, 8), GetSysColor(COLOR_WINDOW));
-  EXPECT_EQ(wintest::pixel(w, 156, 8), GetSysColor(COLOR_BTNSHADOW));
-  EXPECT_EQ(wintest::pixel(w, 155, 8), GetSysColor(COLOR_BTNSHADOW));
-}
-
-TEST_F(Scrollbar, DeletingTheBarDuringItsDragEndsTheDrag) {
-  bar_->setValues(0.5, 0.2);
-  wintest::mouseDown(bar_->getHWnd(), shaftX(110), 8);
-  drain();
-  delete bar_;
-  CppScrollbar* next = makeBar(box_);
-  events.clear();
-  wintest::moveMouse(next->getHWnd(), shaftX(150), 8);
-  wintest::mouseUp(next->getHWnd(), shaftX(150), 8);
-  drain();
-  EXPECT_EQ(events, Events{});
-}
-
-TEST(ScrollbarDrag, PositionFollowsThePointerWithinTheTravel) {
+  const COLORREF shaft = GetSysColor(COLOR_SCROLLBAR), lit = GetSysColor(COLOR_BTNHIGHLIGHT);
+  ASSERT_NE(shaft, lit);
   struct Case {
-    double d, travel, size, position;
+    double position, size;
+    int thumbFrom, thumbTo;  // shaft pixels
   };
-  for (const Case& c : {Case{-5, 100, 0.5, 0}, Case{0, 100, 0.5, 0}, Case{50, 100, 0.5, 0.25},
-                        Case{101, 100, 0.5, 0.5}, Case{10, 0, 1, 0}}) {
-    EXPECT_DOUBLE_EQ(dragPosition(c.d, c.travel, c.size), c.position) << c.d << " " << c.travel;
+  for (const Case& c : {Case{0.5, 0.2, 100, 140}, Case{0, 1, 0, kShaft}, Case{0.8, 0.2, 160, kShaft}}) {
+    bar_->setValues(c.position, c.size);
+    drain();
+    for (int x = 2; x < kShaft - 2; x += 2) {
+      const bool inThumb = x > c.thumbFrom + 2 && x < c.thumbTo - 2;
+      const bool inShaft = x < c.thumbFrom - 2 || x > c.thumbTo + 2;
+      if (inThumb) {
+        EXPECT_EQ(wintest::pixel(w, shaftX(x), 0), lit) << c.position << " at " << x;
+      } else if (inShaft) {
+        EXPECT_EQ(wintest::pixel(w, shaftX(x), 0), shaft) << c.position << " at " << x;
+      }
+    }
   }
+}
+
+// Pressed 10 pixels into the thumb; the MoveThumb handler deletes the bar.
+TEST_F(Scrollbar, ABarDeletedDuringItsDragReportsNothingMore) {
+  bar_->setValues(0.5, 0.2);
+  bar_->addCallback(MoveThumb, [](Cback& cb) {
+    delete static_cast<CppScrollbar*>(cb.owner());
+    return 0;
+  }, nil);
+  const HWND w = bar_->getHWnd();
+  wintest::mouseDown(w, shaftX(110), 8);
+  wintest::moveMouse(w, shaftX(150), 8);
+  wintest::moveMouse(w, shaftX(160), 8);
+  wintest::mouseUp(w, shaftX(160), 8);
+  drain();
+  EXPECT_EQ(events, (Events{"StartMoveThumb 0.5", "MoveThumb 0.7"}));
+  EXPECT_FALSE(IsWindow(w));
+  EXPECT_EQ(GetCapture(), nullptr);
 }
 
 TEST(ScrollbarClass, TheCreatorIsRefused) {

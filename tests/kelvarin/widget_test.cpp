@@ -146,5 +146,54 @@ TEST_F(Widget, ShiftAndControlAreNeverForwardedToTheParent) {
   EXPECT_EQ(a.forwardKeyToParent(VK_CONTROL, 1), 0);
 }
 
+// A control of the given window class that counts the messages kProbe reaching its handler; on
+// kSelfDelete the handler deletes its widget and then passes the message on.
+class Recorder : public CppPrimitive {
+ public:
+  static constexpr UINT kProbe = WM_USER + 7, kSelfDelete = WM_USER + 8;
+  Recorder(CppWidget* parent, const char* windowClass) : CppPrimitive(parent, windowClass, 0) {
+    createWindow(windowClass, "text", WS_CHILD | WS_VISIBLE, 0, 0, 40, 20);
+  }
+  int probes = 0;
+
+ protected:
+  LRESULT handleMessage(const WidgetMessage& m) override {
+    if (m.message == kProbe) ++probes;
+    if (m.message == kSelfDelete) {
+      delete this;
+      return m.passOn(EM_GETLINECOUNT, 0, 0);
+    }
+    return CppPrimitive::handleMessage(m);
+  }
+};
+
+TEST_F(Widget, EachWindowPassesItsMessagesOnToItsOwnReplacedProcedure) {
+  Recorder* label = new Recorder(&top, "static");
+  Recorder* edit = new Recorder(&top, "edit");
+  EXPECT_EQ(SendMessageA(edit->getHWnd(), EM_GETLINECOUNT, 0, 0), 1) << "the edit procedure answers";
+  EXPECT_EQ(SendMessageA(label->getHWnd(), EM_GETLINECOUNT, 0, 0), 0) << "the static one does not know it";
+  SendMessageA(label->getHWnd(), Recorder::kProbe, 0, 0);
+  EXPECT_EQ(label->probes, 1);
+  EXPECT_EQ(edit->probes, 0);
+
+  // Unregistered, the window keeps working through its own procedure, and the widget hears nothing.
+  const HWND labelWindow = label->getHWnd();
+  label->unregisterHwnd();
+  SendMessageA(labelWindow, Recorder::kProbe, 0, 0);
+  EXPECT_EQ(label->probes, 1);
+  EXPECT_EQ(widgetOfHwnd(labelWindow), nullptr);
+  label->registerHwnd();
+  SendMessageA(labelWindow, Recorder::kProbe, 0, 0);
+  EXPECT_EQ(label->probes, 2);
+  EXPECT_EQ(widgetOfHwnd(labelWindow), label);
+
+  // A handler that deleted its widget still passes the message on (to a window now gone).
+  const HWND editWindow = edit->getHWnd();
+  EXPECT_EQ(SendMessageA(editWindow, Recorder::kSelfDelete, 0, 0), 0);
+  EXPECT_FALSE(IsWindow(editWindow));
+  EXPECT_EQ(top.size(), 1u);
+  delete label;
+}
+
 }  // namespace
 }  // namespace kt

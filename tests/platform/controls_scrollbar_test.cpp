@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Table, ScrollInfoRules, ::testing::ValuesIn(kInfoCases)
 TEST(ScrollGeometry, ArrowsAtBothEndsAndAThumbProportionalToThePage) {
   wintest::resetLayer();
   const RECT bar{0, 0, 16, 116};  // a shaft of 84 between two 16-pixel arrows
-  const ScrollLayout l = scrollLayout(bar, true, state(0, 99, 25, 0), true);
+  const ScrollLayout l = scrollLayout(bar, true, state(0, 99, 25, 0));
   EXPECT_EQ(l.lowArrow.top, 0);
   EXPECT_EQ(l.lowArrow.bottom, 16);
   EXPECT_EQ(l.highArrow.top, 100);
@@ -91,15 +91,15 @@ TEST(ScrollGeometry, ArrowsAtBothEndsAndAThumbProportionalToThePage) {
   ASSERT_TRUE(l.hasThumb);
   EXPECT_EQ(l.thumbLength, 21);  // 84 * 25 / 100
   EXPECT_EQ(l.thumbStart, 16);
-  const ScrollLayout end = scrollLayout(bar, true, state(0, 99, 25, 75), true);
+  const ScrollLayout end = scrollLayout(bar, true, state(0, 99, 25, 75));
   EXPECT_EQ(end.thumbStart + end.thumbLength, 100) << "the last position puts the thumb against the lower arrow";
-  const ScrollLayout noPage = scrollLayout(bar, true, state(0, 10000, 0, 5000), true);
+  const ScrollLayout noPage = scrollLayout(bar, true, state(0, 10000, 0, 5000));
   EXPECT_EQ(noPage.thumbLength, GetSystemMetrics(SM_CYVTHUMB));
 }
 
 TEST(ScrollGeometry, AShortBarSharesItsLengthBetweenTheArrowsAndHasNoThumb) {
   wintest::resetLayer();
-  const ScrollLayout l = scrollLayout(RECT{0, 0, 20, 16}, false, state(0, 100, 0, 0), true);
+  const ScrollLayout l = scrollLayout(RECT{0, 0, 20, 16}, false, state(0, 100, 0, 0));
   EXPECT_EQ(l.lowArrow.right - l.lowArrow.left, 10);
   EXPECT_EQ(l.highArrow.left, 10);
   EXPECT_FALSE(l.hasThumb);
@@ -108,7 +108,7 @@ TEST(ScrollGeometry, AShortBarSharesItsLengthBetweenTheArrowsAndHasNoThumb) {
 TEST(ScrollGeometry, PartsUnderPointsAndPositionsOfThumbOffsets) {
   wintest::resetLayer();
   const ScrollState s = state(0, 99, 25, 40);
-  const ScrollLayout l = scrollLayout(RECT{0, 0, 116, 16}, false, s, true);
+  const ScrollLayout l = scrollLayout(RECT{0, 0, 116, 16}, false, s);
   const int thumbMiddle = l.thumbStart + l.thumbLength / 2;
   struct Case {
     int x;
@@ -127,7 +127,9 @@ TEST(ScrollGeometry, PartsUnderPointsAndPositionsOfThumbOffsets) {
 
 TEST(ScrollGeometry, WithoutAThumbTheShaftSplitsAtThePosition) {
   wintest::resetLayer();
-  const ScrollLayout l = scrollLayout(RECT{0, 0, 16, 116}, true, state(0, 10000, 0, 5000), false);
+  ScrollState s = state(0, 10000, 0, 5000);
+  s.disabledArrows = ESB_DISABLE_BOTH;
+  const ScrollLayout l = scrollLayout(RECT{0, 0, 16, 116}, true, s);
   EXPECT_FALSE(l.hasThumb);
   EXPECT_EQ(l.thumbStart, 16 + 42);
   EXPECT_EQ(scrollPartAt(l, POINT{8, 50}), ScrollPart::LowPage);
@@ -209,7 +211,7 @@ const PressCase kPressCases[] = {
      110,
      400,
      {SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN, SB_ENDSCROLL}},
-    {"shaft before the position (no page: no thumb)", true, 8, 30, 0, {SB_PAGEUP, SB_ENDSCROLL}},
+    {"shaft before the position (no page: the smallest thumb)", true, 8, 30, 0, {SB_PAGEUP, SB_ENDSCROLL}},
     {"shaft after the position", true, 8, 90, 0, {SB_PAGEDOWN, SB_ENDSCROLL}},
 };
 
@@ -307,7 +309,7 @@ TEST_F(ScrollBarControl, DisabledArrowsTakeNoPress) {
   EXPECT_EQ(scrollCodes(bar), (std::vector<int>{SB_LINEDOWN, SB_ENDSCROLL}));
 }
 
-TEST_F(ScrollBarControl, ArrowsAreRaisedButtonsAndABarWithoutAPageLeavesTheThumbToItsOwner) {
+TEST_F(ScrollBarControl, ArrowsAreRaisedButtonsAndABarWithoutAPageShowsTheSmallestThumb) {
   wintest::setSysColor(COLOR_SCROLLBAR, RGB(0, 128, 0));
   HWND bar = vertical();
   SetScrollRange(bar, SB_CTL, 0, 10000, TRUE);
@@ -316,12 +318,16 @@ TEST_F(ScrollBarControl, ArrowsAreRaisedButtonsAndABarWithoutAPageLeavesTheThumb
   EXPECT_EQ(wintest::pixel(bar, 0, 0), GetSysColor(COLOR_BTNHIGHLIGHT));
   EXPECT_EQ(wintest::pixel(bar, 15, 15), GetSysColor(COLOR_3DDKSHADOW));
   EXPECT_EQ(wintest::pixel(bar, 4, 8), GetSysColor(COLOR_BTNFACE));
-  // No native thumb at the top of the shaft: the shaft's colour (the default WM_CTLCOLORSCROLLBAR).
-  EXPECT_TRUE(allPixels(bar, RECT{2, 18, 14, 40}, GetSysColor(COLOR_SCROLLBAR)));
+  // The smallest thumb at the top of the shaft, then the shaft's colour (the default
+  // WM_CTLCOLORSCROLLBAR).
+  const int thumbEnd = 16 + GetSystemMetrics(SM_CYVTHUMB);
+  EXPECT_EQ(wintest::pixel(bar, 0, 16), GetSysColor(COLOR_BTNHIGHLIGHT));
+  EXPECT_EQ(wintest::pixel(bar, 15, thumbEnd - 1), GetSysColor(COLOR_3DDKSHADOW));
+  EXPECT_TRUE(allPixels(bar, RECT{2, thumbEnd, 14, thumbEnd + 20}, GetSysColor(COLOR_SCROLLBAR)));
   SCROLLINFO info{sizeof(SCROLLINFO), SIF_PAGE, 0, 0, 2500, 0, 0};
   SetScrollInfo(bar, SB_CTL, &info, TRUE);
-  EXPECT_EQ(wintest::pixel(bar, 0, 16), GetSysColor(COLOR_BTNHIGHLIGHT)) << "a thumb with a page, drawn at once";
-  EXPECT_EQ(wintest::pixel(bar, 6, 25), GetSysColor(COLOR_BTNFACE));
+  // 84 * 2500 / 10001 = 20 pixels long: its face reaches past the smallest thumb.
+  EXPECT_EQ(wintest::pixel(bar, 6, 33), GetSysColor(COLOR_BTNFACE)) << "a thumb of the page, drawn at once";
 }
 
 TEST_F(ScrollBarControl, ThePressedArrowLooksPushedWhileHeld) {
