@@ -211,8 +211,12 @@ int CppScrollbar::onJump(Cback& cb) {
 }
 
 LRESULT CppScrollbar::handleMessage(const WidgetMessage& m) {
-  if ((m.message == WM_KEYDOWN || m.message == WM_KEYUP) && (m.wParam < VK_PRIOR || m.wParam > VK_DOWN)) {
-    if (forwardKeyToParent(static_cast<int>(m.wParam), m.message == WM_KEYUP)) return 0;
+  if (m.message == WM_KEYDOWN || m.message == WM_KEYUP) {
+    // Page keys jump nothing: only a press beside the thumb steps the bar by a page.
+    if (m.wParam == VK_PRIOR || m.wParam == VK_NEXT) return 0;
+    if (m.wParam < VK_PRIOR || m.wParam > VK_DOWN) {
+      if (forwardKeyToParent(static_cast<int>(m.wParam), m.message == WM_KEYUP)) return 0;
+    }
   }
   return CppPrimitive::handleMessage(m);
 }

@@ -45,7 +45,8 @@ class CppScrollbar : public CppPrimitive {
   void setJumpHandling(int on);
 
  protected:
-  // Page Up to Down arrow are the bar's own keys; the rest belong to the traversal.
+  // Home, End and the arrows are the bar's own keys; the rest but Page Up and Down belong to the
+  // traversal.
   LRESULT handleMessage(const WidgetMessage& m) override;
 
  private:

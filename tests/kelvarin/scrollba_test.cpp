@@ -150,10 +150,10 @@ TEST_F(Scrollbar, ArrowKeysStepAndOtherKeysGoToTheTraversal) {
   drain();
   wintest::pressKey(VK_RIGHT);
   wintest::pressKey(VK_LEFT);
-  wintest::pressKey(VK_NEXT);
+  wintest::pressKey(VK_NEXT);  // pages jump only on presses beside the thumb
   wintest::pressKey(VK_HOME);  // the ends report nothing
   drain();
-  EXPECT_EQ(events, (Events{"JumpThumb 1", "JumpThumb -1", "JumpThumb 10"}));
+  EXPECT_EQ(events, (Events{"JumpThumb 1", "JumpThumb -1"}));
   wintest::pressKey(VK_TAB);
   drain();
   EXPECT_EQ(GetFocus(), other->getHWnd());
