@@ -41,6 +41,12 @@ struct Geometry {
   }
 };
 
+// In doubles: a box may span more than an int holds.
+Geometry geometryOf(const RECT& box) {
+  const double left = box.left, top = box.top, right = box.right, bottom = box.bottom;
+  return Geometry{(left + right) / 2, (top + bottom) / 2, (right - left) / 2, (bottom - top) / 2};
+}
+
 // Angles are measured counter-clockwise from +x with y pointing up, from the centre pixel to
 // pixel centres. The sector's edges are the very lines its pie's radii are traced along, so
 // the fill stops where the radii are drawn.
@@ -51,7 +57,7 @@ struct Sector {
 
   bool has(int x, int y) const {
     if (whole) return true;
-    const double dx = x - centre.x, dy = centre.y - y;
+    const double dx = double(x) - centre.x, dy = double(centre.y) - y;
     if (dx == 0 && dy == 0) return true;
     return std::fmod(std::atan2(dy, dx) - start + 2 * kTwoPi, kTwoPi) <= sweep;
   }
@@ -75,7 +81,7 @@ POINT radialEnd(const EllipseShape& s, const Geometry& g, POINT p) {
 double edgeAngle(const EllipseShape& s, const Geometry& g, POINT p) {
   const POINT c = centrePixel(g), end = radialEnd(s, g, p);
   if (end.x == c.x && end.y == c.y) return angleOf(g, p);
-  return std::atan2(double(c.y - end.y), double(end.x - c.x));
+  return std::atan2(double(c.y) - end.y, double(end.x) - c.x);
 }
 
 Sector sectorOf(const EllipseShape& s, const Geometry& g) {
@@ -94,12 +100,16 @@ Sector sectorOf(const EllipseShape& s, const Geometry& g) {
 
 // A one-pixel radius runs from the centre pixel through its end pixel on to the outline, covering
 // every inside pixel of its line, so no inside pixel slips between a radius and the outline.
-// Its pixels from the centre outwards, the end pixel last.
-std::vector<POINT> radiusPixels(const EllipseShape& s, const Geometry& g, POINT through) {
+// Its pixels within `window` from the centre outwards, the end pixel last.
+std::vector<POINT> radiusPixels(const EllipseShape& s, const Geometry& g, POINT through, const RECT& window) {
   const POINT centre = centrePixel(g), end = radialEnd(s, g, through);
-  const POINT beyond{2 * end.x - centre.x, 2 * end.y - centre.y};
+  // Twice as far along the same line walks the same pixels up to the end, and on past it; a
+  // radius too long for that stops at its end pixel.
+  const int64_t bx = 2 * int64_t(end.x) - centre.x, by = 2 * int64_t(end.y) - centre.y;
+  const bool fits = bx >= INT32_MIN && bx <= INT32_MAX && by >= INT32_MIN && by <= INT32_MAX;
+  const POINT beyond = fits ? POINT{int(bx), int(by)} : end;
   std::vector<POINT> pixels;
-  traceLine(centre, beyond, s.box, [&](int x, int y, int) {
+  traceLine(centre, beyond, window, [&](int x, int y, int) {
     if (g.row(y, g.a, g.b).has(x) && (x != end.x || y != end.y)) pixels.push_back(POINT{x, y});
   });
   pixels.push_back(end);
@@ -113,31 +123,34 @@ void labelRadii(const EllipseShape& s, const Geometry& g, ShapeMask& mask) {
       labelThickOutline(radius, 2, false, s.penWidth, mask);
       continue;
     }
-    for (POINT q : radiusPixels(s, g, p)) mask.setPen(q.x, q.y);
+    for (POINT q : radiusPixels(s, g, p, mask.box())) mask.setPen(q.x, q.y);
   }
 }
 
-// Calls f(x, y) for the pixels of the one-pixel outline in rows [top, bottom): the inside pixels
-// with an outside neighbour in their row or column.
+// Calls f(x, y) for the pixels of the one-pixel outline within `window`: the inside pixels with
+// an outside neighbour in their row or column.
 template <class F>
-void forEachRingPixel(const Geometry& g, int top, int bottom, F&& f) {
-  for (int y = top; y < bottom; ++y) {
+void forEachRingPixel(const Geometry& g, const RECT& window, F&& f) {
+  for (int y = window.top; y < window.bottom; ++y) {
     const Row r = g.row(y, g.a, g.b), above = g.row(y - 1, g.a, g.b), below = g.row(y + 1, g.a, g.b);
     if (r.first > r.last) continue;
+    const auto run = [&](int from, int to) {
+      for (int x = std::max<int>(from, window.left); x <= std::min<int>(to, window.right - 1); ++x) f(x, y);
+    };
     // Columns inside both neighbouring rows are ring pixels only at the row's ends.
     const int inFirst = std::max(above.first, below.first), inLast = std::min(above.last, below.last);
     if (above.first > above.last || below.first > below.last || inFirst > inLast) {
-      for (int x = r.first; x <= r.last; ++x) f(x, y);
+      run(r.first, r.last);
       continue;
     }
     const int leftEnd = std::max(r.first, std::min(r.last, inFirst - 1));
-    for (int x = r.first; x <= leftEnd; ++x) f(x, y);
-    for (int x = std::max(leftEnd + 1, std::min(r.last, inLast + 1)); x <= r.last; ++x) f(x, y);
+    run(r.first, leftEnd);
+    run(std::max(leftEnd + 1, std::min(r.last, inLast + 1)), r.last);
   }
 }
 
 void labelThinOutline(const Geometry& g, const Sector& sector, ShapeMask& mask) {
-  forEachRingPixel(g, mask.box().top, mask.box().bottom, [&](int x, int y) {
+  forEachRingPixel(g, mask.box(), [&](int x, int y) {
     if (sector.has(x, y)) mask.setPen(x, y);
   });
 }
@@ -161,8 +174,7 @@ RECT extentOf(const EllipseShape& s) {
 
 void labelEllipse(const EllipseShape& s, bool outline, bool inside, ShapeMask& mask) {
   if (mask.empty() || s.box.right <= s.box.left || s.box.bottom <= s.box.top) return;
-  const Geometry g{(s.box.left + s.box.right) / 2.0, (s.box.top + s.box.bottom) / 2.0,
-                   (s.box.right - s.box.left) / 2.0, (s.box.bottom - s.box.top) / 2.0};
+  const Geometry g = geometryOf(s.box);
   const Sector sector = sectorOf(s, g);
   if (outline) {
     if (s.penWidth > 1) labelThickRing(g, s.penWidth, sector, mask);
@@ -178,20 +190,26 @@ void labelEllipse(const EllipseShape& s, bool outline, bool inside, ShapeMask& m
   }
 }
 
-std::vector<POINT> outlinePath(const EllipseShape& s) {
+std::vector<POINT> outlinePath(const EllipseShape& s, const RECT& clip) {
   std::vector<POINT> path;
   if (s.box.right <= s.box.left || s.box.bottom <= s.box.top) return path;
-  const Geometry g{(s.box.left + s.box.right) / 2.0, (s.box.top + s.box.bottom) / 2.0,
-                   (s.box.right - s.box.left) / 2.0, (s.box.bottom - s.box.top) / 2.0};
+  const Geometry g = geometryOf(s.box);
   const Sector sector = sectorOf(s, g);
-  forEachRingPixel(g, s.box.top, s.box.bottom, [&](int x, int y) {
+  // The whole curve, so that clipping keeps the pattern; only a curve too large to walk (from an
+  // extreme zoom) is walked within the clip, its pattern then starting there.
+  constexpr double kWholeCurveLimit = 1 << 15;
+  const bool whole = double(s.box.right) - s.box.left <= kWholeCurveLimit && double(s.box.bottom) - s.box.top <= kWholeCurveLimit;
+  const RECT window = whole ? s.box
+                            : RECT{std::max(s.box.left, clip.left), std::max(s.box.top, clip.top),
+                                   std::min(s.box.right, clip.right), std::min(s.box.bottom, clip.bottom)};
+  forEachRingPixel(g, window, [&](int x, int y) {
     if (sector.has(x, y)) path.push_back(POINT{x, y});
   });
   // Along the curve: by angle from where the drawing starts, in the drawing's direction.
   const POINT centre = centrePixel(g);
   const double start = s.partial ? edgeAngle(s, g, s.start) : 0;
   const auto along = [&](POINT p) {
-    const double turn = std::atan2(double(centre.y - p.y), double(p.x - centre.x)) - start;
+    const double turn = std::atan2(double(centre.y) - p.y, double(p.x) - centre.x) - start;
     return std::fmod((s.clockwise ? -turn : turn) + 2 * kTwoPi, kTwoPi);
   };
   std::vector<std::pair<double, size_t>> keys(path.size());
@@ -202,12 +220,12 @@ std::vector<POINT> outlinePath(const EllipseShape& s) {
   path.swap(arc);
   if (!s.pie || sector.whole) return path;
   // A pie goes on from the arc's end to the centre and back out to its start, each pixel once.
-  std::unordered_set<int64_t> seen;
-  const auto key = [](POINT p) { return (int64_t(p.y) << 32) ^ int64_t(uint32_t(p.x)); };
+  std::unordered_set<uint64_t> seen;
+  const auto key = [](POINT p) { return (uint64_t(uint32_t(p.y)) << 32) | uint32_t(p.x); };
   for (POINT p : path) seen.insert(key(p));
-  std::vector<POINT> inward = radiusPixels(s, g, s.end);
+  std::vector<POINT> inward = radiusPixels(s, g, s.end, window);
   std::reverse(inward.begin(), inward.end());
-  for (const std::vector<POINT>& radius : {inward, radiusPixels(s, g, s.start)})
+  for (const std::vector<POINT>& radius : {inward, radiusPixels(s, g, s.start, window)})
     for (POINT p : radius)
       if (seen.insert(key(p)).second) path.push_back(p);
   return path;

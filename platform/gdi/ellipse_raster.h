@@ -24,7 +24,8 @@ struct EllipseShape {
 RECT extentOf(const EllipseShape& shape);
 // Labels the outline as pen (when `outline`) and the inside as brush (when `inside`).
 void labelEllipse(const EllipseShape& shape, bool outline, bool inside, ShapeMask& mask);
-// The one-pixel outline's pixels in drawing order, each once and unclipped, for the pattern of a
-// styled pen: the curve from the start radial (from the east for a whole ellipse) in the arc's
-// direction, then for a pie the radius in to the centre and the one out to the start.
-std::vector<POINT> outlinePath(const EllipseShape& shape);
+// The one-pixel outline's pixels in drawing order, each once, for the pattern of a styled pen:
+// the curve from the start radial (from the east for a whole ellipse) in the arc's direction,
+// then for a pie the radius in to the centre and the one out to the start. Unclipped, unless the
+// curve is too large to walk; then only within `clip`.
+std::vector<POINT> outlinePath(const EllipseShape& shape, const RECT& clip);

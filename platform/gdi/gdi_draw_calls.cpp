@@ -97,7 +97,7 @@ BOOL drawEllipse(HDC handle, const EllipseShape& base, bool outline, bool inside
   // A styled pen counts its pattern along the curve, as along a line.
   const DashPattern* dashes = dashesOf(dc->penStyle());
   if (outline && pen.visible && dashes && shape.penWidth == 1) {
-    const std::vector<POINT> path = outlinePath(shape);
+    const std::vector<POINT> path = outlinePath(shape, mask.box());
     for (size_t i = 0; i < path.size(); ++i)
       if (!dashes->on(int64_t(i))) mask.setGap(path[i].x, path[i].y);
   }

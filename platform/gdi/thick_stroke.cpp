@@ -22,7 +22,7 @@ int floorToInt(double v) {
 bool small(POINT p) { return std::abs(p.x) <= kFixedPointLimit && std::abs(p.y) <= kFixedPointLimit; }
 }  // namespace
 
-ThickSegment::ThickSegment(POINT a, POINT b, int width) : a_(a), b_(b), radius_(width / 2.0) {
+ThickSegment::ThickSegment(POINT a, POINT b, int width) : a_(a), b_(b), radius_(width / 2.0 + kTolerance) {
   if (a_.y > b_.y) std::swap(a_, b_);
   dx_ = double(b_.x) - a_.x;
   dy_ = double(b_.y) - a_.y;
@@ -33,12 +33,12 @@ ThickSegment::ThickSegment(POINT a, POINT b, int width) : a_(a), b_(b), radius_(
   halfWidth_ = radius_ * std::sqrt(lengthSquared_) / dy_;
   if (!small(a_) || !small(b_) || width > kFixedPointLimit) return;
   // The half discs beyond the ends reach no further along y than radius |dx| / length.
-  const double reach = radius_ * std::fabs(dx_) / std::sqrt(lengthSquared_) + kTolerance;
+  const double reach = radius_ * std::fabs(dx_) / std::sqrt(lengthSquared_);
   bandTop_ = int(std::floor(a_.y + reach)) + 1;
   bandBottom_ = int(std::ceil(b_.y - reach)) - 1;
   constexpr double kOne = 4294967296.0;
-  loAtA_ = int64_t(std::floor((a_.x - halfWidth_ - kTolerance) * kOne));
-  hiAtA_ = int64_t(std::floor((a_.x + halfWidth_ + kTolerance) * kOne));
+  loAtA_ = int64_t(std::floor((a_.x - halfWidth_) * kOne));
+  hiAtA_ = int64_t(std::floor((a_.x + halfWidth_) * kOne));
   step_ = int64_t(std::llround(slope_ * kOne));
 }
 
@@ -50,7 +50,7 @@ bool ThickSegment::exactRun(int y, const RECT& clip, int& x0, int& x1) const {
   };
   for (POINT end : {a_, b_}) {
     const double ry = double(y) - end.y;
-    if (std::fabs(ry) > radius_ + kTolerance) continue;
+    if (std::fabs(ry) > radius_) continue;
     const double h = std::sqrt(std::max(0.0, radius_ * radius_ - ry * ry));
     add(end.x - h, end.x + h);
   }
@@ -58,15 +58,15 @@ bool ThickSegment::exactRun(int y, const RECT& clip, int& x0, int& x1) const {
   if (lengthSquared_ == 0) {
     // A point: its round end is all there is.
   } else if (dy_ == 0) {
-    if (std::fabs(ry) <= radius_ + kTolerance) add(std::min(a_.x, b_.x), std::max(a_.x, b_.x));
+    if (std::fabs(ry) <= radius_) add(std::min(a_.x, b_.x), std::max(a_.x, b_.x));
   } else {
     // Across the segment's line, and between the perpendiculars through its ends:
-    // (p - a) . (b - a) in [0, |b - a|^2].
+    // (p - a) . (b - a) in [0, |b - a|^2] (the round ends cover what lies just beyond).
     const double across = a_.x + ry * slope_;
     double from = across - halfWidth_, to = across + halfWidth_;
     const double along = ry * dy_;
     if (dx_ == 0) {
-      if (along < -kTolerance || along > lengthSquared_ + kTolerance) from = HUGE_VAL;
+      if (along < 0 || along > lengthSquared_) from = HUGE_VAL;
     } else {
       const double p0 = a_.x - along * inverseDx_, p1 = a_.x + (lengthSquared_ - along) * inverseDx_;
       from = std::max(from, std::min(p0, p1));
@@ -76,8 +76,8 @@ bool ThickSegment::exactRun(int y, const RECT& clip, int& x0, int& x1) const {
   }
   if (lo > hi) return false;
   // Cut to the clip before turning into integers: far-away points make far-away runs.
-  x0 = std::max(ceilToInt(std::max<double>(lo - kTolerance, clip.left - 1)), int(clip.left));
-  x1 = std::min(floorToInt(std::min<double>(hi + kTolerance, clip.right)) + 1, int(clip.right));
+  x0 = std::max(ceilToInt(std::max<double>(lo, clip.left - 1)), int(clip.left));
+  x1 = std::min(floorToInt(std::min<double>(hi, clip.right)) + 1, int(clip.right));
   return x0 < x1;
 }
 

@@ -28,7 +28,7 @@ class ThickSegment {
   void forEachRun(const RECT& clip, Run&& run) const;
 
  private:
-  // Centres this close to the pen's edge count as inside, whatever the rounding of the
+  // Centres this close outside the pen's edge count as inside, whatever the rounding of the
   // arithmetic (exact edges occur: a 3-4-5 segment's band edge passes through pixel centres).
   static constexpr double kTolerance = 1.0 / (1 << 20);
 
@@ -36,7 +36,7 @@ class ThickSegment {
   bool exactRun(int y, const RECT& clip, int& x0, int& x1) const;
 
   POINT a_, b_;  // a_ is the upper end
-  double radius_;
+  double radius_;  // half the width, and the tolerance
   double dx_, dy_, lengthSquared_;
   double slope_ = 0, halfWidth_ = 0;  // x per row of the centre line, and the band's half run
   double inverseDx_ = 0;
@@ -48,8 +48,8 @@ class ThickSegment {
 
 template <class Run>
 void ThickSegment::forEachRun(const RECT& clip, Run&& run) const {
-  const int top = int(std::max<double>(clip.top, std::ceil(a_.y - radius_ - kTolerance)));
-  const int bottom = int(std::min<double>(clip.bottom - 1, std::floor(b_.y + radius_ + kTolerance)));
+  const int top = int(std::max<double>(clip.top, std::ceil(a_.y - radius_)));
+  const int bottom = int(std::min<double>(clip.bottom - 1, std::floor(b_.y + radius_)));
   int x0, x1;
   for (int y = top; y <= bottom && y < bandTop_; ++y)
     if (exactRun(y, clip, x0, x1)) run(y, x0, x1);

@@ -187,3 +187,24 @@ TEST(GdiStyledCurves, PatternsRunAlongEllipsesArcsAndPies) {
     EXPECT_LE(dashes, length / 24 + 1) << name;
   }
 }
+
+TEST(GdiStyledCurves, CurvesFarLargerThanTheSurfaceDrawOnlyWhatItShows) {
+  // Extreme zooms give curves millions of pixels across: the visible part costs what it shows.
+  SurfaceFixture f(40, 30);
+  HPEN pen = CreatePen(PS_DASH, 0, kBlack);
+  SelectObject(f.dc, pen);
+  SetBkMode(f.dc, TRANSPARENT);
+  SelectObject(f.dc, GetStockObject(NULL_BRUSH));
+  Ellipse(f.dc, -2000000000, 10, 2000000000, 2000000000);
+  Pie(f.dc, -2000000000, -2000000000, 2000000000, 2000000000, 2000000000, 0, 0, -2000000000);
+  Arc(f.dc, -3000000, 20, 3000000, 900000, 0, 0, 0, 0);
+  const std::string picture = f.picture();
+  // The ellipse's top runs along row 10 and the arc's along row 20, both dashed.
+  for (int row : {10, 20}) {
+    const std::string line = picture.substr(size_t(row) * 41, 40);
+    EXPECT_NE(line.find('#'), std::string::npos) << row << "\n" << picture;
+    EXPECT_NE(line.find('.'), std::string::npos) << row << "\n" << picture;
+  }
+  SelectObject(f.dc, GetStockObject(BLACK_PEN));
+  DeleteObject(pen);
+}

@@ -1,5 +1,6 @@
 // The rasteriser's pixel rules: line ends, rectangle edges, ROP2 modes, clipping, arcs and pies.
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "tests/platform/gdi_test_support.h"
@@ -116,7 +117,8 @@ TEST(GdiWidePens, ASegmentCoversTheCentresWithinHalfThePenWidth) {
   // Steep, shallow, upright, level, a 3-4-5 direction whose edges pass through centres, a point,
   // and segments reaching far outside the surface.
   const Case cases[] = {{{4, 2}, {9, 25}},   {{2, 20}, {27, 12}}, {{14, 3}, {14, 24}},       {{3, 9}, {26, 9}},
-                        {{5, 5}, {17, 21}},  {{12, 12}, {12, 12}}, {{-4000, -3000}, {27, 20}}, {{15, -900000}, {16, 40}}};
+                        {{5, 5}, {17, 21}},  {{12, 12}, {12, 12}}, {{-4000, -3000}, {27, 20}}, {{15, -900000}, {16, 40}},
+                        {{-2000000000, 14}, {2000000000, 13}}, {{10, -2000000000}, {12, 2000000000}}};
   for (const Case& c : cases)
     for (int width : {2, 3, 5, 8}) {
       SurfaceFixture f(30, 28);
@@ -126,13 +128,14 @@ TEST(GdiWidePens, ASegmentCoversTheCentresWithinHalfThePenWidth) {
       LineTo(f.dc, c.to.x, c.to.y);
       SelectObject(f.dc, GetStockObject(BLACK_PEN));
       DeleteObject(pen);
-      const double dx = c.to.x - c.from.x, dy = c.to.y - c.from.y, length = dx * dx + dy * dy;
+      const double dx = double(c.to.x) - c.from.x, dy = double(c.to.y) - c.from.y, length = dx * dx + dy * dy;
       std::string expected;
       for (int y = 0; y < 28; ++y) {
         for (int x = 0; x < 30; ++x) {
-          const double t = length > 0 ? std::clamp(((x - c.from.x) * dx + (y - c.from.y) * dy) / length, 0.0, 1.0) : 0;
+          const double rx = double(x) - c.from.x, ry = double(y) - c.from.y;
+          const double t = length > 0 ? std::clamp((rx * dx + ry * dy) / length, 0.0, 1.0) : 0;
           const double ex = c.from.x + t * dx - x, ey = c.from.y + t * dy - y;
-          expected += ex * ex + ey * ey <= width * width / 4.0 + 1e-7 ? '#' : '.';
+          expected += std::hypot(ex, ey) <= width / 2.0 + 1e-6 ? '#' : '.';
         }
         expected += '\n';
       }
