@@ -9,6 +9,7 @@
 #include "zun/iterator.h"
 #include "zun/myalloc.h"
 #include "zun/nil.h"
+#include "zun/traversal.h"
 
 QOR_DEFINE_CLASS(ArrayOb, Collection, 1, QOR_READERS(ArrayOb), nullptr)
 
@@ -201,6 +202,8 @@ int ArrayOb::isEqual(const Object& ob) const {
   if (!ob.isSpeciesOf(class_ArrayOb)) return 0;
   const ArrayOb& other = static_cast<const ArrayOb&>(ob);
   if (other.size_ != size_) return 0;
+  TraversalGuard guard(Traversal::Equality, this, &ob);
+  if (guard.reentered()) return 0;
   for (int i = 0; i < size_; ++i) {
     Object* a = slots_[i];
     Object* b = other.slots_[i];

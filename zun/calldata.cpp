@@ -7,10 +7,12 @@
 #include <iostream>
 
 #include "zun/cback.h"
+#include "zun/graphtables.h"
 #include "zun/myalloc.h"
 #include "zun/nil.h"
 #include "zun/storetext.h"
 #include "zun/str.h"
+#include "zun/traversal.h"
 
 QOR_DEFINE_CLASS(CallData, Object, 1, QOR_READERS(CallData), nullptr)
 
@@ -26,6 +28,8 @@ unsigned widthOf(int kind) {
     case CallData::KindUchar: return 1;
     case CallData::KindShort:
     case CallData::KindUshort: return 2;
+    case CallData::KindLong:
+    case CallData::KindUlong:
     case CallData::KindDouble: return 8;
     default: return 4;
   }
@@ -56,7 +60,7 @@ void CallData::holdValue(Kind kind, T v) {
 
 CallData::CallData() : kind_(KindNone), data_(nullptr), refCount_(0) {}
 CallData::CallData(int v) : CallData() { holdValue(KindInt, static_cast<int32_t>(v)); }
-CallData::CallData(long v) : CallData() { holdValue(KindLong, static_cast<int32_t>(v)); }
+CallData::CallData(long v) : CallData() { holdValue(KindLong, static_cast<int64_t>(v)); }
 CallData::CallData(float v) : CallData() { holdValue(KindFloat, v); }
 CallData::CallData(double v) : CallData() { holdValue(KindDouble, v); }
 
@@ -95,13 +99,26 @@ CallData& CallData::operator=(const CallData& other) {
 
 CallData::~CallData() { release(); }
 
+// The fields are cleared first: a held graph that leads back to this CallData finds it empty.
 void CallData::release() {
-  if (kind_ == KindObject)
-    heldObject()->destroyDeep();
-  else if (isValueKind(kind_))
-    myfree(data_);
+  const int kind = kind_;
+  void* data = data_;
   kind_ = KindNone;
   data_ = nullptr;
+  if (kind == KindObject && data != this)
+    static_cast<Object*>(data)->destroyDeep();
+  else if (isValueKind(kind))
+    myfree(data);
+}
+
+// Inside a deep destruction the held object is one of the objects collected, each deleted once.
+void CallData::destroyContents() {
+  if (kind_ == KindObject) {
+    Object* held = heldObject();
+    kind_ = KindObjectNotOwn;
+    held->destroyDeep();
+  }
+  Object::destroyContents();
 }
 
 void CallData::makeOwnValue() {
@@ -137,7 +154,7 @@ bool CallData::expect(bool matches, const char* expected, const char* actual) co
 }
 
 CallData::operator int() const { return expect(kind_ == KindInt, "int") ? valueAs<int32_t>() : 0; }
-CallData::operator long() const { return expect(kind_ == KindLong, "long") ? valueAs<int32_t>() : 0; }
+CallData::operator long() const { return expect(kind_ == KindLong, "long") ? static_cast<long>(valueAs<int64_t>()) : 0; }
 CallData::operator float() const { return expect(kind_ == KindFloat, "float") ? valueAs<float>() : 0; }
 CallData::operator double() const { return expect(kind_ == KindDouble, "double") ? valueAs<double>() : 0; }
 
@@ -156,7 +173,7 @@ Object& CallData::asObject() const {
 CallData::operator Object*() const {
   if (holdsObject()) return heldObject();
   if (kind_ == KindNone) return nullptr;
-  if (kind_ == KindLong) return reinterpret_cast<Object*>(static_cast<intptr_t>(valueAs<int32_t>()));
+  if (kind_ == KindLong) return reinterpret_cast<Object*>(static_cast<intptr_t>(valueAs<int64_t>()));
   expect(false, "Object*");
   return nil;
 }
@@ -174,13 +191,17 @@ int CallData::isEqual(const Object& ob) const {
   if (&ob == this) return 1;
   if (!ob.isMemberOf(class_CallData)) return 0;
   const CallData& x = static_cast<const CallData&>(ob);
-  if (holdsObject() && x.holdsObject()) return heldObject()->isEqual(*x.heldObject());
+  if (holdsObject() && x.holdsObject()) {
+    // A held graph that leads back to this pair is not followed round again.
+    TraversalGuard guard(Traversal::Equality, this, &ob);
+    return guard.reentered() ? 0 : heldObject()->isEqual(*x.heldObject());
+  }
   if (kind_ != x.kind_) return 0;
   if (kind_ == KindNone) return 1;
   switch (widthOf(kind_)) {
     case 1: return valueAs<int8_t>() == x.valueAs<int8_t>();
     case 2: return valueAs<int16_t>() == x.valueAs<int16_t>();
-    case 8: return valueAs<double>() == x.valueAs<double>();
+    case 8: return kind_ == KindDouble ? valueAs<double>() == x.valueAs<double>() : valueAs<int64_t>() == x.valueAs<int64_t>();
     default: return kind_ == KindFloat ? valueAs<float>() == x.valueAs<float>() : valueAs<int32_t>() == x.valueAs<int32_t>();
   }
 }
@@ -224,7 +245,7 @@ void CallData::storer(std::ostream& out) const {
     case KindShort:
     case KindUshort: out << valueAs<int16_t>(); break;
     case KindLong:
-    case KindUlong: out << static_cast<long>(valueAs<int32_t>()); break;
+    case KindUlong: out << static_cast<long long>(valueAs<int64_t>()); break;
     case KindFloat: out << static_cast<double>(valueAs<float>()); break;
     case KindDouble: out << valueAs<double>(); break;
     default: out << valueAs<int32_t>(); break;
@@ -238,16 +259,34 @@ CallData::CallData(std::istream& in, CallData& where) : Object(in, where), kind_
   readTextValue(in, readNumber<int>(in));
 }
 
+namespace {
+
+// Whether the nested read that began with `entries` objects in the read table built `read`
+// (a back reference answers an object entered before, which another object may hold).
+bool builtByRead(size_t entries, const Object* read) {
+  const ReadTables* tables = ReadTables::current();
+  return tables->objects.size() > entries && tables->objects[entries] == read;
+}
+
+}  // namespace
+
 CallData::CallData(int* fd, CallData& where) : Object(fd, where), kind_(KindNone), data_(nullptr), refCount_(0) {}
 
 void CallData::readTextValue(std::istream& in, int kind) {
   switch (kind) {
     case KindNone: return;
     case KindObject:
-    case KindObjectNotOwn:
-      data_ = readText(in, "");
-      kind_ = KindObject;
+    case KindObjectNotOwn: {
+      // Only an object this record built is owned: one reached by a back reference belongs to
+      // the object that holds it already, or is this CallData itself.
+      const size_t entries = ReadTables::current()->objects.size();
+      Object* read = readText(in, "");
+      // A CallData carrying itself could be neither compared nor destroyed.
+      if (read == this) ExceptionAction(RDREFERR, ERROR_SEVERITY, className(), static_cast<int>(entries) - 1);
+      data_ = read;
+      kind_ = builtByRead(entries, read) ? KindObject : KindObjectNotOwn;
       return;
+    }
     case KindChar:
     case KindUchar: return holdValue(Kind(kind), static_cast<int8_t>(readNumber<int>(in)));
     case KindShort:
@@ -255,7 +294,7 @@ void CallData::readTextValue(std::istream& in, int kind) {
     case KindInt:
     case KindUint: return holdValue(Kind(kind), static_cast<int32_t>(readNumber<int>(in)));
     case KindLong:
-    case KindUlong: return holdValue(Kind(kind), static_cast<int32_t>(readNumber<long>(in)));
+    case KindUlong: return holdValue(Kind(kind), static_cast<int64_t>(readNumber<long long>(in)));
     case KindFloat: return holdValue(KindFloat, readNumber<float>(in));
     case KindDouble: return holdValue(KindDouble, readNumber<double>(in));
     default:

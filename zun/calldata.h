@@ -30,7 +30,7 @@ class CallData : public Object {
 
   CallData();
   explicit CallData(int v);
-  // Held in 32 bits.
+  // Held at its full width: a "long" may carry a pointer.
   explicit CallData(long v);
   explicit CallData(float v);
   explicit CallData(double v);
@@ -78,6 +78,7 @@ class CallData : public Object {
 
   int isEqual(const Object& ob) const override;
   void resetCopy() override;
+  void destroyContents() override;
   void storer(std::ostream& out) const override;
   void storer(int* fd) const override;
 

@@ -65,13 +65,24 @@ void Collection::readContents(int* fd) {
   for (unsigned i = 0; i < count; ++i) add(readBinary(fd, ""));
 }
 
+// No destructor runs for a constructor that fails: the array is released here.
+template <typename Source>
+void OrderedCltn::readOwnContents(Source source) {
+  try {
+    readContents(source);
+  } catch (...) {
+    delete contents_;
+    throw;
+  }
+}
+
 OrderedCltn::OrderedCltn(std::istream& in, OrderedCltn& where)
     : SeqCltn(in, where), contents_(new ArrayOb(16)), endIndex_(0) {
-  readContents(in);
+  readOwnContents<std::istream&>(in);
 }
 
 OrderedCltn::OrderedCltn(int* fd, OrderedCltn& where) : SeqCltn(fd, where), contents_(new ArrayOb(16)), endIndex_(0) {
-  readContents(fd);
+  readOwnContents<int*>(fd);
 }
 
 SortedCltn::SortedCltn(std::istream& in, SortedCltn& where) : OrderedCltn(in, where), comparator_(compareObjects) {}
@@ -187,14 +198,16 @@ void UnsArray::storer(int* fd) const {
 namespace {
 
 // Stands the iterator where the stored one stood: a count of steps replayed from the start; with
-// no steps the stored index is kept.
+// no steps the stored index is kept. A walk never counts a step past its collection's end, so a
+// count beyond it comes from a damaged file.
 void replayWalk(Iterator& it, int index, unsigned count) {
   if (count == 0) {
     it.setIndex(index);
     return;
   }
   it.reset();
-  for (unsigned i = 0; i < count; ++i) it.next();
+  for (unsigned i = 0; i < count; ++i)
+    if (it.next() == nullptr) ExceptionAction(RDFAIL, ERROR_SEVERITY, "an iterator count beyond its collection");
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "zun/iterator.h"
 #include "zun/nil.h"
 #include "zun/str.h"
+#include "zun/traversal.h"
 #include "zun/zunmisc.h"
 
 int CLTNEMPTY = -1;
@@ -172,9 +173,13 @@ void Collection::validate(const char* where) const {
   Object::validate(where);
 }
 
+// A collection that holds itself is not followed round again: the pair met again is unequal,
+// and the collection met again hashes as 0.
 int Collection::isEqual(const Object& ob) const {
   if (&ob == this) return 1;
   if (!validObject(&ob) || ob.species() != species() || ob.size() != size()) return 0;
+  TraversalGuard guard(Traversal::Equality, this, &ob);
+  if (guard.reentered()) return 0;
   Iterator mine(*this);
   Iterator theirs(static_cast<const Collection&>(ob));
   for (;;) {
@@ -187,6 +192,8 @@ int Collection::isEqual(const Object& ob) const {
 
 // Order-independent, so equal sets hash alike whatever their slot order.
 unsigned Collection::hashValue() const {
+  TraversalGuard guard(Traversal::Hash, this);
+  if (guard.reentered()) return 0;
   unsigned h = size();
   Iterator it(*this);
   while (Object* p = it.next()) h ^= QOR_CAST(Object, p)->hashValue();

@@ -4,8 +4,10 @@
 #include <algorithm>
 #include <istream>
 
+#include "zun/calldata.h"
 #include "zun/myalloc.h"
 #include "zun/nil.h"
+#include "zun/stackroom.h"
 
 namespace {
 StoreTables* storeTables = nullptr;
@@ -50,9 +52,14 @@ int StoreTables::classNumber(const Class* cls, bool& isNew) {
 bool ReadTables::open() {
   if (readTables) return false;
   readTables = new ReadTables();
-  readTables->objects.push_back(nil);
+  readTables->enter(nil, kForeign);
   readTables->classes.push_back(nullptr);
   return true;
+}
+
+void ReadTables::enter(Object* ob, Origin origin) {
+  objects.push_back(ob);
+  origins.push_back(origin);
 }
 
 void ReadTables::close() {
@@ -62,12 +69,34 @@ void ReadTables::close() {
   delete tables;
 }
 
+// Runs while the read's error is in flight, where a second error would be fatal: only objects
+// still registered as live are touched. Record order deletes an owner before what it holds, so
+// an owner that deletes its parts in its destructor leaves them invalid here rather than freed
+// twice. A CallData's held object is deleted as an entry of its own.
+void ReadTables::discard() {
+  ReadTables* tables = readTables;
+  for (size_t i = 0; i < tables->objects.size(); ++i)
+    if (tables->origins[i] == kBuilt && validObject(tables->objects[i]) &&
+        tables->objects[i]->isMemberOf(class_CallData))
+      static_cast<CallData*>(tables->objects[i])->disown();
+  for (size_t i = 0; i < tables->objects.size(); ++i) {
+    Object* ob = tables->objects[i];
+    if (tables->origins[i] != kBuilt || !validObject(ob)) continue;
+    tables->origins[i] = kForeign;
+    delete ob;
+  }
+  close();
+}
+
 ReadTables* ReadTables::current() { return readTables; }
 
 Object* ReadTables::objectAt(long n) const {
   if (n < 0 || n >= static_cast<long>(objects.size()))
     ExceptionAction(INDEXRANGE, ERROR_SEVERITY, "OrderedCltn", "at", static_cast<int>(n));
-  return objects[static_cast<size_t>(n)];
+  Object* ob = objects[static_cast<size_t>(n)];
+  if (origins[static_cast<size_t>(n)] == kEmbedded)
+    ExceptionAction(RDREFERR, ERROR_SEVERITY, ob->className(), static_cast<int>(n));
+  return ob;
 }
 
 const Class* ReadTables::classAt(long n) const {
@@ -77,13 +106,23 @@ const Class* ReadTables::classAt(long n) const {
 }
 
 void clearReadTables() {
-  if (readTables) ReadTables::close();
+  if (readTables) ReadTables::discard();
 }
 
 void replaceReadObject(Object* old, Object* replacement) {
   QOR_ASSERT_TEXT(readTables != nullptr, "validObject(readObjTable)");
   QOR_ASSERT_TEXT(old->isA() == replacement->isA(), "oldOb->isA() == newOb->isA()");
-  std::replace(readTables->objects.begin(), readTables->objects.end(), old, replacement);
+  for (size_t i = 0; i < readTables->objects.size(); ++i)
+    if (readTables->objects[i] == old) {
+      readTables->objects[i] = replacement;
+      readTables->origins[i] = ReadTables::kForeign;
+    }
+}
+
+void keepReadObject(Object* ob) {
+  QOR_ASSERT_TEXT(readTables != nullptr, "validObject(readObjTable)");
+  for (size_t i = 0; i < readTables->objects.size(); ++i)
+    if (readTables->objects[i] == ob) readTables->origins[i] = ReadTables::kForeign;
 }
 
 void addToReadObjTrash(Object* ob) {
@@ -92,8 +131,29 @@ void addToReadObjTrash(Object* ob) {
   if (std::find(trash.begin(), trash.end(), ob) == trash.end()) trash.push_back(ob);
 }
 
+namespace {
+
+// Counts the nesting of records while one is being built.
+class NestingLevel {
+ public:
+  explicit NestingLevel(ReadTables* tables) : tables_(tables) {
+    if (tables_->depth >= ReadTables::kNestingLimit || stackNearlyFull())
+      ExceptionAction(RDFAIL, ERROR_SEVERITY, "records nested too deep");
+    ++tables_->depth;
+  }
+  ~NestingLevel() { --tables_->depth; }
+  NestingLevel(const NestingLevel&) = delete;
+  NestingLevel& operator=(const NestingLevel&) = delete;
+
+ private:
+  ReadTables* tables_;
+};
+
+}  // namespace
+
 Object* buildReadObject(const Class* cls, Object* into, const std::function<void(Object*)>& reader) {
   ReadTables* tables = ReadTables::current();
+  NestingLevel level(tables);
   const bool fresh = into == nullptr || into == nil;
   Object* ob;
   if (fresh) {
@@ -103,13 +163,16 @@ Object* buildReadObject(const Class* cls, Object* into, const std::function<void
     ob = new (into) Object();
   }
   const size_t entry = tables->objects.size();
-  tables->objects.push_back(ob);
+  // The record read into the caller's object is the caller's; one read into a member of an
+  // object being read is embedded in it.
+  tables->enter(ob, fresh ? ReadTables::kBuilt : entry == 1 ? ReadTables::kForeign : ReadTables::kEmbedded);
   try {
     reader(ob);
   } catch (...) {
     // A reader that failed before it started leaves the Object part alive; one that failed
     // inside its constructor has already destroyed what it built.
     if (validObject(ob)) ob->Object::~Object();
+    tables->origins[entry] = ReadTables::kForeign;
     if (fresh) {
       tables->objects[entry] = nil;
       releaseBlockQuietly(ob);

@@ -28,16 +28,31 @@ struct StoreTables {
 // Exists while an outermost read runs: the objects read in record order (entry 0 the nil
 // object), the classes met (entry 0 none) and the objects to delete when the read ends.
 struct ReadTables {
+  // What an entry of the object table is to the read.
+  enum Origin : unsigned char {
+    kBuilt,     // a block this read built: deleted when the read fails
+    kEmbedded,  // a member inside another object read: never the target of a reference
+    kForeign,   // nil, the caller's object, or an object that now belongs elsewhere
+  };
+  // Records nest at most this deep (far beyond any real file), and only while the stack has room.
+  static constexpr unsigned kNestingLimit = 10000;
+
   std::vector<Object*> objects;
+  std::vector<Origin> origins;
   std::vector<const Class*> classes;
   std::vector<Object*> trash;
+  unsigned depth = 0;
 
   static bool open();
   // Forgets the tables (not the objects read) and deletes the trash.
   static void close();
+  // The read failed: deletes every object it built that is still alive, then closes.
+  static void discard();
   static ReadTables* current();
 
-  // Entry n, raising INDEXRANGE as the table would beyond its end.
+  void enter(Object* ob, Origin origin);
+  // Entry n as the target of a back reference: INDEXRANGE beyond the table, RDREFERR for a
+  // member embedded in another object (deep destruction would free it as a block of its own).
   Object* objectAt(long n) const;
   // A class number 0 names no class and is refused like a number beyond the table.
   const Class* classAt(long n) const;
@@ -53,7 +68,7 @@ auto withReadTables(Body body) -> decltype(body()) {
     if (outermost) ReadTables::close();
     return result;
   } catch (...) {
-    if (outermost) ReadTables::close();
+    if (outermost) ReadTables::discard();
     throw;
   }
 }
@@ -80,3 +95,6 @@ Object* buildReadObject(const Class* cls, Object* into, const std::function<void
 void clearReadTables();
 void replaceReadObject(Object* old, Object* replacement);
 void addToReadObjTrash(Object* ob);
+// The object read now belongs outside the read (a global table adopted it): a failed read must
+// not delete it.
+void keepReadObject(Object* ob);

@@ -12,6 +12,7 @@
 #include "zun/storebin.h"
 #include "zun/storetext.h"
 #include "zun/str.h"
+#include "zun/traversal.h"
 #include "zun/zunmisc.h"
 
 QOR_DEFINE_CLASS(Heap, SeqCltn, 1, QOR_READERS(Heap), nullptr)
@@ -223,6 +224,8 @@ int Heap::isEqual(const Object& ob) const {
   if (!validObject(&ob) || ob.species() != species()) return 0;
   const Heap& other = static_cast<const Heap&>(ob);
   if (other.nextSlot_ != nextSlot_) return 0;
+  TraversalGuard guard(Traversal::Equality, this, &ob);
+  if (guard.reentered()) return 0;
   Heap mine(*this);
   Heap theirs(other);
   while (mine.size() > 0)

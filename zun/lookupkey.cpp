@@ -5,10 +5,12 @@
 #include <istream>
 #include <ostream>
 
+#include "zun/graphtables.h"
 #include "zun/nil.h"
 #include "zun/storebin.h"
 #include "zun/storetext.h"
 #include "zun/str.h"
+#include "zun/traversal.h"
 #include "zun/zunmisc.h"
 
 QOR_DEFINE_CLASS(LookupKey, Object, 1, QOR_READERS(LookupKey), nullptr)
@@ -22,13 +24,31 @@ Object* checked(Object* ob, const char* where) {
   return ob;
 }
 
+// A stored entry that is its own key or value is refused: nothing could hash, compare or print it.
+Object* notItself(Object* read, const Object* entry, int number) {
+  if (read == entry) ExceptionAction(RDREFERR, ERROR_SEVERITY, entry->className(), number);
+  return read;
+}
+
+// The number of the entry being read, for the refusal.
+int entryNumber(const Object* entry) {
+  const auto& objects = ReadTables::current()->objects;
+  for (size_t i = objects.size(); i-- > 0;)
+    if (objects[i] == entry) return static_cast<int>(i);
+  return -1;
+}
+
 }  // namespace
 
 LookupKey::LookupKey(Object* key) : key_(checked(key, "constructor_newKey")) {}
 
-LookupKey::LookupKey(std::istream& in, LookupKey& where) : Object(in, where), key_(nil) { key_ = readText(in, ""); }
+LookupKey::LookupKey(std::istream& in, LookupKey& where) : Object(in, where), key_(nil) {
+  key_ = notItself(readText(in, ""), this, entryNumber(this));
+}
 
-LookupKey::LookupKey(int* fd, LookupKey& where) : Object(fd, where), key_(nil) { key_ = readBinary(fd, ""); }
+LookupKey::LookupKey(int* fd, LookupKey& where) : Object(fd, where), key_(nil) {
+  key_ = notItself(readBinary(fd, ""), this, entryNumber(this));
+}
 
 Object* LookupKey::key(Object* newKey) {
   Object* previous = key_;
@@ -42,12 +62,25 @@ void LookupKey::validate(const char* where) const {
   Object::validate(where);
 }
 
+// An entry whose key leads back to the entry (a key holding it) is not followed round again:
+// the pair met again is unequal, ordered alike and hashes as 0.
 int LookupKey::isEqual(const Object& ob) const {
+  if (&ob == this) return 1;
+  TraversalGuard guard(Traversal::Equality, this, &ob);
+  if (guard.reentered()) return 0;
   if (ob.isKindOf(class_LookupKey)) return ob.isEqual(*key_);
   return key_->isEqual(ob);
 }
 
-int LookupKey::compare(const Object& ob) const { return -ob.compare(*key_); }
+int LookupKey::compare(const Object& ob) const {
+  TraversalGuard guard(Traversal::Order, this, &ob);
+  return guard.reentered() ? 0 : -ob.compare(*key_);
+}
+
+unsigned LookupKey::hashValue() const {
+  TraversalGuard guard(Traversal::Hash, this);
+  return guard.reentered() ? 0 : key_->hashValue();
+}
 
 void LookupKey::printTo(std::ostream& out) const {
   out << className() << "(\n";
@@ -84,9 +117,13 @@ Assoc::Assoc(Object* key, Object* value) : LookupKey(key), value_(checked(value,
 
 Assoc::Assoc(const LookupKey& entry) : LookupKey(entry.key()), value_(checked(entry.value(), "constructor")) {}
 
-Assoc::Assoc(std::istream& in, Assoc& where) : LookupKey(in, where), value_(nil) { value_ = readText(in, ""); }
+Assoc::Assoc(std::istream& in, Assoc& where) : LookupKey(in, where), value_(nil) {
+  value_ = notItself(readText(in, ""), this, entryNumber(this));
+}
 
-Assoc::Assoc(int* fd, Assoc& where) : LookupKey(fd, where), value_(nil) { value_ = readBinary(fd, ""); }
+Assoc::Assoc(int* fd, Assoc& where) : LookupKey(fd, where), value_(nil) {
+  value_ = notItself(readBinary(fd, ""), this, entryNumber(this));
+}
 
 Object* Assoc::value(Object* newValue) {
   checkObject(newValue, "value", 0);

@@ -30,7 +30,7 @@ class LookupKey : public Object {
   // Equal keys make equal entries, and an entry equals its bare key.
   int isEqual(const Object& ob) const override;
   int compare(const Object& ob) const override;
-  unsigned hashValue() const override { return key_->hashValue(); }
+  unsigned hashValue() const override;
   void printTo(std::ostream& out) const override;
   void deepenCopy() override;
   void destroyContents() override;

@@ -41,9 +41,10 @@ class ReleasedRing {
   void add(const void* p) {
     const uint64_t serial = ++lastSerial_;
     latest().set(p, serial);
-    order().emplace_back(p, serial);
+    order().emplace_back(~reinterpret_cast<uintptr_t>(p), serial);
     if (order().size() > kRecentlyReleased) {
-      const auto& [oldest, oldestSerial] = order().front();
+      const auto& [hiddenOldest, oldestSerial] = order().front();
+      const void* oldest = reinterpret_cast<const void*>(~hiddenOldest);
       const uint64_t* found = latest().find(oldest);
       if (found && *found == oldestSerial) latest().erase(oldest);
       order().pop_front();
@@ -59,8 +60,10 @@ class ReleasedRing {
     static auto* table = new AddressTable<uint64_t>();
     return *table;
   }
-  static std::deque<std::pair<const void*, uint64_t>>& order() {
-    static auto* queue = new std::deque<std::pair<const void*, uint64_t>>();
+  // Addresses complemented, as in AddressTable: an address handed out again must not look
+  // referenced from here.
+  static std::deque<std::pair<uintptr_t, uint64_t>>& order() {
+    static auto* queue = new std::deque<std::pair<uintptr_t, uint64_t>>();
     return *queue;
   }
   uint64_t lastSerial_ = 0;
@@ -95,8 +98,9 @@ void addToTotal(long delta) {
   std::abort();  // ExceptionAction throws; reached only past a fatal escalation
 }
 
-// n + 8 must fit the 32-bit size that the guards encode.
-bool sizeFits(uint64_t n) { return n + kGuardBytes <= UINT32_MAX; }
+// n + 8 must fit the 32-bit size that the guards encode, and must not encode as the released
+// mark: a live block with that header would be refused as released when it is freed.
+bool sizeFits(uint64_t n) { return n + kGuardBytes < UINT32_MAX; }
 
 const char* requestText(uint64_t n) {
   return formatRing("last request size = %lu\n", static_cast<unsigned long>(n + kGuardBytes));

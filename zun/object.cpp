@@ -15,6 +15,7 @@
 #include "zun/nil.h"
 #include "zun/set.h"
 #include "zun/str.h"
+#include "zun/traversal.h"
 #include "zun/zunmisc.h"
 
 Class class_Object(nullptr, "Object", 1, "$Header: zun/object, Object root v. 1 $", sizeof(Object), nullptr,
@@ -49,8 +50,8 @@ unsigned rotatingSizes[kRotatingBuffers] = {};
 int nextRotating = -1;
 
 // The objects collected by the outermost destroyDeep, each once: the identity set holds them,
-// and the arrival order makes the deletions happen in the order the objects were reached rather
-// than in address order.
+// and the arrival order is the order in which their contents are released. A nested destroyDeep
+// only adds its object, so that a long chain of owned objects is walked without recursion.
 struct DestroySet {
   static constexpr unsigned kCapacity = 1024;
   IdentSet members{kCapacity};
@@ -71,7 +72,7 @@ bool writeInto(const Object* ob, int print, char* buffer, unsigned size) {
   FixedBuffer sink(buffer, size);
   std::ostream out(&sink);
   if (print) {
-    ob->printTo(out);
+    out << *ob;
   } else {
     ob->storeText(out);
   }
@@ -110,11 +111,13 @@ Object::~Object() noexcept(false) {
                     "~Object");
   if (this == nil) return;
   if (dependents_) releaseDependents();
+  // Unregistered before the guard check: operator delete frees the block even when the check
+  // throws, and no later validity test may then read it.
+  liveObjects().erase(this);
+  marker_ = 0;
   // The guard words of a heap object are checked here, where an error may still be thrown;
   // operator delete itself never throws.
   if (isAllocatedBlock(this)) checkBlock(this, "myfree", 0);
-  liveObjects().erase(this);
-  marker_ = 0;
 }
 
 void* Object::operator new(size_t size) {
@@ -140,7 +143,9 @@ int validObject(const Object* p) {
 void checkObject(const Object* p, const char* where, int deep) {
   if (!validObject(p))
     ExceptionAction(BADOBJECT, ERROR_SEVERITY, static_cast<unsigned long>(reinterpret_cast<uintptr_t>(p)), where);
-  if (deep) p->validate(where);
+  if (!deep) return;
+  TraversalGuard guard(Traversal::Validity, p);
+  if (!guard.reentered()) p->validate(where);
 }
 
 void Object::validate(const char*) const {}
@@ -277,22 +282,22 @@ void Object::destroyDeep() {
   lockLibrary();
   const bool outermost = destroySet == nullptr;
   if (outermost) destroySet = new DestroySet();
+  destroySet->add(this);
   unlockLibrary();
-  try {
-    destroyContents();
-    destroySet->add(this);
-  } catch (...) {
-    // A failed destruction must not leave its set for the next one to collect into.
-    if (outermost) {
-      delete destroySet;
-      destroySet = nullptr;
-    }
-    throw;
-  }
   if (!outermost) return;
   DestroySet* set = destroySet;
+  try {
+    // Releasing the contents of one object may collect more: the walk goes on to the end.
+    for (size_t i = 0; i < set->order.size(); ++i) set->order[i]->destroyContents();
+  } catch (...) {
+    // A failed destruction must not leave its set for the next one to collect into.
+    delete set;
+    destroySet = nullptr;
+    throw;
+  }
   destroySet = nullptr;
-  for (Object* ob : set->order) delete ob;
+  // The parts go before the objects that held them, as a recursive walk would delete them.
+  for (size_t i = set->order.size(); i-- > 0;) delete set->order[i];
   delete set;
 }
 
@@ -335,9 +340,15 @@ bool Object::operator<=(const char* text) const { return *this <= String(text); 
 bool Object::operator>(const char* text) const { return *this > String(text); }
 bool Object::operator>=(const char* text) const { return *this >= String(text); }
 
+// An object met again inside its own printing (a collection that holds itself) is named, not
+// printed again.
 std::ostream& operator<<(std::ostream& out, const Object& ob) {
   checkObject(&ob, "operator<<(ostream&,Object&)", 0);
-  ob.printTo(out);
+  TraversalGuard guard(Traversal::Print, &ob);
+  if (guard.reentered())
+    out << ob.className() << "(...)";
+  else
+    ob.printTo(out);
   return out;
 }
 

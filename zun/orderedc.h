@@ -68,6 +68,9 @@ class OrderedCltn : public SeqCltn {
   void checkIndex(int i, const char* op) const;
 
  private:
+  // The reader constructors' contents step, releasing the array when it fails.
+  template <typename Source>
+  void readOwnContents(Source source);
   // The position of ob by indexOf, or OBNOTFOUND naming op.
   int positionOf(const Object& ob, const char* op) const;
   // The first position holding ob itself, or -1.

@@ -2,6 +2,7 @@
 // slot order, the set operations and the reading of stored sets.
 #include "zun/set.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <istream>
 #include <ostream>
@@ -10,6 +11,7 @@
 #include "zun/nil.h"
 #include "zun/storebin.h"
 #include "zun/storetext.h"
+#include "zun/traversal.h"
 
 QOR_DEFINE_CLASS(Set, Collection, 1, QOR_READERS(Set), nullptr)
 QOR_DEFINE_CLASS(IdentSet, Set, 1, QOR_READERS(IdentSet), nullptr)
@@ -71,9 +73,11 @@ int Set::findIndex(const Object& ob) const {
   return probeFrom(static_cast<unsigned>(hashIndex(ob)), [&](const Object& member) { return matches(member, ob); });
 }
 
+// Doubling; a set of capacity 1 holds 2 members when it grows, and reSize does nothing with a
+// number not above the count, so it is asked for one more than that.
 void Set::placeAt(int i, Object* ob) {
   slots()[i] = ob;
-  if (++count_ > capacity_) reSize(2 * capacity_);
+  if (++count_ > capacity_) reSize(std::max(2 * capacity_, count_ + 1));
 }
 
 Object* Set::add(Object* ob) {
@@ -192,6 +196,8 @@ void Set::validate(const char* where) const {
 int Set::isEqual(const Object& ob) const {
   if (&ob == this) return 1;
   if (!validObject(&ob) || ob.species() != species() || ob.size() != size()) return 0;
+  TraversalGuard guard(Traversal::Equality, this, &ob);
+  if (guard.reentered()) return 0;
   const Collection& other = static_cast<const Collection&>(ob);
   Object* const* s = slots();
   for (unsigned i = 0; i <= mask_; ++i)

@@ -270,6 +270,8 @@ char escapedCharacter(std::istream& in, char c) {
     in.putback(closing);
     syntaxError(in, "\\");
   }
+  // A String ends at its first zero byte: a zero inside the text would break its length.
+  if ((code & 0xFF) == 0) syntaxError(in, "a character code other than 0");
   return static_cast<char>(code & 0xFF);
 }
 

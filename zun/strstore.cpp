@@ -1,21 +1,55 @@
 // Stored forms of String and SubString.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <istream>
 #include <ostream>
+#include <string>
 
 #include "zun/myalloc.h"
 #include "zun/storebin.h"
 #include "zun/storetext.h"
 #include "zun/substring.h"
 
+namespace {
+
+// The room a stored String had beyond its text is only a hint: a damaged size must not reserve
+// memory that the input never fills, so the room kept is bounded.
+constexpr unsigned kStoredRoomLimit = 4096;
+
+unsigned boundedAllocation(uint64_t stored, unsigned length) {
+  const uint64_t least = uint64_t{length} + 1;
+  return static_cast<unsigned>(std::max(least, std::min(stored, least + kStoredRoomLimit)));
+}
+
+// The bytes of a binary String (its text and terminator) are read in pieces, so that a stored
+// length beyond what the descriptor holds ends in a read error before much is allocated.
+constexpr unsigned kReadPiece = 65536;
+
+std::string readStoredBytes(int* fd, uint64_t count) {
+  std::string bytes;
+  while (bytes.size() < count) {
+    const size_t at = bytes.size();
+    const unsigned piece = static_cast<unsigned>(std::min<uint64_t>(count - at, kReadPiece));
+    bytes.resize(at + piece);
+    readBinBytes(fd, &bytes[at], piece);
+  }
+  return bytes;
+}
+
+}  // namespace
+
 String::String(std::istream& in, String& where) : Object(in, where), characters_(nullptr), length_(0), allocated_(0) {
   unsigned long length = 0, allocated = 0;
   in >> length >> allocated;
-  unsigned capacity = static_cast<unsigned>(allocated);
+  // The quoted text grows the block when it is longer than the first size.
+  unsigned capacity = static_cast<unsigned>(std::max(1ul, std::min<unsigned long>(allocated, kStoredRoomLimit)));
   unsigned read = 0;
-  // The quoted text grows the block when it is longer than the stored size promised.
   characters_ = readEscapedString(in, capacity, read);
   length_ = read;
   allocated_ = capacity;
+  const unsigned kept = boundedAllocation(allocated, read);
+  if (kept != capacity) setAllocated(kept);
 }
 
 String::String(int* fd, String& where) : Object(fd, where), characters_(nullptr), length_(0), allocated_(0) {
@@ -25,17 +59,17 @@ String::String(int* fd, String& where) : Object(fd, where), characters_(nullptr)
   // A block smaller than its text and terminator would be overrun by the characters that follow.
   if (length == 0xFFFFFFFFu || allocated < length + 1)
     ExceptionAction(READBINERR, FATAL_SEVERITY, "String record: allocated size below length + 1");
-  char* block = static_cast<char*>(myalloc(allocated));
-  try {
-    readBinBytes(fd, block, length + 1);
-  } catch (...) {
-    myfree(block);
-    throw;
-  }
+  const std::string bytes = readStoredBytes(fd, uint64_t{length} + 1);
+  // A String ends at its first zero byte: a zero inside the text would break its length.
+  if (std::memchr(bytes.data(), '\0', length) != nullptr)
+    ExceptionAction(READBINERR, FATAL_SEVERITY, "String record: a zero byte inside the text");
+  const unsigned kept = boundedAllocation(allocated, length);
+  char* block = static_cast<char*>(myalloc(kept));
+  std::memcpy(block, bytes.data(), length);
   block[length] = '\0';
   characters_ = block;
   length_ = length;
-  allocated_ = allocated;
+  allocated_ = kept;
 }
 
 void String::storer(std::ostream& out) const {

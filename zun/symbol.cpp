@@ -142,6 +142,8 @@ void Symbol::takeReadString(Object* read, bool readHere) {
   if (member != text) {
     replaceReadObject(text, member);
     delete text;
+  } else {
+    keepReadObject(text);
   }
   name_ = static_cast<String*>(member);
 }

@@ -17,4 +17,9 @@ struct Pair : Object {
   Pair(int* fd, Pair& where);
   void storer(std::ostream& out) const override;
   void storer(int* fd) const override;
+  // Both fields are owned in a deep destruction.
+  void destroyContents() override {
+    first->destroyDeep();
+    second->destroyDeep();
+  }
 };

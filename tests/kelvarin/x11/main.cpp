@@ -11,6 +11,12 @@
 #include "tests/kelvarin/kelvarin_test_start.h"
 #include "tests/platform/x11_xvfb.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// The font library's caches live until its own clean-up at exit, after the leak check that
+// runs when the tests end.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+#endif
+
 int userMain(int, char**) {
   std::fprintf(stderr, "userMain called in the toolkit's X11 tests\n");
   std::abort();

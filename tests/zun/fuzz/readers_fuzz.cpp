@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "zun/collection.h"
+#include "zun/iterator.h"
 #include "zun/library.h"
 #include "zun/qorexcep.h"
 #include "zun/storebin.h"
@@ -19,10 +21,15 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 namespace {
 
+// An iterator does not own its collection: the graph read under it is the reader's to delete.
+void destroyRead(Object* ob) {
+  if (ob->isMemberOf(class_Iterator)) const_cast<Collection&>(static_cast<Iterator*>(ob)->collection()).destroyDeep();
+  ob->destroyDeep();
+}
+
 void readAsText(const uint8_t* data, size_t size) {
   String error;
-  Object* ob = tryReadText(error, reinterpret_cast<const char*>(data), static_cast<int>(size), "");
-  ob->destroyDeep();
+  destroyRead(tryReadText(error, reinterpret_cast<const char*>(data), static_cast<int>(size), ""));
 }
 
 void readAsBinary(const uint8_t* data, size_t size) {
@@ -30,11 +37,9 @@ void readAsBinary(const uint8_t* data, size_t size) {
   if (fd < 0) return;
   if (write(fd, data, size) == static_cast<ssize_t>(size) && lseek(fd, 0, SEEK_SET) == 0) {
     try {
-      Object* ob = readBinary(&fd, "");
-      ob->destroyDeep();
+      destroyRead(readBinary(&fd, ""));
     } catch (QorException* e) {
       delete e;
-      clearReadTables();
     }
   }
   close(fd);
