@@ -208,9 +208,6 @@ void FormDialog::manage() {
   form_->manage();
   form_->moveTo(2, 2);
   const int fw = form_->width(), fh = form_->height();
-  // Laying out for the natural size keeps each child's own width, and the separator has none: it
-  // spans the form between its two offsets from the first show on, not only after a resize.
-  if (separator_) separator_->setWidth(std::max(fw - 4, 1));
   const CppWidget* buttons[] = {ok_, cancel_, help_};
   const int lowest = lowestEdge(form_, buttons, 3);
   int width = fw + 4, height = fh + 4;
@@ -236,6 +233,10 @@ void FormDialog::manage() {
   at = onScreen(at, width, height);
   SetWindowPos(dialogWindow_, nullptr, at.x, at.y, width, height, kPlaceFlags);
   setManaged(1);
+  // The form fills the client area from the first show on, as after a resize: fields tied to the
+  // right edge reach it, and the button row spreads over the whole width.
+  GetClientRect(dialogWindow_, &client);
+  relayout(client.right, client.bottom);
 }
 
 CppComposite* FormDialog::parentTopLevel() {

@@ -7,11 +7,12 @@ QOR_DEFINE_CLASS(ListDialog, FormDialog, 1, QOR_READERS(ListDialog), nullptr)
 
 ListDialog::ListDialog(CppWidget* parent, const char* name) : FormDialog(parent, name) {
   CppViewport* view = new CppViewport(this, "view", 1);
+  // The list first: attaching places the viewport, which places its child.
+  list_ = new CppList(view, "list", 1, 1);
   attachHoriz(this, view, 4);
   attachHoriz(view, this, 4);
   attachVert(this, view, 4);
   attachVert(view, this, buttonAreaHeight());
-  list_ = new CppList(view, "list", 1, 1);
   addCallbackOn(list_, ListCback, &ListDialog::selectionChanged, nil);
   addCallbackOn(list_, ListDoubleClick, &ListDialog::doubleClicked, nil);
   createButtons(1);

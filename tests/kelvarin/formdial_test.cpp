@@ -29,7 +29,10 @@ class FormDialogs : public ::testing::Test {
     drain();
     firedReasons().clear();
   }
-  void TearDown() override { delete top_; }
+  void TearDown() override {
+    delete top_;
+    EXPECT_EQ(err_.text(), "") << "nothing on the error stream";
+  }
 
   // A dialog with one text field above the button row.
   FormDialog* withField(LineText** field) {
@@ -56,6 +59,7 @@ class FormDialogs : public ::testing::Test {
     return r;
   }
 
+  ErrCapture err_;
   CppTopLevel* top_ = new CppTopLevel("form dialog tests");
 };
 
@@ -146,7 +150,9 @@ TEST_F(FormDialogs, ADialogWithoutButtonsWrapsItsFormWithTwoPixels) {
   const RECT c = client(dialog.dialogWindow());
   EXPECT_EQ(c.right, 108);
   EXPECT_EQ(c.bottom, 58);
-  EXPECT_EQ(rectOf(dialog.form()).width, 100);
+  // Laid out against the client area at once, as after a resize.
+  EXPECT_EQ(rectOf(dialog.form()).width, c.right - 4);
+  EXPECT_EQ(rectOf(dialog.form()).height, c.bottom - 4);
   POINT formAt{0, 0};
   MapWindowPoints(dialog.form()->getHWnd(), dialog.dialogWindow(), &formAt, 1);
   EXPECT_EQ(formAt.x, 2);
@@ -168,7 +174,8 @@ TEST_F(FormDialogs, TheButtonRowSitsUnderTheContent) {
   const Rect form = rectOf(dialog->form());
   const RECT c = client(dialog->dialogWindow());
   EXPECT_GE(c.right, 3 * bw + 32 + 4);
-  EXPECT_EQ(c.right, form.width + 8);
+  EXPECT_EQ(form.width, c.right - 4);
+  EXPECT_EQ(form.height, c.bottom - 4);
   const int row = form.height - 8 - bh;
   EXPECT_EQ(rectOf(dialog->okButton()), (Rect{8, row, bw, bh}));
   EXPECT_EQ(rectOf(dialog->helpButton()), (Rect{form.width - 8 - bw, row, bw, bh}));
@@ -180,10 +187,9 @@ TEST_F(FormDialogs, TheButtonRowSitsUnderTheContent) {
   EXPECT_EQ(line.y, form.height - bh - 18);
   EXPECT_EQ(line.height, 2);
   EXPECT_EQ(line.width, form.width - 4) << "the line spans the form from the first show";
-  // The separator is the lowest content widget: the client area keeps room for a row below it.
-  EXPECT_EQ(c.bottom, std::max(form.height + 4, line.y + line.height + bh + 22) + 4);
   const Rect text = rectOf(field);
   EXPECT_LE(text.y + text.height, line.y) << "the content stays above the separator";
+  EXPECT_EQ(text.x + text.width, form.width - 4) << "the field reaches the right edge from the first show";
   delete dialog;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "kelvarin/command.h"
+#include "kelvarin/form.h"
 #include "kelvarin_fixture.h"
 #include "zun/error.h"
 #include "zun/orderedc.h"
@@ -25,7 +26,10 @@ class ListDialogs : public ::testing::Test {
     for (const Symbol* s : {&ListCback, &OkButtonPressed, &CancelButtonPressed})
       dialog_->addCallback(*s, recordReason, nil);
   }
-  void TearDown() override { delete top_; }
+  void TearDown() override {
+    delete top_;
+    EXPECT_EQ(err_.text(), "") << "nothing on the error stream, from building the dialog on";
+  }
 
   void fill(const std::vector<const char*>& texts) {
     OrderedCltn items;
@@ -34,6 +38,7 @@ class ListDialogs : public ::testing::Test {
     items.deleteContents();
   }
 
+  ErrCapture err_;
   CppTopLevel* top_ = new CppTopLevel("list dialog tests");
   ListDialog* dialog_ = nullptr;
 };
@@ -80,11 +85,21 @@ TEST_F(ListDialogs, FillingSelectsTheFirstEntryAndSizeCountsEntries) {
   dialog_->removeLast();
   EXPECT_EQ(dialog_->size(), 3u);
   EXPECT_STREQ(dialog_->itemAt(0)->chars(), "zero");
-  // The list sits in the form above the button row.
+  // The list fills the form above the button row from the first show on, 4 pixels in from its
+  // edges: a resize to the same size moves nothing.
   dialog_->manage();
-  EXPECT_EQ(rectOf(dialog_->list()).x, 4);
-  EXPECT_EQ(rectOf(dialog_->list()).y, 4);
-  EXPECT_LE(rectOf(dialog_->list()).y + rectOf(dialog_->list()).height, rectOf(dialog_->okButton()).y);
+  const Rect list = rectOf(dialog_->list());
+  EXPECT_EQ(list.x, 4);
+  EXPECT_EQ(list.y, 4);
+  EXPECT_EQ(list.x + list.width, rectOf(dialog_->form()).width - 4);
+  EXPECT_LE(list.y + list.height, rectOf(dialog_->okButton()).y);
+  RECT window{};
+  GetWindowRect(dialog_->dialogWindow(), &window);
+  wintest::resizeWindow(dialog_->dialogWindow(), window.right - window.left + 1, window.bottom - window.top + 1);
+  drain();
+  wintest::resizeWindow(dialog_->dialogWindow(), window.right - window.left, window.bottom - window.top);
+  drain();
+  EXPECT_EQ(rectOf(dialog_->list()), list);
 }
 
 int deleteTheDialog(Cback& cb) {

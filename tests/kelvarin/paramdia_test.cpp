@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "kelvarin/command.h"
+#include "kelvarin/form.h"
 #include "kelvarin/label.h"
 #include "kelvarin/text.h"
 #include "kelvarin_fixture.h"
@@ -35,14 +36,17 @@ struct Strings : OrderedCltn {
 
 class ParamDialogs : public ::testing::Test {
  protected:
-  void TearDown() override { delete top_; }
+  void TearDown() override {
+    delete top_;
+    EXPECT_EQ(err_.text(), "") << "nothing on the error stream";
+  }
 
-  ParamDialog* make(const Texts& labels, const Texts& values) {
+  ParamDialog* make(const Texts& labels, const Texts& values, bool managed = true) {
     ParamDialog* dialog = new ParamDialog(top_, "Parameters");
     Strings l(labels), v(values);
     dialog->addFields(l, v);
     dialog->createButtons(1);
-    dialog->manage();
+    if (managed) dialog->manage();
     return dialog;
   }
   static Texts names(OrderedCltn& widgets) {
@@ -53,6 +57,7 @@ class ParamDialogs : public ::testing::Test {
   }
   static Rect at(OrderedCltn& widgets, int i) { return rectOf(static_cast<CppWidget*>(widgets.atIndex(i))); }
 
+  ErrCapture err_;
   CppTopLevel* top_ = new CppTopLevel("parameter tests");
 };
 
@@ -103,12 +108,15 @@ TEST_F(ParamDialogs, AHeadingStandsAboveTheRows) {
 }
 
 TEST_F(ParamDialogs, ALoneHeadingStandsOverAColumnOfFields) {
-  ParamDialog* dialog = make({"Events"}, {"a", "b", "c"});
+  ParamDialog* dialog = make({"Events"}, {"a", "b", "c"}, false);
   OrderedCltn& fields = dialog->getValWidgets();
   ASSERT_EQ(fields.size(), 3u);
+  // Centred over the fields' own width; the first show then stretches the fields.
+  const int fieldWidth = at(fields, 0).width;
+  dialog->manage();
   const Rect heading = at(dialog->getLabWidgets(), 0);
   EXPECT_EQ(heading.y, 4);
-  EXPECT_EQ(heading.x, std::max(4, (at(fields, 0).width - heading.width) / 2));
+  EXPECT_EQ(heading.x, std::max(4, (fieldWidth - heading.width) / 2));
   int above = heading.y + heading.height;
   for (int k = 0; k < 3; ++k) {
     EXPECT_EQ(at(fields, k).x, 4) << k;
@@ -120,6 +128,39 @@ TEST_F(ParamDialogs, ALoneHeadingStandsOverAColumnOfFields) {
   EXPECT_EQ(textsOf(values), (Texts{"a", "b", "c"}));
   values.deleteContents();
   delete dialog;
+}
+
+// The fields reach the right edge when the dialog first shows, and a resize to the same size
+// changes nothing: the first layout is the one a resize gives.
+TEST_F(ParamDialogs, FieldsReachTheRightEdgeFromTheFirstShow) {
+  struct Case {
+    const char* what;
+    Texts labels, values;
+  };
+  const std::vector<Case> cases{
+      {"rows", {"Name", "Period of the timer"}, {"door_con", "10"}},
+      {"a heading over rows", {"Timers", "Name", "Period"}, {"door_con", "10"}},
+      {"a column under a heading", {"Events"}, {"open", "close"}},
+  };
+  for (const Case& c : cases) {
+    ParamDialog* dialog = make(c.labels, c.values);
+    const int formWidth = rectOf(dialog->form()).width;
+    OrderedCltn& fields = dialog->getValWidgets();
+    std::vector<Rect> first;
+    for (unsigned k = 0; k < fields.size(); ++k) {
+      first.push_back(at(fields, static_cast<int>(k)));
+      EXPECT_EQ(first.back().x + first.back().width, formWidth - 4) << c.what << " field " << k;
+    }
+    RECT window{};
+    GetWindowRect(dialog->dialogWindow(), &window);
+    wintest::resizeWindow(dialog->dialogWindow(), window.right - window.left + 1, window.bottom - window.top);
+    drain();
+    wintest::resizeWindow(dialog->dialogWindow(), window.right - window.left, window.bottom - window.top);
+    drain();
+    for (unsigned k = 0; k < fields.size(); ++k)
+      EXPECT_EQ(at(fields, static_cast<int>(k)), first[k]) << c.what << " field " << k;
+    delete dialog;
+  }
 }
 
 TEST_F(ParamDialogs, FieldsAreReadAndWrittenByPosition) {
