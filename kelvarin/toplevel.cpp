@@ -3,6 +3,7 @@
 
 #include "kelvarin/iconfile.h"
 #include "kelvarin/loop.h"
+#include "kelvarin/menubar.h"
 #include "zun/calldata.h"
 #include "zun/symbol.h"
 #include "zun/orderedc.h"
@@ -57,9 +58,16 @@ void CppTopLevel::createTopLevelWindow(const char* title, int style) {
   topLevels().add(this);
 }
 
+CppWidget* CppTopLevel::content() {
+  if (!hasChildList()) return nullptr;
+  for (int i = 0; i < static_cast<int>(size()); ++i)
+    if (!child(i)->isKindOf(class_MenuBar)) return child(i);
+  return nullptr;
+}
+
 void CppTopLevel::manage() {
-  if (size() == 0) return;
-  CppWidget* first = child(0);
+  CppWidget* first = content();
+  if (!first) return;
   first->manage();
   int x, y, w, h;
   first->widgetRect(x, y, w, h);
@@ -72,6 +80,10 @@ void CppTopLevel::manage() {
   const int frameHeight = (window.bottom - window.top) - client.bottom;
   first->moveTo(1, 1);
   CppWidget::resize(w + frameWidth + 2, h + frameHeight + 5);
+  // Laid out against the client area as on every later resize: what is tied to the content's far
+  // edges reaches them from the first show on.
+  GetClientRect(getHWnd(), &client);
+  first->resize(client.right - 2, client.bottom - 2);
 }
 
 void CppTopLevel::realize() {

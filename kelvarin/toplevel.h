@@ -28,8 +28,10 @@ class CppTopLevel : public CppShell {
   KELVARIN_READERS(CppTopLevel, CppShell)
   ~CppTopLevel() override;
 
-  // Sizes the window around its first child, which sits at (1, 1).
+  // Sizes the window around its content, which sits at (1, 1).
   void manage() override;
+  // The first child that is not the menu bar, whatever was made first; null when there is none.
+  CppWidget* content();
   // Lays out once; the main window is also shown and raised.
   void realize();
   void show();

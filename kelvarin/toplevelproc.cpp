@@ -81,7 +81,7 @@ LRESULT CppTopLevel::onSize(const WidgetMessage& m) {
     SetWindowTextA(getHWnd(), iconName().chars());
   } else if (isManaged()) {
     SetWindowTextA(getHWnd(), getTitle().chars());
-    if (hasChildList() && size() > 0) child(0)->resize(LOWORD(lParam) - 2, HIWORD(lParam) - 2);
+    if (CppWidget* c = content()) c->resize(LOWORD(lParam) - 2, HIWORD(lParam) - 2);
     InvalidateRect(getHWnd(), nullptr, TRUE);
     UpdateWindow(getHWnd());
   }

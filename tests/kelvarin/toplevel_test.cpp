@@ -2,6 +2,9 @@
 #include <string>
 #include <vector>
 
+#include "kelvarin/form.h"
+#include "kelvarin/menubar.h"
+#include "kelvarin/pulldown.h"
 #include "kelvarin_fixture.h"
 #include "platform/message/trace.h"
 #include "zun/calldata.h"
@@ -156,6 +159,40 @@ TEST_F(TopLevel, ManageSizesTheWindowAroundItsFirstChild) {
   EXPECT_EQ(child->x(), 1);
   EXPECT_EQ(child->y(), 1);
   delete shell;
+}
+
+// The menu bar is a child too, but never the content: the order in which the two are made does not
+// change the window.
+TEST_F(TopLevel, ManageSizesTheWindowAroundItsContentWhetherTheMenuBarCameFirstOrLast) {
+  for (bool barFirst : {true, false}) {
+    SCOPED_TRACE(barFirst ? "menu bar first" : "menu bar last");
+    CppTopLevel* shell = new CppTopLevel("with a menu bar");
+    const auto addBar = [&] {
+      MenuBar* bar = new MenuBar(shell, "MenuBar", 0);
+      PulldownMenu* file = new PulldownMenu(bar, "FileMenu", String());
+      bar->addPulldown(file, String("&File"));
+      file->addButton(String("Open..."));
+    };
+    if (barFirst) addBar();
+    CppForm* form = new CppForm(shell, "form", 0);
+    Pane* wide = new Pane(form, "wide", 300, 150);
+    Pane* narrow = new Pane(form, "narrow", 100, 50);
+    form->attachVert(wide, narrow, 0);
+    form->attachHoriz(narrow, form, 0);
+    if (!barFirst) addBar();
+    shell->realize();
+    EXPECT_EQ(shell->content(), form);
+    RECT window{}, client{};
+    GetWindowRect(shell->getHWnd(), &window);
+    GetClientRect(shell->getHWnd(), &client);
+    EXPECT_EQ(client.right, 300 + 2);
+    EXPECT_EQ(client.bottom, 200 + 5);
+    EXPECT_GT((window.bottom - window.top) - client.bottom, GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYMENU))
+        << "the frame holds the caption and the menu bar";
+    EXPECT_EQ(rectOf(form), (Rect{1, 1, client.right - 2, client.bottom - 2})) << "laid out as after a resize";
+    EXPECT_EQ(rectOf(narrow).width, 300) << "tied to the right edge, it reaches it at once";
+    delete shell;
+  }
 }
 
 TEST_F(TopLevel, FirstChildFollowsTheClientAreaOnceManaged) {
