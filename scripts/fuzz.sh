@@ -15,11 +15,14 @@ mkdir "$work/corpus"
 cp tests/zun/fuzz/corpus/* "$work/corpus"/
 build/fuzz/tests/zun/fuzz/readers_fuzz_seeds "$work/corpus" "$work/readers.dict"
 # The memory limits are set here, not left to libFuzzer's defaults: no single input may make the
-# readers allocate more than 512 MB at once, or the process hold more than 2 GB.
-if ! build/fuzz/tests/zun/fuzz/readers_fuzz -runs="$runs" -seed=1 -max_len=4096 -timeout=10 \
+# readers allocate more than 512 MB at once, or the process hold more than 2 GB. The target checks
+# itself that a failed read frees what it built; the exit-time leak check is off, since a graph
+# read whole may hold objects that only a non-owning view refers to.
+if ! ASAN_OPTIONS=detect_leaks=0 build/fuzz/tests/zun/fuzz/readers_fuzz -runs="$runs" -seed=1 -max_len=4096 -timeout=10 \
   -rss_limit_mb=2048 -malloc_limit_mb=512 -detect_leaks=0 -dict="$work/readers.dict" \
   -artifact_prefix="$work/" "$work/corpus" >"$work/log" 2>&1; then
   cat "$work/log"
+  cp "$work/log" "${FUZZ_LOG:-/dev/null}"
   for artifact in "$work"/crash-* "$work"/leak-* "$work"/oom-* "$work"/timeout-* "$work"/slow-unit-*; do
     [ -e "$artifact" ] && { echo "== $artifact"; od -c "$artifact" | head -n 40; }
   done

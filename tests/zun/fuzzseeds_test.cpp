@@ -5,6 +5,8 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
 #include "raised.h"
@@ -15,12 +17,15 @@
 #include "zun/orderedc.h"
 #include "zun/storebin.h"
 #include "zun/storetext.h"
+#include "zun/substring.h"
 
 namespace {
 
-// An iterator does not own its collection: the graph read under it is the reader's to delete.
+// An iterator does not own its collection, nor a SubString its String: what a root of these
+// classes was read with is the reader's to delete.
 void destroyRead(Object* ob) {
   if (ob->isMemberOf(class_Iterator)) const_cast<Collection&>(static_cast<Iterator*>(ob)->collection()).destroyDeep();
+  if (ob->isMemberOf(class_SubString)) delete &static_cast<SubString*>(ob)->string();
   ob->destroyDeep();
 }
 
@@ -43,8 +48,20 @@ Object* readSeed(const std::string& input) {
   }
 }
 
+// The seeds written from the classes, and the ones kept in git.
+std::vector<FuzzSeed> allSeeds() {
+  std::vector<FuzzSeed> seeds = fuzzSeeds();
+  for (const auto& file : std::filesystem::directory_iterator(QOR_FUZZ_CORPUS)) {
+    std::ifstream in(file.path(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    seeds.push_back({file.path().filename().string(), bytes.str()});
+  }
+  return seeds;
+}
+
 TEST(FuzzSeeds, EachReachesItsReadersAndLeavesNothingBehind) {
-  const std::vector<FuzzSeed> seeds = fuzzSeeds();
+  const std::vector<FuzzSeed> seeds = allSeeds();
   for (const FuzzSeed& seed : seeds) {
     // A first read makes what lives on (interned texts, the error state's blocks).
     raisedBy([&] { destroyRead(readSeed(seed.input)); });
