@@ -137,7 +137,7 @@ namespace {
 class NestingLevel {
  public:
   explicit NestingLevel(ReadTables* tables) : tables_(tables) {
-    if (tables_->depth >= ReadTables::kNestingLimit || stackNearlyFull())
+    if (tables_->depth >= ReadTables::kNestingLimit || (tables_->depth >= kStackCheckDepth && stackNearlyFull()))
       ExceptionAction(RDFAIL, ERROR_SEVERITY, "records nested too deep");
     ++tables_->depth;
   }

@@ -7,6 +7,9 @@
 
 // The room a deep operation keeps for raising its error and unwinding.
 inline constexpr size_t kStackReserve = 512 * 1024;
+// Fewer levels than this of a recursive operation cannot use up that room: the shallow calls,
+// which are nearly all, skip the look at the stack.
+inline constexpr unsigned kStackCheckDepth = 64;
 
 // Whether less than `reserve` bytes of the calling thread's stack lie below the caller.
 bool stackNearlyFull(size_t reserve = kStackReserve);

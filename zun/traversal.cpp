@@ -26,7 +26,7 @@ TraversalGuard::TraversalGuard(Traversal kind, const Object* ob, const Object* o
       reentered_ = true;
       return;
     }
-  if (depth == kDepthLimit || stackNearlyFull())
+  if (depth == kDepthLimit || (depth >= kStackCheckDepth && stackNearlyFull()))
     ExceptionAction(FREEFORMERR, ERROR_SEVERITY, "DEEPGRAPH", ob->className(), ": ",
                     "objects nested too deep to follow");
   steps[depth++] = {kind, ob, other};
