@@ -169,12 +169,20 @@ void X11Presenter::place(HWND handle, TopLevel& top) {
 }
 
 void X11Presenter::focusIfActive(HWND handle, TopLevel& top) {
-  if (GetActiveWindow() != handle || !top.viewable) return;
+  if (GetActiveWindow() != handle) return;
   Window* w = findWindow(handle);
   if (!w || w->minimized || isOverrideRedirect(*w)) return;
-  XRaiseWindow(connection_.display(), top.window);
-  lastFocusSerial_ = NextRequest(connection_.display());
-  XSetInputFocus(connection_.display(), top.window, RevertToParent, CurrentTime);
+  Display* d = connection_.display();
+  lastFocusSerial_ = NextRequest(d);
+  if (!top.viewable) {
+    // Focus events the server made until now are older than this activation, though the focus
+    // can only be asked for once the window is mapped: a request that does nothing marks them.
+    XNoOp(d);
+    return;
+  }
+  XRaiseWindow(d, top.window);
+  lastFocusSerial_ = NextRequest(d);
+  XSetInputFocus(d, top.window, RevertToParent, CurrentTime);
 }
 
 void X11Presenter::sync(HWND handle, TopLevel& top) {

@@ -8,10 +8,12 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include "platform/gdi/surface.h"
+#include <string>
+
 #include "platform/present/x11_presenter.h"
 #include "platform/testing.h"
 #include "platform/window/window.h"
+#include "tests/platform/x11_screenshot.h"
 #include "tests/platform/x11_xvfb.h"
 
 class X11Test : public ::testing::Test {
@@ -41,35 +43,8 @@ class X11Test : public ::testing::Test {
     x11_->roundTrip();
   }
 
-  // What the X server shows of a top level, read by the peer, as wide and high as its surface
-  // (empty when the window has none).
-  Surface screenshot(HWND window) {
-    const platform::Window* w = platform::findWindow(window);
-    if (!w || !w->surface) return Surface();
-    Surface shot(w->surface->width, w->surface->height);
-    XImage* image = XGetImage(peer_, x11_->xWindowOf(window), 0, 0, static_cast<unsigned>(shot.width),
-                              static_cast<unsigned>(shot.height), AllPlanes, ZPixmap);
-    if (!image) return Surface();
-    for (int y = 0; y < shot.height; ++y)
-      for (int x = 0; x < shot.width; ++x) shot.at(x, y) = static_cast<uint32_t>(XGetPixel(image, x, y) & 0xFFFFFF);
-    XDestroyImage(image);
-    return shot;
-  }
-
-  // Pixels where the screenshot differs from the window's surface, and the first of them.
-  std::string differences(HWND window) {
-    const platform::Window* w = platform::findWindow(window);
-    if (!w || !w->surface) return "no window";
-    const Surface shot = screenshot(window);
-    const Surface& surface = *w->surface;
-    if (shot.width != surface.width || shot.height != surface.height) return "no screenshot";
-    int different = 0, firstX = -1, firstY = -1;
-    for (int y = 0; y < surface.height; ++y)
-      for (int x = 0; x < surface.width; ++x)
-        if (shot.at(x, y) != surface.at(x, y) && different++ == 0) firstX = x, firstY = y;
-    if (different == 0) return "";
-    return std::to_string(different) + " differ, first at " + std::to_string(firstX) + "," + std::to_string(firstY);
-  }
+  Surface screenshot(HWND window) { return x11test::screenshot(peer_, *x11_, window); }
+  std::string differences(HWND window) { return x11test::differences(peer_, *x11_, window); }
 
   platform::X11Presenter* x11_ = nullptr;
   Display* peer_ = nullptr;

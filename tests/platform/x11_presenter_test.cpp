@@ -8,7 +8,6 @@
 #include <X11/keysym.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -99,12 +98,6 @@ TEST_F(X11Test, ScreenshotOfTheWindowEqualsItsSurface) {
   EXPECT_EQ(surface.at(surface.width / 2, 10), 0x000080u);
 }
 
-// Where a reviewer finds the screenshots the tests write: $QOR_SCREENSHOT_DIR or the test's temporary directory.
-std::string screenshotPath(const char* name) {
-  const char* dir = std::getenv("QOR_SCREENSHOT_DIR");
-  return (dir ? std::string(dir) + "/" : ::testing::TempDir()) + name;
-}
-
 // The user clicks into an edit, types, and presses a button, all through the X server.
 TEST_F(X11Test, ControlsTakeTheUsersClickAndKeysAndShowTheirPixels) {
   HWND form = showRecorder("Controls", 60, 40);
@@ -144,7 +137,7 @@ TEST_F(X11Test, ControlsTakeTheUsersClickAndKeysAndShowTheirPixels) {
 
   EXPECT_EQ(differences(form), "");
   const Surface shot = screenshot(form);
-  const std::string path = screenshotPath("x11_controls_screenshot.png");
+  const std::string path = x11test::screenshotPath("x11_controls_screenshot.png");
   ASSERT_TRUE(writeSurfacePng(shot, path.c_str()));
   std::printf("X11 controls screenshot: %s\n", path.c_str());
   // The typed text is really on the screen, not just equal in both places.
@@ -252,6 +245,20 @@ TEST_F(X11Test, FocusAskedForTwoWindowsInOneStepSettlesOnTheLast) {
     XGetInputFocus(peer_, &focused, &revert);
     EXPECT_EQ(focused, x11_->xWindowOf(second));
   }
+}
+
+// A window shown while the server still answers an earlier focus request becomes active before it
+// can take the focus: that answer must not activate and raise the earlier window over it.
+TEST_F(X11Test, AWindowShownWhileAFocusRequestIsInFlightStaysActiveAndOnTop) {
+  HWND first = showRecorder("First", 40, 40), second = showRecorder("Second", 80, 80);
+  settle();
+  SetActiveWindow(first);
+  HWND third = showRecorder("Third", 60, 60);
+  settle();
+  settle();
+  EXPECT_EQ(GetActiveWindow(), third);
+  EXPECT_EQ(differences(third), "") << "covered by another window";
+  EXPECT_TRUE(IsWindow(second));
 }
 
 TEST_F(X11Test, WindowManagerCloseRequestIsSysCommandClose) {
