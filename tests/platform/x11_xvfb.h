@@ -4,7 +4,7 @@
 #include <X11/Xlib.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -20,11 +20,12 @@ class PrivateXvfb {
  public:
   // Tries :90 to :99; `name()` stays empty (and `problem()` says why) when Xvfb is missing or none starts.
   PrivateXvfb() {
-    if (!onPath("Xvfb")) {
+    const std::string program = findOnPath("Xvfb");
+    if (program.empty()) {
       problem_ = "Xvfb is not installed (apt package xvfb)";
       return;
     }
-    for (int number = 90; number <= 99 && name_.empty(); ++number) tryStart(number);
+    for (int number = 90; number <= 99 && name_.empty(); ++number) tryStart(program, number);
     if (name_.empty()) problem_ = "no private Xvfb display could be started on :90 to :99";
   }
   ~PrivateXvfb() { stop(); }
@@ -35,32 +36,42 @@ class PrivateXvfb {
   const std::string& problem() const { return problem_; }
 
  private:
-  static bool onPath(const std::string& program) {
+  // The program's full path from PATH, empty when it is not there.
+  static std::string findOnPath(const std::string& program) {
     const char* path = std::getenv("PATH");
     std::string dirs = path ? path : "/usr/bin:/bin";
     size_t start = 0;
     while (start <= dirs.size()) {
       size_t end = dirs.find(':', start);
       if (end == std::string::npos) end = dirs.size();
-      if (access((dirs.substr(start, end - start) + "/" + program).c_str(), X_OK) == 0) return true;
+      const std::string candidate = dirs.substr(start, end - start) + "/" + program;
+      if (access(candidate.c_str(), X_OK) == 0) return candidate;
       start = end + 1;
     }
-    return false;
+    return std::string();
   }
 
-  void tryStart(int number) {
+  void tryStart(const std::string& program, int number) {
     const std::string display = ":" + std::to_string(number);
     if (access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) == 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     // -noreset: the server must not restart (refusing connections meanwhile) when its last client leaves.
     const char* argv[] = {"Xvfb", display.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset", nullptr};
-    pid_t pid = 0;
-    const int failed = posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (failed) return;
+    const pid_t parent = getpid();
+    const pid_t pid = fork();
+    if (pid < 0) return;
+    if (pid == 0) {
+      // The server ends with the test program however that ends (a crash, _exit, a kill), so that
+      // no server outlives it and holds a display number.
+      prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (getppid() != parent) _exit(127);
+      const int null = open("/dev/null", O_WRONLY);
+      if (null >= 0) {
+        dup2(null, 1);
+        dup2(null, 2);
+      }
+      execve(program.c_str(), const_cast<char**>(argv), environ);
+      _exit(127);
+    }
     // The server needs a moment to come up: bounded retries, giving up if it exits.
     for (int attempt = 0; attempt < 200; ++attempt) {
       int status = 0;
