@@ -94,7 +94,8 @@ Object* ReadTables::objectAt(long n) const {
   if (n < 0 || n >= static_cast<long>(objects.size()))
     ExceptionAction(INDEXRANGE, ERROR_SEVERITY, "OrderedCltn", "at", static_cast<int>(n));
   Object* ob = objects[static_cast<size_t>(n)];
-  if (origins[static_cast<size_t>(n)] == kEmbedded)
+  const Origin origin = origins[static_cast<size_t>(n)];
+  if (origin == kEmbedded || (origin == kAdopted && !adoptedReferable))
     ExceptionAction(RDREFERR, ERROR_SEVERITY, ob->className(), static_cast<int>(n));
   return ob;
 }
@@ -115,15 +116,21 @@ void replaceReadObject(Object* old, Object* replacement) {
   for (size_t i = 0; i < readTables->objects.size(); ++i)
     if (readTables->objects[i] == old) {
       readTables->objects[i] = replacement;
-      readTables->origins[i] = ReadTables::kForeign;
+      readTables->origins[i] = ReadTables::kAdopted;
     }
 }
 
 void keepReadObject(Object* ob) {
   QOR_ASSERT_TEXT(readTables != nullptr, "validObject(readObjTable)");
   for (size_t i = 0; i < readTables->objects.size(); ++i)
-    if (readTables->objects[i] == ob) readTables->origins[i] = ReadTables::kForeign;
+    if (readTables->objects[i] == ob) readTables->origins[i] = ReadTables::kAdopted;
 }
+
+AdoptedReferences::AdoptedReferences() : before_(ReadTables::current()->adoptedReferable) {
+  ReadTables::current()->adoptedReferable = true;
+}
+
+AdoptedReferences::~AdoptedReferences() { ReadTables::current()->adoptedReferable = before_; }
 
 void addToReadObjTrash(Object* ob) {
   QOR_ASSERT_TEXT(readTables != nullptr, "validObject(readObjTrash)");

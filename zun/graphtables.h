@@ -32,7 +32,8 @@ struct ReadTables {
   enum Origin : unsigned char {
     kBuilt,     // a block this read built: deleted when the read fails
     kEmbedded,  // a member inside another object read: never the target of a reference
-    kForeign,   // nil, the caller's object, or an object that now belongs elsewhere
+    kForeign,   // nil, the caller's object, or an object the read gave up
+    kAdopted,   // taken over by a global table (a Symbol's text): no other object may hold it
   };
   // Records nest at most this deep (far beyond any real file), and only while the stack has room.
   static constexpr unsigned kNestingLimit = 10000;
@@ -42,6 +43,8 @@ struct ReadTables {
   std::vector<const Class*> classes;
   std::vector<Object*> trash;
   unsigned depth = 0;
+  // Set while a Symbol reads its text: the one reference an adopted entry may be the target of.
+  bool adoptedReferable = false;
 
   static bool open();
   // Forgets the tables (not the objects read) and deletes the trash.
@@ -52,7 +55,8 @@ struct ReadTables {
 
   void enter(Object* ob, Origin origin);
   // Entry n as the target of a back reference: INDEXRANGE beyond the table, RDREFERR for a
-  // member embedded in another object (deep destruction would free it as a block of its own).
+  // member embedded in another object or, outside a Symbol's text, an object a global table
+  // adopted (deep destruction would free either while its owner still holds it).
   Object* objectAt(long n) const;
   // A class number 0 names no class and is refused like a number beyond the table.
   const Class* classAt(long n) const;
@@ -95,6 +99,18 @@ Object* buildReadObject(const Class* cls, Object* into, const std::function<void
 void clearReadTables();
 void replaceReadObject(Object* old, Object* replacement);
 void addToReadObjTrash(Object* ob);
-// The object read now belongs outside the read (a global table adopted it): a failed read must
-// not delete it.
+// The object read now belongs to a global table: a failed read must not delete it, and only the
+// readers that look it up there may refer to it.
 void keepReadObject(Object* ob);
+
+// While it lives, back references may reach objects that a global table adopted.
+class AdoptedReferences {
+ public:
+  AdoptedReferences();
+  ~AdoptedReferences();
+  AdoptedReferences(const AdoptedReferences&) = delete;
+  AdoptedReferences& operator=(const AdoptedReferences&) = delete;
+
+ private:
+  bool before_;
+};

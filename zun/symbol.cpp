@@ -119,12 +119,14 @@ bool builtByRead(size_t entries, const Object* read) {
 
 Symbol::Symbol(std::istream& in, Symbol& where) : Object(in, where), name_(nullptr) {
   const size_t entries = ReadTables::current()->objects.size();
+  AdoptedReferences sharedText;
   Object* read = readText(in, "String");
   takeReadString(read, builtByRead(entries, read));
 }
 
 Symbol::Symbol(int* fd, Symbol& where) : Object(fd, where), name_(nullptr) {
   const size_t entries = ReadTables::current()->objects.size();
+  AdoptedReferences sharedText;
   Object* read = readBinary(fd, "String");
   takeReadString(read, builtByRead(entries, read));
 }

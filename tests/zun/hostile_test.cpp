@@ -22,6 +22,7 @@
 #include "zun/set.h"
 #include "zun/storebin.h"
 #include "zun/storetext.h"
+#include "zun/symbol.h"
 
 namespace {
 
@@ -93,8 +94,9 @@ struct Refused {
 };
 
 TEST(HostileText, DamagedRecordsAreReadErrorsThatFreeWhatTheyBuilt) {
-  // The format ring and the error state make their blocks on first use.
+  // The format ring and the error state make their blocks on first use; a Symbol's text stays.
   failedTextRead("@5 ");
+  const Symbol known("known symbol");
   const std::string deep = records("<OrderedCltn>16 1 ") + [] {
     std::string nested;
     for (int i = 0; i < 50000; ++i) nested += "#1{16 1 ";
@@ -111,6 +113,8 @@ TEST(HostileText, DamagedRecordsAreReadErrorsThatFreeWhatTheyBuilt) {
       {"a String whose size would encode as a released block, cut short", records("<String>2 -9 \"ab"), RDEOF},
       {"a reference to an exception's message",
        records("<OrderedCltn>16 2 <QorException>27 -2 <String>1 2 \"x\"}}@3 }"), RDREFERR},
+      {"a reference to a Symbol's text, which the symbol table holds",
+       records("<OrderedCltn>16 2 <Symbol><String>12 13 \"known symbol\"}}@3 }"), RDREFERR},
       {"a reference to a rectangle's origin", records("<OrderedCltn>16 2 <FloatRect><FloatPoint>1 2 }#3{3 4 }}@3 }"),
        RDREFERR},
       {"an iterator count past its collection's end", records("<Iterator>0 2147483647 <OrderedCltn>16 1 <Integer>1 }}}"),
