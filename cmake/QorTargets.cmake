@@ -1,12 +1,15 @@
 # Helpers shared by every folder's CMakeLists.txt.
 
+# The project's own top folder, also when another project adds this one with add_subdirectory.
+cmake_path(GET CMAKE_CURRENT_LIST_DIR PARENT_PATH QOR_ROOT_DIR)
+
 # qor_library(NAME SOURCES... [LINKS deps...])
 # An object library wrapped so that every object file reaches the final link: class
 # descriptors and other static registrations live in translation units nobody references.
 function(qor_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS;SYSTEM_LINKS" ${ARGN})
   add_library(${name} OBJECT ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_include_directories(${name} PUBLIC ${QOR_ROOT_DIR})
   set_target_properties(${name} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
   if(ARG_LINKS OR ARG_SYSTEM_LINKS)
     target_link_libraries(${name} PUBLIC ${ARG_LINKS} ${ARG_SYSTEM_LINKS})
@@ -33,6 +36,24 @@ function(qor_link_closure target)
   target_link_libraries(${target} PRIVATE ${all})
 endfunction()
 
+# qor_closure_must_not_link(NAME LIBRARIES...)
+# Stops the configuration when a library in NAME's closure links one of LIBRARIES: keeps the
+# display, font and image libraries out of the layers that must run without them.
+function(qor_closure_must_not_link name)
+  get_property(closure GLOBAL PROPERTY QOR_CLOSURE_${name})
+  foreach(lib IN LISTS closure)
+    get_target_property(links ${lib} INTERFACE_LINK_LIBRARIES)
+    if(NOT links)
+      continue()
+    endif()
+    foreach(forbidden IN LISTS ARGN)
+      if(forbidden IN_LIST links)
+        message(FATAL_ERROR "${name} must not link ${forbidden}, but ${lib} under it does")
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
 # qor_test(FOLDER [OWN_MAIN] SOURCES... LINKS deps...)
 # One GoogleTest binary per source folder, registered with CTest. OWN_MAIN: the sources bring
 # their own main (for example one that starts the class library first).
@@ -48,7 +69,7 @@ function(qor_test folder)
   if(NOT ARG_OWN_MAIN)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
-  add_test(NAME ${name} COMMAND ${CMAKE_SOURCE_DIR}/scripts/run-gtest.sh $<TARGET_FILE:${name}> --gtest_brief=1)
+  add_test(NAME ${name} COMMAND ${QOR_ROOT_DIR}/scripts/run-gtest.sh $<TARGET_FILE:${name}> --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES TIMEOUT 900 ENVIRONMENT "${QOR_TEST_ENVIRONMENT}")
 endfunction()
 
@@ -57,6 +78,6 @@ endfunction()
 function(qor_unprivileged_test folder filter)
   set(name ${folder}_tests)
   add_test(NAME ${name}_unprivileged
-    COMMAND ${CMAKE_SOURCE_DIR}/scripts/run-unprivileged.sh $<TARGET_FILE:${name}> --gtest_brief=1 --gtest_filter=${filter})
+    COMMAND ${QOR_ROOT_DIR}/scripts/run-unprivileged.sh $<TARGET_FILE:${name}> --gtest_brief=1 --gtest_filter=${filter})
   set_tests_properties(${name}_unprivileged PROPERTIES TIMEOUT 300 ENVIRONMENT "${QOR_TEST_ENVIRONMENT}")
 endfunction()

@@ -1,10 +1,7 @@
-// The process entry of a Windows program on Linux (runWinMain) and FatalExit.
-#include <unistd.h>
-
-#include <cstdio>
+// The process entry of a Windows program on Linux: runWinMain.
 #include <string>
 
-#include "platform/win32/kernel.h"
+#include "platform/win32/entry.h"
 #include "platform/win32/user.h"
 
 int __argc = 0;
@@ -35,9 +32,4 @@ int runWinMain(int argc, char** argv, WinMainFunction entry) {
     if (quote) line += '"';
   }
   return entry(handleOf<HINSTANCE>(kInstanceHandle), nullptr, line.data(), SW_SHOWDEFAULT);
-}
-
-void FatalExit(int exitCode) {
-  std::fflush(nullptr);
-  _exit(exitCode);
 }

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "platform/runtime/module_reset.h"
 #include "platform/win32/user.h"
 
 namespace platform {
@@ -84,6 +85,8 @@ void resetSystemTables() {
   tables().fill();
   onSysColorsChanged();
 }
+
+const ModuleReset systemTablesReset(ResetStage::ModuleState, resetSystemTables);
 
 void setSysColor(int index, COLORREF colour) {
   if (index < 0 || index >= kSysColorCount) return;

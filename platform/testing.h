@@ -15,7 +15,10 @@ namespace wintest {
 // Puts the layer back in its first state without sending a message to the old windows: no
 // windows, application classes, timers, queued messages or input, focus, capture or open DCs; the
 // system colours and metrics, cursor and double-click time at their defaults; the virtual clock at
-// its start; the headless presenter; no idle, would-block or window hooks.
+// its start; the headless presenter; no idle, would-block or window hooks. Each module of the
+// layer registers its own part, so a test that links only the run time resets only that.
+// resetLayer, now and advanceClock need the run time alone (platform_runtime_testing); the rest
+// of this API needs the whole layer (platform_testing).
 void resetLayer();
 
 // Time (the virtual clock) and the loop.

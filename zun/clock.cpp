@@ -4,7 +4,7 @@
 #include <istream>
 #include <ostream>
 
-#include "platform/win32.h"
+#include "platform/win32/kernel.h"
 #include "zun/storebin.h"
 
 QOR_DEFINE_CLASS(Clock, Object, 1, QOR_READERS(Clock), nullptr)

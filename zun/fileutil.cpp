@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/shell/command_line.h"
-#include "platform/shell/launcher.h"
-#include "platform/win32.h"
+#include "platform/runtime/command_line.h"
+#include "platform/runtime/launcher.h"
+#include "platform/win32/files.h"
 #include "zun/collection.h"
 #include "zun/error.h"
 #include "zun/zunmisc.h"

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "platform/win32.h"
+#include "platform/win32/runtime.h"
 #include "zun/class.h"
 #include "zun/error.h"
 #include "zun/str.h"

@@ -2,7 +2,7 @@
 #include <csignal>
 #include <cstring>
 
-#include "platform/win32.h"
+#include "platform/win32/runtime.h"
 #include "zun/error.h"
 
 namespace {

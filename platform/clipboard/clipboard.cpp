@@ -4,6 +4,7 @@
 #include "platform/clipboard/global_memory.h"
 #include "platform/present/desktop_clipboard.h"
 #include "platform/present/presenter.h"
+#include "platform/runtime/module_reset.h"
 
 namespace platform {
 namespace {
@@ -38,6 +39,8 @@ void resetClipboard() {
   dropText();
   clip() = ClipboardState{};
 }
+
+const ModuleReset clipboardReset(ResetStage::ModuleState, resetClipboard);
 
 }  // namespace platform
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/runtime/module_reset.h"
 #include "platform/win32/kernel.h"
 
 namespace platform {
@@ -51,6 +52,8 @@ HGLOBAL globalFromText(const std::string& text) {
 int liveGlobalBlocks() { return static_cast<int>(table().blocks.size()); }
 
 void resetGlobalMemory() { table() = GlobalTable{}; }
+
+const ModuleReset globalMemoryReset(ResetStage::ObjectTables, resetGlobalMemory);
 
 }  // namespace platform
 

@@ -6,18 +6,18 @@
 
 #include "platform/controls/control_common.h"
 #include "platform/controls/controls.h"
+#include "platform/runtime/module_reset.h"
+#include "platform/window/window_class.h"
 
 namespace platform::controls {
 namespace {
 
 StateTable<ButtonState>& states() {
-  static StateTable<ButtonState>* table = [] {
-    auto* t = new StateTable<ButtonState>;
-    addControlReset([t] { t->clear(); });
-    return t;
-  }();
+  static auto* table = new StateTable<ButtonState>;
   return *table;
 }
+
+const ModuleReset statesReset(ResetStage::ModuleState, [] { states().clear(); });
 
 DWORD typeOf(HWND window) { return styleOf(window) & BS_TYPEMASK; }
 
@@ -304,5 +304,9 @@ LRESULT CALLBACK buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     default: return DefWindowProcA(window, message, wParam, lParam);
   }
 }
+
+namespace {
+const SystemClassRegistration buttonClass({"button", CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW, buttonProc, IDC_ARROW});
+}  // namespace
 
 }  // namespace platform::controls

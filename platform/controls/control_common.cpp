@@ -1,25 +1,7 @@
-// Notifications, colour negotiation and the reset list of the controls.
+// Notifications and colour negotiation of the controls.
 #include "platform/controls/control_common.h"
 
-#include <vector>
-
-#include "platform/controls/controls.h"
-
 namespace platform::controls {
-namespace {
-
-std::vector<std::function<void()>>& resets() {
-  static std::vector<std::function<void()>> list;
-  return list;
-}
-
-}  // namespace
-
-void addControlReset(std::function<void()> reset) { resets().push_back(std::move(reset)); }
-
-void resetControls() {
-  for (const auto& reset : resets()) reset();
-}
 
 bool notifyParent(HWND control, int code) {
   const HWND parent = GetParent(control);

@@ -2,7 +2,6 @@
 // the colours the parent chooses for a control (WM_CTLCOLOR*).
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <unordered_map>
 #include <utility>
@@ -34,9 +33,6 @@ class StateTable {
  private:
   std::unordered_map<HWND, std::unique_ptr<State>> states_;
 };
-
-// Each control module adds the function that forgets its states; the layer's reset calls them.
-void addControlReset(std::function<void()> reset);
 
 // Sends WM_COMMAND (MAKEWPARAM(id, code), the control) to the control's parent; answers whether the
 // control still exists afterwards.

@@ -1,4 +1,4 @@
-// The window procedures of the predefined control classes, as the class table registers them.
+// The window procedures of the predefined control classes.
 #pragma once
 
 #include "platform/win32.h"
@@ -10,9 +10,5 @@ LRESULT CALLBACK buttonProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 LRESULT CALLBACK editProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK listBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK scrollBarProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-// Forgets the states of every control window (the layer's reset, after the windows were dropped
-// without messages).
-void resetControls();
 
 }  // namespace platform::controls

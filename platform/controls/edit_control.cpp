@@ -14,18 +14,18 @@
 #include "platform/controls/edit_paint.h"
 #include "platform/controls/edit_view.h"
 #include "platform/controls/scroll_tracking.h"
+#include "platform/runtime/module_reset.h"
+#include "platform/window/window_class.h"
 
 namespace platform::controls {
 namespace {
 
 StateTable<EditState>& states() {
-  static StateTable<EditState>* table = [] {
-    auto* t = new StateTable<EditState>;
-    addControlReset([t] { t->clear(); });
-    return t;
-  }();
+  static auto* table = new StateTable<EditState>;
   return *table;
 }
+
+const ModuleReset statesReset(ResetStage::ModuleState, [] { states().clear(); });
 
 LRESULT onNcCreate(HWND window, WPARAM wParam, LPARAM lParam) {
   EditState& s = states().create(window, (styleOf(window) & ES_MULTILINE) != 0);
@@ -415,5 +415,9 @@ LRESULT CALLBACK editProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
     default: return DefWindowProcA(window, message, wParam, lParam);
   }
 }
+
+namespace {
+const SystemClassRegistration editClass({"edit", CS_DBLCLKS | CS_PARENTDC, editProc, IDC_IBEAM});
+}  // namespace
 
 }  // namespace platform::controls

@@ -8,18 +8,18 @@
 #include "platform/controls/controls.h"
 #include "platform/controls/listbox_state.h"
 #include "platform/controls/scroll_tracking.h"
+#include "platform/runtime/module_reset.h"
+#include "platform/window/window_class.h"
 
 namespace platform::controls {
 namespace {
 
 StateTable<ListState>& states() {
-  static StateTable<ListState>* table = [] {
-    auto* t = new StateTable<ListState>;
-    addControlReset([t] { t->clear(); });
-    return t;
-  }();
+  static auto* table = new StateTable<ListState>;
   return *table;
 }
+
+const ModuleReset statesReset(ResetStage::ModuleState, [] { states().clear(); });
 
 DWORD listStyle(const ListState& s) { return styleOf(s.window); }
 
@@ -396,5 +396,9 @@ LRESULT CALLBACK listBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     default: return DefWindowProcA(window, message, wParam, lParam);
   }
 }
+
+namespace {
+const SystemClassRegistration listBoxClass({"listbox", CS_DBLCLKS | CS_PARENTDC, listBoxProc, IDC_ARROW});
+}  // namespace
 
 }  // namespace platform::controls

@@ -6,6 +6,7 @@
 #include "platform/controls/control_common.h"
 #include "platform/controls/control_paint.h"
 #include "platform/controls/scrollbar_control.h"
+#include "platform/runtime/module_reset.h"
 #include "platform/window/hooks.h"
 #include "platform/window/nonclient.h"
 
@@ -14,13 +15,11 @@ namespace {
 
 // Not owned: the controls that hold the bars register and withdraw them.
 std::unordered_map<HWND, WindowScrollBars*>& registry() {
-  static auto* bars = [] {
-    auto* table = new std::unordered_map<HWND, WindowScrollBars*>;
-    addControlReset([table] { table->clear(); });
-    return table;
-  }();
+  static auto* bars = new std::unordered_map<HWND, WindowScrollBars*>;
   return *bars;
 }
+
+const ModuleReset registryReset(ResetStage::ModuleState, [] { registry().clear(); });
 
 WindowScrollBars* windowBarsOf(HWND window) {
   const auto it = registry().find(window);

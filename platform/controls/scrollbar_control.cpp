@@ -5,6 +5,8 @@
 #include "platform/controls/controls.h"
 #include "platform/controls/scroll_bars.h"
 #include "platform/controls/scroll_tracking.h"
+#include "platform/runtime/module_reset.h"
+#include "platform/window/window_class.h"
 
 namespace platform::controls {
 namespace {
@@ -14,13 +16,11 @@ struct ScrollBarState {
 };
 
 StateTable<ScrollBarState>& states() {
-  static StateTable<ScrollBarState>* table = [] {
-    auto* t = new StateTable<ScrollBarState>;
-    addControlReset([t] { t->clear(); });
-    return t;
-  }();
+  static auto* table = new StateTable<ScrollBarState>;
   return *table;
 }
+
+const ModuleReset statesReset(ResetStage::ModuleState, [] { states().clear(); });
 
 // Applies the change and repaints at once when asked and something changed; answers the position.
 int change(HWND window, const SCROLLINFO& info, bool redraw) {
@@ -157,5 +157,9 @@ LRESULT CALLBACK scrollBarProc(HWND window, UINT message, WPARAM wParam, LPARAM 
     default: return DefWindowProcA(window, message, wParam, lParam);
   }
 }
+
+namespace {
+const SystemClassRegistration scrollBarClass({"scrollbar", CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW, scrollBarProc, IDC_ARROW});
+}  // namespace
 
 }  // namespace platform::controls

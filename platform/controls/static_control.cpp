@@ -7,6 +7,8 @@
 #include "platform/controls/control_paint.h"
 #include "platform/controls/controls.h"
 #include "platform/controls/text_layout.h"
+#include "platform/runtime/module_reset.h"
+#include "platform/window/window_class.h"
 
 namespace platform::controls {
 namespace {
@@ -16,13 +18,11 @@ struct StaticState {
 };
 
 StateTable<StaticState>& states() {
-  static StateTable<StaticState>* table = [] {
-    auto* t = new StateTable<StaticState>;
-    addControlReset([t] { t->clear(); });
-    return t;
-  }();
+  static auto* table = new StateTable<StaticState>;
   return *table;
 }
+
+const ModuleReset statesReset(ResetStage::ModuleState, [] { states().clear(); });
 
 bool isTextStyle(DWORD type) {
   return type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT || type == SS_SIMPLE || type == SS_LEFTNOWORDWRAP;
@@ -157,5 +157,9 @@ LRESULT CALLBACK staticProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     default: return DefWindowProcA(window, message, wParam, lParam);
   }
 }
+
+namespace {
+const SystemClassRegistration staticClass({"static", CS_DBLCLKS | CS_PARENTDC, staticProc, IDC_ARROW});
+}  // namespace
 
 }  // namespace platform::controls

@@ -1,6 +1,8 @@
 // LoadCursorA for the system cursors, SetCursor and ShowCursor. Headless, the cursor is state only.
 #include "platform/input/cursor.h"
 
+#include "platform/runtime/module_reset.h"
+
 namespace platform {
 namespace {
 
@@ -30,6 +32,8 @@ int cursorId(HCURSOR handle) {
 }
 
 void resetCursor() { cursor() = CursorState{}; }
+
+const ModuleReset cursorReset(ResetStage::ModuleState, resetCursor);
 
 }  // namespace platform
 

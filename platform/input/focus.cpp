@@ -3,6 +3,7 @@
 
 #include "platform/input/mouse.h"
 #include "platform/present/presenter.h"
+#include "platform/runtime/module_reset.h"
 #include "platform/window/position.h"
 
 namespace platform {
@@ -109,6 +110,8 @@ void forgetWindow(HWND window) {
 }
 
 void resetFocus() { state() = FocusState{}; }
+
+const ModuleReset focusReset(ResetStage::ModuleState, resetFocus);
 
 }  // namespace platform
 

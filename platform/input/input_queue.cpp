@@ -1,9 +1,10 @@
 // The input queue and its retrieval by the message loop.
 #include <deque>
 
-#include "platform/clock.h"
 #include "platform/input/input.h"
 #include "platform/message/queue.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/module_reset.h"
 
 namespace platform {
 namespace {
@@ -85,5 +86,7 @@ void resetInput() {
   resetKeyboard();
   resetMouse();
 }
+
+const ModuleReset inputReset(ResetStage::ModuleState, resetInput);
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/handles.h"
+#include "platform/runtime/module_reset.h"
 
 namespace platform {
 namespace {
@@ -83,5 +84,7 @@ int liveMenuCount() { return menus().liveCount(); }
 void resetMenus() {
   menus() = HandleTable<Menu>(kFirstMenuHandle);
 }
+
+const ModuleReset menusReset(ResetStage::ObjectTables, resetMenus);
 
 }  // namespace platform

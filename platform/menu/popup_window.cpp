@@ -60,23 +60,13 @@ LRESULT CALLBACK popupProc(HWND popup, UINT message, WPARAM wParam, LPARAM lPara
   return DefWindowProcA(popup, message, wParam, lParam);
 }
 
-void ensureClass() {
-  // The layer's reset forgets system classes, so the class comes back on first use.
-  if (findWindowClass(kClassName)) return;
-  WNDCLASSA c{};
-  c.style = CS_SAVEBITS;
-  c.lpfnWndProc = popupProc;
-  c.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_MENU + 1));
-  c.lpszClassName = kClassName;
-  registerSystemClass(c);
-}
+const SystemClassRegistration popupClass({kClassName, CS_SAVEBITS, popupProc, nullptr, COLOR_MENU + 1});
 
 }  // namespace
 
 HWND openPopupWindow(HWND owner, HMENU menu, POINT at, int avoidLeft) {
   const Menu* m = findMenu(menu);
   if (!m) return nullptr;
-  ensureClass();
   auto state = std::make_unique<PopupState>();
   state->menu = menu;
   state->layout = measurePopup(*m);

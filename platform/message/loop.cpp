@@ -3,13 +3,14 @@
 
 #include <cstdio>
 
-#include "platform/clock.h"
 #include "platform/input/input.h"
 #include "platform/message/queue.h"
 #include "platform/message/timers.h"
 #include "platform/message/trace.h"
 #include "platform/paint/paint.h"
 #include "platform/present/presenter.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/module_reset.h"
 #include "platform/window/window.h"
 
 namespace platform {
@@ -122,6 +123,8 @@ void resetLoop() {
   s.idle = nullptr;
   s.wouldBlock = nullptr;
 }
+
+const ModuleReset loopReset(ResetStage::ModuleState, resetLoop);
 
 }  // namespace platform
 

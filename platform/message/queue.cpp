@@ -3,8 +3,9 @@
 
 #include <algorithm>
 
-#include "platform/clock.h"
 #include "platform/message/trace.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/module_reset.h"
 #include "platform/window/window.h"
 
 namespace platform {
@@ -45,6 +46,8 @@ void dropPostedMessagesOf(HWND window) {
 }
 
 void resetMessageQueue() { queue().posted.clear(); }
+
+const ModuleReset queueReset(ResetStage::ModuleState, resetMessageQueue);
 
 }  // namespace platform
 

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "platform/message/trace.h"
+#include "platform/runtime/module_reset.h"
 #include "platform/window/window.h"
 
 namespace platform {
@@ -27,6 +28,8 @@ void setMessageTracing(bool on) {
   trace().on = on;
   if (!on) trace().entries.clear();
 }
+
+const ModuleReset tracingReset(ResetStage::ModuleState, [] { setMessageTracing(false); });
 
 std::vector<TracedMessage> takeTracedMessages() {
   std::vector<TracedMessage> out;

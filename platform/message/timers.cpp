@@ -4,8 +4,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/clock.h"
 #include "platform/message/queue.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/module_reset.h"
 #include "platform/window/window.h"
 
 namespace platform {
@@ -98,6 +99,8 @@ void killTimersOf(HWND window) {
 int liveTimerCount() { return static_cast<int>(timers().list.size()); }
 
 void resetTimers() { timers() = Timers{}; }
+
+const ModuleReset timersReset(ResetStage::ModuleState, resetTimers);
 
 }  // namespace platform
 

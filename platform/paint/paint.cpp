@@ -7,6 +7,7 @@
 #include "platform/message/queue.h"
 #include "platform/present/presenter.h"
 #include "platform/present/screen.h"
+#include "platform/runtime/module_reset.h"
 #include "platform/window/geometry.h"
 
 namespace platform {
@@ -161,6 +162,8 @@ void releaseAllDCs() {
   for (const OpenDC& o : openDCs()) releaseSurfaceDC(o.dc);
   openDCs().clear();
 }
+
+const ModuleReset openDCsReset(ResetStage::DeviceContexts, releaseAllDCs);
 
 void surfaceChanged(HWND handle, const RECT& areaInSurface) {
   if (HWND top = topLevelOf(handle)) presenter().surfaceChanged(top, areaInSurface);

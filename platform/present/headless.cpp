@@ -1,7 +1,8 @@
 // The headless presenter and the presenter slot.
 #include "platform/present/headless.h"
 
-#include "platform/clock.h"
+#include "platform/runtime/clock.h"
+#include "platform/runtime/module_reset.h"
 
 namespace platform {
 namespace {
@@ -16,6 +17,11 @@ std::unique_ptr<Presenter>& slot() {
 Presenter& presenter() { return *slot(); }
 
 void setPresenter(std::unique_ptr<Presenter> presenter) { slot() = std::move(presenter); }
+
+namespace {
+// Tests start headless whatever presenter the last one left.
+const ModuleReset presenterReset(ResetStage::Screen, [] { setPresenter(std::make_unique<HeadlessPresenter>()); });
+}  // namespace
 
 void HeadlessPresenter::windowCreated(HWND topLevel) { presents_[topLevel] = 0; }
 

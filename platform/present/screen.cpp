@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/gdi/colour.h"
+#include "platform/runtime/module_reset.h"
 #include "platform/window/geometry.h"
 
 namespace platform {
@@ -47,5 +48,7 @@ Surface composeScreen() {
 }
 
 void resetScreen() { desktop().reset(); }
+
+const ModuleReset screenReset(ResetStage::Screen, resetScreen);
 
 }  // namespace platform

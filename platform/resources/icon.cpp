@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/handles.h"
+#include "platform/runtime/module_reset.h"
 
 namespace platform {
 namespace {
@@ -35,5 +36,7 @@ int liveIconCount() { return icons().liveCount(); }
 void resetIcons() {
   icons() = HandleTable<Icon>(kFirstIconHandle);
 }
+
+const ModuleReset iconsReset(ResetStage::ObjectTables, resetIcons);
 
 }  // namespace platform

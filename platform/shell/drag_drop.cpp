@@ -7,6 +7,7 @@
 
 #include "platform/handles.h"
 #include "platform/present/dropped_files.h"
+#include "platform/runtime/module_reset.h"
 #include "platform/win32/shell.h"
 
 namespace platform {
@@ -51,6 +52,8 @@ int liveDrops() { return drops().liveCount(); }
 void resetDrops() {
   drops() = HandleTable<Drop>(kFirstDropHandle);
 }
+
+const ModuleReset dropsReset(ResetStage::ObjectTables, resetDrops);
 
 }  // namespace platform
 

@@ -2,8 +2,8 @@
 #include <strings.h>
 #include <sys/stat.h>
 
-#include "platform/shell/command_line.h"
-#include "platform/shell/launcher.h"
+#include "platform/runtime/command_line.h"
+#include "platform/runtime/launcher.h"
 #include "platform/win32/kernel.h"
 #include "platform/win32/shell.h"
 

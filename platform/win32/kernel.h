@@ -1,4 +1,4 @@
-// KERNEL32 calls the window manager brings along: the tick, the last error, the entry and fatal exit.
+// KERNEL32 calls of the run time: the tick, the last error and the fatal exit.
 #pragma once
 
 #include "platform/win32/types.h"
@@ -28,17 +28,5 @@ void SetLastError(DWORD error);
 
 // Ends the process at once with the code: standard streams are flushed, nothing else runs.
 [[noreturn]] void FatalExit(int exitCode);
-
-// The program's entry as the toolkit writes it.
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE previousInstance, LPSTR commandLine, int showCommand);
-typedef int(WINAPI* WinMainFunction)(HINSTANCE, HINSTANCE, LPSTR, int);
-
-// What a program's main(argc, argv) calls: keeps argc and argv (as __argc and __argv), makes a
-// non-zero instance handle, joins the arguments after the program name into the command line and
-// calls `entry` with previous instance 0 and SW_SHOWDEFAULT; answers its result. A program that
-// never calls it (a test) runs with __argc 0 and no instance handle.
-int runWinMain(int argc, char** argv, WinMainFunction entry);
-extern int __argc;
-extern char** __argv;
 
 #include "platform/win32/files.h"

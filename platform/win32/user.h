@@ -1,8 +1,9 @@
 // The window-manager half of the Win32 subset: classes, windows, messages, timers, input, painting.
 #pragma once
 
-#include "platform/win32/types.h"
+#include "platform/win32/entry.h"
 #include "platform/win32/kernel.h"
+#include "platform/win32/types.h"
 
 typedef uintptr_t ULONG_PTR;
 typedef LRESULT(CALLBACK* WNDPROC)(HWND, UINT, WPARAM, LPARAM);

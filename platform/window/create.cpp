@@ -7,6 +7,7 @@
 #include "platform/message/timers.h"
 #include "platform/paint/paint.h"
 #include "platform/present/presenter.h"
+#include "platform/runtime/module_reset.h"
 #include "platform/window/geometry.h"
 #include "platform/window/hooks.h"
 #include "platform/window/position.h"
@@ -70,6 +71,8 @@ void freeWindow(HWND handle) {
 }  // namespace
 
 void resetPlacement() { creation() = Creation{}; }
+
+const ModuleReset placementReset(ResetStage::ModuleState, resetPlacement);
 
 }  // namespace platform
 

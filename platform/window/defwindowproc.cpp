@@ -5,6 +5,7 @@
 #include "platform/input/input.h"
 #include "platform/paint/paint.h"
 #include "platform/present/presenter.h"
+#include "platform/runtime/module_reset.h"
 #include "platform/win32/gdi.h"
 #include "platform/window/defwindowproc.h"
 #include "platform/window/geometry.h"
@@ -218,6 +219,8 @@ LRESULT controlColour(UINT message, WPARAM wParam) {
 }  // namespace
 
 void resetDefaultWindowProcedure() { state() = DefaultState{}; }
+
+const ModuleReset defaultProcedureReset(ResetStage::ModuleState, resetDefaultWindowProcedure);
 
 }  // namespace platform
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "platform/runtime/module_reset.h"
 #include "platform/window/hooks.h"
 
 namespace platform {
@@ -11,6 +12,8 @@ WindowHooks& windowHooks() {
   static WindowHooks hooks;
   return hooks;
 }
+
+const ModuleReset hooksReset(ResetStage::ModuleState, [] { windowHooks() = WindowHooks{}; });
 
 RECT intersection(const RECT& a, const RECT& b) {
   RECT r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};

@@ -5,6 +5,7 @@
 #include <cassert>
 
 #include "platform/handles.h"
+#include "platform/runtime/module_reset.h"
 
 namespace platform {
 namespace {
@@ -111,5 +112,7 @@ void clearWindows() {
   for (int h : handles) t.table.remove(h);
   t.topLevels.clear();
 }
+
+const ModuleReset windowsReset(ResetStage::Windows, clearWindows);
 
 }  // namespace platform

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "platform/controls/controls.h"
+#include "platform/runtime/module_reset.h"
 #include "platform/window/window.h"
 
 namespace platform {
@@ -55,25 +55,23 @@ std::shared_ptr<WindowClass>* findIn(std::vector<std::shared_ptr<WindowClass>>& 
   return nullptr;
 }
 
+// Filled during static initialisation by the modules that bring the classes.
+std::vector<SystemClass>& predefinedClasses() {
+  static std::vector<SystemClass> list;
+  return list;
+}
+
 void ClassTable::addPredefinedClasses() {
-  // The predefined classes run the procedures of platform/controls.
-  const struct {
-    const char* name;
-    UINT style;
-    WNDPROC procedure;
-    LPCSTR cursor;
-  } rows[] = {
-      {"static", CS_DBLCLKS | CS_PARENTDC, controls::staticProc, IDC_ARROW},
-      {"button", CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW, controls::buttonProc, IDC_ARROW},
-      {"edit", CS_DBLCLKS | CS_PARENTDC, controls::editProc, IDC_IBEAM},
-      {"listbox", CS_DBLCLKS | CS_PARENTDC, controls::listBoxProc, IDC_ARROW},
-      {"scrollbar", CS_DBLCLKS | CS_PARENTDC | CS_HREDRAW | CS_VREDRAW, controls::scrollBarProc, IDC_ARROW},
-  };
-  for (const auto& row : rows) {
+  // By name, so that the atoms do not depend on the order in which the modules were linked.
+  std::vector<SystemClass> classes = predefinedClasses();
+  std::sort(classes.begin(), classes.end(),
+            [](const SystemClass& a, const SystemClass& b) { return std::strcmp(a.name, b.name) < 0; });
+  for (const SystemClass& row : classes) {
     WNDCLASSA c{};
     c.style = row.style;
     c.lpfnWndProc = row.procedure;
-    c.hCursor = LoadCursorA(nullptr, row.cursor);
+    c.hCursor = row.cursor ? LoadCursorA(nullptr, row.cursor) : nullptr;
+    c.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(row.background));
     c.lpszClassName = row.name;
     system.push_back(makeClass(c, nextAtom++, true));
   }
@@ -94,13 +92,8 @@ std::shared_ptr<WindowClass> findWindowClass(LPCSTR nameOrAtom) {
   return nullptr;
 }
 
-void registerSystemClass(const WNDCLASSA& windowClass) {
-  ClassTable& t = classTable();
-  if (auto* c = findIn(t.system, windowClass.lpszClassName)) {
-    *c = makeClass(windowClass, (*c)->atom, true);
-    return;
-  }
-  t.system.push_back(makeClass(windowClass, t.nextAtom++, true));
+SystemClassRegistration::SystemClassRegistration(const SystemClass& windowClass) {
+  predefinedClasses().push_back(windowClass);
 }
 
 void resetWindowClasses() {
@@ -109,9 +102,11 @@ void resetWindowClasses() {
   t.system.clear();
   t.nextAtom = kFirstClassAtom;
   t.addPredefinedClasses();
-  // The control states of the windows just dropped go with them.
-  controls::resetControls();
 }
+
+namespace {
+const ModuleReset windowClassesReset(ResetStage::ModuleState, resetWindowClasses);
+}  // namespace
 
 }  // namespace platform
 

@@ -30,13 +30,25 @@ struct WindowClass {
 // system classes. Null when there is none.
 std::shared_ptr<WindowClass> findWindowClass(LPCSTR nameOrAtom);
 
-// Registers or replaces a predefined class. Its windows keep the class they were created with.
-// ("static", "button", "edit", "listbox" and "scrollbar" are made with the procedures of
-// platform/controls from the start, and again at every reset.)
-void registerSystemClass(const WNDCLASSA& windowClass);
+// A predefined (system) class that a module of the layer brings; the module declares one at
+// namespace scope, so the class exists wherever the module is linked, from the start and again
+// after every reset:
+//   const SystemClassRegistration staticClass({"static", CS_DBLCLKS | CS_PARENTDC, staticProc, IDC_ARROW});
+struct SystemClass {
+  const char* name;
+  UINT style;
+  WNDPROC procedure;
+  // A system cursor (IDC_...), or null for none.
+  LPCSTR cursor = nullptr;
+  // A system colour index + 1 as the class background, or 0 for none.
+  int background = 0;
+};
+class SystemClassRegistration {
+ public:
+  explicit SystemClassRegistration(const SystemClass& windowClass);
+};
 
-// Forgets every application class and puts the predefined classes back to their first state; the
-// controls forget the states of their windows (platform::controls::resetControls).
+// Forgets every application class and puts the predefined classes back to their first state.
 void resetWindowClasses();
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 // The message loop's ordering rules (section E of the catalogue) on the virtual clock, none sleeping.
 #include <chrono>
 
-#include "platform/clock.h"
+#include "platform/runtime/clock.h"
 #include "wm_test_support.h"
 
 namespace wmtest {

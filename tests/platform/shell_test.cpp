@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/shell/command_line.h"
+#include "platform/runtime/command_line.h"
 #include "tests/platform/wm_test_support.h"
 
 namespace {

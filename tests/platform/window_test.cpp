@@ -1,6 +1,7 @@
 // Window classes, creation and destruction, subclassing, owners, styles and texts.
 #include <cstring>
 
+#include "platform/runtime/clock.h"
 #include "wm_test_support.h"
 
 namespace wmtest {
@@ -39,6 +40,43 @@ TEST_F(Windows, ThePredefinedClassesExistWithoutRegistration) {
     EXPECT_NE(w, nullptr) << name;
     EXPECT_NE(GetWindowLongA(w, GWL_WNDPROC), 0) << name;
   }
+}
+
+// Every module registers its own reset: one left out would leak its state into the next test.
+TEST_F(Windows, TheResetForgetsTheStateOfEveryModule) {
+  WNDCLASSA c{};
+  c.lpfnWndProc = DefWindowProcA;
+  c.lpszClassName = "QorResetProbe";
+  ASSERT_NE(RegisterClassA(&c), 0);
+  HWND top = topLevel();
+  HWND edit = CreateWindowExA(0, "edit", "text", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, top, nullptr, nullptr, nullptr);
+  SetFocus(edit);
+  SetCapture(top);
+  SetTimer(top, 1, 100, nullptr);
+  PostMessageA(top, WM_USER, 0, 0);
+  CreateMenu();
+  GlobalAlloc(GMEM_MOVEABLE, 16);
+  wintest::setSysColor(COLOR_WINDOW, RGB(1, 2, 3));
+  wintest::advanceClock(5000);
+  SetLastError(ERROR_ACCESS_DENIED);
+
+  wintest::resetLayer();
+
+  EXPECT_EQ(wintest::liveWindowCount(), 0);
+  EXPECT_EQ(wintest::liveTimerCount(), 0);
+  EXPECT_EQ(wintest::liveMenuCount(), 0);
+  EXPECT_EQ(wintest::liveGlobalBlockCount(), 0);
+  EXPECT_EQ(GetFocus(), nullptr);
+  EXPECT_EQ(GetCapture(), nullptr);
+  MSG msg;
+  EXPECT_FALSE(PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_NE(GetSysColor(COLOR_WINDOW), RGB(1, 2, 3));
+  EXPECT_EQ(wintest::now(), platform::kVirtualClockStart);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
+  WNDCLASSA out{};
+  EXPECT_FALSE(GetClassInfoA(nullptr, "QorResetProbe", &out));
+  for (const char* predefined : {"button", "edit", "listbox", "scrollbar", "static", "#32768"})
+    EXPECT_TRUE(GetClassInfoA(nullptr, predefined, &out)) << predefined;
 }
 
 TEST_F(Windows, HandlesAreSmallPositiveIntegers) {

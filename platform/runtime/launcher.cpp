@@ -1,5 +1,7 @@
 // posix_spawnp with an argument vector: no shell ever reads the command line.
-#include "platform/shell/launcher.h"
+#include "platform/runtime/launcher.h"
+
+#include "platform/runtime/module_reset.h"
 
 #include <spawn.h>
 #include <sys/stat.h>
@@ -150,5 +152,7 @@ void resetLaunches() {
   s.recording = true;
   s.start = false;
 }
+
+const ModuleReset launchesReset(ResetStage::ModuleState, resetLaunches);
 
 }  // namespace platform

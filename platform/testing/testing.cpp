@@ -4,29 +4,18 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "platform/clipboard/clipboard.h"
-#include "platform/clipboard/global_memory.h"
-#include "platform/clock.h"
 #include "platform/gdi/colour.h"
 #include "platform/gdi/png.h"
 #include "platform/input/cursor.h"
-#include "platform/input/focus.h"
 #include "platform/input/input.h"
-#include "platform/menu/menu.h"
-#include "platform/message/queue.h"
 #include "platform/message/timers.h"
-#include "platform/paint/paint.h"
 #include "platform/present/headless.h"
 #include "platform/present/screen.h"
-#include "platform/resources/icon.h"
-#include "platform/shell/drag_drop.h"
-#include "platform/shell/launcher.h"
+#include "platform/runtime/clock.h"
 #include "platform/syscolors.h"
-#include "platform/window/defwindowproc.h"
 #include "platform/window/geometry.h"
-#include "platform/window/hooks.h"
 #include "platform/window/nonclient.h"
-#include "platform/window/position.h"
+#include "platform/window/window.h"
 #include "platform/window/window_class.h"
 
 namespace wintest {
@@ -35,37 +24,6 @@ using platform::Clock;
 using platform::findWindow;
 using platform::InputEvent;
 using platform::Window;
-
-void resetLayer() {
-  platform::releaseAllDCs();
-  platform::clearWindows();
-  platform::resetMenus();
-  platform::resetClipboard();
-  platform::resetGlobalMemory();
-  platform::resetDrops();
-  platform::resetLaunches();
-  platform::resetIcons();
-  platform::resetWindowClasses();
-  platform::resetTimers();
-  platform::resetMessageQueue();
-  platform::resetLoop();
-  platform::resetInput();
-  platform::resetFocus();
-  platform::resetCursor();
-  platform::resetDefaultWindowProcedure();
-  platform::resetPlacement();
-  platform::setMessageTracing(false);
-  platform::windowHooks() = platform::WindowHooks{};
-  platform::resetSystemTables();
-  platform::resetScreen();
-  platform::setPresenter(std::make_unique<platform::HeadlessPresenter>());
-  Clock::useVirtual(platform::kVirtualClockStart);
-  SetLastError(ERROR_SUCCESS);
-}
-
-uint64_t now() { return Clock::now(); }
-
-void advanceClock(uint64_t milliseconds) { Clock::advanceBy(milliseconds); }
 
 void runUntilIdle() {
   MSG msg;

@@ -1,5 +1,5 @@
 // The command-line splitter of WinExec and ShellExecuteA.
-#include "platform/shell/command_line.h"
+#include "platform/runtime/command_line.h"
 
 namespace platform {
 

@@ -8,7 +8,7 @@
 #include "platform/menu/popup_window.h"
 #include "platform/resources/icon.h"
 #include "platform/shell/drag_drop.h"
-#include "platform/shell/launcher.h"
+#include "platform/runtime/launcher.h"
 #include "platform/testing.h"
 #include "platform/window/window.h"
 

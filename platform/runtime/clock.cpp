@@ -1,11 +1,11 @@
 // The layer's clock and the KERNEL32 calls built on it.
-#include "platform/clock.h"
+#include "platform/runtime/clock.h"
 
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/runtime/module_reset.h"
 #include "platform/win32/kernel.h"
-#include "platform/win32/runtime.h"
 
 namespace platform {
 namespace {
@@ -30,6 +30,8 @@ ClockState& state() {
   static ClockState s;
   return s;
 }
+
+const ModuleReset clockReset(ResetStage::Runtime, [] { Clock::useVirtual(kVirtualClockStart); });
 
 }  // namespace
 

@@ -1,0 +1,19 @@
+# cmake -DBINARY=<executable> -P CheckNoDisplayLibraries.cmake
+# Fails when the executable needs, directly or through another shared library, the display, font
+# or image libraries: what must run without a display proves it by its own binary.
+if(NOT BINARY)
+  message(FATAL_ERROR "BINARY is not set")
+endif()
+file(GET_RUNTIME_DEPENDENCIES EXECUTABLES ${BINARY}
+     RESOLVED_DEPENDENCIES_VAR resolved UNRESOLVED_DEPENDENCIES_VAR unresolved)
+set(found)
+foreach(dependency IN LISTS resolved unresolved)
+  get_filename_component(file ${dependency} NAME)
+  if(file MATCHES "^lib(X11|Xext|Xtst|xcb|freetype|fontconfig|gd)\\.so")
+    list(APPEND found ${file})
+  endif()
+endforeach()
+if(found)
+  message(FATAL_ERROR "${BINARY} needs ${found}")
+endif()
+message(STATUS "${BINARY} needs no display, font or image library")
