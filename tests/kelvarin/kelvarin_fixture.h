@@ -46,18 +46,29 @@ class Box : public CppComposite {
   }
 };
 
-// What the standard error stream receives while it lives.
-class ErrCapture {
+// What a stream receives while it lives.
+class StreamCapture {
  public:
-  ErrCapture() : old_(std::cerr.rdbuf(text_.rdbuf())) {}
-  ~ErrCapture() { std::cerr.rdbuf(old_); }
-  ErrCapture(const ErrCapture&) = delete;
-  ErrCapture& operator=(const ErrCapture&) = delete;
+  explicit StreamCapture(std::ostream& stream) : stream_(stream), old_(stream.rdbuf(text_.rdbuf())) {}
+  ~StreamCapture() { stream_.rdbuf(old_); }
+  StreamCapture(const StreamCapture&) = delete;
+  StreamCapture& operator=(const StreamCapture&) = delete;
   std::string text() const { return text_.str(); }
 
  private:
+  std::ostream& stream_;
   std::ostringstream text_;
   std::streambuf* old_;
+};
+
+class ErrCapture : public StreamCapture {
+ public:
+  ErrCapture() : StreamCapture(std::cerr) {}
+};
+
+class OutCapture : public StreamCapture {
+ public:
+  OutCapture() : StreamCapture(std::cout) {}
 };
 
 // A widget's rectangle in its parent, as widgetRect answers it.
