@@ -29,10 +29,18 @@ FontEngine::~FontEngine() {
   FcFini();
 }
 
-std::pair<std::string, int> FontEngine::locate(const char* family, bool bold, bool italic) {
+namespace {
+// A family without a light face answers its regular one.
+int fontconfigWeight(const FaceRequest& face) {
+  if (face.bold) return FC_WEIGHT_BOLD;
+  return face.light ? FC_WEIGHT_LIGHT : FC_WEIGHT_REGULAR;
+}
+}  // namespace
+
+std::pair<std::string, int> FontEngine::locate(const char* family, int weight, bool italic) {
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-  FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern, FC_WEIGHT, weight);
   FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_OBLIQUE : FC_SLANT_ROMAN);
   FcPatternAddInteger(pattern, FC_WIDTH, FC_WIDTH_NORMAL);
   FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
@@ -43,7 +51,7 @@ std::pair<std::string, int> FontEngine::locate(const char* family, bool bold, bo
   FcChar8* file = nullptr;
   FcChar8* matchedFamily = nullptr;
   int index = 0;
-  // fontconfig always answers something; only the DejaVu family itself keeps metrics stable.
+  // fontconfig always answers something; only the mapped family itself keeps metrics stable.
   if (match && FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch &&
       std::strcmp(reinterpret_cast<const char*>(matchedFamily), family) == 0 &&
       FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
@@ -58,13 +66,14 @@ std::pair<std::string, int> FontEngine::locate(const char* family, bool bold, bo
 const FontInstance* FontEngine::instanceFor(const LOGFONTA& font) {
   if (!library_) return nullptr;
   const FaceRequest face = mapFace(font);
-  const Key key{face.family, face.bold, face.italic, long(font.lfHeight), long(font.lfWidth),
+  const int weight = fontconfigWeight(face);
+  const Key key{face.family, weight, face.italic, long(font.lfHeight), long(font.lfWidth),
                 font.lfUnderline != 0, font.lfStrikeOut != 0};
   auto it = instances_.find(key);
   if (it != instances_.end()) return it->second.get();
-  const auto [file, index] = locate(face.family, face.bold, face.italic);
+  const auto [file, index] = locate(face.family, weight, face.italic);
   if (file.empty()) {
-    std::fprintf(stderr, "platform: no font file for \"%s\" (install fonts-dejavu-core)\n", face.family);
+    std::fprintf(stderr, "platform: no font file for \"%s\" (install fonts-dejavu-core and fonts-liberation2)\n", face.family);
     return nullptr;
   }
   std::unique_ptr<FontInstance> instance = FontInstance::open(library_, file.c_str(), index, font);

@@ -1,4 +1,4 @@
-// FreeType and fontconfig: finds the DejaVu file for a request and keeps one instance per size.
+// FreeType and fontconfig: finds the font file for a request and keeps one instance per size.
 #pragma once
 
 #include <map>
@@ -15,16 +15,16 @@ class FontEngine {
   ~FontEngine();
 
   // The instance for a LOGFONTA, shared by every font object asking the same; null (with a line
-  // on stderr) when fontconfig has no DejaVu face for it.
+  // on stderr) when fontconfig has no face of the mapped family for it.
   const FontInstance* instanceFor(const LOGFONTA& font);
 
  private:
   FontEngine();
-  // The file and face index of a DejaVu family and style, or an empty path.
-  std::pair<std::string, int> locate(const char* family, bool bold, bool italic);
+  // The file and face index of a family and style, or an empty path.
+  std::pair<std::string, int> locate(const char* family, int weight, bool italic);
 
   FT_LibraryRec_* library_ = nullptr;
-  // (family, bold, italic, height, width, underline, strike-out) to instance.
-  using Key = std::tuple<std::string, bool, bool, long, long, bool, bool>;
+  // (family, fontconfig weight, italic, height, width, underline, strike-out) to instance.
+  using Key = std::tuple<std::string, int, bool, long, long, bool, bool>;
   std::map<Key, std::unique_ptr<FontInstance>> instances_;
 };

@@ -1,4 +1,4 @@
-// Face mapping from Windows face names, pitch and family to the DejaVu families.
+// Face mapping from Windows face names, pitch and family to the installed families.
 #include "platform/gdi/font_mapping.h"
 
 #include <strings.h>
@@ -7,6 +7,9 @@ namespace {
 constexpr const char* kSans = "DejaVu Sans";
 constexpr const char* kMono = "DejaVu Sans Mono";
 constexpr const char* kSerif = "DejaVu Serif";
+constexpr const char* kMetricSans = "Liberation Sans";
+constexpr const char* kMetricSerif = "Liberation Serif";
+constexpr const char* kMetricMono = "Liberation Mono";
 
 struct KnownFace {
   const char* name;
@@ -14,9 +17,9 @@ struct KnownFace {
 };
 
 const KnownFace kKnownFaces[] = {
-    {"Courier New", kMono},     {"Courier", kMono},     {"Fixedsys", kMono},      {"Terminal", kMono},
-    {"Lucida Console", kMono},  {"Consolas", kMono},    {"Times New Roman", kSerif}, {"Times", kSerif},
-    {"MS Serif", kSerif},       {"Georgia", kSerif},    {"MS Sans Serif", kSans},  {"Arial", kSans},
+    {"Courier New", kMetricMono}, {"Courier", kMono},   {"Fixedsys", kMono},      {"Terminal", kMono},
+    {"Lucida Console", kMono},  {"Consolas", kMono},    {"Times New Roman", kMetricSerif}, {"Times", kSerif},
+    {"MS Serif", kSerif},       {"Georgia", kSerif},    {"MS Sans Serif", kSans},  {"Arial", kMetricSans},
     {"Helvetica", kSans},       {"System", kSans},      {"Tahoma", kSans},         {"Verdana", kSans},
 };
 
@@ -28,7 +31,9 @@ const char* familyByPitch(BYTE pitchAndFamily) {
 }  // namespace
 
 FaceRequest mapFace(const LOGFONTA& font) {
-  FaceRequest request{familyByPitch(font.lfPitchAndFamily), font.lfWeight >= FW_SEMIBOLD, font.lfItalic != 0};
+  // FW_DONTCARE (0) is the regular weight.
+  FaceRequest request{familyByPitch(font.lfPitchAndFamily), font.lfWeight >= FW_SEMIBOLD,
+                      font.lfWeight > FW_DONTCARE && font.lfWeight <= FW_LIGHT, font.lfItalic != 0};
   char face[LF_FACESIZE + 1] = {};
   for (int i = 0; i < LF_FACESIZE && font.lfFaceName[i]; ++i) face[i] = font.lfFaceName[i];
   for (const KnownFace& known : kKnownFaces)

@@ -6,6 +6,7 @@
 #include "platform/gdi/gdi_object.h"
 #include "platform/gdi/shape_mask.h"
 #include "platform/gdi/text_painter.h"
+#include "platform/win32/user.h"
 
 namespace {
 const FontInstance* fontOf(HDC dc) {
@@ -87,18 +88,62 @@ BOOL TextOutA(HDC dc, int x, int y, LPCSTR text, int count) {
   return TRUE;
 }
 
+namespace {
+// The text's shape, taken where glyphs cover at least half a pixel.
+void markTextShape(ShapeMask& mask, const FontInstance& font, const char* text, int count, POINT at) {
+  int penX = at.x;
+  const int baseline = at.y + font.metrics().tmAscent;
+  for (int i = 0; i < count; ++i) {
+    const FontInstance::Glyph& g = font.glyph((unsigned char)text[i]);
+    for (int gy = 0; gy < g.height; ++gy)
+      for (int gx = 0; gx < g.width; ++gx)
+        if (g.coverage[size_t(gy) * size_t(g.width) + size_t(gx)] >= 128) {
+          const int px = penX + g.left + gx;
+          mask.fillBrush(baseline - g.top + gy, px, px + 1);
+        }
+    penX += font.advance((unsigned char)text[i]);
+  }
+}
+
+// The shape an output function draws: it draws on a white scratch bitmap of the box's size, with
+// the DC's font and black text; pixels it made at least half dark belong to the shape, as glyph
+// pixels at least half covered do. FALSE when the function answers FALSE.
+BOOL markDrawnShape(ShapeMask& mask, HDC dc, GRAYSTRINGPROC output, LPARAM data, int count, int width, int height,
+                    POINT at) {
+  HDC scratch = CreateCompatibleDC(dc);
+  HBITMAP bitmap = CreateCompatibleBitmap(dc, width, height);
+  HGDIOBJ oldBitmap = SelectObject(scratch, bitmap);
+  HGDIOBJ oldFont = SelectObject(scratch, findDC(dc)->font);
+  const RECT all{0, 0, width, height};
+  FillRect(scratch, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+  SetTextColor(scratch, RGB(0, 0, 0));
+  SetBkMode(scratch, TRANSPARENT);
+  const BOOL drawn = output(scratch, data, count);
+  if (drawn)
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        if (GetRValue(GetPixel(scratch, x, y)) < 128) mask.fillBrush(at.y + y, at.x + x, at.x + x + 1);
+  SelectObject(scratch, oldFont);
+  SelectObject(scratch, oldBitmap);
+  DeleteObject(bitmap);
+  DeleteDC(scratch);
+  return drawn;
+}
+}  // namespace
+
+// The shape of the text, or of what the output function draws, painted with the brush (without
+// one, the brush of window text).
 BOOL GrayStringA(HDC dc, HBRUSH brush, GRAYSTRINGPROC output, LPARAM data, int count, int x, int y, int width,
                  int height) {
-  if (output) {
-    std::fprintf(stderr, "platform: GrayStringA with an output function is not supported\n");
-    return FALSE;
-  }
   const DeviceContext* context = findDC(dc);
   const FontInstance* font = fontOf(dc);
-  // Without an output function the data is the text itself.
-  const char* text = reinterpret_cast<const char*>(data);
-  if (!context || !font || !findBrush(brush) || !text) return FALSE;
-  if (count <= 0) count = int(std::strlen(text));
+  if (!brush) brush = GetSysColorBrush(COLOR_WINDOWTEXT);
+  if (!context || !font || !findBrush(brush)) return FALSE;
+  // Without an output function the data is the text itself; with one, the sizes cannot be
+  // measured from it and must be given.
+  const char* text = output ? nullptr : reinterpret_cast<const char*>(data);
+  if (output ? (width <= 0 || height <= 0) : !text) return FALSE;
+  if (text && count <= 0) count = int(std::strlen(text));
   if (width == 0) width = font->textWidth(text, count);
   if (height == 0) height = font->metrics().tmHeight;
   const POINT at = context->toDevice(x, y);
@@ -106,18 +151,10 @@ BOOL GrayStringA(HDC dc, HBRUSH brush, GRAYSTRINGPROC output, LPARAM data, int c
   const RECT box = clipWithin(*context, RECT{at.x, at.y, at.x + width, at.y + height});
   if (box.left >= box.right || box.top >= box.bottom) return TRUE;
   mask.reset(box);
-  // The text's shape, taken where glyphs cover at least half a pixel, is painted with the brush.
-  int penX = at.x;
-  const int baseline = at.y + font->metrics().tmAscent;
-  for (int i = 0; i < count; ++i) {
-    const FontInstance::Glyph& g = font->glyph((unsigned char)text[i]);
-    for (int gy = 0; gy < g.height; ++gy)
-      for (int gx = 0; gx < g.width; ++gx)
-        if (g.coverage[size_t(gy) * size_t(g.width) + size_t(gx)] >= 128) {
-          const int px = penX + g.left + gx;
-          mask.fillBrush(baseline - g.top + gy, px, px + 1);
-        }
-    penX += font->advance((unsigned char)text[i]);
+  if (output) {
+    if (!markDrawnShape(mask, dc, output, data, count, width, height, at)) return FALSE;
+  } else {
+    markTextShape(mask, *font, text, count, at);
   }
   Ink ink = context->brushInk(brush);
   ink.rop2 = R2_COPYPEN;

@@ -41,47 +41,78 @@ struct FontFixture : SurfaceFixture {
 };
 }  // namespace
 
-TEST(GdiFontMapping, WindowsFacesMapToTheDejaVuFamilies) {
+TEST(GdiFontMapping, WindowsFacesMapToTheInstalledFamilies) {
   struct Case {
     const char* face;
     BYTE pitchAndFamily;
     const char* family;
   };
-  const Case cases[] = {{"Courier New", 0, "DejaVu Sans Mono"},
-                        {"courier new", 0, "DejaVu Sans Mono"},
+  const Case cases[] = {{"Courier New", 0, "Liberation Mono"},
+                        {"courier new", 0, "Liberation Mono"},
+                        {"Courier", 0, "DejaVu Sans Mono"},
                         {"", FIXED_PITCH, "DejaVu Sans Mono"},
                         {"MS Sans Serif", 0, "DejaVu Sans"},
-                        {"Arial", VARIABLE_PITCH | FF_SWISS, "DejaVu Sans"},
+                        {"Arial", VARIABLE_PITCH | FF_SWISS, "Liberation Sans"},
+                        {"Helvetica", 0, "DejaVu Sans"},
                         {"", VARIABLE_PITCH, "DejaVu Sans"},
                         {"", 0, "DejaVu Sans"},
-                        {"Times New Roman", 0, "DejaVu Serif"},
+                        {"Times New Roman", 0, "Liberation Serif"},
                         {"", FF_ROMAN, "DejaVu Serif"},
                         {"No Such Face", FIXED_PITCH | FF_MODERN, "DejaVu Sans Mono"}};
   for (const Case& c : cases) EXPECT_STREQ(mapFace(logFont(c.face, 13, c.pitchAndFamily)).family, c.family) << c.face;
   LOGFONTA bold = logFont("Arial", 13);
   bold.lfWeight = FW_BOLD;
   EXPECT_TRUE(mapFace(bold).bold);
+  struct Weight {
+    LONG weight;
+    bool light, bold;
+  };
+  for (const Weight& w : {Weight{FW_DONTCARE, false, false}, Weight{FW_THIN, true, false}, Weight{FW_LIGHT, true, false},
+                          Weight{FW_NORMAL, false, false}, Weight{FW_SEMIBOLD, false, true}}) {
+    LOGFONTA f = logFont("Arial", 13);
+    f.lfWeight = w.weight;
+    EXPECT_EQ(mapFace(f).light, w.light) << w.weight;
+    EXPECT_EQ(mapFace(f).bold, w.bold) << w.weight;
+  }
+}
+
+// Weight 300 picks the light face of a family that has one and the regular face of one without.
+TEST(GdiFontMapping, LightWeightPicksALightFaceWhereTheFamilyHasOne) {
+  const char* const text = "Hamburgefonstiv";
+  for (const char* face : {"MS Sans Serif", "Arial"}) {
+    LOGFONTA light = logFont(face, 20);
+    light.lfWeight = FW_LIGHT;
+    FontFixture lightFont(light, 200, 30), regular(logFont(face, 20), 200, 30);
+    TextOutA(lightFont.dc, 0, 0, text, int(std::strlen(text)));
+    TextOutA(regular.dc, 0, 0, text, int(std::strlen(text)));
+    if (std::strcmp(face, "Arial") == 0)
+      EXPECT_EQ(lightFont.picture(), regular.picture()) << "Liberation Sans has no light face";
+    else
+      EXPECT_NE(lightFont.picture(), regular.picture()) << "DejaVu Sans has a light face";
+  }
 }
 
 TEST(GdiFontMetrics, MappedFacesHaveStableMetricsAtTheToolkitsSizes) {
-  // Pinned against the DejaVu 2.37 files: a change here changes every widget's size.
+  // Pinned against the DejaVu 2.37 and Liberation 2.1.5 files: a change here changes every
+  // widget's size and the width of every stored drawing's text.
   struct Case {
     const char* face;
     LONG height;
-    LONG tmHeight, tmAveCharWidth;
+    LONG tmHeight, tmAveCharWidth, tmExternalLeading;
   };
-  const Case cases[] = {{"MS Sans Serif", 8, 8, 3},    {"MS Sans Serif", 11, 11, 5}, {"MS Sans Serif", 13, 13, 6},
-                        {"MS Sans Serif", 15, 15, 7},  {"MS Sans Serif", 16, 16, 7}, {"Courier New", 8, 8, 4},
-                        {"Courier New", 11, 11, 6},    {"Courier New", 13, 13, 7},   {"Courier New", 15, 15, 8},
-                        {"Courier New", 16, 16, 8},    {"", 15, 15, 7},              {"Arial", -11, 13, 6},
-                        {"Arial", -13, 15, 7},         {"Arial", -16, 19, 8},        {"Times New Roman", 15, 15, 7},
-                        {"Times New Roman", -13, 15, 7}};
+  const Case cases[] = {
+      {"MS Sans Serif", 8, 8, 3, 0},    {"MS Sans Serif", 11, 11, 5, 0},   {"MS Sans Serif", 13, 13, 6, 0},
+      {"MS Sans Serif", 15, 15, 7, 0},  {"MS Sans Serif", 16, 16, 7, 0},   {"Courier New", 8, 8, 4, 0},
+      {"Courier New", 11, 11, 6, 0},    {"Courier New", 13, 13, 7, 0},     {"Courier New", 15, 15, 8, 0},
+      {"Courier New", 16, 16, 8, 0},    {"", 15, 15, 7, 0},                {"Arial", -11, 12, 6, 0},
+      {"Arial", -13, 15, 8, 0},         {"Arial", -16, 17, 9, 1},          {"Times New Roman", 15, 15, 7, 1},
+      {"Times New Roman", -13, 15, 7, 1}};
   for (const Case& c : cases) {
     FontFixture f(logFont(c.face, c.height));
     EXPECT_EQ(f.metrics.tmHeight, c.tmHeight) << c.face << " " << c.height;
     EXPECT_EQ(f.metrics.tmAveCharWidth, c.tmAveCharWidth) << c.face << " " << c.height;
     EXPECT_EQ(f.metrics.tmAscent + f.metrics.tmDescent, f.metrics.tmHeight);
-    EXPECT_EQ(f.metrics.tmExternalLeading, 0);
+    EXPECT_EQ(f.metrics.tmExternalLeading, c.tmExternalLeading) << c.face << " " << c.height;
   }
 }
 
@@ -172,4 +203,43 @@ TEST(GdiDialogBaseUnits, ComeFromTheSystemFont) {
   const LONG units = GetDialogBaseUnits();
   EXPECT_EQ(LOWORD(units), 9);
   EXPECT_EQ(HIWORD(units), 16);
+}
+
+namespace {
+// An output function that draws the text it is handed, as TextOutA would.
+BOOL CALLBACK drawHandedText(HDC dc, LPARAM data, int count) {
+  return TextOutA(dc, 0, 0, reinterpret_cast<const char*>(data), count);
+}
+BOOL CALLBACK refuseToDraw(HDC, LPARAM, int) { return FALSE; }
+}  // namespace
+
+// Greyed text is the text's shape in the brush: drawn by an output function it is the same shape,
+// and without a brush it takes the colour of window text.
+TEST(GdiGrayString, AnOutputFunctionOrANullBrushGiveTheSameShape) {
+  const char* const text = "Agq";
+  const LPARAM data = reinterpret_cast<LPARAM>(text);
+  HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+  FontFixture plain(logFont("MS Sans Serif", 15), 40, 20);
+  ASSERT_TRUE(GrayStringA(plain.dc, red, nullptr, data, 3, 3, 2, 0, 0));
+  ASSERT_NE(plain.picture().find('#'), std::string::npos);
+
+  FontFixture drawn(logFont("MS Sans Serif", 15), 40, 20);
+  ASSERT_TRUE(GrayStringA(drawn.dc, red, drawHandedText, data, 3, 3, 2, 30, 15));
+  EXPECT_EQ(drawn.picture(), plain.picture());
+
+  FontFixture windowText(logFont("MS Sans Serif", 15), 40, 20);
+  ASSERT_TRUE(GrayStringA(windowText.dc, nullptr, nullptr, data, 3, 3, 2, 0, 0));
+  EXPECT_EQ(windowText.picture(), plain.picture());
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 40; ++x) {
+      const COLORREF c = windowText.at(x, y);
+      EXPECT_TRUE(c == RGB(255, 255, 255) || c == GetSysColor(COLOR_WINDOWTEXT)) << x << "," << y;
+    }
+
+  // An output function needs the sizes, and its refusal is the call's.
+  FontFixture refused(logFont("MS Sans Serif", 15), 40, 20);
+  EXPECT_FALSE(GrayStringA(refused.dc, red, drawHandedText, data, 3, 3, 2, 0, 0));
+  EXPECT_FALSE(GrayStringA(refused.dc, red, refuseToDraw, data, 3, 3, 2, 30, 15));
+  EXPECT_EQ(refused.picture().find('#'), std::string::npos);
+  DeleteObject(red);
 }
