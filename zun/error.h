@@ -1,6 +1,7 @@
 // The one error mechanism: the error table, ExceptionAction, the log and the fault handlers.
 #pragma once
 
+#include <csignal>
 #include <iosfwd>
 
 // Built-in error codes; the order is the table's.
@@ -85,8 +86,22 @@ int reportUnhandledException(int code, const char* processName, const char* text
 typedef int (*LogHook)(int severity, const char* message);
 LogHook setLogHook(LogHook hook);
 
+// Installs the handlers of SIGABRT, SIGFPE, SIGTERM, SIGILL, SIGSEGV and SIGINT and the fault
+// translator. A signal sent to the program is noted by its handler and raised as a fatal SYSERR
+// error at the next safe point: a step of the message loop or the next object check. An abort,
+// a second signal before the first was raised, and a fault that cannot be unwound (a stack
+// overflow, a fault inside the C library) end the program at once with exit status 1, after the
+// error's line on the standard error.
 void installSignalHandlers();
 void removeSignalHandlers();
+
+// The signal noted by the handler and not yet raised, or 0.
+extern volatile std::sig_atomic_t pendingSignalNumber;
+void raiseNotedSignal();
+// Raises the noted signal's error, if any; a safe point, where throwing is allowed.
+inline void raisePendingSignal() {
+  if (pendingSignalNumber != 0) raiseNotedSignal();
+}
 
 // The library's name for a structured-exception code ("UNKNOWN C EXCEPTION" for others).
 const char* exceptionCodeName(unsigned int code);

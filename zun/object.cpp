@@ -141,6 +141,7 @@ int validObject(const Object* p) {
 }
 
 void checkObject(const Object* p, const char* where, int deep) {
+  raisePendingSignal();
   if (!validObject(p))
     ExceptionAction(BADOBJECT, ERROR_SEVERITY, static_cast<unsigned long>(reinterpret_cast<uintptr_t>(p)), where);
   if (!deep) return;

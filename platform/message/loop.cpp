@@ -7,6 +7,7 @@
 #include "platform/message/queue.h"
 #include "platform/message/timers.h"
 #include "platform/message/trace.h"
+#include "platform/win32/runtime.h"
 #include "platform/paint/paint.h"
 #include "platform/present/presenter.h"
 #include "platform/runtime/clock.h"
@@ -22,6 +23,7 @@ struct LoopState {
   MSG last{};
   std::function<bool()> idle;
   std::function<void(const std::string&)> wouldBlock;
+  MessageLoopSafePoint safePoint = nullptr;
 };
 
 LoopState& loop() {
@@ -65,6 +67,10 @@ void waitForWork(HWND filter, int& idleRounds) {
     return;
   }
   reportWouldBlock(filter);
+}
+
+void reachSafePoint() {
+  if (loop().safePoint) loop().safePoint();
 }
 
 MSG remember(const MSG& m) {
@@ -134,6 +140,7 @@ BOOL GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax) {
   if (!msg) return FALSE;
   int idleRounds = 0;
   for (;;) {
+    reachSafePoint();
     presenter().waitForInput(0);
     if (retrieveMessage(msg, window, filterMin, filterMax, true)) {
       remember(*msg);
@@ -145,6 +152,7 @@ BOOL GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax) {
 
 BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT remove) {
   if (!msg) return FALSE;
+  reachSafePoint();
   presenter().waitForInput(0);
   if (!retrieveMessage(msg, window, filterMin, filterMax, (remove & PM_REMOVE) != 0)) return FALSE;
   if (remove & PM_REMOVE) remember(*msg);
@@ -183,10 +191,17 @@ DWORD GetQueueStatus(UINT flags) {
 }
 
 BOOL WaitMessage() {
+  reachSafePoint();
   MSG msg;
   int idleRounds = 0;
   if (!retrieveMessage(&msg, nullptr, 0, 0, false)) waitForWork(nullptr, idleRounds);
   return TRUE;
+}
+
+MessageLoopSafePoint setMessageLoopSafePoint(MessageLoopSafePoint hook) {
+  const MessageLoopSafePoint previous = loop().safePoint;
+  loop().safePoint = hook;
+  return previous;
 }
 
 LONG GetMessageTime() { return static_cast<LONG>(loop().last.time); }

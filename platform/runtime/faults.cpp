@@ -1,8 +1,16 @@
 // Hardware faults delivered as signals, handed to the structured-exception translator.
 #include "platform/win32/runtime.h"
 
+#include <signal.h>
+#include <ucontext.h>
+
 #include <csignal>
+#include <cstdint>
 #include <cstring>
+
+// The bounds of the program's own machine code, set by the linker.
+extern "C" char __executable_start[];
+extern "C" char etext[];
 
 namespace {
 
@@ -12,6 +20,13 @@ constexpr int kFaultSignalCount = sizeof(kFaultSignals) / sizeof(kFaultSignals[0
 _se_translator_function currentTranslator = nullptr;
 struct sigaction previousActions[kFaultSignalCount];
 bool handlersInstalled = false;
+
+// The handlers run here: a fault caused by a stack overflow has no stack of its own left.
+constexpr size_t kAlternateStackSize = 64 * 1024;
+alignas(16) char alternateStack[kAlternateStackSize];
+
+// A fault this close to the stack pointer is the stack running into its guard.
+constexpr uintptr_t kStackOverflowReach = 64 * 1024;
 
 int indexOfSignal(int sig) {
   for (int i = 0; i < kFaultSignalCount; ++i)
@@ -35,24 +50,74 @@ void forwardToPrevious(int sig, siginfo_t* info, void* context) {
   previous.sa_handler(sig);
 }
 
+uintptr_t stackPointerOf(const void* context) {
+  const mcontext_t& machine = static_cast<const ucontext_t*>(context)->uc_mcontext;
+#if defined(__x86_64__)
+  return static_cast<uintptr_t>(machine.gregs[REG_RSP]);
+#elif defined(__aarch64__)
+  return static_cast<uintptr_t>(machine.sp);
+#else
+#error "the stack pointer of a signal context is not known for this processor"
+#endif
+}
+
+uintptr_t instructionPointerOf(const void* context) {
+  const mcontext_t& machine = static_cast<const ucontext_t*>(context)->uc_mcontext;
+#if defined(__x86_64__)
+  return static_cast<uintptr_t>(machine.gregs[REG_RIP]);
+#elif defined(__aarch64__)
+  return static_cast<uintptr_t>(machine.pc);
+#endif
+}
+
+bool isStackOverflow(int sig, const siginfo_t* info, const void* context) {
+  if (sig != SIGSEGV) return false;
+  const uintptr_t address = reinterpret_cast<uintptr_t>(info->si_addr);
+  const uintptr_t sp = stackPointerOf(context);
+  return address + kStackOverflowReach >= sp && address <= sp + kStackOverflowReach;
+}
+
+bool isInProgramCode(const void* context) {
+  const uintptr_t pc = instructionPointerOf(context);
+  return pc >= reinterpret_cast<uintptr_t>(__executable_start) && pc < reinterpret_cast<uintptr_t>(etext);
+}
+
 void onFaultSignal(int sig, siginfo_t* info, void* context) {
-  const unsigned code = (info && info->si_code > 0) ? faultExceptionCode(sig, info->si_code) : 0;
+  unsigned code = (info && info->si_code > 0) ? faultExceptionCode(sig, info->si_code) : 0;
   if (code == 0 || currentTranslator == nullptr) {
     forwardToPrevious(sig, info, context);
     return;
   }
-  EXCEPTION_RECORD record{code, 0, nullptr, info->si_addr};
+  DWORD flags = 0;
+  if (isStackOverflow(sig, info, context)) {
+    code = EXCEPTION_STACK_OVERFLOW;
+    flags = EXCEPTION_CANNOT_UNWIND;
+  } else if (!isInProgramCode(context)) {
+    flags = EXCEPTION_CANNOT_UNWIND;
+  }
+  EXCEPTION_RECORD record{code, flags, nullptr, info->si_addr};
   EXCEPTION_POINTERS pointers{&record, context};
   currentTranslator(code, &pointers);
 }
 
+// Keeps an alternate stack that someone else (a sanitizer run time) set up already.
+void ensureAlternateStack() {
+  stack_t current;
+  if (sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE)) return;
+  stack_t stack{};
+  stack.ss_sp = alternateStack;
+  stack.ss_size = kAlternateStackSize;
+  sigaltstack(&stack, nullptr);
+}
+
 void installHandlers() {
+  ensureAlternateStack();
   struct sigaction action;
   std::memset(&action, 0, sizeof action);
   action.sa_sigaction = onFaultSignal;
   // SA_NODEFER: the translator leaves the handler by throwing, so the signal must not stay
   // blocked afterwards.
-  action.sa_flags = SA_SIGINFO | SA_NODEFER;
+  action.sa_flags = SA_SIGINFO | SA_NODEFER | SA_ONSTACK;
   sigemptyset(&action.sa_mask);
   for (int i = 0; i < kFaultSignalCount; ++i) sigaction(kFaultSignals[i], &action, &previousActions[i]);
   handlersInstalled = true;

@@ -37,9 +37,16 @@ struct EXCEPTION_POINTERS {
   void* ContextRecord;
 };
 
+// Set by this layer in ExceptionFlags when the fault cannot be left by throwing: a stack overflow
+// (the handlers that would catch it have no stack left to run on), or a fault at an instruction
+// outside the program's own code (the C library, the sanitizer run time), which has no unwinding
+// information for a throw from that point. The translator must then end the program itself.
+#define EXCEPTION_CANNOT_UNWIND 0x10000000u
+
 // Called on the faulting thread, inside the signal handler, with the fault's exception code.
 // A translator normally throws a C++ exception; the code that faulted must then be built with
-// -fnon-call-exceptions so that the throw can unwind through it.
+// -fnon-call-exceptions so that the throw can unwind through it. The handler runs on an
+// alternate signal stack, so that a stack overflow is reported too.
 typedef void (*_se_translator_function)(unsigned int code, EXCEPTION_POINTERS* info);
 
 // Installs the translator for hardware faults (SIGSEGV, SIGFPE, SIGILL, SIGBUS raised by the
@@ -50,6 +57,12 @@ _se_translator_function _set_se_translator(_se_translator_function translator);
 
 // The exception code that a fault signal maps to (0 when the signal is not a fault).
 unsigned int faultExceptionCode(int signalNumber, int signalCode);
+
+// The message loop calls this hook before each retrieval (GetMessageA, PeekMessageA, WaitMessage):
+// work that a signal handler could only note down is taken up there, where throwing is safe.
+// Answers the hook set before; null removes it.
+typedef void (*MessageLoopSafePoint)();
+MessageLoopSafePoint setMessageLoopSafePoint(MessageLoopSafePoint hook);
 
 // Suspends the program for the given milliseconds.
 void Sleep(DWORD milliseconds);

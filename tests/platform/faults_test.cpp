@@ -1,7 +1,10 @@
 // The fault translator: hardware faults reach it with the documented exception codes.
 #include <gtest/gtest.h>
 
+#include <setjmp.h>
+
 #include <csignal>
+#include <cstring>
 
 #include "platform/win32.h"
 
@@ -27,6 +30,52 @@ TEST(FaultTranslator, IntegerDivisionByZeroArrivesAsItsExceptionCode) {
   }
   _set_se_translator(nullptr);
   EXPECT_EQ(code, EXCEPTION_INT_DIVIDE_BY_ZERO);
+}
+
+// A translator that cannot throw leaves by jumping back, as a test may; it notes what it was told.
+sigjmp_buf translatorExit;
+unsigned translatedCode = 0;
+unsigned translatedFlags = 0;
+void noteAndJumpBack(unsigned int code, EXCEPTION_POINTERS* info) {
+  translatedCode = code;
+  translatedFlags = info->ExceptionRecord->ExceptionFlags;
+  siglongjmp(translatorExit, 1);
+}
+
+// Called through a pointer so that neither the compiler nor the sanitizers see the null argument.
+size_t (*volatile lengthOf)(const char*) = std::strlen;
+const char* volatile noText = nullptr;
+
+volatile int unreachableDepth = -1;
+__attribute__((noinline)) int descend(int depth) {
+  volatile char frame[512];
+  frame[0] = static_cast<char>(depth);
+  if (depth == unreachableDepth) return 0;
+  return descend(depth + 1) + frame[0];
+}
+
+// Only a fault in the program's own code may be left by throwing; a stack overflow is named as
+// such, and the translator still runs because the handler has a stack of its own.
+TEST(FaultTranslator, MarksTheFaultsThatCannotBeUnwound) {
+  struct Row {
+    const char* what;
+    void (*fault)();
+    unsigned code, flags;
+  };
+  const Row rows[] = {
+      {"division in the program", [] { (void)divide(1, 0 * unreachableDepth); }, EXCEPTION_INT_DIVIDE_BY_ZERO, 0},
+      {"null text in the C library", [] { (void)lengthOf(noText); }, EXCEPTION_ACCESS_VIOLATION,
+       EXCEPTION_CANNOT_UNWIND},
+      {"endless recursion", [] { (void)descend(0); }, EXCEPTION_STACK_OVERFLOW, EXCEPTION_CANNOT_UNWIND},
+  };
+  for (const Row& r : rows) {
+    translatedCode = translatedFlags = 0;
+    _set_se_translator(noteAndJumpBack);
+    if (sigsetjmp(translatorExit, 1) == 0) r.fault();
+    _set_se_translator(nullptr);
+    EXPECT_EQ(translatedCode, r.code) << r.what;
+    EXPECT_EQ(translatedFlags, r.flags) << r.what;
+  }
 }
 
 TEST(FaultTranslator, MapsSignalsToTheDocumentedCodes) {
