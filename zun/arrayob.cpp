@@ -16,6 +16,8 @@ QOR_DEFINE_CLASS(ArrayOb, Collection, 1, QOR_READERS(ArrayOb), nullptr)
 namespace {
 
 constexpr int kGrowth = 32;
+// Growth by a factor stops short of the largest block the allocator can describe.
+constexpr uint64_t kLargestGrowth = 0xFFFFFFF7u / sizeof(Object*);
 
 // Bytes for n slots (at least one); a count whose block cannot be encoded is out of memory.
 unsigned slotBytes(uint64_t n) {
@@ -65,10 +67,13 @@ void sortObjects(Object** objects, int count, ObjectComparator comparator) {
   std::copy(from.begin(), from.end(), objects);
 }
 
-ArrayOb::ArrayOb(int size) : slots_(newSlots(size)), size_(size) {}
+ArrayOb::ArrayOb(int size) : slots_(newSlots(size)), size_(size), reserved_(std::max(size, 1)) {}
 
 ArrayOb::ArrayOb(const ArrayOb& other)
-    : Collection(other), slots_(copySlots(other.slots_, other.size_)), size_(other.size_) {}
+    : Collection(other),
+      slots_(copySlots(other.slots_, other.size_)),
+      size_(other.size_),
+      reserved_(std::max(other.size_, 1)) {}
 
 ArrayOb& ArrayOb::operator=(const ArrayOb& other) {
   if (other.slots_ == slots_) return *this;
@@ -76,6 +81,7 @@ ArrayOb& ArrayOb::operator=(const ArrayOb& other) {
   myfree(slots_);
   slots_ = copy;
   size_ = other.size_;
+  reserved_ = std::max(size_, 1);
   return *this;
 }
 
@@ -182,17 +188,32 @@ unsigned ArrayOb::occurrencesOf(const Object& ob) const {
   return count;
 }
 
+void ArrayOb::reserve(unsigned n) {
+  const uint64_t wanted = std::max<uint64_t>(n, 1);
+  const uint64_t held = static_cast<uint64_t>(reserved_);
+  uint64_t slots;
+  if (wanted > held) {
+    slots = std::max(wanted, std::min(held * 2, kLargestGrowth));
+  } else if (wanted * 4 < held) {
+    // A block much larger than needed is given back.
+    slots = wanted;
+  } else {
+    return;
+  }
+  slots_ = static_cast<Object**>(myrealloc(slots_, slotBytes(slots)));
+  reserved_ = static_cast<int>(slots);
+}
+
 void ArrayOb::reSize(unsigned n) {
-  const unsigned bytes = slotBytes(n);
-  slots_ = static_cast<Object**>(myrealloc(slots_, bytes));
+  reserve(n);
   const int newSize = static_cast<int>(n);
-  if (newSize > size_) fillNil(slots_, std::max(size_, 1), newSize);
+  if (newSize > size_) fillNil(slots_, size_, newSize);
   if (newSize == 0) slots_[0] = nil;
   size_ = newSize;
 }
 
 void ArrayOb::validate(const char* where) const {
-  checkBlock(slots_, where, slotBytes(size_));
+  checkBlock(slots_, where, slotBytes(reserved_));
   for (int i = 0; i < size_; ++i) checkObject(slots_[i], where, 1);
   Object::validate(where);
 }
@@ -218,6 +239,7 @@ int ArrayOb::isEqual(const Object& ob) const {
 void ArrayOb::resetCopy() {
   Object::resetCopy();
   slots_ = copySlots(slots_, size_);
+  reserved_ = std::max(size_, 1);
 }
 
 void ArrayOb::deepenCopy() {

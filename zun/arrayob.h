@@ -73,6 +73,11 @@ class ArrayOb : public Collection {
   int slotOf(const Object& ob) const;
   int slotOfSame(const Object& ob) const;
 
+  // Grows the slot block to hold at least n slots, doubling it, so that a sequence growing in
+  // small steps of its size copies each slot a bounded number of times.
+  void reserve(unsigned n);
+
   Object** slots_;
   int size_;
+  int reserved_ = 0;  // the slots the block holds; at least size_ and at least 1
 };

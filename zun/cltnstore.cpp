@@ -139,6 +139,7 @@ void ArrayOb::adoptSlots(const std::vector<Object*>& objects) {
   std::fill(slots_, slots_ + slots, nil);
   std::copy(objects.begin(), objects.end(), slots_);
   size_ = static_cast<int>(objects.size());
+  reserved_ = static_cast<int>(slots);
 }
 
 void ArrayOb::storer(std::ostream& out) const {

@@ -17,7 +17,7 @@ ReadTables* readTables = nullptr;
 bool StoreTables::open() {
   if (storeTables) return false;
   storeTables = new StoreTables();
-  storeTables->numbers.emplace(nil, 0);
+  storeTables->numbers.enter(nil, 0);
   return true;
 }
 
@@ -30,13 +30,12 @@ void StoreTables::close() {
 StoreTables* StoreTables::current() { return storeTables; }
 
 int StoreTables::numberOf(const Object* ob) const {
-  auto found = numbers.find(ob);
-  return found == numbers.end() ? -1 : found->second;
+  return numbers.find(ob);
 }
 
 int StoreTables::enter(const Object* ob) {
   const int number = static_cast<int>(numbers.size());
-  numbers.emplace(ob, number);
+  numbers.enter(ob, number);
   return number;
 }
 

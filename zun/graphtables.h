@@ -2,15 +2,15 @@
 #pragma once
 
 #include <functional>
-#include <unordered_map>
 #include <vector>
 
 #include "zun/class.h"
+#include "zun/objectnumbers.h"
 
 // Exists while an outermost store runs: every object written so far with its number (the nil
 // object is 0), and the classes met, whose numbers are kept in their descriptors' store index.
 struct StoreTables {
-  std::unordered_map<const Object*, int> numbers;
+  ObjectNumbers numbers;
   std::vector<const Class*> classes;
 
   // Opens the tables when none exist; the opener is the outermost store and must close them.

@@ -1,6 +1,7 @@
 // Object: validity, type tests, casts, refusals, copying, deep destruction, text buffers.
 #include "zun/object.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <istream>
 #include <ostream>
@@ -8,7 +9,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "zun/addresstable.h"
 #include "zun/cback.h"
 #include "zun/class.h"
 #include "zun/myalloc.h"
@@ -27,14 +27,9 @@ const Symbol AnyCback("AnyCback");
 const Symbol DependenceCback("DependenceCback");
 Symbol Qor("Qor");
 
-namespace {
+LivePages liveObjectPages;
 
-// Addresses of live objects: validObject answers from here and never reads memory that may have
-// been released. Allocated on first use so that static descriptors can register.
-AddressTable<bool>& liveObjects() {
-  static auto* objects = new AddressTable<bool>();
-  return *objects;
-}
+namespace {
 
 // An output buffer of fixed size; writing past its end fails the stream.
 class FixedBuffer : public std::streambuf {
@@ -103,7 +98,7 @@ Object::Object(int*, Object& where) : marker_(kValidMarker), dependents_(nullptr
   registerLive();
 }
 
-void Object::registerLive() { liveObjects().set(this, true); }
+void Object::registerLive() { liveObjectPages.add(&marker_); }
 
 Object::~Object() noexcept(false) {
   if (marker_ != kValidMarker)
@@ -112,9 +107,10 @@ Object::~Object() noexcept(false) {
   if (this == nil) return;
   if (dependents_) releaseDependents();
   // Unregistered before the guard check: operator delete frees the block even when the check
-  // throws, and no later validity test may then read it.
-  liveObjects().erase(this);
-  marker_ = 0;
+  // throws, and no later validity test may then read it. The object's lifetime ends here, so the
+  // compiler may drop a plain store to the marker; validObject reads it after the destruction.
+  liveObjectPages.remove(&marker_);
+  *static_cast<volatile uint32_t*>(&marker_) = 0;
   // The guard words of a heap object are checked here, where an error may still be thrown;
   // operator delete itself never throws.
   if (isAllocatedBlock(this)) checkBlock(this, "myfree", 0);
@@ -134,17 +130,12 @@ void Object::operator delete(void* p) noexcept {
   releaseBlockQuietly(p);
 }
 
-int validObject(const Object* p) {
-  if (p == nullptr) return 0;
-  if (p == nil) return 1;
-  return liveObjects().contains(p) && p->marker_ == Object::kValidMarker;
+void badObjectError(const Object* p, const char* where) {
+  ExceptionAction(BADOBJECT, ERROR_SEVERITY, static_cast<unsigned long>(reinterpret_cast<uintptr_t>(p)), where);
+  std::abort();  // ExceptionAction throws; reached only past a fatal escalation
 }
 
-void checkObject(const Object* p, const char* where, int deep) {
-  raisePendingSignal();
-  if (!validObject(p))
-    ExceptionAction(BADOBJECT, ERROR_SEVERITY, static_cast<unsigned long>(reinterpret_cast<uintptr_t>(p)), where);
-  if (!deep) return;
+void validateOnce(const Object* p, const char* where) {
   TraversalGuard guard(Traversal::Validity, p);
   if (!guard.reentered()) p->validate(where);
 }
@@ -255,7 +246,7 @@ Object* Object::deepCopy() const {
 
 void Object::moveInto(Object* to, Object* from, unsigned size) {
   std::memcpy(static_cast<void*>(to), static_cast<const void*>(from), size);
-  liveObjects().erase(from);
+  liveObjectPages.remove(&from->marker_);
   releaseBlockQuietly(from);
   to->registerLive();
 }

@@ -7,6 +7,7 @@
 #include <iosfwd>
 
 #include "zun/error.h"
+#include "zun/livepages.h"
 
 class Cback;
 class Class;
@@ -30,6 +31,8 @@ extern Object* const nil;
 class Object {
  public:
   static constexpr uint32_t kValidMarker = 0xA5A5A5A5u;
+  // Where the marker lies in every object: right after the virtual-operation table pointer.
+  static constexpr size_t kMarkerOffset = sizeof(void*);
 
   Object();
   Object(const Object&);
@@ -181,7 +184,6 @@ class Object {
   constexpr explicit Object(ConstantTag) : marker_(kValidMarker), dependents_(nullptr) {}
 
  private:
-  friend int validObject(const Object* p);
   void registerLive();
   DependentsRecord& dependentsRecord();
   OrderedCltn* ownList() const;
@@ -197,8 +199,36 @@ class Object {
   DependentsRecord* dependents_;  // owned; null until the first callback is registered
 };
 
-int validObject(const Object* p);
-void checkObject(const Object* p, const char* where, int deep);
+// The pages holding the markers of live objects.
+extern LivePages liveObjectPages;
+
+// Reads the marker of what may not be an object (freed memory on a live page, which is still
+// mapped): the sanitizers must not take this read for an access to an object.
+__attribute__((no_sanitize("address", "undefined"))) inline uint32_t markerAt(const Object* p) {
+  return *reinterpret_cast<const uint32_t*>(reinterpret_cast<const char*>(p) + Object::kMarkerOffset);
+}
+
+// Whether p points to a live object. The marker is read only when its page holds a live marker,
+// so memory the program does not own is never touched.
+inline int validObject(const Object* p) {
+  if (reinterpret_cast<uintptr_t>(p) % alignof(Object) != 0) return 0;
+  if (liveObjectPages.holds(reinterpret_cast<const char*>(p) + Object::kMarkerOffset))
+    return markerAt(p) == Object::kValidMarker;
+  return p == nil;
+}
+
+// Raises BADOBJECT for p with the text where.
+[[noreturn]] void badObjectError(const Object* p, const char* where);
+// p's validate, unless p's validation is already under way further up (a graph with cycles).
+void validateOnce(const Object* p, const char* where);
+
+// Raises BADOBJECT unless p is a valid object; with deep set, then p's validate. A safe point for
+// a noted signal (zun/error.h).
+inline void checkObject(const Object* p, const char* where, int deep) {
+  raisePendingSignal();
+  if (!validObject(p)) badObjectError(p, where);
+  if (deep) validateOnce(p, where);
+}
 Object* castPnt(const Class& cls, Object* p, const char* file, int line);
 const Object* castPnt(const Class& cls, const Object* p, const char* file, int line);
 

@@ -31,18 +31,8 @@ OrderedCltn::~OrderedCltn() {
   endIndex_ = 0;
 }
 
-void OrderedCltn::checkIndex(int i, const char* op) const {
-  if (i < 0 || i >= endIndex_) indexRangeError(i, op);
-}
+void OrderedCltn::growByStep() { reSize(capacity() + kGrowth); }
 
-Object*& OrderedCltn::operator[](int i) {
-  checkIndex(i, "operator[]");
-  return slots()[i];
-}
-Object* OrderedCltn::operator[](int i) const {
-  checkIndex(i, "operator[]");
-  return slots()[i];
-}
 Object*& OrderedCltn::at(int i) {
   checkIndex(i, "at");
   return slots()[i];
@@ -82,8 +72,6 @@ int OrderedCltn::positionOfSame(const Object& ob) const {
     if (s[i] == &ob) return i;
   return -1;
 }
-
-Object* OrderedCltn::add(Object* ob) { return addAtIndex(endIndex_, ob); }
 
 Object* OrderedCltn::remove(const Object& ob) { return removeAtIndex(positionOf(ob, "remove")); }
 

@@ -1,5 +1,5 @@
 // OrderedCltn: the growable sequence of object pointers, in insertion order, held in an ArrayOb
-// that grows by 32 slots whenever it is full.
+// whose capacity grows by 32 slots whenever it is full (the block under it grows by a factor).
 #pragma once
 
 #include "zun/arrayob.h"
@@ -20,8 +20,14 @@ class OrderedCltn : public SeqCltn {
   ~OrderedCltn() override;
 
   // The slot of element i; INDEXRANGE outside 0 .. size - 1.
-  Object*& operator[](int i);
-  Object* operator[](int i) const;
+  Object*& operator[](int i) {
+    checkIndex(i, "operator[]");
+    return slots()[i];
+  }
+  Object* operator[](int i) const {
+    checkIndex(i, "operator[]");
+    return slots()[i];
+  }
   Object*& at(int i);
   // Inserts ob before element i (at the end when i is beyond it) and answers ob.
   Object* addAtIndex(int i, Object* ob);
@@ -30,7 +36,13 @@ class OrderedCltn : public SeqCltn {
   void sort() { sort(compareObjects); }
   void sort(ObjectComparator comparator) { sortObjects(slots(), endIndex_, comparator); }
 
-  Object* add(Object* ob) override;
+  // Appends ob; the one step every filling of a sequence takes, so it stays inline.
+  Object* add(Object* ob) override {
+    checkObject(ob, "addAtIndex", 0);
+    if (endIndex_ == static_cast<int>(contents_->ArrayOb::size())) growByStep();
+    slots()[endIndex_++] = ob;
+    return ob;
+  }
   Object* remove(const Object& ob) override;
   Object* removeSame(const Object& ob) override;
   // Both answer the new element ob.
@@ -65,12 +77,16 @@ class OrderedCltn : public SeqCltn {
  protected:
   Object** slots() { return contents_->data(); }
   Object* const* slots() const { return static_cast<const ArrayOb*>(contents_)->data(); }
-  void checkIndex(int i, const char* op) const;
+  void checkIndex(int i, const char* op) const {
+    if (static_cast<unsigned>(i) >= static_cast<unsigned>(endIndex_)) indexRangeError(i, op);
+  }
 
  private:
   // The reader constructors' contents step, releasing the array when it fails.
   template <typename Source>
   void readOwnContents(Source source);
+  // The capacity grows by the fixed step.
+  void growByStep();
   // The position of ob by indexOf, or OBNOTFOUND naming op.
   int positionOf(const Object& ob, const char* op) const;
   // The first position holding ob itself, or -1.

@@ -35,8 +35,6 @@ struct ObjectEqual {
 using StdSet = std::unordered_set<Object*, ObjectHash, ObjectEqual>;
 using StdMap = std::unordered_map<Object*, Object*, ObjectHash, ObjectEqual>;
 
-constexpr int kProbes = 1024;
-
 // n distinct random keys and one entry for each, built once; their construction is not timed.
 struct Pool {
   std::unique_ptr<HashedKey[]> keys;
@@ -86,7 +84,9 @@ void UnorderedSet_Insert(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 
-// Probes spread over the whole set, each one a member.
+// Probe p of n: the probes walk every member once, in an order spread over the whole set, so that
+// a large set is not measured on a few keys that stay in the cache (7919 is a prime dividing no
+// size measured).
 int probe(int p, int n) { return static_cast<int>((static_cast<long long>(p) * 7919) % n); }
 
 void Set_Find(benchmark::State& state) {
@@ -97,7 +97,7 @@ void Set_Find(benchmark::State& state) {
   int p = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(s.find(*keyAt(probe(p, n))));
-    p = (p + 1) % kProbes;
+    p = (p + 1) % n;
   }
   state.SetItemsProcessed(state.iterations());
 }
@@ -110,7 +110,7 @@ void UnorderedSet_Find(benchmark::State& state) {
   int p = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(s.find(keyAt(probe(p, n))));
-    p = (p + 1) % kProbes;
+    p = (p + 1) % n;
   }
   state.SetItemsProcessed(state.iterations());
 }
@@ -125,7 +125,7 @@ void Set_RemoveAdd(benchmark::State& state) {
   for (auto _ : state) {
     Object* ob = keyAt(probe(p, n));
     s.add(s.remove(*ob));
-    p = (p + 1) % kProbes;
+    p = (p + 1) % n;
   }
   state.SetItemsProcessed(state.iterations());
 }
@@ -140,7 +140,7 @@ void UnorderedSet_EraseInsert(benchmark::State& state) {
     Object* ob = keyAt(probe(p, n));
     s.erase(ob);
     s.insert(ob);
-    p = (p + 1) % kProbes;
+    p = (p + 1) % n;
   }
   state.SetItemsProcessed(state.iterations());
 }
@@ -180,7 +180,7 @@ void Dictionary_AtKey(benchmark::State& state) {
   int p = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(d->atKey(*keyAt(probe(p, n))));
-    p = (p + 1) % kProbes;
+    p = (p + 1) % n;
   }
   state.SetItemsProcessed(state.iterations());
 }
@@ -193,7 +193,7 @@ void UnorderedMap_At(benchmark::State& state) {
   int p = 0;
   for (auto _ : state) {
     benchmark::DoNotOptimize(m.at(keyAt(probe(p, n))));
-    p = (p + 1) % kProbes;
+    p = (p + 1) % n;
   }
   state.SetItemsProcessed(state.iterations());
 }
@@ -205,7 +205,7 @@ void Dictionary_RemoveKeyAdd(benchmark::State& state) {
   int p = 0;
   for (auto _ : state) {
     d->add(d->removeKey(*keyAt(probe(p, n))));
-    p = (p + 1) % kProbes;
+    p = (p + 1) % n;
   }
   state.SetItemsProcessed(state.iterations());
 }
@@ -220,7 +220,7 @@ void UnorderedMap_EraseEmplace(benchmark::State& state) {
     Object* key = keyAt(probe(p, n));
     m.erase(key);
     m.emplace(key, key);
-    p = (p + 1) % kProbes;
+    p = (p + 1) % n;
   }
   state.SetItemsProcessed(state.iterations());
 }

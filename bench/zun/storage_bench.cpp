@@ -1,9 +1,13 @@
-// Benchmark of storing and reading an object graph of 200,000 objects in both forms: strings,
-// numbers, nested collections and shared references, as the system's files hold them.
+// Benchmark of storing and reading object graphs of 200,000 and 2,000,000 objects in both forms:
+// strings, numbers, nested collections and shared references, as the system's files hold them.
+// The time column is the time per graph; the counters give the stored size, the rate and the
+// peak memory of the process (run each benchmark in a process of its own: bench/zun/run_each.sh).
 #include <benchmark/benchmark.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -15,15 +19,13 @@
 
 namespace {
 
-constexpr int kGroups = 20000;
-
-// 20,000 groups of 10 objects: an OrderedCltn holding five Strings, three Integers and a
-// reference to the previous group's first String (a shared object).
-OrderedCltn* buildGraph(int& objects) {
-  auto* root = new OrderedCltn(kGroups);
+// groups of 10 objects: an OrderedCltn holding five Strings, four Integers and a reference to the
+// previous group's first String (a shared object).
+OrderedCltn* buildGraph(int groups, int& objects) {
+  auto* root = new OrderedCltn(groups);
   objects = 1;
   String* previous = nullptr;
-  for (int g = 0; g < kGroups; ++g) {
+  for (int g = 0; g < groups; ++g) {
     auto* group = new OrderedCltn(16);
     ++objects;
     String* first = nullptr;
@@ -45,31 +47,47 @@ OrderedCltn* buildGraph(int& objects) {
 }
 
 struct Graph {
-  int objects = 0;
-  OrderedCltn* root = buildGraph(objects);
+  explicit Graph(int groups) : groups(groups), root(buildGraph(groups, objects)) {}
   ~Graph() {
     // Shared strings are reached twice; destroyDeep deletes each object once.
     root->destroyDeep();
   }
+  int groups;
+  int objects = 0;
+  OrderedCltn* root;
 };
 
-Graph& graph() {
-  static Graph* g = new Graph();
+// The graph of the benchmark's size (its argument: objects), built outside the timed loop.
+Graph& graph(const benchmark::State& state) {
+  static std::unique_ptr<Graph> g;
+  const int groups = static_cast<int>(state.range(0) / 10);
+  if (!g || g->groups != groups) {
+    g.reset();
+    g = std::make_unique<Graph>(groups);
+  }
   return *g;
+}
+
+double peakMiB() {
+  struct rusage usage {};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
 void report(benchmark::State& state, size_t bytes) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
   state.counters["objects/s"] =
-      benchmark::Counter(static_cast<double>(graph().objects), benchmark::Counter::kIsIterationInvariantRate);
+      benchmark::Counter(static_cast<double>(graph(state).objects), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["stored_MiB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+  state.counters["peak_MiB"] = peakMiB();
 }
 
 void TextStore(benchmark::State& state) {
-  graph();  // built once, outside the timed loop
+  const Graph& g = graph(state);
   size_t bytes = 0;
   for (auto _ : state) {
     std::ostringstream out;
-    storeObject(out, *graph().root);
+    storeObject(out, *g.root);
     bytes = out.str().size();
   }
   report(state, bytes);
@@ -77,7 +95,7 @@ void TextStore(benchmark::State& state) {
 
 void TextRead(benchmark::State& state) {
   std::ostringstream out;
-  storeObject(out, *graph().root);
+  storeObject(out, *graph(state).root);
   const std::string text = out.str();
   for (auto _ : state) {
     std::istringstream in(text);
@@ -89,17 +107,17 @@ void TextRead(benchmark::State& state) {
   report(state, text.size());
 }
 
-int storedFile() {
+int storedFile(const Graph& g) {
   int fd = memfd_create("graph", 0);
-  storeBinary(&fd, *graph().root);
+  storeBinary(&fd, *g.root);
   return fd;
 }
 
 void BinaryStore(benchmark::State& state) {
-  graph();
+  const Graph& g = graph(state);
   size_t bytes = 0;
   for (auto _ : state) {
-    int fd = storedFile();
+    int fd = storedFile(g);
     bytes = static_cast<size_t>(lseek(fd, 0, SEEK_END));
     close(fd);
   }
@@ -107,7 +125,7 @@ void BinaryStore(benchmark::State& state) {
 }
 
 void BinaryRead(benchmark::State& state) {
-  int fd = storedFile();
+  int fd = storedFile(graph(state));
   const size_t bytes = static_cast<size_t>(lseek(fd, 0, SEEK_END));
   for (auto _ : state) {
     lseek(fd, 0, SEEK_SET);
@@ -120,9 +138,13 @@ void BinaryRead(benchmark::State& state) {
   report(state, bytes);
 }
 
-BENCHMARK(TextStore)->Unit(benchmark::kMillisecond);
-BENCHMARK(TextRead)->Unit(benchmark::kMillisecond);
-BENCHMARK(BinaryStore)->Unit(benchmark::kMillisecond);
-BENCHMARK(BinaryRead)->Unit(benchmark::kMillisecond);
+void graphSizes(benchmark::internal::Benchmark* b) {
+  b->Arg(200000)->Arg(2000000)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(TextStore)->Apply(graphSizes);
+BENCHMARK(TextRead)->Apply(graphSizes);
+BENCHMARK(BinaryStore)->Apply(graphSizes);
+BENCHMARK(BinaryRead)->Apply(graphSizes);
 
 }  // namespace
