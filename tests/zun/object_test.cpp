@@ -129,6 +129,30 @@ TEST(ClassDescriptor, CreatorsAndReadersOfAbstractClasses) {
             "[RDUNKCLASS] Tried to read object of unknown class Class");
 }
 
+// Neighbours keep a page live, so these answers come from the marker itself.
+TEST(ObjectValidity, OnlyTheAddressOfALiveObjectIsAnObject) {
+  Version1 neighbours[3];
+  Version1* doomed = new Version1;
+  Version1* beside = new Version1;
+  // Kept as a number, so that the compiler does not take the check for a use after free.
+  volatile uintptr_t deletedAt = reinterpret_cast<uintptr_t>(doomed);
+  delete doomed;
+  const char* middle = reinterpret_cast<const char*>(&neighbours[1]);
+  struct Row {
+    const char* what;
+    const void* address;
+    bool valid;
+  };
+  const Row rows[] = {
+      {"a live object", &neighbours[1], true},
+      {"a deleted object beside a live one", reinterpret_cast<const void*>(deletedAt), false},
+      {"an unaligned address inside a live object", middle + 4, false},
+      {"an aligned address inside a live object", middle + 8, false},
+  };
+  for (const Row& r : rows) EXPECT_EQ(validObject(static_cast<const Object*>(r.address)) != 0, r.valid) << r.what;
+  delete beside;
+}
+
 TEST(ObjectValidity, DeletedAndForeignPointersAreNotObjects) {
   Version1* ob = new Version1;
   const Object* address = ob;

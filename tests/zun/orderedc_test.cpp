@@ -29,7 +29,7 @@ struct Filled {
 unsigned expectedCapacity(int n) { return n <= 16 ? 16 : 16 + 32 * ((n - 16 + 31) / 32); }
 
 TEST(OrderedCltn, GrowsBy32SlotsAndKeepsPositionsOverSizes) {
-  for (int n : {0, 1, 15, 16, 17, 47, 48, 49, 100}) {
+  for (int n : {0, 1, 15, 16, 17, 47, 48, 49, 100, 5000}) {
     SCOPED_TRACE(n);
     Filled f(n);
     EXPECT_EQ(f.c.size(), static_cast<unsigned>(n));

@@ -10,12 +10,15 @@
 
 #include "pair.h"
 #include "raised.h"
+#include "roundtrip.h"
 #include "zun/floatrect.h"
 #include "zun/random.h"
 #include "zun/storebin.h"
 #include "zun/storetext.h"
 #include "zun/graphtables.h"
 #include "zun/myalloc.h"
+#include "zun/orderedc.h"
+#include "zun/str.h"
 #include "zun/translcoord.h"
 
 #include <csignal>
@@ -394,3 +397,29 @@ TEST(BinaryForm, WritingToAClosedPipeIsAFatalStoreError) {
 }
 
 }  // namespace
+
+// Thousands of objects, each met twice: the numbers given at the first meeting still hold after
+// the store's tables have grown many times, in both forms.
+TEST(StoredGraphs, SharedObjectsOfALargeGraphReadBackShared) {
+  constexpr int kStrings = 5000;
+  OrderedCltn graph;
+  for (int i = 0; i < kStrings; ++i) graph.add(new String(std::to_string(i).c_str()));
+  for (int i = kStrings - 1; i >= 0; --i) graph.add(graph[i]);
+  BinaryStore binary(graph);
+  struct Form {
+    const char* name;
+    Object* read;
+  };
+  const Form forms[] = {{"text", readBackText(storedText(graph))}, {"binary", binary.readBack()}};
+  for (const Form& form : forms) {
+    OrderedCltn* copy = QOR_CAST(OrderedCltn, form.read);
+    ASSERT_EQ(copy->size(), 2u * kStrings) << form.name;
+    for (int i = 0; i < kStrings; ++i) {
+      EXPECT_EQ((*copy)[i], (*copy)[2 * kStrings - 1 - i]) << form.name << " " << i;
+      EXPECT_TRUE((*copy)[i]->isEqual(String(std::to_string(i).c_str()))) << form.name << " " << i;
+    }
+    copy->destroyDeep();
+  }
+  for (int i = 0; i < kStrings; ++i) graph.removeLast();
+  graph.deleteContents();
+}
