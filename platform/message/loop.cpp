@@ -7,11 +7,11 @@
 #include "platform/message/queue.h"
 #include "platform/message/timers.h"
 #include "platform/message/trace.h"
-#include "platform/win32/runtime.h"
 #include "platform/paint/paint.h"
 #include "platform/present/presenter.h"
 #include "platform/runtime/clock.h"
 #include "platform/runtime/module_reset.h"
+#include "platform/win32/runtime.h"
 #include "platform/window/window.h"
 
 namespace platform {
@@ -23,7 +23,6 @@ struct LoopState {
   MSG last{};
   std::function<bool()> idle;
   std::function<void(const std::string&)> wouldBlock;
-  MessageLoopSafePoint safePoint = nullptr;
 };
 
 LoopState& loop() {
@@ -67,10 +66,6 @@ void waitForWork(HWND filter, int& idleRounds) {
     return;
   }
   reportWouldBlock(filter);
-}
-
-void reachSafePoint() {
-  if (loop().safePoint) loop().safePoint();
 }
 
 MSG remember(const MSG& m) {
@@ -140,7 +135,7 @@ BOOL GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax) {
   if (!msg) return FALSE;
   int idleRounds = 0;
   for (;;) {
-    reachSafePoint();
+    reachMessageLoopSafePoint();
     presenter().waitForInput(0);
     if (retrieveMessage(msg, window, filterMin, filterMax, true)) {
       remember(*msg);
@@ -152,7 +147,7 @@ BOOL GetMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax) {
 
 BOOL PeekMessageA(LPMSG msg, HWND window, UINT filterMin, UINT filterMax, UINT remove) {
   if (!msg) return FALSE;
-  reachSafePoint();
+  reachMessageLoopSafePoint();
   presenter().waitForInput(0);
   if (!retrieveMessage(msg, window, filterMin, filterMax, (remove & PM_REMOVE) != 0)) return FALSE;
   if (remove & PM_REMOVE) remember(*msg);
@@ -191,17 +186,11 @@ DWORD GetQueueStatus(UINT flags) {
 }
 
 BOOL WaitMessage() {
-  reachSafePoint();
+  reachMessageLoopSafePoint();
   MSG msg;
   int idleRounds = 0;
   if (!retrieveMessage(&msg, nullptr, 0, 0, false)) waitForWork(nullptr, idleRounds);
   return TRUE;
-}
-
-MessageLoopSafePoint setMessageLoopSafePoint(MessageLoopSafePoint hook) {
-  const MessageLoopSafePoint previous = loop().safePoint;
-  loop().safePoint = hook;
-  return previous;
 }
 
 LONG GetMessageTime() { return static_cast<LONG>(loop().last.time); }

@@ -63,6 +63,8 @@ unsigned int faultExceptionCode(int signalNumber, int signalCode);
 // Answers the hook set before; null removes it.
 typedef void (*MessageLoopSafePoint)();
 MessageLoopSafePoint setMessageLoopSafePoint(MessageLoopSafePoint hook);
+// Runs the hook when one is set; the message loop's side.
+void reachMessageLoopSafePoint();
 
 // Suspends the program for the given milliseconds.
 void Sleep(DWORD milliseconds);

@@ -78,6 +78,23 @@ TEST(FaultTranslator, MarksTheFaultsThatCannotBeUnwound) {
   }
 }
 
+int safePointsReached = 0;
+void countSafePoint() { ++safePointsReached; }
+
+// Every retrieval passes the safe point first, whether or not a message waits.
+TEST(MessageLoopSafePoint, EveryRetrievalReachesIt) {
+  const MessageLoopSafePoint previous = setMessageLoopSafePoint(countSafePoint);
+  MSG msg;
+  safePointsReached = 0;
+  PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE);
+  EXPECT_EQ(safePointsReached, 1);
+  PostMessageA(nullptr, WM_USER, 0, 0);
+  GetMessageA(&msg, nullptr, 0, 0);
+  EXPECT_EQ(safePointsReached, 2);
+  EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER));
+  EXPECT_EQ(setMessageLoopSafePoint(previous), &countSafePoint);
+}
+
 TEST(FaultTranslator, MapsSignalsToTheDocumentedCodes) {
   struct Row {
     int signal, code;

@@ -8,7 +8,7 @@
 #include <exception>
 #include <functional>
 
-#include "platform/win32.h"
+#include "platform/win32/runtime.h"
 #include "raised.h"
 #include "zun/error.h"
 #include "zun/str.h"
@@ -35,17 +35,7 @@ struct SafePoint {
 TEST(SentSignals, AreRaisedWithTheirOwnNameAtTheNextSafePoint) {
   const String live("live");
   const SafePoint points[] = {
-      {"PeekMessageA",
-       [] {
-         MSG msg;
-         PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE);
-       }},
-      {"GetMessageA",
-       [] {
-         PostMessageA(nullptr, WM_USER, 0, 0);
-         MSG msg;
-         GetMessageA(&msg, nullptr, 0, 0);
-       }},
+      {"a message loop step", [] { reachMessageLoopSafePoint(); }},
       {"checkObject", [&live] { checkObject(&live, "test", 0); }},
   };
   for (const SafePoint& point : points) {
@@ -58,9 +48,6 @@ TEST(SentSignals, AreRaisedWithTheirOwnNameAtTheNextSafePoint) {
       EXPECT_EQ(r.message, sent.message) << point.name;
       EXPECT_FALSE(raisedBy(point.reach).thrown) << "raised twice at " << point.name;
     }
-  }
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
   }
 }
 
