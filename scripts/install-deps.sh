@@ -4,6 +4,7 @@ set -euo pipefail
 packages=(
   g++ cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
+  libboost-serialization-dev  # only the storage benchmark's reference figures use it
   libgd-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation2
   libx11-dev libxext-dev libxtst-dev xvfb
   clang libclang-rt-14-dev

@@ -1,0 +1,173 @@
+// The storage benchmark's graph in plain C++ classes, stored and read back with
+// Boost.Serialization's text and binary archives: the reference figures for time per graph and
+// peak memory (run each benchmark in a process of its own: bench/zun/run_each.sh).
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <boost/archive/binary_iarchive.hpp>
+#include <boost/archive/binary_oarchive.hpp>
+#include <boost/archive/text_iarchive.hpp>
+#include <boost/archive/text_oarchive.hpp>
+#include <boost/serialization/base_object.hpp>
+#include <boost/serialization/export.hpp>
+#include <boost/serialization/string.hpp>
+#include <boost/serialization/vector.hpp>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace reference {
+
+struct Node {
+  virtual ~Node() = default;
+  template <class Archive>
+  void serialize(Archive&, unsigned) {}
+};
+
+struct Text : Node {
+  std::string value;
+  template <class Archive>
+  void serialize(Archive& archive, unsigned) {
+    archive& boost::serialization::base_object<Node>(*this);
+    archive& value;
+  }
+};
+
+struct Number : Node {
+  long value = 0;
+  template <class Archive>
+  void serialize(Archive& archive, unsigned) {
+    archive& boost::serialization::base_object<Node>(*this);
+    archive& value;
+  }
+};
+
+// Owns its members but the last one, which is the previous group's first Text (shared).
+struct Group : Node {
+  std::vector<Node*> members;
+  bool lastShared = false;
+  ~Group() override {
+    const size_t owned = members.size() - (lastShared ? 1 : 0);
+    for (size_t i = 0; i < owned; ++i) delete members[i];
+  }
+  template <class Archive>
+  void serialize(Archive& archive, unsigned) {
+    archive& boost::serialization::base_object<Node>(*this);
+    archive& members;
+    archive& lastShared;
+  }
+};
+
+}  // namespace reference
+
+BOOST_CLASS_EXPORT(reference::Text)
+BOOST_CLASS_EXPORT(reference::Number)
+BOOST_CLASS_EXPORT(reference::Group)
+
+namespace {
+
+using reference::Group;
+using reference::Number;
+using reference::Text;
+
+// The same shape as the library's graph: groups of five Texts, four Numbers and a reference to
+// the previous group's first Text, under one root group.
+std::unique_ptr<Group> buildGraph(int groups) {
+  auto root = std::make_unique<Group>();
+  root->members.reserve(groups);
+  Text* previous = nullptr;
+  for (int g = 0; g < groups; ++g) {
+    auto* group = new Group();
+    Text* first = nullptr;
+    for (int i = 0; i < 5; ++i) {
+      auto* t = new Text();
+      t->value = "node " + std::to_string(g) + " label " + std::to_string(i);
+      if (!first) first = t;
+      group->members.push_back(t);
+    }
+    for (int i = 0; i < 4; ++i) {
+      auto* n = new Number();
+      n->value = g * 10 + i;
+      group->members.push_back(n);
+    }
+    if (previous) {
+      group->members.push_back(previous);
+      group->lastShared = true;
+    }
+    previous = first;
+    root->members.push_back(group);
+  }
+  return root;
+}
+
+const Group& graph(const benchmark::State& state) {
+  static std::unique_ptr<Group> g;
+  static int groups = 0;
+  const int wanted = static_cast<int>(state.range(0) / 10);
+  if (!g || groups != wanted) {
+    g.reset();
+    g = buildGraph(wanted);
+    groups = wanted;
+  }
+  return *g;
+}
+
+template <class OutArchive>
+std::string stored(const Group& root) {
+  std::ostringstream out;
+  {
+    OutArchive archive(out);
+    const Group* p = &root;
+    archive << p;
+  }
+  return out.str();
+}
+
+void report(benchmark::State& state, size_t bytes) {
+  struct rusage usage {};
+  getrusage(RUSAGE_SELF, &usage);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+  state.counters["stored_MiB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+  state.counters["peak_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+template <class OutArchive>
+void Store(benchmark::State& state) {
+  const Group& root = graph(state);
+  size_t bytes = 0;
+  for (auto _ : state) bytes = stored<OutArchive>(root).size();
+  report(state, bytes);
+}
+
+template <class OutArchive, class InArchive>
+void Read(benchmark::State& state) {
+  const std::string bytes = stored<OutArchive>(graph(state));
+  for (auto _ : state) {
+    std::istringstream in(bytes);
+    Group* back = nullptr;
+    {
+      InArchive archive(in);
+      archive >> back;
+    }
+    state.PauseTiming();
+    delete back;
+    state.ResumeTiming();
+  }
+  report(state, bytes.size());
+}
+
+void graphSizes(benchmark::internal::Benchmark* b) {
+  b->Arg(200000)->Arg(2000000)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK_TEMPLATE(Store, boost::archive::text_oarchive)->Name("BoostTextStore")->Apply(graphSizes);
+BENCHMARK_TEMPLATE(Read, boost::archive::text_oarchive, boost::archive::text_iarchive)
+    ->Name("BoostTextRead")
+    ->Apply(graphSizes);
+BENCHMARK_TEMPLATE(Store, boost::archive::binary_oarchive)->Name("BoostBinaryStore")->Apply(graphSizes);
+BENCHMARK_TEMPLATE(Read, boost::archive::binary_oarchive, boost::archive::binary_iarchive)
+    ->Name("BoostBinaryRead")
+    ->Apply(graphSizes);
+
+}  // namespace
