@@ -440,19 +440,18 @@ CppGC* CppGC::commitChange() {
   return found;
 }
 
-#define QOR_GC_SETTER(Setter, field, Type)   \
-  CppGC* CppGC::Setter(Type value) {         \
-    beginChange()->field = value;            \
-    return commitChange();                   \
-  }
-QOR_GC_SETTER(setFunction, function_, int)
-QOR_GC_SETTER(setLineWidth, lineWidth_, int)
-QOR_GC_SETTER(setLineStyle, lineStyle_, int)
-QOR_GC_SETTER(setCapStyle, capStyle_, int)
-QOR_GC_SETTER(setJoinStyle, joinStyle_, int)
-QOR_GC_SETTER(setFillStyle, fillStyle_, int)
-QOR_GC_SETTER(setArcMode, arcMode_, int)
-#undef QOR_GC_SETTER
+CppGC* CppGC::withAttribute(int CppGC::*attribute, int value) {
+  beginChange()->*attribute = value;
+  return commitChange();
+}
+
+CppGC* CppGC::setFunction(int value) { return withAttribute(&CppGC::function_, value); }
+CppGC* CppGC::setLineWidth(int value) { return withAttribute(&CppGC::lineWidth_, value); }
+CppGC* CppGC::setLineStyle(int value) { return withAttribute(&CppGC::lineStyle_, value); }
+CppGC* CppGC::setCapStyle(int value) { return withAttribute(&CppGC::capStyle_, value); }
+CppGC* CppGC::setJoinStyle(int value) { return withAttribute(&CppGC::joinStyle_, value); }
+CppGC* CppGC::setFillStyle(int value) { return withAttribute(&CppGC::fillStyle_, value); }
+CppGC* CppGC::setArcMode(int value) { return withAttribute(&CppGC::arcMode_, value); }
 
 CppGC* CppGC::setForeground(const Symbol& name) {
   *beginChange()->foreground_ = name;

@@ -145,8 +145,10 @@ class CppGC : public Object {
  private:
   friend void startContexts(Class* cls);
 
+  // A change copies this context into the scratch one, which commitChange looks up in the set.
   CppGC* beginChange();
   CppGC* commitChange();
+  CppGC* withAttribute(int CppGC::*attribute, int value);
   void registerContext();
   void report(const char* what) const;
 
