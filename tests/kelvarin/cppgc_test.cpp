@@ -255,6 +255,34 @@ TEST(CppGC, BackReferencesInOneStreamReachTheSharedContext) {
   }
 }
 
+// A later record that refers back to a context the same read registered, after a change through it
+// dropped it from the set, finds no shared context to stand for it.
+TEST(CppGC, ABackReferenceToAContextDroppedSinceIsRefused) {
+  fillSharedSet();
+  CppGC* stored = fromDefault()->setLineWidth(83);
+  std::ostringstream out;
+  withStoreTables([&] {
+    stored->storeText(out);
+    stored->storeText(out);
+  });
+  stored->setLineWidth(84);
+  ASSERT_EQ(stored->colors(), nullptr);
+  std::istringstream in(out.str());
+  std::string message;
+  try {
+    withReadTables([&] {
+      CppGC* first = CppGC::readUnique(in);
+      first->setLineWidth(85);
+      EXPECT_EQ(first->colors(), nullptr);
+      return CppGC::readUnique(in);
+    });
+  } catch (QorException* e) {
+    message = e->text();
+    delete e;
+  }
+  EXPECT_NE(message.find("cppGC->reference == -1000"), std::string::npos) << message;
+}
+
 // A context owns its names: a stored name that refers back to another name of the stream is
 // refused, and the failed read frees what it built.
 TEST(CppGC, AStoredNameSharedWithAnotherIsRefused) {
