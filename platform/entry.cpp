@@ -31,5 +31,5 @@ int runWinMain(int argc, char** argv, WinMainFunction entry) {
     line += argv[i];
     if (quote) line += '"';
   }
-  return entry(handleOf<HINSTANCE>(kInstanceHandle), nullptr, line.data(), SW_SHOWDEFAULT);
+  return entry(platform::handleOf<HINSTANCE>(kInstanceHandle), nullptr, line.data(), SW_SHOWDEFAULT);
 }

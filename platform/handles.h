@@ -4,6 +4,8 @@
 #include <memory>
 #include <vector>
 
+namespace platform {
+
 // Owns objects of type T and names each by a small positive integer: handles fit a signed
 // 32-bit int, as the toolkit keeps them in 32-bit keys. A released handle is not reused until
 // every other slot has been used once, so a stale handle rarely names a new object.
@@ -64,3 +66,5 @@ class HandleTable {
   std::vector<std::unique_ptr<T>> objects_;
   std::vector<int> released_;
 };
+
+}  // namespace platform

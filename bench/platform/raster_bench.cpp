@@ -10,6 +10,11 @@
 #include "platform/win32.h"
 
 namespace {
+
+using platform::createSurfaceDC;
+using platform::releaseSurfaceDC;
+using platform::Surface;
+
 constexpr int kWidth = 1000;
 constexpr int kHeight = 800;
 

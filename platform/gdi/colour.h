@@ -5,6 +5,8 @@
 
 #include "platform/win32/types.h"
 
+namespace platform {
+
 inline uint32_t pixelOf(COLORREF c) {
   return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
 }
@@ -12,3 +14,5 @@ inline uint32_t pixelOf(COLORREF c) {
 inline COLORREF colorrefOf(uint32_t pixel) {
   return ((pixel & 0xFFu) << 16) | (pixel & 0xFF00u) | ((pixel >> 16) & 0xFFu);
 }
+
+}  // namespace platform

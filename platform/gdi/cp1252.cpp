@@ -1,6 +1,8 @@
 // The Windows-1252 table: Latin-1 except for the printable characters in 0x80..0x9F.
 #include "platform/gdi/cp1252.h"
 
+namespace platform {
+
 uint32_t unicodeOfCp1252(unsigned char byte) {
   static const uint16_t high[32] = {
       0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
@@ -9,3 +11,5 @@ uint32_t unicodeOfCp1252(unsigned char byte) {
   if (byte >= 0x80 && byte < 0xA0) return high[byte - 0x80];
   return byte;
 }
+
+}  // namespace platform

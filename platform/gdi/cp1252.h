@@ -3,5 +3,9 @@
 
 #include <cstdint>
 
+namespace platform {
+
 // The code point of one byte; the five bytes that code page leaves undefined map to themselves.
 uint32_t unicodeOfCp1252(unsigned char byte);
+
+}  // namespace platform

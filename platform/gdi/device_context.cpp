@@ -4,6 +4,8 @@
 #include "platform/gdi/colour.h"
 #include "platform/gdi/gdi_object.h"
 
+namespace platform {
+
 namespace {
 constexpr int kFirstDCHandle = 0x40000;
 
@@ -117,3 +119,5 @@ bool DeviceContexts::remove(HDC handle) {
     if (GdiObject* object = GdiObjects::instance().find(o)) --object->selections;
   return true;
 }
+
+}  // namespace platform

@@ -9,6 +9,8 @@
 #include "platform/handles.h"
 #include "platform/win32/gdi.h"
 
+namespace platform {
+
 class FontInstance;
 
 struct DeviceContext {
@@ -76,3 +78,5 @@ inline DeviceContext* findDC(HDC dc) { return DeviceContexts::instance().find(dc
 
 // Selects `object` into `dc` and answers what it replaced, or null when it cannot be selected.
 HGDIOBJ selectInto(DeviceContext& dc, HGDIOBJ object);
+
+}  // namespace platform

@@ -4,6 +4,8 @@
 
 #include "platform/gdi/text_painter.h"
 
+using namespace platform;
+
 namespace {
 struct Line {
   int start;

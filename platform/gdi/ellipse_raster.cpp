@@ -11,6 +11,8 @@
 #include "platform/gdi/shape_mask.h"
 #include "platform/gdi/thick_stroke.h"
 
+namespace platform {
+
 namespace {
 constexpr double kTwoPi = 6.283185307179586;
 
@@ -230,3 +232,5 @@ std::vector<POINT> outlinePath(const EllipseShape& s, const RECT& clip) {
       if (seen.insert(key(p)).second) path.push_back(p);
   return path;
 }
+
+}  // namespace platform

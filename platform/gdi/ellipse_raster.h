@@ -5,6 +5,8 @@
 
 #include "platform/win32/types.h"
 
+namespace platform {
+
 class ShapeMask;
 
 // An ellipse inscribed in `box` (device pixels, inclusive-exclusive), or the part of it that runs
@@ -29,3 +31,5 @@ void labelEllipse(const EllipseShape& shape, bool outline, bool inside, ShapeMas
 // then for a pie the radius in to the centre and the one out to the start. Unclipped, unless the
 // curve is too large to walk; then only within `clip`.
 std::vector<POINT> outlinePath(const EllipseShape& shape, const RECT& clip);
+
+}  // namespace platform

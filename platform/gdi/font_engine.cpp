@@ -10,6 +10,8 @@
 
 #include "platform/gdi/font_mapping.h"
 
+namespace platform {
+
 FontEngine& FontEngine::instance() {
   static FontEngine engine;
   return engine;
@@ -80,3 +82,5 @@ const FontInstance* FontEngine::instanceFor(const LOGFONTA& font) {
   if (!instance) std::fprintf(stderr, "platform: FreeType cannot open %s\n", file.c_str());
   return (instances_[key] = std::move(instance)).get();
 }
+
+}  // namespace platform

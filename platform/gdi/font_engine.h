@@ -9,6 +9,8 @@
 #include "platform/gdi/font_instance.h"
 #include "platform/win32/gdi.h"
 
+namespace platform {
+
 class FontEngine {
  public:
   static FontEngine& instance();
@@ -28,3 +30,5 @@ class FontEngine {
   using Key = std::tuple<std::string, int, bool, long, long, bool, bool>;
   std::map<Key, std::unique_ptr<FontInstance>> instances_;
 };
+
+}  // namespace platform

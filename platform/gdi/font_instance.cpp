@@ -10,6 +10,8 @@
 
 #include "platform/gdi/cp1252.h"
 
+namespace platform {
+
 namespace {
 // What a request of lfHeight 0 gets: the cell height of the system font.
 constexpr int kDefaultCellHeight = 16;
@@ -105,3 +107,5 @@ const FontInstance::Glyph& FontInstance::glyph(unsigned char c) const {
       g.coverage[size_t(y) * size_t(g.width) + size_t(x)] = bitmap.buffer[y * bitmap.pitch + x];
   return g;
 }
+
+}  // namespace platform

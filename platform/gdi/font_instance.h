@@ -11,6 +11,8 @@
 struct FT_FaceRec_;
 struct FT_LibraryRec_;
 
+namespace platform {
+
 // Metrics come from the font file's own tables, scaled and rounded without hinting, so they
 // depend only on the file and the request: the cell height (tmHeight) is the Windows ascent plus
 // descent, tmAveCharWidth the file's average width, and each advance is rounded on its own, so a
@@ -48,3 +50,5 @@ class FontInstance {
   std::array<int, 256> advances_{};
   mutable std::array<std::unique_ptr<Glyph>, 256> glyphs_;
 };
+
+}  // namespace platform

@@ -3,6 +3,8 @@
 
 #include <strings.h>
 
+namespace platform {
+
 namespace {
 constexpr const char* kSans = "DejaVu Sans";
 constexpr const char* kMono = "DejaVu Sans Mono";
@@ -40,3 +42,5 @@ FaceRequest mapFace(const LOGFONTA& font) {
     if (strcasecmp(face, known.name) == 0) request.family = known.family;
   return request;
 }
+
+}  // namespace platform

@@ -3,6 +3,8 @@
 
 #include "platform/win32/gdi.h"
 
+namespace platform {
+
 struct FaceRequest {
   const char* family;  // a Liberation family for the three faces it matches, else a DejaVu one
   bool bold;
@@ -15,3 +17,5 @@ struct FaceRequest {
 // map to DejaVu Sans Mono, other serif faces to DejaVu Serif, every other face to DejaVu Sans; an
 // empty or unknown face is chosen by its pitch and family bits.
 FaceRequest mapFace(const LOGFONTA& font);
+
+}  // namespace platform

@@ -9,6 +9,8 @@
 #include "platform/gdi/shape_mask.h"
 #include "platform/gdi/thick_stroke.h"
 
+using namespace platform;
+
 namespace {
 // The platform's own dash patterns for one-pixel styled pens (on, off, ...).
 const uint8_t kDash[] = {18, 6};

@@ -3,6 +3,8 @@
 #include "platform/gdi/gdi_object.h"
 #include "platform/gdi/raster_op.h"
 
+using namespace platform;
+
 namespace {
 // A brush fills as if drawn in R2_COPYPEN: these calls ignore the DC's ROP2.
 Ink copyInk(const DeviceContext& dc, HBRUSH brush) {

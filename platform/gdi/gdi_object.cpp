@@ -5,6 +5,8 @@
 
 #include "platform/gdi/font_engine.h"
 
+namespace platform {
+
 namespace {
 constexpr int kFirstObjectHandle = 0x10000;
 
@@ -106,3 +108,5 @@ BitmapObject* findBitmap(HGDIOBJ h) {
 PaletteObject* findPalette(HGDIOBJ h) {
   return GdiObjects::instance().find<PaletteObject>(h, GdiObject::Kind::Palette);
 }
+
+}  // namespace platform

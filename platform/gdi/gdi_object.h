@@ -9,6 +9,8 @@
 #include "platform/handles.h"
 #include "platform/win32/gdi.h"
 
+namespace platform {
+
 class FontInstance;
 
 struct GdiObject {
@@ -87,3 +89,5 @@ BrushObject* findBrush(HGDIOBJ h);
 FontObject* findFont(HGDIOBJ h);
 BitmapObject* findBitmap(HGDIOBJ h);
 PaletteObject* findPalette(HGDIOBJ h);
+
+}  // namespace platform

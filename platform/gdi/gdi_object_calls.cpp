@@ -5,6 +5,8 @@
 #include "platform/gdi/gdi_object.h"
 #include "platform/gdi/surface_dc.h"
 
+using namespace platform;
+
 HGDIOBJ GetStockObject(int object) { return GdiObjects::instance().stock(object); }
 
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {

@@ -4,6 +4,8 @@
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/gdi_object.h"
 
+using namespace platform;
+
 HPALETTE CreatePalette(const LOGPALETTE* palette) {
   if (!palette || palette->palVersion != 0x300 || palette->palNumEntries == 0) return nullptr;
   std::vector<PALETTEENTRY> entries(palette->palPalEntry, palette->palPalEntry + palette->palNumEntries);

@@ -1,6 +1,8 @@
 // The GDI calls that set and read a DC's drawing state.
 #include "platform/gdi/device_context.h"
 
+using namespace platform;
+
 namespace {
 // Sets one field of a DC's state and answers its previous value, or `failure` for a bad DC.
 template <class T, class U>

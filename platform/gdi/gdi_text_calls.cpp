@@ -8,6 +8,8 @@
 #include "platform/gdi/text_painter.h"
 #include "platform/win32/user.h"
 
+using namespace platform;
+
 namespace {
 const FontInstance* fontOf(HDC dc) {
   const DeviceContext* context = findDC(dc);

@@ -5,6 +5,8 @@
 
 #include "platform/win32/gdi.h"
 
+namespace platform {
+
 // A colour, or an 8 x 8 hatch in that colour whose gaps keep the destination or take a
 // background colour, combined with the destination by one of the R2_ modes.
 struct Ink {
@@ -41,3 +43,5 @@ inline bool hatchCovers(int style, int x, int y) {
     default: return true;
   }
 }
+
+}  // namespace platform

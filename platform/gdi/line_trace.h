@@ -6,6 +6,8 @@
 
 #include "platform/win32/types.h"
 
+namespace platform {
+
 namespace line_trace_detail {
 inline int64_t floorDiv(int64_t a, int64_t b) {
   int64_t q = a / b;
@@ -92,3 +94,5 @@ void traceLine(POINT a, POINT b, const RECT& clip, Plot&& plot) {
     }
   }
 }
+
+}  // namespace platform

@@ -9,6 +9,8 @@
 #include "platform/gdi/raster_op.h"
 #include "platform/gdi/shape_mask.h"
 
+namespace platform {
+
 Painter::Painter(Surface& surface, const RECT& clip) : surface_(surface) {
   clip_.left = std::max<LONG>(clip.left, 0);
   clip_.top = std::max<LONG>(clip.top, 0);
@@ -192,3 +194,5 @@ void Painter::blit(const RECT& rect, const Surface* source, int sx, int sy, cons
     }
   }
 }
+
+}  // namespace platform

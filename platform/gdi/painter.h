@@ -8,6 +8,8 @@
 #include "platform/gdi/surface.h"
 #include "platform/gdi/thick_stroke.h"
 
+namespace platform {
+
 class ShapeMask;
 
 // The on/off pattern of a styled (dashed or dotted) one-pixel pen.
@@ -59,3 +61,5 @@ class Painter {
   Surface& surface_;
   RECT clip_;
 };
+
+}  // namespace platform

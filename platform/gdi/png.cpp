@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+namespace platform {
+
 bool writeSurfacePng(const Surface& surface, const char* path) {
   if (surface.width <= 0 || surface.height <= 0) return false;
   gdImagePtr image = gdImageCreateTrueColor(surface.width, surface.height);
@@ -21,3 +23,5 @@ bool writeSurfacePng(const Surface& surface, const char* path) {
   gdImageDestroy(image);
   return ok;
 }
+
+}  // namespace platform

@@ -3,5 +3,9 @@
 
 #include "platform/gdi/surface.h"
 
+namespace platform {
+
 // False when the file cannot be written.
 bool writeSurfacePng(const Surface& surface, const char* path);
+
+}  // namespace platform

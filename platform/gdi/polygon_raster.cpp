@@ -8,6 +8,8 @@
 #include "platform/gdi/shape_mask.h"
 #include "platform/win32/gdi.h"
 
+namespace platform {
+
 RECT boundsOf(const POINT* points, int count, int margin) {
   RECT r{points[0].x, points[0].y, points[0].x, points[0].y};
   for (int i = 1; i < count; ++i) {
@@ -59,3 +61,5 @@ void labelInside(const POINT* points, int count, int fillMode, ShapeMask& mask) 
     }
   }
 }
+
+}  // namespace platform

@@ -3,6 +3,8 @@
 
 #include "platform/win32/types.h"
 
+namespace platform {
+
 class ShapeMask;
 
 // The bounding box of `count` points, grown by `margin` on every side, inclusive-exclusive.
@@ -12,3 +14,5 @@ RECT boundsOf(const POINT* points, int count, int margin);
 void labelOutline(const POINT* points, int count, bool closed, ShapeMask& mask);
 // Labels as brush the pixels whose centres lie inside the polygon under ALTERNATE or WINDING.
 void labelInside(const POINT* points, int count, int fillMode, ShapeMask& mask);
+
+}  // namespace platform

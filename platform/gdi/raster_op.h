@@ -6,6 +6,8 @@
 
 #include "platform/win32/gdi.h"
 
+namespace platform {
+
 constexpr uint32_t kPixelMask = 0x00FFFFFFu;
 
 // dest' = f(pen, dest) for one of the sixteen R2_ modes, fixed at compile time so that the
@@ -78,3 +80,5 @@ inline bool rop3UsesPattern(DWORD rop) {
   const uint32_t t = (rop >> 16) & 0xFFu;
   return ((t >> 4) & 0x0Fu) != (t & 0x0Fu);
 }
+
+}  // namespace platform

@@ -6,6 +6,8 @@
 
 #include "platform/win32/types.h"
 
+namespace platform {
+
 // Covers a device box (already clipped); pixels outside it are silently dropped, which is how the
 // shape builders clip. A pen label is never overwritten by a brush label.
 class ShapeMask {
@@ -58,3 +60,5 @@ class ShapeMask {
   RECT box_{0, 0, 0, 0};
   std::vector<uint8_t> cells_;
 };
+
+}  // namespace platform

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace platform {
+
 // Pixels are 0x00RRGGBB, rows top to bottom, `width` pixels a row.
 struct Surface {
   int width = 0;
@@ -21,3 +23,5 @@ struct Surface {
   uint32_t at(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
   uint32_t& at(int x, int y) { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
 };
+
+}  // namespace platform

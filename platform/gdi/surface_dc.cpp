@@ -5,6 +5,8 @@
 
 #include "platform/gdi/device_context.h"
 
+namespace platform {
+
 HDC createSurfaceDC(Surface* surface, POINT origin, const RECT& clip, HWND window) {
   auto dc = std::make_unique<DeviceContext>();
   dc->surface = surface;
@@ -16,6 +18,10 @@ HDC createSurfaceDC(Surface* surface, POINT origin, const RECT& clip, HWND windo
 }
 
 void releaseSurfaceDC(HDC dc) { DeviceContexts::instance().remove(dc); }
+
+}  // namespace platform
+
+using namespace platform;
 
 HWND WindowFromDC(HDC dc) {
   const DeviceContext* context = findDC(dc);

@@ -5,6 +5,8 @@
 
 #include "platform/gdi/gdi_object.h"
 
+namespace platform {
+
 namespace {
 int nextStop(const FontInstance& font, const TabStops& tabs, int x) {
   const int defaultStep = 8 * font.metrics().tmAveCharWidth;
@@ -68,3 +70,5 @@ void paintRun(const DeviceContext& dc, const FontInstance& font, POINT at, const
     }
   });
 }
+
+}  // namespace platform

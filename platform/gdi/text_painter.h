@@ -7,6 +7,8 @@
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/font_instance.h"
 
+namespace platform {
+
 // Where tabs stop: none means one every eight average character widths, one value means a stop
 // every that many pixels, more values are the stops themselves (then the default spacing again).
 struct TabStops {
@@ -30,3 +32,5 @@ int runWidth(const FontInstance& font, const char* text, int count, int x, const
 // DC's background colour when its mode is OPAQUE, clipped to `clip` (device pixels).
 void paintRun(const DeviceContext& dc, const FontInstance& font, POINT at, const TextRun& run, const RECT& clip,
               const TabStops* tabs);
+
+}  // namespace platform

@@ -5,6 +5,8 @@
 
 #include "platform/gdi/shape_mask.h"
 
+namespace platform {
+
 namespace {
 // Beyond this the fixed-point rows could overflow; such segments take the exact path throughout.
 constexpr int kFixedPointLimit = 1 << 20;
@@ -109,3 +111,5 @@ void labelThickOutline(const POINT* points, int count, bool closed, int width, S
   thickStrokeSpans(points, count, closed, width, mask.box(), spans);
   for (const Span& s : spans) mask.fillPen(s.y, s.x0, s.x1);
 }
+
+}  // namespace platform

@@ -8,6 +8,8 @@
 
 #include "platform/win32/types.h"
 
+namespace platform {
+
 class ShapeMask;
 
 // The pixels [x0, x1) of row y.
@@ -75,3 +77,5 @@ void thickStrokeSpans(const POINT* points, int count, bool closed, int width, co
                       std::vector<Span>& spans);
 // Labels the pixels of that stroke as pen.
 void labelThickOutline(const POINT* points, int count, bool closed, int width, ShapeMask& mask);
+
+}  // namespace platform

@@ -51,9 +51,9 @@ struct Search {
   size_t next = 0;
 };
 
-HandleTable<Search>& searches() {
+platform::HandleTable<Search>& searches() {
   // Search handles: apart from windows, DCs, GDI objects and cursors.
-  static HandleTable<Search> table(0xD00000);
+  static platform::HandleTable<Search> table(0xD00000);
   return table;
 }
 
@@ -175,11 +175,11 @@ HANDLE FindFirstFileA(LPCSTR pattern, LPWIN32_FIND_DATAA data) {
   std::sort(search->names.begin(), search->names.end());
   fill(*search, search->names[0], data);
   search->next = 1;
-  return handleOf<HANDLE>(searches().add(std::move(search)));
+  return platform::handleOf<HANDLE>(searches().add(std::move(search)));
 }
 
 BOOL FindNextFileA(HANDLE handle, LPWIN32_FIND_DATAA data) {
-  Search* s = searches().find(handleValue(handle));
+  Search* s = searches().find(platform::handleValue(handle));
   if (!s) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
@@ -192,4 +192,4 @@ BOOL FindNextFileA(HANDLE handle, LPWIN32_FIND_DATAA data) {
   return TRUE;
 }
 
-BOOL FindClose(HANDLE handle) { return searches().remove(handleValue(handle)) ? TRUE : FALSE; }
+BOOL FindClose(HANDLE handle) { return searches().remove(platform::handleValue(handle)) ? TRUE : FALSE; }

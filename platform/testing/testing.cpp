@@ -21,9 +21,12 @@
 namespace wintest {
 
 using platform::Clock;
+using platform::colorrefOf;
 using platform::findWindow;
 using platform::InputEvent;
+using platform::Surface;
 using platform::Window;
+using platform::writeSurfacePng;
 
 void runUntilIdle() {
   MSG msg;
@@ -215,7 +218,7 @@ namespace {
 
 void describe(std::ostringstream& out, HWND handle, int depth) {
   const Window& w = existing(handle);
-  out << std::string(static_cast<size_t>(depth) * 2, ' ') << "0x" << std::hex << handleValue(handle) << std::dec
+  out << std::string(static_cast<size_t>(depth) * 2, ' ') << "0x" << std::hex << platform::handleValue(handle) << std::dec
       << " " << w.windowClass->name << " \"" << w.text << "\" style=0x" << std::hex << w.style << " ex=0x"
       << w.exStyle << std::dec << " rect=(" << w.rect.left << "," << w.rect.top << "," << w.rect.right << ","
       << w.rect.bottom << ")";

@@ -69,6 +69,7 @@ QOR_DECLARE_HANDLE(HRGN);
 typedef HANDLE HGLOBAL;
 typedef int HFILE;
 
+namespace platform {
 // The integer value of a handle, and the handle of an integer value.
 template <typename H>
 inline int handleValue(H h) {
@@ -78,6 +79,7 @@ template <typename H>
 inline H handleOf(int value) {
   return reinterpret_cast<H>(static_cast<intptr_t>(value));
 }
+}  // namespace platform
 
 struct POINT {
   LONG x;

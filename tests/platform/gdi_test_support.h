@@ -8,6 +8,10 @@
 #include "platform/gdi/surface_dc.h"
 #include "platform/win32.h"
 
+using platform::createSurfaceDC;
+using platform::releaseSurfaceDC;
+using platform::Surface;
+
 // A tiny surface filled with one colour and a DC covering all of it.
 struct SurfaceFixture {
   explicit SurfaceFixture(int w = 12, int h = 10, COLORREF fill = RGB(255, 255, 255), POINT origin = {0, 0})

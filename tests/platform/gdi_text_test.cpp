@@ -5,6 +5,8 @@
 #include "tests/platform/gdi_test_support.h"
 
 namespace {
+
+using platform::mapFace;
 LOGFONTA logFont(const char* face, LONG height, BYTE pitchAndFamily = 0, LONG width = 0) {
   LOGFONTA f{};
   f.lfHeight = height;

@@ -10,7 +10,7 @@ namespace {
 class Icons : public wmtest::WindowManagerTest {};
 
 TEST_F(Icons, ResourcesAreFoundWithoutRegardToCaseAndShared) {
-  const HINSTANCE instance = handleOf<HINSTANCE>(0x40000);
+  const HINSTANCE instance = platform::handleOf<HINSTANCE>(0x40000);
   for (const char* name : {"EDITOR", "MinimizedIcon", "panel"}) EXPECT_NE(LoadIconA(instance, name), nullptr) << name;
   EXPECT_EQ(LoadIconA(instance, "editor"), LoadIconA(instance, "EDITOR"));
   EXPECT_EQ(LoadIconA(instance, "nothing"), nullptr);

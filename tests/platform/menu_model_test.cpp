@@ -59,7 +59,7 @@ TEST_F(MenuModel, QueriesAnswerWhatTheToolkitAssertsOn) {
   // Past the end everything is "grayed" for the toolkit: all bits set.
   EXPECT_EQ(GetMenuState(m, 5, MF_BYPOSITION), static_cast<UINT>(-1));
   EXPECT_EQ(GetMenuItemID(m, 5), static_cast<UINT>(-1));
-  EXPECT_EQ(GetMenuItemCount(handleOf<HMENU>(0x4242)), -1);
+  EXPECT_EQ(GetMenuItemCount(platform::handleOf<HMENU>(0x4242)), -1);
   // By command, the search reaches into submenus.
   EXPECT_EQ(GetMenuState(m, 7, MF_BYCOMMAND), 0u);
   EXPECT_EQ(EnableMenuItem(m, 3, MF_BYPOSITION | MF_ENABLED), MF_GRAYED);

@@ -16,7 +16,7 @@ struct Event {
 };
 
 std::ostream& operator<<(std::ostream& out, const Event& e) {
-  return out << wmtest::nameOf(e.message) << "(" << e.id << ", " << handleValue(e.menu) << ")";
+  return out << wmtest::nameOf(e.message) << "(" << e.id << ", " << platform::handleValue(e.menu) << ")";
 }
 
 // WM_MENUSELECT (item, menu), WM_COMMAND (id) and chosen WM_SYSCOMMANDs, in order.
@@ -254,7 +254,7 @@ TEST_F(MenuTracking, TrackPopupMenuWithoutChoiceOrWithTheWrongButton) {
   EXPECT_EQ(TrackPopupMenu(file, TPM_RETURNCMD, at.x, at.y, 0, top, nullptr), 1);
   wintest::runUntilIdle();
   EXPECT_EQ(lastCommand(top), 0u);
-  EXPECT_FALSE(TrackPopupMenu(handleOf<HMENU>(0x4242), 0, at.x, at.y, 0, top, nullptr));
+  EXPECT_FALSE(TrackPopupMenu(platform::handleOf<HMENU>(0x4242), 0, at.x, at.y, 0, top, nullptr));
 }
 
 TEST_F(MenuTracking, SystemMenuCloseSendsScClose) {

@@ -264,11 +264,11 @@ TEST_F(Painting, SetMenuShrinksTheClientAreaAtOnce) {
   RECT before, after;
   GetClientRect(top, &before);
   seen().clear();
-  SetMenu(top, handleOf<HMENU>(0x4242));
+  SetMenu(top, platform::handleOf<HMENU>(0x4242));
   GetClientRect(top, &after);
   EXPECT_EQ(before.bottom - after.bottom, GetSystemMetrics(SM_CYMENU));
   EXPECT_EQ(describe(messages(top, {WM_SIZE})), "WM_SIZE");
-  EXPECT_EQ(GetMenu(top), handleOf<HMENU>(0x4242));
+  EXPECT_EQ(GetMenu(top), platform::handleOf<HMENU>(0x4242));
 }
 
 // Reads a pixel of a PNG file back as a COLORREF.

@@ -85,7 +85,7 @@ TEST_F(Windows, HandlesAreSmallPositiveIntegers) {
     const intptr_t value = reinterpret_cast<intptr_t>(w);
     EXPECT_GT(value, 0);
     EXPECT_LE(value, INT32_MAX);
-    EXPECT_EQ(handleOf<HWND>(handleValue(w)), w);
+    EXPECT_EQ(platform::handleOf<HWND>(platform::handleValue(w)), w);
   }
 }
 
@@ -173,7 +173,7 @@ TEST_F(Windows, FrameSizesFollowTheMetrics) {
   };
   for (const Row& r : rows) {
     HWND w = CreateWindowExA(r.exStyle, "Rec", "", r.style, 0, 0, 200, 150, nullptr, nullptr, nullptr, nullptr);
-    if (r.menu) SetMenu(w, handleOf<HMENU>(0x7777));
+    if (r.menu) SetMenu(w, platform::handleOf<HMENU>(0x7777));
     RECT window, client;
     GetWindowRect(w, &window);
     GetClientRect(w, &client);
@@ -341,14 +341,14 @@ TEST_F(Windows, WindowLongsKeepPointerSizedValues) {
   EXPECT_EQ(GetWindowLongA(w, GWL_USERDATA), big);
   EXPECT_EQ(GetWindowLongA(w, 2 * sizeof(LONG_PTR)), 0);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_INDEX));
-  HWND kid = CreateWindowExA(0, "Extra", "", WS_CHILD, 0, 0, 1, 1, w, handleOf<HMENU>(42), nullptr, nullptr);
+  HWND kid = CreateWindowExA(0, "Extra", "", WS_CHILD, 0, 0, 1, 1, w, platform::handleOf<HMENU>(42), nullptr, nullptr);
   EXPECT_EQ(GetWindowLongA(kid, GWL_ID), 42);
 }
 
 TEST_F(Windows, RunWinMainPassesTheDocumentedArguments) {
   static int seenShow = -1;
   static std::string seenLine;
-  static HINSTANCE seenInstance = nullptr, seenPrevious = handleOf<HINSTANCE>(1);
+  static HINSTANCE seenInstance = nullptr, seenPrevious = platform::handleOf<HINSTANCE>(1);
   char program[] = "qor", a[] = "-statetra", b[] = "my file.str";
   char* argv[] = {program, a, b, nullptr};
   const int result = runWinMain(3, argv, [](HINSTANCE instance, HINSTANCE previous, LPSTR line, int show) {

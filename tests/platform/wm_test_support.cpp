@@ -110,7 +110,7 @@ std::string describe(const std::vector<UINT>& list) {
 
 std::string describe(const std::vector<std::pair<HWND, UINT>>& list) {
   std::ostringstream out;
-  for (const auto& p : list) out << (out.tellp() ? " " : "") << std::hex << handleValue(p.first) << ":" << nameOf(p.second);
+  for (const auto& p : list) out << (out.tellp() ? " " : "") << std::hex << platform::handleValue(p.first) << ":" << nameOf(p.second);
   return out.str();
 }
 

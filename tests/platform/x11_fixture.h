@@ -43,7 +43,7 @@ class X11Test : public ::testing::Test {
     x11_->roundTrip();
   }
 
-  Surface screenshot(HWND window) { return x11test::screenshot(peer_, *x11_, window); }
+  platform::Surface screenshot(HWND window) { return x11test::screenshot(peer_, *x11_, window); }
   std::string differences(HWND window) { return x11test::differences(peer_, *x11_, window); }
 
   platform::X11Presenter* x11_ = nullptr;

@@ -17,6 +17,9 @@
 
 namespace {
 
+using platform::Surface;
+using platform::writeSurfacePng;
+
 struct Heard {
   UINT message;
   WPARAM wParam;

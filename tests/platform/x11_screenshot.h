@@ -17,6 +17,8 @@
 
 namespace x11test {
 
+using platform::Surface;
+
 // The window's pixels on the server, as wide and high as its surface (empty when it has none).
 inline Surface screenshot(Display* peer, const platform::X11Presenter& x11, HWND window) {
   const platform::Window* w = platform::findWindow(window);
