@@ -16,6 +16,9 @@
 
 namespace {
 
+using platform::Surface;
+using platform::writeSurfacePng;
+
 // A child window that paints the card.
 class CardPane : public CppPrimitive {
  public:
