@@ -145,6 +145,7 @@ void topLevelExit() {
     if (w->isManaged()) delete w;
   }
   topLevels().empty();
+  CppTopLevel::forgetDroppedFiles();
   delete outputWindow;
   outputWindow = nullptr;
   setLogHook(nullptr);

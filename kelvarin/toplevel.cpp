@@ -37,6 +37,11 @@ OrderedCltn& CppTopLevel::droppedFiles() {
   return files;
 }
 
+void CppTopLevel::forgetDroppedFiles() {
+  OrderedCltn& files = droppedFiles();
+  while (files.size() > 0) delete files.removeLast();
+}
+
 CppTopLevel::CppTopLevel() {
   if (topLevelWidget) illegalMethod("creator for another CppTopLevel");
   createTopLevelWindow(getName(), WS_OVERLAPPEDWINDOW);

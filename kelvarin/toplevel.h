@@ -45,6 +45,8 @@ class CppTopLevel : public CppShell {
   static Point& dropPoint();
   // The names of the last drop, owned by the list.
   static OrderedCltn& droppedFiles();
+  // Deletes the names of the last drop; the exit hook calls it, as the list lives until exit.
+  static void forgetDroppedFiles();
   // Fires reason with callData on this top level from a later loop step.
   void postCallback(const Symbol& reason, CallData* callData);
 

@@ -101,8 +101,8 @@ void CppTopLevel::onDropFiles(HDROP drop) {
   POINT at{};
   DragQueryPoint(drop, &at);
   dropPoint() = Point(at.x, at.y);
+  forgetDroppedFiles();
   OrderedCltn& files = droppedFiles();
-  while (files.size() > 0) delete files.removeLast();
   const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
   for (UINT i = 0; i < count; ++i) {
     const UINT nameLength = DragQueryFileA(drop, i, nullptr, 0);

@@ -20,12 +20,10 @@ bool deathTestChild = false;
 // leaks are checked in the process that runs the tests.
 extern "C" int __lsan_is_turned_off() { return deathTestChild; }
 
-// Leaks of the toolkit that the leak checker sees now that the library's registries no longer
-// hide its objects, left for the toolkit to mend: the dropped-file list keeps its last Strings at
-// exit, and a popup menu leaves its window registration and array behind. The font library's
-// caches live until its own clean-up at exit, after the check at the end of the tests.
+// The font library's caches live until its own clean-up at exit, after the check at the end of
+// the tests.
 extern "C" const char* __lsan_default_suppressions() {
-  return "leak:CppTopLevel::onDropFiles\nleak:PopupMenu::PopupMenu\nleak:libfontconfig.so\n";
+  return "leak:libfontconfig.so\n";
 }
 #endif
 

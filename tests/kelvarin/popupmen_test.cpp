@@ -25,6 +25,8 @@ class Popups : public MenuWindow {
   void TearDown() override {
     // Any timeout still pending fires now, on whatever is left.
     wintest::runFor(300);
+    // The pane is no composite, so the menu is not its child: the test owns it.
+    delete menu;
     MenuWindow::TearDown();
   }
   // Pops the menu up at (20, 20) of the pane and takes the steps while it is up.
@@ -94,6 +96,7 @@ TEST_F(Popups, ADeletedPopupLeavesItsTimeoutNothingToReport) {
   popupWith([] { wintest::pressKey(VK_ESCAPE); });
   const int menus = wintest::liveMenuCount();
   delete menu;
+  menu = nullptr;
   EXPECT_EQ(wintest::liveMenuCount(), menus - 1);
   wintest::runFor(300);
   EXPECT_TRUE(firedReasons().empty());
