@@ -211,7 +211,8 @@ __attribute__((no_sanitize("address", "undefined"))) inline uint32_t markerAt(co
 // Whether p points to a live object. The marker is read only when its page holds a live marker,
 // so memory the program does not own is never touched.
 inline int validObject(const Object* p) {
-  if (reinterpret_cast<uintptr_t>(p) % alignof(Object) != 0) return 0;
+  // Null first: even forming the marker's address from a null pointer is undefined.
+  if (p == nullptr || reinterpret_cast<uintptr_t>(p) % alignof(Object) != 0) return 0;
   if (liveObjectPages.holds(reinterpret_cast<const char*>(p) + Object::kMarkerOffset))
     return markerAt(p) == Object::kValidMarker;
   return p == nil;
