@@ -2,18 +2,12 @@
 #include "zun/objectnumbers.h"
 
 void ObjectNumbers::rebuild(size_t capacity) {
-  std::unique_ptr<const Object*[]> oldKeys = std::move(keys_);
-  std::unique_ptr<int[]> oldNumbers = std::move(numbers_);
+  std::unique_ptr<Slot[]> old = std::move(slots_);
   const size_t oldCapacity = capacity_;
-  keys_.reset(new const Object*[capacity]());
-  numbers_.reset(new int[capacity]);
+  slots_.reset(new Slot[capacity]());
   capacity_ = capacity;
   shift_ = 64;
   for (size_t c = capacity; c > 1; c >>= 1) --shift_;
-  for (size_t i = 0; i < oldCapacity; ++i) {
-    if (!oldKeys[i]) continue;
-    const size_t slot = slotOf(oldKeys[i]);
-    keys_[slot] = oldKeys[i];
-    numbers_[slot] = oldNumbers[i];
-  }
+  for (size_t i = 0; i < oldCapacity; ++i)
+    if (!old[i].empty()) slots_[slotOf(old[i].address())] = old[i];
 }
