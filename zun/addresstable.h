@@ -29,10 +29,9 @@ class AddressTable {
     if (!slots_[hole].key()) return false;
     // Backward-shift deletion: later members of the probe run move into the hole, so that no
     // marker is left and every run stays unbroken.
-    const size_t mask = slots_.size() - 1;
-    for (size_t next = (hole + 1) & mask; slots_[next].key(); next = (next + 1) & mask) {
+    for (size_t next = following(hole); slots_[next].key(); next = following(next)) {
       const size_t home = homeOf(slots_[next].key());
-      if (((next - home) & mask) >= ((next - hole) & mask)) {
+      if (distance(home, next) >= distance(hole, next)) {
         slots_[hole] = slots_[next];
         hole = next;
       }
@@ -58,17 +57,21 @@ class AddressTable {
         : keyLow(static_cast<uint32_t>(key)), keyHigh(static_cast<uint32_t>(uint64_t{key} >> 32)), value(v) {}
     uintptr_t key() const { return static_cast<uintptr_t>((uint64_t{keyHigh} << 32) | keyLow); }
   };
-  static constexpr unsigned kInitialBits = 10;
-  static constexpr size_t kInitialSlots = size_t{1} << kInitialBits;
+  static constexpr size_t kInitialSlots = 1024;
 
   // Blocks are 16-byte aligned: the alignment bits are dropped, and the rest is scattered over
   // the whole table. An identity-like hash would keep neighbouring blocks in neighbouring slots,
   // but once the heap spans more addresses than the table has slots, the runs of several heap
-  // regions land on top of each other and linear probing walks ever longer clusters.
+  // regions land on top of each other and linear probing walks ever longer clusters. The top 32
+  // bits of the scattered address are scaled to the table's size, which need not be a power of 2.
   size_t homeOf(uintptr_t hidden) const {
     const uint64_t x = ~hidden;
-    return static_cast<size_t>(((x >> 4) * 0x9E3779B97F4A7C15ull) >> shift_);
+    const uint64_t scattered = (x >> 4) * 0x9E3779B97F4A7C15ull;
+    return static_cast<size_t>(((scattered >> 32) * slots_.size()) >> 32);
   }
+  size_t following(size_t i) const { return i + 1 == slots_.size() ? 0 : i + 1; }
+  // How many steps a probe takes from slot `from` to slot `to`, wrapping at the end.
+  size_t distance(size_t from, size_t to) const { return to >= from ? to - from : to + slots_.size() - from; }
   static uintptr_t hide(const void* key) { return ~reinterpret_cast<uintptr_t>(key); }
 
   void setHidden(uintptr_t key, Value value) {
@@ -83,23 +86,21 @@ class AddressTable {
 
   // The slot holding key, or the empty slot where it would go.
   size_t slotOf(uintptr_t key) const {
-    const size_t mask = slots_.size() - 1;
     size_t i = homeOf(key);
-    while (slots_[i].key() && slots_[i].key() != key) i = (i + 1) & mask;
+    while (slots_[i].key() && slots_[i].key() != key) i = following(i);
     return i;
   }
 
+  // By half as much again, not double: the registry of a large heap is large itself, and a step
+  // of 1.5 keeps both its size past the needed and the moment of old and new together smaller.
   void grow() {
-    std::vector<Slot> old(slots_.size() * 2);
+    std::vector<Slot> old(slots_.size() + slots_.size() / 2);
     old.swap(slots_);
-    --shift_;
     count_ = 0;
     for (const Slot& s : old)
       if (s.key()) setHidden(s.key(), s.value);
   }
 
   std::vector<Slot> slots_;
-  // 64 minus the bits of a slot index: the table holds 2^(64 - shift_) slots.
-  unsigned shift_ = 64 - kInitialBits;
   size_t count_ = 0;
 };
