@@ -1,0 +1,86 @@
+// DrawIcon: the root of every persistent vector drawing object; it owns a position and defines
+// what every drawing object answers: geometry, colours, highlighting, drawing through a Drawer.
+#pragma once
+
+#include <iosfwd>
+
+#include "zun/floatrect.h"
+
+class Drawer;
+class String;
+
+extern Class class_DrawIcon;
+
+// Positions are world units, taken and answered as doubles and kept as 32-bit floats. What the
+// position means is the subclass's: a line's start, a box's corner, a group's origin; geometry
+// kept relative to it moves with it. Bounding boxes keep signed sizes: a negative width or height
+// says the object grows left or up from its box's x or y.
+// The platform declares a function of this name, which hides the class wherever both are seen
+// (any file that includes the platform's header): there, name it `class DrawIcon`.
+class DrawIcon : public Object {
+  QOR_CLASS_MEMBERS(DrawIcon)
+ public:
+  DrawIcon() : DrawIcon(0, 0) {}
+  DrawIcon(double x, double y);
+  DrawIcon(const DrawIcon& other);
+  DrawIcon(std::istream& in, DrawIcon& where);
+  DrawIcon(int* fd, DrawIcon& where);
+  DrawIcon& operator=(const DrawIcon&) = delete;
+  ~DrawIcon() override = default;
+
+  // The virtual operations every drawing object answers, in this order in every subclass. Those
+  // the root cannot answer raise DRVDCLASSRSP (draw and erase: ILLEGALMETHOD).
+  virtual void setX(double x);
+  virtual double x() const;
+  virtual void setY(double y);
+  virtual double y() const;
+  // Both go through getBoundingBox and setBoundingBox, so they scale as the class scales.
+  virtual void setWidth(double width);
+  virtual double width() const;
+  virtual void setHeight(double height);
+  virtual double height() const;
+  virtual void getBoundingBox(double& x, double& y, double& width, double& height) const;
+  // Moves and scales the object so that its bounding box becomes the one given.
+  virtual void setBoundingBox(double x, double y, double width, double height);
+  virtual void foreground(const String& colourName);
+  virtual String foreground() const;
+  virtual void background(const String& colourName);
+  virtual String background() const;
+  // The raster function in X numbering: 3 copy, 6 exclusive or.
+  virtual void drawFunction(int function);
+  virtual int drawFunction() const;
+  // Shows the object in the given colour until unhighLight.
+  virtual void highLight(const String& colourName);
+  virtual void unhighLight();
+  virtual void moveBy(double dx, double dy);
+  virtual void moveTo(double x, double y);
+  virtual void draw(Drawer* drawer);
+  virtual void erase(Drawer* drawer);
+  // The foreground as fractions 0 to 1.
+  virtual void setForeground(double red, double green, double blue);
+  // Whether the point lies in the normalised bounding box, edges included.
+  virtual int contains(double px, double py) const;
+
+  // The bounding box with its sizes made non-negative.
+  void normalizedBoundingBox(double& x, double& y, double& width, double& height) const;
+  FloatRect boundingRect() const;
+  FloatPoint center() const;
+  void moveTo(const FloatPoint& p) { moveTo(p.x(), p.y()); }
+
+  // Equality is identity, and the hash the object's address to match.
+  int isEqual(const Object& ob) const override;
+  unsigned hashValue() const override;
+  // Top to bottom, then left to right; the argument must be a drawing object (BADARGCLM).
+  int compare(const Object& ob) const override;
+  void printTo(std::ostream& out) const override;
+  void storer(std::ostream& out) const override;
+  void storer(int* fd) const override;
+
+  // A stored coordinate: the value as a 32-bit float in the general form with six significant
+  // digits, then a blank. Every drawing object writes its numbers this way.
+  static void storeFloat(std::ostream& out, double value);
+
+ private:
+  float x_;
+  float y_;
+};
