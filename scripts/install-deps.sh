@@ -8,6 +8,7 @@ packages=(
   libgd-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation2
   libx11-dev libxext-dev libxtst-dev xvfb
   clang libclang-rt-14-dev
+  unrtf tidy  # the document tests hand generated RTF and HTML to these readers
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,121 @@
+// The escaping passes of each format, whose order is part of their behaviour, and the
+// indentation of plain text.
+#include <gtest/gtest.h>
+
+#include "docgen/plaintxt.h"
+
+namespace {
+
+struct Case {
+  const char* input;
+  const char* expected;
+};
+
+std::string html(const char* text) {
+  String s(text);
+  TextElement::htmlEscape(s);
+  return s.chars();
+}
+
+std::string latex(const char* text) {
+  String s(text);
+  TextElement::latexEscape(s);
+  return s.chars();
+}
+
+std::string rtf(const char* text, int preformatted) {
+  PlainText element(String(""), TextElement::Plain);
+  element.setPreformatted(preformatted);
+  String s(text);
+  element.rtfEscape(s);
+  return s.chars();
+}
+
+TEST(Escaping, HtmlEscapesTheAmpersandFirst) {
+  const Case cases[] = {
+      {"a & b", "a &amp; b"},
+      {"&lt;", "&amp;lt;"},  // an entity of the input is text, not markup
+      {"<a href=\"x\">", "&lt;a href=&quot;x&quot;&gt;"},
+      {"plain", "plain"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(html(c.input), c.expected) << c.input;
+}
+
+TEST(Escaping, LatexParksBackslashesUntilTheLastPass) {
+  const Case cases[] = {
+      {"a\\b", "a$\\backslash$b"},
+      // The backslashes and dollars written by the passes are not escaped again.
+      {"\\$", "$\\backslash$\\$"},
+      {"!=?!=?!=?!=?", "$\\backslash$"},
+      {"$&%#{}_", "\\$\\&\\%\\#\\{\\}\\_"},
+      {"~^", "\\~{}\\^{}"},
+      {"<|>", "$<$$|$$>$"},
+      {"why?` no!`", "why?\\`{} no!\\`{}"},
+      {"?'", "?'"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(latex(c.input), c.expected) << c.input;
+}
+
+TEST(Escaping, RtfCollapsesBlanksUnlessPreformatted) {
+  struct RtfCase {
+    const char* input;
+    int preformatted;
+    const char* expected;
+  };
+  const RtfCase cases[] = {
+      {"a\\b{c}", 0, "a\\\\b\\{c\\}"},
+      {"a\\b{c}", 1, "a\\\\b\\{c\\}"},
+      {"``quoted''", 0, "\\'93quoted\\'94"},
+      {"a\t\t   b", 0, "a b"},
+      {"a        b", 0, "a b"},  // collapsing repeats until no two blanks are left
+      {"a\r\nb", 0, "a \nb"},
+      {"a \n b", 0, "a \n b"},
+      {"   lead", 0, " lead"},
+      {"a\nb\n", 1, "a\\par b\\par "},
+      {"a\t  b\r\n", 1, "a\t  b\\par "},
+  };
+  for (const RtfCase& c : cases) EXPECT_EQ(rtf(c.input, c.preformatted), c.expected) << c.input;
+}
+
+TEST(Escaping, IndexAndPathVariantsStripTheEnds) {
+  const Case entries[] = {
+      {"  a{b}\\c \n", "a\\{b\\}\\\\c"},
+      {"\t``x''\r\n", "\\'93x\\'94"},
+      {"a  b", "a  b"},
+  };
+  for (const Case& c : entries) {
+    String s(c.input);
+    TextElement::rtfEscapeIndexEntry(s);
+    EXPECT_EQ(std::string(s.chars()), c.expected) << c.input;
+  }
+  const Case paths[] = {
+      {" C:\\doc\\{x}.rtf\n", "C:\\\\doc\\\\\\{x\\}.rtf"},
+      {"``a''", "``a''"},
+  };
+  for (const Case& c : paths) {
+    String s(c.input);
+    TextElement::rtfEscapePath(s);
+    EXPECT_EQ(std::string(s.chars()), c.expected) << c.input;
+  }
+}
+
+TEST(Escaping, IndentLinesKeepsAFinalLineFeedBare) {
+  struct IndentCase {
+    const char* text;
+    const char* indent;
+    const char* expected;
+  };
+  const IndentCase cases[] = {
+      {"a", "> ", "> a"},
+      {"a\nb", "> ", "> a\n> b"},
+      {"a\nb\n", "> ", "> a\n> b\n"},
+      {"\n\n", "\t", "\t\n\t\n"},
+      {"", "> ", "> "},
+      {"a\nb", "", "a\nb"},
+  };
+  for (const IndentCase& c : cases)
+    EXPECT_EQ(std::string(TextElement::indentLines(String(c.text), String(c.indent)).chars()), c.expected)
+        << c.text;
+}
+
+}  // namespace
