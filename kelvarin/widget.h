@@ -140,6 +140,8 @@ class CppWidget : public Object {
   virtual LRESULT handleMessage(const WidgetMessage& m);
 
   void setManaged(int managed) { managed_ = managed; }
+  // The window's procedure before the widget's dispatch replaced it.
+  WNDPROC replacedProcedure() const { return replaced_; }
   // For widgets that borrow another's window (a message dialog): the destructor then leaves it.
   void setHWnd(HWND hWnd) { hWnd_ = hWnd; }
 
