@@ -1,5 +1,5 @@
 // Drawer: the output driver every drawing object draws through, so one drawing serves the screen
-// and the file outputs alike.
+// and the file outputs alike; WindowDrawer, the screen's, hands every operation to a drawing area.
 #pragma once
 
 #include <iosfwd>
@@ -7,11 +7,13 @@
 #include "zun/floatpoint.h"
 
 class CppGC;
+class DrawArea;
 class DrawIcon;
 class OrderedCltn;
 class String;
 
 extern Class class_Drawer;
+extern Class class_WindowDrawer;
 
 // Every operation takes world coordinates and gc, the address of the calling object's context
 // pointer: a driver may replace that context, and the replacement stays with the object. Widths
@@ -51,6 +53,46 @@ class Drawer : public Object {
   // function of that name, which would hide it wherever both are seen.)
   virtual void erase(CppGC** gc, class DrawIcon* icon);
 
+  // Both refuse with ILLEGALMETHOD in the name of the object's class.
   void storer(std::ostream& out) const override;
   void storer(int* fd) const override;
+
+ protected:
+  // The base part of a subclass's reader constructor, which refuses in its own class's name.
+  struct SubclassReader {};
+  Drawer(std::istream& in, Drawer& where, SubclassReader);
+  Drawer(int* fd, Drawer& where, SubclassReader);
+};
+
+// The screen driver: each operation goes unchanged to the drawing area's primitive of the same
+// meaning, which maps world coordinates to its window; erasing is what the area makes of it.
+class WindowDrawer : public Drawer {
+  QOR_CLASS_MEMBERS(WindowDrawer)
+ public:
+  // The class creator's driver has no area and must not be drawn on.
+  WindowDrawer() : WindowDrawer(nullptr) {}
+  explicit WindowDrawer(DrawArea* area) : area_(area) {}
+  WindowDrawer(const WindowDrawer& other) = default;
+  // Both refuse with ILLEGALMETHOD.
+  WindowDrawer(std::istream& in, WindowDrawer& where);
+  WindowDrawer(int* fd, WindowDrawer& where);
+
+  DrawArea* drawArea() const { return area_; }
+
+  void drawLine(CppGC** gc, double x, double y, double dx, double dy) override;
+  void drawArc(CppGC** gc, double x, double y, double width, double height, int start, int extent,
+               int fill) override;
+  void drawRect(CppGC** gc, double x, double y, double width, double height, int fill) override;
+  void drawThickArc(CppGC** gc, double thickness, double x, double y, double width, double height, int start,
+                    int extent) override;
+  void drawLine(CppGC** gc, double x, double y, OrderedCltn& offsets, int mode) override;
+  void drawString(CppGC** gc, const String& text, const String& font, double x, double y, double width,
+                  double height, int image, int alignment) override;
+  FloatPoint textExtent(CppGC** gc, const String& text, const String& font, double width, double height) override;
+  void erase(CppGC** gc, class DrawIcon* icon) override;
+
+ private:
+  DrawArea& area() const;
+
+  DrawArea* area_;  // not owned
 };
