@@ -1,0 +1,132 @@
+// DrawArea1Buffer: drawing straight into the window, exclusive-or objects drawn twice, nested
+// passes, and erasing in the background colour.
+#include "kelvarin/drawarea1b.h"
+
+#include <string>
+#include <vector>
+
+#include "drawarea_fixture.h"
+#include "kelvarin/drawer.h"
+#include "kelvarin/simpicon.h"
+#include "zun/str.h"
+
+namespace kt {
+namespace {
+
+// A drawing object of a line, an outline, an arc and a text, drawn on its area directly.
+class Mark : public SimpleIcon {
+ public:
+  Mark(DrawArea* area, const char* colour) : SimpleIcon(2, 2, String(colour)), area_(area) {}
+  void draw(Drawer*) override {
+    area_->drawLine(contextAddress(), x(), y(), 20, 9);
+    area_->drawRect(contextAddress(), x() + 1, y() + 12, 10, 6, 0);
+    area_->drawArc(contextAddress(), x() + 14, y() + 12, 10, 8, 0, 17280, 0);
+    area_->drawString(contextAddress(), String("Ab"), String(), x() + 26, y() + 2, 10, 14, 0, 0x02);
+  }
+
+ private:
+  DrawArea* area_;
+};
+
+// Erases through the area, as the screen driver does.
+class AreaEraser : public Drawer {
+ public:
+  explicit AreaEraser(DrawArea* area) : area_(area) {}
+  void erase(CppGC** gc, class DrawIcon* icon) override { area_->erase(gc, icon, this); }
+
+ private:
+  DrawArea* area_;
+};
+
+class DirectDrawing : public AreaFixture<DrawArea1Buffer> {
+ protected:
+  std::vector<std::string> window() { return picture(area->getHWnd(), 0, 0, kAreaWidth, kAreaHeight); }
+  // Stripes of black and white under what the tests draw.
+  void paintStripes() {
+    area->beginDraw(nullptr, 1);
+    CppGC* black = context("black");
+    for (int x = 0; x < kAreaWidth; x += 4) area->drawRect(&black, x, 0, 1, kAreaHeight, 1);
+    area->endDraw(1);
+  }
+};
+
+TEST_F(DirectDrawing, AnObjectDrawnTwiceWithExclusiveOrLeavesTheWindowAsItWas) {
+  paintStripes();
+  const auto before = window();
+  Mark mark(area, "red");
+  mark.drawFunction(6);
+  area->drawIcon(&mark, nullptr);
+  EXPECT_NE(window(), before);
+  area->drawIcon(&mark, nullptr);
+  EXPECT_EQ(window(), before);
+}
+
+TEST_F(DirectDrawing, ExclusiveOrTextLandsWhereCopiedTextDoes) {
+  // White inverted onto white is black: the same pixels the copied black text sets.
+  const int alignments[] = {0x00, 0x11, 0x22, 0x03, 0x21};
+  for (int alignment : alignments) {
+    SCOPED_TRACE(alignment);
+    CppGC* black = context("black");
+    area->beginDraw(nullptr, 1);
+    area->drawString(&black, String("Wg"), String(), 4, 4, 24, 16, 0, alignment);
+    area->endDraw(1);
+    const auto copied = window();
+    std::string all;
+    for (const auto& row : copied) all += row;
+    ASSERT_NE(all.find('#'), std::string::npos);
+    CppGC* inverting = context("white", 6);
+    area->beginDraw(nullptr, 1);
+    area->drawString(&inverting, String("Wg"), String(), 4, 4, 24, 16, 0, alignment);
+    area->endDraw(1);
+    EXPECT_EQ(window(), copied);
+  }
+}
+
+TEST_F(DirectDrawing, NestedPassesDrawIntoTheOpenOne) {
+  EXPECT_EQ(area->beginDraw(nullptr, 1), 1);
+  EXPECT_EQ(area->beginDraw(nullptr, 0), 0);
+  Mark mark(area, "black");
+  area->drawIcon(&mark, nullptr);
+  EXPECT_EQ(area->beginDraw(nullptr, 0), 0) << "drawIcon leaves the pass it did not open";
+  area->endDraw(1);
+  EXPECT_EQ(area->beginDraw(nullptr, 0), 1);
+  area->endDraw(1);
+  const auto drawn = window();
+  EXPECT_EQ(drawn[2][2], '#') << "the object went to the window";
+}
+
+TEST_F(DirectDrawing, ErasingDrawsInTheBackgroundColourAndKeepsTheContextsColours) {
+  CppGC* black = context("black");
+  area->beginDraw(nullptr, 1);
+  area->drawRect(&black, 0, 0, kAreaWidth, kAreaHeight, 1);
+  area->endDraw(1);
+  Mark mark(area, "black");
+  mark.background(String("white"));
+  area->drawIcon(&mark, nullptr);
+  AreaEraser eraser(area);
+  area->eraseIcon(&mark, &eraser);
+  const auto erased = window();
+  EXPECT_EQ(erased[2][2], '.');
+  EXPECT_EQ(erased[11][22], '.') << "the line's end";
+  EXPECT_EQ(erased[2][0], '#');
+  EXPECT_EQ(mark.context()->colors()->foregroundRgb, RGB(0, 0, 0));
+  EXPECT_EQ(mark.context()->colors()->backgroundRgb, RGB(255, 255, 255));
+  area->drawIcon(&mark, nullptr);
+  EXPECT_EQ(window()[2][2], '#') << "the pen follows the colour back";
+}
+
+TEST_F(DirectDrawing, OnlyTheDoubleBufferedAreaReportsResizes) {
+  DrawArea* buffered = new DrawArea(top, "buffered", 1);
+  firedReasons().clear();
+  area->addCallback(DrawResize, recordReason, nil);
+  area->resize(50, 40);
+  drain();
+  EXPECT_TRUE(firedReasons().empty());
+  buffered->addCallback(DrawResize, recordReason, nil);
+  buffered->resize(50, 40);
+  drain();
+  EXPECT_EQ(firedReasons(), std::vector<std::string>{"DrawResize"});
+}
+
+}  // namespace
+}  // namespace kt
