@@ -22,10 +22,10 @@ int HyperLink::compare(const Object& other) const {
 
 void HyperLink::printHTML(Ostream& out) const {
   if (rawText().length() == 0) return;
-  String target(url_);
-  htmlEscape(target);
   std::ostream& os = out.stream();
-  os << "<A HREF=\"" << target << "\">";
+  os << "<A HREF=\"";
+  writeHtmlEscaped(os, url_);
+  os << "\">";
   writeHTMLRun(os, rawText());
   os << "</A>";
 }

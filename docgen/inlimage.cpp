@@ -12,26 +12,27 @@ InlineImage::InlineImage(int* fd, InlineImage& where) : TextElement(fd, where) {
 
 void InlineImage::printASCII(Ostream& out, const String& indent) const {
   if (alt_.length() == 0) return;
-  put(out.stream(), indentLines(alt_, indent));
+  writeIndented(out.stream(), alt_, indent);
 }
 
 void InlineImage::printHTML(Ostream& out) const {
   // Both values are outside text: quoted and escaped, so neither can end the tag.
-  String source(source_);
-  String alt(alt_);
-  htmlEscape(source);
-  htmlEscape(alt);
-  out.stream() << "<IMG SRC=\"" << source << "\" ALT=\"" << alt << "\">";
+  std::ostream& os = out.stream();
+  os << "<IMG SRC=\"";
+  writeHtmlEscaped(os, source_);
+  os << "\" ALT=\"";
+  writeHtmlEscaped(os, alt_);
+  os << "\">";
 }
 
 void InlineImage::printLatex(Ostream& out) const {
   if (alt_.length() == 0) return;
-  String alt(alt_);
-  latexEscape(alt);
-  out.stream() << alt;
+  writeLatexEscaped(out.stream(), alt_);
 }
 
 void InlineImage::printRTF(Ostream& out, int) const {
-  out.stream() << "\\pard\\li-567\\plain \\qj{\\field{\\*\\fldinst INCLUDEPICTURE \"" << source_
-               << "\" \\\\* MERGEFORMAT \\\\d}{\\fldrslt }}";
+  std::ostream& os = out.stream();
+  os << "\\pard\\li-567\\plain \\qj{\\field{\\*\\fldinst INCLUDEPICTURE \"";
+  put(os, source_);
+  os << "\" \\\\* MERGEFORMAT \\\\d}{\\fldrslt }}";
 }

@@ -14,7 +14,7 @@ PlainText::PlainText(int* fd, PlainText& where) : TextElement(fd, where) {}
 
 void PlainText::printASCII(Ostream& out, const String& indent) const {
   if (text_.length() == 0) return;
-  put(out.stream(), indentLines(text_, indent));
+  writeIndented(out.stream(), text_, indent);
 }
 
 void PlainText::printHTML(Ostream& out) const { writeHTMLRun(out.stream(), text_); }
@@ -27,10 +27,8 @@ void PlainText::writeHTMLRun(std::ostream& os, const String& raw) const {
   static const char* const kClose[] = {"", "</EM>", "</STRONG>", "</CODE>"};
   const int f = font();
   if (f < Plain || f > Code) return;
-  String escaped(raw);
-  htmlEscape(escaped);
   os << kOpen[f];
-  put(os, escaped);
+  writeHtmlEscaped(os, raw);
   os << kClose[f];
 }
 
@@ -42,10 +40,8 @@ void PlainText::writeLatexRun(std::ostream& os, const String& raw) const {
   // LaTeX drops the blanks after a font command; this one stands for them.
   if (f != Plain && (raw[0] == ' ' || raw[0] == '\t')) os << ' ';
   if (f < Plain || f > Code) return;
-  String escaped(raw);
-  latexEscape(escaped);
   os << kOpen[f];
-  put(os, escaped);
+  writeLatexEscaped(os, raw);
   os << kClose[f];
 }
 
@@ -59,9 +55,7 @@ void PlainText::writeRTFRun(std::ostream& os, const String& raw) const {
     QOR_ASSERT(0);
     return;
   }
-  String escaped(raw);
-  rtfEscape(escaped);
   os << kOpen[f];
-  put(os, escaped);
+  writeRtfEscaped(os, raw);
   os << kClose[f];
 }

@@ -2,6 +2,8 @@
 // escaping that makes raw text safe in each output format.
 #pragma once
 
+#include <iosfwd>
+
 #include "docgen/structxt.h"
 
 extern Class class_TextElement;
@@ -41,6 +43,13 @@ class TextElement : public StructuredText {
   static void rtfEscapePath(String& text);
   // indent before the first line and after every line feed but a final one.
   static String indentLines(const String& text, const String& indent);
+
+  // The writers' forms: the same text as the operations above, written to the stream. Text that
+  // needs no escaping, the common case, is written as it is, without a copy.
+  static void writeHtmlEscaped(std::ostream& os, const String& text);
+  static void writeLatexEscaped(std::ostream& os, const String& text);
+  void writeRtfEscaped(std::ostream& os, const String& text) const;
+  static void writeIndented(std::ostream& os, const String& text, const String& indent);
 
  private:
   int font_;

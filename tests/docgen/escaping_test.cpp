@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "docgen/plaintxt.h"
+#include "docgen_support.h"
 
 namespace {
 
@@ -11,15 +12,19 @@ struct Case {
   const char* expected;
 };
 
+// The escaped text; the writers' form, which skips the passes for text they leave alone, must
+// write the same.
 std::string html(const char* text) {
   String s(text);
   TextElement::htmlEscape(s);
+  EXPECT_EQ(written([&](Ostream& o) { TextElement::writeHtmlEscaped(o.stream(), String(text)); }), s.chars());
   return s.chars();
 }
 
 std::string latex(const char* text) {
   String s(text);
   TextElement::latexEscape(s);
+  EXPECT_EQ(written([&](Ostream& o) { TextElement::writeLatexEscaped(o.stream(), String(text)); }), s.chars());
   return s.chars();
 }
 
@@ -28,6 +33,7 @@ std::string rtf(const char* text, int preformatted) {
   element.setPreformatted(preformatted);
   String s(text);
   element.rtfEscape(s);
+  EXPECT_EQ(written([&](Ostream& o) { element.writeRtfEscaped(o.stream(), String(text)); }), s.chars());
   return s.chars();
 }
 
@@ -37,6 +43,7 @@ TEST(Escaping, HtmlEscapesTheAmpersandFirst) {
       {"&lt;", "&amp;lt;"},  // an entity of the input is text, not markup
       {"<a href=\"x\">", "&lt;a href=&quot;x&quot;&gt;"},
       {"plain", "plain"},
+      {"", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(html(c.input), c.expected) << c.input;
 }
@@ -52,6 +59,8 @@ TEST(Escaping, LatexParksBackslashesUntilTheLastPass) {
       {"<|>", "$<$$|$$>$"},
       {"why?` no!`", "why?\\`{} no!\\`{}"},
       {"?'", "?'"},
+      {"a!=?!=?!=?!=?b!", "a$\\backslash$b!"},
+      {"plain text!", "plain text!"},
   };
   for (const Case& c : cases) EXPECT_EQ(latex(c.input), c.expected) << c.input;
 }
@@ -73,6 +82,8 @@ TEST(Escaping, RtfCollapsesBlanksUnlessPreformatted) {
       {"   lead", 0, " lead"},
       {"a\nb\n", 1, "a\\par b\\par "},
       {"a\t  b\r\n", 1, "a\t  b\\par "},
+      {"it's a 'b'", 0, "it's a 'b'"},
+      {"a  b\tc", 1, "a  b\tc"},
   };
   for (const RtfCase& c : cases) EXPECT_EQ(rtf(c.input, c.preformatted), c.expected) << c.input;
 }
@@ -113,9 +124,13 @@ TEST(Escaping, IndentLinesKeepsAFinalLineFeedBare) {
       {"", "> ", "> "},
       {"a\nb", "", "a\nb"},
   };
-  for (const IndentCase& c : cases)
+  for (const IndentCase& c : cases) {
     EXPECT_EQ(std::string(TextElement::indentLines(String(c.text), String(c.indent)).chars()), c.expected)
         << c.text;
+    EXPECT_EQ(written([&](Ostream& o) { TextElement::writeIndented(o.stream(), String(c.text), String(c.indent)); }),
+              c.expected)
+        << c.text;
+  }
 }
 
 }  // namespace

@@ -154,6 +154,13 @@ TEST(Section, SortedInsertionScansFromTheEnd) {
   EXPECT_EQ(s.subsections().atIndex(3), secondC);
   EXPECT_EQ(secondC->parent(), &s);
   EXPECT_TRUE(mentions(raisedBy([&] { s.addSectionSorted(nullptr); }), "section != 0"));
+
+  // Out of order, the scan from the end decides: C goes after B, not before D.
+  Section unsorted(String("U"), 0);
+  unsorted.addSection(new Section(String("D"), 0));
+  unsorted.addSection(new Section(String("B"), 0));
+  EXPECT_EQ(unsorted.addSectionSorted(new Section(String("C"), 0)), 0);
+  EXPECT_EQ(names(unsorted.subsections()), "DBC");
 }
 
 TEST(Section, BuildingAndLookup) {
