@@ -210,5 +210,267 @@ TEST_F(DrawAreaDrawing, ExclusiveOrLinesDrawnTwiceLeaveNoDotsBehind) {
   EXPECT_EQ(shown(), before);
 }
 
+// The smallest rectangle holding every pixel that is not white: left, top, right, bottom.
+struct Ink {
+  int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+  bool empty() const { return right < 0; }
+};
+
+Ink inkOf(const std::vector<std::string>& rows) {
+  Ink ink;
+  for (int y = 0; y < static_cast<int>(rows.size()); ++y)
+    for (int x = 0; x < static_cast<int>(rows[static_cast<size_t>(y)].size()); ++x)
+      if (rows[static_cast<size_t>(y)][static_cast<size_t>(x)] != '.') {
+        ink.left = std::min(ink.left, x);
+        ink.top = std::min(ink.top, y);
+        ink.right = std::max(ink.right, x);
+        ink.bottom = std::max(ink.bottom, y);
+      }
+  return ink;
+}
+
+TEST_F(DrawAreaDrawing, ArcsWidenMirrorAndSkipDegenerateExtents) {
+  struct Arc {
+    double x, y, width, height;
+    int start, extent;
+  };
+  struct Case {
+    const char* name;
+    Arc drawn;
+    Arc same;  // drawn with positive sizes
+  };
+  // A 10 x 8 box at (2, 2); drawn from its opposite corner the arc is mirrored.
+  const Case cases[] = {
+      {"left to right", {12, 2, -10, 8, 0, 5760}, {2, 2, 10, 8, 5760, 5760}},
+      {"top to bottom", {2, 10, 10, -8, 0, 5760}, {2, 2, 10, 8, -5760, 5760}},
+      {"both ways", {12, 10, -10, -8, 1000, 3000}, {2, 2, 10, 8, 11520 + 1000, 3000}},
+      {"clockwise", {2, 2, 10, 8, 5760, -5760}, {2, 2, 10, 8, 0, 5760}},
+      {"beyond a full circle", {2, 2, 10, 8, 300, 30000}, {2, 2, 10, 8, 0, 23040}},
+  };
+  CppGC* gc = context("black");
+  auto drawn = [&](const Arc& a) {
+    area->beginDraw(nullptr, 1);
+    area->drawArc(&gc, a.x, a.y, a.width, a.height, a.start, a.extent, 0);
+    return shown();
+  };
+  area->endDraw(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto same = drawn(c.same);
+    EXPECT_FALSE(inkOf(same).empty());
+    EXPECT_EQ(drawn(c.drawn), same);
+  }
+  // The whole ellipse reaches one pixel past the box's right and bottom edges' device points.
+  const Ink full = inkOf(drawn({2, 2, 10, 8, 0, 23040}));
+  EXPECT_EQ(full.left, 2);
+  EXPECT_EQ(full.top, 2);
+  EXPECT_EQ(full.right, 12);
+  EXPECT_EQ(full.bottom, 10);
+  for (int extent : {0, 60, -60})
+    EXPECT_TRUE(inkOf(drawn({2, 2, 10, 8, 100, extent})).empty()) << "extent " << extent;
+  area->beginDraw(nullptr, 1);
+}
+
+TEST_F(DrawAreaDrawing, ThickArcLeavesTheObjectHoldingTheContextOfItsPenWidth) {
+  CppGC* held = context("black", 3, 0);
+  area->drawThickArc(&held, 2, 2, 2, 12, 10, 0, 11520);
+  EXPECT_EQ(held->lineWidth(), 2);
+  EXPECT_EQ(held, context("black", 3, 2)) << "the shared context of width 2";
+  const Ink ring = inkOf(shown());
+  EXPECT_EQ(ring.left, 2);
+  EXPECT_EQ(ring.right, 14);
+}
+
+TEST_F(DrawAreaDrawing, PointListsOpenClosedAndFilled) {
+  CppGC* gc = context("black");
+  FloatPoint right(6, 0), down(0, 5), back(-3, 2);
+  OrderedCltn steps;
+  for (FloatPoint* p : {&right, &down, &back}) steps.add(p);
+  area->drawLine(&gc, 2, 2, steps, 0);
+  area->drawLine(&gc, 12, 2, steps, 1);
+  const std::vector<std::string> outlines = {
+      "..#######...#######.....",
+      "........#...#.....#.....",
+      "........#....#....#.....",
+      "........#....#....#.....",
+      "........#.....#...#.....",
+      "........#.....#...#.....",
+      "......##.......###......",
+      "...............#........",
+  };
+  auto rows = shown();
+  EXPECT_EQ(std::vector<std::string>(rows.begin() + 2, rows.begin() + 10), outlines);
+  area->beginDraw(nullptr, 1);
+  area->drawLine(&gc, 2, 2, steps, 2);
+  const std::vector<std::string> filled = {
+      "..#######...............", "..#######...............", "...######...............",
+      "...######...............", "....#####...............", "....#####...............",
+      ".....###................", ".....#..................",
+  };
+  rows = shown();
+  EXPECT_EQ(std::vector<std::string>(rows.begin() + 2, rows.begin() + 10), filled);
+  area->beginDraw(nullptr, 1);
+  OrderedCltn none;
+  area->drawLine(&gc, 2, 2, none, 2);
+  EXPECT_TRUE(inkOf(shown()).empty());
+  area->beginDraw(nullptr, 1);
+}
+
+TEST_F(DrawAreaDrawing, LongPointListsGrowTheBuffer) {
+  CppGC* gc = context("black");
+  std::vector<FloatPoint> zigzag;
+  for (int i = 0; i < 300; ++i) zigzag.emplace_back(i % 2 ? 0.0 : 0.0, i % 2 ? 1.0 : -1.0);
+  OrderedCltn steps;
+  for (FloatPoint& p : zigzag) steps.add(&p);
+  area->drawLine(&gc, 5, 5, steps, 0);
+  const Ink ink = inkOf(shown());
+  EXPECT_EQ(ink.top, 4);
+  EXPECT_EQ(ink.bottom, 5);
+  area->beginDraw(nullptr, 1);
+}
+
+class DrawAreaText : public DrawAreaDrawing {
+ protected:
+  void SetUp() override {}
+  // "Hello!" in a 30 x 20 box at (4, 4): characters 5 pixels wide, the anchor at (4, 24).
+  Ink drawnAt(int alignment, int image = 0, CppGC* gc = context("black")) {
+    area->beginDraw(nullptr, 1);
+    area->drawString(&gc, String("Hello!"), String(), 4, 4, 30, 20, image, alignment);
+    area->endDraw(0);
+    return inkOf(picture(area->getHWnd(), 0, 0, kAreaWidth, kAreaHeight));
+  }
+};
+
+TEST_F(DrawAreaText, EachAlignmentPlacesTheTextInItsBox) {
+  const Ink left = drawnAt(0x02), centred = drawnAt(0x12), right = drawnAt(0x22);
+  EXPECT_NEAR(left.left, 4, 1);
+  EXPECT_NEAR(right.right, 33, 1);
+  EXPECT_NEAR((centred.left + centred.right) / 2.0, 19, 1.5);
+  EXPECT_EQ(centred.right - centred.left, left.right - left.left);
+  const Ink top = drawnAt(0x02), middle = drawnAt(0x01), bottom = drawnAt(0x03), baseline = drawnAt(0x00);
+  EXPECT_NEAR(top.top, 4, 3) << "the top of the cell on the box's top; the letters start below its leading";
+  EXPECT_EQ(baseline.bottom, 23) << "letters without descenders rest on the anchor's row";
+  EXPECT_LT(bottom.bottom, baseline.bottom) << "the cell's bottom, descent included, on the anchor";
+  EXPECT_GE(bottom.bottom, 20);
+  EXPECT_NEAR((middle.top + middle.bottom) / 2.0, 14, 2.5);
+}
+
+TEST_F(DrawAreaText, ImageTextPaintsItsBackgroundAndEmptyTextNothing) {
+  CppGC* onRed = context("black")->setBackground(Symbol("red"));
+  EXPECT_TRUE(drawnAt(0x02, 0, onRed).right > 0);
+  auto redPixels = [&] {
+    int count = 0;
+    for (int y = 0; y < kAreaHeight; ++y)
+      for (int x = 0; x < kAreaWidth; ++x) count += wintest::pixel(area->getHWnd(), x, y) == RGB(255, 0, 0);
+    return count;
+  };
+  EXPECT_EQ(redPixels(), 0) << "transparent text leaves the background";
+  drawnAt(0x02, 1, onRed);
+  EXPECT_GT(redPixels(), 20) << "image text fills its cell";
+  area->beginDraw(nullptr, 1);
+  CppGC* gc = onRed;
+  area->drawString(&gc, String(""), String(), 4, 4, 30, 20, 1, 0);
+  area->drawString(&gc, String("Hi"), String(), 4, 4, 0, 20, 1, 0);
+  EXPECT_TRUE(inkOf(shown()).empty());
+}
+
+TEST_F(DrawAreaText, ExtentsAreMeasuredInAndOutsideAPass) {
+  CppGC* gc = context("black");
+  area->beginDraw(nullptr, 1);
+  const FloatPoint inside = area->textExtent(&gc, String("Hello!"), String(), 30, 20);
+  area->endDraw(0);
+  const FloatPoint outside = area->textExtent(&gc, String("Hello!"), String(), 30, 20);
+  EXPECT_GT(inside.x(), 10);
+  EXPECT_GT(inside.y(), 5);
+  EXPECT_EQ(inside, outside);
+  EXPECT_EQ(area->textExtent(&gc, String(""), String(), 30, 20), FloatPoint(0.0, 20.0));
+  EXPECT_EQ(area->textExtent(&gc, String("Hi"), String(), 0, 7), FloatPoint(0.0, 7.0));
+}
+
+// Exposes the pass's record, to see which GDI objects a pass made.
+class ProbedArea : public DrawArea {
+ public:
+  using DrawArea::DrawArea;
+  using DrawArea::wdc;
+};
+
+class DrawAreaCaches : public AreaFixture<ProbedArea> {};
+
+TEST_F(DrawAreaCaches, PensBrushesAndFontsAreRebuiltOnlyWhenTheContextChanges) {
+  const DrawContextRecord& w = area->wdc();
+  CppGC* black = context("black");
+  CppGC* red = context("red");
+  area->beginDraw(nullptr, 1);
+  area->drawLine(&black, 1, 1, 5, 0);
+  const HPEN blackPen = w.hPen;
+  const HBRUSH blackBrush = w.hBrush;
+  ASSERT_NE(blackPen, nullptr);
+  area->drawRect(&black, 1, 3, 5, 2, 1);
+  EXPECT_EQ(w.hPen, blackPen) << "the same context keeps its pen";
+  EXPECT_EQ(w.hBrush, blackBrush);
+  area->drawLine(&red, 1, 6, 5, 0);
+  const HPEN redPen = w.hPen;
+  EXPECT_NE(redPen, blackPen);
+  // A new pen is made while the old one lives, so equal handles mean the pen was kept.
+  COLORREF savedRgb = 0;
+  int savedIndex = 0;
+  red->useBackgroundAsForeground(savedRgb, savedIndex);
+  area->drawLine(&red, 1, 7, 5, 0);
+  EXPECT_NE(w.hPen, redPen) << "a recoloured context gets a pen of its new colour";
+  red->restoreForeground(savedRgb, savedIndex);
+
+  area->drawString(&black, String("ab"), String(), 1, 10, 10, 8, 0, 0);
+  const HFONT font = w.hFont;
+  area->drawString(&black, String("cd"), String(), 15, 10, 10, 8, 0, 0);
+  EXPECT_EQ(w.hFont, font) << "same size and face";
+  area->drawString(&black, String("cd"), String(kFixedFontType), 15, 10, 10, 8, 0, 0);
+  const HFONT fixed = w.hFont;
+  EXPECT_NE(fixed, font);
+  area->drawString(&black, String("cdef"), String(kFixedFontType), 15, 10, 10, 8, 0, 0);
+  EXPECT_NE(w.hFont, fixed) << "narrower characters";
+  area->endDraw(0);
+  EXPECT_EQ(w.hPen, nullptr);
+  EXPECT_EQ(w.hFont, nullptr);
+  EXPECT_EQ(GetObjectType(fixed), 0u) << "the pass's font was deleted";
+}
+
+class DrawAreaPasses : public AreaFixture<DrawArea> {};
+
+TEST_F(DrawAreaPasses, APassShowsWhenItEndsAtTheOriginOfTheAreasOwnWindow) {
+  area->moveTo(30, 20);
+  drain();
+  CppGC* black = context("black");
+  area->beginDraw(nullptr, 1);
+  area->drawRect(&black, 0, 0, 5, 5, 1);
+  const HWND window = area->getHWnd();
+  EXPECT_EQ(wintest::pixel(window, 2, 2), RGB(255, 255, 255)) << "nothing shows before the pass ends";
+  area->endDraw(0);
+  EXPECT_EQ(wintest::pixel(window, 2, 2), RGB(0, 0, 0));
+  EXPECT_EQ(wintest::pixel(window, 32, 22), RGB(255, 255, 255)) << "not offset by the area's place in its parent";
+  EXPECT_EQ(wintest::pixel(top->getHWnd(), 32, 22), RGB(0, 0, 0));
+}
+
+TEST_F(DrawAreaPasses, PrimitivesNeedAnOpenPassAndPassesDoNotNest) {
+  CppGC* gc = context("black");
+  EXPECT_EQ(raisedCode([&] { area->drawLine(&gc, 0, 0, 1, 1); }), ASSERTFLD);
+  area->beginDraw(nullptr, 1);
+  EXPECT_EQ(raisedCode([&] { area->beginDraw(nullptr, 1); }), ASSERTFLD);
+  area->endDraw(0);
+  area->endDraw(0);
+  EXPECT_EQ(raisedCode([&] { area->drawRect(&gc, 0, 0, 1, 1, 1); }), ASSERTFLD);
+}
+
+TEST_F(DrawAreaPasses, ThePassBitmapFollowsTheWindowsSize) {
+  CppGC* black = context("black");
+  area->beginDraw(nullptr, 1);
+  area->endDraw(0);
+  area->resize(120, 90);
+  drain();
+  area->beginDraw(nullptr, 1);
+  area->drawRect(&black, 100, 80, 5, 5, 1);
+  area->endDraw(0);
+  EXPECT_EQ(wintest::pixel(area->getHWnd(), 102, 82), RGB(0, 0, 0));
+}
+
 }  // namespace
 }  // namespace kt
