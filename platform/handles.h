@@ -1,6 +1,7 @@
 // Tables that hand out small integer handles for the layer's objects.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -56,7 +57,7 @@ class HandleTable {
   int freeSlot() {
     if (released_.empty() || objects_.size() < kReuseAfter) return -1;
     const int slot = released_.front();
-    released_.erase(released_.begin());
+    released_.pop_front();
     return slot;
   }
 
@@ -64,7 +65,8 @@ class HandleTable {
   int first_;
   int live_ = 0;
   std::vector<std::unique_ptr<T>> objects_;
-  std::vector<int> released_;
+  // Oldest first; programs that make and delete objects all the time release thousands.
+  std::deque<int> released_;
 };
 
 }  // namespace platform

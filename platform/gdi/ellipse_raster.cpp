@@ -56,13 +56,37 @@ struct Sector {
   bool whole = true;
   POINT centre{0, 0};
   double start = 0, sweep = 0;
+  // The unit directions of the two edges, for the quick test of pixels away from them.
+  double startX = 1, startY = 0, endX = 1, endY = 0;
+
+  void setEdges(double from, double span) {
+    start = from;
+    sweep = span;
+    startX = std::cos(from);
+    startY = std::sin(from);
+    endX = std::cos(from + span);
+    endY = std::sin(from + span);
+  }
 
   bool has(int x, int y) const {
     if (whole) return true;
     const double dx = double(x) - centre.x, dy = double(centre.y) - y;
     if (dx == 0 && dy == 0) return true;
+    // The sines of the angles from the start edge to the pixel and from the pixel to the end edge
+    // decide, without an arctangent, for every pixel clearly off both edges' lines; a pixel on
+    // or next to one of them takes the exact angle test.
+    const double fromStart = startX * dy - startY * dx, toEnd = dx * endY - dy * endX;
+    const double nearLine = kEdgeTolerance * kEdgeTolerance * (dx * dx + dy * dy);
+    if (fromStart * fromStart > nearLine && toEnd * toEnd > nearLine) {
+      if (sweep <= kTwoPi / 2) return fromStart > 0 && toEnd > 0;
+      return !(fromStart < 0 && toEnd < 0);
+    }
     return std::fmod(std::atan2(dy, dx) - start + 2 * kTwoPi, kTwoPi) <= sweep;
   }
+
+ private:
+  // Far above the arctangent's rounding, far below the angle a pixel subtends.
+  static constexpr double kEdgeTolerance = 1e-9;
 };
 
 double angleOf(const Geometry& g, POINT p) { return std::atan2(g.cy - (p.y + 0.5), p.x + 0.5 - g.cx); }
@@ -95,8 +119,8 @@ Sector sectorOf(const EllipseShape& s, const Geometry& g) {
   if (std::fmod(angleOf(g, to) - angleOf(g, from) + 2 * kTwoPi, kTwoPi) < 1e-12) return sector;
   sector.whole = false;
   sector.centre = centrePixel(g);
-  sector.start = edgeAngle(s, g, from);
-  sector.sweep = std::fmod(edgeAngle(s, g, to) - sector.start + 2 * kTwoPi, kTwoPi);
+  const double start = edgeAngle(s, g, from);
+  sector.setEdges(start, std::fmod(edgeAngle(s, g, to) - start + 2 * kTwoPi, kTwoPi));
   return sector;
 }
 
