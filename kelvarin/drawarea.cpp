@@ -378,6 +378,15 @@ void DrawArea::drawRect(CppGC** gc, double x, double y, double width, double hei
   HDC dc = wdc_->hdc;
   const DeviceRect r = deviceRect(x, y, width, height);
   if (filled) {
+    CppGC* context = *gc;
+    if (context->lineStyle() == 0 && context->lineWidth() <= 1 && context->fillStyle() != 2) {
+      // A thin solid outline in the brush's own colour and raster operation sets the same pixels
+      // as the brush alone over the outline's rectangle, which fills without tracing a border.
+      HGDIOBJ pen = SelectObject(dc, GetStockObject(NULL_PEN));
+      Rectangle(dc, r.left, r.top, r.right + 2, r.bottom + 2);
+      SelectObject(dc, pen);
+      return;
+    }
     Rectangle(dc, r.left, r.top, r.right + 1, r.bottom + 1);
     return;
   }
