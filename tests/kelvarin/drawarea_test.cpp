@@ -195,7 +195,7 @@ TEST_F(DrawAreaDrawing, RectanglesWidenByOnePixelAndNegativeSizesAreNormalised) 
   EXPECT_EQ(rows, expected);
 }
 
-TEST_F(DrawAreaDrawing, ExclusiveOrLinesDrawnTwiceLeaveNoDotsBehind) {
+TEST_F(DrawAreaDrawing, ExclusiveOrFeedbackDrawnTwiceLeavesNoDotsBehind) {
   CppGC* gc = context("black");
   area->drawRect(&gc, 0, 0, 23, 15, 1);
   const std::vector<std::string> before = shown();
@@ -206,6 +206,8 @@ TEST_F(DrawAreaDrawing, ExclusiveOrLinesDrawnTwiceLeaveNoDotsBehind) {
     area->drawLine(&feedback, 2, 2, 9, 4);
     area->drawLine(&feedback, 12, 12, 0, 0);
     area->drawLine(&feedback, 20, 3, 0, 8);
+    area->drawRect(&feedback, 3, 8, 6, 4, 1);
+    area->drawRect(&feedback, 4, 9, 6, 4, 0);
   }
   EXPECT_EQ(shown(), before);
 }
