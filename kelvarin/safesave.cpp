@@ -103,7 +103,8 @@ std::string takeText(QorException* e) {
 
 class DocumentSave {
  public:
-  DocumentSave(const String& name, MessageSink* sink) : name_(name), path_(toNativePath(name).chars()), sink_(sink) {}
+  DocumentSave(const String& name, MessageSink* sink, bool withBackup)
+      : name_(name), path_(toNativePath(name).chars()), sink_(sink), withBackup_(withBackup) {}
   // A file left by a failed step is removed, so that a full disk is no fuller than before.
   ~DocumentSave();
   DocumentSave(const DocumentSave&) = delete;
@@ -133,6 +134,7 @@ class DocumentSave {
   const String name_;
   const std::string path_;
   MessageSink* const sink_;
+  const bool withBackup_;
   std::string head_;       // the directory part of the path with its "/", or ""
   std::string directory_;  // the directory itself
   std::string backup_;
@@ -151,7 +153,7 @@ DocumentSave::~DocumentSave() {
 
 int DocumentSave::run(const std::function<void(std::ostream&)>& write, String& message) {
   if (!inspectDocument() || !checkBackupName()) return report(message);
-  const Backup backup = exists_ && backup_ != path_ ? backupAllowed(message) : Backup::None;
+  const Backup backup = withBackup_ && exists_ && backup_ != path_ ? backupAllowed(message) : Backup::None;
   if (backup == Backup::Refused) return 0;
   if (backup == Backup::Failed) return report(message);
   if (!writeTemporary(write) || (backup == Backup::Replace && !keepBackup()) || !replaceDocument() ||
@@ -340,7 +342,12 @@ namespace objfiles {
 
 int saveSafely(const String& name, const std::function<void(std::ostream&)>& write, String& message,
                MessageSink* sink) {
-  return DocumentSave(name, sink).run(write, message);
+  return DocumentSave(name, sink, true).run(write, message);
+}
+
+int replaceSafely(const String& name, const std::function<void(std::ostream&)>& write, String& message,
+                  MessageSink* sink) {
+  return DocumentSave(name, sink, false).run(write, message);
 }
 
 }  // namespace objfiles

@@ -19,5 +19,9 @@ namespace objfiles {
 // shown with a sink; a refusal is the user's own answer and is not).
 int saveSafely(const String& name, const std::function<void(std::ostream&)>& write, String& message,
                MessageSink* sink);
+// The same without a backup, for outputs made again from their source at will (pictures, printed
+// pages): the name holds either the previous version or the whole new one.
+int replaceSafely(const String& name, const std::function<void(std::ostream&)>& write, String& message,
+                  MessageSink* sink);
 
 }  // namespace objfiles

@@ -9,6 +9,7 @@ packages=(
   libx11-dev libxext-dev libxtst-dev xvfb
   clang libclang-rt-14-dev
   unrtf tidy  # the document tests hand generated RTF and HTML to these readers
+  netpbm ghostscript  # the picture tests decode GIF output and render PostScript pages with these
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -58,26 +58,6 @@ int save(const std::string& name, const std::string& text, String& message, Mess
   return objfiles::saveTextFile(name.c_str(), String(text.c_str()), message, sink);
 }
 
-// Writes beyond this many bytes fail as on a full disk, while the guard lives.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, SIG_IGN);
-    const rlimit limit{bytes, saved_.rlim_max};
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &saved_);
-    signal(SIGXFSZ, SIG_DFL);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_{};
-};
-
 bool keepsUserAttributes() {
   TempDir::write("probe", "");
   const bool kept = setxattr("probe", "user.probe", "1", 1, 0) == 0;

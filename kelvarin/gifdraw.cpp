@@ -1,0 +1,279 @@
+// GifDrawer: drawing objects mapped onto gd's palette image, its bitmap fonts and its GIF writer.
+#include "kelvarin/gifdraw.h"
+
+#include <gd.h>
+#include <gdfontg.h>
+#include <gdfontl.h>
+#include <gdfontmb.h>
+#include <gdfonts.h>
+#include <gdfontt.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ostream>
+
+#include "kelvarin/cppgc.h"
+#include "kelvarin/drawicon.h"
+#include "kelvarin/safesave.h"
+#include "zun/iterator.h"
+#include "zun/orderedc.h"
+
+QOR_DEFINE_CLASS(GifDrawer, Drawer, 1, QOR_READERS(GifDrawer), nullptr)
+
+namespace {
+
+constexpr int kPaletteSize = 256;
+constexpr int kDashLength = 5;
+
+double luminance(COLORREF rgb) {
+  return 0.3 * GetRValue(rgb) / 255.0 + 0.45 * GetGValue(rgb) / 255.0 + 0.25 * GetBValue(rgb) / 255.0;
+}
+
+std::string lowerCase(const char* name) {
+  std::string lower(name);
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return lower;
+}
+
+// gd's fonts from the widest down; each one's size is gd's own.
+gdFontPtr fontForWidth(int charWidth) {
+  const gdFontPtr fonts[] = {gdFontGetGiant(), gdFontGetLarge(), gdFontGetMediumBold(), gdFontGetSmall()};
+  for (gdFontPtr font : fonts)
+    if (font->w <= charWidth) return font;
+  return gdFontGetTiny();
+}
+
+unsigned char* bytesOf(const std::string& text) {
+  return reinterpret_cast<unsigned char*>(const_cast<char*>(text.c_str()));
+}
+
+}  // namespace
+
+void GifDrawer::ImageRelease::operator()(gdImageStruct* image) const { gdImageDestroy(image); }
+
+GifDrawer::GifDrawer() { illegalMethod("creator"); }
+
+GifDrawer::GifDrawer(std::istream& in, GifDrawer& where) : Drawer(in, where, SubclassReader()) {
+  illegalStreamConstructor();
+}
+
+GifDrawer::GifDrawer(int* fd, GifDrawer& where) : Drawer(fd, where, SubclassReader()) { illegalBinaryConstructor(); }
+
+GifDrawer::GifDrawer(const OrderedCltn& icons, const FloatRect& world, const FloatRect& image, int, int monochrome,
+                     int fillBackground)
+    : monochrome_(monochrome), worldToImage_(image, world) {
+  const int width = static_cast<int>(image.width());
+  const int height = static_cast<int>(image.height());
+  image_.reset(gdImageCreate(std::max(width, 1), std::max(height, 1)));
+  QOR_ASSERT_TEXT(image_ != nullptr, "gdImageCreate");
+  colorIndex("background");
+  CppGC* background = CppGC::defaultContext()->setForeground(Symbol("background"));
+  drawRect(&background, world.rawOrigin().x(), world.rawOrigin().y(), world.width(), world.height(), 1);
+  Iterator it(icons);
+  while (Object* ob = it.next())
+    static_cast<class DrawIcon*>(castPnt(class_DrawIcon, ob, QOR_ASSERTION_MODULE, __LINE__))->draw(this);
+  if (!fillBackground) gdImageColorTransparent(image_.get(), 0);
+}
+
+GifDrawer::~GifDrawer() = default;
+
+std::string GifDrawer::gifBytes() const {
+  int size = 0;
+  void* bytes = gdImageGifPtr(image_.get(), &size);
+  QOR_ASSERT_TEXT(bytes != nullptr, "gdImageGifPtr");
+  std::string gif(static_cast<const char*>(bytes), static_cast<size_t>(size));
+  gdFree(bytes);
+  return gif;
+}
+
+int GifDrawer::writeGif(const String& fileName, String& message) {
+  const std::string gif = gifBytes();
+  return objfiles::replaceSafely(
+      fileName, [&gif](std::ostream& out) { out.write(gif.data(), static_cast<std::streamsize>(gif.size())); },
+      message, nullptr);
+}
+
+int GifDrawer::writeGif(const String& fileName) {
+  String message;
+  return writeGif(fileName, message);
+}
+
+int GifDrawer::colorIndex(const char* name) {
+  const auto known = indexOfName_.find(name);
+  if (known != indexOfName_.end()) return known->second;
+  const std::string lower = lowerCase(name);
+  const auto same = std::find(colorNames_.begin(), colorNames_.end(), lower);
+  if (same != colorNames_.end()) {
+    const int index = static_cast<int>(same - colorNames_.begin());
+    indexOfName_.emplace(name, index);
+    return index;
+  }
+  const int index = static_cast<int>(colorNames_.size());
+  QOR_ASSERT_TEXT(index < kPaletteSize, "Too colors");
+  COLORREF rgb;
+  if (lower == "background") {
+    rgb = CppGC::resolveColor(Symbol("printBackground"));
+    backgroundLuminance_ = static_cast<float>(luminance(rgb));
+    if (monochrome_) rgb = RGB(255, 255, 255);
+  } else {
+    rgb = CppGC::resolveColor(Symbol(name));
+    if (monochrome_) rgb = (luminance(rgb) > 0.5) == (backgroundLuminance_ > 0.5) ? RGB(255, 255, 255) : RGB(0, 0, 0);
+  }
+  const int allocated = gdImageColorAllocate(image_.get(), GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
+  QOR_ASSERT_TEXT(allocated == index, "colorIndex == index");
+  colorNames_.push_back(lower);
+  indexOfName_.emplace(name, index);
+  return index;
+}
+
+int GifDrawer::foregroundIndex(CppGC* gc) { return colorIndex(gc->foreground().chars()); }
+
+int GifDrawer::lineColor(CppGC* gc) {
+  const int colour = foregroundIndex(gc);
+  if (gc->lineStyle() == 0) return colour;
+  int style[2 * kDashLength];
+  std::fill(style, style + kDashLength, colour);
+  std::fill(style + kDashLength, style + 2 * kDashLength, gdTransparent);
+  gdImageSetStyle(image_.get(), style, 2 * kDashLength);
+  return gdStyled;
+}
+
+GifDrawer::PixelBox GifDrawer::pixelBox(double x, double y, double width, double height) const {
+  const int ax = worldToImage_.absX(x), bx = worldToImage_.absX(x + width);
+  const int ay = worldToImage_.absY(y), by = worldToImage_.absY(y + height);
+  return PixelBox{std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by)};
+}
+
+void GifDrawer::copyColors(gdImageStruct* into, std::initializer_list<int> mainIndexes) const {
+  for (int index : mainIndexes)
+    gdImageColorAllocate(into, gdImageRed(image_.get(), index), gdImageGreen(image_.get(), index),
+                         gdImageBlue(image_.get(), index));
+}
+
+void GifDrawer::drawLine(CppGC** gc, double x, double y, double dx, double dy) {
+  gdImageLine(image_.get(), worldToImage_.absX(x), worldToImage_.absY(y), worldToImage_.absX(x + dx),
+              worldToImage_.absY(y + dy), lineColor(*gc));
+}
+
+void GifDrawer::drawRect(CppGC** gc, double x, double y, double width, double height, int fill) {
+  const PixelBox box = pixelBox(x, y, width, height);
+  if (fill)
+    gdImageFilledRectangle(image_.get(), box.x0, box.y0, box.x1, box.y1, foregroundIndex(*gc));
+  else
+    gdImageRectangle(image_.get(), box.x0, box.y0, box.x1, box.y1, lineColor(*gc));
+}
+
+void GifDrawer::drawLine(CppGC** gc, double x, double y, OrderedCltn& offsets, int mode) {
+  if (offsets.size() == 0) return;
+  points_.clear();
+  points_.push_back(worldToImage_.absX(x));
+  points_.push_back(worldToImage_.absY(y));
+  Iterator it(offsets);
+  while (Object* ob = it.next()) {
+    const FloatPoint& step = *QOR_CAST(FloatPoint, ob);
+    x += step.x();
+    y += step.y();
+    points_.push_back(worldToImage_.absX(x));
+    points_.push_back(worldToImage_.absY(y));
+  }
+  const int count = static_cast<int>(points_.size() / 2);
+  gdPointPtr vertices = reinterpret_cast<gdPointPtr>(points_.data());
+  static_assert(sizeof(gdPoint) == 2 * sizeof(int), "gd's points are x, y pairs of ints");
+  if (mode == 0) {
+    const int colour = lineColor(*gc);
+    for (int i = 1; i < count; ++i)
+      gdImageLine(image_.get(), vertices[i - 1].x, vertices[i - 1].y, vertices[i].x, vertices[i].y, colour);
+  } else if (mode == 1) {
+    gdImagePolygon(image_.get(), vertices, count, lineColor(*gc));
+  } else {
+    gdImageFilledPolygon(image_.get(), vertices, count, foregroundIndex(*gc));
+  }
+}
+
+void GifDrawer::drawArc(CppGC** gc, double x, double y, double width, double height, int start, int extent,
+                        int fill) {
+  // gd measures whole degrees clockwise in the image, where y grows downwards.
+  const int s = -(start / 64);
+  const int e = -(extent / 64);
+  int from = 0, to = 360;
+  if (std::abs(e) < 360) {
+    from = e < 0 ? s + e : s;
+    to = e < 0 ? s : s + e;
+    while (from < 0) from += 360;
+    while (from >= 360) from -= 360;
+    while (to > 360) to -= 360;
+  }
+  const PixelBox box = pixelBox(x, y, width, height);
+  if (box.width() == 0 || box.height() == 0) return;
+  // gd fills the slice as one polygon of the arc's points and the centre: a flood fill from inside
+  // would leak through the gaps that rounding leaves between a thin slice's radii and its arc.
+  if (fill)
+    gdImageFilledArc(image_.get(), box.x0 + box.width() / 2, box.y0 + box.height() / 2, box.width(), box.height(),
+                     from, to, foregroundIndex(*gc), gdPie);
+  else
+    gdImageArc(image_.get(), box.x0 + box.width() / 2, box.y0 + box.height() / 2, box.width(), box.height(), from, to,
+               lineColor(*gc));
+}
+
+void GifDrawer::drawThickArc(CppGC** gc, double, double x, double y, double width, double height, int start,
+                             int extent) {
+  drawArc(gc, x, y, width, height, start, extent, 1);
+}
+
+void GifDrawer::drawString(CppGC** gc, const String& text, const String&, double x, double y, double width,
+                           double height, int image, int alignment) {
+  const int n = static_cast<int>(text.length());
+  if (n == 0) return;
+  int left = worldToImage_.absX(width < 0 ? x + width : x);
+  int top = worldToImage_.absY(height < 0 ? y + height : y);
+  const int charWidth = std::abs(worldToImage_.absDX(width / n));
+  const int charHeight = std::abs(worldToImage_.absDY(height));
+  // The box's top-left corner is the reference point the alignment places the text on.
+  const int horizontal = (alignment >> 4) & 0xF;
+  if (horizontal == 1) left -= charWidth * n / 2;
+  if (horizontal == 2) left -= charWidth * n;
+  const int vertical = alignment & 0xF;
+  if (vertical == 1) top -= charHeight / 2;
+  if (vertical == 2) top -= charHeight;
+
+  const int colour = foregroundIndex(*gc);
+  const std::string bytes(text.chars(), text.length());
+  if (gdFontGetGiant()->w < charWidth) {
+    drawEnlargedText(*gc, bytes, left, top, charWidth, charHeight, image, colour);
+    return;
+  }
+  const gdFontPtr font = fontForWidth(charWidth);
+  if (charHeight == 0) top -= font->h;
+  if (image)
+    gdImageFilledRectangle(image_.get(), left - 1, top - 1, left + font->w * n + 1, top + font->h + 1,
+                           colorIndex((*gc)->background().chars()));
+  gdImageString(image_.get(), font, left, top, bytesOf(bytes), colour);
+}
+
+// Drawn in the widest font in an image of its own, then scaled onto the picture.
+void GifDrawer::drawEnlargedText(CppGC* gc, const std::string& text, int x, int y, int charWidth, int charHeight,
+                                 int image, int colour) {
+  const gdFontPtr font = gdFontGetGiant();
+  const int n = static_cast<int>(text.size());
+  const int w = font->w * n + 2, h = font->h + 2;
+  const int background = image ? colorIndex(gc->background().chars()) : 0;
+  std::unique_ptr<gdImageStruct, ImageRelease> enlarged(gdImageCreate(w, h));
+  if (!enlarged) return;
+  copyColors(enlarged.get(), {0, colour, background});
+  if (image)
+    gdImageFilledRectangle(enlarged.get(), 0, 0, w - 1, h - 1, 2);
+  else
+    gdImageColorTransparent(enlarged.get(), 0);
+  gdImageString(enlarged.get(), font, 1, 1, bytesOf(text), 1);
+  if (charHeight == 0) {
+    charHeight = charWidth * font->h / font->w;
+    y -= charHeight;
+  }
+  gdImageCopyResized(image_.get(), enlarged.get(), x - 1, y - 1, 0, 0, charWidth * n + 2, charHeight + 2, w, h);
+}
+
+void GifDrawer::erase(CppGC**, class DrawIcon*) { illegalMethod("erase"); }
+
+void GifDrawer::storer(std::ostream&) const { illegalStreamStorer(); }
+
+void GifDrawer::storer(int*) const { illegalBinaryStorer(); }

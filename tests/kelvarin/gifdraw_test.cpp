@@ -1,0 +1,304 @@
+// The GIF driver's pictures as an independent reader decodes them: palette order and transparency,
+// the monochrome rule, slices and arcs, texts in gd's fonts, dashes, point lists, and the file
+// left in place when writing fails.
+#include "kelvarin/gifdraw.h"
+
+#include <gd.h>
+#include <gdfontg.h>
+#include <gdfontt.h>
+
+#include <functional>
+#include <string>
+
+#include "drawarea_fixture.h"
+#include "file_service_helpers.h"
+#include "picture_readers.h"
+#include "tests/zun/temp_dir.h"
+#include "zun/class.h"
+#include "zun/error.h"
+#include "zun/floatpoint.h"
+#include "zun/orderedc.h"
+
+namespace kt {
+namespace {
+
+const Rgb kWhite{255, 255, 255};
+const Rgb kBlack{0, 0, 0};
+const Rgb kRed{255, 0, 0};
+const Rgb kBlue{0, 0, 255};
+
+// A driver over an empty drawing whose world is its image, pixel for pixel.
+struct Canvas {
+  Canvas(int width, int height, int fill = 1, int monochrome = 0)
+      : drawer(OrderedCltn(1), FloatRect(0, 0, width, height), FloatRect(0, 0, width, height), 0, monochrome, fill) {}
+  Picture picture() {
+    String message;
+    EXPECT_EQ(drawer.writeGif("picture.gif", message), 1) << message.chars();
+    return decodeGif("picture.gif");
+  }
+  std::vector<Rgb> palette() { return gifPalette(drawer.gifBytes()); }
+
+  TempDir dir;
+  GifDrawer drawer;
+};
+
+// Sets the print background for one test.
+class PrintBackground {
+ public:
+  explicit PrintBackground(Rgb c) { CppGC::setColor("printBackground", c.r, c.g, c.b); }
+  ~PrintBackground() { CppGC::setColor("printBackground", 255, 255, 255); }
+  PrintBackground(const PrintBackground&) = delete;
+  PrintBackground& operator=(const PrintBackground&) = delete;
+};
+
+TEST(GifDrawer, PaletteStartsWithThePrintBackgroundAndFollowsFirstUseWithoutLetterCase) {
+  PrintBackground background({10, 20, 30});
+  Canvas canvas(40, 30);
+  CppGC* red = context("red");
+  CppGC* blue = context("Blue");
+  CppGC* redAgain = context("RED");
+  canvas.drawer.drawRect(&red, 2, 2, 5, 5, 1);
+  canvas.drawer.drawLine(&blue, 0, 20, 39, 0);
+  canvas.drawer.drawRect(&redAgain, 20, 2, 5, 5, 1);
+
+  const std::vector<Rgb> palette = canvas.palette();
+  ASSERT_GE(palette.size(), 4u);
+  EXPECT_EQ(palette[0], (Rgb{10, 20, 30}));
+  EXPECT_EQ(palette[1], kRed);
+  EXPECT_EQ(palette[2], kBlue);
+  EXPECT_EQ(palette[3], kBlack) << "no entry beyond the three names used";
+  const Picture picture = canvas.picture();
+  EXPECT_EQ(picture.width, 40);
+  EXPECT_EQ(picture.height, 30);
+  EXPECT_EQ(picture.at(22, 4), kRed);
+  EXPECT_EQ(picture.at(30, 20), kBlue);
+  EXPECT_EQ(picture.at(30, 10), (Rgb{10, 20, 30}));
+}
+
+TEST(GifDrawer, WithoutBackgroundFillTheBackgroundColourIsTransparentWhereverItIsDrawn) {
+  for (int fill : {0, 1}) {
+    Canvas canvas(20, 20, fill);
+    CppGC* red = context("red");
+    CppGC* background = context("background");
+    canvas.drawer.drawRect(&red, 2, 2, 10, 10, 1);
+    canvas.drawer.drawRect(&background, 4, 4, 2, 2, 1);
+    const Picture picture = canvas.picture();
+    EXPECT_EQ(picture.alphaAt(15, 15), fill ? 255 : 0) << fill;
+    EXPECT_EQ(picture.alphaAt(5, 5), fill ? 255 : 0) << "an object drawn in the background colour";
+    EXPECT_EQ(picture.alphaAt(10, 10), 255);
+    EXPECT_EQ(picture.at(10, 10), kRed);
+  }
+}
+
+TEST(GifDrawer, MonochromeTurnsColoursOnTheBackgroundsSideOfHalfLuminanceWhite) {
+  struct Case {
+    Rgb printBackground;
+    const char* colour;
+    Rgb line;
+  };
+  const Case cases[] = {
+      {kWhite, "grey90", kWhite}, {kBlack, "grey90", kBlack}, {kWhite, "blue", kBlack},
+      {kBlack, "blue", kWhite},   {kWhite, "yellow", kWhite}, {kWhite, "grey30", kBlack},
+  };
+  for (const Case& c : cases) {
+    PrintBackground background(c.printBackground);
+    Canvas canvas(20, 10, 1, 1);
+    CppGC* gc = context(c.colour);
+    canvas.drawer.drawLine(&gc, 0, 5, 19, 0);
+    const Picture picture = canvas.picture();
+    EXPECT_EQ(picture.at(10, 5), c.line) << c.colour << " on " << c.printBackground;
+    EXPECT_EQ(picture.at(10, 2), kWhite) << "the background itself is white";
+  }
+}
+
+// Which of the four quadrants of a 41 x 41 box around (20, 20) hold the colour: upper right,
+// upper left, lower left, lower right, as '#' or '.'.
+std::string quadrants(const Picture& picture, const Rgb& colour) {
+  std::string found = "....";
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) {
+      if (picture.at(x, y) != colour || x == 20 || y == 20) continue;
+      found[x > 20 ? (y < 20 ? 0 : 3) : (y < 20 ? 1 : 2)] = '#';
+    }
+  return found;
+}
+
+TEST(GifDrawer, ArcsAndSlicesRunCounterClockwiseFromThreeOClock) {
+  enum Kind { Outline, Slice, Thick };
+  struct Case {
+    int start, extent;
+    Kind kind;
+    const char* quadrants;
+  };
+  const Case cases[] = {
+      {0, -90 * 64, Slice, "...#"},    {0, 90 * 64, Slice, "#..."},    {90 * 64, 90 * 64, Slice, ".#.."},
+      {0, 360 * 64, Slice, "####"},    {0, -90 * 64, Outline, "...#"}, {0, 90 * 64, Outline, "#..."},
+      {0, 180 * 64, Outline, "##.."}, {180 * 64, 90 * 64, Thick, "..#."}, {0, -360 * 64, Outline, "####"},
+  };
+  for (const Case& c : cases) {
+    Canvas canvas(41, 41);
+    CppGC* red = context("red");
+    if (c.kind == Thick)
+      canvas.drawer.drawThickArc(&red, 3, 0, 0, 40, 40, c.start, c.extent);
+    else
+      canvas.drawer.drawArc(&red, 0, 0, 40, 40, c.start, c.extent, c.kind == Slice);
+    const Picture picture = canvas.picture();
+    EXPECT_EQ(quadrants(picture, kRed), c.quadrants) << c.start << " " << c.extent << " " << c.kind;
+    // The middle of each quadrant: upper right, upper left, lower left, lower right.
+    const int middles[4][2] = {{27, 13}, {13, 13}, {13, 27}, {27, 27}};
+    for (int q = 0; q < 4; ++q) {
+      if (c.quadrants[q] != '#') continue;
+      EXPECT_EQ(picture.at(middles[q][0], middles[q][1]) == kRed, c.kind != Outline)
+          << "filled or not, quadrant " << q << ", " << c.start << " " << c.extent;
+    }
+    EXPECT_EQ(picture.at(1, 1), kWhite) << "nothing outside the ellipse";
+  }
+}
+
+TEST(GifDrawer, TextsTakeTheWidestFontThatFitsAndGrowBeyondIt) {
+  const int giant = gdFontGetGiant()->w, tinyWidth = gdFontGetTiny()->w, tinyHeight = gdFontGetTiny()->h;
+  struct Case {
+    double charWidth;
+    int minWidth, maxWidth;
+  };
+  // "MW" at x 10, top 10: its ink lies between these bounds of width.
+  const Case cases[] = {
+      {20, 2 * giant + 1, 2 * 20 + 2},  // enlarged from the widest font
+      {3, 2, 2 * tinyWidth},           // below the narrowest: the narrowest
+  };
+  for (const Case& c : cases) {
+    Canvas canvas(100, 60);
+    CppGC* gc = context("red");
+    canvas.drawer.drawString(&gc, "MW", "", 10, 10, 2 * c.charWidth, 30, 0, 0);
+    const std::vector<int> box = canvas.picture().boxOf(kRed);
+    ASSERT_GE(box[0], 0) << c.charWidth;
+    EXPECT_GE(box[0], 9);
+    EXPECT_GE(box[1], 9);
+    EXPECT_GE(box[2] - box[0] + 1, c.minWidth) << c.charWidth;
+    EXPECT_LE(box[2] - box[0] + 1, c.maxWidth) << c.charWidth;
+    if (c.charWidth == 3) {
+      EXPECT_LT(box[3], 10 + tinyHeight);
+    } else {
+      EXPECT_GT(box[3] - box[1], gdFontGetGiant()->h) << "enlarged to the box's height";
+    }
+  }
+}
+
+TEST(GifDrawer, TextsAlignOnTheBoxsTopLeftCorner) {
+  struct Case {
+    int alignment;
+    int minX, maxX;  // the ink's horizontal bounds, inclusive
+    int minY, maxY;
+  };
+  // Three characters 8 pixels wide in a box from (50, 30), 24 x 16.
+  const Case cases[] = {
+      {0x00, 50, 73, 30, 45},  // left, baseline: the text hangs from the corner
+      {0x20, 26, 49, 30, 45},  // right: ends at the box's left edge
+      {0x10, 38, 61, 30, 45},  // centred on the left edge
+      {0x02, 50, 73, 14, 29},  // top: above the box's top edge
+      {0x01, 50, 73, 22, 37},  // vertical centre: centred on the top edge
+  };
+  for (const Case& c : cases) {
+    Canvas canvas(120, 80);
+    CppGC* gc = context("red");
+    canvas.drawer.drawString(&gc, "HHH", "", 50, 30, 24, 16, 0, c.alignment);
+    const std::vector<int> box = canvas.picture().boxOf(kRed);
+    ASSERT_GE(box[0], 0);
+    EXPECT_GE(box[0], c.minX) << std::hex << c.alignment;
+    EXPECT_LE(box[2], c.maxX) << std::hex << c.alignment;
+    EXPECT_GE(box[1], c.minY) << std::hex << c.alignment;
+    EXPECT_LE(box[3], c.maxY) << std::hex << c.alignment;
+  }
+}
+
+TEST(GifDrawer, AnImageTextHasItsContextsBackgroundBehindIt) {
+  Canvas canvas(60, 30);
+  CppGC* gc = context("red")->setBackground(Symbol("blue"));
+  canvas.drawer.drawString(&gc, "ab", "", 10, 10, 16, 16, 1, 0);
+  const std::vector<int> ink = canvas.picture().boxOf(kRed);
+  const std::vector<int> behind = canvas.picture().boxOf(kBlue);
+  ASSERT_GE(behind[0], 0);
+  EXPECT_EQ(behind[0], 9);
+  EXPECT_EQ(behind[1], 9);
+  EXPECT_LE(behind[0], ink[0]);
+  EXPECT_GE(behind[2], ink[2]);
+}
+
+TEST(GifDrawer, DashedOutlinesAreFivePixelsOnAndFiveOff) {
+  Canvas canvas(40, 20);
+  CppGC* gc = context("red")->setLineStyle(1);
+  canvas.drawer.drawRect(&gc, 2, 2, 30, 10, 0);
+  const Picture picture = canvas.picture();
+  std::string top;
+  for (int x = 2; x < 22; ++x) top += picture.at(x, 2) == kRed ? '#' : '.';
+  EXPECT_EQ(top, "#####.....#####.....");
+}
+
+TEST(GifDrawer, PointListsAreOpenClosedOrFilledByMode) {
+  struct Case {
+    int mode;
+    bool closingSide, inside;
+  };
+  const Case cases[] = {{0, false, false}, {1, true, false}, {2, true, true}};
+  for (const Case& c : cases) {
+    Canvas canvas(30, 30);
+    CppGC* gc = context("red");
+    OrderedCltn steps(2);
+    FloatPoint right(20, 0), down(0, 20);
+    steps.add(&right);
+    steps.add(&down);
+    canvas.drawer.drawLine(&gc, 5, 5, steps, c.mode);
+    const Picture picture = canvas.picture();
+    EXPECT_EQ(picture.at(15, 5), kRed) << c.mode;
+    EXPECT_EQ(picture.at(25, 15), kRed) << c.mode;
+    EXPECT_EQ(picture.at(15, 15) == kRed, c.closingSide) << "the side back to the start, mode " << c.mode;
+    EXPECT_EQ(picture.at(20, 12) == kRed, c.inside) << c.mode;
+  }
+}
+
+TEST(GifDrawer, AFailedWriteLeavesThePreviousPictureAndSaysWhy) {
+  Canvas small(10, 10);
+  String message;
+  ASSERT_EQ(small.drawer.writeGif("kept.gif", message), 1);
+  const std::string before = fileBytes("kept.gif");
+
+  GifDrawer big(OrderedCltn(1), FloatRect(0, 0, 400, 400), FloatRect(0, 0, 400, 400), 0, 0, 1);
+  CppGC* gc = context("red");
+  for (int i = 0; i < 400; i += 3) big.drawLine(&gc, 0, i, 400, 400 - i);
+  {
+    FileSizeLimit full(before.size());
+    EXPECT_EQ(big.writeGif("kept.gif", message), 0);
+  }
+  EXPECT_NE(std::string(message.chars()).find("File too large"), std::string::npos) << message.chars();
+  EXPECT_EQ(fileBytes("kept.gif"), before);
+  EXPECT_EQ(runShell("test $(ls | wc -l) -eq 1"), 0) << "no temporary left behind";
+  EXPECT_EQ(big.writeGif("no/such/directory/x.gif"), 0);
+}
+
+TEST(GifDrawer, TheTwoHundredAndFiftySeventhColourIsRefused) {
+  Canvas canvas(16, 17);
+  for (int i = 1; i < 256; ++i) {
+    CppGC* gc = context(formatToString("#%02x%02x00", i, 255 - i).chars());
+    canvas.drawer.drawRect(&gc, i % 16, i / 16, 0, 0, 1);
+  }
+  CppGC* oneTooMany = context("#123456");
+  try {
+    canvas.drawer.drawRect(&oneTooMany, 0, 16, 0, 0, 1);
+    ADD_FAILURE() << "nothing raised";
+  } catch (QorException* e) {
+    EXPECT_EQ(e->code(), ASSERTFLD);
+    EXPECT_NE(std::string(e->text()).find("Too colors"), std::string::npos) << e->text();
+    delete e;
+  }
+  EXPECT_EQ(canvas.palette().size(), 256u);
+}
+
+TEST(GifDrawer, IsMadeForOneDrawingAndNeverErases) {
+  EXPECT_EQ(raisedCode([] { delete static_cast<GifDrawer*>(class_GifDrawer.create()); }), ILLEGALMETHOD);
+  Canvas canvas(4, 4);
+  CppGC* gc = context("red");
+  EXPECT_EQ(raisedCode([&] { canvas.drawer.erase(&gc, nullptr); }), ILLEGALMETHOD);
+}
+
+}  // namespace
+}  // namespace kt
