@@ -130,3 +130,50 @@ TEST_F(DirectDrawing, OnlyTheDoubleBufferedAreaReportsResizes) {
 
 }  // namespace
 }  // namespace kt
+
+namespace kt {
+namespace {
+
+// A pass on an outside DC (a printer's) prints every "background" white and gives the contexts
+// the window colour back when it ends, in both kinds of area.
+template <typename Area>
+class PrintingPass : public AreaFixture<Area> {
+ protected:
+  void SetUp() override {
+    CppGC::setColor("background", 200, 200, 200);
+    CppGC::setBackgroundColor("background");
+  }
+  void TearDown() override {
+    CppGC::setColor("background", 255, 255, 255);
+    CppGC::setBackgroundColor("background");
+  }
+};
+using AreaKinds = ::testing::Types<DrawArea, DrawArea1Buffer>;
+TYPED_TEST_SUITE(PrintingPass, AreaKinds);
+
+TYPED_TEST(PrintingPass, BackgroundIsWhiteOnPaperOnly) {
+  CppGC* gc = CppGC::defaultContext()->setBackground(Symbol("background"));
+  const COLORREF window = RGB(200, 200, 200), white = RGB(255, 255, 255);
+  ASSERT_EQ(gc->colors()->backgroundRgb, window);
+  HDC paper = CreateCompatibleDC(nullptr);
+  HBITMAP page = CreateCompatibleBitmap(paper, 20, 20);
+  HGDIOBJ old = SelectObject(paper, page);
+  for (int erase : {0, 1}) {
+    SCOPED_TRACE(erase);
+    EXPECT_EQ(this->area->beginDraw(paper, erase), 1);
+    CppGC* black = context("black");
+    this->area->drawRect(&black, 2, 2, 4, 4, 1);
+    EXPECT_EQ(GetPixel(paper, 3, 3), RGB(0, 0, 0)) << "drawn on the paper";
+    if (!erase || this->area->isA() == &class_DrawArea1Buffer) {
+      EXPECT_EQ(gc->colors()->backgroundRgb, white);
+    }
+    this->area->endDraw(0);
+    EXPECT_EQ(gc->colors()->backgroundRgb, window);
+  }
+  SelectObject(paper, old);
+  DeleteObject(page);
+  DeleteDC(paper);
+}
+
+}  // namespace
+}  // namespace kt
