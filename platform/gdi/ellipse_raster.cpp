@@ -157,8 +157,12 @@ void labelRadii(const EllipseShape& s, const Geometry& g, ShapeMask& mask) {
 // an outside neighbour in their row or column.
 template <class F>
 void forEachRingPixel(const Geometry& g, const RECT& window, F&& f) {
+  // Each row is worked out once and serves as the row below, itself and the row above.
+  Row above, r = g.row(window.top - 1, g.a, g.b), below = g.row(window.top, g.a, g.b);
   for (int y = window.top; y < window.bottom; ++y) {
-    const Row r = g.row(y, g.a, g.b), above = g.row(y - 1, g.a, g.b), below = g.row(y + 1, g.a, g.b);
+    above = r;
+    r = below;
+    below = g.row(y + 1, g.a, g.b);
     if (r.first > r.last) continue;
     const auto run = [&](int from, int to) {
       for (int x = std::max<int>(from, window.left); x <= std::min<int>(to, window.right - 1); ++x) f(x, y);
