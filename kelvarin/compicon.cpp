@@ -1,0 +1,320 @@
+// CompositeIcon: membership, the union box and scaling, drawing with every member put back, and
+// the stored forms with their checks.
+#include "kelvarin/compicon.h"
+
+#include <algorithm>
+#include <memory>
+#include <ostream>
+#include <unordered_map>
+#include <vector>
+
+#include "zun/collection.h"
+#include "zun/iterator.h"
+#include "zun/storebin.h"
+#include "zun/storetext.h"
+#include "zun/str.h"
+
+QOR_DEFINE_CLASS(CompositeIcon, DrawIcon, 1, QOR_READERS(CompositeIcon), nullptr)
+
+namespace {
+
+// Places a member at the group's origin for one drawing and puts it back exactly where it was,
+// however the drawing ends. The position is set as the root keeps it, past any override: the
+// member must not take the shift for a move of its own.
+class PlacedAtOrigin {
+ public:
+  PlacedAtOrigin(DrawIcon& member, double originX, double originY)
+      : member_(member), x_(member.DrawIcon::x()), y_(member.DrawIcon::y()) {
+    member_.DrawIcon::setX(x_ + originX);
+    member_.DrawIcon::setY(y_ + originY);
+  }
+  ~PlacedAtOrigin() {
+    member_.DrawIcon::setX(x_);
+    member_.DrawIcon::setY(y_);
+  }
+  PlacedAtOrigin(const PlacedAtOrigin&) = delete;
+  PlacedAtOrigin& operator=(const PlacedAtOrigin&) = delete;
+
+ private:
+  DrawIcon& member_;
+  const double x_;
+  const double y_;
+};
+
+}  // namespace
+
+// Stored groups come from outside. A member list must hold drawing objects only, and the groups
+// under it must neither lead back to a group still being read (a group holding itself, which
+// would draw forever) nor unfold, through members shared between groups, into more drawings or
+// deeper nesting than any real picture has.
+class StoredGroupCheck {
+ public:
+  static constexpr unsigned kNestingLimit = 1000;
+  static constexpr size_t kDrawingLimit = size_t{1} << 20;
+
+  static void check(const OrderedCltn& members) {
+    StoredGroupCheck walk;
+    walk.reachOf(members);
+  }
+
+ private:
+  struct Reach {
+    size_t drawings;
+    unsigned depth;
+  };
+
+  Reach reachOf(const OrderedCltn& members) {
+    Reach reach{0, 1};
+    for (unsigned i = 0; i < members.size(); ++i) {
+      const Object* ob = members[static_cast<int>(i)];
+      if (!ob->isKindOf(class_DrawIcon))
+        ExceptionAction(RDFAIL, ERROR_SEVERITY, "a group holding something other than drawing objects");
+      ++reach.drawings;
+      if (ob->isKindOf(class_CompositeIcon)) {
+        const Reach inner = reachOfGroup(*static_cast<const CompositeIcon*>(ob));
+        reach.drawings += inner.drawings;
+        reach.depth = std::max(reach.depth, inner.depth + 1);
+      }
+      if (reach.drawings > kDrawingLimit)
+        ExceptionAction(RDFAIL, ERROR_SEVERITY, "groups that unfold into too many drawings");
+      if (reach.depth > kNestingLimit) ExceptionAction(RDFAIL, ERROR_SEVERITY, "groups nested too deep");
+    }
+    return reach;
+  }
+
+  Reach reachOfGroup(const CompositeIcon& group) {
+    const auto found = known_.find(&group);
+    if (found != known_.end()) return found->second;
+    if (group.icons_ == nullptr) ExceptionAction(RDFAIL, ERROR_SEVERITY, "a group holding itself");
+    const Reach reach = reachOf(*group.icons_);
+    known_.emplace(&group, reach);
+    return reach;
+  }
+
+  std::unordered_map<const CompositeIcon*, Reach> known_;
+};
+
+CompositeIcon::CompositeIcon(double x, double y) : DrawIcon(x, y), icons_(new OrderedCltn(16)) {}
+
+CompositeIcon::CompositeIcon(const CompositeIcon& other)
+    : DrawIcon(other), icons_(new OrderedCltn(static_cast<int>(std::max(16u, other.icons_->size())))) {
+  for (unsigned i = 0; i < other.size(); ++i) icons_->add(other.member(static_cast<int>(i))->copyShallow());
+}
+
+// The list is read into one of our own: the record is then a member of this group, never the
+// target of a back reference that would give it a second owner.
+CompositeIcon::CompositeIcon(std::istream& in, CompositeIcon& where) : DrawIcon(in, where), icons_(nullptr) {
+  std::unique_ptr<OrderedCltn> members(new OrderedCltn(16));
+  readText(in, *members);
+  StoredGroupCheck::check(*members);
+  icons_ = members.release();
+}
+
+CompositeIcon::CompositeIcon(int* fd, CompositeIcon& where) : DrawIcon(fd, where), icons_(nullptr) {
+  std::unique_ptr<OrderedCltn> members(new OrderedCltn(16));
+  readBinary(fd, *members);
+  StoredGroupCheck::check(*members);
+  icons_ = members.release();
+}
+
+CompositeIcon::~CompositeIcon() { delete icons_; }
+
+DrawIcon* CompositeIcon::add(DrawIcon* icon) { return static_cast<DrawIcon*>(icons_->add(icon)); }
+
+DrawIcon* CompositeIcon::remove(DrawIcon* icon) { return static_cast<DrawIcon*>(icons_->remove(*icon)); }
+
+DrawIcon* CompositeIcon::first() const { return static_cast<DrawIcon*>(icons_->first()); }
+
+DrawIcon* CompositeIcon::last() const { return static_cast<DrawIcon*>(icons_->last()); }
+
+DrawIcon* CompositeIcon::addFirst(DrawIcon* icon) { return static_cast<DrawIcon*>(icons_->addFirst(icon)); }
+
+DrawIcon* CompositeIcon::addLast(DrawIcon* icon) { return static_cast<DrawIcon*>(icons_->addLast(icon)); }
+
+DrawIcon* CompositeIcon::removeFirst() { return static_cast<DrawIcon*>(icons_->removeFirst()); }
+
+DrawIcon* CompositeIcon::removeLast() { return static_cast<DrawIcon*>(icons_->removeLast()); }
+
+DrawIcon* CompositeIcon::atIndex(int i) const { return static_cast<DrawIcon*>(icons_->atIndex(i)); }
+
+int CompositeIcon::indexOf(const DrawIcon* icon) const { return icons_->indexOf(*icon); }
+
+void CompositeIcon::addAll(const CompositeIcon& other) {
+  // A snapshot, so that a group can add its own members once more.
+  const OrderedCltn members(*other.icons_);
+  for (unsigned i = 0; i < members.size(); ++i) icons_->add(members[static_cast<int>(i)]);
+}
+
+void CompositeIcon::addAll(const Collection& c) {
+  std::vector<Object*> elements;
+  Iterator it(c);
+  while (Object* ob = it.next()) elements.push_back(QOR_CAST(DrawIcon, ob));
+  for (Object* ob : elements) icons_->add(ob);
+}
+
+void CompositeIcon::empty() { icons_->empty(); }
+
+void CompositeIcon::deleteContents() { icons_->deleteContents(); }
+
+unsigned CompositeIcon::size() const { return icons_->size(); }
+
+void CompositeIcon::getBoundingBox(double& x, double& y, double& width, double& height) const {
+  bool sized = false;
+  int widthSign = 0;
+  int heightSign = 0;
+  double minX = 0, maxX = 0, minY = 0, maxY = 0;
+  for (unsigned i = 0; i < size(); ++i) {
+    double mx, my, mw, mh;
+    member(static_cast<int>(i))->getBoundingBox(mx, my, mw, mh);
+    if (mw == 0 && mh == 0) continue;
+    if (widthSign == 0 && mw != 0) widthSign = mw > 0 ? 1 : -1;
+    if (heightSign == 0 && mh != 0) heightSign = mh > 0 ? 1 : -1;
+    if (mw < 0) {
+      mx += mw;
+      mw = -mw;
+    }
+    if (mh < 0) {
+      my += mh;
+      mh = -mh;
+    }
+    if (!sized) {
+      minX = mx;
+      maxX = mx + mw;
+      minY = my;
+      maxY = my + mh;
+      sized = true;
+    } else {
+      minX = std::min(minX, mx);
+      maxX = std::max(maxX, mx + mw);
+      minY = std::min(minY, my);
+      maxY = std::max(maxY, my + mh);
+    }
+  }
+  if (!sized) {
+    x = this->x();
+    y = this->y();
+    width = 0;
+    height = 0;
+    return;
+  }
+  // A sign counts as negative until a member gives one.
+  x = this->x() + (widthSign > 0 ? minX : maxX);
+  width = widthSign > 0 ? maxX - minX : minX - maxX;
+  y = this->y() + (heightSign > 0 ? minY : maxY);
+  height = heightSign > 0 ? maxY - minY : minY - maxY;
+}
+
+void CompositeIcon::setBoundingBox(double x, double y, double width, double height) {
+  double gx, gy, gw, gh;
+  getBoundingBox(gx, gy, gw, gh);
+  const double sx = gw != 0 && width != 0 ? width / gw : 1;
+  const double sy = gh != 0 && height != 0 ? height / gh : 1;
+  DrawIcon::moveTo(x - (gx - this->x()) * sx, y - (gy - this->y()) * sy);
+  for (unsigned i = 0; i < size(); ++i) {
+    DrawIcon* m = member(static_cast<int>(i));
+    double mx, my, mw, mh;
+    m->getBoundingBox(mx, my, mw, mh);
+    m->setBoundingBox(mx * sx, my * sy, mw * sx, mh * sy);
+  }
+}
+
+void CompositeIcon::foreground(const String& colourName) {
+  for (unsigned i = 0; i < size(); ++i) member(static_cast<int>(i))->foreground(colourName);
+}
+
+String CompositeIcon::foreground() const {
+  for (unsigned i = 0; i < size(); ++i) {
+    String name = member(static_cast<int>(i))->foreground();
+    if (name.length() > 0) return name;
+  }
+  return String();
+}
+
+void CompositeIcon::background(const String& colourName) {
+  for (unsigned i = 0; i < size(); ++i) member(static_cast<int>(i))->background(colourName);
+}
+
+String CompositeIcon::background() const {
+  for (unsigned i = 0; i < size(); ++i) {
+    String name = member(static_cast<int>(i))->background();
+    if (name.length() > 0) return name;
+  }
+  return String();
+}
+
+void CompositeIcon::drawFunction(int function) {
+  for (unsigned i = 0; i < size(); ++i) member(static_cast<int>(i))->drawFunction(function);
+}
+
+int CompositeIcon::drawFunction() const {
+  for (unsigned i = 0; i < size(); ++i) {
+    const int function = member(static_cast<int>(i))->drawFunction();
+    if (function >= 0) return function;
+  }
+  return -1;
+}
+
+void CompositeIcon::highLight(const String& colourName) {
+  for (unsigned i = 0; i < size(); ++i) member(static_cast<int>(i))->highLight(colourName);
+}
+
+void CompositeIcon::unhighLight() {
+  for (unsigned i = 0; i < size(); ++i) member(static_cast<int>(i))->unhighLight();
+}
+
+void CompositeIcon::setForeground(double red, double green, double blue) {
+  for (unsigned i = 0; i < size(); ++i) member(static_cast<int>(i))->setForeground(red, green, blue);
+}
+
+void CompositeIcon::draw(Drawer* drawer) {
+  for (unsigned i = 0; i < size(); ++i) {
+    DrawIcon& m = *member(static_cast<int>(i));
+    PlacedAtOrigin placed(m, x(), y());
+    m.draw(drawer);
+  }
+}
+
+void CompositeIcon::erase(Drawer* drawer) {
+  for (unsigned i = size(); i-- > 0;) {
+    DrawIcon& m = *member(static_cast<int>(i));
+    PlacedAtOrigin placed(m, x(), y());
+    m.erase(drawer);
+  }
+}
+
+int CompositeIcon::compare(const Object& ob) const {
+  assertArgKindOf(ob, class_CompositeIcon, "compare");
+  return DrawIcon::compare(ob);
+}
+
+void CompositeIcon::printTo(std::ostream& out) const {
+  DrawIcon::printTo(out);
+  icons_->printTo(out);
+}
+
+// After a byte copy the list is still the original's: the copy gets its own, with the same
+// members.
+void CompositeIcon::resetCopy() {
+  DrawIcon::resetCopy();
+  icons_ = new OrderedCltn(*icons_);
+}
+
+void CompositeIcon::deepenCopy() {
+  DrawIcon::deepenCopy();
+  icons_->deepenCopy();
+}
+
+void CompositeIcon::destroyContents() {
+  icons_->destroyContents();
+  DrawIcon::destroyContents();
+}
+
+void CompositeIcon::storer(std::ostream& out) const {
+  DrawIcon::storer(out);
+  icons_->storeText(out);
+}
+
+void CompositeIcon::storer(int* fd) const {
+  DrawIcon::storer(fd);
+  icons_->storeBinary(fd);
+}

@@ -1,0 +1,92 @@
+// CompositeIcon: a group of drawing objects that behaves as one drawing object.
+#pragma once
+
+#include "kelvarin/drawicon.h"
+#include "zun/orderedc.h"
+
+class Collection;
+
+extern Class class_CompositeIcon;
+
+// The members are drawing objects in drawing order, each placed relative to the group's origin:
+// moving the group changes the origin alone. The group owns its member list, never the members;
+// a member may be a group itself, or belong to several groups.
+class CompositeIcon : public DrawIcon {
+  QOR_CLASS_MEMBERS(CompositeIcon)
+ public:
+  CompositeIcon() : CompositeIcon(0, 0) {}
+  CompositeIcon(double x, double y);
+  // A new list holding a shallow copy of each member: copied simple members share their
+  // contexts, copied groups their members.
+  CompositeIcon(const CompositeIcon& other);
+  CompositeIcon(std::istream& in, CompositeIcon& where);
+  CompositeIcon(int* fd, CompositeIcon& where);
+  CompositeIcon& operator=(const CompositeIcon&) = delete;
+  // Deletes the list, never a member.
+  ~CompositeIcon() override;
+
+  // Membership; the errors are the list's (OBNOTFOUND, CLTNEMPTY, INDEXRANGE).
+  DrawIcon* add(DrawIcon* icon);
+  // The member that is icon itself.
+  DrawIcon* remove(DrawIcon* icon);
+  DrawIcon* first() const;
+  DrawIcon* last() const;
+  DrawIcon* addFirst(DrawIcon* icon);
+  DrawIcon* addLast(DrawIcon* icon);
+  DrawIcon* removeFirst();
+  DrawIcon* removeLast();
+  DrawIcon* atIndex(int i) const;
+  // -1 when icon is not a member.
+  int indexOf(const DrawIcon* icon) const;
+  // Shares other's members.
+  void addAll(const CompositeIcon& other);
+  // Every element must be a drawing object; nothing is added otherwise.
+  void addAll(const Collection& c);
+  // Drops every member without deleting it.
+  void empty();
+  void deleteContents();
+  unsigned size() const override;
+  const OrderedCltn& icons() const { return *icons_; }
+
+  // The union of the members' boxes, offset by the origin. Members without size are left out;
+  // the first sized member with a width, and the first with a height, give the signs.
+  void getBoundingBox(double& x, double& y, double& width, double& height) const override;
+  // Moves the origin and scales every member so that the group's box becomes the one given; a
+  // size of 0 leaves that direction unscaled.
+  void setBoundingBox(double x, double y, double width, double height) override;
+  void foreground(const String& colourName) override;
+  // The first member's that is not empty; "" when none is.
+  String foreground() const override;
+  void background(const String& colourName) override;
+  String background() const override;
+  void drawFunction(int function) override;
+  // The first member's that is 0 or more; -1 when none is.
+  int drawFunction() const override;
+  void highLight(const String& colourName) override;
+  void unhighLight() override;
+  // Draws the members in order, each placed at the origin for its drawing. However a drawing
+  // ends, an error included, every member is back exactly where it was.
+  void draw(Drawer* drawer) override;
+  // The same, last member first.
+  void erase(Drawer* drawer) override;
+  void setForeground(double red, double green, double blue) override;
+
+  // The argument must be a group (BADARGCLM); then top to bottom, left to right.
+  int compare(const Object& ob) const override;
+  void printTo(std::ostream& out) const override;
+  void resetCopy() override;
+  void deepenCopy() override;
+  void destroyContents() override;
+  void storer(std::ostream& out) const override;
+  void storer(int* fd) const override;
+
+ private:
+  friend class StoredGroupCheck;
+
+  // The stored members become the list, once they are known to be drawing objects that form no
+  // cycle and unfold to a bounded number of drawings.
+  void takeReadMembers(OrderedCltn* members);
+  DrawIcon* member(int i) const { return static_cast<DrawIcon*>((*icons_)[i]); }
+
+  OrderedCltn* icons_;  // owned; null only while a stored group is being read
+};
