@@ -17,6 +17,7 @@
 #include "kelvarin/polyline.h"
 #include "recording_drawer.h"
 #include "stored_forms.h"
+#include "tests/kelvarin/fuzz/shape_seeds.h"
 #include "tests/zun/raised.h"
 #include "zun/collection.h"
 #include "zun/integer.h"
@@ -306,37 +307,6 @@ TEST(Groups, CopiesShareOrCopyMembers) {
   delete inner;
 }
 
-// A picture of every kind of drawing object, groups nested two deep; texts only when asked.
-CompositeIcon* picture(bool withTexts) {
-  auto* group = new CompositeIcon(10, 20);
-  auto* inner = new CompositeIcon(-5, 7.5);
-  inner->add(new FillArc(0, 0, 30, 20, "red", -45, 90));
-  inner->add(new DrawArc(1, 2, -30, 20, 170, -400));
-  auto* line = new PolyLine(0, 0);
-  line->addPoint(5, 5);
-  line->addPoint(-2, 8);
-  inner->add(line);
-  group->add(inner);
-  group->add(new DrawLine(1, 2, 3, 4, 0.0, 1.0, 0.0));
-  group->add(new DrawRect(0, 0, -3, 4));
-  group->add(new FillRect(5, 5, 1, 1));
-  auto* polygon = new Polygon(1, 1);
-  polygon->addPoint(4, 1);
-  polygon->addPoint(4, 4);
-  group->add(polygon);
-  auto* filled = new FillPoly(2, 2, "blue");
-  filled->addPoint(3, 5);
-  group->add(filled);
-  if (withTexts) {
-    auto* label = new DrawString("label", 0, 40, 50);
-    label->setCentered();
-    group->add(label);
-    group->add(new DrawImageString("", 3, 3, 10, 5));
-  }
-  group->add(inner);  // shared: drawn twice
-  return group;
-}
-
 std::vector<std::string> drawingOf(CompositeIcon& group) {
   kt::RecordingDrawer drawer;
   group.draw(&drawer);
@@ -346,7 +316,7 @@ std::vector<std::string> drawingOf(CompositeIcon& group) {
 
 TEST(Groups, StoredGroupsReadBack) {
   for (bool binary : {false, true}) {
-    CompositeIcon* group = picture(!binary);
+    CompositeIcon* group = pictureOfEveryShape(!binary);
     std::unique_ptr<Object> back = binary ? kt::readBackBytes(kt::storedBytes(*group))
                                           : kt::readBackText(kt::storedText(*group));
     ASSERT_TRUE(back);

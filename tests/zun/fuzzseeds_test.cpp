@@ -2,9 +2,6 @@
 // version), and reads or fails without leaving a block behind.
 #include <gtest/gtest.h>
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -15,8 +12,6 @@
 #include "zun/iterator.h"
 #include "zun/myalloc.h"
 #include "zun/orderedc.h"
-#include "zun/storebin.h"
-#include "zun/storetext.h"
 #include "zun/substring.h"
 
 namespace {
@@ -27,25 +22,6 @@ void destroyRead(Object* ob) {
   if (ob->isMemberOf(class_Iterator)) const_cast<Collection&>(static_cast<Iterator*>(ob)->collection()).destroyDeep();
   if (ob->isMemberOf(class_SubString)) delete &static_cast<SubString*>(ob)->string();
   ob->destroyDeep();
-}
-
-Object* readSeed(const std::string& input) {
-  const std::string record = input.substr(1);
-  if ((input[0] & 1) == 0) {
-    std::istringstream in(record);
-    return readText(in, "");
-  }
-  int fd = memfd_create("seed", 0);
-  EXPECT_EQ(write(fd, record.data(), record.size()), static_cast<ssize_t>(record.size()));
-  lseek(fd, 0, SEEK_SET);
-  try {
-    Object* ob = readBinary(&fd, "");
-    close(fd);
-    return ob;
-  } catch (...) {
-    close(fd);
-    throw;
-  }
 }
 
 // The seeds written from the classes, and the ones kept in git.
@@ -64,9 +40,9 @@ TEST(FuzzSeeds, EachReachesItsReadersAndLeavesNothingBehind) {
   const std::vector<FuzzSeed> seeds = allSeeds();
   for (const FuzzSeed& seed : seeds) {
     // A first read makes what lives on (interned texts, the error state's blocks).
-    raisedBy([&] { destroyRead(readSeed(seed.input)); });
+    raisedBy([&] { destroyRead(readSeedInput(seed.input)); });
     const unsigned before = totalAllocated();
-    const Raised raised = raisedBy([&] { destroyRead(readSeed(seed.input)); });
+    const Raised raised = raisedBy([&] { destroyRead(readSeedInput(seed.input)); });
     EXPECT_NE(raised.code, RDUNKCLASS) << seed.name;
     EXPECT_NE(raised.code, RDVERSERR) << seed.name;
     EXPECT_EQ(totalAllocated(), before) << seed.name << ": " << raised.message;

@@ -48,11 +48,6 @@ std::string bytesOf(const Object& ob) {
   return bytes;
 }
 
-void addBothForms(std::vector<FuzzSeed>& seeds, const std::string& name, const Object& ob) {
-  seeds.push_back({"text-" + name, kTextForm + textOf(ob)});
-  seeds.push_back({"bin-" + name, kBinaryForm + bytesOf(ob)});
-}
-
 // Every class that can make a default object and store it. A default object holds only its own
 // parts, which its destructor releases.
 void addDefaultObjects(std::vector<FuzzSeed>& seeds) {
@@ -187,6 +182,32 @@ void addCraftedRecords(std::vector<FuzzSeed>& seeds) {
 }
 
 }  // namespace
+
+void addBothForms(std::vector<FuzzSeed>& seeds, const std::string& name, const Object& ob) {
+  seeds.push_back({"text-" + name, kTextForm + textOf(ob)});
+  seeds.push_back({"bin-" + name, kBinaryForm + bytesOf(ob)});
+}
+
+Object* readSeedInput(const std::string& input) {
+  const std::string record = input.substr(1);
+  if ((input[0] & 1) == 0) {
+    std::istringstream in(record);
+    return readText(in, "");
+  }
+  int fd = memfd_create("seed", 0);
+  if (write(fd, record.data(), record.size()) != static_cast<ssize_t>(record.size()) || lseek(fd, 0, SEEK_SET) != 0) {
+    close(fd);
+    return nil;
+  }
+  try {
+    Object* ob = readBinary(&fd, "");
+    close(fd);
+    return ob;
+  } catch (...) {
+    close(fd);
+    throw;
+  }
+}
 
 std::string records(const std::string& pattern) {
   std::string text;

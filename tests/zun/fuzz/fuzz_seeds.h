@@ -6,12 +6,20 @@
 #include <string>
 #include <vector>
 
+class Object;
+
 struct FuzzSeed {
   std::string name;
   std::string input;  // the fuzz target's input: a form byte (even: text, odd: binary), then the record
 };
 
 std::vector<FuzzSeed> fuzzSeeds();
+
+// Adds ob in both forms, as "text-" + name and "bin-" + name.
+void addBothForms(std::vector<FuzzSeed>& seeds, const std::string& name, const Object& ob);
+
+// Reads a fuzz target's input: the form byte, then one record in that form. Errors throw.
+Object* readSeedInput(const std::string& input);
 
 // Text records written by hand: "<Name>" in the pattern stands for the new-class header of the
 // class Name with its current signature.
