@@ -77,11 +77,8 @@ DrawArea::DrawArea(CppWidget* parent, const char* name, int managed)
   createWindow("QorWindow", name, static_cast<int>(WS_CHILD | WS_VISIBLE), 0, 0, kInitialSize, kInitialSize);
 }
 
-DrawArea::DrawArea()
-    : CppPrimitive(nullptr, "DrawArea", 1),
-      wdc_(new DrawContextRecord),
-      mapping_(new TranslCoord),
-      points_(new POINT[kInitialPoints + 2]) {
+// Refused before anything is made: the object is never completed, so its destructor never runs.
+DrawArea::DrawArea() : CppPrimitive(nullptr, "DrawArea", 1), wdc_(nullptr), mapping_(nullptr), points_(nullptr) {
   illegalMethod("creator");
 }
 

@@ -2,6 +2,7 @@
 // passes, and erasing in the background colour.
 #include "kelvarin/drawarea1b.h"
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -173,6 +174,25 @@ TYPED_TEST(PrintingPass, BackgroundIsWhiteOnPaperOnly) {
   SelectObject(paper, old);
   DeleteObject(page);
   DeleteDC(paper);
+}
+
+}  // namespace
+}  // namespace kt
+
+namespace kt {
+namespace {
+
+TEST(DrawingAreaClasses, AreNeitherMadeByNameNorStored) {
+  for (const char* name : {"DrawArea", "DrawArea1Buffer"}) {
+    SCOPED_TRACE(name);
+    const Class* cls = findClass(name);
+    ASSERT_NE(cls, nullptr);
+    EXPECT_EQ(raisedCode([cls] { delete cls->create(); }), ILLEGALMETHOD);
+  }
+  CppTopLevel top("classes");
+  DrawArea1Buffer area(&top, "area", 1);
+  std::ostringstream out;
+  EXPECT_EQ(raisedCode([&] { area.storeText(out); }), ILLEGALMETHOD);
 }
 
 }  // namespace
