@@ -6,8 +6,8 @@
 #include <istream>
 #include <ostream>
 
+#include "kelvarin/storedcoord.h"
 #include "zun/storebin.h"
-#include "zun/storetext.h"
 #include "zun/str.h"
 
 QOR_DEFINE_CLASS(DrawIcon, Object, 1, QOR_READERS(DrawIcon), nullptr)
@@ -31,15 +31,13 @@ DrawIcon::DrawIcon(double x, double y) : x_(static_cast<float>(x)), y_(static_ca
 
 DrawIcon::DrawIcon(const DrawIcon& other) : Object(other), x_(other.x_), y_(other.y_) {}
 
-DrawIcon::DrawIcon(std::istream& in, DrawIcon& where) : Object(in, where), x_(0), y_(0) {
-  in >> x_ >> y_;
-  checkReadState(in);
-}
+DrawIcon::DrawIcon(std::istream& in, DrawIcon& where)
+    : Object(in, where), x_(readStoredCoordinate(in)), y_(readStoredCoordinate(in)) {}
 
-DrawIcon::DrawIcon(int* fd, DrawIcon& where) : Object(fd, where), x_(0), y_(0) {
-  readBin(fd, x_);
-  readBin(fd, y_);
-}
+// The binary form is raw floats: a position that is not a finite number is refused here, before
+// any driver converts it to its output units.
+DrawIcon::DrawIcon(int* fd, DrawIcon& where)
+    : Object(fd, where), x_(readStoredCoordinate(fd)), y_(readStoredCoordinate(fd)) {}
 
 void DrawIcon::setX(double x) { x_ = static_cast<float>(x); }
 double DrawIcon::x() const { return x_; }

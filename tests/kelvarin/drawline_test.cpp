@@ -244,16 +244,17 @@ TEST(LinesAndArcs, StoredFormsReadBack) {
   }
 }
 
-// A binary record is raw floats: one that is not a finite number ends the read.
-TEST(LinesAndArcs, StoredSizesMustBeFinite) {
+// A binary record is raw floats: a position or size that is not a finite number ends the read.
+TEST(LinesAndArcs, StoredCoordinatesMustBeFinite) {
   const DrawRect rect(1, 2, 3, 4);
-  for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
-    std::string bytes = kt::storedBytes(rect);
-    std::memcpy(&bytes[bytes.size() - 4], &bad, 4);
-    std::string error;
-    EXPECT_FALSE(kt::readBackBytes(bytes, &error));
-    EXPECT_NE(error.find("not a finite number"), std::string::npos) << error;
-  }
+  for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()})
+    for (size_t fromEnd : {16, 12, 8, 4}) {  // x, y, width, height
+      std::string bytes = kt::storedBytes(rect);
+      std::memcpy(&bytes[bytes.size() - fromEnd], &bad, 4);
+      std::string error;
+      EXPECT_FALSE(kt::readBackBytes(bytes, &error));
+      EXPECT_NE(error.find("not a finite number"), std::string::npos) << error;
+    }
   std::string text = kt::storedText(rect);
   const size_t at = text.rfind("\n3 4 }");
   ASSERT_NE(at, std::string::npos);
