@@ -76,6 +76,12 @@ class CppForm : public CppComposite {
   // The record of a child; CASTBADCL for a widget that is not one.
   FormPosData* posData(CppWidget* child);
 
+ protected:
+  // The class creators' instances of the subclasses: no parent and no window, so that each
+  // refuses in its own name.
+  struct Unrealized {};
+  explicit CppForm(Unrealized) {}
+
  private:
   void attachAlong(const FormDirection& direction, CppWidget* nearWidget, CppWidget* farWidget, int offset);
   void setSide(CppWidget* w, CppWidget* FormPosData::*attach, int FormPosData::*offset, CppWidget* to, int value);

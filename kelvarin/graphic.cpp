@@ -94,7 +94,7 @@ CppGraphic::CppGraphic(CppWidget* parent, const char* name, int commandHeight, i
   icons_ = new OrderedCltn(16);
 }
 
-CppGraphic::CppGraphic() : CppForm() {}
+CppGraphic::CppGraphic() : CppForm(Unrealized{}) { illegalMethod("creator"); }
 
 void CppGraphic::buildBars(int thickness) {
   command_ = new CppCommand(this, "GraphicCommand", 1);

@@ -15,7 +15,7 @@ TEST(ToolkitClasses, EveryClassIsFoundByName) {
       "CppViewport", "CppLabel",     "CppCommand",   "ToggleButton", "CppBox",       "ButtonBox",
       "RadioBox",    "CppText",      "LineText",     "CppList",      "CppScrollbar", "MotifMenu",
       "PulldownMenu", "MenuBar",     "PopupMenu",    "ButtonMenu",   "FormDialog",   "ParamDialog",
-      "ListDialog",  "FileMenu",     "FileSelectDialog",
+      "ListDialog",  "FileMenu",     "FileSelectDialog", "CppGraphic", "ZoomMenu",
   };
   for (const char* name : names) {
     const Class* found = findClass(name);

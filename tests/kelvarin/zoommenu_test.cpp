@@ -2,6 +2,7 @@
 // centre on both axes, "Zoomed" and its veto of the redraw, and the per-cent dialog.
 #include "kelvarin/zoommenu.h"
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -245,6 +246,25 @@ TEST_F(Zooming, AViewWithoutBarsStillFiresAndRedraws) {
   double position, fraction;
   bare->horizontalScroll(position, fraction);
   EXPECT_EQ(fraction, 1);
+}
+
+TEST(ZoomClasses, TheCreatorsRefuseInTheirOwnNamesAndAZoomMenuIsNeverStored) {
+  for (const char* name : {"CppGraphic", "ZoomMenu"}) {
+    SCOPED_TRACE(name);
+    try {
+      classNamed(name)->create();
+      ADD_FAILURE() << "the creator made one without its parts";
+    } catch (QorException* e) {
+      EXPECT_EQ(e->code(), ILLEGALMETHOD);
+      EXPECT_NE(std::string(e->text()).find(std::string(name) + "::creator"), std::string::npos) << e->text();
+      delete e;
+    }
+  }
+}
+
+TEST_F(Zooming, IsNeverStored) {
+  std::ostringstream out;
+  EXPECT_EQ(raisedCode([&] { zoom->storeText(out); }), ILLEGALMETHOD);
 }
 
 }  // namespace
