@@ -3,8 +3,10 @@
 
 #include <ostream>
 
+#include "docgen/index.h"
 #include "docgen/textelem.h"
 #include "docgen/textlist.h"
+#include "zun/dictionary.h"
 #include "zun/iterator.h"
 
 QOR_DEFINE_CLASS(Section, TextStructure, 1, QOR_READERS(Section), nullptr)
@@ -243,6 +245,15 @@ Section* Section::addOutlineSection(const String& title) {
   Section* outline = new Section(title, 0);
   collectTitles(*outline);
   return addSection(outline);
+}
+
+void Section::indexesByName(Dictionary& indexes) const {
+  for (unsigned i = 0; i < subsections_.size(); ++i) {
+    const Section* sub = subsection(i);
+    if (!sub->isMemberOf(class_Index)) continue;
+    QOR_ASSERT_TEXT(!indexes.includesKey(sub->name_), "assoc == nil");
+    indexes.addAssoc(new String(sub->name_), subsection(i));
+  }
 }
 
 void Section::printChildrenASCII(Ostream& out, const String& indent) const {

@@ -6,6 +6,7 @@
 #include "docgen/textpara.h"
 #include "zun/orderedc.h"
 
+class Dictionary;
 class NewDocument;
 class Paragraph;
 class TextElement;
@@ -82,6 +83,9 @@ class Section : public TextStructure {
   // A new last subsection listing copies of the titles of all subsections below this one, depth
   // first.
   Section* addOutlineSection(const String& title);
+  // Enters every subsection that is exactly an index under a new String of its name (the keys are
+  // the caller's); a name met twice fails.
+  void indexesByName(Dictionary& indexes) const;
 
   void printASCII(Ostream& out, const String& indent) const override;
   void printHTML(Ostream& out) const override;

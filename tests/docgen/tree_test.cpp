@@ -2,14 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
-#include <unistd.h>
-#include <sys/wait.h>
-#include <fstream>
 #include <functional>
 #include <string>
 
 #include "docgen_support.h"
+#include "readers_support.h"
 #include "sample_tree.h"
 
 namespace {
@@ -123,50 +120,6 @@ TEST(Tree, PrintingChangesNothingSoTheSameTreePrintsTheSameBytes) {
     EXPECT_FALSE(first.empty());
     EXPECT_EQ(print(*t.root, *w), first);
   }
-}
-
-// How deep the RTF groups are left at the end, or -1 when a group closes that was never opened.
-int openRtfGroups(const std::string& rtf) {
-  int depth = 0;
-  for (size_t i = 0; i < rtf.size(); ++i) {
-    if (rtf[i] == '\\') {
-      ++i;  // an escaped brace or backslash is text
-    } else if (rtf[i] == '{') {
-      ++depth;
-    } else if (rtf[i] == '}' && --depth < 0) {
-      return -1;
-    }
-  }
-  return depth;
-}
-
-struct CommandRun {
-  int status;
-  std::string output;
-};
-
-// The command's exit status and what it wrote on both streams.
-CommandRun runCommand(const std::string& command) {
-  CommandRun run{-1, ""};
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  size_t n;
-  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-  const int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
-
-std::string writeTemporary(const std::string& suffix, const std::string& text) {
-  char name[] = "/tmp/docgen_reader_XXXXXX";
-  const int fd = mkstemp(name);
-  EXPECT_GE(fd, 0);
-  close(fd);
-  const std::string path = std::string(name) + suffix;
-  std::rename(name, path.c_str());
-  std::ofstream(path) << text;
-  return path;
 }
 
 TEST(Tree, RtfGroupsBalanceAndAReaderTakesTheText) {
