@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# fuzz.sh [RUNS]: builds the fuzz targets of the object readers with clang and runs each a fixed
-# number of times from its seeds (a short, repeatable run for CI; pass more runs to search longer):
-# readers_fuzz over the class library's classes, shapes_fuzz over the drawing objects, whose read
-# objects it also measures, draws and stores again.
-# The seeds and the dictionaries are written from live objects, so they carry the current class
-# signatures; the seeds kept in git are added to the library's.
+# fuzz.sh [RUNS]: builds the fuzz targets with clang and runs each a fixed number of times from its
+# seeds (a short, repeatable run for CI; pass more runs to search longer): readers_fuzz over the
+# class library's classes, shapes_fuzz over the drawing objects, whose read objects it also
+# measures, draws and stores again, and latex_fuzz over the LaTeX comment parser, whose paragraphs
+# it also prints.
+# The readers' seeds and dictionaries are written from live objects, so they carry the current
+# class signatures; the seeds kept in git are added to the library's. The parser's seeds and
+# dictionary are kept in git.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-2000}
@@ -13,23 +15,28 @@ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEB
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 if ! cmake --build build/fuzz -j "$(nproc)" --target readers_fuzz readers_fuzz_seeds shapes_fuzz shapes_fuzz_seeds \
-  >"$work/build.log" 2>&1; then
+  latex_fuzz >"$work/build.log" 2>&1; then
   cat "$work/build.log"
   exit 1
 fi
 
-# fuzz_target NAME FOLDER [KEPT_CORPUS]: runs build/fuzz/FOLDER/NAME from the seeds that
-# NAME_seeds writes (and the kept ones).
+# fuzz_target NAME FOLDER [KEPT_CORPUS]: runs build/fuzz/FOLDER/NAME from its seeds: the kept
+# ones, and those that NAME_seeds writes with the dictionary, or, for a target whose dictionary is
+# kept as FOLDER/NAME.dict, that dictionary.
 fuzz_target() {
   local name=$1 folder=$2 kept=${3:-}
   local dir="$work/$name"
   mkdir -p "$dir/corpus"
   [ -n "$kept" ] && cp "$kept"/* "$dir/corpus"/
-  "build/fuzz/$folder/${name}_seeds" "$dir/corpus" "$dir/$name.dict"
+  if [ -e "$folder/$name.dict" ]; then
+    cp "$folder/$name.dict" "$dir/$name.dict"
+  else
+    "build/fuzz/$folder/${name}_seeds" "$dir/corpus" "$dir/$name.dict"
+  fi
   # The memory limits are set here, not left to libFuzzer's defaults: no single input may make
-  # the readers allocate more than 512 MB at once, or the process hold more than 2 GB. The target
-  # checks itself that a failed read frees what it built; the exit-time leak check is off, since
-  # a graph read whole may hold objects that only a non-owning view refers to.
+  # the target allocate more than 512 MB at once, or the process hold more than 2 GB. Each target
+  # checks itself that what an input built is freed; the exit-time leak check is off, since a
+  # graph read whole may hold objects that only a non-owning view refers to.
   if ! QOR_HEADLESS=1 ASAN_OPTIONS=detect_leaks=0 "build/fuzz/$folder/$name" -runs="$runs" -seed=1 -max_len=4096 \
     -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 -detect_leaks=0 -dict="$dir/$name.dict" \
     -artifact_prefix="$dir/" "$dir/corpus" >"$dir/log" 2>&1; then
@@ -47,3 +54,4 @@ fuzz_target() {
 
 fuzz_target readers_fuzz tests/zun/fuzz tests/zun/fuzz/corpus
 fuzz_target shapes_fuzz tests/kelvarin/fuzz
+fuzz_target latex_fuzz tests/editor/fuzz tests/editor/fuzz/corpus
