@@ -16,6 +16,7 @@
 #include "zun/collection.h"
 #include "zun/integer.h"
 #include "zun/orderedc.h"
+#include "zun/point.h"
 #include "zun/str.h"
 #include "zun/translcoord.h"
 
@@ -138,6 +139,23 @@ TEST_F(GraphicFixture, BarsRunAlongTheRightAndBottomWithTheButtonInTheCorner) {
   }
 }
 
+TEST_F(GraphicFixture, SizesGivenBeforeTheLayoutAndAfterItReachTheViewAndItsBars) {
+  graphic = new CppGraphic(top, "graphic", 1, 1, 1);
+  graphic->resize(300, 200);
+  EXPECT_EQ(rectOf(graphic->view()).width, 280);
+  EXPECT_EQ(rectOf(graphic->view()).height, 180);
+  EXPECT_EQ(rectOf(graphic->horizontalBar()).width, 280);
+  EXPECT_EQ(rectOf(graphic->verticalBar()).height, 180);
+  EXPECT_EQ(graphic->deviceRect(), FloatRect(0, 0, 278, 178));
+  graphic->manage();
+  graphic->setViewSize(FloatRect(5, 5, 200, 100));
+  EXPECT_EQ(rectOf(graphic->view()).width, 200);
+  EXPECT_EQ(rectOf(graphic->view()).height, 100);
+  EXPECT_EQ(rectOf(graphic->horizontalBar()).width, 200);
+  EXPECT_EQ(rectOf(graphic->verticalBar()).height, 100);
+  EXPECT_EQ(graphic->deviceRect(), FloatRect(0, 0, 198, 98));
+}
+
 TEST_F(GraphicFixture, WithoutBarsTheFrameFillsTheFormAndScrollingDoesNothing) {
   make(0);
   EXPECT_EQ(graphic->horizontalBar(), nullptr);
@@ -175,6 +193,12 @@ TEST_F(GraphicFixture, PointerEventsArriveInWorldUnitsOfTheVisiblePart) {
   EXPECT_EQ(fired()[2].button, 1);  // the held set
   EXPECT_FLOAT_EQ(fired()[4].x, 600);
   EXPECT_FLOAT_EQ(fired()[4].y, 480);
+  fired().clear();
+  wintest::doubleClick(viewWindow(), 0, 0, wintest::Button::Middle);
+  drain();
+  ASSERT_EQ(firedNames(), (std::vector<std::string>{"DownGraphic", "UpGraphic", "DoubleClickGraphic"}));
+  EXPECT_EQ(fired()[2].button, 2);
+  EXPECT_FLOAT_EQ(fired()[2].x, 200);
   const Point corner = graphic->worldToDevice(FloatPoint(600, 480));
   EXPECT_EQ(corner.x(), static_cast<int>(device.width()));
   EXPECT_EQ(corner.y(), static_cast<int>(device.height()));
@@ -373,6 +397,41 @@ TEST_F(GraphicFixture, RedrawWaitsForTheExposeAndSuspendingSkipsIt) {
   graphic->redraw(0, nullptr);
   EXPECT_EQ(box.draws, 3);
   EXPECT_EQ(wintest::pixel(viewWindow(), 10, 10), RGB(0, 0, 0));
+  graphic->removeAllIcons();
+}
+
+TEST_F(GraphicFixture, DrawingIntoAnOutsideDcErasesItOnlyWhenAsked) {
+  make(1);
+  CountingBox box(0, 0, 0.5, 0.5);
+  graphic->icons()->add(&box);
+  HDC screen = GetDC(nullptr);
+  HDC paper = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, kGraphicWidth, kGraphicHeight);
+  HGDIOBJ old = SelectObject(paper, bitmap);
+  struct Case {
+    const char* name;
+    void (CppGraphic::*draw)(int, HDC);
+    COLORREF corner;
+  };
+  for (const Case& c : {Case{"redraw", &CppGraphic::redraw, RGB(255, 255, 255)},
+                        Case{"redrawNoErase", &CppGraphic::redrawNoErase, RGB(255, 0, 0)}}) {
+    SCOPED_TRACE(c.name);
+    RECT all{0, 0, kGraphicWidth, kGraphicHeight};
+    HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
+    FillRect(paper, &all, red);
+    DeleteObject(red);
+    const int drawsBefore = box.draws;
+    // Even when deferred: a DC given is drawn into at once.
+    (graphic->*c.draw)(1, paper);
+    EXPECT_EQ(box.draws, drawsBefore + 1);
+    EXPECT_EQ(GetPixel(paper, 2, 2), RGB(0, 0, 0));
+    const Point outside = graphic->worldToDevice(FloatPoint(0.9, 0.9));
+    EXPECT_EQ(GetPixel(paper, outside.x(), outside.y()), c.corner);
+  }
+  SelectObject(paper, old);
+  DeleteObject(bitmap);
+  DeleteDC(paper);
+  ReleaseDC(nullptr, screen);
   graphic->removeAllIcons();
 }
 
