@@ -5,6 +5,7 @@
 
 #include "docgen/idxmarkr.h"
 #include "zun/dictionary.h"
+#include "zun/error.h"
 #include "zun/iterator.h"
 #include "zun/lookupkey.h"
 #include "zun/sortedcl.h"
@@ -116,6 +117,8 @@ void Index::printTo(std::ostream& out) const {
 void Index::printHTML(Ostream& out) const {
   std::ostream& os = out.stream();
   const int level = sectionLevel();
+  QOR_ASSERT_TEXT(level >= 1, "sectionLevel >= 1");
+  QOR_ASSERT_TEXT(level <= 6, "sectionLevel <= 6");
   endLine(os);
   os << "<H" << level << ">";
   title().printHTML(out);
