@@ -11,6 +11,7 @@
 #include "platform/gdi/png.h"
 #include "platform/present/presenter.h"
 #include "tests/kelvarin/test_card.h"
+#include "tests/kelvarin/x11/child_shot.h"
 #include "tests/platform/x11_screenshot.h"
 #include "tests/platform/x11_xvfb.h"
 
@@ -69,29 +70,12 @@ TEST(TestCard, OnTheXDisplayEqualsTheCardDrawnInMemory) {
 
   Display* peer = XOpenDisplay(x11test::sharedXvfb().name().c_str());
   ASSERT_NE(peer, nullptr);
-  auto& x11 = static_cast<platform::X11Presenter&>(platform::presenter());
   CppTopLevel* top = new CppTopLevel("card");
   CardPane* pane = new CardPane(top);
   top->show();
-  for (int round = 0; round < 3; ++round) {
-    x11.roundTrip();
-    processPendingEvents();
-  }
-  x11.roundTrip();
-  const Surface shot = x11test::screenshot(peer, x11, top->getHWnd());
-  RECT outer{}, inner{};
-  GetWindowRect(top->getHWnd(), &outer);
-  GetWindowRect(pane->getHWnd(), &inner);
-  const int left = inner.left - outer.left, topEdge = inner.top - outer.top;
-  ASSERT_GE(shot.width, left + card::kWidth);
-  ASSERT_GE(shot.height, topEdge + card::kHeight);
-  int different = 0;
-  std::string first;
-  for (int y = 0; y < card::kHeight; ++y)
-    for (int x = 0; x < card::kWidth; ++x)
-      if (shot.at(left + x, topEdge + y) != expected.at(x, y) && different++ == 0)
-        first = std::to_string(x) + "," + std::to_string(y);
-  EXPECT_EQ(different, 0) << "first at " << first;
+  const x11test::ChildShot result = x11test::shootChild(peer, top->getHWnd(), pane->getHWnd(), expected);
+  const Surface& shot = result.shot;
+  EXPECT_EQ(result.different, 0) << "first at " << result.first;
   const std::string shotPath = x11test::screenshotPath("x11_test_card.png");
   ASSERT_TRUE(writeSurfacePng(shot, shotPath.c_str()));
   std::printf("X11 test card: %s\n", shotPath.c_str());
