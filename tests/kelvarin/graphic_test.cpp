@@ -410,11 +410,11 @@ TEST_F(GraphicFixture, DrawingIntoAnOutsideDcErasesItOnlyWhenAsked) {
   HGDIOBJ old = SelectObject(paper, bitmap);
   struct Case {
     const char* name;
-    void (CppGraphic::*draw)(int, HDC);
+    bool erases;
     COLORREF corner;
   };
-  for (const Case& c : {Case{"redraw", &CppGraphic::redraw, RGB(255, 255, 255)},
-                        Case{"redrawNoErase", &CppGraphic::redrawNoErase, RGB(255, 0, 0)}}) {
+  const Case cases[] = {{"redraw", true, RGB(255, 255, 255)}, {"redrawNoErase", false, RGB(255, 0, 0)}};
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     RECT all{0, 0, kGraphicWidth, kGraphicHeight};
     HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
@@ -422,7 +422,10 @@ TEST_F(GraphicFixture, DrawingIntoAnOutsideDcErasesItOnlyWhenAsked) {
     DeleteObject(red);
     const int drawsBefore = box.draws;
     // Even when deferred: a DC given is drawn into at once.
-    (graphic->*c.draw)(1, paper);
+    if (c.erases)
+      graphic->redraw(1, paper);
+    else
+      graphic->redrawNoErase(1, paper);
     EXPECT_EQ(box.draws, drawsBefore + 1);
     EXPECT_EQ(GetPixel(paper, 2, 2), RGB(0, 0, 0));
     const Point outside = graphic->worldToDevice(FloatPoint(0.9, 0.9));
