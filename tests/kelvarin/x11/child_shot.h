@@ -1,6 +1,7 @@
 // A child window's pixels on the X display compared with what a headless drawing made of it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "kelvarin/loop.h"
@@ -9,6 +10,9 @@
 #include "tests/platform/x11_screenshot.h"
 
 namespace x11test {
+
+// A window colour as the surfaces and the screenshots hold it.
+inline uint32_t surfacePixel(COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
 
 struct ChildShot {
   platform::Surface shot;  // the whole top level

@@ -50,7 +50,7 @@ void drawScene(DrawArea* area) {
   area->drawString(&gcs[4], String("Image"), String(kFixedFontType), 4, 80, 50, 14, 1, 0x02);
 }
 
-uint32_t surfacePixel(COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
+using x11test::surfacePixel;
 
 // The scene drawn by the area onto a memory bitmap of the window's size.
 Surface sceneInMemory(DrawArea* area) {

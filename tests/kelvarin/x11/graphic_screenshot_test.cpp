@@ -11,39 +11,35 @@
 #include "kelvarin/loop.h"
 #include "kelvarin/toplevel.h"
 #include "platform/gdi/png.h"
-#include "platform/present/presenter.h"
+#include "platform/testing.h"
 #include "tests/kelvarin/graphic_scene.h"
-#include "tests/platform/x11_screenshot.h"
+#include "tests/kelvarin/x11/child_shot.h"
 #include "tests/platform/x11_xvfb.h"
 #include "zun/point.h"
 
 namespace {
 
-uint32_t surfacePixel(COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
+using x11test::surfacePixel;
+
+// The view's own pixels, as the program drew them.
+x11test::Surface viewPixels(HWND view) {
+  x11test::Surface pixels(scene::kViewWidth, scene::kViewHeight);
+  for (int y = 0; y < pixels.height; ++y)
+    for (int x = 0; x < pixels.width; ++x) pixels.at(x, y) = surfacePixel(wintest::pixel(view, x, y));
+  return pixels;
+}
 
 TEST(GraphicOnTheScreen, ShowsEveryKindOfDrawingObjectAsDrawn) {
   Display* peer = XOpenDisplay(x11test::sharedXvfb().name().c_str());
   ASSERT_NE(peer, nullptr);
-  auto& x11 = static_cast<platform::X11Presenter&>(platform::presenter());
   CppTopLevel* top = new CppTopLevel("graphic view");
   top->show();
   CppGraphic* graphic = scene::makeView(top);
   scene::Scene objects;
   scene::build(objects, graphic);
-  for (int round = 0; round < 3; ++round) {
-    x11.roundTrip();
-    processPendingEvents();
-  }
-  x11.roundTrip();
-
-  EXPECT_EQ(x11test::differences(peer, x11, top->getHWnd()), "");
-  const x11test::Surface shot = x11test::screenshot(peer, x11, top->getHWnd());
-  RECT outer{}, inner{};
-  GetWindowRect(top->getHWnd(), &outer);
-  GetWindowRect(graphic->view()->getHWnd(), &inner);
-  const int left = inner.left - outer.left, topEdge = inner.top - outer.top;
-  ASSERT_GE(shot.width, left + scene::kViewWidth);
-  ASSERT_GE(shot.height, topEdge + scene::kViewHeight);
+  processPendingEvents();
+  HWND view = graphic->view()->getHWnd();
+  const x11test::Surface drawn = viewPixels(view);
   struct Spot {
     double x, y;
     const char* colour;
@@ -52,10 +48,13 @@ TEST(GraphicOnTheScreen, ShowsEveryKindOfDrawingObjectAsDrawn) {
                         Spot{65, 93, "midnightBlue"}, Spot{145, 95, "yellow"}}) {
     SCOPED_TRACE(s.colour);
     const Point at = graphic->worldToDevice(FloatPoint(s.x, s.y));
-    EXPECT_EQ(shot.at(left + at.x(), topEdge + at.y()), surfacePixel(CppGC::resolveColor(Symbol(s.colour))));
+    EXPECT_EQ(drawn.at(at.x(), at.y()), surfacePixel(CppGC::resolveColor(Symbol(s.colour))));
   }
+
+  const x11test::ChildShot shown = x11test::shootChild(peer, top->getHWnd(), view, drawn);
+  EXPECT_EQ(shown.different, 0) << "first at " << shown.first;
   const std::string path = x11test::screenshotPath("x11_graphic_scene.png");
-  ASSERT_TRUE(platform::writeSurfacePng(shot, path.c_str()));
+  ASSERT_TRUE(platform::writeSurfacePng(shown.shot, path.c_str()));
   std::printf("X11 graphic view: %s\n", path.c_str());
   graphic->removeAllIcons();
   delete top;

@@ -38,7 +38,7 @@ class CardPane : public CppPrimitive {
   }
 };
 
-uint32_t surfacePixel(COLORREF c) { return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); }
+using x11test::surfacePixel;
 
 // The card drawn into a memory bitmap, read back as a surface.
 Surface cardInMemory() {
