@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <memory>
 #include <ostream>
-#include <unordered_map>
 #include <vector>
 
 #include "zun/collection.h"
@@ -43,56 +42,13 @@ class PlacedAtOrigin {
 
 }  // namespace
 
-// Stored groups come from outside. A member list must hold drawing objects only, and the groups
-// under it must neither lead back to a group still being read (a group holding itself, which
-// would draw forever) nor unfold, through members shared between groups, into more drawings or
-// deeper nesting than any real picture has.
-class StoredGroupCheck {
- public:
-  static constexpr unsigned kNestingLimit = 1000;
-  static constexpr size_t kDrawingLimit = size_t{1} << 20;
+namespace {
 
-  static void check(const OrderedCltn& members) {
-    StoredGroupCheck walk;
-    walk.reachOf(members);
-  }
+// Far beyond any real picture.
+constexpr unsigned kReadNestingLimit = 1000;
+constexpr size_t kReadDrawingLimit = size_t{1} << 20;
 
- private:
-  struct Reach {
-    size_t drawings;
-    unsigned depth;
-  };
-
-  Reach reachOf(const OrderedCltn& members) {
-    Reach reach{0, 1};
-    for (unsigned i = 0; i < members.size(); ++i) {
-      const Object* ob = members[static_cast<int>(i)];
-      if (!ob->isKindOf(class_DrawIcon))
-        ExceptionAction(RDFAIL, ERROR_SEVERITY, "a group holding something other than drawing objects");
-      ++reach.drawings;
-      if (ob->isKindOf(class_CompositeIcon)) {
-        const Reach inner = reachOfGroup(*static_cast<const CompositeIcon*>(ob));
-        reach.drawings += inner.drawings;
-        reach.depth = std::max(reach.depth, inner.depth + 1);
-      }
-      if (reach.drawings > kDrawingLimit)
-        ExceptionAction(RDFAIL, ERROR_SEVERITY, "groups that unfold into too many drawings");
-      if (reach.depth > kNestingLimit) ExceptionAction(RDFAIL, ERROR_SEVERITY, "groups nested too deep");
-    }
-    return reach;
-  }
-
-  Reach reachOfGroup(const CompositeIcon& group) {
-    const auto found = known_.find(&group);
-    if (found != known_.end()) return found->second;
-    if (group.icons_ == nullptr) ExceptionAction(RDFAIL, ERROR_SEVERITY, "a group holding itself");
-    const Reach reach = reachOf(*group.icons_);
-    known_.emplace(&group, reach);
-    return reach;
-  }
-
-  std::unordered_map<const CompositeIcon*, Reach> known_;
-};
+}  // namespace
 
 CompositeIcon::CompositeIcon(double x, double y) : DrawIcon(x, y), icons_(new OrderedCltn(16)) {}
 
@@ -106,14 +62,14 @@ CompositeIcon::CompositeIcon(const CompositeIcon& other)
 CompositeIcon::CompositeIcon(std::istream& in, CompositeIcon& where) : DrawIcon(in, where), icons_(nullptr) {
   std::unique_ptr<OrderedCltn> members(new OrderedCltn(16));
   readText(in, *members);
-  StoredGroupCheck::check(*members);
+  checkReadMembers(*members);
   icons_ = members.release();
 }
 
 CompositeIcon::CompositeIcon(int* fd, CompositeIcon& where) : DrawIcon(fd, where), icons_(nullptr) {
   std::unique_ptr<OrderedCltn> members(new OrderedCltn(16));
   readBinary(fd, *members);
-  StoredGroupCheck::check(*members);
+  checkReadMembers(*members);
   icons_ = members.release();
 }
 
@@ -150,6 +106,28 @@ void CompositeIcon::addAll(const Collection& c) {
   Iterator it(c);
   while (Object* ob = it.next()) elements.push_back(QOR_CAST(DrawIcon, ob));
   for (Object* ob : elements) icons_->add(ob);
+}
+
+void CompositeIcon::checkReadMembers(const OrderedCltn& members) {
+  size_t drawings = 0;
+  unsigned nesting = 1;
+  for (unsigned i = 0; i < members.size(); ++i) {
+    const Object* ob = members[static_cast<int>(i)];
+    if (!ob->isKindOf(class_DrawIcon))
+      ExceptionAction(RDFAIL, ERROR_SEVERITY, "a group holding something other than drawing objects");
+    ++drawings;
+    if (ob->isKindOf(class_CompositeIcon)) {
+      const CompositeIcon& group = *static_cast<const CompositeIcon*>(ob);
+      if (group.icons_ == nullptr) ExceptionAction(RDFAIL, ERROR_SEVERITY, "a group holding itself");
+      drawings += group.readDrawings_;
+      nesting = std::max(nesting, group.readNesting_ + 1);
+    }
+    if (drawings > kReadDrawingLimit)
+      ExceptionAction(RDFAIL, ERROR_SEVERITY, "groups that unfold into too many drawings");
+    if (nesting > kReadNestingLimit) ExceptionAction(RDFAIL, ERROR_SEVERITY, "groups nested too deep");
+  }
+  readDrawings_ = drawings;
+  readNesting_ = nesting;
 }
 
 void CompositeIcon::empty() { icons_->empty(); }

@@ -81,12 +81,17 @@ class CompositeIcon : public DrawIcon {
   void storer(int* fd) const override;
 
  private:
-  friend class StoredGroupCheck;
-
-  // The stored members become the list, once they are known to be drawing objects that form no
-  // cycle and unfold to a bounded number of drawings.
-  void takeReadMembers(OrderedCltn* members);
+  // Checks a member list read from outside before it becomes this group's: drawing objects only,
+  // none leading back to a group still being read (a group holding itself, which would draw
+  // forever), and no more drawings or deeper nesting, through members shared between groups,
+  // than any real picture has.
+  void checkReadMembers(const OrderedCltn& members);
   DrawIcon* member(int i) const { return static_cast<DrawIcon*>((*icons_)[i]); }
 
   OrderedCltn* icons_;  // owned; null only while a stored group is being read
+  // For a group read from a stored record: how many drawings it unfolds to and how deep its
+  // groups nest. A read refers only to objects of that read, so the groups it meets as members
+  // were all read (and measured) before: each group is measured from its own members alone.
+  size_t readDrawings_ = 0;
+  unsigned readNesting_ = 1;
 };
