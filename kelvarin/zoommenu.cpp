@@ -136,7 +136,11 @@ FormDialog* ZoomMenu::zoomDialog() {
   zoomText_ = new LineText(zoomDialog_, "ZoomText", 1);
   addCallbackOn(zoomText_, TextActivate, &ZoomMenu::onTextActivate, nil);
   zoomScroll_ = new CppScrollbar(zoomDialog_, 0, "ZoomScroll", 1);
-  zoomScroll_->resize(kDialogWidth - 2 * kMargin, kScrollHeight);
+  // The form grows to hold its widest row, and the shown dialog widens it by four pixels more:
+  // rows this wide give a form of kDialogWidth.
+  const int formWidth = kDialogWidth - 4;
+  zoomText_->setWidth(formWidth - label->width() - 3 * kMargin);
+  zoomScroll_->resize(formWidth - 2 * kMargin, kScrollHeight);
   showFractionInDialog();
   addCallbackOn(zoomScroll_, AnyCback, &ZoomMenu::onScroll, nil);
 

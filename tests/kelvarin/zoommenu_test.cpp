@@ -180,6 +180,10 @@ TEST_F(Zooming, TheDialogShowsThePerCentAndAppliesWhatIsTyped) {
   EXPECT_EQ(std::string(zoom->zoomText()->getText().chars()), " 50");
   EXPECT_NEAR(zoom->zoomScroll()->position(), 0.49, 1e-3);
   EXPECT_NEAR(zoom->zoomScroll()->thumbSize(), 0.01, 1e-6);
+  // 300 wide; the text field beside the label and the bar under both reach the right edge.
+  EXPECT_EQ(dialog->form()->width(), 300);
+  EXPECT_EQ(rectOf(zoom->zoomText()).x + rectOf(zoom->zoomText()).width, 296);
+  EXPECT_EQ(rectOf(zoom->zoomScroll()), (Rect{4, rectOf(zoom->zoomText()).y + rectOf(zoom->zoomText()).height + 4, 292, 25}));
 
   // The bar only edits the number.
   Integer up(1);
