@@ -14,6 +14,7 @@
 
 #include "kelvarin/cppgc.h"
 #include "kelvarin/drawicon.h"
+#include "kelvarin/printcolors.h"
 #include "kelvarin/safesave.h"
 #include "zun/iterator.h"
 #include "zun/orderedc.h"
@@ -24,16 +25,6 @@ namespace {
 
 constexpr int kPaletteSize = 256;
 constexpr int kDashLength = 5;
-
-double luminance(COLORREF rgb) {
-  return 0.3 * GetRValue(rgb) / 255.0 + 0.45 * GetGValue(rgb) / 255.0 + 0.25 * GetBValue(rgb) / 255.0;
-}
-
-std::string lowerCase(const char* name) {
-  std::string lower(name);
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return lower;
-}
 
 // gd's fonts from the widest down; each one's size is gd's own.
 gdFontPtr fontForWidth(int charWidth) {
@@ -101,7 +92,7 @@ int GifDrawer::writeGif(const String& fileName) {
 int GifDrawer::colorIndex(const char* name) {
   const auto known = indexOfName_.find(name);
   if (known != indexOfName_.end()) return known->second;
-  const std::string lower = lowerCase(name);
+  const std::string lower = printcolors::lowerCase(name);
   const auto same = std::find(colorNames_.begin(), colorNames_.end(), lower);
   if (same != colorNames_.end()) {
     const int index = static_cast<int>(same - colorNames_.begin());
@@ -113,11 +104,11 @@ int GifDrawer::colorIndex(const char* name) {
   COLORREF rgb;
   if (lower == "background") {
     rgb = CppGC::resolveColor(Symbol("printBackground"));
-    backgroundLuminance_ = static_cast<float>(luminance(rgb));
+    backgroundLuminance_ = static_cast<float>(printcolors::luminance(rgb));
     if (monochrome_) rgb = RGB(255, 255, 255);
   } else {
     rgb = CppGC::resolveColor(Symbol(name));
-    if (monochrome_) rgb = (luminance(rgb) > 0.5) == (backgroundLuminance_ > 0.5) ? RGB(255, 255, 255) : RGB(0, 0, 0);
+    if (monochrome_) rgb = printcolors::blackOrWhite(rgb, backgroundLuminance_);
   }
   const int allocated = gdImageColorAllocate(image_.get(), GetRValue(rgb), GetGValue(rgb), GetBValue(rgb));
   QOR_ASSERT_TEXT(allocated == index, "colorIndex == index");

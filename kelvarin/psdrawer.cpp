@@ -1,0 +1,322 @@
+// PostscriptDrawer: one line of PostScript per primitive, and the prologue file edited for the page.
+#include "kelvarin/psdrawer.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <vector>
+
+#include "kelvarin/cppgc.h"
+#include "kelvarin/drawicon.h"
+#include "kelvarin/printcolors.h"
+#include "zun/date.h"
+#include "zun/fileutil.h"
+#include "zun/iterator.h"
+#include "zun/orderedc.h"
+
+QOR_DEFINE_CLASS(PostscriptDrawer, Drawer, 1, QOR_READERS(PostscriptDrawer), nullptr)
+
+namespace {
+
+constexpr double kSheetWidthCm = 21.0;
+constexpr double kSheetHeightCm = 29.7;
+constexpr double kDefaultConversion = 25.0;
+constexpr double kDefaultLatexConversion = 32.0;
+constexpr char kPrologueName[] = "header.ps";
+constexpr char kTrailer[] = "\nshowpage\n%%Trailer\n";
+
+bool startsWith(const std::string& line, const char* prefix) { return line.compare(0, std::strlen(prefix), prefix) == 0; }
+
+// A comment line's text: a title from a file name must not end the line early.
+std::string commentText(const char* text) {
+  std::string safe(text);
+  for (char& c : safe)
+    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
+  return safe;
+}
+
+std::string formatted(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string formatted(const char* format, ...) {
+  char buffer[512];
+  va_list args;
+  va_start(args, format);
+  const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  return std::string(buffer, static_cast<size_t>(std::max(0, std::min<int>(n, sizeof buffer - 1))));
+}
+
+bool canRead(const std::string& path) { return std::ifstream(path).good(); }
+
+std::string withSlash(const char* directory) {
+  std::string d(directory);
+  return d.empty() || d.back() == '/' ? d : d + "/";
+}
+
+}  // namespace
+
+PostscriptDrawer::PostscriptDrawer() { illegalMethod("creator"); }
+
+PostscriptDrawer::PostscriptDrawer(std::istream& in, PostscriptDrawer& where) : Drawer(in, where, SubclassReader()) {
+  illegalStreamConstructor();
+}
+
+PostscriptDrawer::PostscriptDrawer(int* fd, PostscriptDrawer& where) : Drawer(fd, where, SubclassReader()) {
+  illegalBinaryConstructor();
+}
+
+PostscriptDrawer::PostscriptDrawer(const String& title, OrderedCltn& icons, double x, double y, double width,
+                                   double height, double pageWidthCm, double pageHeightCm, int landscape,
+                                   int monochrome, int fillBackground)
+    : monochrome_(monochrome) {
+  if (fillBackground && !monochrome) {
+    CppGC* background = CppGC::defaultContext()->setForeground(Symbol("background"));
+    drawRect(&background, x, y, width, height, 1);
+  }
+  Iterator it(icons);
+  while (Object* ob = it.next())
+    static_cast<class DrawIcon*>(castPnt(class_DrawIcon, ob, QOR_ASSERTION_MODULE, __LINE__))->draw(this);
+  buildPrologue(title, x, y, width, height, pageWidthCm, pageHeightCm, landscape);
+}
+
+PostscriptDrawer::~PostscriptDrawer() = default;
+
+String PostscriptDrawer::postscript() const {
+  std::ostringstream out;
+  writePostscript(out);
+  // Never a NUL inside: strings are escaped.
+  return String(out.str().c_str());
+}
+
+void PostscriptDrawer::writePostscript(std::ostream& out) const {
+  out.write(prologue_.data(), static_cast<std::streamsize>(prologue_.size()));
+  out.write(body_.data(), static_cast<std::streamsize>(body_.size()));
+  out << kTrailer;
+}
+
+String PostscriptDrawer::findPrologue() {
+  std::vector<std::string> places{kPrologueName};
+  const char* headerDirectory = std::getenv("QOR_HEADER_PS");
+  if (headerDirectory && *headerDirectory) places.push_back(withSlash(headerDirectory) + kPrologueName);
+  const char* installed = std::getenv("QOR_PATH");
+  if (installed && *installed) places.push_back(withSlash(installed) + "bin/" + kPrologueName);
+  char program[4096];
+  const ssize_t length = ::readlink("/proc/self/exe", program, sizeof program - 1);
+  if (length > 0) {
+    program[length] = '\0';
+    places.push_back(withSlash(dirName(String(program)).chars()) + kPrologueName);
+  }
+  for (const std::string& place : places)
+    if (canRead(place)) return place.c_str();
+  // The message names the last place the user could have set.
+  return installed && *installed ? places[headerDirectory && *headerDirectory ? 2 : 1].c_str() : kPrologueName;
+}
+
+void PostscriptDrawer::buildPrologue(const String& title, double x, double y, double width, double height,
+                                     double pageWidthCm, double pageHeightCm, int landscape) {
+  double conversion = kDefaultConversion;
+  double latexConversion = kDefaultLatexConversion;
+  const double mx = (kSheetWidthCm - pageWidthCm) / 2;
+  const double my = (kSheetHeightCm - pageHeightCm) / 2;
+  const String name = findPrologue();
+  std::ifstream file(name.chars());
+  hasPrologue_ = file.good();
+  if (!hasPrologue_) {
+    prologueError_ = String("PostScript header file does not exist\n") + name;
+    std::cerr << prologueError_.chars() << "\n";
+  }
+  std::string line;
+  while (hasPrologue_ && std::getline(file, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (startsWith(line, "%%Title:")) {
+      line = "%%Title: " + commentText(title.chars());
+    } else if (startsWith(line, "%%CreationDate:")) {
+      std::ostringstream today;
+      Date().printTo(today);
+      line = "%%CreationDate: " + today.str();
+    } else if (startsWith(line, "%%ConversionToCm")) {
+      conversion = std::atof(line.c_str() + 16);
+    } else if (startsWith(line, "%%LatexConversionToCm")) {
+      latexConversion = std::atof(line.c_str() + 21);
+    } else if (startsWith(line, "%%BoundingBox:")) {
+      // The page area lies the same way on the sheet in both orientations: landscape turns the
+      // drawing inside it, not the area.
+      const int x0 = static_cast<int>(latexConversion * mx);
+      const int y0 = static_cast<int>(latexConversion * my);
+      line = formatted("%%%%BoundingBox: %d %d %d %d", x0, y0, static_cast<int>(latexConversion * pageWidthCm) + x0,
+                       static_cast<int>(latexConversion * pageHeightCm) + y0);
+    } else if (line == "%%cm") {
+      prologue_ += formatted("/cm { %g mul } def\n", conversion);
+      prologue_ += formatted("/pageX %g cm def\n", landscape ? pageHeightCm : pageWidthCm);
+      prologue_ += formatted("/pageY %g cm def\n", landscape ? pageWidthCm : pageHeightCm);
+      prologue_ += formatted("/coffX pageX %g div def\n", width);
+      prologue_ += formatted("/coffY pageY %g div neg def\n", height);
+      prologue_ += formatted("/xx { %g sub coffX mul } def\n", x);
+      prologue_ += formatted("/yy { %g sub coffY mul pageY add} def\n", y);
+      prologue_ += "/ww { coffX mul } def\n/hh { coffY mul } def\n\n";
+      writeColourDefinitions(prologue_);
+      continue;
+    }
+    prologue_ += line;
+    prologue_ += '\n';
+  }
+  if (landscape) {
+    prologue_ += formatted("%g 0 translate\n", conversion * pageWidthCm);
+    prologue_ += "90 rotate\n";
+    prologue_ += formatted("%g %g translate\n", 1.1 * conversion * my, -conversion * mx);
+  } else {
+    prologue_ += formatted("%g %g translate\n", conversion * mx, 1.1 * conversion * my);
+  }
+  prologue_ += '\n';
+}
+
+void PostscriptDrawer::writeColourDefinitions(std::string& out) {
+  out += "\n% Color definition\n";
+  const COLORREF background = CppGC::resolveColor(Symbol("printBackground"));
+  backgroundLuminance_ = static_cast<float>(printcolors::luminance(background));
+  const COLORREF white = RGB(255, 255, 255);
+  const auto define = [&out](const std::string& name, COLORREF rgb) {
+    out += formatted("/%s { %f %f %f } def\n", name.c_str(), GetRValue(rgb) / 255.0, GetGValue(rgb) / 255.0,
+                     GetBValue(rgb) / 255.0);
+  };
+  define("background", monochrome_ ? white : background);
+  for (const auto& used : usedColours_) {
+    if (used.first == "background") continue;
+    COLORREF rgb = CppGC::resolveColor(Symbol(used.first.c_str()));
+    if (monochrome_) rgb = printcolors::blackOrWhite(rgb, backgroundLuminance_);
+    define(used.second, rgb);
+  }
+  out += '\n';
+}
+
+const std::string& PostscriptDrawer::colourName(const char* name) {
+  const auto known = nameOfSpelling_.find(name);
+  if (known != nameOfSpelling_.end()) return *known->second;
+  const std::string lower = printcolors::lowerCase(name);
+  auto used = usedColours_.find(lower);
+  if (used == usedColours_.end()) {
+    const std::string generated = lower == "background" ? lower : "c" + std::to_string(usedColours_.size());
+    used = usedColours_.emplace(lower, generated).first;
+  }
+  nameOfSpelling_.emplace(name, &used->second);
+  return used->second;
+}
+
+const std::string& PostscriptDrawer::foreground(CppGC* gc) { return colourName(gc->foreground().chars()); }
+
+void PostscriptDrawer::append(const char* format, ...) {
+  char buffer[256];
+  va_list args;
+  va_start(args, format);
+  const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  if (n < static_cast<int>(sizeof buffer)) {
+    body_.append(buffer, static_cast<size_t>(std::max(n, 0)));
+    return;
+  }
+  std::string longer(static_cast<size_t>(n) + 1, '\0');
+  va_start(args, format);
+  std::vsnprintf(&longer[0], longer.size(), format, args);
+  va_end(args);
+  longer.pop_back();
+  body_ += longer;
+}
+
+std::string PostscriptDrawer::escapeString(const char* text, size_t length) {
+  std::string escaped;
+  escaped.reserve(length);
+  for (size_t i = 0; i < length; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '(' || c == ')' || c == '\\' || c < 32 || c >= 127) {
+      char octal[5];
+      std::snprintf(octal, sizeof octal, "\\%03o", c);
+      escaped += octal;
+    } else {
+      escaped += static_cast<char>(c);
+    }
+  }
+  return escaped;
+}
+
+void PostscriptDrawer::drawLine(CppGC** gc, double x, double y, double dx, double dy) {
+  append("%g xx %g yy %g ww %g hh %s %s line\n", x, y, dx, dy, foreground(*gc).c_str(),
+         (*gc)->lineStyle() ? "true" : "false");
+}
+
+void PostscriptDrawer::drawRect(CppGC** gc, double x, double y, double width, double height, int fill) {
+  append("%g xx %g yy %g ww %g hh %s", x, y, width, height, foreground(*gc).c_str());
+  if (fill)
+    body_ += " fillRect\n";
+  else
+    append(" %s rect\n", (*gc)->lineStyle() ? "true" : "false");
+}
+
+// The box normalised and the angles in degrees, lower first; the angles are not mirrored for a
+// box given from its opposite corner.
+void PostscriptDrawer::arcBox(double x, double y, double width, double height, int start, int extent) {
+  if (width < 0) x += width, width = -width;
+  if (height < 0) y += height, height = -height;
+  const double a1 = (extent >= 0 ? start : start + extent) / 64.0;
+  const double a2 = (extent >= 0 ? start + extent : start) / 64.0;
+  append("%g xx %g yy %g ww %g hh %g %g ", x, y, width, height, a1, a2);
+}
+
+void PostscriptDrawer::drawArc(CppGC** gc, double x, double y, double width, double height, int start, int extent,
+                               int fill) {
+  arcBox(x, y, width, height, start, extent);
+  if (fill)
+    append("%s fillArc\n", foreground(*gc).c_str());
+  else
+    append("%s %s ellipseArc\n", foreground(*gc).c_str(), (*gc)->lineStyle() ? "true" : "false");
+}
+
+void PostscriptDrawer::drawThickArc(CppGC** gc, double, double x, double y, double width, double height, int start,
+                                    int extent) {
+  arcBox(x, y, width, height, start, extent);
+  append("%s fillArc\n", foreground(*gc).c_str());
+}
+
+void PostscriptDrawer::drawLine(CppGC** gc, double x, double y, OrderedCltn& offsets, int mode) {
+  if (offsets.size() == 0) return;
+  Iterator it(offsets);
+  bool first = true;
+  while (Object* ob = it.next()) {
+    const FloatPoint& step = *QOR_CAST(FloatPoint, ob);
+    if (first)
+      append("%g xx %g yy %g ww %g hh %s PolyStart \n", x, y, step.x(), step.y(),
+             (*gc)->lineStyle() ? "true" : "false");
+    else
+      append("%g ww %g hh PolyNext\n", step.x(), step.y());
+    first = false;
+  }
+  append("%s %s\n", foreground(*gc).c_str(), mode == 0 ? "PolylineEnd" : mode == 1 ? "PolygonEnd" : "FillPolyEnd");
+}
+
+void PostscriptDrawer::drawString(CppGC** gc, const String& text, const String&, double x, double y, double width,
+                                  double height, int image, int alignment) {
+  if (text.length() == 0) return;
+  const double left = width < 0 ? x + width : x;
+  const double bottom = height < 0 ? y : y + height;
+  const double charWidth = std::abs(width) / text.length();
+  append("%g xx %g yy %g ww (%s) %s ", left, bottom, charWidth, escapeString(text.chars(), text.length()).c_str(),
+         foreground(*gc).c_str());
+  if (((alignment >> 4) & 0xF) == 1)
+    body_ += "centerText\n";
+  else if (image)
+    append("%s imageText\n", colourName((*gc)->background().chars()).c_str());
+  else
+    body_ += "text\n";
+}
+
+void PostscriptDrawer::erase(CppGC**, class DrawIcon*) { illegalMethod("erase"); }
+
+void PostscriptDrawer::storer(std::ostream&) const { illegalStreamStorer(); }
+
+void PostscriptDrawer::storer(int*) const { illegalBinaryStorer(); }

@@ -1,0 +1,85 @@
+// PostscriptDrawer: the output driver that turns a drawing into one PostScript page, its
+// procedures defined by the installed prologue "header.ps".
+#pragma once
+
+#include <iosfwd>
+#include <map>
+#include <string>
+
+#include "kelvarin/drawer.h"
+#include "zun/str.h"
+
+extern Class class_PostscriptDrawer;
+
+// The constructor draws everything: one line of PostScript per primitive, world coordinates
+// converted by the prologue's xx, yy, ww and hh; then it edits the prologue for the page. Colour
+// names become the PostScript names c0, c1, ... in order of first use (names from files need not
+// be PostScript names); "background" keeps its own name. Texts are written as PostScript strings
+// with backslashes, parentheses and non-printing bytes escaped.
+class PostscriptDrawer : public Drawer {
+  QOR_CLASS_MEMBERS(PostscriptDrawer)
+ public:
+  // The class creator refuses: a driver is made for one page.
+  PostscriptDrawer();
+  // icons: DrawIcons, drawn in order. The world rectangle x, y, width, height fills the page area
+  // of pageWidthCm by pageHeightCm, centred on an A4 sheet; landscape turns the drawing a quarter
+  // turn on it.
+  PostscriptDrawer(const String& title, OrderedCltn& icons, double x, double y, double width, double height,
+                   double pageWidthCm, double pageHeightCm, int landscape, int monochrome, int fillBackground);
+  PostscriptDrawer(const PostscriptDrawer&) = delete;
+  PostscriptDrawer& operator=(const PostscriptDrawer&) = delete;
+  // Both refuse with ILLEGALMETHOD.
+  PostscriptDrawer(std::istream& in, PostscriptDrawer& where);
+  PostscriptDrawer(int* fd, PostscriptDrawer& where);
+  ~PostscriptDrawer() override;
+
+  // Prologue, body and trailer.
+  String postscript() const;
+  void writePostscript(std::ostream& out) const;
+  // 0 when no prologue file was found: the page would call undefined procedures, and
+  // prologueError says which file was missing.
+  int hasPrologue() const { return hasPrologue_; }
+  const String& prologueError() const { return prologueError_; }
+  // Where the prologue is looked for: "header.ps" in the current directory, in the directory
+  // "QOR_HEADER_PS" names, under "bin/" of "QOR_PATH", and beside the running program.
+  static String findPrologue();
+
+  void drawLine(CppGC** gc, double x, double y, double dx, double dy) override;
+  void drawArc(CppGC** gc, double x, double y, double width, double height, int start, int extent,
+               int fill) override;
+  void drawRect(CppGC** gc, double x, double y, double width, double height, int fill) override;
+  // A filled sector: the page has no thick arcs.
+  void drawThickArc(CppGC** gc, double thickness, double x, double y, double width, double height, int start,
+                    int extent) override;
+  void drawLine(CppGC** gc, double x, double y, OrderedCltn& offsets, int mode) override;
+  void drawString(CppGC** gc, const String& text, const String& font, double x, double y, double width,
+                  double height, int image, int alignment) override;
+  // Refuses with ILLEGALMETHOD: a page is drawn once.
+  void erase(CppGC** gc, class DrawIcon* icon) override;
+
+  void storer(std::ostream& out) const override;
+  void storer(int* fd) const override;
+
+  // A PostScript string literal's inside.
+  static std::string escapeString(const char* text, size_t length);
+
+ private:
+  // The PostScript name of the colour, given on first use.
+  const std::string& colourName(const char* name);
+  const std::string& foreground(CppGC* gc);
+  void append(const char* format, ...) __attribute__((format(printf, 2, 3)));
+  void arcBox(double x, double y, double width, double height, int start, int extent);
+  void buildPrologue(const String& title, double x, double y, double width, double height, double pageWidthCm,
+                     double pageHeightCm, int landscape);
+  void writeColourDefinitions(std::string& out);
+
+  std::string body_;
+  int monochrome_ = 0;
+  std::string prologue_;
+  float backgroundLuminance_ = 0;
+  // Every colour name used, in lower case, to its PostScript name; sorted, as the definitions are.
+  std::map<std::string, std::string> usedColours_;
+  std::map<std::string, const std::string*> nameOfSpelling_;  // every spelling met
+  int hasPrologue_ = 0;
+  String prologueError_;
+};

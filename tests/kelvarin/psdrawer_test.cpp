@@ -1,0 +1,334 @@
+// The PostScript driver's pages: the prologue's edits and where it is found, colour definitions,
+// one line per primitive with safe names and strings, and the page as Ghostscript renders it
+// against the same drawing on the screen.
+#include "kelvarin/psdrawer.h"
+
+#include <functional>
+#include <sstream>
+#include <string>
+
+#include "drawarea_fixture.h"
+#include "file_service_helpers.h"
+#include "kelvarin/drawarea.h"
+#include "kelvarin/drawicon.h"
+#include "picture_readers.h"
+#include "tests/zun/temp_dir.h"
+#include "zun/date.h"
+#include "zun/error.h"
+#include "zun/orderedc.h"
+#include "zun/translcoord.h"
+
+namespace kt {
+namespace {
+
+// A drawing object that draws whatever the test tells it to.
+class ScriptedIcon : public DrawIcon {
+ public:
+  explicit ScriptedIcon(std::function<void(Drawer&)> script) : script_(std::move(script)) {}
+  void draw(Drawer* drawer) override { script_(*drawer); }
+
+ private:
+  std::function<void(Drawer&)> script_;
+};
+
+// The prologue installed with the build, found through QOR_HEADER_PS, in a fresh directory.
+struct Page {
+  std::string print(const std::function<void(Drawer&)>& script, double pageCm = 18, int landscape = 0,
+                    int monochrome = 0, int fill = 0) {
+    ScriptedIcon icon(script);
+    OrderedCltn icons(1);
+    icons.add(&icon);
+    PostscriptDrawer drawer("page.ps", icons, 0, 0, 100, 100, pageCm, pageCm, landscape, monochrome, fill);
+    EXPECT_EQ(drawer.hasPrologue(), 1);
+    return drawer.postscript().chars();
+  }
+
+  TempDir dir;
+  ScopedEnv prologue{"QOR_HEADER_PS", QOR_PROLOGUE_DIR};
+};
+
+bool hasLine(const std::string& text, const std::string& line) {
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);)
+    if (l == line) return true;
+  return false;
+}
+
+// The lines from the colour definitions' heading to the blank line after them.
+std::vector<std::string> colourDefinitions(const std::string& text) {
+  std::vector<std::string> found;
+  std::istringstream in(text.substr(text.find("% Color definition\n") + 19));
+  for (std::string l; std::getline(in, l) && !l.empty();) found.push_back(l);
+  return found;
+}
+
+TEST(PostscriptDrawer, ThePrologueIsEditedForThePage) {
+  Page page;
+  const std::string ps = page.print([](Drawer&) {});
+  std::ostringstream today;
+  Date().printTo(today);
+  EXPECT_TRUE(hasLine(ps, "%%BoundingBox: 48 187 624 763")) << ps;
+  EXPECT_TRUE(hasLine(ps, "37.5 160.875 translate")) << ps;
+  EXPECT_TRUE(hasLine(ps, "%%Title: page.ps"));
+  EXPECT_TRUE(hasLine(ps, "%%CreationDate: " + today.str()));
+  for (const char* definition : {"/cm { 25 mul } def", "/pageX 18 cm def", "/pageY 18 cm def",
+                                 "/coffX pageX 100 div def", "/coffY pageY 100 div neg def",
+                                 "/xx { 0 sub coffX mul } def", "/yy { 0 sub coffY mul pageY add} def"})
+    EXPECT_TRUE(hasLine(ps, definition)) << definition;
+  EXPECT_FALSE(hasLine(ps, "%%cm"));
+  EXPECT_EQ(ps.substr(ps.size() - 20), "\nshowpage\n%%Trailer\n");
+
+  const std::string landscape = page.print([](Drawer&) {}, 18, 1);
+  EXPECT_TRUE(hasLine(landscape, "450 0 translate"));
+  EXPECT_TRUE(hasLine(landscape, "90 rotate"));
+  EXPECT_TRUE(hasLine(landscape, "160.875 -37.5 translate"));
+}
+
+TEST(PostscriptDrawer, ColoursGetGeneratedNamesDefinedByNameWithTheBackgroundFirst) {
+  Page page;
+  const auto drawing = [](Drawer& d) {
+    CppGC* red = context("red");
+    CppGC* blue = context("Blue");
+    CppGC* odd = context("rgb 10,20,30");
+    d.drawRect(&red, 1, 2, 3, 4, 1);
+    d.drawLine(&blue, 5, 6, 7, 8);
+    d.drawLine(&odd, 0, 0, 1, 1);
+  };
+  const std::string ps = page.print(drawing);
+  EXPECT_EQ(colourDefinitions(ps), (std::vector<std::string>{"/background { 1.000000 1.000000 1.000000 } def",
+                                                           "/c1 { 0.000000 0.000000 1.000000 } def",
+                                                           "/c0 { 1.000000 0.000000 0.000000 } def",
+                                                           "/c2 { 0.039216 0.078431 0.117647 } def"}))
+      << "by the names blue, red, rgb 10,20,30";
+  EXPECT_TRUE(hasLine(ps, "1 xx 2 yy 3 ww 4 hh c0 fillRect"));
+  EXPECT_TRUE(hasLine(ps, "5 xx 6 yy 7 ww 8 hh c1 false line"));
+  EXPECT_EQ(ps.find("rgb 10"), std::string::npos) << "a name from a file never reaches the page";
+
+  const std::string filled = page.print(drawing, 18, 0, 0, 1);
+  EXPECT_TRUE(hasLine(filled, "0 xx 0 yy 100 ww 100 hh background fillRect"));
+  EXPECT_EQ(colourDefinitions(filled).size(), 4u) << "background defined once";
+}
+
+TEST(PostscriptDrawer, MonochromeTurnsColoursOnTheBackgroundsSideOfHalfLuminanceWhite) {
+  Page page;
+  const std::string ps = page.print(
+      [](Drawer& d) {
+        CppGC* yellow = context("yellow");
+        CppGC* blue = context("blue");
+        d.drawLine(&yellow, 0, 0, 1, 1);
+        d.drawLine(&blue, 0, 0, 1, 1);
+      },
+      18, 0, 1, 1);
+  EXPECT_TRUE(hasLine(ps, "/c0 { 1.000000 1.000000 1.000000 } def")) << "yellow";
+  EXPECT_TRUE(hasLine(ps, "/c1 { 0.000000 0.000000 0.000000 } def")) << "blue";
+  EXPECT_FALSE(hasLine(ps, "0 xx 0 yy 100 ww 100 hh background fillRect")) << "no background filled in monochrome";
+}
+
+TEST(PostscriptDrawer, EachPrimitiveIsOneLine) {
+  Page page;
+  const std::string ps = page.print([](Drawer& d) {
+    CppGC* gc = context("black");
+    CppGC* dashed = context("black")->setLineStyle(1);
+    CppGC* image = context("black")->setBackground(Symbol("yellow"));
+    OrderedCltn steps(2);
+    FloatPoint a(10, 0), b(0, 10);
+    steps.add(&a);
+    steps.add(&b);
+    d.drawThickArc(&gc, 3, 10, 20, -8, 6, 0, 90 * 64);
+    d.drawLine(&gc, 1, 1, 2, 2);
+    d.drawArc(&dashed, 0, 0, 10, 10, 90 * 64, -45 * 64, 0);
+    d.drawRect(&dashed, 0, 0, 5, 5, 0);
+    d.drawLine(&gc, 3, 4, steps, 1);
+    d.drawString(&gc, "f(x) \\ \x01", "", 10, 20, 8, 5, 0, 0);
+    d.drawString(&gc, "ab", "", 10, 20, -8, 5, 0, 0x10);
+    d.drawString(&image, "ab", "", 10, 20, 8, -5, 1, 0);
+  });
+  const std::string body = ps.substr(ps.find("translate\n\n") + 11);
+  EXPECT_EQ(body,
+            "2 xx 20 yy 8 ww 6 hh 0 90 c0 fillArc\n"
+            "1 xx 1 yy 2 ww 2 hh c0 false line\n"
+            "0 xx 0 yy 10 ww 10 hh 45 90 c0 true ellipseArc\n"
+            "0 xx 0 yy 5 ww 5 hh c0 true rect\n"
+            "3 xx 4 yy 10 ww 0 hh false PolyStart \n"
+            "0 ww 10 hh PolyNext\n"
+            "c0 PolygonEnd\n"
+            "10 xx 25 yy 1 ww (f\\050x\\051 \\134 \\001) c0 text\n"
+            "2 xx 25 yy 4 ww (ab) c0 centerText\n"
+            "10 xx 20 yy 4 ww (ab) c0 c1 imageText\n"
+            "\nshowpage\n%%Trailer\n");
+  std::ofstream("every.ps") << ps;
+  EXPECT_EQ(runShell("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage every.ps >gs.log 2>&1"), 0)
+      << "the prologue defines every procedure the body calls:\n"
+      << fileBytes("gs.log");
+}
+
+// Landscape turns the drawing within the page area, which keeps its place on the sheet: the
+// bounding box is the same in both orientations.
+TEST(PostscriptDrawer, ALandscapePageTurnsTheDrawingInsideTheSameArea) {
+  Page page;
+  const auto frame = [](Drawer& d) {
+    CppGC* black = context("black");
+    CppGC* red = context("red");
+    d.drawRect(&black, 0, 0, 100, 100, 0);
+    d.drawRect(&red, 0, 0, 50, 10, 1);  // along the world's x axis, at its top
+  };
+  std::vector<std::vector<int>> boxes;
+  for (int landscape : {0, 1}) {
+    ScriptedIcon icon(frame);
+    OrderedCltn icons(1);
+    icons.add(&icon);
+    PostscriptDrawer drawer("page.ps", icons, 0, 0, 100, 100, 10, 20, landscape, 0, 0);
+    std::ofstream("page.ps") << drawer.postscript().chars();
+    const Picture sheet = renderPostScript("page.ps", 72);
+    boxes.push_back(sheet.boxOf(Rgb{0, 0, 0}));
+    const std::vector<int> red = sheet.boxOf(Rgb{255, 0, 0});
+    const int redWidth = red[2] - red[0], redHeight = red[3] - red[1];
+    EXPECT_EQ(redWidth > redHeight, landscape == 0) << "the world's x axis runs up the sheet in landscape";
+    EXPECT_TRUE(hasLine(drawer.postscript().chars(), "%%BoundingBox: 176 155 496 795"));
+  }
+  for (int i : {0, 1, 2, 3}) EXPECT_NEAR(boxes[0][i], boxes[1][i], 2) << i;
+  EXPECT_NEAR(boxes[0][2] - boxes[0][0], 250, 2) << "10 cm at 25 points";
+  EXPECT_NEAR(boxes[0][3] - boxes[0][1], 500, 2) << "20 cm at 25 points";
+}
+
+TEST(PostscriptDrawer, ThePrologueIsFoundInItsPlacesInOrderAndItsAbsenceIsReported) {
+  TempDir dir;
+  runShell("mkdir -p headers install/bin && echo '%here' > header.ps && echo '%headers' > headers/header.ps && "
+           "echo '%install' > install/bin/header.ps");
+  const std::string headers = dir.path() + "/headers", install = dir.path() + "/install";
+  struct Case {
+    bool inCurrent;
+    std::string headerDirectory;
+    std::string qorPath;
+    std::string found;
+  };
+  const Case cases[] = {
+      {true, headers, install, "header.ps"},
+      {false, headers, install, headers + "/header.ps"},
+      {false, "", install, install + "/bin/header.ps"},
+      {false, "/nowhere", install + "/", install + "/bin/header.ps"},
+  };
+  for (const Case& c : cases) {
+    if (!c.inCurrent) std::rename("header.ps", "aside.ps");
+    ScopedEnv h("QOR_HEADER_PS", c.headerDirectory.c_str()), p("QOR_PATH", c.qorPath.c_str());
+    EXPECT_EQ(std::string(PostscriptDrawer::findPrologue().chars()), c.found);
+    if (!c.inCurrent) std::rename("aside.ps", "header.ps");
+  }
+
+  std::rename("header.ps", "aside.ps");
+  ScopedEnv h("QOR_HEADER_PS", nullptr), p("QOR_PATH", "/nowhere");
+  OrderedCltn none(1);
+  ErrCapture err;
+  PostscriptDrawer drawer("t", none, 0, 0, 1, 1, 18, 18, 0, 0, 0);
+  EXPECT_EQ(drawer.hasPrologue(), 0);
+  EXPECT_EQ(std::string(drawer.prologueError().chars()),
+            "PostScript header file does not exist\n/nowhere/bin/header.ps");
+  EXPECT_EQ(err.text(), "PostScript header file does not exist\n/nowhere/bin/header.ps\n");
+}
+
+TEST(PostscriptDrawer, IsMadeForOnePageAndNeverErases) {
+  EXPECT_EQ(raisedCode([] { delete static_cast<PostscriptDrawer*>(class_PostscriptDrawer.create()); }),
+            ILLEGALMETHOD);
+  Page page;
+  page.print([](Drawer& d) {
+    CppGC* gc = context("red");
+    EXPECT_EQ(raisedCode([&] { d.erase(&gc, nullptr); }), ILLEGALMETHOD);
+  });
+}
+
+// ---- the page against the screen ----
+
+constexpr int kWorldWidth = 225;  // 9 cm at 25 points a centimetre: one point a world unit
+constexpr int kWorldHeight = 150;
+
+void sampleDrawing(Drawer& d) {
+  CppGC* black = context("black");
+  CppGC* red = context("red");
+  CppGC* blue = context("blue");
+  CppGC* green = context("green");
+  d.drawRect(&black, 0, 0, kWorldWidth - 1, kWorldHeight - 1, 0);
+  d.drawRect(&red, 20, 20, 60, 30, 1);
+  d.drawLine(&blue, 10, 140, 200, -60);
+  d.drawArc(&green, 100, 10, 80, 60, 0, 270 * 64, 1);
+  d.drawArc(&black, 120, 90, 60, 40, 0, 360 * 64, 0);
+  OrderedCltn steps(3);
+  FloatPoint a(40, 0), b(-20, 30), c(-20, -30);
+  steps.add(&a);
+  steps.add(&b);
+  steps.add(&c);
+  d.drawLine(&blue, 30, 80, steps, 2);
+}
+
+// Pixels of a picture as classes: 0 white, 1 black, 2 red, 3 blue, 4 green, 5 anything else.
+int colourClass(const Rgb& c) {
+  if (c.r > 200 && c.g > 200 && c.b > 200) return 0;
+  if (c.r < 60 && c.g < 60 && c.b < 60) return 1;
+  if (c.r > 200 && c.g < 60 && c.b < 60) return 2;
+  if (c.r < 60 && c.g < 60 && c.b > 200) return 3;
+  if (c.r < 60 && c.g > 90 && c.b < 60) return 4;
+  return 5;
+}
+
+class PageAgainstScreen : public AreaFixture<DrawArea> {};
+
+TEST_F(PageAgainstScreen, GhostscriptsPageMatchesTheScreenAtTheSameScale) {
+  wintest::resizeWindow(top->getHWnd(), kWorldWidth + 40, kWorldHeight + 40);
+  area->resize(kWorldWidth + 2, kWorldHeight + 2);
+  drain();
+  area->translCoord()->absolute(FloatRect(0, 0, kWorldWidth, kWorldHeight));
+  area->translCoord()->world(FloatRect(0, 0, kWorldWidth, kWorldHeight));
+  area->beginDraw(nullptr, 1);
+  WindowDrawer screenDriver(area);
+  sampleDrawing(screenDriver);
+  area->endDraw(0);
+  std::vector<std::vector<int>> screen(kWorldHeight, std::vector<int>(kWorldWidth));
+  for (int y = 0; y < kWorldHeight; ++y)
+    for (int x = 0; x < kWorldWidth; ++x) {
+      const COLORREF c = wintest::pixel(area->getHWnd(), x, y);
+      screen[y][x] = colourClass(Rgb{GetRValue(c), GetGValue(c), GetBValue(c)});
+    }
+
+  TempDir dir;
+  ScopedEnv prologue("QOR_HEADER_PS", QOR_PROLOGUE_DIR);
+  ScriptedIcon icon(sampleDrawing);
+  OrderedCltn icons(1);
+  icons.add(&icon);
+  PostscriptDrawer drawer("page.ps", icons, 0, 0, kWorldWidth, kWorldHeight, kWorldWidth / 25.0,
+                          kWorldHeight / 25.0, 0, 0, 0);
+  {
+    std::ofstream out("page.ps");
+    drawer.writePostscript(out);
+  }
+  const Picture page = renderPostScript("page.ps", 72);
+  ASSERT_GT(page.width, 0);
+  // The world's top-left corner on the sheet: the frame's first black pixel.
+  const std::vector<int> frame = page.boxOf(Rgb{0, 0, 0});
+  ASSERT_GE(frame[0], 0);
+  EXPECT_NEAR(frame[2] - frame[0], kWorldWidth - 1, 2);
+  EXPECT_NEAR(frame[3] - frame[1], kWorldHeight - 1, 2);
+
+  // Every coloured pixel of each picture has one of its class within a pixel in the other.
+  const auto near = [&](bool onScreen, int x, int y, int cls) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int px = x + dx, py = y + dy;
+        if (px < 0 || py < 0 || px >= kWorldWidth || py >= kWorldHeight) continue;
+        const int other = onScreen ? colourClass(page.at(frame[0] + px, frame[1] + py)) : screen[py][px];
+        if (other == cls) return true;
+      }
+    return false;
+  };
+  int inked = 0, unmatched = 0;
+  for (int y = 0; y < kWorldHeight; ++y)
+    for (int x = 0; x < kWorldWidth; ++x) {
+      const int fromScreen = screen[y][x];
+      const int fromPage = colourClass(page.at(frame[0] + x, frame[1] + y));
+      if (fromScreen != 0) ++inked, unmatched += !near(true, x, y, fromScreen);
+      if (fromPage != 0) ++inked, unmatched += !near(false, x, y, fromPage);
+    }
+  EXPECT_GT(inked, 5000);
+  EXPECT_LT(unmatched, inked / 100) << unmatched << " of " << inked << " pixels without a match";
+}
+
+}  // namespace
+}  // namespace kt
