@@ -33,7 +33,14 @@ void parseAndPrint(const std::string& comment) {
 
 }  // namespace
 
+// The editor's library holds the toolkit's program entry, which calls the application's main; this
+// program never starts it.
+int userMain(int, char**) { std::abort(); }
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  // The comments need the class library, not the toolkit's windows.
+  libraryStartHook = nullptr;
+  libraryExitHook = nullptr;
   libraryStart(*argc, *argv, 0);
   // The writers' first use makes their lasting blocks.
   parseAndPrint("{\\bf a}\n\\begin{itemize}\\item b\n\\end{itemize}");

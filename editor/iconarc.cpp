@@ -1,0 +1,263 @@
+// IconArc: the link's ends, its control points, its polyline with the arrow head, the grid cells
+// the polyline crosses, and the values of the link's own metadata categories.
+#include "editor/iconarc.h"
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "editor/iconmdat.h"
+#include "kelvarin/compicon.h"
+#include "kelvarin/drawline.h"
+#include "kelvarin/drawstr.h"
+#include "zun/graphtables.h"
+#include "zun/iterator.h"
+#include "zun/language.h"
+#include "zun/nil.h"
+#include "zun/point.h"
+#include "zun/storetext.h"
+
+QOR_DEFINE_CLASS(IconArc, IconNode, 1, QOR_READERS(IconArc), nullptr)
+
+const char* FROMCOMMENT() { return "FROMCOMMENT"; }
+const char* TOCOMMENT() { return "TOCOMMENT"; }
+const char* TITLE() { return "TITLE"; }
+
+namespace {
+
+const double kArrowHalfWidth = 0.15;
+const double kArrowLength = 0.3;
+// Control points read from a file: beyond any diagram's grid, small enough that the cells a
+// segment crosses stay few.
+const double kPointLimit = 1e5;
+
+int truncated(float v) { return static_cast<int>(v); }
+
+FloatPoint* pointOf(Object* ob) { return QOR_CAST(FloatPoint, ob); }
+
+}  // namespace
+
+IconArc::IconArc() : IconNode(), points_(new OrderedCltn(16)) { adjustMetaData(); }
+
+IconArc::IconArc(std::istream& in, IconArc& where) : IconNode(in, where), points_(readOwnedPoints(in)) {
+  adjustMetaData();
+}
+
+// The stored points come from outside: a collection read right here holding points read inside
+// it, each listed once, with coordinates no diagram exceeds. The link owns them, and no later
+// record may refer to them.
+OrderedCltn* IconArc::readOwnedPoints(std::istream& in) {
+  ReadTables* tables = ReadTables::current();
+  Object* read = readOwnedRecord(in, "link points the link does not own");
+  if (read == nil) ExceptionAction(RDFAIL, ERROR_SEVERITY, "a link without its points");
+  std::unique_ptr<Object> held(read);
+  const OrderedCltn& points = *QOR_CAST(OrderedCltn, read);
+  std::unordered_map<const Object*, size_t> builtHere;
+  for (size_t i = tables->objects.size(); i-- > 0 && tables->objects[i] != read;)
+    if (tables->origins[i] == ReadTables::kBuilt) builtHere.emplace(tables->objects[i], i);
+  std::vector<size_t> taken;
+  for (unsigned i = 0; i < points.size(); ++i) {
+    const FloatPoint& p = *pointOf(points.atIndex(static_cast<int>(i)));
+    const auto found = builtHere.find(&p);
+    if (found == builtHere.end()) ExceptionAction(RDFAIL, ERROR_SEVERITY, "a link point the link does not own");
+    taken.push_back(found->second);
+    builtHere.erase(found);
+    if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || std::fabs(p.x()) > kPointLimit ||
+        std::fabs(p.y()) > kPointLimit)
+      ExceptionAction(RDFAIL, ERROR_SEVERITY, "a link point out of range");
+  }
+  for (size_t entry : taken) tables->origins[entry] = ReadTables::kAdopted;
+  return static_cast<OrderedCltn*>(held.release());
+}
+
+IconArc::IconArc(int* fd, IconArc& where) : IconNode(fd, where), points_(new OrderedCltn(16)) { adjustMetaData(); }
+
+IconArc::~IconArc() {
+  if (points_) {
+    deletePoints();
+    delete points_;
+  }
+}
+
+void IconArc::deletePoints() { points_->deleteContents(); }
+
+void IconArc::storer(std::ostream& out) const {
+  IconNode::storer(out);
+  points_->storeText(out);
+}
+
+void IconArc::storer(int* fd) const { IconNode::storer(fd); }
+
+void IconArc::resetCopy() {
+  IconNode::resetCopy();
+  OrderedCltn* shared = points_;
+  points_ = new OrderedCltn(16);
+  for (unsigned i = 0; i < shared->size(); ++i) points_->add(new FloatPoint(*pointOf(shared->atIndex(static_cast<int>(i)))));
+  const String toComment(toCommentText_);
+  const String fromComment(fromCommentText_);
+  const String title(titleText_);
+  new (&toCommentText_) String(toComment);
+  new (&fromCommentText_) String(fromComment);
+  new (&titleText_) String(title);
+  adjustMetaData();
+}
+
+const char* IconArc::toLinkError(const FloatPoint&, const Class*) {
+  return "Link icon cannot be the to icon for another link";
+}
+
+const char* IconArc::fromLinkError(const FloatPoint&, const Class*) {
+  return "Link icon cannot be the from icon for another link";
+}
+
+// The cells the polyline crosses, absolute, in single precision: along each segment one cell per
+// row (steep) or per column (shallow), then the cell of the last point.
+void IconArc::buildGeoIcon() {
+  if (points_->size() == 0) return;
+  FloatPoint q = *firstPoint();
+  for (unsigned n = 0; n < points_->size(); ++n) {
+    const FloatPoint& p = *pointOf(points_->atIndex(static_cast<int>(n)));
+    if (p == q) continue;
+    const float qx = static_cast<float>(q.x()), qy = static_cast<float>(q.y());
+    const float px = static_cast<float>(p.x()), py = static_cast<float>(p.y());
+    const float dx = px - qx, dy = py - qy;
+    if (std::fabs(dy) >= std::fabs(dx)) {
+      const float c = dx / dy;
+      const float k = qx - c * qy;
+      const int step = dy > 0 ? 1 : -1;
+      for (int j = truncated(qy); j != truncated(py); j += step)
+        geoIcon()->add(new Point(truncated(static_cast<float>(j) * c + k), j));
+    } else {
+      const float c = dy / dx;
+      const float k = qy - c * qx;
+      const int step = dx > 0 ? 1 : -1;
+      for (int i = truncated(qx); i != truncated(px); i += step)
+        geoIcon()->add(new Point(i, truncated(static_cast<float>(i) * c + k)));
+    }
+    q = p;
+  }
+  geoIcon()->add(new Point(truncated(static_cast<float>(q.x())), truncated(static_cast<float>(q.y()))));
+}
+
+void IconArc::buildGraphic() {
+  QOR_ASSERT_TEXT(points_->size() > 1, "points->size() > 1");
+  FloatPoint q = *firstPoint();
+  FloatPoint d = q;
+  for (unsigned n = 0; n < points_->size(); ++n) {
+    const FloatPoint& p = *pointOf(points_->atIndex(static_cast<int>(n)));
+    if (p != q) {
+      compositeIcon()->add(new DrawLine(q.x(), q.y(), p.x() - q.x(), p.y() - q.y()));
+      d = p - q;
+    }
+    q = p;
+  }
+  if ((d.x() != 0 || d.y() != 0) && kArrowHalfWidth != 0) {
+    const FloatPoint& e = *lastPoint();
+    FloatPoint u;
+    if (d.x() == 0) {
+      u = FloatPoint(0.0, d.y() > 0 ? 1.0 : -1.0);
+    } else {
+      const double m = d.y() / d.x();
+      const double s = d.x() > 0 ? 1 : -1;
+      const double ux = s / std::sqrt(m * m + 1);
+      u = FloatPoint(ux, m * ux);
+    }
+    const FloatPoint normal(u.y(), -u.x());
+    const FloatPoint back = u * -kArrowLength;
+    const FloatPoint barb1 = normal * kArrowHalfWidth + back;
+    const FloatPoint barb2 = normal * -kArrowHalfWidth + back;
+    compositeIcon()->add(new DrawLine(e.x(), e.y(), barb1.x(), barb1.y()));
+    compositeIcon()->add(new DrawLine(e.x(), e.y(), barb2.x(), barb2.y()));
+  }
+  compositeIcon()->add(label());
+  compositeIcon()->add(commentIcon());
+}
+
+String& IconArc::kindName(String& out) {
+  out = translate(String("Link"));
+  return out;
+}
+
+Object* IconArc::getIconFieldValue(const char* category) {
+  QOR_ASSERT_TEXT(std::strcmp(category, FROMLINKS()) != 0, "strcmp( category, FROMLINKS() ) != 0");
+  QOR_ASSERT_TEXT(std::strcmp(category, TOLINKS()) != 0, "strcmp( category, TOLINKS() ) != 0");
+  if (std::strcmp(category, FROMCOMMENT()) == 0) return &fromComment(fromCommentText_);
+  if (std::strcmp(category, TOCOMMENT()) == 0) return &toComment(toCommentText_);
+  if (std::strcmp(category, TITLE()) == 0) return &title(titleText_);
+  return IconNode::getIconFieldValue(category);
+}
+
+String& IconArc::toComment(String& out) {
+  String kind, id;
+  kindName(kind);
+  toId(id);
+  out = translate(kind) + " " + translate(String("to")) + " " + id;
+  return out;
+}
+
+String& IconArc::fromComment(String& out) {
+  String kind, id;
+  kindName(kind);
+  fromId(id);
+  out = translate(kind) + " " + translate(String("from")) + " " + id;
+  return out;
+}
+
+String& IconArc::toId(String& out) {
+  out = *QOR_CAST(String, toIcon()->getIconFieldValue("ID"));
+  return out;
+}
+
+String& IconArc::fromId(String& out) {
+  out = *QOR_CAST(String, fromIcon()->getIconFieldValue("ID"));
+  return out;
+}
+
+String& IconArc::title(String& out) {
+  out = "";
+  return out;
+}
+
+IconNode* IconArc::fromIcon() { return QOR_CAST(IconNode, fromIconsSlots()[0]); }
+IconNode* IconArc::toIcon() { return QOR_CAST(IconNode, toIconsSlots()[0]); }
+void IconArc::setFromIcon(IconNode* node) { fromIconsSlots()[0] = QOR_CAST(IconNode, node); }
+void IconArc::setToIcon(IconNode* node) { toIconsSlots()[0] = QOR_CAST(IconNode, node); }
+
+FloatPoint* IconArc::pointAt(int index) const {
+  QOR_ASSERT_TEXT(index >= 0 && index < static_cast<int>(points_->size()), "index >= 0 && index < points->size()");
+  return pointOf(points_->atIndex(index));
+}
+
+FloatPoint* IconArc::firstPoint() const { return pointOf(points_->first()); }
+FloatPoint* IconArc::lastPoint() const { return pointOf(points_->last()); }
+
+FloatPoint& IconArc::midPoint(FloatPoint& out) const {
+  out = (*firstPoint() + *lastPoint()) * 0.5;
+  return out;
+}
+
+void IconArc::setPoints(Collection& newPoints) {
+  Iterator it(newPoints);
+  if (points_->size() > 0) {
+    FloatPoint mid;
+    midPoint(mid);
+    const FloatPoint offset(commentIcon()->x() - mid.x(), commentIcon()->y() - mid.y());
+    deletePoints();
+    while (Object* ob = it.next()) points_->add(new FloatPoint(*pointOf(ob)));
+    midPoint(mid);
+    commentIcon()->moveTo(mid.x() + offset.x(), mid.y() + offset.y());
+  } else {
+    while (Object* ob = it.next()) points_->add(pointOf(ob));
+  }
+}
+
+void IconArc::adjustMetaData() {
+  IconMetaData* md = QOR_CAST(IconMetaData, metaData().first());
+  md->removeField(md->field(FROMLINKS()));
+  md->removeField(md->field(TOLINKS()));
+  md->addField(this, FROMCOMMENT, defaultFieldEdt());
+  md->addField(this, TOCOMMENT, defaultFieldEdt());
+  md->addField(this, TITLE, defaultFieldEdt());
+}

@@ -1,0 +1,592 @@
+// IconNode: construction, the stored text form and its older layouts, links, the default drawing,
+// the footprint, the entry and exit points of links, and the values of metadata categories.
+#include "editor/iconnode.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <memory>
+
+#include "editor/iconarc.h"
+#include "editor/iconmdat.h"
+#include "kelvarin/compicon.h"
+#include "kelvarin/drawline.h"
+#include "kelvarin/drawstr.h"
+#include "zun/graphtables.h"
+#include "zun/nil.h"
+#include "zun/point.h"
+#include "zun/storetext.h"
+
+QOR_DEFINE_CLASS(IconNode, LookupKey, 2, QOR_READERS(IconNode), nullptr)
+
+const char* COMMENT() { return "COMMENT"; }
+const char* FROMLINKS() { return "FROMLINKS"; }
+const char* TOLINKS() { return "TOLINKS"; }
+
+const char* const defaultIconHighLight = "defaultIconHighLight";
+const char* const editorBackgroundColour = "background";
+
+namespace {
+
+const char* const kStringColour = "EditorDefaultStringColor";
+const char* const kIconColour = "EditorDefaultIconColor";
+const int kLinkSlots = 2;
+// Sizes and cells read from a file: far beyond any diagram, small enough that a footprint stays
+// small and a truncation to int stays defined.
+const double kSizeLimit = 1024;
+const double kCoordinateLimit = 1e6;
+
+// v + 0.5 truncated: the number of cells a size covers.
+int cellsCovered(double v) { return static_cast<int>(v + 0.5); }
+
+double readNumber(std::istream& in, double limit, const char* what) {
+  double v = 0;
+  in >> v;
+  checkReadState(in);
+  if (!std::isfinite(v) || std::fabs(v) > limit) ExceptionAction(RDFAIL, ERROR_SEVERITY, what);
+  return v;
+}
+
+int readInteger(std::istream& in) {
+  int v = 0;
+  in >> v;
+  checkReadState(in);
+  return v;
+}
+
+}  // namespace
+
+// Reads one record that the reader owns from then on: nil, or an object this read builds right
+// here. A back reference would give the object a second owner, so it is refused, and no later
+// record may refer to an object once it is taken.
+Object* readOwnedRecord(std::istream& in, const char* what) {
+  ReadTables* tables = ReadTables::current();
+  const size_t entry = tables->objects.size();
+  Object* ob = readText(in, "");
+  if (ob == nil) return ob;
+  if (entry >= tables->objects.size() || tables->objects[entry] != ob || tables->origins[entry] != ReadTables::kBuilt)
+    ExceptionAction(RDFAIL, ERROR_SEVERITY, what);
+  tables->origins[entry] = ReadTables::kAdopted;
+  return ob;
+}
+
+// Deletes an object taken with readOwnedRecord whose contents the reader copied: the read's table
+// forgets it first, so nothing can refer to it afterwards.
+void dropOwnedRecord(Object* ob) {
+  ReadTables* tables = ReadTables::current();
+  for (size_t i = tables->objects.size(); i-- > 0;)
+    if (tables->objects[i] == ob) {
+      tables->objects[i] = nil;
+      tables->origins[i] = ReadTables::kForeign;
+      break;
+    }
+  delete ob;
+}
+
+namespace {
+
+// A link array holds nodes (links, or the ends of a link) and free slots.
+void checkLinkArray(const ArrayOb& slots) {
+  for (int i = 0; i < static_cast<int>(slots.size()); ++i)
+    if (slots[i] != nil) QOR_CAST(IconNode, slots[i]);
+}
+
+// Cut back behind the last occupied slot, keeping at least the two a new node has.
+void cutBack(ArrayOb& slots) {
+  int used = 0;
+  for (int i = 0; i < static_cast<int>(slots.size()); ++i)
+    if (slots[i] != nil) used = i + 1;
+  slots.reSize(static_cast<unsigned>(used > kLinkSlots ? used : kLinkSlots));
+}
+
+// An added link takes the first free slot; a full array grows.
+void addToSlots(ArrayOb& slots, Object* link) {
+  for (int i = 0; i < static_cast<int>(slots.size()); ++i)
+    if (slots[i] == nil) {
+      slots[i] = link;
+      return;
+    }
+  const int size = static_cast<int>(slots.size());
+  slots.reSize(static_cast<unsigned>(size + kLinkSlots));
+  slots[size] = link;
+}
+
+void linksIn(const ArrayOb& slots, OrderedCltn& out) {
+  QOR_ASSERT_TEXT(out.size() == 0, "cltn.size() == 0");
+  for (int i = 0; i < static_cast<int>(slots.size()); ++i)
+    if (slots[i] != nil) out.add(slots[i]);
+}
+
+}  // namespace
+
+// The name read by the key's reader becomes the node's own: it must be a String built in this
+// record, which nothing else may refer to.
+void IconNode::adoptName() {
+  ReadTables* tables = ReadTables::current();
+  Object* name = key();
+  QOR_CAST(String, name);
+  for (size_t i = tables->objects.size(); i-- > 0;) {
+    if (tables->objects[i] == this) break;
+    if (tables->objects[i] == name && tables->origins[i] == ReadTables::kBuilt) {
+      tables->origins[i] = ReadTables::kAdopted;
+      return;
+    }
+  }
+  key(nil);
+  ExceptionAction(RDFAIL, ERROR_SEVERITY, "a node name the node does not own");
+}
+
+void IconNode::nameAfterAddress() {
+  char text[32];
+  std::snprintf(text, sizeof text, "%ld", reinterpret_cast<long>(this));
+  key(new String(text));
+}
+
+void IconNode::makeDefaultLabel() {
+  label_ = new DrawString(String(""), 0, 0, 1.0);
+  label_->foreground(String(kStringColour));
+}
+
+IconNode::IconNode()
+    : LookupKey(nil),
+      compositeIcon_(nullptr),
+      geoIcon_(nullptr),
+      label_(nullptr),
+      commentIcon_(nullptr),
+      fromIcons_(nullptr),
+      toIcons_(nullptr),
+      canDelete_(1),
+      canMove_(1),
+      width_(1.0f),
+      fontSize_(0.1f),
+      height_(1.0f),
+      canScale_(0),
+      canScaleFont_(0),
+      metaDataCltn_(16) {
+  nameAfterAddress();
+  compositeIcon_ = new CompositeIcon(0, 0);
+  geoIcon_ = new OrderedCltn(16);
+  makeDefaultLabel();
+  commentIcon_ = new CompositeIcon(0, 0);
+  fromIcons_ = new ArrayOb(kLinkSlots);
+  toIcons_ = new ArrayOb(kLinkSlots);
+  addDefaultMetaData();
+}
+
+IconNode::IconNode(std::istream& in, IconNode& where)
+    : LookupKey(in, where),
+      compositeIcon_(nullptr),
+      geoIcon_(nullptr),
+      label_(nullptr),
+      commentIcon_(nullptr),
+      fromIcons_(nullptr),
+      toIcons_(nullptr),
+      canDelete_(0),
+      canMove_(0),
+      width_(0),
+      fontSize_(0),
+      height_(0),
+      canScale_(0),
+      canScaleFont_(0),
+      metaDataCltn_(16) {
+  adoptName();
+  std::unique_ptr<ArrayOb> from, to;
+  std::unique_ptr<DrawString> label;
+  std::unique_ptr<CompositeIcon> group, comments;
+  try {
+    std::unique_ptr<Object> readFrom(readOwnedRecord(in, "a link array the node does not own"));
+    std::unique_ptr<Object> readTo(readOwnedRecord(in, "a link array the node does not own"));
+    if (readFrom.get() == nil) {
+      readFrom.release();
+      QOR_ASSERT_TEXT(readTo.get() == nil, "to_icons == nil");
+      readTo.release();
+      from.reset(new ArrayOb(1));
+      to.reset(new ArrayOb(1));
+    } else {
+      QOR_CAST(ArrayOb, readFrom.get());
+      QOR_CAST(ArrayOb, readTo.get());
+      from.reset(static_cast<ArrayOb*>(readFrom.release()));
+      to.reset(static_cast<ArrayOb*>(readTo.release()));
+      checkLinkArray(*from);
+      checkLinkArray(*to);
+      cutBack(*from);
+      cutBack(*to);
+    }
+    std::unique_ptr<Object> labelRecord(readOwnedRecord(in, "a label the node does not own"));
+    if (labelRecord->isMemberOf(class_DrawString)) {
+      label.reset(static_cast<DrawString*>(labelRecord.release()));
+    } else {
+      if (labelRecord.get() == nil) {
+        labelRecord.release();
+        width_ = static_cast<float>(readNumber(in, kSizeLimit, "a node size out of range"));
+        height_ = static_cast<float>(readNumber(in, kSizeLimit, "a node size out of range"));
+        fontSize_ = static_cast<float>(readNumber(in, kSizeLimit, "a font size out of range"));
+        canScale_ = readInteger(in);
+        canScaleFont_ = readInteger(in);
+        labelRecord.reset(readOwnedRecord(in, "a label text the node does not own"));
+      }
+      // The text read is only copied into the label.
+      const String& labelText = *QOR_CAST(String, labelRecord.get());
+      const double x = readNumber(in, kCoordinateLimit, "a label position out of range");
+      const double baseline = readNumber(in, kCoordinateLimit, "a label position out of range");
+      const double width = readNumber(in, kCoordinateLimit, "a label width out of range");
+      label.reset(new DrawString(labelText, x, baseline, 0));
+      label->setWidth(width);
+      dropOwnedRecord(labelRecord.release());
+    }
+    group.reset(new CompositeIcon(0, 0));
+    group->setX(readNumber(in, kCoordinateLimit, "a node cell out of range"));
+    group->setY(readNumber(in, kCoordinateLimit, "a node cell out of range"));
+    readText(in, comment_);
+    readText(in, auxText_);
+    std::unique_ptr<Object> commentRecord(readOwnedRecord(in, "a comment group the node does not own"));
+    if (commentRecord.get() != nil) {
+      QOR_CAST(CompositeIcon, commentRecord.get());
+      comments.reset(static_cast<CompositeIcon*>(commentRecord.release()));
+    } else {
+      commentRecord.release();
+      const double x = readNumber(in, kCoordinateLimit, "a comment position out of range");
+      const double y = readNumber(in, kCoordinateLimit, "a comment position out of range");
+      const int wasEmpty = readInteger(in);
+      comments.reset(new CompositeIcon(x, y));
+      if (wasEmpty == 0) comments->add(new DrawString());
+    }
+    label->foreground(String(kStringColour));
+    comments->foreground(String(kStringColour));
+    canDelete_ = readInteger(in);
+    canMove_ = readInteger(in);
+  } catch (...) {
+    delete static_cast<Object*>(key(nil));
+    throw;
+  }
+  // The ends of the links read: an entering link ends here, a leaving one starts here. A link
+  // still being read sets its own ends from what it reads.
+  for (int i = 0; i < static_cast<int>(from->size()); ++i)
+    if ((*from)[i] != nil && (*from)[i]->isKindOf(class_IconArc)) static_cast<IconArc*>((*from)[i])->setToIcon(this);
+  for (int i = 0; i < static_cast<int>(to->size()); ++i)
+    if ((*to)[i] != nil && (*to)[i]->isKindOf(class_IconArc)) static_cast<IconArc*>((*to)[i])->setFromIcon(this);
+  fromIcons_ = from.release();
+  toIcons_ = to.release();
+  label_ = label.release();
+  compositeIcon_ = group.release();
+  commentIcon_ = comments.release();
+  geoIcon_ = new OrderedCltn(16);
+  addDefaultMetaData();
+}
+
+IconNode::IconNode(int* fd, IconNode& where)
+    : LookupKey(fd, where),
+      compositeIcon_(nullptr),
+      geoIcon_(nullptr),
+      label_(nullptr),
+      commentIcon_(nullptr),
+      fromIcons_(nullptr),
+      toIcons_(nullptr),
+      canDelete_(1),
+      canMove_(1),
+      width_(1.0f),
+      fontSize_(0.1f),
+      height_(1.0f),
+      canScale_(0),
+      canScaleFont_(0),
+      metaDataCltn_(16) {
+  adoptName();
+  compositeIcon_ = new CompositeIcon(0, 0);
+  geoIcon_ = new OrderedCltn(16);
+  makeDefaultLabel();
+  commentIcon_ = new CompositeIcon(0, 0);
+  fromIcons_ = new ArrayOb(kLinkSlots);
+  toIcons_ = new ArrayOb(kLinkSlots);
+  addDefaultMetaData();
+}
+
+IconNode::~IconNode() {
+  delete static_cast<Object*>(key(nil));
+  delete fromIcons_;
+  delete toIcons_;
+  delete compositeIcon_;
+  if (geoIcon_) {
+    geoIcon_->deleteContents();
+    delete geoIcon_;
+  }
+  if (commentIcon_) {
+    deleteMembers(commentIcon_);
+    delete commentIcon_;
+  }
+  delete label_;
+  deleteMetaData();
+}
+
+void IconNode::deleteMetaData() {
+  while (metaDataCltn_.size() > 0) delete metaDataCltn_.removeLast();
+}
+
+// ---- stored forms
+
+void IconNode::storer(std::ostream& out) const {
+  LookupKey::storer(out);
+  fromIcons_->storeText(out);
+  toIcons_->storeText(out);
+  nil->storeText(out);
+  out << " " << static_cast<double>(width_) << " " << static_cast<double>(height_) << " "
+      << static_cast<double>(fontSize_);
+  out << " " << canScale_ << " " << canScaleFont_ << " ";
+  label_->text().storeText(out);
+  out << " " << label_->x() << " " << label_->y() + label_->height() << " " << label_->width();
+  out << " " << compositeIcon_->x() << " "
+      << " " << compositeIcon_->y() << " ";
+  comment_.storeText(out);
+  auxText_.storeText(out);
+  nil->storeText(out);
+  out << " " << commentIcon_->x() << " " << commentIcon_->y();
+  out << " " << (commentIcon_->size() == 0 ? 1 : 0) << "\n";
+  out.flush();
+  out << " " << canDelete_ << " "
+      << " " << canMove_ << " ";
+}
+
+void IconNode::storer(int* fd) const { LookupKey::storer(fd); }
+
+void IconNode::printTo(std::ostream& out) const { out << className() << ": " << name()->chars(); }
+
+// A byte copy starts as a new node of the same size and flags.
+void IconNode::resetCopy() {
+  LookupKey::resetCopy();
+  nameAfterAddress();
+  const String comment(comment_);
+  const String auxText(auxText_);
+  new (&comment_) String(comment);
+  new (&auxText_) String(auxText);
+  fromIcons_ = new ArrayOb(kLinkSlots);
+  toIcons_ = new ArrayOb(kLinkSlots);
+  geoIcon_ = new OrderedCltn(16);
+  compositeIcon_ = new CompositeIcon(0, 0);
+  commentIcon_ = new CompositeIcon(0, 0);
+  makeDefaultLabel();
+  new (&metaDataCltn_) OrderedCltn(16);
+  addDefaultMetaData();
+}
+
+void IconNode::deepenCopy() { Object::deepenCopy(); }
+void IconNode::destroyContents() { Object::destroyContents(); }
+
+// ---- virtual operations
+
+const char* IconNode::toLinkError(const FloatPoint&, const Class*) { return nullptr; }
+const char* IconNode::fromLinkError(const FloatPoint&, const Class*) { return nullptr; }
+
+void IconNode::makeGraphic() {
+  label_->setText(String("icon"), width_ * 0.1, height_ * 0.8, width_ * 0.8);
+  compositeIcon_->add(new DrawRect(0, 0, width_, height_, String(kIconColour)));
+}
+
+void IconNode::graphicCleared() {}
+
+OrderedCltn& IconNode::relatedIcons(OrderedCltn& icons) { return icons; }
+
+void IconNode::addFromLink(IconArc* link) { addToSlots(*fromIcons_, link); }
+void IconNode::addToLink(IconArc* link) { addToSlots(*toIcons_, link); }
+void IconNode::removeFromLink(IconArc* link) { fromIcons_->removeSame(*link); }
+void IconNode::removeToLink(IconArc* link) { toIcons_->removeSame(*link); }
+
+void IconNode::removeAllLinks() {
+  fromIcons_->empty();
+  toIcons_->empty();
+}
+
+void IconNode::buildGeoIcon() {
+  const int columns = cellsCovered(width_);
+  const int rows = cellsCovered(height_);
+  for (int i = 0; i < columns; ++i)
+    for (int j = 0; j < rows; ++j) geoIcon_->add(new Point(i, j));
+}
+
+void IconNode::buildGraphic() {
+  makeGraphic();
+  compositeIcon_->add(label_);
+  compositeIcon_->add(commentIcon_);
+}
+
+void IconNode::clearGeoIcon() { geoIcon_->deleteContents(); }
+
+void IconNode::clearGraphic() {
+  compositeIcon_->remove(label_);
+  compositeIcon_->remove(commentIcon_);
+  graphicCleared();
+  deleteMembers(compositeIcon_);
+}
+
+void IconNode::getParameters(OrderedCltn& labels, OrderedCltn& values) {
+  if (!isMemberOf(class_IconNode)) return;
+  labels.add(new String("Icon label"));
+  values.add(new String("icon"));
+}
+
+void IconNode::setParameters(OrderedCltn& labels, OrderedCltn& values) {
+  if (isMemberOf(class_IconNode) && values.size() > 0) {
+    const String text = QOR_CAST(String, values.first())->strip();
+    label_->setText(text, text.length() * 0.2);
+  }
+  values.deleteContents();
+  labels.deleteContents();
+}
+
+const char* IconNode::fromLinkCheck(const FloatPoint&, IconArc*) { return nullptr; }
+const char* IconNode::toLinkCheck(const FloatPoint&, IconArc*) { return nullptr; }
+
+void IconNode::buildIcon() {
+  buildGraphic();
+  buildGeoIcon();
+}
+
+void IconNode::clearIcon() {
+  clearGraphic();
+  clearGeoIcon();
+}
+
+String& IconNode::kindName(String& out) {
+  out = className();
+  return out;
+}
+
+int IconNode::canUseAsLabel() { return isMemberOf(class_IconNode); }
+
+OrderedCltn& IconNode::fromLinks(OrderedCltn& out) {
+  linksIn(*fromIcons_, out);
+  return out;
+}
+
+OrderedCltn& IconNode::toLinks(OrderedCltn& out) {
+  linksIn(*toIcons_, out);
+  return out;
+}
+
+void IconNode::highLight(const FloatPoint&, const String& colour) { compositeIcon_->highLight(colour); }
+
+void IconNode::buildComment() {
+  if (isMemberOf(class_IconNode)) commentIcon_->add(new DrawString(String("label"), 0.0, -0.8, 1.5));
+}
+
+void IconNode::unhighLight() { compositeIcon_->unhighLight(); }
+
+FloatPoint& IconNode::entryPoint(FloatPoint& out, const FloatPoint& a, const FloatPoint& b) {
+  const double x = compositeIcon_->x();
+  const double y = compositeIcon_->y();
+  const FloatPoint d = b - a;
+  if (std::fabs(d.y()) > std::fabs(d.x()))
+    out = b.y() >= a.y() ? FloatPoint(x + 0.5, y - 0.01) : FloatPoint(x + 0.5, y + 1.01);
+  else
+    out = b.x() >= a.x() ? FloatPoint(x - 0.01, y + 0.5) : FloatPoint(x + 1.01, y + 0.5);
+  return out;
+}
+
+FloatPoint& IconNode::exitPoint(FloatPoint& out, const FloatPoint& a, const FloatPoint& b) {
+  const double x = compositeIcon_->x();
+  const double y = compositeIcon_->y();
+  const FloatPoint d = b - a;
+  if (std::fabs(d.y()) > std::fabs(d.x()))
+    out = b.y() > a.y() ? FloatPoint(x + 0.5, y + 1.01) : FloatPoint(x + 0.5, y - 0.01);
+  else
+    out = b.x() > a.x() ? FloatPoint(x + 1.01, y + 0.5) : FloatPoint(x - 0.01, y + 0.5);
+  return out;
+}
+
+void IconNode::linkPath(OrderedCltn& points, IconNode*, const FloatPoint& start, const FloatPoint& end,
+                        const Class*) {
+  points.add(new FloatPoint(start));
+  points.add(new FloatPoint(end));
+}
+
+Object* IconNode::getIconFieldValue(const char* category) {
+  // One list per category for the whole program, refilled at every call.
+  static OrderedCltn fromLinkList(16);
+  static OrderedCltn toLinkList(16);
+  if (std::strcmp(category, FROMLINKS()) == 0) {
+    fromLinkList.empty();
+    return &fromLinks(fromLinkList);
+  }
+  if (std::strcmp(category, TOLINKS()) == 0) {
+    toLinkList.empty();
+    return &toLinks(toLinkList);
+  }
+  IconField* f = field(category);
+  if (f != nullptr && !f->isNodeValue()) return f->value(1);
+  std::cerr << "IconNode::getIconFieldValue: no handler implemented for dynamic field " << category << "\n";
+  std::cerr.flush();
+  QOR_ASSERT(0);
+  return nil;
+}
+
+// ---- non-virtual operations
+
+String* IconNode::name() const { return QOR_CAST(String, key()); }
+
+void IconNode::setName(const String& name) { *this->name() = name; }
+
+CompositeIcon* IconNode::compositeIcon(CompositeIcon* icon) {
+  if (icon != nullptr) compositeIcon_ = icon;
+  return compositeIcon_;
+}
+
+FloatPoint& IconNode::position(FloatPoint& out) const {
+  out = FloatPoint(x(), y());
+  return out;
+}
+
+void IconNode::setPosition(const FloatPoint& where) {
+  compositeIcon_->moveTo(static_cast<int>(where.x()), static_cast<int>(where.y()));
+}
+
+int IconNode::x() const { return static_cast<int>(compositeIcon_->x()); }
+int IconNode::y() const { return static_cast<int>(compositeIcon_->y()); }
+void IconNode::setX(int x) { compositeIcon_->setX(x); }
+void IconNode::setY(int y) { compositeIcon_->setY(y); }
+
+namespace {
+double exchangeIfPositive(float& held, double value) {
+  const double before = held;
+  if (value > 0) held = static_cast<float>(value);
+  return before;
+}
+int exchangeUnlessUnset(int& held, int value) {
+  const int before = held;
+  if (value != -1) held = value;
+  return before;
+}
+}  // namespace
+
+double IconNode::width(double w) { return exchangeIfPositive(width_, w); }
+double IconNode::height(double h) { return exchangeIfPositive(height_, h); }
+double IconNode::fontSize(double s) { return exchangeIfPositive(fontSize_, s); }
+int IconNode::canScale(int set) { return exchangeUnlessUnset(canScale_, set); }
+int IconNode::canScaleFont(int set) { return exchangeUnlessUnset(canScaleFont_, set); }
+
+void IconNode::highLight(const FloatPoint& where) { highLight(where, String(defaultIconHighLight)); }
+
+Collection& IconNode::addMetaDataTo(Collection& list) {
+  for (unsigned i = 0; i < metaDataCltn_.size(); ++i) list.add(metaDataCltn_.atIndex(static_cast<int>(i)));
+  return list;
+}
+
+IconField* IconNode::field(const char* category) const {
+  for (unsigned i = 0; i < metaDataCltn_.size(); ++i)
+    if (IconField* f = QOR_CAST(IconMetaData, metaDataCltn_.atIndex(static_cast<int>(i)))->field(category)) return f;
+  return nullptr;
+}
+
+void IconNode::addDefaultMetaData() {
+  if (metaDataCltn_.size() == 0) metaDataCltn_.add(new IconMetaData());
+  IconMetaData* md = QOR_CAST(IconMetaData, metaDataCltn_.first());
+  md->addField(&comment_, COMMENT, defaultFieldEdt(), DocGenData("Description", DocGenData::AllowDuplicates));
+  md->addField(this, FROMLINKS, defaultFieldEdt(), DocGenData("Relationships", DocGenData::ForceUnique));
+  md->addField(this, TOLINKS, defaultFieldEdt(), DocGenData("Relationships", DocGenData::ForceUnique));
+}
+
+void IconNode::deleteMembers(CompositeIcon* group) {
+  while (group->size() > 0) {
+    DrawIcon* member = group->removeLast();
+    if (member->isMemberOf(class_CompositeIcon)) deleteMembers(static_cast<CompositeIcon*>(member));
+    delete member;
+  }
+}

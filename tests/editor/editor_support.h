@@ -1,0 +1,67 @@
+// Test helpers of the editor's tests: category functions, a document node's text in each format,
+// and the library errors that calls raise.
+#pragma once
+
+#include <iostream>
+#include <sstream>
+#include <string>
+
+#include "docgen/structxt.h"
+#include "tests/zun/raised.h"
+#include "zun/filestream.h"
+
+namespace editortest {
+
+inline const char* ID() { return "ID"; }
+inline const char* CLASS() { return "CLASS"; }
+inline const char* NAME() { return "NAME"; }
+inline const char* NOTE() { return "NOTE"; }
+inline const char* FILE_() { return "FILE"; }
+inline const char* FORMAT() { return "FORMAT"; }
+inline const char* SECTION() { return "SECTION"; }
+inline const char* SECONDARY_ID() { return "SECONDARY_ID"; }
+inline const char* NOTE_MERGE() { return "NOTE_MERGE"; }
+inline const char* SECONDARY_ID_MERGE() { return "SECONDARY_ID_MERGE"; }
+inline const char* IS_TITLE() { return "IS_TITLE"; }
+inline const char* ALLOW_EMPTY() { return "ALLOW_EMPTY"; }
+
+// What the error stream receives while it lives; the program may have sent that stream elsewhere.
+class ErrorStreamCapture {
+ public:
+  ErrorStreamCapture() : saved_(std::cerr.rdbuf(text_.rdbuf())) {}
+  ~ErrorStreamCapture() { std::cerr.rdbuf(saved_); }
+  ErrorStreamCapture(const ErrorStreamCapture&) = delete;
+  ErrorStreamCapture& operator=(const ErrorStreamCapture&) = delete;
+  std::string text() const { return text_.str(); }
+
+ private:
+  std::ostringstream text_;
+  std::streambuf* saved_;
+};
+
+inline bool mentions(const Raised& r, const char* text) {
+  return r.thrown && r.message.find(text) != std::string::npos;
+}
+
+template <typename F>
+std::string written(F f) {
+  std::ostringstream text;
+  Ostream out(&text);
+  f(out);
+  return text.str();
+}
+
+inline std::string ascii(const StructuredText& n) {
+  return written([&](Ostream& o) { n.printASCII(o, String("")); });
+}
+inline std::string html(const StructuredText& n) {
+  return written([&](Ostream& o) { n.printHTML(o); });
+}
+inline std::string latex(const StructuredText& n) {
+  return written([&](Ostream& o) { n.printLatex(o); });
+}
+inline std::string rtf(const StructuredText& n) {
+  return written([&](Ostream& o) { n.printRTF(o, 0); });
+}
+
+}  // namespace editortest
