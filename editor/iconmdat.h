@@ -1,9 +1,13 @@
 // IconMetaData: the documentation metadata of one diagram icon, an ordered list of fields with
-// unique categories plus the alternative field lists that merges attach.
+// unique categories plus the alternative field lists that merges attach, and its rendering into
+// a document section.
 #pragma once
 
 #include "editor/iconfld.h"
 #include "zun/orderedc.h"
+
+class IconArc;
+class Section;
 
 
 extern Class class_IconMetaData;
@@ -70,6 +74,21 @@ class IconMetaData : public Object {
   IconMetaData& merge(const IconMetaData& other);
   // Every own field whose category other has too takes over other's value.
   IconMetaData& assignValues(const IconMetaData& other);
+
+  // The document section of this metadata, or nil when it turned out empty and may be dropped;
+  // the caller owns it. A title entry fills the section its "SECTIONS" field holds, if any.
+  Section* makeSection();
+  // The comment held in the field of that category, read as "FORMAT" says; nil for none.
+  Section* renderCommentField(const String& category);
+  Section* renderComment(IconField* field);
+  // Adds the documented fields and the relationships of the current field list; clears empty
+  // when it added anything.
+  void renderFields(Section* section, int& empty);
+  // The paragraphs that describe one link; direction is "FROM" or "TO".
+  void addLinkParagraphs(OrderedCltn& paragraphs, const String& direction, IconArc* link);
+  void addValueParagraph(OrderedCltn& paragraphs, IconField* field, int font);
+  // Longer than "_COMMENT" and ending with it: the comment of another field.
+  static int isCommentCategory(const String& category);
 
 
  private:
