@@ -303,6 +303,28 @@ TEST_F(GraphicFixture, LineAndPageStepsMoveTheVisiblePartAndRedrawOnlyWhenItMove
   delete box;
 }
 
+TEST_F(GraphicFixture, DraggingAThumbMovesTheVisiblePartAlong) {
+  make(1);
+  CountingBox box(10, 10, 20, 20);
+  graphic->icons()->add(&box);
+  graphic->world(0, 0, 800, 600);
+  graphic->setHorizontalScroll(0, 0.2, 0);
+  drain();
+  CppScrollbar* bar = graphic->horizontalBar();
+  const int arrow = rectOf(bar).height;
+  const int drawsBefore = box.draws;
+  HWND barWindow = bar->getHWnd();
+  // The control tracks the drag in a loop of its own: the whole drag is queued first.
+  wintest::mouseDown(barWindow, arrow + 5, 7);
+  wintest::moveMouse(barWindow, arrow + 45, 7);
+  wintest::mouseUp(barWindow, arrow + 45, 7);
+  drain();
+  EXPECT_GT(bar->position(), 0.1);
+  EXPECT_NEAR(graphic->view()->translCoord()->world().rawOrigin().x(), 800 * bar->position(), 0.01);
+  EXPECT_GT(box.draws, drawsBefore);
+  graphic->removeAllIcons();
+}
+
 TEST_F(GraphicFixture, WorldSettersKeepTheBarsAndMoveTheVisiblePart) {
   make(1);
   graphic->world(0, 0, 800, 600);
