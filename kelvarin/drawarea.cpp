@@ -37,6 +37,16 @@ constexpr int kRop2OfFunction[16] = {R2_BLACK,       R2_MASKPEN,     R2_MASKPENN
 
 int roundHalfAway(double v) { return static_cast<int>(std::lround(v)); }
 
+// Device coordinates stay within 2^28 pixels of the origin: beyond every surface, and with room
+// for the few pixels the primitives add, so that hostile world values overflow nothing. Rounded
+// as the mapping rounds: half up, toward zero below zero.
+constexpr double kDeviceLimit = 1 << 28;
+int devicePixel(double v) {
+  if (!(v > -kDeviceLimit)) return static_cast<int>(-kDeviceLimit);  // NaN too
+  if (v > kDeviceLimit) return static_cast<int>(kDeviceLimit);
+  return static_cast<int>(v + 0.5);
+}
+
 // The colours of a context: its own record, or, for one no longer registered, the names resolved
 // now into a record that lives for this one use.
 CppGCColors& colorsOf(CppGC* gc, CppGCColors& scratch) {
@@ -299,8 +309,13 @@ void DrawArea::selectFont(int width, int height, const std::string& fontName) {
 
 // ---- geometry ----
 
+int DrawArea::deviceX(double x) const { return devicePixel(static_cast<double>(mapping_->ax()) * x + mapping_->bx()); }
+int DrawArea::deviceY(double y) const { return devicePixel(static_cast<double>(mapping_->ay()) * y + mapping_->by()); }
+int DrawArea::deviceDX(double d) const { return devicePixel(static_cast<double>(mapping_->ax()) * d); }
+int DrawArea::deviceDY(double d) const { return devicePixel(static_cast<double>(mapping_->ay()) * d); }
+
 DrawArea::DeviceRect DrawArea::deviceRect(double x, double y, double width, double height) const {
-  DeviceRect r{mapping_->absX(x), mapping_->absY(y), mapping_->absX(x + width), mapping_->absY(y + height)};
+  DeviceRect r{deviceX(x), deviceY(y), deviceX(x + width), deviceY(y + height)};
   if (r.left > r.right) std::swap(r.left, r.right);
   if (r.top > r.bottom) std::swap(r.top, r.bottom);
   return r;
@@ -342,11 +357,11 @@ bool DrawArea::textLayout(const String& text, double x, double y, double width, 
                           TextLayout& layout) const {
   const int n = static_cast<int>(text.length());
   if (n == 0) return false;
-  layout.anchorX = mapping_->absX(width < 0 ? x + width : x);
-  layout.anchorY = mapping_->absY(height < 0 ? y : y + height);
-  layout.charWidth = std::abs(mapping_->absDX(width / n));
-  layout.boxHeight = std::abs(mapping_->absDY(height));
-  layout.boxWidth = std::abs(mapping_->absDX(width));
+  layout.anchorX = deviceX(width < 0 ? x + width : x);
+  layout.anchorY = deviceY(height < 0 ? y : y + height);
+  layout.charWidth = std::abs(deviceDX(width / n));
+  layout.boxHeight = std::abs(deviceDY(height));
+  layout.boxWidth = std::abs(deviceDX(width));
   if (width != 0) {
     layout.charWidth = std::max(1, layout.charWidth);
     layout.boxWidth = std::max(1, layout.boxWidth);
@@ -360,8 +375,8 @@ bool DrawArea::textLayout(const String& text, double x, double y, double width, 
 void DrawArea::drawLine(CppGC** gc, double x, double y, double dx, double dy) {
   selectContext(*gc);
   HDC dc = wdc_->hdc;
-  const int x1 = mapping_->absX(x), y1 = mapping_->absY(y);
-  const int x2 = mapping_->absX(x + dx), y2 = mapping_->absY(y + dy);
+  const int x1 = deviceX(x), y1 = deviceY(y);
+  const int x2 = deviceX(x + dx), y2 = deviceY(y + dy);
   MoveToEx(dc, x1, y1, nullptr);
   LineTo(dc, x2, y2);
   // A thin line leaves out its end pixel; a one-pixel segment adds it through the raster
@@ -408,8 +423,8 @@ void DrawArea::drawThickArc(CppGC** gc, double thickness, double x, double y, do
   ArcGeometry arc{};
   if (!arcGeometry(x, y, width, height, start, extent, arc)) return;
   DeviceRect& r = arc.rect;
-  const int tx = std::min(std::abs(mapping_->absDX(thickness)), static_cast<int>(r.right - r.left));
-  const int ty = std::min(std::abs(mapping_->absDY(thickness)), static_cast<int>(r.bottom - r.top));
+  const int tx = std::min(std::abs(deviceDX(thickness)), static_cast<int>(r.right - r.left));
+  const int ty = std::min(std::abs(deviceDY(thickness)), static_cast<int>(r.bottom - r.top));
   const int d = std::min(tx, ty);
   r.left += d / 2;
   r.top += d / 2;
@@ -446,7 +461,7 @@ void DrawArea::drawLine(CppGC** gc, double x, double y, const OrderedCltn& point
     pointCapacity_ = 2 * n;
     points_ = new POINT[static_cast<size_t>(pointCapacity_) + 2];
   }
-  const POINT origin{mapping_->absX(x), mapping_->absY(y)};
+  const POINT origin{deviceX(x), deviceY(y)};
   points_[0] = origin;
   points_[n + 1] = origin;
   double wx = x, wy = y;
@@ -454,7 +469,7 @@ void DrawArea::drawLine(CppGC** gc, double x, double y, const OrderedCltn& point
     const FloatPoint* step = QOR_CAST(FloatPoint, points[i]);
     wx += step->x();
     wy += step->y();
-    points_[i + 1] = POINT{mapping_->absX(wx), mapping_->absY(wy)};
+    points_[i + 1] = POINT{deviceX(wx), deviceY(wy)};
   }
   HDC dc = wdc_->hdc;
   if (mode == 0)

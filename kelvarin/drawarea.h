@@ -167,6 +167,11 @@ class DrawArea : public CppPrimitive {
   LRESULT onDoubleClick(const WidgetMessage& m, int button);
   LRESULT onMouseMove(const WidgetMessage& m);
   void fire(const Symbol& reason);
+  // World to device pixels through the mapping, bounded so that no size overflows (see the source).
+  int deviceX(double x) const;
+  int deviceY(double y) const;
+  int deviceDX(double d) const;
+  int deviceDY(double d) const;
   void drawText(CppGC* gc, const String& text, const TextLayout& layout, int image, int alignment);
   void makePenAndBrush(CppGC* gc);
   void ensureMemoryDc();

@@ -2,6 +2,8 @@
 // font caches, and the passes on the off-screen bitmap.
 #include "kelvarin/drawarea.h"
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -472,6 +474,28 @@ TEST_F(DrawAreaPasses, ThePassBitmapFollowsTheWindowsSize) {
   area->drawRect(&black, 100, 80, 5, 5, 1);
   area->endDraw(0);
   EXPECT_EQ(wintest::pixel(area->getHWnd(), 102, 82), RGB(0, 0, 0));
+}
+
+TEST_F(DrawAreaDrawing, HugeAndNonFiniteWorldValuesStayWithinTheDevice) {
+  CppGC* gc = context("black");
+  const double huge = 1e30, inf = std::numeric_limits<double>::infinity();
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  // Values a crafted file may hold: each primitive draws without overflowing its arithmetic.
+  area->drawLine(&gc, -huge, -huge, 2 * huge, inf);
+  area->drawArc(&gc, -huge, 0, 2 * huge, huge, 0, 5000, 1);
+  area->drawThickArc(&gc, huge, -huge, 0, 2 * huge, huge, 0, 5000);
+  area->drawString(&gc, String("Hi"), String(), nan, 0, huge, huge, 1, 0x11);
+  FloatPoint far(1e30, -1e30);
+  OrderedCltn steps;
+  steps.add(&far);
+  area->drawLine(&gc, 0, 0, steps, 2);
+  EXPECT_TRUE(std::isfinite(area->textExtent(&gc, String("Hi"), String(), nan, 10).x()));
+  area->drawRect(&gc, -huge, -huge, inf, 2 * huge, 1);
+  const Ink covered = inkOf(shown());
+  EXPECT_EQ(covered.left, 0);
+  EXPECT_EQ(covered.top, 0);
+  EXPECT_EQ(covered.right, 23);
+  EXPECT_EQ(covered.bottom, 15);
 }
 
 }  // namespace
