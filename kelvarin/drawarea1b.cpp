@@ -14,6 +14,13 @@ namespace {
 constexpr int kExclusiveOr = 6;
 constexpr UINT kTextLine = DT_SINGLELINE | DT_NOPREFIX;
 
+// The pixels a DC draws on: a window's client area, or a memory or printer DC's surface.
+RECT deviceBounds(HDC dc) {
+  RECT bounds{0, 0, GetDeviceCaps(dc, HORZRES), GetDeviceCaps(dc, VERTRES)};
+  if (HWND window = WindowFromDC(dc)) GetClientRect(window, &bounds);
+  return bounds;
+}
+
 }  // namespace
 
 DrawArea1Buffer::DrawArea1Buffer(CppWidget* parent, const char* name, int managed) : DrawArea(parent, name, managed) {}
@@ -126,15 +133,6 @@ void DrawArea1Buffer::drawExclusiveOrText(const String& text, const TextLayout& 
 
   RECT box{0, 0, 0, 0};
   DrawTextA(hdc, text.chars(), n, &box, kTextLine | DT_CALCRECT);
-  HBITMAP hbmBitmap = CreateCompatibleBitmap(windowDc, box.right, box.bottom);
-  QOR_ASSERT_TEXT(hbmBitmap != nullptr, "hbmBitmap != 0");
-  HGDIOBJ hbmOldBitmap = SelectObject(hdc, hbmBitmap);
-  QOR_ASSERT_TEXT(hbmOldBitmap != nullptr, "hbmOldBitmap != 0");
-  SetTextColor(hdc, GetTextColor(windowDc));
-  SetBkMode(hdc, OPAQUE);
-  SetBkColor(hdc, image ? GetBkColor(windowDc) : RGB(0, 0, 0));
-  DrawTextA(hdc, text.chars(), n, &box, kTextLine);
-
   TEXTMETRICA metrics{};
   GetTextMetricsA(hdc, &metrics);
   int left = layout.anchorX;
@@ -150,14 +148,30 @@ void DrawArea1Buffer::drawExclusiveOrText(const String& text, const TextLayout& 
     case 3: top -= metrics.tmHeight; break;
     default: top -= metrics.tmAscent; break;
   }
-  BitBlt(windowDc, left, top, box.right, box.bottom, hdc, 0, 0, SRCINVERT);
-
+  // Only the part of the text that lands on the device gets a bitmap, however large the text.
+  const RECT placed{left, top, left + box.right, top + box.bottom};
+  const RECT bounds = deviceBounds(windowDc);
+  RECT visible{};
+  if (IntersectRect(&visible, &placed, &bounds)) {
+    HBITMAP hbmBitmap = CreateCompatibleBitmap(windowDc, visible.right - visible.left, visible.bottom - visible.top);
+    QOR_ASSERT_TEXT(hbmBitmap != nullptr, "hbmBitmap != 0");
+    HGDIOBJ hbmOldBitmap = SelectObject(hdc, hbmBitmap);
+    QOR_ASSERT_TEXT(hbmOldBitmap != nullptr, "hbmOldBitmap != 0");
+    SetTextColor(hdc, GetTextColor(windowDc));
+    SetBkMode(hdc, OPAQUE);
+    SetBkColor(hdc, image ? GetBkColor(windowDc) : RGB(0, 0, 0));
+    RECT shifted = box;
+    OffsetRect(&shifted, left - visible.left, top - visible.top);
+    DrawTextA(hdc, text.chars(), n, &shifted, kTextLine);
+    BitBlt(windowDc, visible.left, visible.top, visible.right - visible.left, visible.bottom - visible.top, hdc, 0, 0,
+           SRCINVERT);
+    HGDIOBJ hgdiobj = SelectObject(hdc, hbmOldBitmap);
+    QOR_ASSERT_TEXT(hgdiobj == hbmBitmap, "hgdiobj == hbmBitmap");
+    QOR_ASSERT_TEXT(DeleteObject(hbmBitmap), "ret");
+  }
   HGDIOBJ hgdiobj = SelectObject(hdc, hfontOld);
   QOR_ASSERT_TEXT(hgdiobj != nullptr, "hgdiobj != 0");
-  hgdiobj = SelectObject(hdc, hbmOldBitmap);
-  QOR_ASSERT_TEXT(hgdiobj == hbmBitmap, "hgdiobj == hbmBitmap");
   HPALETTE palette = SelectPalette(hdc, oldPalette, FALSE);
   QOR_ASSERT_TEXT(palette == CppGC::getPalette(), "hgdiobj == CppGC::getPalette()");
-  QOR_ASSERT_TEXT(DeleteObject(hbmBitmap), "ret");
   QOR_ASSERT_TEXT(DeleteDC(hdc), "ret");
 }

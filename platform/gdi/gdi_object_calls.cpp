@@ -1,11 +1,17 @@
 // The GDI calls that make, select, inspect and delete objects and memory DCs.
+#include <cstdint>
 #include <cstring>
+#include <memory>
 
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/gdi_object.h"
 #include "platform/gdi/surface_dc.h"
 
 using namespace platform;
+
+namespace {
+constexpr int64_t kLargestBitmapPixels = int64_t(1) << 28;
+}  // namespace
 
 HGDIOBJ GetStockObject(int object) { return GdiObjects::instance().stock(object); }
 
@@ -105,6 +111,9 @@ HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
   if (!findDC(dc) || width < 0 || height < 0) return nullptr;
   // A zero size gets the 1 x 1 bitmap, as Win32 documents; contents start black.
   if (width == 0 || height == 0) width = height = 1;
+  // A bitmap larger than memory sensibly holds fails, as Win32 documents a failed creation: no
+  // bitmap. The bound (2^28 pixels, a gigabyte) is far above any window or printed page.
+  if (int64_t(width) * int64_t(height) > kLargestBitmapPixels) return nullptr;
   return static_cast<HBITMAP>(GdiObjects::instance().add(std::make_unique<BitmapObject>(width, height)));
 }
 

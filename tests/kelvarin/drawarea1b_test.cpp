@@ -64,12 +64,17 @@ TEST_F(DirectDrawing, AnObjectDrawnTwiceWithExclusiveOrLeavesTheWindowAsItWas) {
 
 TEST_F(DirectDrawing, ExclusiveOrTextLandsWhereCopiedTextDoes) {
   // White inverted onto white is black: the same pixels the copied black text sets.
-  const int alignments[] = {0x00, 0x11, 0x22, 0x03, 0x21};
-  for (int alignment : alignments) {
-    SCOPED_TRACE(alignment);
+  struct Case {
+    int alignment;
+    double x, y;
+  };
+  // The last one hangs over the window's top left corner.
+  const Case cases[] = {{0x00, 4, 4}, {0x11, 4, 4}, {0x22, 4, 4}, {0x03, 4, 4}, {0x21, 4, 4}, {0x02, -9, -7}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.alignment);
     CppGC* black = context("black");
     area->beginDraw(nullptr, 1);
-    area->drawString(&black, String("Wg"), String(), 4, 4, 24, 16, 0, alignment);
+    area->drawString(&black, String("Wg"), String(), c.x, c.y, 24, 16, 0, c.alignment);
     area->endDraw(1);
     const auto copied = window();
     std::string all;
@@ -77,10 +82,26 @@ TEST_F(DirectDrawing, ExclusiveOrTextLandsWhereCopiedTextDoes) {
     ASSERT_NE(all.find('#'), std::string::npos);
     CppGC* inverting = context("white", 6);
     area->beginDraw(nullptr, 1);
-    area->drawString(&inverting, String("Wg"), String(), 4, 4, 24, 16, 0, alignment);
+    area->drawString(&inverting, String("Wg"), String(), c.x, c.y, 24, 16, 0, c.alignment);
     area->endDraw(1);
     EXPECT_EQ(window(), copied);
   }
+}
+
+TEST_F(DirectDrawing, HugeExclusiveOrTextGetsABitmapOnlyForWhatShows) {
+  paintStripes();
+  const auto before = window();
+  CppGC* inverting = context("white", 6);
+  for (int pass = 0; pass < 2; ++pass) {
+    area->beginDraw(nullptr, 0);
+    area->drawString(&inverting, String("Hi"), String(), -1e30, -1e30, 2e30, 2e30, 0, 0x11);
+    area->drawString(&inverting, String("W"), String(), -10, -60, 60, 100, 0, 0x00);
+    area->endDraw(1);
+    if (pass == 0) {
+      EXPECT_NE(window(), before);
+    }
+  }
+  EXPECT_EQ(window(), before);
 }
 
 TEST_F(DirectDrawing, NestedPassesDrawIntoTheOpenOne) {

@@ -178,3 +178,11 @@ TEST(GdiMulDiv, RoundsHalvesAwayFromZero) {
   const Case cases[] = {{10, 16384, 7232, 23}, {5, 1, 2, 3}, {-5, 1, 2, -3}, {7, 1, 2, 4}, {1, 1, 0, -1}, {-6, 2, -4, 3}};
   for (const Case& c : cases) EXPECT_EQ(MulDiv(c.n, c.num, c.den), c.expected) << c.n << "*" << c.num << "/" << c.den;
 }
+
+TEST(GdiMemoryDC, ABitmapTooLargeForTheMemoryIsRefused) {
+  SurfaceFixture f;
+  EXPECT_EQ(CreateCompatibleBitmap(f.dc, 1 << 30, 1 << 30), nullptr);
+  HBITMAP small = CreateCompatibleBitmap(f.dc, 3, 3);
+  EXPECT_NE(small, nullptr) << "the table is left as it was";
+  DeleteObject(small);
+}
