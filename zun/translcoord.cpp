@@ -24,8 +24,17 @@ namespace {
 
 enum { AbsX, AbsY, AbsW, AbsH, WorldX, WorldY, WorldW, WorldH };
 
-// Adds one half and truncates toward zero, as every absolute coordinate is rounded.
-int roundHalfUp(double v) { return static_cast<int>(v + 0.5); }
+// Adds one half and truncates toward zero, as every absolute coordinate is rounded. A stored
+// drawing may hold any finite coordinate; pixels are kept to +-2^29 so that the conversion is
+// defined and sums and differences of a few of them still fit an int. Not a number maps to 0.
+int roundHalfUp(double v) {
+  constexpr double kPixelLimit = 1 << 29;
+  const double rounded = v + 0.5;
+  if (!(rounded == rounded)) return 0;
+  if (rounded >= kPixelLimit) return static_cast<int>(kPixelLimit);
+  if (rounded <= -kPixelLimit) return -static_cast<int>(kPixelLimit);
+  return static_cast<int>(rounded);
+}
 double ratio(double numerator, double denominator) { return denominator == 0 ? 0 : numerator / denominator; }
 float f(double v) { return static_cast<float>(v); }
 

@@ -197,6 +197,17 @@ TEST_F(DrawAreaDrawing, RectanglesWidenByOnePixelAndNegativeSizesAreNormalised) 
   EXPECT_EQ(rows, expected);
 }
 
+// A stored drawing may hold any finite coordinate; such shapes are clipped to the area, quickly.
+TEST_F(DrawAreaDrawing, HugeCoordinatesAreClippedToTheArea) {
+  CppGC* gc = context("black");
+  area->drawLine(&gc, -1e30, 3, 2e30, 0);
+  area->drawRect(&gc, -1e30, -1e30, 2e30, 2e30, 0);
+  area->drawRect(&gc, 1e30, 1e30, -1e30, -1e30, 1);
+  area->drawArc(&gc, -1e30, -1e30, 2e30, 2e30, 0, 23040, 0);
+  const auto rows = shown();
+  EXPECT_EQ(rows[3], std::string(24, '#'));
+}
+
 TEST_F(DrawAreaDrawing, ExclusiveOrFeedbackDrawnTwiceLeavesNoDotsBehind) {
   CppGC* gc = context("black");
   area->drawRect(&gc, 0, 0, 23, 15, 1);

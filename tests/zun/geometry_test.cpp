@@ -1,6 +1,7 @@
 // Point, FloatPoint, FloatRect and TranslCoord: arithmetic, comparison, printing and mapping.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 
 #include "raised.h"
@@ -68,6 +69,10 @@ TEST(TranslCoord, MappingTable) {
   EXPECT_EQ(identity.absX(3.5), 4);
   EXPECT_EQ(identity.absX(-1.7), -1);
   EXPECT_DOUBLE_EQ(identity.worldXOf(3), 3);
+  // A stored drawing may hold any finite number: pixels stay in a range whose differences fit.
+  EXPECT_EQ(identity.absX(1e30), 1 << 29);
+  EXPECT_EQ(identity.absDY(-1e30), -(1 << 29));
+  EXPECT_EQ(identity.absY(std::nan("")), 0);
 
   const TranslCoord t(FloatRect(0, 0, 200, 100), FloatRect(-10, -5, 20, 10));
   EXPECT_DOUBLE_EQ(t.ax(), 10);
