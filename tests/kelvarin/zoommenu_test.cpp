@@ -239,6 +239,14 @@ TEST_F(Zooming, TheDialogBarStaysBetweenOneAndAHundredPerCent) {
   EXPECT_EQ(std::string(zoom->zoomText()->getText().chars()), "  1");
 }
 
+TEST_F(Zooming, AZoomMenuMayOutliveTheWindowThatHeldItsDialog) {
+  zoom->zoomDialog();
+  delete top;  // the dialog goes with its window
+  top = nullptr;
+  delete zoom;
+  zoom = nullptr;
+}
+
 TEST_F(Zooming, AViewWithoutBarsStillFiresAndRedraws) {
   CppGraphic* bare = new CppGraphic(top, "bare", 0, 1, 1);
   PulldownMenu* other = new PulldownMenu(bar, "Other", String());
