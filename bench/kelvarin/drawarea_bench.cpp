@@ -1,13 +1,17 @@
 // Full repaints of a 1000 x 800 double-buffered drawing area holding 10,000 drawing objects
 // (lines, outlined and filled rectangles, arcs and texts in a few shared contexts), drawn through
-// the screen driver, as the graphic view redraws an animated panel.
+// the screen driver, as the graphic view redraws an animated panel: the primitives called as the
+// objects call them, and the drawing objects themselves.
 #include <benchmark/benchmark.h>
 
 #include <vector>
 
 #include "kelvarin/cppgc.h"
 #include "kelvarin/drawarea.h"
+#include "kelvarin/drawarc.h"
 #include "kelvarin/drawer.h"
+#include "kelvarin/drawline.h"
+#include "kelvarin/drawstr.h"
 #include "kelvarin/toplevel.h"
 #include "zun/str.h"
 
@@ -66,12 +70,18 @@ void draw(Drawer& drawer, Shape& s, const String& label, const String& face) {
 constexpr int kAllKinds = -1;
 const char* const kKindNames[] = {"lines", "outlined rectangles", "filled rectangles", "arcs", "texts"};
 
-void repaintDoubleBufferedArea(benchmark::State& state) {
-  const int only = static_cast<int>(state.range(0));
-  CppTopLevel top("repaint");
+// A top level holding the area, big enough to show all of it.
+DrawArea* areaIn(CppTopLevel& top) {
   SetWindowPos(top.getHWnd(), nullptr, 0, 0, kAreaWidth + 40, kAreaHeight + 60, SWP_NOMOVE | SWP_NOZORDER);
   DrawArea* area = new DrawArea(&top, "area", 1);
   area->resize(kAreaWidth, kAreaHeight);
+  return area;
+}
+
+void repaintDoubleBufferedArea(benchmark::State& state) {
+  const int only = static_cast<int>(state.range(0));
+  CppTopLevel top("repaint");
+  DrawArea* area = areaIn(top);
   WindowDrawer drawer(area);
   std::vector<Shape> shapes = mixedShapes();
   const String label("S123"), face;
@@ -84,5 +94,43 @@ void repaintDoubleBufferedArea(benchmark::State& state) {
   state.SetLabel(only == kAllKinds ? "all 10,000 objects" : kKindNames[only]);
 }
 BENCHMARK(repaintDoubleBufferedArea)->Unit(benchmark::kMillisecond)->Arg(kAllKinds)->DenseRange(0, 4);
+
+// The same mix as drawing objects, each drawing itself through the screen driver.
+std::vector<SimpleIcon*> drawingObjects() {
+  const char* const colours[] = {"black", "red", "blue", "darkGreen", "orange", "midnightBlue"};
+  std::vector<SimpleIcon*> objects;
+  int i = 0;
+  for (const Shape& s : mixedShapes()) {
+    const String colour(colours[i % 6]);
+    SimpleIcon* object = nullptr;
+    switch (s.kind) {
+      case Shape::Line: object = new DrawLine(s.x, s.y, s.width, s.height, colour); break;
+      case Shape::Outline: object = new DrawRect(s.x, s.y, s.width, s.height, colour); break;
+      case Shape::Filled: object = new class FillRect(s.x, s.y, s.width, s.height, colour); break;
+      case Shape::Arc: object = new DrawArc(s.x, s.y, s.width, s.height, colour, s.start / 64.0, s.extent / 64.0); break;
+      case Shape::Text: object = new DrawString(String("S123"), s.x, s.y, 36, 12, colour); break;
+    }
+    object->setLineWidth(i / 6 % 3);
+    objects.push_back(object);
+    ++i;
+  }
+  return objects;
+}
+
+void repaintDrawingObjects(benchmark::State& state) {
+  CppTopLevel top("repaint");
+  DrawArea* area = areaIn(top);
+  WindowDrawer drawer(area);
+  std::vector<SimpleIcon*> objects = drawingObjects();
+  for (auto _ : state) {
+    area->beginDraw(nullptr, 1);
+    for (SimpleIcon* object : objects) object->draw(&drawer);
+    area->endDraw(0);
+  }
+  for (SimpleIcon* object : objects) delete object;
+  state.SetItemsProcessed(state.iterations() * kObjects);
+  state.SetLabel("all 10,000 objects");
+}
+BENCHMARK(repaintDrawingObjects)->Unit(benchmark::kMillisecond);
 
 }  // namespace
