@@ -3,9 +3,11 @@
 #include "kelvarin/filemenu.h"
 
 #include "kelvarin/filesel.h"
+#include "kelvarin/formdial.h"
 #include "kelvarin/menubar.h"
 #include "kelvarin/motifmen.h"
 #include "kelvarin/msgdialo.h"
+#include "kelvarin/printdlg.h"
 #include "kelvarin/pulldown.h"
 #include "kelvarin/toplevel.h"
 #include "zun/cback.h"
@@ -71,6 +73,8 @@ FileMenu::~FileMenu() {
   // Both dialogs are children of the top level, which may have been deleted first.
   if (validObject(fileDialog_)) delete fileDialog_;
   if (validObject(workingDialog_)) delete workingDialog_;
+  if (validObject(printDialog_)) delete printDialog_;
+  delete printParts_;
   if (validObject(menu_) && menu_->isMemberOf(class_PulldownMenu))
     removeCallbackOn(menu_, MenuPressed, &FileMenu::fileMenuChoice, nullptr);
 }

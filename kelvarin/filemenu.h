@@ -8,13 +8,16 @@
 #include "zun/str.h"
 
 extern Class class_FileMenu;
+class CppGraphic;
 class CppShell;
 class CppWidget;
 class FileSelectDialog;
+class FormDialog;
 class MenuBar;
 class MessageDialog;
 class PulldownMenu;
 class Symbol;
+struct PrintDialogParts;
 
 extern const Symbol FileMenuNew;
 extern const Symbol FileMenuLoad;
@@ -106,6 +109,21 @@ class FileMenu : public Object {
   // The name of a file dropped on the window while it is being opened; null otherwise.
   static const String* droppedFile;
 
+  // --- printing a view ---
+  // The "Print Parameters" dialog. On entry a width or height of 0 stands for the size last
+  // accepted, and a portrait, blackWhite or fillBackground below 0 leaves its control as it was.
+  // device comes back "__HDC__" for the printer, empty for a file; a file name without extension
+  // takes extension, else ".ps" or ".gif". 1 accepted (all updated), 0 cancelled (none).
+  int printParameters(int& postScript, String& fileName, float& width, float& height, int& portrait,
+                      int& blackWhite, int& fillBackground, String& device, const String& extension);
+  // Prints what the view shows: on the printer for device "__HDC__", else into the file, as a
+  // PostScript page (width and height in centimetres) or a GIF picture (in units of 10 pixels).
+  // 1 done; 0 failed, with message set (and shown when it is interactiveMessage).
+  int print(CppGraphic* view, int postScript, const String& fileName, int addExtension, double width, double height,
+            int portrait, int blackWhite, int fillBackground, const String& device, String& message);
+  FormDialog* printDialog() const { return printDialog_; }
+  PrintDialogParts* printParts() const { return printParts_; }
+
   // --- help ---
   // A null owner means the top level.
   void showHelp(const String& keyword, const String& helpFile, CppWidget* owner = nullptr);
@@ -139,6 +157,16 @@ class FileMenu : public Object {
   String selectionExtension(const String& extension) const;
   // The dialog's filter pattern for files with ext in dir; no directory part for the current one.
   static String selectionPattern(const String& dir, const String& ext);
+  void buildPrintDialog();
+  // The dialog's labels and the enabled fields for the kind; printer: the file goes to the printer.
+  void showPrintKind(int postScript);
+  int printKindChosen(Cback& cb);
+  int printColourChosen(Cback& cb);
+  int printerToggled(Cback& cb);
+  int printBrowse(Cback& cb);
+  int printToFile(CppGraphic* view, int postScript, const String& name, double width, double height, int portrait,
+                  int blackWhite, int fillBackground, String& message);
+  int printOnPrinter(CppGraphic* view, int fillBackground, String& message);
   void prepareSelectDialog(FileSelectDialog* dialog, const String& fileName, const String& title,
                            const String& label, const String& ext);
 
@@ -146,6 +174,8 @@ class FileMenu : public Object {
   String fileName_;
   FileSelectDialog* fileDialog_ = nullptr;  // owned, made by the first fileSelection
   MessageDialog* workingDialog_ = nullptr;  // owned, made by the first workingMessage
+  FormDialog* printDialog_ = nullptr;       // owned, made by the first printParameters
+  PrintDialogParts* printParts_ = nullptr;  // owned, with the print dialog
   PulldownMenu* menu_ = nullptr;            // the window's, not owned
   CppWidget* topLevel_ = nullptr;           // the window's, not owned
   String extension_;

@@ -16,6 +16,7 @@ TEST(ToolkitClasses, EveryClassIsFoundByName) {
       "RadioBox",    "CppText",      "LineText",     "CppList",      "CppScrollbar", "MotifMenu",
       "PulldownMenu", "MenuBar",     "PopupMenu",    "ButtonMenu",   "FormDialog",   "ParamDialog",
       "ListDialog",  "FileMenu",     "FileSelectDialog", "CppGraphic", "ZoomMenu",
+      "GifDrawer",   "PostscriptDrawer", "Gif2Icons",
   };
   for (const char* name : names) {
     const Class* found = findClass(name);

@@ -1,0 +1,303 @@
+// FileMenu printing: the "Print Parameters" dialog, and printing a view as a PostScript page, a
+// GIF picture or on a printer.
+#include <cstring>
+#include <sstream>
+
+#include "kelvarin/box.h"
+#include "kelvarin/command.h"
+#include "kelvarin/dialog.h"
+#include "kelvarin/drawarea.h"
+#include "kelvarin/drawicon.h"
+#include "kelvarin/filemenu.h"
+#include "kelvarin/form.h"
+#include "kelvarin/formdial.h"
+#include "kelvarin/framebox.h"
+#include "kelvarin/gifdraw.h"
+#include "kelvarin/graphic.h"
+#include "kelvarin/label.h"
+#include "kelvarin/printdlg.h"
+#include "kelvarin/psdrawer.h"
+#include "kelvarin/radiobox.h"
+#include "kelvarin/safesave.h"
+#include "kelvarin/text.h"
+#include "kelvarin/togglebt.h"
+#include "zun/cback.h"
+#include "zun/fileutil.h"
+#include "zun/iterator.h"
+#include "zun/orderedc.h"
+#include "zun/qorexcep.h"
+#include "zun/translcoord.h"
+
+namespace {
+
+constexpr char kPrinterDevice[] = "__HDC__";
+constexpr char kPrinterFile[] = "_printer_";
+constexpr int kDialogWidth = 400;
+constexpr int kFileFormWidth = 300;
+constexpr int kGap = 4;
+constexpr int kLabelGap = 6;
+
+void enable(CppWidget* w, bool on) { EnableWindow(w->getHWnd(), on ? TRUE : FALSE); }
+
+String fieldNumber(double value) { return formatToString("%4.1f", value); }
+
+// A FrameBox around one row of radio buttons after a label; the first is selected.
+RadioBox* radioRow(CppWidget* parent, const char* name, const char* label, const char* first, const char* second) {
+  FrameBox* frame = new FrameBox(parent, (String(name) + "Frame").chars(), 1);
+  RadioBox* box = new RadioBox(frame, name, 1);
+  box->setOrientation(1);
+  box->addLabel(String(label));
+  box->addToggle(String(first));
+  box->addToggle(String(second));
+  box->select(0);
+  return box;
+}
+
+}  // namespace
+
+void FileMenu::buildPrintDialog() {
+  printParts_ = new PrintDialogParts;
+  PrintDialogParts& p = *printParts_;
+  FormDialog* d = printDialog_ = new FormDialog(topLevel_, "PrintDialog");
+  d->setTitle(String("Print Parameters"));
+
+  p.kindBox = radioRow(d, "KindBox", "Print kind: ", "Postscript", "Gif");
+  p.widthLabel = new CppLabel(d, "WidthLabel", 1);
+  p.widthLabel->setLabel(String("Page width  (cm.)"));
+  p.widthField = new LineText(d, "WidthField", 1);
+  p.heightLabel = new CppLabel(d, "HeightLabel", 1);
+  p.heightLabel->setLabel(String("Page height (cm.)"));
+  p.heightField = new LineText(d, "HeightField", 1);
+  p.orientationBox = radioRow(d, "OrientationBox", "Orientation: ", "Portrait", "Landscape");
+
+  FrameBox* colourFrame = new FrameBox(d, "ColourFrame", 1);
+  CppForm* colourForm = new CppForm(colourFrame, "ColourForm", 1);
+  p.colourBox = new RadioBox(colourForm, "ColourBox", 1);
+  p.colourBox->setOrientation(1);
+  p.colourBox->addToggle(String("Black & White"));
+  p.colourBox->addToggle(String("Color print"));
+  p.colourBox->select(1);
+  p.fillToggle = new ToggleButton(colourForm, "Fill background", 1);
+  p.fillToggle->setLabel(String("Fill background"));
+  colourForm->attachHoriz(p.colourBox, p.fillToggle, kGap);
+
+  FrameBox* fileFrame = new FrameBox(d, "FileFrame", 1);
+  CppForm* fileForm = new CppForm(fileFrame, "FileForm", 1);
+  fileForm->setWidth(kFileFormWidth);
+  CppLabel* fileLabel = new CppLabel(fileForm, "FileLabel", 1);
+  fileLabel->setLabel(String("File Name"));
+  p.fileField = new LineText(fileForm, "FileField", 1);
+  CppCommand* browse = new CppCommand(fileForm, "Browse", 1);
+  p.printerToggle = new ToggleButton(fileForm, "Print the file", 1);
+  p.printerToggle->setLabel(String("Print on printer"));
+  fileForm->attachHoriz(fileForm, fileLabel, kGap);
+  fileForm->attachVert(fileForm, fileLabel, kLabelGap);
+  fileForm->attachHoriz(fileLabel, p.fileField, kGap);
+  fileForm->attachVert(fileForm, p.fileField, kGap);
+  fileForm->attachRightOpposite(p.fileField, browse->width() + 20);
+  fileForm->attachHoriz(p.fileField, browse, 10);
+  fileForm->attachVert(fileForm, browse, kGap);
+  fileForm->attachHoriz(fileLabel, p.printerToggle, kGap);
+  fileForm->attachVert(p.fileField, p.printerToggle, kGap);
+
+  // Rows top to bottom, each across the dialog; the fields start beyond the longer label.
+  const int fieldLeft = kGap + p.heightLabel->width() + 10;
+  p.widthField->setWidth(kDialogWidth - fieldLeft - kGap);
+  p.heightField->setWidth(kDialogWidth - fieldLeft - kGap);
+  CppWidget* framed[] = {p.kindBox->getParent(), p.orientationBox->getParent(), colourFrame, fileFrame};
+  for (CppWidget* frame : framed) {
+    d->attachHoriz(d, frame, kGap);
+    d->attachHoriz(frame, d, kGap);
+  }
+  d->attachVert(d, framed[0], kGap);
+  d->attachHoriz(d, p.widthLabel, kGap);
+  d->attachVert(framed[0], p.widthLabel, kLabelGap);
+  d->attachHoriz(d, p.widthField, fieldLeft);
+  d->attachHoriz(p.widthField, d, kGap);
+  d->attachVert(framed[0], p.widthField, kGap);
+  d->attachHoriz(d, p.heightLabel, kGap);
+  d->attachVert(p.widthField, p.heightLabel, kLabelGap);
+  d->attachHoriz(d, p.heightField, fieldLeft);
+  d->attachHoriz(p.heightField, d, kGap);
+  d->attachVert(p.widthField, p.heightField, kGap);
+  d->attachVert(p.heightField, framed[1], kGap);
+  d->attachVert(framed[1], colourFrame, kGap);
+  d->attachVert(colourFrame, fileFrame, kGap);
+  d->createButtons(1);
+
+  addCallbackOn(p.kindBox, RadioBoxToggleSet, &FileMenu::printKindChosen, nullptr);
+  addCallbackOn(p.colourBox, RadioBoxToggleSet, &FileMenu::printColourChosen, nullptr);
+  addCallbackOn(p.printerToggle, ToggleButtonChanged, &FileMenu::printerToggled, nullptr);
+  addCallbackOn(browse, CommandPress, &FileMenu::printBrowse, nullptr);
+}
+
+void FileMenu::showPrintKind(int postScript) {
+  PrintDialogParts& p = *printParts_;
+  p.postScript = postScript;
+  p.kindBox->select(postScript ? 0 : 1);
+  p.widthLabel->setLabel(String(postScript ? "Page width  (cm.)" : "Gif width  (10 pixel)"));
+  p.heightLabel->setLabel(String(postScript ? "Page height (cm.)" : "Gif height (10 pixel)"));
+  // A GIF picture is always a file; the printer choice stays for PostScript.
+  enable(p.printerToggle, postScript);
+  enable(p.fileField, !postScript || !p.printerToggle->isSet());
+}
+
+int FileMenu::printKindChosen(Cback&) {
+  showPrintKind(printParts_->kindBox->selectedIndex() == 0);
+  return 0;
+}
+
+int FileMenu::printColourChosen(Cback&) {
+  enable(printParts_->fillToggle, printParts_->colourBox->selectedIndex() == 1);
+  return 0;
+}
+
+int FileMenu::printerToggled(Cback&) {
+  enable(printParts_->fileField, !printParts_->printerToggle->isSet());
+  return 0;
+}
+
+int FileMenu::printBrowse(Cback&) {
+  String name = printParts_->fileField->getText().strip();
+  if (fileSelection(name, String("Browse Print File"), String("Print On"),
+                    String(printParts_->postScript ? ".ps" : ".gif"), String("")))
+    printParts_->fileField->setText(name, 1, 0);
+  return 0;
+}
+
+int FileMenu::printParameters(int& postScript, String& fileName, float& width, float& height, int& portrait,
+                              int& blackWhite, int& fillBackground, String& device, const String& extension) {
+  if (!printDialog_) buildPrintDialog();
+  PrintDialogParts& p = *printParts_;
+  const float shownWidth = width == 0 ? p.pageWidth : width;
+  const float shownHeight = height == 0 ? p.pageHeight : height;
+  String name = fileName;
+  if (name.length() > 0 && std::strcmp(absolutePath(dirName(name)).chars(), absolutePath(String(".")).chars()) == 0)
+    name = baseName(name);
+
+  p.printerToggle->setState(postScript && device.length() > 0);
+  showPrintKind(postScript);
+  p.widthField->setText(fieldNumber(shownWidth), 1, 0);
+  p.heightField->setText(fieldNumber(shownHeight), 1, 0);
+  p.fileField->setText(name, 1, 0);
+  if (portrait >= 0) p.orientationBox->select(portrait ? 0 : 1);
+  if (blackWhite >= 0) {
+    p.colourBox->select(blackWhite ? 0 : 1);
+    enable(p.fillToggle, !blackWhite);
+  }
+  if (fillBackground >= 0) p.fillToggle->setState(fillBackground);
+
+  for (;;) {
+    if (!printDialog_->runModal()) return 0;
+    name = p.fileField->getText().strip();
+    if (name.length() > 0) break;
+    if (p.printerToggle->isSet()) {
+      name = kPrinterFile;
+      break;
+    }
+    errorMessage(String("File for print on, not specified"));
+  }
+  postScript = p.postScript;
+  fileName = name;
+  width = p.pageWidth = static_cast<float>(p.widthField->getText().toDouble());
+  height = p.pageHeight = static_cast<float>(p.heightField->getText().toDouble());
+  portrait = p.orientationBox->selectedIndex() == 0;
+  blackWhite = p.colourBox->selectedIndex() == 0;
+  fillBackground = p.fillToggle->isSet();
+  device = p.printerToggle->isSet() ? kPrinterDevice : "";
+  if (fileExtension(fileName).length() == 0)
+    fileName = changeExtension(extension.length() > 0 ? extension : String(postScript ? ".ps" : ".gif"), fileName);
+  return 1;
+}
+
+int FileMenu::print(CppGraphic* view, int postScript, const String& fileName, int addExtension, double width,
+                    double height, int portrait, int blackWhite, int fillBackground, const String& device,
+                    String& message) {
+  if (std::strcmp(device.chars(), kPrinterDevice) == 0) return printOnPrinter(view, fillBackground, message);
+  const String name = addExtension ? changeExtension(String(postScript ? ".ps" : ".gif"), fileName) : fileName;
+  if (!checkFileWritable(name, message, 1)) return 0;
+  try {
+    return printToFile(view, postScript, name, width, height, portrait, blackWhite, fillBackground, message);
+  } catch (QorException* e) {
+    message = String("Write error on ") + name + "\n" + e->message();
+    delete e;
+    if (MessageSink* sink = sinkFor(message)) sink->showError(message);
+    return 0;
+  }
+}
+
+int FileMenu::printToFile(CppGraphic* view, int postScript, const String& name, double width, double height,
+                          int portrait, int blackWhite, int fillBackground, String& message) {
+  const FloatRect world = view->world();
+  double hp, hf, vp, vf;
+  view->horizontalScroll(hp, hf);
+  view->verticalScroll(vp, vf);
+  const double x = world.rawOrigin().x() + world.width() * hp;
+  const double y = world.rawOrigin().y() + world.height() * vp;
+  const FloatRect visible(x, y, world.width() * hf, world.height() * vf);
+  MessageSink* sink = sinkFor(message);
+  if (postScript) {
+    // Only what lies wholly in the visible part goes on the page.
+    OrderedCltn shown(static_cast<int>(view->icons()->size()) + 1);
+    Iterator it(*view->icons());
+    while (Object* ob = it.next()) {
+      class DrawIcon* icon = static_cast<class DrawIcon*>(castPnt(class_DrawIcon, ob, QOR_ASSERTION_MODULE, __LINE__));
+      const FloatRect box = icon->boundingRect();
+      if (box.intersection(visible) == box) shown.add(icon);
+    }
+    PostscriptDrawer drawer(name, shown, visible.rawOrigin().x(), visible.rawOrigin().y(), visible.width(),
+                            visible.height(), width, height, !portrait, blackWhite, fillBackground);
+    if (!drawer.hasPrologue()) {
+      message = drawer.prologueError();
+      if (sink) sink->showError(message);
+      return 0;
+    }
+    return objfiles::replaceSafely(name, [&drawer](std::ostream& out) { drawer.writePostscript(out); }, message,
+                                   sink);
+  }
+  GifDrawer drawer(*view->icons(), visible, FloatRect(0, 0, width * 10, height * 10), !portrait, blackWhite,
+                   fillBackground);
+  const int written = drawer.writeGif(name, message);
+  if (!written && sink) sink->showError(message);
+  return written;
+}
+
+int FileMenu::printOnPrinter(CppGraphic* view, int fillBackground, String& message) {
+  PRINTDLGA request;
+  std::memset(&request, 0, sizeof request);
+  request.lStructSize = PRINTDLG_SIZE_PACKED;
+  request.hwndOwner = topLevel_->getHWnd();
+  request.Flags = PD_RETURNDC;
+  if (!PrintDlgA(&request)) return 0;
+  if (!request.hDC) {
+    message = "Print Dialog failed";
+    return 0;
+  }
+  HDC dc = request.hDC;
+  DOCINFOA document{static_cast<int>(sizeof(DOCINFOA)), "printer", nullptr, nullptr, 0};
+  int printed = 0;
+  if (StartDocA(dc, &document) > 0) {
+    StartPage(dc);
+    const int width = GetDeviceCaps(dc, HORZRES), height = GetDeviceCaps(dc, VERTRES);
+    if (width > 0 && height > 0) {
+      // The visible part of the world fills the printable page for this one redraw.
+      TranslCoord* mapping = view->view()->translCoord();
+      const FloatRect kept = view->deviceRect();
+      mapping->absolute(FloatRect(0, 0, width, height));
+      if (fillBackground)
+        view->redraw(0, dc);
+      else
+        view->redrawNoErase(0, dc);
+      mapping->absolute(kept);
+      EndPage(dc);
+      EndDoc(dc);
+      printed = 1;
+    } else {
+      AbortDoc(dc);
+    }
+  }
+  DeleteDC(dc);
+  if (request.hDevMode) GlobalFree(request.hDevMode);
+  if (request.hDevNames) GlobalFree(request.hDevNames);
+  return printed;
+}

@@ -1,0 +1,254 @@
+// Printing a view from the File menu: the "Print Parameters" dialog with its fields, kinds and
+// kept sizes, and the view printed as a PostScript page, a GIF picture and on a printer.
+#include <functional>
+#include <string>
+
+#include "drawarea_fixture.h"
+#include "file_service_helpers.h"
+#include "filemenu_fixture.h"
+#include "kelvarin/command.h"
+#include "kelvarin/drawline.h"
+#include "kelvarin/formdial.h"
+#include "kelvarin/graphic.h"
+#include "kelvarin/label.h"
+#include "kelvarin/printdlg.h"
+#include "kelvarin/radiobox.h"
+#include "kelvarin/text.h"
+#include "kelvarin/togglebt.h"
+#include "picture_readers.h"
+#include "platform/dialogs/print_dialog.h"
+
+namespace kt {
+namespace {
+
+void clickOn(CppWidget* w) { wintest::click(w->getHWnd(), 3, 3); }
+
+// The values printParameters takes and answers.
+struct Choice {
+  int postScript = 1;
+  String fileName = "out";
+  float width = 0, height = 0;
+  int portrait = 1, blackWhite = 0, fill = 0;
+  String device;
+};
+
+class Printing : public FileMenuTest {
+ protected:
+  void SetUp() override {
+    FileMenuTest::SetUp();
+    make("drawing.qor", ".qor");
+    top_->show();
+  }
+  void TearDown() override {
+    delete view_;
+    for (class FillRect* r : rects_) delete r;
+    platform::setPrintDialogResponder(nullptr);
+    FileMenuTest::TearDown();
+  }
+
+  // Runs the dialog; each step runs once the dialog waits for the user, the last presses the
+  // button given (Ok unless another is).
+  int choose(Choice& c, std::vector<std::function<void(PrintDialogParts&)>> steps, bool ok = true,
+             const String& extension = "") {
+    std::vector<std::function<void()>> idle;
+    for (auto& step : steps) idle.push_back([this, step] { step(*menu_->printParts()); });
+    idle.push_back([this, ok] {
+      clickOn(ok ? menu_->printDialog()->okButton() : menu_->printDialog()->cancelButton());
+    });
+    wintest::whenIdle(idle);
+    return menu_->printParameters(c.postScript, c.fileName, c.width, c.height, c.portrait, c.blackWhite, c.fill,
+                                  c.device, extension);
+  }
+
+  // A 200 x 100 world, all of it visible: a red rectangle inside, a blue one half outside on the
+  // right once the view shows only the left half.
+  CppGraphic* view() {
+    view_ = new CppGraphic(top_, "graphic", 1, 1, 1);
+    view_->resize(300, 200);
+    view_->world(0, 0, 200, 100);
+    rects_.push_back(new class FillRect(20, 20, 40, 30, String("red")));
+    rects_.push_back(new class FillRect(80, 20, 40, 30, String("blue")));
+    for (class FillRect* r : rects_) view_->addIcon(r);
+    view_->setHorizontalScroll(0, 1, 0);
+    view_->setVerticalScroll(0, 1, 0);
+    return view_;
+  }
+
+  CppGraphic* view_ = nullptr;
+  std::vector<class FillRect*> rects_;
+};
+
+std::string text(LineText* field) { return field->getText().chars(); }
+std::string text(CppLabel* label) { return label->getLabel().chars(); }
+
+TEST_F(Printing, TheDialogShowsItsKindsAndTheA4DefaultsAndAnswersTheChoices) {
+  Choice c;
+  ASSERT_EQ(choose(c, {[](PrintDialogParts& p) {
+              EXPECT_EQ(text(p.widthLabel), "Page width  (cm.)");
+              EXPECT_EQ(text(p.heightLabel), "Page height (cm.)");
+              EXPECT_EQ(text(p.widthField), "21.0");
+              EXPECT_EQ(text(p.heightField), "29.7");
+              EXPECT_EQ(text(p.fileField), "out");
+              EXPECT_EQ(std::string(p.kindBox->selectedLabel().chars()), "Postscript");
+              EXPECT_EQ(std::string(p.orientationBox->selectedLabel().chars()), "Portrait");
+              EXPECT_EQ(std::string(p.colourBox->selectedLabel().chars()), "Color print");
+              EXPECT_FALSE(p.fillToggle->isSet());
+              EXPECT_FALSE(p.printerToggle->isSet());
+              EXPECT_TRUE(IsWindowEnabled(p.printerToggle->getHWnd()));
+              EXPECT_TRUE(IsWindowEnabled(p.fileField->getHWnd()));
+            }}),
+            1);
+  EXPECT_EQ(std::string(menu_->printDialog()->getTitle().chars()), "Print Parameters");
+  EXPECT_EQ(std::string(c.fileName.chars()), "out.ps");
+  EXPECT_FLOAT_EQ(c.width, 21.0f);
+  EXPECT_FLOAT_EQ(c.height, 29.7f);
+  EXPECT_EQ(c.portrait, 1);
+  EXPECT_EQ(c.blackWhite, 0);
+  EXPECT_EQ(c.fill, 0);
+  EXPECT_EQ(std::string(c.device.chars()), "");
+
+  Choice cancelled;
+  EXPECT_EQ(choose(cancelled, {}, false), 0);
+  EXPECT_EQ(std::string(cancelled.fileName.chars()), "out") << "nothing is updated on Cancel";
+}
+
+TEST_F(Printing, SizesAcceptedAreKeptForTheNextPrint) {
+  Choice first;
+  ASSERT_EQ(choose(first, {[](PrintDialogParts& p) {
+              p.widthField->setText(String("9.5"), 1, 0);
+              p.heightField->setText(String("20"), 1, 0);
+            }}),
+            1);
+  Choice second;
+  second.portrait = -1;
+  ASSERT_EQ(choose(second, {[](PrintDialogParts& p) {
+              EXPECT_EQ(text(p.widthField), " 9.5");
+              EXPECT_EQ(text(p.heightField), "20.0");
+              EXPECT_EQ(std::string(p.orientationBox->selectedLabel().chars()), "Portrait") << "left unchanged";
+            }}),
+            1);
+  EXPECT_FLOAT_EQ(second.width, 9.5f);
+  EXPECT_FLOAT_EQ(second.height, 20.0f);
+}
+
+TEST_F(Printing, KindAndColourChoicesChangeTheLabelsAndWhatMayBeChosen) {
+  Choice c;
+  // A click is taken in the loop: each step looks at what the one before it did.
+  ASSERT_EQ(choose(c, {[](PrintDialogParts& p) { clickOn(p.printerToggle); },
+                       [](PrintDialogParts& p) {
+                         EXPECT_FALSE(IsWindowEnabled(p.fileField->getHWnd())) << "the printer takes the output";
+                         clickOn(static_cast<CppWidget*>(p.kindBox->button(1)));
+                       },
+                       [](PrintDialogParts& p) {
+                         EXPECT_EQ(text(p.widthLabel), "Gif width  (10 pixel)");
+                         EXPECT_EQ(text(p.heightLabel), "Gif height (10 pixel)");
+                         EXPECT_FALSE(IsWindowEnabled(p.printerToggle->getHWnd()));
+                         EXPECT_TRUE(p.printerToggle->isSet()) << "kept, though it cannot be changed";
+                         EXPECT_TRUE(IsWindowEnabled(p.fileField->getHWnd()));
+                         clickOn(static_cast<CppWidget*>(p.colourBox->button(0)));
+                       },
+                       [](PrintDialogParts& p) {
+                         EXPECT_FALSE(IsWindowEnabled(p.fillToggle->getHWnd())) << "Black & White";
+                         clickOn(static_cast<CppWidget*>(p.colourBox->button(1)));
+                       },
+                       [](PrintDialogParts& p) {
+                         EXPECT_TRUE(IsWindowEnabled(p.fillToggle->getHWnd())) << "Color print";
+                         p.fileField->setText(String("picture"), 1, 0);
+                       }}),
+            1);
+  EXPECT_EQ(c.postScript, 0);
+  EXPECT_EQ(std::string(c.fileName.chars()), "picture.gif");
+}
+
+TEST_F(Printing, AnEmptyFileNameMeansThePrinterOrIsAskedAgain) {
+  Choice toPrinter;
+  ASSERT_EQ(choose(toPrinter, {[](PrintDialogParts& p) {
+              p.fileField->setText(String(""), 1, 0);
+              clickOn(p.printerToggle);
+            }}),
+            1);
+  EXPECT_EQ(std::string(toPrinter.fileName.chars()), "_printer_.ps");
+  EXPECT_EQ(std::string(toPrinter.device.chars()), "__HDC__");
+
+  Choice none;
+  none.fileName = "";
+  const auto clear = [](PrintDialogParts& p) {
+    if (p.printerToggle->isSet()) clickOn(p.printerToggle);
+    p.fileField->setText(String(""), 1, 0);
+  };
+  // Ok with no name shows the error and the dialog again, which the second step cancels.
+  std::vector<std::function<void()>> idle{[this, clear] { clear(*menu_->printParts()); },
+                                          [this] { clickOn(menu_->printDialog()->okButton()); },
+                                          [this] { clickOn(menu_->printDialog()->cancelButton()); }};
+  answers_ = {IDOK};
+  wintest::whenIdle(idle);
+  EXPECT_EQ(menu_->printParameters(none.postScript, none.fileName, none.width, none.height, none.portrait,
+                                   none.blackWhite, none.fill, none.device, ""),
+            0);
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0].text, "File for print on, not specified");
+}
+
+TEST_F(Printing, AViewPrintsAsAPageAPictureOrOnThePrinter) {
+  ScopedEnv prologue("QOR_HEADER_PS", QOR_PROLOGUE_DIR);
+  CppGraphic* graphic = view();
+  String message = "unchanged";
+  // The view shows the left half of its world: x 0 to 100.
+  graphic->setHorizontalScroll(0, 0.5, 0);
+
+  ASSERT_EQ(menu_->print(graphic, 1, "out.txt", 1, 10, 5, 1, 0, 0, "", message), 1) << message.chars();
+  EXPECT_EQ(std::string(message.chars()), "");
+  const std::string page = fileBytes("out.ps");
+  EXPECT_NE(page.find("c0 fillRect"), std::string::npos) << "the rectangle wholly inside";
+  EXPECT_EQ(page.find("c1 fillRect"), std::string::npos) << "the one half outside is left out";
+  EXPECT_EQ(renderPostScript("out.ps", 20).width > 0, true);
+
+  ASSERT_EQ(menu_->print(graphic, 0, "out.txt", 1, 10, 5, 1, 0, 0, "", message), 1) << message.chars();
+  const Picture picture = decodeGif("out.gif");
+  EXPECT_EQ(picture.width, 100);
+  EXPECT_EQ(picture.height, 50);
+  EXPECT_EQ(picture.at(40, 20), (Rgb{255, 0, 0}));
+  EXPECT_EQ(picture.at(95, 20), (Rgb{0, 0, 255})) << "cut at the picture's edge";
+
+  platform::setPrintDialogResponder([this](const PRINTDLGA&) {
+    platform::PrinterSettings settings;
+    settings.output = platform::PrintOutput::PngFiles;
+    settings.path = dir_.path() + "/printed.png";
+    settings.pixelsPerInch = 20;
+    return std::optional<platform::PrinterSettings>(settings);
+  });
+  const FloatRect device = graphic->deviceRect();
+  EXPECT_EQ(menu_->print(graphic, 1, "_printer_.ps", 0, 0, 0, 1, 0, 1, "__HDC__", message), 1);
+  EXPECT_EQ(runShell("pngtopnm printed.png > printed.ppm"), 0);
+  Picture printed;
+  ASSERT_TRUE(readNetpbm("printed.ppm", printed, false));
+  EXPECT_NE(printed.boxOf(Rgb{255, 0, 0})[0], -1) << "the view drawn on the page";
+  EXPECT_EQ(graphic->deviceRect(), device) << "the view's mapping given back";
+
+  platform::setPrintDialogResponder([](const PRINTDLGA&) { return std::optional<platform::PrinterSettings>(); });
+  EXPECT_EQ(menu_->print(graphic, 1, "_printer_.ps", 0, 0, 0, 1, 0, 1, "__HDC__", message), 0) << "cancelled";
+}
+
+TEST_F(Printing, APageWithoutItsPrologueOrAFullDiskFailsAndKeepsThePreviousFile) {
+  CppGraphic* graphic = view();
+  TempDir::write("kept.ps", "previous");
+  {
+    ScopedEnv prologue("QOR_HEADER_PS", nullptr), installed("QOR_PATH", "/nowhere");
+    String message;
+    ErrCapture err;
+    EXPECT_EQ(menu_->print(graphic, 1, "kept.ps", 0, 10, 5, 1, 0, 0, "", message), 0);
+    EXPECT_EQ(std::string(message.chars()), "PostScript header file does not exist\n/nowhere/bin/header.ps");
+  }
+  ScopedEnv prologue("QOR_HEADER_PS", QOR_PROLOGUE_DIR);
+  String message;
+  {
+    FileSizeLimit full(100);
+    EXPECT_EQ(menu_->print(graphic, 1, "kept.ps", 0, 10, 5, 1, 0, 0, "", message), 0);
+    EXPECT_EQ(menu_->print(graphic, 0, "kept.ps", 0, 10, 5, 1, 0, 0, "", message), 0);
+  }
+  EXPECT_NE(std::string(message.chars()).find("Write error"), std::string::npos) << message.chars();
+  EXPECT_EQ(fileBytes("kept.ps"), "previous");
+}
+
+}  // namespace
+}  // namespace kt
