@@ -109,6 +109,17 @@ TEST_F(Zooming, TheStepsGoIntoTheMenuAndTheRatiosIntoItsCascade) {
   for (int i = 0; i < 4; ++i) EXPECT_EQ(std::string(zoom->zoomMenu()->buttonAt(storedAt[i])->chars()), stored[i]);
 }
 
+TEST_F(Zooming, OnAMenuBarAllThirteenItemsGoIntoOnePulldown) {
+  ZoomMenu onBar(bar, graphic);
+  const std::vector<std::string> items = nativeItems(onBar.zoomMenu());
+  ASSERT_EQ(items.size(), 13u);
+  EXPECT_EQ(std::vector<std::string>(items.begin(), items.begin() + 4),
+            (std::vector<std::string>{"&Zoom In\tAlt+K", "Zoo&m Out\tAlt+M", "&Zoom at...\tAlt+Z",
+                                      "Zoom &10:10\tAlt+0"}));
+  EXPECT_EQ(items.back(), "Zoom &10:1\tAlt+1");
+  EXPECT_EQ(itemText(bar, static_cast<UINT>(GetMenuItemCount(hmenuOf(bar)) - 1), MF_BYPOSITION), "Zoom &at");
+}
+
 TEST_F(Zooming, ChoicesKeepTheCentreAndTheSameFractionOnBothAxes) {
   struct Case {
     const char* name;
