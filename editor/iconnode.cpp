@@ -86,6 +86,15 @@ void dropOwnedRecord(Object* ob) {
 
 namespace {
 
+// A record read by readOwnedRecord, deleted when the read fails before the node takes it; the
+// shared nil object is never deleted.
+struct DeleteUnlessNil {
+  void operator()(Object* ob) const {
+    if (ob != nil) delete ob;
+  }
+};
+using OwnedRecord = std::unique_ptr<Object, DeleteUnlessNil>;
+
 // A link array holds nodes (links, or the ends of a link) and free slots.
 void checkLinkArray(const ArrayOb& slots) {
   for (int i = 0; i < static_cast<int>(slots.size()); ++i)
@@ -194,13 +203,12 @@ IconNode::IconNode(std::istream& in, IconNode& where)
   std::unique_ptr<ArrayOb> from, to;
   std::unique_ptr<DrawString> label;
   std::unique_ptr<CompositeIcon> group, comments;
+  bool groupHadMembers = false;
   try {
-    std::unique_ptr<Object> readFrom(readOwnedRecord(in, "a link array the node does not own"));
-    std::unique_ptr<Object> readTo(readOwnedRecord(in, "a link array the node does not own"));
+    OwnedRecord readFrom(readOwnedRecord(in, "a link array the node does not own"));
+    OwnedRecord readTo(readOwnedRecord(in, "a link array the node does not own"));
     if (readFrom.get() == nil) {
-      readFrom.release();
       QOR_ASSERT_TEXT(readTo.get() == nil, "to_icons == nil");
-      readTo.release();
       from.reset(new ArrayOb(1));
       to.reset(new ArrayOb(1));
     } else {
@@ -213,12 +221,11 @@ IconNode::IconNode(std::istream& in, IconNode& where)
       cutBack(*from);
       cutBack(*to);
     }
-    std::unique_ptr<Object> labelRecord(readOwnedRecord(in, "a label the node does not own"));
+    OwnedRecord labelRecord(readOwnedRecord(in, "a label the node does not own"));
     if (labelRecord->isMemberOf(class_DrawString)) {
       label.reset(static_cast<DrawString*>(labelRecord.release()));
     } else {
       if (labelRecord.get() == nil) {
-        labelRecord.release();
         width_ = static_cast<float>(readNumber(in, kSizeLimit, "a node size out of range"));
         height_ = static_cast<float>(readNumber(in, kSizeLimit, "a node size out of range"));
         fontSize_ = static_cast<float>(readNumber(in, kSizeLimit, "a font size out of range"));
@@ -240,20 +247,17 @@ IconNode::IconNode(std::istream& in, IconNode& where)
     group->setY(readNumber(in, kCoordinateLimit, "a node cell out of range"));
     readText(in, comment_);
     readText(in, auxText_);
-    std::unique_ptr<Object> commentRecord(readOwnedRecord(in, "a comment group the node does not own"));
+    OwnedRecord commentRecord(readOwnedRecord(in, "a comment group the node does not own"));
     if (commentRecord.get() != nil) {
       QOR_CAST(CompositeIcon, commentRecord.get());
       comments.reset(static_cast<CompositeIcon*>(commentRecord.release()));
     } else {
-      commentRecord.release();
       const double x = readNumber(in, kCoordinateLimit, "a comment position out of range");
       const double y = readNumber(in, kCoordinateLimit, "a comment position out of range");
-      const int wasEmpty = readInteger(in);
+      groupHadMembers = readInteger(in) == 0;
       comments.reset(new CompositeIcon(x, y));
-      if (wasEmpty == 0) comments->add(new DrawString());
     }
     label->foreground(String(kStringColour));
-    comments->foreground(String(kStringColour));
     canDelete_ = readInteger(in);
     canMove_ = readInteger(in);
   } catch (...) {
@@ -266,6 +270,10 @@ IconNode::IconNode(std::istream& in, IconNode& where)
     if ((*from)[i] != nil && (*from)[i]->isKindOf(class_IconArc)) static_cast<IconArc*>((*from)[i])->setToIcon(this);
   for (int i = 0; i < static_cast<int>(to->size()); ++i)
     if ((*to)[i] != nil && (*to)[i]->isKindOf(class_IconArc)) static_cast<IconArc*>((*to)[i])->setFromIcon(this);
+  // The group's members are not stored: one empty text stands for them. It is added only now, for
+  // a group does not delete its members when a failed read deletes it.
+  if (groupHadMembers) comments->add(new DrawString());
+  comments->foreground(String(kStringColour));
   fromIcons_ = from.release();
   toIcons_ = to.release();
   label_ = label.release();

@@ -1,0 +1,121 @@
+// Seeds of the diagram reader fuzz target: nodes, links and metadata in both stored forms, a small
+// diagram whose links restore their ends, and crafted records of older and hostile layouts.
+#include "tests/editor/fuzz/diagram_seeds.h"
+
+#include <sstream>
+#include <string>
+
+#include "editor/iconarc.h"
+#include "editor/iconmdat.h"
+#include "kelvarin/compicon.h"
+#include "kelvarin/drawstr.h"
+#include "zun/iterator.h"
+#include "zun/qorexcep.h"
+#include "zun/storetext.h"
+
+namespace {
+
+constexpr char kTextForm = '0';
+
+void addLiveObjects(std::vector<FuzzSeed>& seeds) {
+  for (const char* name : {"IconNode", "IconArc", "IconMetaData"}) {
+    Object* ob = findClass(name)->create();
+    addBothForms(seeds, std::string("default-") + name, *ob);
+    delete ob;
+  }
+  OrderedCltn diagram;
+  IconNode* from = new IconNode;
+  IconNode* to = new IconNode;
+  IconArc* link = new IconArc;
+  from->setName(String("from"));
+  to->setName(String("to"));
+  from->width(2);
+  from->canScale(1);
+  from->comment() = "a comment";
+  from->commentIcon()->add(new DrawString(String("c"), 0, 0, 1));
+  link->setFromIcon(from);
+  link->setToIcon(to);
+  from->addToLink(link);
+  to->addFromLink(link);
+  OrderedCltn points;
+  points.add(new FloatPoint(1.5, 0.5));
+  points.add(new FloatPoint(1.5, 3.5));
+  points.add(new FloatPoint(4.5, 3.5));
+  link->setPoints(points);
+  diagram.add(from);
+  diagram.add(link);
+  diagram.add(to);
+  addBothForms(seeds, "diagram", diagram);
+  from->removeAllLinks();
+  to->removeAllLinks();
+  IconNode::deleteMembers(from->commentIcon());
+  diagram.deleteContents();
+}
+
+// Records no live node writes: "refused-" ones must end in a read error, the others read.
+void addCraftedRecords(std::vector<FuzzSeed>& seeds) {
+  const std::string name = "<String>2 3 \"n1\"}";
+  const std::string arrays = "<ArrayOb>2@0 @0 }<ArrayOb>2@0 @0 }";
+  const std::string rest = "<String>1 2 \"t\"} 0 0 1 1  1 <String>0 1 \"\"}<String>0 1 \"\"}@0  0 0 1\n 1  1 }";
+  const std::string simple = "0 0 <CppGC>3 0 0 1 0 0 1 <Symbol><String>5 6 \"black\"}}<Symbol><String>5 6 "
+                             "\"white\"}}<Symbol><String>0 1 \"\"}}}<String>0 1 \"\"}";
+  const struct {
+    const char* name;
+    std::string pattern;
+  } crafted[] = {
+      {"crafted-node-whole-label",
+       "<IconNode>" + name + "@0 @0 <DrawString>" + simple + "3 1.8 <String>3 4 \"old\"}} 5  6 " +
+           "<String>0 1 \"\"}<String>0 1 \"\"}@0  0.5 -0.5 1\n 1  0 }"},
+      {"crafted-node-without-sizes", "<IconNode>" + name + arrays + "<String>4 5 \"text\"} 0.25 1.5 2 7  8 " +
+                                         "<String>0 1 \"\"}<String>0 1 \"\"}@0  0 0 1\n 1  1 }"},
+      {"crafted-node-stored-comment-group",
+       "<IconNode>" + name + "@0 @0 @0  2 1 0.1 0 0 " + rest.substr(0, rest.find("@0")) +
+           "<CompositeIcon>4 -1 <OrderedCltn>16 1 <DrawString>" + simple + "3 1.8 <String>1 2 \"c\"}}}}\n 1  1 }"},
+      {"refused-node-only-to-links", "<IconNode>" + name + "@0 <ArrayOb>2@0 @0 }@0  1 1 0.1 0 0 " + rest},
+      {"refused-node-huge-size", "<IconNode>" + name + arrays + "@0  1e30 1 0.1 0 0 " + rest},
+      {"refused-node-array-twice", "<IconNode>" + name + "<ArrayOb>2@0 @0 }@3 @0  1 1 0.1 0 0 " + rest},
+      {"crafted-node-holding-itself", "<IconNode>" + name + "<ArrayOb>2@1 @0 }<ArrayOb>2@0 @0 }@0  1 1 0.1 0 0 " + rest},
+      {"refused-link-points-twice", "<IconArc>" + name + arrays + "@0  1 1 0.1 0 0 " + rest.substr(0, rest.size() - 1) +
+                                        "<OrderedCltn>16 2 <FloatPoint>1 2 }@9 }}"},
+      {"refused-link-without-points", "<IconArc>" + name + arrays + "@0  1 1 0.1 0 0 " +
+                                          rest.substr(0, rest.size() - 1) + "@0 }"},
+  };
+  for (const auto& c : crafted) seeds.push_back({c.name, kTextForm + records(c.pattern)});
+}
+
+void exerciseNode(IconNode& node) {
+  try {
+    node.buildIcon();
+    node.clearIcon();
+  } catch (QorException* e) {
+    delete e;
+  }
+  try {
+    OrderedCltn from, to;
+    node.fromLinks(from);
+    node.toLinks(to);
+    std::ostringstream out;
+    storeObject(out, node);
+  } catch (QorException* e) {
+    delete e;
+  }
+}
+
+}  // namespace
+
+std::vector<FuzzSeed> diagramSeeds() {
+  std::vector<FuzzSeed> seeds;
+  addLiveObjects(seeds);
+  addCraftedRecords(seeds);
+  return seeds;
+}
+
+void exerciseRead(Object* ob) {
+  if (ob->isKindOf(class_IconNode)) {
+    exerciseNode(*static_cast<IconNode*>(ob));
+  } else if (ob->isKindOf(class_Collection)) {
+    Iterator it(*static_cast<Collection*>(ob));
+    while (Object* element = it.next())
+      if (element->isKindOf(class_IconNode)) exerciseNode(*static_cast<IconNode*>(element));
+  }
+}

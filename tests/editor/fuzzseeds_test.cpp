@@ -1,0 +1,28 @@
+// The diagram fuzz target's seeds: the crafted ones read as older files do, the "refused-" ones
+// end in a read error, and every one reaches the node and link readers.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "editor/iconnode.h"
+#include "editor_support.h"
+#include "tests/editor/fuzz/diagram_seeds.h"
+
+using namespace editortest;
+
+TEST(DiagramFuzzSeeds, CraftedReadAndRefusedFail) {
+  for (const FuzzSeed& seed : diagramSeeds()) {
+    Object* ob = nullptr;
+    const Raised r = raisedBy([&] { ob = readSeedInput(seed.input); });
+    const bool refused = seed.name.rfind("refused-", 0) == 0;
+    EXPECT_EQ(r.thrown, refused) << seed.name << ": " << r.message;
+    if (refused) {
+      EXPECT_EQ(r.message.find("Unknown class"), std::string::npos) << seed.name;
+      continue;
+    }
+    if (!r.thrown) {
+      exerciseRead(ob);
+      ob->destroyDeep();
+    }
+  }
+}
