@@ -1,0 +1,13 @@
+// The edit lock: every directory holding diagrams open for editing keeps the file "editfile.qor",
+// the stored Set of the base names of those files, so that no file is edited twice, within one
+// program or across programs.
+#pragma once
+
+#include "zun/str.h"
+
+// Enters the file in its directory's lock file. Empty when the file may be edited (names that
+// cannot be locked are accepted as well), else the refusal text to show.
+String registerEditedFile(const String& fileName);
+// Removes the file's name; the lock file goes when its last name does. Problems are reported as
+// lines on the error stream.
+void unregisterEditedFile(const String& fileName);

@@ -1,0 +1,194 @@
+// The edit lock file: who may lock which name, the file's life, its damaged forms, and two
+// programs locking in one directory at once.
+#include "editor/editlock.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "tests/editor/editor_support.h"
+#include "tests/zun/temp_dir.h"
+#include "zun/iterator.h"
+#include "zun/set.h"
+#include "zun/storetext.h"
+
+namespace {
+
+using editortest::ErrorStreamCapture;
+
+// The names the lock file of the current directory holds; empty when it is absent.
+std::set<std::string> lockedNames() {
+  const std::string text = TempDir::read("editfile.qor");
+  std::set<std::string> names;
+  if (text.empty()) return names;
+  String error;
+  Object* read = tryReadText(error, text.c_str(), "Set");
+  EXPECT_NE(read, nil) << error.chars();
+  if (read == nil) return names;
+  Set* set = static_cast<Set*>(read);
+  Iterator it(*set);
+  while (Object* ob = it.next()) names.insert(static_cast<String*>(ob)->chars());
+  set->deleteContents();
+  delete set;
+  return names;
+}
+
+std::string stored(const Object& ob) {
+  std::ostringstream text;
+  storeObject(text, ob);
+  return text.str();
+}
+
+std::string storedSetOf(const char* name) {
+  Set set(16);
+  set.add(new String(name));
+  const std::string text = stored(set);
+  set.deleteContents();
+  return text;
+}
+
+bool lockExists() { return access("editfile.qor", F_OK) == 0; }
+
+TEST(EditLock, FirstLockCreatesTheFileForEverybodyAndTheLastUnlockDeletesIt) {
+  TempDir dir;
+  const mode_t previous = umask(022);
+  EXPECT_EQ(std::string(registerEditedFile("a.sta").chars()), "");
+  umask(previous);
+  struct stat status;
+  ASSERT_EQ(stat("editfile.qor", &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0666u);
+  EXPECT_EQ(std::string(registerEditedFile("sub/../b.sta").chars()), "");
+  EXPECT_EQ(lockedNames(), (std::set<std::string>{"a.sta", "b.sta"}));
+  // Only the base names are stored: the file reads back as a stored Set of Strings.
+  unregisterEditedFile("a.sta");
+  EXPECT_EQ(lockedNames(), (std::set<std::string>{"b.sta"}));
+  unregisterEditedFile(String((dir.path() + "/b.sta").c_str()));
+  EXPECT_FALSE(lockExists());
+  // Nothing but the lock file was ever left in the directory.
+  EXPECT_EQ(std::system("test -z \"$(ls -A)\""), 0);
+}
+
+TEST(EditLock, ASecondLockOfTheSameNameIsRefusedAndChangesNothing) {
+  TempDir dir;
+  ASSERT_EQ(std::string(registerEditedFile("Net.sta").chars()), "");
+  const std::string before = TempDir::read("editfile.qor");
+  EXPECT_EQ(std::string(registerEditedFile("./Net.sta").chars()), dir.path() + "/Net.sta\n\nThe file is already edited");
+  EXPECT_EQ(TempDir::read("editfile.qor"), before);
+  // Names differ by letter case; the same base name elsewhere has a lock file of its own.
+  EXPECT_EQ(std::string(registerEditedFile("net.sta").chars()), "");
+  mkdir("other", 0777);
+  EXPECT_EQ(std::string(registerEditedFile("other\\Net.sta").chars()), "");
+  EXPECT_EQ(TempDir::read("other/editfile.qor").empty(), false);
+  EXPECT_EQ(lockedNames(), (std::set<std::string>{"Net.sta", "net.sta"}));
+}
+
+TEST(EditLock, NamesThatCannotBeLockedAreAcceptedAndIgnored) {
+  TempDir dir;
+  for (const char* name : {"", "sub/", ".sta"}) {
+    EXPECT_EQ(std::string(registerEditedFile(name).chars()), "") << name;
+    EXPECT_FALSE(lockExists()) << name;
+    ErrorStreamCapture errors;
+    unregisterEditedFile(name);
+    EXPECT_EQ(errors.text(), "") << name;
+  }
+}
+
+TEST(EditLock, AMissingDirectoryIsRefusedWithTheCheckersText) {
+  TempDir dir;
+  const std::string answer = registerEditedFile("nowhere/a.sta").chars();
+  EXPECT_NE(answer, "");
+  EXPECT_NE(answer.find("nowhere"), std::string::npos) << answer;
+  EXPECT_FALSE(lockExists());
+}
+
+TEST(EditLock, UnlockingWhatIsNotLockedLeavesTheFileAndSaysWhy) {
+  TempDir dir;
+  {
+    ErrorStreamCapture errors;
+    unregisterEditedFile("a.sta");
+    EXPECT_EQ(errors.text(), "Cannot read and write file " + dir.path() + "/editfile.qor\n");
+  }
+  ASSERT_EQ(std::string(registerEditedFile("a.sta").chars()), "");
+  const std::string before = TempDir::read("editfile.qor");
+  ErrorStreamCapture errors;
+  unregisterEditedFile("b.sta");
+  EXPECT_EQ(errors.text(), dir.path() + "/b.sta not present in " + dir.path() + "/editfile.qor\n");
+  EXPECT_EQ(TempDir::read("editfile.qor"), before);
+}
+
+// A lock file that does not hold a readable Set: unlocking leaves it as it is and says why;
+// locking gives it up for a Set of the new name alone, with one line on the error stream.
+TEST(EditLock, ADamagedLockFile) {
+  const std::string storedSet = storedSetOf("a.sta");
+  const struct {
+    std::string contents;
+    const char* unlockLine;  // a part of the error line
+    const char* lockLine;    // the start of the error line
+  } cases[] = {
+      {"garbage that is no stored object", "", ""},
+      {"", "", ""},
+      {stored(String("a.sta")), "/a.sta not present in", "Bad file "},
+      {storedSet.substr(0, storedSet.size() - 4), "", ""},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    TempDir::write("editfile.qor", c.contents);
+    chmod("editfile.qor", 0666);
+    {
+      ErrorStreamCapture errors;
+      unregisterEditedFile("a.sta");
+      EXPECT_NE(errors.text(), "") << c.contents;
+      EXPECT_EQ(errors.text().find('\n'), errors.text().size() - 1) << errors.text();
+      if (*c.unlockLine) {
+        EXPECT_NE(errors.text().find(c.unlockLine), std::string::npos) << errors.text();
+      }
+      EXPECT_EQ(TempDir::read("editfile.qor"), c.contents);
+    }
+    ErrorStreamCapture errors;
+    EXPECT_EQ(std::string(registerEditedFile("a.sta").chars()), "") << c.contents;
+    EXPECT_NE(errors.text(), "") << c.contents;
+    if (*c.lockLine) {
+      EXPECT_EQ(errors.text().rfind(c.lockLine, 0), 0u) << errors.text();
+    }
+    EXPECT_EQ(lockedNames(), (std::set<std::string>{"a.sta"})) << c.contents;
+  }
+}
+
+TEST(EditLock, TwoProgramsLockingInOneDirectoryAtOnceLoseNoName) {
+  TempDir dir;
+  int start[2];
+  ASSERT_EQ(pipe(start), 0);
+  pid_t lockers[2];
+  for (int p = 0; p < 2; ++p) {
+    lockers[p] = fork();
+    if (lockers[p] == 0) {
+      char go;
+      if (read(start[0], &go, 1) != 1) _exit(2);
+      for (int i = 0; i < 200; ++i) {
+        const std::string name = "p" + std::to_string(p) + "_" + std::to_string(i) + ".sta";
+        if (registerEditedFile(name.c_str()).length() != 0) _exit(1);
+      }
+      _exit(0);
+    }
+  }
+  // Both start together.
+  ASSERT_EQ(write(start[1], "gg", 2), 2);
+  close(start[0]);
+  close(start[1]);
+  for (pid_t locker : lockers) {
+    int status = 0;
+    ASSERT_EQ(waitpid(locker, &status, 0), locker);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  const std::set<std::string> names = lockedNames();
+  EXPECT_EQ(names.size(), 400u);
+  EXPECT_EQ(names.count("p0_199.sta") + names.count("p1_0.sta"), 2u);
+  EXPECT_EQ(std::system("test \"$(ls -A | wc -l)\" -eq 1"), 0);
+}
+
+}  // namespace
