@@ -1,0 +1,460 @@
+// Semantic: the defaults of the generic diagram kind, the stored diagram size, keeping nodes and
+// link points inside the diagram, unique names, and the reuse of idle parameter dialogs.
+#include "editor/semantic.h"
+
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+
+#include "editor/classarc.h"
+#include "editor/diaghost.h"
+#include "editor/linkparm.h"
+#include "editor/parmedit.h"
+#include "kelvarin/loop.h"
+#include "kelvarin/paramdia.h"
+#include "zun/arrayob.h"
+#include "zun/cback.h"
+#include "zun/dictionary.h"
+#include "zun/error.h"
+#include "zun/iterator.h"
+#include "zun/nil.h"
+#include "zun/point.h"
+#include "zun/storetext.h"
+
+QOR_DEFINE_CLASS(Semantic, Object, 1, QOR_READERS(Semantic), nullptr)
+
+const Symbol commentKey("CommentKey");
+
+namespace {
+
+const int kDefaultDiagramSize = 30;
+// A stored diagram is never larger than this in either direction.
+const long kDiagramSizeLimit = 1000000;
+const double kPointMargin = 0.01;
+const char* const kReleaseText = "1.0";
+
+int readDiagramSize(std::istream& in) {
+  long cells = 0;
+  in >> cells;
+  checkReadState(in);
+  if (cells < 1 || cells > kDiagramSizeLimit) ExceptionAction(RDFAIL, ERROR_SEVERITY, "a diagram size out of range");
+  return static_cast<int>(cells);
+}
+
+// The comment association's node.
+IconNode* commentedNode(Object* userData) {
+  Assoc* ass = QOR_CAST(Assoc, userData);
+  QOR_ASSERT_TEXT(ass->key() == &commentKey, "ass->key() == &commentKey");
+  return QOR_CAST(IconNode, ass->value());
+}
+
+double clampInto(double v, double low, double high) {
+  if (v <= low) return low;
+  if (v >= high) return high;
+  return v;
+}
+
+}  // namespace
+
+Semantic::Semantic() : width_(kDefaultDiagramSize), height_(kDefaultDiagramSize), modified_(0), editor_(nullptr) {}
+
+Semantic::Semantic(std::istream& in, Semantic& where)
+    : Object(in, where), width_(kDefaultDiagramSize), height_(kDefaultDiagramSize), modified_(0), editor_(nullptr) {
+  width_ = readDiagramSize(in);
+  height_ = readDiagramSize(in);
+}
+
+Semantic::Semantic(int* fd, Semantic& where)
+    : Object(fd, where), width_(kDefaultDiagramSize), height_(kDefaultDiagramSize), modified_(0), editor_(nullptr) {}
+
+void Semantic::storer(std::ostream& out) const {
+  Object::storer(out);
+  out << " " << width_ << " " << " " << height_ << " ";
+}
+
+void Semantic::storer(int* fd) const { Object::storer(fd); }
+
+DiagramHost& Semantic::host() const {
+  QOR_ASSERT_TEXT(editor_ != 0, "editor != 0");
+  return *editor_;
+}
+
+void Semantic::setEditorSize() {
+  host().setWindowSize(resourceInt("graphicEditorDrawWidth", 700), resourceInt("graphicEditorDrawHeight", 550),
+                       resourceInt("graphicEditorMinWidth", 450), resourceInt("graphicEditorMinHeight", 400));
+}
+
+IconNode* Semantic::newIcon(const String&, Object*, Object*) { return new IconNode(); }
+
+OrderedCltn& Semantic::iconNames(OrderedCltn& names) {
+  names.add(new String("Rectangle"));
+  return names;
+}
+
+OrderedCltn& Semantic::initialIcons(OrderedCltn& icons) { return icons; }
+
+OrderedCltn& Semantic::commandMenu(OrderedCltn& entries) {
+  addMenuEntry(entries, String("Create Document (ASCII)"), String("A"), String("Alt+A"));
+  addMenuEntry(entries, String("Create Document (Latex)"), String("L"), String("Alt+L"));
+  addMenuEntry(entries, String("Create Document (HTML)"), String("H"), String("Alt+H"));
+  addMenuEntry(entries, String("Create Document (RTF)"), String("R"), String("Alt+R"));
+  addMenuSeparator(entries);
+  addMenuEntry(entries, String("View   Document (ASCII)"), String("w"), String("Alt+W"));
+  return entries;
+}
+
+void Semantic::addMenuEntry(OrderedCltn& menu, const String& label, const String& mnemonic,
+                            const String& accelerator) {
+  if (!mnemonic.length() && !accelerator.length()) {
+    menu.add(new String(label));
+    return;
+  }
+  ArrayOb* entry = new ArrayOb(3);
+  (*entry)[0] = new String(label);
+  if (mnemonic.length()) (*entry)[1] = new String(mnemonic);
+  if (accelerator.length()) (*entry)[2] = new String(accelerator);
+  menu.add(entry);
+}
+
+void Semantic::addMenuSeparator(OrderedCltn& menu) { menu.add(new String()); }
+
+const char* Semantic::placementError(IconNode* icon, Collection& occupants) {
+  if (occupants.size() == 0 || icon->isKindOf(class_IconArc)) return 0;
+  Iterator it(occupants);
+  const char* answer = 0;
+  while (Object* ob = it.next())
+    if (!QOR_CAST(IconNode, ob)->isKindOf(class_IconArc)) answer = "IconNode cannot place over another IconNode";
+  return answer;
+}
+
+int Semantic::clampCell(IconNode* icon, Point& cell) {
+  const int w = static_cast<int>(icon->width());
+  const int h = static_cast<int>(icon->height());
+  if (cell.x() > width_ - w - 1) cell.x(width_ - w - 1);
+  if (cell.x() < 0) cell.x(0);
+  if (cell.y() > height_ - h - 1) cell.y(height_ - h - 1);
+  if (cell.y() < 0) cell.y(0);
+  return 1;
+}
+
+int Semantic::clampPoint(IconNode* icon, FloatPoint& where) {
+  Point cell(static_cast<int>(where.x()), static_cast<int>(where.y()));
+  const int answer = clampCell(icon, cell);
+  where = FloatPoint(cell.x(), cell.y());
+  return answer;
+}
+
+int Semantic::makeUniqueName(IconNode* icon, Dictionary& icons) {
+  while (icons.includesKey(*icon->name())) {
+    const double number = std::strtod(icon->name()->chars(), nullptr);
+    // A number beyond the range of long restarts the count rather than overflowing it.
+    const long next = std::isfinite(number) && std::fabs(number) < static_cast<double>(LONG_MAX) - 1
+                          ? static_cast<long>(number) + 1
+                          : 1;
+    char text[32];
+    std::snprintf(text, sizeof text, "%ld", next);
+    icon->setName(String(text));
+  }
+  return 0;
+}
+
+int Semantic::findFreeCell(IconNode* icon, int x0, int y0, int x1, int y1, int dx, int dy) {
+  if (dx <= 0 || dy <= 0) {
+    ExceptionAction(FREEFORMERR, ERROR_SEVERITY, "STEP_ERROR", "findFreeCell", " steps must be positive", "");
+    return 0;
+  }
+  for (long y = y0; y <= y1; y += dy)
+    for (long x = x0; x <= x1; x += dx) {
+      icon->setX(static_cast<int>(x));
+      icon->setY(static_cast<int>(y));
+      if (!host().checkPlacement(icon)) return 1;
+    }
+  String kind;
+  std::cerr << "No more position for insert the " << icon->kindName(kind).chars() << "\n" << *icon << "\n";
+  return 0;
+}
+
+void Semantic::childTextSaved(const String& text, Object* userData) { commentedNode(userData)->comment() = text; }
+
+String& Semantic::childText(String& out, Object* userData) {
+  out = commentedNode(userData)->comment();
+  return out;
+}
+
+void Semantic::childEditorClosed(Object* userData) {
+  if (!userData || !userData->isMemberOf(class_Assoc)) return;
+  QOR_ASSERT_TEXT(static_cast<Assoc*>(userData)->key() == &commentKey, "ass->key() == &commentKey");
+  delete userData;
+}
+
+const char* Semantic::linkError(IconNode* from, IconNode* to, const Class*, const FloatPoint&, const FloatPoint&) {
+  QOR_CAST(IconNode, from);
+  QOR_CAST(IconNode, to);
+  return 0;
+}
+
+const char* Semantic::linkStartError(IconNode* node, IconArc* link, const FloatPoint& where) {
+  if (const char* refusal = node->fromLinkCheck(where, link)) return refusal;
+  return node->fromLinkError(where, link->isA());
+}
+
+const char* Semantic::linkEndError(IconNode* node, IconArc* link, const FloatPoint& where) {
+  if (const char* refusal = node->toLinkCheck(where, link)) return refusal;
+  return node->toLinkError(where, link->isA());
+}
+
+OrderedCltn* Semantic::routeLink(IconArc* link, IconNode* from, IconNode* to, const FloatPoint& a, const FloatPoint& b) {
+  FloatPoint start, end;
+  from->exitPoint(start, a, b);
+  to->entryPoint(end, a, b);
+  OrderedCltn points(16);
+  from->linkPath(points, to, start, end, link->isA());
+  OrderedCltn* reroute = 0;
+  if (points.size() > 0 && points.last()->isMemberOf(class_OrderedCltn))
+    reroute = static_cast<OrderedCltn*>(points.removeLast());
+  clampPoints(points);
+  // A link without points takes these over; one that has points copies them.
+  const bool takenOver = link->points()->size() == 0;
+  link->setPoints(points);
+  if (!takenOver) points.deleteContents();
+  return reroute;
+}
+
+void Semantic::clampPoints(Collection& points) {
+  Iterator it(points);
+  while (Object* ob = it.next()) {
+    FloatPoint& p = *QOR_CAST(FloatPoint, ob);
+    p = FloatPoint(clampInto(p.x(), kPointMargin, width_ - kPointMargin),
+                   clampInto(p.y(), kPointMargin, height_ - kPointMargin));
+  }
+}
+
+ParamEditor* Semantic::newParamEditor(IconNode* icon, const Class* iconClass, const String& title, OrderedCltn& labels,
+                                      OrderedCltn& values) {
+  ParamEditor* dialog = icon->isKindOf(class_ClassArc)
+                            ? new LinkParamEdt(host().form(), icon, labels, values, title)
+                            : new ParamEditor(host().form(), icon, labels, values, title);
+  return addParamCallbacks(dialog, const_cast<Class*>(iconClass));
+}
+
+ParamEditor* Semantic::addParamCallbacks(ParamEditor* editor, Object* data) {
+  for (const Symbol* reason : {&ParamCancelPressed, &ParamConfirmPressed, &ParamCommentPressed, &ParamHelpPressed})
+    addCallbackOn(editor, *reason, &Semantic::paramEditorEvent, data);
+  return editor;
+}
+
+int Semantic::editParameters(IconNode* icon, const String& title) {
+  ParamEditor* dialog = paramEditorFor(icon, icon->isA(), title);
+  if (!dialog) return 0;
+  dialog->show();
+  return 1;
+}
+
+ParamEditor* Semantic::paramEditorFor(IconNode* icon, const Class* iconClass, const String& title) {
+  OrderedCltn labels(16), values(16);
+  icon->getParameters(labels, values);
+  if (labels.size() == 0 && values.size() == 0) return 0;
+  Dictionary& idle = host().paramEditors();
+  Object* key = const_cast<Class*>(iconClass);
+  if (!idle.includesKey(*key)) return newParamEditor(icon, iconClass, title, labels, values);
+  ParamEditor* dialog = nullptr;
+  Object* kept = idle.atKey(*key);
+  if (kept->isKindOf(class_ParamEditor)) {
+    dialog = static_cast<ParamEditor*>(kept);
+    delete idle.removeKey(*key);
+  } else {
+    OrderedCltn* waiting = QOR_CAST(OrderedCltn, kept);
+    dialog = QOR_CAST(ParamEditor, waiting->removeFirst());
+    if (waiting->size() == 0) {
+      delete idle.removeKey(*key);
+      delete waiting;
+    }
+  }
+  dialog->setTitle(title);
+  dialog->load(icon, labels, values);
+  return addParamCallbacks(dialog, key);
+}
+
+void Semantic::keepIdle(ParamEditor* dialog, Class* iconClass) {
+  Dictionary& idle = host().paramEditors();
+  if (!idle.includesKey(*iconClass)) {
+    idle.addAssoc(iconClass, dialog);
+    return;
+  }
+  Object* kept = idle.atKey(*iconClass);
+  if (kept->isKindOf(class_ParamEditor)) {
+    OrderedCltn* waiting = new OrderedCltn(16);
+    waiting->add(kept);
+    waiting->add(dialog);
+    idle.atKey(*iconClass, waiting);
+    return;
+  }
+  QOR_CAST(OrderedCltn, kept)->add(dialog);
+}
+
+int Semantic::paramEditorEvent(Cback& cb) {
+  ParamEditor* dialog = QOR_CAST(ParamEditor, cb.owner());
+  const Symbol& reason = cb.reason();
+  if (reason == ParamHelpPressed) {
+    IconNode* node = dialog->icon();
+    if (node && validObject(node) && node->isKindOf(class_IconNode)) {
+      String topic, file;
+      node->kindName(topic);
+      host().showHelp(topic, helpFile(file, topic), dialog->dialog());
+    }
+    return 0;
+  }
+  Class* iconClass = QOR_CAST(Class, cb.userData());
+  dialog->hide();
+  for (const Symbol* r : {&ParamHelpPressed, &ParamCancelPressed, &ParamConfirmPressed, &ParamCommentPressed})
+    removeCallbackOn(dialog, *r, &Semantic::paramEditorEvent, iconClass);
+  keepIdle(dialog, iconClass);
+  IconNode* node = dialog->icon();
+  if (!node || !validObject(node) || !node->isKindOf(class_IconNode)) {
+    dialog->clear();
+    return 0;
+  }
+  int mode = 2;
+  if (reason == ParamConfirmPressed) mode = 0;
+  if (reason == ParamCommentPressed) mode = node->canUseAsLabel() ? 1 : 0;
+  if (node->x() != 0 || node->y() != 0) host().eraseIcon(node);
+  node->setParameters(dialog->labels(), dialog->values());
+  dialog->clear();
+  host().parametersEdited(node, mode);
+  return 0;
+}
+
+void Semantic::destroyIcon(IconNode* icon) { delete icon; }
+
+const char* Semantic::openIcon(IconNode* icon) {
+  QOR_CAST(IconNode, icon);
+  return 0;
+}
+
+OrderedCltn& Semantic::linkMenuNames(OrderedCltn& names) {
+  names.add(new String("Unlabel"));
+  names.add(new String("With label"));
+  return names;
+}
+
+void Semantic::placeLike(IconNode* newIcon, IconNode* oldIcon) {
+  if (newIcon->isKindOf(class_IconArc)) return;
+  FloatPoint where;
+  oldIcon->position(where);
+  if (clampPoint(newIcon, where))
+    newIcon->setPosition(where);
+  else
+    needsPlacement(newIcon);
+}
+
+IconNode* Semantic::newTransformedIcon(IconNode* icon, const String& className) {
+  if (className == "ClassArc") return new ClassArc();
+  if (className == "IconArc") return new IconArc();
+  QOR_ASSERT_TEXT(icon != 0, "icon!=0");
+  QOR_ASSERT_TEXT(0, "0");
+  return 0;
+}
+
+OrderedCltn& Semantic::transformClasses(IconNode* icon, OrderedCltn& names) {
+  if (icon->isMemberOf(class_IconArc)) names.add(new String("ClassArc"));
+  if (icon->isMemberOf(class_ClassArc)) names.add(new String("IconArc"));
+  return names;
+}
+
+int Semantic::canPaste(Collection& objects) {
+  Iterator it(objects);
+  while (Object* ob = it.next())
+    if (!ob->isKindOf(class_IconNode)) return 0;
+  return 1;
+}
+
+int Semantic::scaleIcon(IconNode* icon, double width, double height) {
+  QOR_ASSERT_TEXT(icon->canScale(), "icon->canScale()");
+  const int x = icon->x(), y = icon->y();
+  if (x + width >= width_) width = width_ - x - 1;
+  if (y + height >= height_) height = height_ - y - 1;
+  icon->width(width);
+  icon->height(height);
+  return 1;
+}
+
+int Semantic::scaleFont(IconNode* icon, double size) {
+  QOR_ASSERT_TEXT(icon->canScaleFont(), "icon->canScaleFont()");
+  icon->fontSize(size);
+  return 1;
+}
+
+OrderedCltn& Semantic::linkNamesFrom(IconNode*, OrderedCltn& names) { return linkMenuNames(names); }
+
+int Semantic::needsPlacement(IconNode* icon) {
+  preparePlacement(icon);
+  return icon->x() == 0 && icon->y() == 0;
+}
+
+void Semantic::iconPlacedAt(IconNode* icon, FloatPoint) { iconPlaced(icon); }
+
+IconNode* Semantic::nearestLinkNode(IconArc*, int, IconNode*, IconNode*, const FloatPoint&, const FloatPoint&, int) {
+  return 0;
+}
+
+IconArc* Semantic::newLinkFromMenu(const String& label) {
+  return QOR_CAST(IconArc, linkClassFor(label)->create());
+}
+
+void Semantic::destroyLink(IconArc* link) { delete link; }
+
+const char* Semantic::linkErrorFor(IconNode* from, IconNode* to, IconArc* link, const FloatPoint& a,
+                                   const FloatPoint& b) {
+  return linkError(from, to, link->isA(), a, b);
+}
+
+String& Semantic::iconKindName(String& out, IconNode* icon) { return icon->kindName(out); }
+
+const Class* Semantic::linkClassFor(const String& label) {
+  return label == "Unlabel" ? &class_IconArc : &class_ClassArc;
+}
+
+void Semantic::zoomScroll(double&, double&, double&) {}
+
+String& Semantic::environmentName(String& out) {
+  out = "Qor";
+  return out;
+}
+
+const char* Semantic::defaultExtension() { return ".edt"; }
+
+String& Semantic::helpFile(String& out, const String&) {
+  out = String("edit_") + (defaultExtension() + 1);
+  return out;
+}
+
+int Semantic::isModified() { return modified_ || host().isChanged() ? 1 : 0; }
+
+void Semantic::setModified(int modified) {
+  modified_ = modified;
+  host().setChanged(modified);
+}
+
+int Semantic::isEditable() const { return editor_ && !editor_->isReadOnly() ? 1 : 0; }
+
+String& Semantic::version(String& out) const {
+  out = kReleaseText;
+  return out;
+}
+
+void Semantic::error(const String& text) { host().error(text); }
+void Semantic::warning(const String& text) { host().warning(text); }
+int Semantic::question(const String& text) { return host().question(text); }
+
+IconNode* Semantic::rebuildIcon(IconNode* icon) {
+  icon->buildIcon();
+  return icon;
+}
+
+String indentText(String text, const String& prefix) {
+  text = text.strip();
+  if (!text.length()) return text;
+  text.replaceAll(String("\n"), String("\n") + prefix);
+  return prefix + text + "\n";
+}

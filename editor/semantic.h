@@ -1,0 +1,151 @@
+// Semantic: the rules object of one diagram kind, through which an application tells the diagram
+// editor what its diagrams are made of and how they behave. The base class is a complete generic
+// diagram kind (rectangles joined by plain or labelled links, a node never over another node):
+// an application derives from it and overrides only what differs. Checks answer 0 to accept or a
+// text that the editor shows. The rules object is stored in every diagram file.
+#pragma once
+
+#include "zun/class.h"
+#include "zun/floatpoint.h"
+#include "zun/str.h"
+#include "zun/symbol.h"
+
+class Cback;
+class Collection;
+class DiagramHost;
+class Dictionary;
+class IconArc;
+class IconNode;
+class OrderedCltn;
+class ParamEditor;
+class Point;
+
+extern Class class_Semantic;
+
+// The key of the associations that tie an open comment window to its node.
+extern const Symbol commentKey;
+
+class Semantic : public Object {
+  QOR_CLASS_MEMBERS(Semantic)
+ public:
+  // A 30 by 30 diagram, not modified, without an editor.
+  Semantic();
+  Semantic(const Semantic&) = delete;
+  Semantic& operator=(const Semantic&) = delete;
+  // The text form keeps the diagram size; the binary form keeps nothing of its own.
+  Semantic(std::istream& in, Semantic& where);
+  Semantic(int* fd, Semantic& where);
+
+  void storer(std::ostream& out) const override;
+  void storer(int* fd) const override;
+
+  // The editor window's size and minimum size from the resources.
+  virtual void setEditorSize();
+  // The two further arguments come unchanged from the editor's insert request.
+  virtual IconNode* newIcon(const String& kind, Object* first, Object* second);
+  virtual OrderedCltn& iconNames(OrderedCltn& names);
+  virtual OrderedCltn& initialIcons(OrderedCltn& icons);
+  virtual OrderedCltn& commandMenu(OrderedCltn& entries);
+  // 0 when every occupant is a link, or for a link; a node may not cover another node.
+  virtual const char* placementError(IconNode* icon, Collection& occupants);
+  // Moves the cell so that the node lies inside the diagram; the lower bound wins, so a node
+  // wider than the diagram stands at 0. Answers 1.
+  virtual int clampCell(IconNode* icon, Point& cell);
+  // While the name is taken: the name read as a number, truncated, plus 1.
+  virtual int makeUniqueName(IconNode* icon, Dictionary& icons);
+  // Places the icon at the first cell, row by row, that the editor accepts; answers 0 and
+  // reports on the error stream when none does. Steps must be positive.
+  virtual int findFreeCell(IconNode* icon, int x0, int y0, int x1, int y1, int dx, int dy);
+  virtual void childTextSaved(const String& text, Object* userData);
+  virtual String& childText(String& out, Object* userData);
+  virtual void childEditorClosed(Object* userData);
+  virtual const char* linkError(IconNode* from, IconNode* to, const Class* linkClass, const FloatPoint& a,
+                                const FloatPoint& b);
+  virtual const char* linkStartError(IconNode* node, IconArc* link, const FloatPoint& where);
+  virtual const char* linkEndError(IconNode* node, IconArc* link, const FloatPoint& where);
+  // Stores the link's control points; answers the links the path computation wants re-routed
+  // (the caller's), or 0.
+  virtual OrderedCltn* routeLink(IconArc* link, IconNode* from, IconNode* to, const FloatPoint& a,
+                                 const FloatPoint& b);
+  virtual ParamEditor* newParamEditor(IconNode* icon, const Class* iconClass, const String& title,
+                                      OrderedCltn& labels, OrderedCltn& values);
+  virtual int editParameters(IconNode* icon, const String& title);
+  // An idle dialog of the class, the one closed first, loaded for icon; else a new one; 0 when
+  // the icon has nothing to edit.
+  virtual ParamEditor* paramEditorFor(IconNode* icon, const Class* iconClass, const String& title);
+  virtual void destroyIcon(IconNode* icon);
+  virtual const char* openIcon(IconNode* icon);
+  virtual OrderedCltn& linkMenuNames(OrderedCltn& names);
+  virtual void diagramSaved() {}
+  virtual void diagramLoaded() {}
+  virtual void diagramCreated() {}
+  virtual void placeLike(IconNode* newIcon, IconNode* oldIcon);
+  virtual IconNode* newTransformedIcon(IconNode* icon, const String& className);
+  virtual OrderedCltn& transformClasses(IconNode* icon, OrderedCltn& names);
+  virtual void diagramCleared() {}
+  virtual void iconAdded(IconNode*) {}
+  virtual void preparePlacement(IconNode*) {}
+  virtual void iconPlaced(IconNode*) {}
+  virtual void iconRemoved(IconNode*) {}
+  virtual int canPaste(Collection& objects);
+  virtual int scaleIcon(IconNode* icon, double width, double height);
+  virtual int scaleFont(IconNode* icon, double size);
+  virtual OrderedCltn& linkNamesFrom(IconNode* icon, OrderedCltn& names);
+  // 1 when the node still stands at cell (0, 0) and needs the user to place it.
+  virtual int needsPlacement(IconNode* icon);
+  virtual int clampPoint(IconNode* icon, FloatPoint& where);
+  virtual void iconPlacedAt(IconNode* icon, FloatPoint previous);
+  virtual void iconDragged(IconNode*) {}
+  virtual void iconMoved(IconNode*) {}
+  virtual IconNode* nearestLinkNode(IconArc* link, int movingStart, IconNode* from, IconNode* to, const FloatPoint& a,
+                                    const FloatPoint& b, int flag);
+  virtual IconArc* newLinkFromMenu(const String& label);
+  virtual void destroyLink(IconArc* link);
+  virtual const char* linkErrorFor(IconNode* from, IconNode* to, IconArc* link, const FloatPoint& a,
+                                   const FloatPoint& b);
+  virtual String& iconKindName(String& out, IconNode* icon);
+  virtual const Class* linkClassFor(const String& label);
+  virtual void zoomScroll(double& hPos, double& vPos, double& size);
+  virtual String& environmentName(String& out);
+  virtual const char* defaultExtension();
+  virtual String& helpFile(String& out, const String& topic);
+
+  void setEditor(DiagramHost* editor) { editor_ = editor; }
+  DiagramHost* editor() const { return editor_; }
+  int diagramWidth() const { return width_; }
+  int diagramHeight() const { return height_; }
+  void setDiagramWidth(int cells) { width_ = cells; }
+  void setDiagramHeight(int cells) { height_ = cells; }
+  int isModified();
+  void setModified(int modified);
+  int isEditable() const;
+  String& version(String& out) const;
+  void error(const String& text);
+  void warning(const String& text);
+  int question(const String& text);
+  // Every element must be a FloatPoint; each is kept 0.01 inside the diagram.
+  void clampPoints(Collection& points);
+  void addMenuEntry(OrderedCltn& menu, const String& label, const String& mnemonic, const String& accelerator);
+  void addMenuSeparator(OrderedCltn& menu);
+  // Registers paramEditorEvent on the dialog for its four callbacks, with data as user data.
+  ParamEditor* addParamCallbacks(ParamEditor* editor, Object* data);
+  IconNode* rebuildIcon(IconNode* icon);
+
+ protected:
+  // Help stays up; any other end hides the dialog, keeps it idle for its class and hands the
+  // lists to the node.
+  int paramEditorEvent(Cback& cb);
+
+ private:
+  void keepIdle(ParamEditor* dialog, Class* iconClass);
+  DiagramHost& host() const;
+
+  int width_;
+  int height_;
+  int modified_;
+  DiagramHost* editor_;
+};
+
+// The text with surrounding white space removed; a non-empty one has prefix before every line
+// and a line end after the last.
+String indentText(String text, const String& prefix);
