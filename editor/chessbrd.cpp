@@ -71,7 +71,7 @@ std::vector<ChessBoard::CellPlace> ChessBoard::footprint(IconNode* icon, const c
 int ChessBoard::cellHolds(const Cell* cell, const Object* ob) {
   if (!cell || !cell->occupant) return 0;
   if (cell->occupant == ob) return 1;
-  if (!cell->occupant->isMemberOf(class_OrderedCltn)) return 0;
+  if (!cell->shared) return 0;
   return static_cast<const OrderedCltn*>(cell->occupant)->findSame(*ob) != nil;
 }
 
@@ -121,7 +121,7 @@ void ChessBoard::update(int x, int y, Object* ob, int toAdd) {
     }
     Column fresh{x, kFirstCellCapacity, {}};
     fresh.cells.reserve(kFirstCellCapacity);
-    fresh.cells.push_back(Cell{y, ob});
+    fresh.cells.push_back(Cell{y, ob, false});
     columns_.insert(column, std::move(fresh));
     return;
   }
@@ -135,7 +135,7 @@ void ChessBoard::update(int x, int y, Object* ob, int toAdd) {
       cells.reserve(static_cast<size_t>(column->cellCapacity));
       cell = cells.begin() + at;
     }
-    cells.insert(cell, Cell{y, ob});
+    cells.insert(cell, Cell{y, ob, false});
     return;
   }
   if (!cell->occupant) {
@@ -144,7 +144,7 @@ void ChessBoard::update(int x, int y, Object* ob, int toAdd) {
     return;
   }
   QOR_ASSERT(validObject(cell->occupant));
-  if (cell->occupant->isMemberOf(class_OrderedCltn)) {
+  if (cell->shared) {
     OrderedCltn* members = static_cast<OrderedCltn*>(cell->occupant);
     if (toAdd) {
       members->add(ob);
@@ -156,6 +156,7 @@ void ChessBoard::update(int x, int y, Object* ob, int toAdd) {
     if (members->size() == 0) {
       delete members;
       cell->occupant = nullptr;
+      cell->shared = false;
     }
     return;
   }
@@ -164,6 +165,7 @@ void ChessBoard::update(int x, int y, Object* ob, int toAdd) {
     members->add(cell->occupant);
     members->add(ob);
     cell->occupant = members;
+    cell->shared = true;
     return;
   }
   QOR_ASSERT(cell->occupant == ob);
@@ -176,10 +178,11 @@ Object* ChessBoard::objectAt(int x, int y) const {
 }
 
 IconNode* ChessBoard::iconAt(int x, int y) const {
-  Object* ob = objectAt(x, y);
-  if (!ob) return nullptr;
+  const Cell* cell = findCell(x, y);
+  if (!cell || !cell->occupant) return nullptr;
+  Object* ob = cell->occupant;
   QOR_ASSERT(validObject(ob));
-  if (!ob->isMemberOf(class_OrderedCltn)) return static_cast<IconNode*>(ob);
+  if (!cell->shared) return static_cast<IconNode*>(ob);
   const OrderedCltn& members = *static_cast<const OrderedCltn*>(ob);
   const int count = static_cast<int>(members.size());
   for (int i = count - 1; i >= 0; --i) {
@@ -203,18 +206,19 @@ IconNode* ChessBoard::iconAt(int x, int y) const {
 }
 
 int ChessBoard::countAt(int x, int y) const {
-  const Object* ob = objectAt(x, y);
-  if (!ob) return 0;
-  if (!ob->isMemberOf(class_OrderedCltn)) return 1;
-  return static_cast<int>(static_cast<const OrderedCltn*>(ob)->size());
+  const Cell* cell = findCell(x, y);
+  if (!cell || !cell->occupant) return 0;
+  if (!cell->shared) return 1;
+  return static_cast<int>(static_cast<const OrderedCltn*>(cell->occupant)->size());
 }
 
 void ChessBoard::collisionWith(IconNode* icon, Collection& out) const {
   out.empty();
   for (const CellPlace& c : footprint(icon, "collisionWith")) {
-    Object* ob = objectAt(c.x, c.y);
-    if (!ob) continue;
-    if (!ob->isMemberOf(class_OrderedCltn)) {
+    const Cell* cell = findCell(c.x, c.y);
+    if (!cell || !cell->occupant) continue;
+    Object* ob = cell->occupant;
+    if (!cell->shared) {
       if (out.findSame(*ob) == nil) out.add(ob);
       continue;
     }
@@ -242,6 +246,6 @@ int ChessBoard::cellCapacity(int x) const {
 void ChessBoard::clear() {
   for (Column& column : columns_)
     for (Cell& cell : column.cells)
-      if (cell.occupant && cell.occupant->isMemberOf(class_OrderedCltn)) delete cell.occupant;
+      if (cell.shared) delete cell.occupant;
   columns_.clear();
 }

@@ -67,9 +67,12 @@ class ChessBoard : public Object {
   struct CellPlace {
     int x, y;
   };
+  // The occupant is the board's own collection when several icons share the cell; the flag
+  // tells so without touching the occupant, which may be an icon already deleted.
   struct Cell {
     int y;
     Object* occupant;
+    bool shared;
   };
   struct Column {
     int x;

@@ -40,9 +40,17 @@ std::vector<std::string> textsOf(const OrderedCltn& list) {
   return out;
 }
 
-// A list whose elements go with it.
+// A list whose elements go with it, and the texts of its menu entries with them.
 struct Owned : OrderedCltn {
-  ~Owned() override { deleteContents(); }
+  ~Owned() override {
+    for (unsigned i = 0; i < size(); ++i)
+      if (atIndex(static_cast<int>(i))->isMemberOf(class_ArrayOb)) {
+        ArrayOb& entry = *static_cast<ArrayOb*>(atIndex(static_cast<int>(i)));
+        for (unsigned k = 0; k < entry.size(); ++k)
+          if (entry[k] != nil) delete entry[k];
+      }
+    deleteContents();
+  }
 };
 
 std::unique_ptr<IconNode> namedNode(const char* name, double width = 1, double height = 1) {
