@@ -18,6 +18,8 @@ namespace {
 
 const double kLineSpacing = 1.05;
 const double kCharacterWidth = 0.4;
+const double kArrowHalfWidth = 0.2;
+const double kArrowLength = 0.4;
 
 void addTextLine(CompositeIcon* group, const String& text, double y) {
   group->add(new DrawImageString(String(" ") + text + " ", 0, y, (text.length() + 2) * kCharacterWidth));
@@ -76,6 +78,8 @@ void ClassArc::resetCopy() {
   for (int i = 0; i < static_cast<int>(strings_.size()); ++i)
     strings_[i] = new String(*static_cast<String*>(strings_.atIndex(i)));
 }
+
+void ClassArc::buildGraphic() { IconArc::buildGraphic(kArrowHalfWidth, kArrowLength); }
 
 String& ClassArc::linkTitle(String& out) {
   out = "";

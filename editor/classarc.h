@@ -18,6 +18,8 @@ class ClassArc : public IconArc {
   ClassArc(int* fd, ClassArc& where);
   ~ClassArc() override;
 
+  // With a larger arrow head than a plain link's.
+  void buildGraphic() override;
   // Labels: one heading naming the link kind; values: the link's own Strings, in order.
   void getParameters(OrderedCltn& labels, OrderedCltn& values) override;
   // Takes every value back, stripped of surrounding white space; empty ones are deleted. The

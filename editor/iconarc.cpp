@@ -141,7 +141,9 @@ void IconArc::buildGeoIcon() {
   geoIcon()->add(new Point(truncated(static_cast<float>(q.x())), truncated(static_cast<float>(q.y()))));
 }
 
-void IconArc::buildGraphic() {
+void IconArc::buildGraphic() { buildGraphic(kArrowHalfWidth, kArrowLength); }
+
+void IconArc::buildGraphic(double arrowHalfWidth, double arrowLength) {
   QOR_ASSERT_TEXT(points_->size() > 1, "points->size() > 1");
   FloatPoint q = *firstPoint();
   FloatPoint d = q;
@@ -153,7 +155,7 @@ void IconArc::buildGraphic() {
     }
     q = p;
   }
-  if ((d.x() != 0 || d.y() != 0) && kArrowHalfWidth != 0) {
+  if ((d.x() != 0 || d.y() != 0) && arrowHalfWidth != 0) {
     const FloatPoint& e = *lastPoint();
     FloatPoint u;
     if (d.x() == 0) {
@@ -165,9 +167,9 @@ void IconArc::buildGraphic() {
       u = FloatPoint(ux, m * ux);
     }
     const FloatPoint normal(u.y(), -u.x());
-    const FloatPoint back = u * -kArrowLength;
-    const FloatPoint barb1 = normal * kArrowHalfWidth + back;
-    const FloatPoint barb2 = normal * -kArrowHalfWidth + back;
+    const FloatPoint back = u * -arrowLength;
+    const FloatPoint barb1 = normal * arrowHalfWidth + back;
+    const FloatPoint barb2 = normal * -arrowHalfWidth + back;
     compositeIcon()->add(new DrawLine(e.x(), e.y(), barb1.x(), barb1.y()));
     compositeIcon()->add(new DrawLine(e.x(), e.y(), barb2.x(), barb2.y()));
   }

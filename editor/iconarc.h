@@ -51,6 +51,10 @@ class IconArc : public IconNode {
   // Replaces the node's link fields by the link's own.
   void adjustMetaData();
 
+ protected:
+  // The polyline with an arrow head of that half-width and length at its last point.
+  void buildGraphic(double arrowHalfWidth, double arrowLength);
+
  private:
   void deletePoints();
   static OrderedCltn* readOwnedPoints(std::istream& in);

@@ -13,6 +13,7 @@
 #include "editor_support.h"
 #include "fake_host.h"
 #include "kelvarin/compicon.h"
+#include "kelvarin/drawline.h"
 #include "kelvarin/drawstr.h"
 #include "kelvarin/paramdia.h"
 #include "kelvarin/text.h"
@@ -158,4 +159,35 @@ TEST_F(GenericLinks, TheTextsSurviveTheTextFormButNotTheBinaryOne) {
   ASSERT_NE(std::string::npos, strings) << shared;
   std::istringstream badIn(shared.substr(0, strings) + "@0 }");
   EXPECT_TRUE(raisedBy([&] { delete readText(badIn, "ClassArc"); }).thrown);
+}
+
+TEST(LabelledLinkDrawing, HasALargerArrowHeadThanAPlainLink) {
+  struct Case {
+    IconArc* link;
+    double halfWidth, length;
+  };
+  ClassArc labelled;
+  IconArc plain;
+  for (const Case& c : {Case{&labelled, 0.2, 0.4}, Case{&plain, 0.15, 0.3}}) {
+    OrderedCltn points;
+    points.add(new FloatPoint(1, 1));
+    points.add(new FloatPoint(5, 1));
+    c.link->setPoints(points);
+    c.link->buildGraphic();
+    std::vector<std::string> barbs;
+    const OrderedCltn& members = c.link->compositeIcon()->icons();
+    for (unsigned i = 0; i < members.size(); ++i) {
+      Object* m = members.atIndex(static_cast<int>(i));
+      if (!m->isMemberOf(class_DrawLine) || static_cast<DrawLine*>(m)->x() != 5) continue;
+      const DrawLine& l = *static_cast<DrawLine*>(m);
+      char text[48];
+      std::snprintf(text, sizeof text, "%+.2f,%+.2f", l.dx(), l.dy());
+      barbs.push_back(text);
+    }
+    char expected[2][48];
+    std::snprintf(expected[0], sizeof expected[0], "%+.2f,%+.2f", -c.length, -c.halfWidth);
+    std::snprintf(expected[1], sizeof expected[1], "%+.2f,%+.2f", -c.length, c.halfWidth);
+    EXPECT_EQ((std::vector<std::string>{expected[0], expected[1]}), barbs) << c.link->className();
+    c.link->clearIcon();
+  }
 }

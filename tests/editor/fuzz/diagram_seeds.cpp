@@ -1,12 +1,15 @@
-// Seeds of the diagram reader fuzz target: nodes, links and metadata in both stored forms, a small
-// diagram whose links restore their ends, and crafted records of older and hostile layouts.
+// Seeds of the diagram reader fuzz target: nodes, links, labelled links, rules objects and metadata
+// in both stored forms, a small diagram whose links restore their ends, and crafted records of
+// older and hostile layouts.
 #include "tests/editor/fuzz/diagram_seeds.h"
 
 #include <sstream>
 #include <string>
 
+#include "editor/classarc.h"
 #include "editor/iconarc.h"
 #include "editor/iconmdat.h"
+#include "editor/semantic.h"
 #include "kelvarin/compicon.h"
 #include "kelvarin/drawstr.h"
 #include "zun/iterator.h"
@@ -18,7 +21,7 @@ namespace {
 constexpr char kTextForm = '0';
 
 void addLiveObjects(std::vector<FuzzSeed>& seeds) {
-  for (const char* name : {"IconNode", "IconArc", "IconMetaData"}) {
+  for (const char* name : {"IconNode", "IconArc", "ClassArc", "Semantic", "IconMetaData"}) {
     Object* ob = findClass(name)->create();
     addBothForms(seeds, std::string("default-") + name, *ob);
     delete ob;
@@ -46,6 +49,17 @@ void addLiveObjects(std::vector<FuzzSeed>& seeds) {
   diagram.add(link);
   diagram.add(to);
   addBothForms(seeds, "diagram", diagram);
+  ClassArc labelled;
+  labelled.addLabel(String("generic"));
+  labelled.addLabel(String("a label line"));
+  OrderedCltn labelledPoints;
+  labelledPoints.add(new FloatPoint(0.5, 0.5));
+  labelledPoints.add(new FloatPoint(6.5, 2.5));
+  labelled.setPoints(labelledPoints);
+  addBothForms(seeds, "labelled-link", labelled);
+  Semantic rules;
+  rules.setDiagramWidth(120);
+  addBothForms(seeds, "rules-wide", rules);
   from->removeAllLinks();
   to->removeAllLinks();
   IconNode::deleteMembers(from->commentIcon());
@@ -77,6 +91,22 @@ void addCraftedRecords(std::vector<FuzzSeed>& seeds) {
       {"crafted-node-holding-itself", "<IconNode>" + name + "<ArrayOb>2@1 @0 }<ArrayOb>2@0 @0 }@0  1 1 0.1 0 0 " + rest},
       {"refused-link-points-twice", "<IconArc>" + name + arrays + "@0  1 1 0.1 0 0 " + rest.substr(0, rest.size() - 1) +
                                         "<OrderedCltn>16 2 <FloatPoint>1 2 }@9 }}"},
+      {"crafted-labelled-link", "<ClassArc>" + name + arrays + "@0  1 1 0.1 0 0 " + rest.substr(0, rest.size() - 1) +
+                                    "<OrderedCltn>16 2 <FloatPoint>1 2 }<FloatPoint>3 4 }}" +
+                                    "<OrderedCltn>16 2 <String>2 3 \"ab\"}<String>0 1 \"\"}}}"},
+      {"refused-labelled-link-text-not-a-string",
+       "<ClassArc>" + name + arrays + "@0  1 1 0.1 0 0 " + rest.substr(0, rest.size() - 1) +
+           "<OrderedCltn>16 2 <FloatPoint>1 2 }<FloatPoint>3 4 }}<OrderedCltn>16 1 <FloatPoint>5 6 }}}"},
+      {"refused-labelled-link-text-shared",
+       "<ClassArc>" + name + arrays + "@0  1 1 0.1 0 0 " + rest.substr(0, rest.size() - 1) +
+           "<OrderedCltn>16 2 <FloatPoint>1 2 }<FloatPoint>3 4 }}<OrderedCltn>16 2 <String>1 2 \"x\"}@2 }}"},
+      {"refused-labelled-link-without-texts",
+       "<ClassArc>" + name + arrays + "@0  1 1 0.1 0 0 " + rest.substr(0, rest.size() - 1) +
+           "<OrderedCltn>16 2 <FloatPoint>1 2 }<FloatPoint>3 4 }}@0 }"},
+      {"crafted-rules-large", "<Semantic> 5000  4000 }"},
+      {"refused-rules-zero-width", "<Semantic> 0  30 }"},
+      {"refused-rules-huge-height", "<Semantic> 30  99999999999 }"},
+      {"refused-rules-one-size", "<Semantic> 30 }"},
       {"refused-link-without-points", "<IconArc>" + name + arrays + "@0  1 1 0.1 0 0 " +
                                           rest.substr(0, rest.size() - 1) + "@0 }"},
   };
