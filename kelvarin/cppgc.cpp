@@ -334,6 +334,7 @@ void CppGC::markHeldSlots(std::vector<int>& inUse) {
 CppGC* CppGC::defaultContext() { return defaultCppGC; }
 
 int CppGC::registeredCount() { return static_cast<int>(sharedContexts->size()); }
+int CppGC::droppedCount() { return static_cast<int>(droppedContexts->size()); }
 
 // ---- contexts ----
 

@@ -134,6 +134,8 @@ class CppGC : public Object {
 
   static CppGC* defaultContext();
   static int registeredCount();
+  // Contexts taken out of the set that live on for the holders that may still point at them.
+  static int droppedCount();
 
   int isEqual(const Object& ob) const override;
   unsigned hashValue() const override;

@@ -18,11 +18,13 @@
 
 namespace {
 
-// The Symbols interned, the room of their table and the contexts shared so far: a failed read may
-// keep those it made, and the table keeps the room it grew to.
+// The Symbols interned, the room of their table and the contexts made so far: a failed read may
+// keep those it made (a node gives its label its colour, which makes a context and may drop
+// another, which lives on), and the table keeps the room it grew to.
 unsigned lastingEntries() {
   const Set* table = restoreSymbolTable();
-  return (table ? table->size() + table->capacity() : 0) + static_cast<unsigned>(CppGC::registeredCount());
+  return (table ? table->size() + table->capacity() : 0) +
+         static_cast<unsigned>(CppGC::registeredCount() + CppGC::droppedCount());
 }
 
 // Off while the first reads make the library's lasting blocks.
