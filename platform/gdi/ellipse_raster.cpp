@@ -179,20 +179,22 @@ void forEachRingPixel(const Geometry& g, const RECT& window, F&& f) {
   }
 }
 
-void labelThinOutline(const Geometry& g, const Sector& sector, ShapeMask& mask) {
-  forEachRingPixel(g, mask.box(), [&](int x, int y) {
-    if (sector.has(x, y)) mask.setPen(x, y);
-  });
-}
-
-// A wide pen: the ring between two ellipses a pen width apart, centred on the curve.
-void labelThickRing(const Geometry& g, int width, const Sector& sector, ShapeMask& mask) {
-  const double outer = (width - 1) / 2.0, inner = (width + 1) / 2.0;
-  const RECT& box = mask.box();
-  for (int y = box.top; y < box.bottom; ++y) {
+// Calls f(x, y) for the outline's pixels within `window` (radii aside), row by row and left to
+// right, each once. A wide pen's outline is the ring between two ellipses a pen width apart,
+// centred on the curve.
+template <class F>
+void forEachCurvePixel(const Geometry& g, int penWidth, const Sector& sector, const RECT& window, F&& f) {
+  if (penWidth <= 1) {
+    forEachRingPixel(g, window, [&](int x, int y) {
+      if (sector.has(x, y)) f(x, y);
+    });
+    return;
+  }
+  const double outer = (penWidth - 1) / 2.0, inner = (penWidth + 1) / 2.0;
+  for (int y = window.top; y < window.bottom; ++y) {
     const Row out = g.row(y, g.a + outer, g.b + outer), in = g.row(y, g.a - inner, g.b - inner);
-    for (int x = std::max<int>(out.first, box.left); x <= std::min<int>(out.last, box.right - 1); ++x)
-      if (!in.has(x) && sector.has(x, y)) mask.setPen(x, y);
+    for (int x = std::max<int>(out.first, window.left); x <= std::min<int>(out.last, window.right - 1); ++x)
+      if (!in.has(x) && sector.has(x, y)) f(x, y);
   }
 }
 }  // namespace
@@ -207,8 +209,7 @@ void labelEllipse(const EllipseShape& s, bool outline, bool inside, ShapeMask& m
   const Geometry g = geometryOf(s.box);
   const Sector sector = sectorOf(s, g);
   if (outline) {
-    if (s.penWidth > 1) labelThickRing(g, s.penWidth, sector, mask);
-    else labelThinOutline(g, sector, mask);
+    forEachCurvePixel(g, s.penWidth, sector, mask.box(), [&](int x, int y) { mask.setPen(x, y); });
     if (s.pie && !sector.whole) labelRadii(s, g, mask);
   }
   if (!inside) return;
@@ -218,6 +219,19 @@ void labelEllipse(const EllipseShape& s, bool outline, bool inside, ShapeMask& m
     for (int x = std::max<int>(r.first, box.left); x <= std::min<int>(r.last, box.right - 1); ++x)
       if (mask.at(x, y) == ShapeMask::kNone && sector.has(x, y)) mask.fillBrush(y, x, x + 1);
   }
+}
+
+void curveSpans(const EllipseShape& s, const RECT& clip, std::vector<Span>& spans) {
+  spans.clear();
+  if (s.box.right <= s.box.left || s.box.bottom <= s.box.top) return;
+  const RECT extent = extentOf(s);
+  const RECT window{std::max(extent.left, clip.left), std::max(extent.top, clip.top),
+                    std::min(extent.right, clip.right), std::min(extent.bottom, clip.bottom)};
+  const Geometry g = geometryOf(s.box);
+  forEachCurvePixel(g, s.penWidth, sectorOf(s, g), window, [&](int x, int y) {
+    if (!spans.empty() && spans.back().y == y && spans.back().x1 == x) ++spans.back().x1;
+    else spans.push_back(Span{y, x, x + 1});
+  });
 }
 
 std::vector<POINT> outlinePath(const EllipseShape& s, const RECT& clip) {

@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "platform/gdi/thick_stroke.h"
 #include "platform/win32/types.h"
 
 namespace platform {
@@ -26,6 +27,9 @@ struct EllipseShape {
 RECT extentOf(const EllipseShape& shape);
 // Labels the outline as pen (when `outline`) and the inside as brush (when `inside`).
 void labelEllipse(const EllipseShape& shape, bool outline, bool inside, ShapeMask& mask);
+// The pixels of the curve alone (no radii) within `clip`, as runs along rows, top to bottom and
+// left to right, none overlapping another: an arc needs no shape mask.
+void curveSpans(const EllipseShape& shape, const RECT& clip, std::vector<Span>& spans);
 // The one-pixel outline's pixels in drawing order, each once, for the pattern of a styled pen:
 // the curve from the start radial (from the east for a whole ellipse) in the arc's direction,
 // then for a pie the radius in to the centre and the one out to the start. Unclipped, unless the

@@ -73,12 +73,17 @@ void stroke(const DeviceContext& dc, const std::vector<POINT>& path, bool closed
 void fillAndStroke(const DeviceContext& dc, const std::vector<POINT>& path) {
   const Ink pen = dc.penInk();
   const bool solidPen = pen.visible && !dashesOf(dc.penStyle());
-  ShapeMask mask;
-  if (!startMask(dc, boundsOf(path.data(), int(path.size()), dc.penWidth()), mask)) return;
-  if (dc.penWidth() > 1) labelThickOutline(path.data(), int(path.size()), true, dc.penWidth(), mask);
-  else if (pen.visible) labelOutline(path.data(), int(path.size()), true, mask);
-  labelInside(path.data(), int(path.size()), dc.polyFillMode, mask);
-  dc.painter().paint(mask, solidPen ? pen : Ink::none(), dc.brushInk());
+  Painter painter = dc.painter();
+  const int count = int(path.size());
+  // Reused from shape to shape: a repaint fills thousands of small polygons.
+  static thread_local std::vector<Span> outline, inside;
+  // The brush keeps off the outline even where the pen leaves it alone (a styled pen's gaps).
+  outline.clear();
+  if (dc.penWidth() > 1) thickStrokeSpans(path.data(), count, true, dc.penWidth(), painter.clip(), outline);
+  else if (pen.visible) outlineSpans(path.data(), count, true, painter.clip(), outline);
+  insideSpans(path.data(), count, dc.polyFillMode, painter.clip(), outline, inside);
+  if (solidPen) painter.fillSpans(outline, pen);
+  painter.fillSpans(inside, dc.brushInk());
   if (pen.visible && !solidPen) stroke(dc, path, true);
 }
 
@@ -93,11 +98,20 @@ BOOL drawEllipse(HDC handle, const EllipseShape& base, bool outline, bool inside
   shape.penWidth = dc->penWidth();
   shape.clockwise = dc->arcDirection == AD_CLOCKWISE;
   const Ink pen = dc->penInk();
+  const DashPattern* dashes = dashesOf(dc->penStyle());
+  if (!inside && !shape.pie && (!dashes || shape.penWidth > 1)) {
+    // A bare curve touches each pixel once by itself: its runs go straight to the surface.
+    static thread_local std::vector<Span> curve;
+    if (!outline || !pen.visible) return TRUE;
+    Painter painter = dc->painter();
+    curveSpans(shape, painter.clip(), curve);
+    painter.fillSpans(curve, pen);
+    return TRUE;
+  }
   ShapeMask mask;
   if (!startMask(*dc, extentOf(shape), mask)) return TRUE;
   labelEllipse(shape, outline && pen.visible, inside, mask);
   // A styled pen counts its pattern along the curve, as along a line.
-  const DashPattern* dashes = dashesOf(dc->penStyle());
   if (outline && pen.visible && dashes && shape.penWidth == 1) {
     const std::vector<POINT> path = outlinePath(shape, mask.box());
     for (size_t i = 0; i < path.size(); ++i)

@@ -92,6 +92,10 @@ void thickStrokeSpans(const POINT* points, int count, bool closed, int width, co
     ThickSegment(points[i], points[(i + 1) % count], width).forEachRun(clip, [&](int y, int x0, int x1) {
       spans.push_back(Span{y, x0, x1});
     });
+  mergeSpans(spans);
+}
+
+void mergeSpans(std::vector<Span>& spans) {
   std::sort(spans.begin(), spans.end(), [](const Span& l, const Span& r) {
     return l.y != r.y ? l.y < r.y : l.x0 < r.x0;
   });

@@ -77,5 +77,7 @@ void thickStrokeSpans(const POINT* points, int count, bool closed, int width, co
                       std::vector<Span>& spans);
 // Labels the pixels of that stroke as pen.
 void labelThickOutline(const POINT* points, int count, bool closed, int width, ShapeMask& mask);
+// Sorts runs by row and then by column and joins those that overlap or touch.
+void mergeSpans(std::vector<Span>& spans);
 
 }  // namespace platform
