@@ -9,6 +9,7 @@
 #include <gdfontt.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <ostream>
 
@@ -32,6 +33,12 @@ gdFontPtr fontForWidth(int charWidth) {
   for (gdFontPtr font : fonts)
     if (font->w <= charWidth) return font;
   return gdFontGetTiny();
+}
+
+// Device coordinates stay far inside an int, so that gd's own arithmetic on them cannot overflow.
+int offPictureSafe(int64_t coordinate) {
+  constexpr int64_t kFar = int64_t(1) << 29;
+  return static_cast<int>(std::max(-kFar, std::min(kFar, coordinate)));
 }
 
 unsigned char* bytesOf(const std::string& text) {
@@ -221,8 +228,10 @@ void GifDrawer::drawString(CppGC** gc, const String& text, const String&, double
   const int charHeight = std::abs(worldToImage_.absDY(height));
   // The box's top-left corner is the reference point the alignment places the text on.
   const int horizontal = (alignment >> 4) & 0xF;
-  if (horizontal == 1) left -= charWidth * n / 2;
-  if (horizontal == 2) left -= charWidth * n;
+  // The text's width may exceed an int for a huge box from a file: it is placed far off the picture.
+  const int64_t textWidth = int64_t(charWidth) * n;
+  if (horizontal == 1) left = offPictureSafe(left - textWidth / 2);
+  if (horizontal == 2) left = offPictureSafe(left - textWidth);
   const int vertical = alignment & 0xF;
   if (vertical == 1) top -= charHeight / 2;
   if (vertical == 2) top -= charHeight;
@@ -241,7 +250,8 @@ void GifDrawer::drawString(CppGC** gc, const String& text, const String&, double
   gdImageString(image_.get(), font, left, top, bytesOf(bytes), colour);
 }
 
-// Drawn in the widest font in an image of its own, then scaled onto the picture.
+// Drawn in the widest font in an image of its own, then scaled onto the picture pixel by pixel,
+// only where it lands on the picture: a text from a file may be far larger than any picture.
 void GifDrawer::drawEnlargedText(CppGC* gc, const std::string& text, int x, int y, int charWidth, int charHeight,
                                  int image, int colour) {
   const gdFontPtr font = gdFontGetGiant();
@@ -251,16 +261,24 @@ void GifDrawer::drawEnlargedText(CppGC* gc, const std::string& text, int x, int 
   std::unique_ptr<gdImageStruct, ImageRelease> enlarged(gdImageCreate(w, h));
   if (!enlarged) return;
   copyColors(enlarged.get(), {0, colour, background});
-  if (image)
-    gdImageFilledRectangle(enlarged.get(), 0, 0, w - 1, h - 1, 2);
-  else
-    gdImageColorTransparent(enlarged.get(), 0);
+  gdImageFilledRectangle(enlarged.get(), 0, 0, w - 1, h - 1, image ? 2 : 0);
   gdImageString(enlarged.get(), font, 1, 1, bytesOf(text), 1);
   if (charHeight == 0) {
-    charHeight = charWidth * font->h / font->w;
-    y -= charHeight;
+    charHeight = offPictureSafe(int64_t(charWidth) * font->h / font->w);
+    y = offPictureSafe(int64_t(y) - charHeight);
   }
-  gdImageCopyResized(image_.get(), enlarged.get(), x - 1, y - 1, 0, 0, charWidth * n + 2, charHeight + 2, w, h);
+  // Index 0 is left out (transparent); 1 and 2 are the main palette's text and background.
+  const int mainIndex[3] = {0, colour, background};
+  const int64_t left = int64_t(x) - 1, top = int64_t(y) - 1;
+  const int64_t width = int64_t(charWidth) * n + 2, height = int64_t(charHeight) + 2;
+  const int64_t fromX = std::max<int64_t>(left, 0), toX = std::min<int64_t>(left + width, gdImageSX(image_.get()));
+  const int64_t fromY = std::max<int64_t>(top, 0), toY = std::min<int64_t>(top + height, gdImageSY(image_.get()));
+  for (int64_t py = fromY; py < toY; ++py)
+    for (int64_t px = fromX; px < toX; ++px) {
+      const int source = gdImageGetPixel(enlarged.get(), static_cast<int>((px - left) * w / width),
+                                         static_cast<int>((py - top) * h / height));
+      if (source != 0) gdImageSetPixel(image_.get(), static_cast<int>(px), static_cast<int>(py), mainIndex[source]);
+    }
 }
 
 void GifDrawer::erase(CppGC**, class DrawIcon*) { illegalMethod("erase"); }

@@ -302,3 +302,28 @@ TEST(GifDrawer, IsMadeForOneDrawingAndNeverErases) {
 
 }  // namespace
 }  // namespace kt
+
+namespace kt {
+namespace {
+
+// Coordinates from a stored drawing can be huge: such objects draw clipped to the picture, and a
+// character wider than the whole picture costs no more than the picture's pixels.
+TEST(GifDrawer, ObjectsFarLargerThanThePictureDrawClipped) {
+  Canvas canvas(30, 20);
+  CppGC* gc = context("red")->setBackground(Symbol("blue"));
+  canvas.drawer.drawString(&gc, "WW", "", -1e9, -1e9, 4e9, 4e9, 1, 0x11);
+  canvas.drawer.drawString(&gc, "W", "", 1e12, 5, 1e12, 0, 0, 0x21);
+  canvas.drawer.drawArc(&gc, -1e9, -1e9, 2e9, 2e9, 0, 90 * 64, 1);
+  OrderedCltn steps(2);
+  FloatPoint far(3e9, 1e9), back(-6e9, 0);
+  steps.add(&far);
+  steps.add(&back);
+  canvas.drawer.drawLine(&gc, 0, 0, steps, 2);
+  canvas.drawer.drawLine(&gc, -1e15, 10, 2e15, 0);
+  const Picture picture = canvas.picture();
+  EXPECT_EQ(picture.width, 30);
+  EXPECT_EQ(picture.at(15, 10), kRed) << "the line across the picture";
+}
+
+}  // namespace
+}  // namespace kt
