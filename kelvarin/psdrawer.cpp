@@ -89,10 +89,13 @@ PostscriptDrawer::PostscriptDrawer(const String& title, OrderedCltn& icons, doub
 PostscriptDrawer::~PostscriptDrawer() = default;
 
 String PostscriptDrawer::postscript() const {
-  std::ostringstream out;
-  writePostscript(out);
+  std::string text;
+  text.reserve(prologue_.size() + body_.size() + sizeof kTrailer);
+  text += prologue_;
+  text += body_;
+  text += kTrailer;
   // Never a NUL inside: strings are escaped.
-  return String(out.str().c_str());
+  return String(text.c_str());
 }
 
 void PostscriptDrawer::writePostscript(std::ostream& out) const {
