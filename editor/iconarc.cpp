@@ -48,9 +48,10 @@ IconArc::IconArc(std::istream& in, IconArc& where) : IconNode(in, where), points
 // The stored points come from outside: a collection read right here holding points read inside
 // it, each listed once, with coordinates no diagram exceeds. The link owns them, and no later
 // record may refer to them.
-OrderedCltn* IconArc::readOwnedPoints(std::istream& in) {
+template <typename Source>
+OrderedCltn* IconArc::readOwnedPoints(Source& source) {
   ReadTables* tables = ReadTables::current();
-  Object* read = readOwnedRecord(in, "link points the link does not own");
+  Object* read = readOwnedRecord(source, "link points the link does not own");
   if (read == nil) ExceptionAction(RDFAIL, ERROR_SEVERITY, "a link without its points");
   std::unique_ptr<Object> held(read);
   const OrderedCltn& points = *QOR_CAST(OrderedCltn, read);
@@ -72,7 +73,7 @@ OrderedCltn* IconArc::readOwnedPoints(std::istream& in) {
   return static_cast<OrderedCltn*>(held.release());
 }
 
-IconArc::IconArc(int* fd, IconArc& where) : IconNode(fd, where), points_(new OrderedCltn(16)) { adjustMetaData(); }
+IconArc::IconArc(int* fd, IconArc& where) : IconNode(fd, where), points_(readOwnedPoints(fd)) { adjustMetaData(); }
 
 IconArc::~IconArc() {
   if (points_) {
@@ -88,7 +89,10 @@ void IconArc::storer(std::ostream& out) const {
   points_->storeText(out);
 }
 
-void IconArc::storer(int* fd) const { IconNode::storer(fd); }
+void IconArc::storer(int* fd) const {
+  IconNode::storer(fd);
+  points_->storeBinary(fd);
+}
 
 void IconArc::resetCopy() {
   IconNode::resetCopy();

@@ -14,7 +14,6 @@ class IconArc : public IconNode {
  public:
   IconArc();
   IconArc(std::istream& in, IconArc& where);
-  // Only the node part.
   IconArc(int* fd, IconArc& where);
   // Deletes the points with their collection.
   ~IconArc() override;
@@ -57,7 +56,8 @@ class IconArc : public IconNode {
 
  private:
   void deletePoints();
-  static OrderedCltn* readOwnedPoints(std::istream& in);
+  template <typename Source>
+  static OrderedCltn* readOwnedPoints(Source& source);
 
   OrderedCltn* points_;
   String toCommentText_;

@@ -16,6 +16,7 @@
 #include "zun/graphtables.h"
 #include "zun/nil.h"
 #include "zun/point.h"
+#include "zun/storebin.h"
 #include "zun/storetext.h"
 
 QOR_DEFINE_CLASS(IconNode, LookupKey, 2, QOR_READERS(IconNode), nullptr)
@@ -55,20 +56,48 @@ int readInteger(std::istream& in) {
   return v;
 }
 
+// The binary form keeps numbers in 4 bytes, as the class library's fields are.
+double readNumber(int*& fd, double limit, const char* what) {
+  float v = 0;
+  readBin(fd, v);
+  if (!std::isfinite(v) || std::fabs(v) > limit) ExceptionAction(RDFAIL, ERROR_SEVERITY, what);
+  return v;
+}
+
+int readInteger(int*& fd) {
+  int v = 0;
+  readBin(fd, v);
+  return v;
+}
+
+void readInto(std::istream& in, String& into) { readText(in, into); }
+void readInto(int*& fd, String& into) { readBinary(fd, into); }
+
 }  // namespace
 
 // Reads one record that the reader owns from then on: nil, or an object this read builds right
 // here. A back reference would give the object a second owner, so it is refused, and no later
 // record may refer to an object once it is taken.
-Object* readOwnedRecord(std::istream& in, const char* what) {
+namespace {
+template <typename Read>
+Object* readOwned(Read read, const char* what) {
   ReadTables* tables = ReadTables::current();
   const size_t entry = tables->objects.size();
-  Object* ob = readText(in, "");
+  Object* ob = read();
   if (ob == nil) return ob;
   if (entry >= tables->objects.size() || tables->objects[entry] != ob || tables->origins[entry] != ReadTables::kBuilt)
     ExceptionAction(RDFAIL, ERROR_SEVERITY, what);
   tables->origins[entry] = ReadTables::kAdopted;
   return ob;
+}
+}  // namespace
+
+Object* readOwnedRecord(std::istream& in, const char* what) {
+  return readOwned([&] { return readText(in, ""); }, what);
+}
+
+Object* readOwnedRecord(int* fd, const char* what) {
+  return readOwned([&] { return readBinary(fd, ""); }, what);
 }
 
 // Deletes an object taken with readOwnedRecord whose contents the reader copied: the read's table
@@ -199,14 +228,40 @@ IconNode::IconNode(std::istream& in, IconNode& where)
       canScale_(0),
       canScaleFont_(0),
       metaDataCltn_(16) {
+  readStored(in);
+}
+
+IconNode::IconNode(int* fd, IconNode& where)
+    : LookupKey(fd, where),
+      compositeIcon_(nullptr),
+      geoIcon_(nullptr),
+      label_(nullptr),
+      commentIcon_(nullptr),
+      fromIcons_(nullptr),
+      toIcons_(nullptr),
+      canDelete_(0),
+      canMove_(0),
+      width_(0),
+      fontSize_(0),
+      height_(0),
+      canScale_(0),
+      canScaleFont_(0),
+      metaDataCltn_(16) {
+  readStored(fd);
+}
+
+// Both forms hold the same items; only the text form has older layouts, which the nil records
+// in place of the sizes and of the comment group's position tell apart.
+template <typename Source>
+void IconNode::readStored(Source& source) {
   adoptName();
   std::unique_ptr<ArrayOb> from, to;
   std::unique_ptr<DrawString> label;
   std::unique_ptr<CompositeIcon> group, comments;
   bool groupHadMembers = false;
   try {
-    OwnedRecord readFrom(readOwnedRecord(in, "a link array the node does not own"));
-    OwnedRecord readTo(readOwnedRecord(in, "a link array the node does not own"));
+    OwnedRecord readFrom(readOwnedRecord(source, "a link array the node does not own"));
+    OwnedRecord readTo(readOwnedRecord(source, "a link array the node does not own"));
     if (readFrom.get() == nil) {
       QOR_ASSERT_TEXT(readTo.get() == nil, "to_icons == nil");
       from.reset(new ArrayOb(1));
@@ -221,45 +276,45 @@ IconNode::IconNode(std::istream& in, IconNode& where)
       cutBack(*from);
       cutBack(*to);
     }
-    OwnedRecord labelRecord(readOwnedRecord(in, "a label the node does not own"));
+    OwnedRecord labelRecord(readOwnedRecord(source, "a label the node does not own"));
     if (labelRecord->isMemberOf(class_DrawString)) {
       label.reset(static_cast<DrawString*>(labelRecord.release()));
     } else {
       if (labelRecord.get() == nil) {
-        width_ = static_cast<float>(readNumber(in, kSizeLimit, "a node size out of range"));
-        height_ = static_cast<float>(readNumber(in, kSizeLimit, "a node size out of range"));
-        fontSize_ = static_cast<float>(readNumber(in, kSizeLimit, "a font size out of range"));
-        canScale_ = readInteger(in);
-        canScaleFont_ = readInteger(in);
-        labelRecord.reset(readOwnedRecord(in, "a label text the node does not own"));
+        width_ = static_cast<float>(readNumber(source, kSizeLimit, "a node size out of range"));
+        height_ = static_cast<float>(readNumber(source, kSizeLimit, "a node size out of range"));
+        fontSize_ = static_cast<float>(readNumber(source, kSizeLimit, "a font size out of range"));
+        canScale_ = readInteger(source);
+        canScaleFont_ = readInteger(source);
+        labelRecord.reset(readOwnedRecord(source, "a label text the node does not own"));
       }
       // The text read is only copied into the label.
       const String& labelText = *QOR_CAST(String, labelRecord.get());
-      const double x = readNumber(in, kCoordinateLimit, "a label position out of range");
-      const double baseline = readNumber(in, kCoordinateLimit, "a label position out of range");
-      const double width = readNumber(in, kCoordinateLimit, "a label width out of range");
+      const double x = readNumber(source, kCoordinateLimit, "a label position out of range");
+      const double baseline = readNumber(source, kCoordinateLimit, "a label position out of range");
+      const double width = readNumber(source, kCoordinateLimit, "a label width out of range");
       label.reset(new DrawString(labelText, x, baseline, 0));
       label->setWidth(width);
       dropOwnedRecord(labelRecord.release());
     }
     group.reset(new CompositeIcon(0, 0));
-    group->setX(readNumber(in, kCoordinateLimit, "a node cell out of range"));
-    group->setY(readNumber(in, kCoordinateLimit, "a node cell out of range"));
-    readText(in, comment_);
-    readText(in, auxText_);
-    OwnedRecord commentRecord(readOwnedRecord(in, "a comment group the node does not own"));
+    group->setX(readNumber(source, kCoordinateLimit, "a node cell out of range"));
+    group->setY(readNumber(source, kCoordinateLimit, "a node cell out of range"));
+    readInto(source, comment_);
+    readInto(source, auxText_);
+    OwnedRecord commentRecord(readOwnedRecord(source, "a comment group the node does not own"));
     if (commentRecord.get() != nil) {
       QOR_CAST(CompositeIcon, commentRecord.get());
       comments.reset(static_cast<CompositeIcon*>(commentRecord.release()));
     } else {
-      const double x = readNumber(in, kCoordinateLimit, "a comment position out of range");
-      const double y = readNumber(in, kCoordinateLimit, "a comment position out of range");
-      groupHadMembers = readInteger(in) == 0;
+      const double x = readNumber(source, kCoordinateLimit, "a comment position out of range");
+      const double y = readNumber(source, kCoordinateLimit, "a comment position out of range");
+      groupHadMembers = readInteger(source) == 0;
       comments.reset(new CompositeIcon(x, y));
     }
     label->foreground(String(kStringColour));
-    canDelete_ = readInteger(in);
-    canMove_ = readInteger(in);
+    canDelete_ = readInteger(source);
+    canMove_ = readInteger(source);
   } catch (...) {
     delete static_cast<Object*>(key(nil));
     throw;
@@ -280,32 +335,6 @@ IconNode::IconNode(std::istream& in, IconNode& where)
   compositeIcon_ = group.release();
   commentIcon_ = comments.release();
   geoIcon_ = new OrderedCltn(16);
-  addDefaultMetaData();
-}
-
-IconNode::IconNode(int* fd, IconNode& where)
-    : LookupKey(fd, where),
-      compositeIcon_(nullptr),
-      geoIcon_(nullptr),
-      label_(nullptr),
-      commentIcon_(nullptr),
-      fromIcons_(nullptr),
-      toIcons_(nullptr),
-      canDelete_(1),
-      canMove_(1),
-      width_(1.0f),
-      fontSize_(0.1f),
-      height_(1.0f),
-      canScale_(0),
-      canScaleFont_(0),
-      metaDataCltn_(16) {
-  adoptName();
-  compositeIcon_ = new CompositeIcon(0, 0);
-  geoIcon_ = new OrderedCltn(16);
-  makeDefaultLabel();
-  commentIcon_ = new CompositeIcon(0, 0);
-  fromIcons_ = new ArrayOb(kLinkSlots);
-  toIcons_ = new ArrayOb(kLinkSlots);
   addDefaultMetaData();
 }
 
@@ -354,7 +383,31 @@ void IconNode::storer(std::ostream& out) const {
       << " " << canMove_ << " ";
 }
 
-void IconNode::storer(int* fd) const { LookupKey::storer(fd); }
+void IconNode::storer(int* fd) const {
+  LookupKey::storer(fd);
+  fromIcons_->storeBinary(fd);
+  toIcons_->storeBinary(fd);
+  nil->storeBinary(fd);
+  writeBin(fd, width_);
+  writeBin(fd, height_);
+  writeBin(fd, fontSize_);
+  writeBin(fd, canScale_);
+  writeBin(fd, canScaleFont_);
+  label_->text().storeBinary(fd);
+  writeBin(fd, static_cast<float>(label_->x()));
+  writeBin(fd, static_cast<float>(label_->y() + label_->height()));
+  writeBin(fd, static_cast<float>(label_->width()));
+  writeBin(fd, static_cast<float>(compositeIcon_->x()));
+  writeBin(fd, static_cast<float>(compositeIcon_->y()));
+  comment_.storeBinary(fd);
+  auxText_.storeBinary(fd);
+  nil->storeBinary(fd);
+  writeBin(fd, static_cast<float>(commentIcon_->x()));
+  writeBin(fd, static_cast<float>(commentIcon_->y()));
+  writeBin(fd, commentIcon_->size() == 0 ? 1 : 0);
+  writeBin(fd, canDelete_);
+  writeBin(fd, canMove_);
+}
 
 void IconNode::printTo(std::ostream& out) const { out << className() << ": " << name()->chars(); }
 

@@ -25,6 +25,7 @@ const char* TOLINKS();
 // just then, which no later record may refer to; dropOwnedRecord deletes such an object once its
 // contents are copied.
 Object* readOwnedRecord(std::istream& in, const char* what);
+Object* readOwnedRecord(int* fd, const char* what);
 void dropOwnedRecord(Object* ob);
 
 // The colour names the editor shares: highlighting without a colour, and its window's background.
@@ -38,7 +39,7 @@ class IconNode : public LookupKey {
   IconNode(const IconNode&) = delete;
   IconNode& operator=(const IconNode&) = delete;
   IconNode(std::istream& in, IconNode& where);
-  // Only the name: diagrams are never stored in binary form.
+  // The same items as the text form, numbers in 4 bytes.
   IconNode(int* fd, IconNode& where);
   // The links in the arrays and the members of the drawing group are not deleted: clearIcon runs
   // before a node is deleted.
@@ -129,6 +130,9 @@ class IconNode : public LookupKey {
  private:
   void deleteMetaData();
   void adoptName();
+  // The stored items after the name, from either form.
+  template <typename Source>
+  void readStored(Source& source);
   // The name a new node or a copy gets: the decimal text of its own address.
   void nameAfterAddress();
   void makeDefaultLabel();

@@ -2,6 +2,8 @@
 // points, the link's own category values, and the stored form that restores the ends of links.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <memory>
 #include <sstream>
@@ -13,6 +15,7 @@
 #include "kelvarin/compicon.h"
 #include "kelvarin/drawline.h"
 #include "zun/point.h"
+#include "zun/storebin.h"
 #include "zun/storetext.h"
 
 using namespace editortest;
@@ -152,24 +155,35 @@ TEST(IconArc, StoredDiagramRestoresTheEnds) {
   diagram.add(to);
   std::ostringstream out;
   diagram.storeText(out);
+  char path[] = "/tmp/iconarcXXXXXX";
+  int fd = mkstemp(path);
+  ASSERT_GE(fd, 0);
+  storeBinary(&fd, diagram);
   diagram.deleteContents();
 
-  std::istringstream in(out.str());
-  std::unique_ptr<OrderedCltn> back(static_cast<OrderedCltn*>(readText(in, "OrderedCltn")));
-  ASSERT_EQ(back->size(), 3u);
-  IconArc* l = static_cast<IconArc*>(back->atIndex(0));
-  IconNode* f = static_cast<IconNode*>(back->atIndex(1));
-  IconNode* t = static_cast<IconNode*>(back->atIndex(2));
-  EXPECT_STREQ(l->name()->chars(), "link");
-  EXPECT_EQ(l->fromIcon(), f);
-  EXPECT_EQ(l->toIcon(), t);
-  EXPECT_EQ(f->toIcons()[0], l);
-  EXPECT_EQ(t->fromIcons()[0], l);
-  ASSERT_EQ(l->points()->size(), 2u);
-  EXPECT_EQ(*l->lastPoint(), FloatPoint(4.5, 0.5));
-  EXPECT_EQ(l->commentIcon()->x(), 3);
-  EXPECT_EQ(static_cast<IconMetaData*>(l->metaData().first())->size(), 4u);
-  back->deleteContents();
+  for (bool binary : {false, true}) {
+    SCOPED_TRACE(binary ? "binary" : "text");
+    std::istringstream in(out.str());
+    lseek(fd, 0, SEEK_SET);
+    std::unique_ptr<OrderedCltn> back(
+        static_cast<OrderedCltn*>(binary ? readBinary(&fd, "OrderedCltn") : readText(in, "OrderedCltn")));
+    ASSERT_EQ(back->size(), 3u);
+    IconArc* l = static_cast<IconArc*>(back->atIndex(0));
+    IconNode* f = static_cast<IconNode*>(back->atIndex(1));
+    IconNode* t = static_cast<IconNode*>(back->atIndex(2));
+    EXPECT_STREQ(l->name()->chars(), "link");
+    EXPECT_EQ(l->fromIcon(), f);
+    EXPECT_EQ(l->toIcon(), t);
+    EXPECT_EQ(f->toIcons()[0], l);
+    EXPECT_EQ(t->fromIcons()[0], l);
+    ASSERT_EQ(l->points()->size(), 2u);
+    EXPECT_EQ(*l->lastPoint(), FloatPoint(4.5, 0.5));
+    EXPECT_EQ(l->commentIcon()->x(), 3);
+    EXPECT_EQ(static_cast<IconMetaData*>(l->metaData().first())->size(), 4u);
+    back->deleteContents();
+  }
+  close(fd);
+  unlink(path);
 }
 
 TEST(IconArc, StoredPointsAreTheLinksOwn) {

@@ -121,7 +121,21 @@ TEST(IconNode, LinkSlotsAndTheirStoredForm) {
   node.removeAllLinks();
 }
 
-TEST(IconNode, TextRoundTripKeepsWhatIsStored) {
+// Each stored form read back: the text form, and the binary one through a temporary file.
+Object* roundTrip(const Object& ob, bool binary) {
+  if (!binary) return readBack(stored(ob));
+  char path[] = "/tmp/iconnodeXXXXXX";
+  int fd = mkstemp(path);
+  EXPECT_GE(fd, 0);
+  storeBinary(&fd, ob);
+  lseek(fd, 0, SEEK_SET);
+  Object* back = readBinary(&fd, "");
+  close(fd);
+  unlink(path);
+  return back;
+}
+
+TEST(IconNode, RoundTripsKeepWhatIsStored) {
   IconNode node;
   node.setName(String("start"));
   node.width(2);
@@ -139,52 +153,44 @@ TEST(IconNode, TextRoundTripKeepsWhatIsStored) {
   node.commentIcon()->moveTo(1.5, -2);
   node.commentIcon()->add(new DrawString(String("c"), 0, 0, 1));
 
-  std::unique_ptr<IconNode> back(static_cast<IconNode*>(readBack(stored(node))));
-  EXPECT_STREQ(back->name()->chars(), "start");
-  EXPECT_EQ(back->width(), 2);
-  EXPECT_EQ(back->height(), 3);
-  EXPECT_FLOAT_EQ(back->fontSize(), 0.25);
-  EXPECT_EQ(back->canScale(), 1);
-  EXPECT_EQ(back->canScaleFont(), 1);
-  EXPECT_EQ(back->canDelete(), 0);
-  EXPECT_EQ(back->canMove(), 0);
-  const LabelState label = labelOf(*back);
-  EXPECT_EQ(label.text, "Start");
-  EXPECT_FLOAT_EQ(label.x, 0.5);
-  EXPECT_FLOAT_EQ(label.baseline, 1.25);
-  EXPECT_FLOAT_EQ(label.width, 1.5);
-  EXPECT_EQ(back->x(), 7);
-  EXPECT_EQ(back->y(), 9);
-  EXPECT_STREQ(back->comment().chars(), "a comment");
-  EXPECT_STREQ(back->auxText().chars(), "aux");
-  EXPECT_EQ(back->commentIcon()->x(), 1.5);
-  EXPECT_EQ(back->commentIcon()->y(), -2);
-  // A group that had members comes back holding one empty text.
-  ASSERT_EQ(back->commentIcon()->size(), 1u);
-  EXPECT_STREQ(static_cast<DrawString*>(back->commentIcon()->first())->text().chars(), "");
-  EXPECT_EQ(back->geoIcon()->size(), 0u);  // the footprint is built, not stored
-  EXPECT_EQ(static_cast<IconMetaData*>(back->metaData().first())->size(), 3u);
+  for (bool binary : {false, true}) {
+    SCOPED_TRACE(binary ? "binary" : "text");
+    std::unique_ptr<IconNode> back(static_cast<IconNode*>(roundTrip(node, binary)));
+    EXPECT_STREQ(back->name()->chars(), "start");
+    EXPECT_EQ(back->width(), 2);
+    EXPECT_EQ(back->height(), 3);
+    EXPECT_FLOAT_EQ(back->fontSize(), 0.25);
+    EXPECT_EQ(back->canScale(), 1);
+    EXPECT_EQ(back->canScaleFont(), 1);
+    EXPECT_EQ(back->canDelete(), 0);
+    EXPECT_EQ(back->canMove(), 0);
+    const LabelState label = labelOf(*back);
+    EXPECT_EQ(label.text, "Start");
+    EXPECT_FLOAT_EQ(label.x, 0.5);
+    EXPECT_FLOAT_EQ(label.baseline, 1.25);
+    EXPECT_FLOAT_EQ(label.width, 1.5);
+    EXPECT_EQ(back->x(), 7);
+    EXPECT_EQ(back->y(), 9);
+    EXPECT_STREQ(back->comment().chars(), "a comment");
+    EXPECT_STREQ(back->auxText().chars(), "aux");
+    EXPECT_EQ(back->commentIcon()->x(), 1.5);
+    EXPECT_EQ(back->commentIcon()->y(), -2);
+    // A group that had members comes back holding one empty text.
+    ASSERT_EQ(back->commentIcon()->size(), 1u);
+    EXPECT_STREQ(static_cast<DrawString*>(back->commentIcon()->first())->text().chars(), "");
+    EXPECT_EQ(back->geoIcon()->size(), 0u);  // the footprint is built, not stored
+    IconMetaData& md = *static_cast<IconMetaData*>(back->metaData().first());
+    EXPECT_EQ(md.size(), 3u);
+    EXPECT_EQ(md.field("COMMENT")->value(0), &back->comment());
+    IconNode::deleteMembers(back->commentIcon());
+  }
   IconNode::deleteMembers(node.commentIcon());
-  IconNode::deleteMembers(back->commentIcon());
 
   IconNode plain;
-  std::unique_ptr<IconNode> plainBack(static_cast<IconNode*>(readBack(stored(plain))));
-  EXPECT_EQ(plainBack->commentIcon()->size(), 0u);
-}
-
-TEST(IconNode, BinaryRoundTripKeepsTheName) {
-  IconNode node;
-  node.setName(String("bin"));
-  char path[] = "/tmp/iconnodeXXXXXX";
-  int fd = mkstemp(path);
-  ASSERT_GE(fd, 0);
-  storeBinary(&fd, node);
-  lseek(fd, 0, SEEK_SET);
-  std::unique_ptr<IconNode> back(static_cast<IconNode*>(readBinary(&fd, "IconNode")));
-  close(fd);
-  unlink(path);
-  EXPECT_STREQ(back->name()->chars(), "bin");
-  EXPECT_EQ(back->fromIcons().size(), 2u);
+  for (bool binary : {false, true}) {
+    std::unique_ptr<IconNode> plainBack(static_cast<IconNode*>(roundTrip(plain, binary)));
+    EXPECT_EQ(plainBack->commentIcon()->size(), 0u);
+  }
 }
 
 // Three older layouts, as files written before sizes, before the comment group's position and
