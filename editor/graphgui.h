@@ -1,0 +1,164 @@
+// GraphEdtGui: the window of one diagram editor. It keeps no diagram: every user action becomes a
+// named callback fired on the window for the editor that owns it, and the editor calls back for
+// everything that touches the screen or the file system. Its File choices are guarded by the edit
+// lock of the diagram's directory and by the editor's critical action.
+#pragma once
+
+#include <iosfwd>
+
+#include "zun/class.h"
+#include "zun/object.h"
+#include "zun/str.h"
+
+extern Class class_GraphEdtGui;
+
+class ButtonBox;
+class Cback;
+class CppForm;
+class CppGraphic;
+class CppLabel;
+class CppPixmap;
+class CppWidget;
+class FileMenu;
+class FrameBox;
+class MenuBar;
+class PulldownMenu;
+class Symbol;
+class ZoomMenu;
+
+// The window's callbacks, fired on itself.
+extern const Symbol GraphEdtGuiNew;
+extern const Symbol GraphEdtGuiLoad;
+extern const Symbol GraphEdtGuiSave;
+extern const Symbol GraphEdtGuiQuit;
+extern const Symbol GraphEdtGuiPrint;
+extern const Symbol GraphEdtGuiEdit;
+extern const Symbol GraphEdtGuiOpti;
+extern const Symbol GraphEdtGuiCmnd;
+extern const Symbol GraphEdtGuiIcon;
+extern const Symbol GraphEdtGuiLink;
+extern const Symbol GraphEdtGuiMenu;
+extern const Symbol GraphEdtGuiStatusMenu;
+extern const Symbol GraphEdtGuiTransfMenu;
+extern const Symbol GraphEdtGuiLinksMenu;
+extern const Symbol GraphEdtGuiResize;
+extern const Symbol GraphEdtGuiHelp;
+
+// What the print dialog showed last; values below zero leave the dialog's control as it is.
+struct GraphPrintSettings {
+  float width = 0;
+  float height = 0;
+  int landscape = -1;
+  int color = -1;
+  int fillBackground = -1;
+  String device;
+  int postScript = 1;
+};
+
+class GraphEdtGui : public Object {
+  QOR_CLASS_MEMBERS(GraphEdtGui)
+ public:
+  // parent: the editor's form. extension: the diagram kind's default extension, used when the
+  // diagram lives in a file; contents: the stored diagram when it does not.
+  GraphEdtGui(CppWidget* parent, const String& fileName, const char* extension, int readOnly, int fromFile,
+              const String& contents);
+  // The class creator (a window without a parent, refused) and the readers (refused).
+  GraphEdtGui();
+  GraphEdtGui(std::istream& in, GraphEdtGui& where);
+  GraphEdtGui(int* fd, GraphEdtGui& where);
+  GraphEdtGui(const GraphEdtGui&) = delete;
+  GraphEdtGui& operator=(const GraphEdtGui&) = delete;
+  ~GraphEdtGui() override;
+  void storer(std::ostream& out) const override;
+  void storer(int* fd) const override;
+
+  CppGraphic* graphic() const { return drawPanel_; }
+  String fileName() const;
+  void setFileName(const String& name);
+  int isFile() const { return fromFile_; }
+  int isReadOnly() const { return readOnly_; }
+  void setChanged(int changed);
+  int isChanged() const;
+  void setChildCount(int count) { childCount_ = count; }
+  void setCriticalAction(int critical) { criticalAction_ = critical; }
+  int criticalAction() const { return criticalAction_; }
+  // 1 when the editor may drop its diagram now; askUnsaved first offers to keep unsaved work.
+  int canLeave(int askUnsaved);
+  // Shows the text in the status line; a read-only window has none.
+  void setStatus(const String& text);
+  String statusText() const;
+
+  void information(const String& text);
+  void warning(const String& text);
+  void error(const String& text);
+  // 1 for yes.
+  int question(const String& text, int defaultYes);
+  void workingMessage(const String& text);
+  void endWorkingMessage();
+  void showHelp(const String& keyword, const String& helpFile, CppWidget* owner);
+  // Deferred repaints, with and without erasing.
+  void redraw();
+  void invalidate();
+
+  // Reads the diagram and fires "GraphEdtGuiLoad" (whose handler takes the array read, accepted or
+  // not), or "GraphEdtGuiNew" when there is none; quiet:
+  // no working message, warning or missing-file error.
+  void loadFile(int quiet);
+  // Writes the diagram into the file or into the contents text; 1 when written.
+  int saveFile(Object* diagram);
+  const String& contents() const { return contents_; }
+  // The print dialog, with the settings of the previous print, and the print.
+  void print(String& baseName);
+  // A PostScript page or a GIF picture of the drawing panel without dialog; an empty name is the
+  // file name without extension, sizes not above 0 an A4 page.
+  int printToFile(String& message, int postScript, const String& fileName, double width, double height,
+                  int landscape);
+  const GraphPrintSettings* printSettings() const { return printSettings_; }
+
+  FileMenu* fileMenu() const { return fileMenu_; }
+  MenuBar* menuBar() const { return menuBar_; }
+  PulldownMenu* viewMenu() const { return viewMenu_; }
+  ZoomMenu* zoomMenu() const { return zoomMenu_; }
+  ButtonBox* edtBox() const { return edtBox_; }
+  FrameBox* bottomBox() const { return bottomBox_; }
+  CppLabel* statusLabel() const { return statusLabel_; }
+  CppPixmap* pixmap() const { return pixmap_; }
+  CppForm* form() const { return form_; }
+
+  // The picture beside the status line of every window made afterwards.
+  static void setIconFile(const String& fileName);
+
+ private:
+  void buildEditable();
+  void buildReadOnly();
+  void buildViewMenu();
+  // Enters name in its directory's lock and releases the current name's lock, unless both name the
+  // same file. 0 (with the refusal shown) when the new name is locked elsewhere.
+  int takeLock(const String& name);
+  void releaseLockAndForgetName();
+  // The file with its companions must be writable; the check shows its own error.
+  int fileWritable(const String& name);
+  // Fires "GraphEdtGuiLoad" with the array; a rejection is shown and answered 0.
+  int offerDiagram(Object* array);
+  int onFileMenu(Cback& cb);
+  int onHelp(Cback& cb);
+  int onPanelCommand(Cback& cb);
+  int onZoomed(Cback& cb);
+
+  CppForm* form_ = nullptr;
+  MenuBar* menuBar_ = nullptr;
+  CppGraphic* drawPanel_ = nullptr;
+  FileMenu* fileMenu_ = nullptr;  // owned
+  PulldownMenu* viewMenu_ = nullptr;
+  ZoomMenu* zoomMenu_ = nullptr;  // owned
+  int childCount_ = 0;
+  int criticalAction_ = 0;
+  int readOnly_ = 0;
+  ButtonBox* edtBox_ = nullptr;        // null when read-only
+  CppPixmap* pixmap_ = nullptr;        // null when read-only
+  FrameBox* bottomBox_ = nullptr;      // null when read-only
+  CppLabel* statusLabel_ = nullptr;    // null when read-only
+  int fromFile_ = 1;
+  String contents_;
+  GraphPrintSettings* printSettings_ = nullptr;  // owned; made by the first print
+};
