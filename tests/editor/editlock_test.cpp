@@ -192,3 +192,31 @@ TEST(EditLock, TwoProgramsLockingInOneDirectoryAtOnceLoseNoName) {
 }
 
 }  // namespace
+
+namespace {
+
+// Run as a user whom permissions bind (see the CMakeLists).
+TEST(EditLockPermissions, UnreadableFilesAndLockFilesAreRefusedAndUnlockingSaysWhy) {
+  if (geteuid() == 0) GTEST_SKIP() << "root passes every permission test";
+  TempDir dir;
+  TempDir::write("secret.sta", "x");
+  ASSERT_EQ(chmod("secret.sta", 0), 0);
+  EXPECT_EQ(std::string(registerEditedFile("secret.sta").chars()), dir.path() + "/secret.sta\n\n The file cannot be read");
+  EXPECT_FALSE(lockExists());
+  ASSERT_EQ(std::string(registerEditedFile("a.sta").chars()), "");
+  const struct {
+    mode_t mode;
+    const char* refusal;
+  } cases[] = {{0222, "\n\nThe file cannot be read"}, {0444, "\n\nThe file cannot be written"}};
+  for (const auto& c : cases) {
+    ASSERT_EQ(chmod("editfile.qor", c.mode), 0);
+    EXPECT_EQ(std::string(registerEditedFile("b.sta").chars()), dir.path() + "/editfile.qor" + c.refusal);
+    ErrorStreamCapture errors;
+    unregisterEditedFile("a.sta");
+    EXPECT_EQ(errors.text(), "Cannot read and write file " + dir.path() + "/editfile.qor\n");
+  }
+  ASSERT_EQ(chmod("editfile.qor", 0666), 0);
+  EXPECT_EQ(lockedNames(), (std::set<std::string>{"a.sta"}));
+}
+
+}  // namespace

@@ -181,3 +181,35 @@ TEST_F(FileEditorTest, IsNeverStored) {
 }
 
 }  // namespace
+
+namespace {
+
+// Run as a user whom permissions bind (see the CMakeLists).
+TEST_F(FileEditorTest, AReadOnlyFileLoadsWithAWarningAndAnUnreadableOneLeavesNoName) {
+  if (geteuid() == 0) GTEST_SKIP() << "root passes every permission test";
+  TempDir::write("ro.txt", "kept\n");
+  ASSERT_EQ(chmod("ro.txt", 0444), 0);
+  open("ro.txt");
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_NE(boxes_[0].find("ro.txt"), std::string::npos) << boxes_[0];
+  EXPECT_EQ(text(), "kept\n");
+  // Saving is refused with the check's message and writes nothing.
+  editor_->textWidget()->replaceFrom(0, String("changed"));
+  boxes_.clear();
+  choose("Save");
+  EXPECT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(TempDir::read("ro.txt"), "kept\n");
+  delete editor_;
+  editor_ = nullptr;
+  delete top_;
+  top_ = new CppTopLevel("files");
+  TempDir::write("secret.txt", "hidden\n");
+  ASSERT_EQ(chmod("secret.txt", 0), 0);
+  boxes_.clear();
+  open("secret.txt");
+  EXPECT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(text(), "");
+  EXPECT_EQ(fileName(), "");
+}
+
+}  // namespace
