@@ -53,9 +53,8 @@ void TextEditor::storer(std::ostream&) const { illegalStreamStorer(); }
 void TextEditor::storer(int*) const { illegalBinaryStorer(); }
 
 TextEditor::~TextEditor() {
-  // The top level may go first or later; the handler must not outlive the editor.
-  if (focusTopLevel_ != nullptr && topLevels().findSame(*focusTopLevel_) != nil)
-    removeCallbackOn(focusTopLevel_, TopLevelFocusIn, &TextEditor::onTopLevelFocus, nil);
+  // The handler must not outlive the editor; the top level holding the form goes after it.
+  if (focusTopLevel_ != nullptr) removeCallbackOn(focusTopLevel_, TopLevelFocusIn, &TextEditor::onTopLevelFocus, nil);
   delete fileMenu_;
 }
 

@@ -278,6 +278,10 @@ TEST_F(TextEditorTest, Screenshot) {
   top_->show();
   wintest::resizeWindow(top_->getHWnd(), 720, 400);
   wintest::runUntilIdle();
+  // The window's activation hands the keyboard to the text area.
+  SetFocus(e->searchField()->getHWnd());
+  top_->notifyCallbacks(TopLevelFocusIn, nil);
+  EXPECT_EQ(GetFocus(), e->textWidget()->getHWnd());
   const char* dir = std::getenv("QOR_SCREENSHOT_DIR");
   const std::string path = std::string(dir ? dir : ".") + "/text_editor.png";
   ASSERT_TRUE(wintest::writeWindowPng(top_->getHWnd(), path.c_str()));
