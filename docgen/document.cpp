@@ -146,6 +146,16 @@ void NewDocument::printHTML(Ostream&) const { illegalMethod("printHTML"); }
 void NewDocument::printLatex(Ostream&) const { illegalMethod("printLatex"); }
 void NewDocument::printRTF(Ostream&, int) const { illegalMethod("printRTF"); }
 
+Index* NewDocument::findIndex(const String&) {
+  illegalMethod("findIndex");
+  return nullptr;
+}
+Index* NewDocument::findIndex(const String&, int) {
+  illegalMethod("findIndex");
+  return nullptr;
+}
+void NewDocument::addIndex(Index*) { illegalMethod("addIndex"); }
+
 Index* NewDocument::makeIndex(const String& kind, int level) {
   OrderedCltn markers;
   getIndexMarkers(markers);

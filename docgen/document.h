@@ -31,6 +31,11 @@ class NewDocument : public ForcedSection {
   // An index of the markers of that kind (every kind when empty) whose nearest section is at
   // level (any level when 0), in document order. The index is not placed: the caller adds it.
   Index* makeIndex(const String& kind, int level);
+  // Index sections are made by makeIndex and placed by the caller; looking one up or adding one
+  // through the document is refused.
+  Index* findIndex(const String& kind);
+  Index* findIndex(const String& kind, int level);
+  void addIndex(Index* index);
 
   // A document is never written as a node of another document.
   void printASCII(Ostream& out, const String& indent) const override;

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "docgen/contents.h"
 #include "docgen/subdoc.h"
@@ -172,6 +174,17 @@ TEST(NewDocument, RefusesUnknownFormatsAndWritingAsANode) {
   EXPECT_EQ(asNode.code, ILLEGALMETHOD);
   EXPECT_NE(asNode.message.find("printLatex"), std::string::npos) << asNode.message;
   EXPECT_TRUE(mentions(raisedBy([&] { inner->document(); }), "parent == 0"));
+  // Index sections are looked up and placed by their callers, never through the document.
+  const std::pair<const char*, std::function<void()>> refusals[] = {
+      {"findIndex", [&] { d.doc->findIndex(String("")); }},
+      {"findIndex", [&] { d.doc->findIndex(String("classes"), 1); }},
+      {"addIndex", [&] { d.doc->addIndex(d.index); }},
+  };
+  for (const auto& [name, call] : refusals) {
+    const Raised raised = raisedBy(call);
+    EXPECT_EQ(raised.code, ILLEGALMETHOD);
+    EXPECT_NE(raised.message.find(name), std::string::npos) << raised.message;
+  }
   EXPECT_EQ(d.doc->document(), d.doc.get());
   EXPECT_EQ(d.index->document(), d.doc.get());
 }
