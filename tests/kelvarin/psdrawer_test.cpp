@@ -10,7 +10,13 @@
 #include "drawarea_fixture.h"
 #include "file_service_helpers.h"
 #include "kelvarin/drawarea.h"
+#include "kelvarin/drawarc.h"
 #include "kelvarin/drawicon.h"
+#include "kelvarin/drawline.h"
+#include "kelvarin/graphic.h"
+#include "kelvarin/polyline.h"
+#include "kelvarin/toplevel.h"
+#include "zun/iterator.h"
 #include "picture_readers.h"
 #include "tests/zun/temp_dir.h"
 #include "zun/date.h"
@@ -241,23 +247,29 @@ TEST(PostscriptDrawer, IsMadeForOnePageAndNeverErases) {
 constexpr int kWorldWidth = 225;  // 9 cm at 25 points a centimetre: one point a world unit
 constexpr int kWorldHeight = 150;
 
-void sampleDrawing(Drawer& d) {
-  CppGC* black = context("black");
-  CppGC* red = context("red");
-  CppGC* blue = context("blue");
-  CppGC* green = context("green");
-  d.drawRect(&black, 0, 0, kWorldWidth - 1, kWorldHeight - 1, 0);
-  d.drawRect(&red, 20, 20, 60, 30, 1);
-  d.drawLine(&blue, 10, 140, 200, -60);
-  d.drawArc(&green, 100, 10, 80, 60, 0, 270 * 64, 1);
-  d.drawArc(&black, 120, 90, 60, 40, 0, 360 * 64, 0);
-  OrderedCltn steps(3);
-  FloatPoint a(40, 0), b(-20, 30), c(-20, -30);
-  steps.add(&a);
-  steps.add(&b);
-  steps.add(&c);
-  d.drawLine(&blue, 30, 80, steps, 2);
-}
+// The drawing both outputs show, as drawing objects.
+struct SampleDrawing {
+  SampleDrawing() {
+    add(new class DrawRect(0, 0, kWorldWidth - 1, kWorldHeight - 1, String("black")));
+    add(new class FillRect(20, 20, 60, 30, String("red")));
+    add(new DrawLine(10, 140, 200, -60, String("blue")));
+    add(new FillArc(100, 10, 80, 60, String("green"), 0, 270));
+    add(new DrawArc(120, 90, 60, 40, String("black"), 0, 360));
+    FillPoly* triangle = new FillPoly(30, 80, String("blue"));
+    triangle->addPoint(70, 80);
+    triangle->addPoint(50, 110);
+    add(triangle);
+  }
+  ~SampleDrawing() {
+    for (class DrawIcon* icon : owned) delete icon;
+  }
+  void add(class DrawIcon* icon) {
+    owned.push_back(icon);
+    icons.add(icon);
+  }
+  std::vector<class DrawIcon*> owned;
+  OrderedCltn icons;
+};
 
 // Pixels of a picture as classes: 0 white, 1 black, 2 red, 3 blue, 4 green, 5 anything else.
 int colourClass(const Rgb& c) {
@@ -269,31 +281,35 @@ int colourClass(const Rgb& c) {
   return 5;
 }
 
-class PageAgainstScreen : public AreaFixture<DrawArea> {};
-
-TEST_F(PageAgainstScreen, GhostscriptsPageMatchesTheScreenAtTheSameScale) {
+TEST(PageAgainstScreen, GhostscriptsPageMatchesTheGraphicViewAtTheSameScale) {
+  SampleDrawing drawing;
+  CppTopLevel* top = new CppTopLevel("page against screen");
+  top->show();
   wintest::resizeWindow(top->getHWnd(), kWorldWidth + 40, kWorldHeight + 40);
-  area->resize(kWorldWidth + 2, kWorldHeight + 2);
+  // No scroll bars; the view's pixels 0 .. width - 2 show the world one unit a pixel.
+  CppGraphic* view = new CppGraphic(top, "view", 0, 1, 1);
+  view->resize(kWorldWidth + 2, kWorldHeight + 2);
+  view->manage();
+  view->setViewSize(kWorldWidth + 2, kWorldHeight + 2);
   drain();
-  area->translCoord()->absolute(FloatRect(0, 0, kWorldWidth, kWorldHeight));
-  area->translCoord()->world(FloatRect(0, 0, kWorldWidth, kWorldHeight));
-  area->beginDraw(nullptr, 1);
-  WindowDrawer screenDriver(area);
-  sampleDrawing(screenDriver);
-  area->endDraw(0);
+  view->world(0, 0, kWorldWidth, kWorldHeight);
+  Iterator it(drawing.icons);
+  while (Object* ob = it.next()) view->addIcon(static_cast<class DrawIcon*>(ob));
+  ASSERT_EQ(view->deviceRect(), FloatRect(0, 0, kWorldWidth, kWorldHeight));
+  view->redraw(0, nullptr);
+  drain();
   std::vector<std::vector<int>> screen(kWorldHeight, std::vector<int>(kWorldWidth));
   for (int y = 0; y < kWorldHeight; ++y)
     for (int x = 0; x < kWorldWidth; ++x) {
-      const COLORREF c = wintest::pixel(area->getHWnd(), x, y);
+      const COLORREF c = wintest::pixel(view->view()->getHWnd(), x, y);
       screen[y][x] = colourClass(Rgb{GetRValue(c), GetGValue(c), GetBValue(c)});
     }
+  view->removeAllIcons();
+  delete top;
 
   TempDir dir;
   ScopedEnv prologue("QOR_HEADER_PS", QOR_PROLOGUE_DIR);
-  ScriptedIcon icon(sampleDrawing);
-  OrderedCltn icons(1);
-  icons.add(&icon);
-  PostscriptDrawer drawer("page.ps", icons, 0, 0, kWorldWidth, kWorldHeight, kWorldWidth / 25.0,
+  PostscriptDrawer drawer("page.ps", drawing.icons, 0, 0, kWorldWidth, kWorldHeight, kWorldWidth / 25.0,
                           kWorldHeight / 25.0, 0, 0, 0);
   {
     std::ofstream out("page.ps");
