@@ -193,8 +193,17 @@ void forEachCurvePixel(const Geometry& g, int penWidth, const Sector& sector, co
   const double outer = (penWidth - 1) / 2.0, inner = (penWidth + 1) / 2.0;
   for (int y = window.top; y < window.bottom; ++y) {
     const Row out = g.row(y, g.a + outer, g.b + outer), in = g.row(y, g.a - inner, g.b - inner);
-    for (int x = std::max<int>(out.first, window.left); x <= std::min<int>(out.last, window.right - 1); ++x)
-      if (!in.has(x) && sector.has(x, y)) f(x, y);
+    const auto run = [&](int from, int to) {
+      for (int x = std::max<int>(from, window.left); x <= std::min<int>(to, window.right - 1); ++x)
+        if (sector.has(x, y)) f(x, y);
+    };
+    // The inner ellipse's pixels are skipped, not tested one by one.
+    if (in.first > in.last) {
+      run(out.first, out.last);
+      continue;
+    }
+    run(out.first, std::min(out.last, in.first - 1));
+    run(std::max(out.first, in.last + 1), out.last);
   }
 }
 }  // namespace
