@@ -36,8 +36,8 @@ fuzz_target() {
   fi
   # The memory limits are set here, not left to libFuzzer's defaults: no single input may make
   # the target allocate more than 512 MB at once, or the process hold more than 2 GB. Each target
-  # checks itself that what an input built is freed; the exit-time leak check is off, since a
-  # graph read whole may hold objects that only a non-owning view refers to.
+  # checks itself that what an input built is freed; the exit-time leak check is off, as the
+  # Symbols a read interns live on.
   if ! QOR_HEADLESS=1 ASAN_OPTIONS=detect_leaks=0 "build/fuzz/$folder/$name" -runs="$runs" -seed=1 -max_len=4096 \
     -timeout=10 -rss_limit_mb=2048 -malloc_limit_mb=512 -detect_leaks=0 -dict="$dir/$name.dict" \
     -artifact_prefix="$dir/" "$dir/corpus" >"$dir/log" 2>&1; then

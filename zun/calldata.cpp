@@ -127,8 +127,11 @@ void CallData::makeOwnValue() {
     std::memcpy(copy, data_, widthOf(kind_));
     data_ = copy;
   } else if (holdsObject()) {
-    if (heldObject() != nil) data_ = heldObject()->deepCopy();
-    kind_ = KindObject;
+    // Within a deep copy, an object whose copy is under way (the graph leads back to it from
+    // here) is held without owning it, as a read CallData holds a back reference.
+    Object* madeBefore = heldObject() == nil ? nullptr : copyMadeByDeepCopy(heldObject());
+    if (heldObject() != nil) data_ = madeBefore ? madeBefore : heldObject()->deepCopy();
+    kind_ = madeBefore ? KindObjectNotOwn : KindObject;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "zun/arrayob.h"
+#include "zun/graphtables.h"
 #include "zun/iterator.h"
 #include "zun/myalloc.h"
 #include "zun/nil.h"
@@ -217,7 +218,9 @@ Iterator::Iterator(std::istream& in, Iterator& where) : Object(in, where), cltn_
   long index = 0;
   in >> index;
   const unsigned count = readStoredSize(in);
+  const size_t cltnEntry = nextReadEntry();
   cltn_ = &sequenceOf(readText(in, ""));
+  ownsCollection_ = isBuiltFrom(cltn_, cltnEntry);
   replayWalk(*this, static_cast<int>(index), count);
 }
 
@@ -225,9 +228,11 @@ Iterator::Iterator(int* fd, Iterator& where) : Object(fd, where), cltn_(nullptr)
   int index = 0;
   readBin(fd, index);
   const unsigned count = readStoredSize(fd);
+  const size_t cltnEntry = nextReadEntry();
   Object* read = readBinary(fd, "");
   checkKindOf(*read, class_Collection);
   cltn_ = static_cast<const Collection*>(read);
+  ownsCollection_ = isBuiltFrom(cltn_, cltnEntry);
   replayWalk(*this, index, count);
 }
 

@@ -61,37 +61,83 @@ void ReadTables::enter(Object* ob, Origin origin) {
   origins.push_back(origin);
 }
 
+namespace {
+
+// Deletes the objects that entries first .. end - 1 built, where nothing outside them holds one.
+// It may run while the read's error is in flight, where a second error would be fatal: only
+// objects still registered as live are touched. Record order deletes an owner before what it
+// holds, so an owner that deletes its parts in its destructor leaves them invalid here rather
+// than freed twice. A CallData's held object is deleted as an entry of its own.
+void deleteBuilt(ReadTables& tables, size_t first, size_t end) {
+  for (size_t i = first; i < end; ++i)
+    if (tables.origins[i] == ReadTables::kBuilt && validObject(tables.objects[i]) &&
+        tables.objects[i]->isMemberOf(class_CallData))
+      static_cast<CallData*>(tables.objects[i])->disown();
+  for (size_t i = first; i < end; ++i) {
+    Object* ob = tables.objects[i];
+    if (tables.origins[i] != ReadTables::kBuilt || !validObject(ob)) continue;
+    tables.origins[i] = ReadTables::kForeign;
+    delete ob;
+  }
+}
+
+// Counts of back references by target entry, answering for a run of entries in log time.
+class ReferenceCounts {
+ public:
+  explicit ReferenceCounts(size_t entries) : tree_(entries + 1, 0) {}
+  void add(size_t entry) {
+    for (size_t i = entry + 1; i < tree_.size(); i += i & (~i + 1)) ++tree_[i];
+  }
+  // References to entries first .. end - 1.
+  size_t within(size_t first, size_t end) const { return below(end) - below(first); }
+
+ private:
+  size_t below(size_t end) const {
+    size_t count = 0;
+    for (size_t i = end; i > 0; i -= i & (~i + 1)) count += tree_[i];
+    return count;
+  }
+  std::vector<size_t> tree_;
+};
+
+// The dropped records that no back reference read after the drop reached: the latest drop
+// first, so that each one counts only the references read after it.
+void deleteUnheldDropped(ReadTables& tables) {
+  if (tables.dropped.empty()) return;
+  ReferenceCounts counts(tables.objects.size());
+  std::vector<bool> held(tables.dropped.size());
+  size_t counted = tables.laterReferences.size();
+  for (size_t d = tables.dropped.size(); d-- > 0;) {
+    const ReadTables::Dropped& record = tables.dropped[d];
+    while (counted > record.referencesBefore) counts.add(tables.laterReferences[--counted]);
+    held[d] = counts.within(record.first, record.end) > 0;
+  }
+  for (size_t d = 0; d < tables.dropped.size(); ++d)
+    if (!held[d]) deleteBuilt(tables, tables.dropped[d].first, tables.dropped[d].end);
+}
+
+}  // namespace
+
 void ReadTables::close() {
   ReadTables* tables = readTables;
   readTables = nullptr;
   for (Object* ob : tables->trash) delete ob;
+  deleteUnheldDropped(*tables);
   delete tables;
 }
 
-// Runs while the read's error is in flight, where a second error would be fatal: only objects
-// still registered as live are touched. Record order deletes an owner before what it holds, so
-// an owner that deletes its parts in its destructor leaves them invalid here rather than freed
-// twice. A CallData's held object is deleted as an entry of its own.
 void ReadTables::discard() {
   ReadTables* tables = readTables;
-  for (size_t i = 0; i < tables->objects.size(); ++i)
-    if (tables->origins[i] == kBuilt && validObject(tables->objects[i]) &&
-        tables->objects[i]->isMemberOf(class_CallData))
-      static_cast<CallData*>(tables->objects[i])->disown();
-  for (size_t i = 0; i < tables->objects.size(); ++i) {
-    Object* ob = tables->objects[i];
-    if (tables->origins[i] != kBuilt || !validObject(ob)) continue;
-    tables->origins[i] = kForeign;
-    delete ob;
-  }
+  deleteBuilt(*tables, 0, tables->objects.size());
   close();
 }
 
 ReadTables* ReadTables::current() { return readTables; }
 
-Object* ReadTables::objectAt(long n) const {
+Object* ReadTables::objectAt(long n) {
   if (n < 0 || n >= static_cast<long>(objects.size()))
     ExceptionAction(INDEXRANGE, ERROR_SEVERITY, "OrderedCltn", "at", static_cast<int>(n));
+  if (!dropped.empty()) laterReferences.push_back(static_cast<size_t>(n));
   Object* ob = objects[static_cast<size_t>(n)];
   const Origin origin = origins[static_cast<size_t>(n)];
   if (origin == kEmbedded || (origin == kAdopted && !adoptedReferable))
@@ -103,6 +149,18 @@ const Class* ReadTables::classAt(long n) const {
   if (n <= 0 || n >= static_cast<long>(classes.size()))
     ExceptionAction(INDEXRANGE, ERROR_SEVERITY, "OrderedCltn", "at", static_cast<int>(n));
   return classes[static_cast<size_t>(n)];
+}
+
+size_t nextReadEntry() { return readTables ? readTables->objects.size() : 0; }
+
+bool isBuiltFrom(const Object* ob, size_t first) {
+  return readTables && first < readTables->objects.size() && readTables->objects[first] == ob &&
+         readTables->origins[first] == ReadTables::kBuilt;
+}
+
+void dropReadObject(const Object* ob, size_t first) {
+  if (!isBuiltFrom(ob, first)) return;
+  readTables->dropped.push_back({first, readTables->objects.size(), readTables->laterReferences.size()});
 }
 
 void clearReadTables() {

@@ -45,6 +45,17 @@ struct ReadTables {
   unsigned depth = 0;
   // Set while a Symbol reads its text: the one reference an adopted entry may be the target of.
   bool adoptedReferable = false;
+  // The records of objects a reader dropped (a set member equal to one read before), each with
+  // the number of back references read before the drop; and the targets of the back
+  // references read since the first drop. A dropped record that no later reference reached is
+  // held by nothing, and is deleted when the read succeeds.
+  struct Dropped {
+    size_t first;
+    size_t end;
+    size_t referencesBefore;
+  };
+  std::vector<Dropped> dropped;
+  std::vector<size_t> laterReferences;
 
   static bool open();
   // Forgets the tables (not the objects read) and deletes the trash.
@@ -57,7 +68,7 @@ struct ReadTables {
   // Entry n as the target of a back reference: INDEXRANGE beyond the table, RDREFERR for a
   // member embedded in another object or, outside a Symbol's text, an object a global table
   // adopted (deep destruction would free either while its owner still holds it).
-  Object* objectAt(long n) const;
+  Object* objectAt(long n);
   // A class number 0 names no class and is refused like a number beyond the table.
   const Class* classAt(long n) const;
 };
@@ -95,6 +106,15 @@ void withStoreTables(Body body) {
 // its own fields find it). When the reader fails, a new block is released and `into` is given a
 // freshly created object, so that its owner still holds a sound object.
 Object* buildReadObject(const Class* cls, Object* into, const std::function<void(Object*)>& reader);
+
+// The entry that the next record read takes.
+size_t nextReadEntry();
+// Whether ob is the object of a record read from entry `first` on, built by this read (not a
+// back reference, nor the caller's object).
+bool isBuiltFrom(const Object* ob, size_t first);
+// A reader dropped ob, read from entry `first` on; when it was built by that record, the read
+// deletes the record's objects at its end unless a later back reference reaches one of them.
+void dropReadObject(const Object* ob, size_t first);
 
 void clearReadTables();
 void replaceReadObject(Object* old, Object* replacement);

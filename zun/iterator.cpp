@@ -23,6 +23,31 @@ const Class* Iterator::isA() const { return &class_Iterator; }
 
 Iterator::Iterator(const Collection& c) : cltn_(&c) { c.doReset(*this); }
 
+Iterator::Iterator(const Iterator& other)
+    : Object(other), cltn_(other.cltn_), index_(other.index_), current_(other.current_), count_(other.count_) {}
+
+Iterator& Iterator::operator=(const Iterator& other) {
+  cltn_ = other.cltn_;
+  index_ = other.index_;
+  current_ = other.current_;
+  count_ = other.count_;
+  ownsCollection_ = false;
+  return *this;
+}
+
+void Iterator::resetCopy() {
+  Object::resetCopy();
+  ownsCollection_ = false;
+}
+
+void Iterator::destroyContents() {
+  if (ownsCollection_) {
+    ownsCollection_ = false;
+    const_cast<Collection*>(cltn_)->destroyDeep();
+  }
+  Object::destroyContents();
+}
+
 Object* Iterator::next() {
   current_ = cltn_->doNext(*this);
   return current_;

@@ -8,7 +8,9 @@ class Collection;
 extern Class class_Iterator;
 
 // Walks until next answers a null pointer; the nil object may be an element, never the end.
-// The collection is not owned, and it alone moves the position (doReset, doNext).
+// The collection is not owned, and it alone moves the position (doReset, doNext). An iterator
+// read from a stored graph together with its collection (not a back reference to it) is that
+// collection's one holder: its deep destruction destroys the collection deeply too.
 class Iterator : public Object {
   QOR_CLASS_MEMBERS(Iterator)
  public:
@@ -16,8 +18,9 @@ class Iterator : public Object {
   // A read iterator stands where the stored one stood, by replaying the walk.
   Iterator(std::istream& in, Iterator& where);
   Iterator(int* fd, Iterator& where);
-  Iterator(const Iterator& other) = default;
-  Iterator& operator=(const Iterator& other) = default;
+  // A copy, or an assigned iterator, walks the other's collection without holding it.
+  Iterator(const Iterator& other);
+  Iterator& operator=(const Iterator& other);
 
   // The next element, or a null pointer at the end of the walk.
   Object* next();
@@ -41,6 +44,8 @@ class Iterator : public Object {
   // The copy walks a deep copy of the collection, at the same position; the caller owns that
   // copy of the collection.
   void deepenCopy() override;
+  void resetCopy() override;
+  void destroyContents() override;
   // The index, the count, then the collection (which must be a sequence).
   void storer(std::ostream& out) const override;
   void storer(int* fd) const override;
@@ -50,4 +55,5 @@ class Iterator : public Object {
   int index_ = -1;
   Object* current_ = nullptr;
   unsigned count_ = 0;
+  bool ownsCollection_ = false;  // set by the readers only
 };

@@ -6,6 +6,7 @@
 #include <istream>
 #include <ostream>
 #include <streambuf>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "zun/myalloc.h"
 #include "zun/nil.h"
 #include "zun/set.h"
+#include "zun/stackroom.h"
 #include "zun/str.h"
 #include "zun/traversal.h"
 #include "zun/zunmisc.h"
@@ -58,6 +60,50 @@ struct DestroySet {
   }
 };
 DestroySet* destroySet = nullptr;
+
+// One level of the deepCopy walk. The copies under way are kept by original: a nested deepCopy
+// of an object whose copy is still being made (the graph leads back to it) answers that copy,
+// so a graph that holds itself is copied with the same cycle instead of without end. An object
+// reached twice otherwise is copied twice, as each deepCopy of a part makes a copy of its own
+// (owners that delete their parts rely on that).
+class DeepCopyLevel {
+ public:
+  DeepCopyLevel() : outermost_(copies == nullptr) {
+    if (outermost_) copies = new std::unordered_map<const Object*, Object*>();
+    ++depth;
+  }
+  ~DeepCopyLevel() {
+    --depth;
+    if (outermost_) {
+      delete copies;
+      copies = nullptr;
+    }
+  }
+  DeepCopyLevel(const DeepCopyLevel&) = delete;
+  DeepCopyLevel& operator=(const DeepCopyLevel&) = delete;
+
+  bool tooDeep() const { return depth >= kStackCheckDepth && stackNearlyFull(); }
+  // The copy of original under way in this walk, or null.
+  static Object* copyOf(const Object* original) {
+    if (!copies) return nullptr;
+    const auto found = copies->find(original);
+    return found == copies->end() ? nullptr : found->second;
+  }
+  // Only inside a walk, until done(original).
+  static void note(const Object* original, Object* copy) {
+    if (copies) copies->emplace(original, copy);
+  }
+  static void done(const Object* original) {
+    if (copies) copies->erase(original);
+  }
+
+ private:
+  static std::unordered_map<const Object*, Object*>* copies;
+  static unsigned depth;
+  bool outermost_;
+};
+std::unordered_map<const Object*, Object*>* DeepCopyLevel::copies = nullptr;
+unsigned DeepCopyLevel::depth = 0;
 
 const MutexHooks* mutexHooks = nullptr;
 MutexHandle libraryMutex = 0;
@@ -221,7 +267,9 @@ void checkSpecies(const Object& ob, const Class& expected) {
   if (ob.species() != &expected) ExceptionAction(BADSPEC, ERROR_SEVERITY, expected.name(), ob.species()->name());
 }
 
-Object* Object::copyShallow() const {
+Object* Object::copyShallow() const { return makeShallowCopy(false); }
+
+Object* Object::makeShallowCopy(bool forDeepCopy) const {
   if (this == nil) return nil;
   const unsigned bytes = isA()->size();
   void* block = myalloc(bytes);
@@ -229,18 +277,27 @@ Object* Object::copyShallow() const {
   std::memcpy(block, static_cast<const void*>(this), bytes);
   Object* copy = static_cast<Object*>(block);
   copy->registerLive();
+  if (forDeepCopy) DeepCopyLevel::note(this, copy);
   copy->resetCopy();
   return copy;
 }
 
+Object* Object::copyMadeByDeepCopy(const Object* original) { return DeepCopyLevel::copyOf(original); }
+
 Object* Object::deepCopy() const {
-  Object* copy = copyShallow();
+  DeepCopyLevel level;
+  if (level.tooDeep())
+    ExceptionAction(FREEFORMERR, ERROR_SEVERITY, "DEEPGRAPH", className(), ": ", "objects nested too deep to copy");
+  if (Object* underWay = DeepCopyLevel::copyOf(this)) return underWay;
+  Object* copy = makeShallowCopy(true);
   try {
     copy->deepenCopy();
   } catch (...) {
+    DeepCopyLevel::done(this);
     delete copy;
     throw;
   }
+  DeepCopyLevel::done(this);
   return copy;
 }
 
@@ -266,7 +323,16 @@ void Object::deepAssign(const Object& rhs) {
   QOR_ASSERT(isA() == rhs.isA());
   destroyContents();
   shallowAssign(rhs);
-  deepenCopy();
+  // What leads back to rhs leads to this object in the copy.
+  DeepCopyLevel level;
+  DeepCopyLevel::note(&rhs, this);
+  try {
+    deepenCopy();
+  } catch (...) {
+    DeepCopyLevel::done(&rhs);
+    throw;
+  }
+  DeepCopyLevel::done(&rhs);
 }
 
 void Object::destroyDeep() {

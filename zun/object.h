@@ -97,7 +97,14 @@ class Object {
   unsigned classLastReadSignature() const;
 
   Object* copyShallow() const;
+  // Copies the graph behind this object, each part by its own deepCopy; where the graph leads
+  // back to an object whose copy is under way, the copy leads back to that copy, so a graph
+  // that holds itself is copied with the same cycle. A graph nested deeper than the stack holds
+  // raises FREEFORMERR "DEEPGRAPH".
   Object* deepCopy() const;
+  // Inside a deepCopy walk, the copy of original under way (null otherwise): a part that leads
+  // back to it is held by the copy without owning it.
+  static Object* copyMadeByDeepCopy(const Object* original);
   void shallowAssign(const Object& rhs);
   void deepAssign(const Object& rhs);
   // Deletes this object and everything it owns, each object once.
@@ -185,6 +192,9 @@ class Object {
 
  private:
   void registerLive();
+  // copyShallow; with forDeepCopy set, the copy is known to the deep copy under way before its
+  // resetCopy runs, so that a part copied by resetCopy that leads back here finds it.
+  Object* makeShallowCopy(bool forDeepCopy) const;
   DependentsRecord& dependentsRecord();
   OrderedCltn* ownList() const;
   OrderedCltn* consumedList() const;

@@ -7,6 +7,7 @@
 #include <istream>
 #include <ostream>
 
+#include "zun/graphtables.h"
 #include "zun/iterator.h"
 #include "zun/nil.h"
 #include "zun/storebin.h"
@@ -262,9 +263,9 @@ void Set::checkReadMember(const Object&) const {}
 
 unsigned Set::boundedCapacityHint(unsigned stored) { return stored > kLargestReadCapacity ? kLargestReadCapacity : stored; }
 
-void Set::addReadMember(Object* ob) {
+void Set::addReadMember(Object* ob, size_t first) {
   checkReadMember(*ob);
-  Set::add(ob);
+  if (Set::add(ob) != ob) dropReadObject(ob, first);
 }
 
 // The members go through Set's own add: a member matching one read before is dropped, where a
@@ -272,13 +273,19 @@ void Set::addReadMember(Object* ob) {
 void Set::readContents(std::istream& in) {
   reSize(boundedCapacityHint(readStoredSize(in)));
   const unsigned count = readStoredSize(in);
-  for (unsigned n = 0; n < count; ++n) addReadMember(readText(in, ""));
+  for (unsigned n = 0; n < count; ++n) {
+    const size_t first = nextReadEntry();
+    addReadMember(readText(in, ""), first);
+  }
 }
 
 void Set::readContents(int* fd) {
   reSize(boundedCapacityHint(readStoredSize(fd)));
   const unsigned count = readStoredSize(fd);
-  for (unsigned n = 0; n < count; ++n) addReadMember(readBinary(fd, ""));
+  for (unsigned n = 0; n < count; ++n) {
+    const size_t first = nextReadEntry();
+    addReadMember(readBinary(fd, ""), first);
+  }
 }
 
 IdentSet::IdentSet(std::istream& in, IdentSet& where) : Set(in, where, ContentsLater{}) { readContents(in); }

@@ -91,7 +91,8 @@ class Set : public Collection {
 
  private:
   static unsigned boundedCapacityHint(unsigned stored);
-  void addReadMember(Object* ob);
+  // ob was read from read-table entry `first` on.
+  void addReadMember(Object* ob, size_t first);
   // Stores ob in the empty slot i and grows when the set is then over capacity.
   void placeAt(int i, Object* ob);
 

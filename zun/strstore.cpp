@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "zun/graphtables.h"
 #include "zun/myalloc.h"
 #include "zun/storebin.h"
 #include "zun/storetext.h"
@@ -96,7 +97,9 @@ SubString::SubString(std::istream& in, SubString& where) : Object(in, where), po
   in >> position >> length;
   position_ = static_cast<uint32_t>(position);
   length_ = static_cast<uint32_t>(length);
+  const size_t stringEntry = nextReadEntry();
   string_ = readViewedString(readText(in, "String"));
+  ownsString_ = isBuiltFrom(string_, stringEntry);
   // A stored view must still lie inside its String.
   checkRange();
 }
@@ -104,7 +107,9 @@ SubString::SubString(std::istream& in, SubString& where) : Object(in, where), po
 SubString::SubString(int* fd, SubString& where) : Object(fd, where), position_(0), length_(0), string_(nullptr) {
   readBin(fd, position_);
   readBin(fd, length_);
+  const size_t stringEntry = nextReadEntry();
   string_ = readViewedString(readBinary(fd, "String"));
+  ownsString_ = isBuiltFrom(string_, stringEntry);
   checkRange();
 }
 

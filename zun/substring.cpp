@@ -84,6 +84,19 @@ int SubString::isEqual(const Object& other) const {
 
 unsigned SubString::hashValue() const { return stringHash(chars(), length_); }
 
+void SubString::resetCopy() {
+  Object::resetCopy();
+  ownsString_ = false;
+}
+
+void SubString::destroyContents() {
+  if (ownsString_) {
+    ownsString_ = false;
+    string_->destroyDeep();
+  }
+  Object::destroyContents();
+}
+
 void SubString::validate(const char* where) const {
   checkObject(string_, where, 0);
   Object::validate(where);

@@ -13,7 +13,9 @@ extern int SUBSTRERR;
 extern int SCANERR;
 
 // Owns nothing: the viewed String must outlive the view, and the view does not follow changes of
-// the String made other than through the view itself.
+// the String made other than through the view itself. A view read from a stored graph together
+// with its String (not a back reference to it) is that String's one holder: its deep
+// destruction deletes the String too.
 class SubString : public Object {
   QOR_CLASS_MEMBERS(SubString)
  public:
@@ -69,6 +71,9 @@ class SubString : public Object {
   void printTo(std::ostream& out) const override;
   void storer(std::ostream& out) const override;
   void storer(int* fd) const override;
+  // A copy holds no String of its own.
+  void resetCopy() override;
+  void destroyContents() override;
 
  private:
   void checkRange() const;
@@ -82,4 +87,5 @@ class SubString : public Object {
   uint32_t position_;
   uint32_t length_;
   String* string_;
+  bool ownsString_ = false;  // set by the readers only
 };

@@ -8,21 +8,10 @@
 
 #include "raised.h"
 #include "tests/zun/fuzz/fuzz_seeds.h"
-#include "zun/collection.h"
-#include "zun/iterator.h"
 #include "zun/myalloc.h"
 #include "zun/orderedc.h"
-#include "zun/substring.h"
 
 namespace {
-
-// An iterator does not own its collection, nor a SubString its String: what a root of these
-// classes was read with is the reader's to delete.
-void destroyRead(Object* ob) {
-  if (ob->isMemberOf(class_Iterator)) const_cast<Collection&>(static_cast<Iterator*>(ob)->collection()).destroyDeep();
-  if (ob->isMemberOf(class_SubString)) delete &static_cast<SubString*>(ob)->string();
-  ob->destroyDeep();
-}
 
 // The seeds written from the classes, and the ones kept in git.
 std::vector<FuzzSeed> allSeeds() {
@@ -40,9 +29,9 @@ TEST(FuzzSeeds, EachReachesItsReadersAndLeavesNothingBehind) {
   const std::vector<FuzzSeed> seeds = allSeeds();
   for (const FuzzSeed& seed : seeds) {
     // A first read makes what lives on (interned texts, the error state's blocks).
-    raisedBy([&] { destroyRead(readSeedInput(seed.input)); });
+    raisedBy([&] { readSeedInput(seed.input)->destroyDeep(); });
     const unsigned before = totalAllocated();
-    const Raised raised = raisedBy([&] { destroyRead(readSeedInput(seed.input)); });
+    const Raised raised = raisedBy([&] { readSeedInput(seed.input)->destroyDeep(); });
     EXPECT_NE(raised.code, RDUNKCLASS) << seed.name;
     EXPECT_NE(raised.code, RDVERSERR) << seed.name;
     EXPECT_EQ(totalAllocated(), before) << seed.name << ": " << raised.message;

@@ -22,6 +22,7 @@
 #include "zun/set.h"
 #include "zun/storebin.h"
 #include "zun/storetext.h"
+#include "zun/str.h"
 #include "zun/symbol.h"
 
 namespace {
@@ -255,8 +256,56 @@ TEST(HostileText, SoundButUnusualGraphsReadAndAreDestroyedOnce) {
     again = readText(second, "");
     ob->hashValue();
     ob->isEqual(*again);
+    const unsigned beforeCopy = totalAllocated();
+    ob->deepCopy()->destroyDeep();
+    EXPECT_EQ(totalAllocated(), beforeCopy) << c.what;
     ob->destroyDeep();
     again->destroyDeep();
+  }
+}
+
+// Objects a reader built that no owner in the stored form holds: a set member dropped as equal
+// to one read before, the String of a view, the collection of an iterator. Destroying the graph
+// read frees them; what a later reference holds stays as long as its holder.
+TEST(HostileText, ObjectsWithoutAHolderInTheStoredFormAreFreed) {
+  const struct {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"a dropped set member", records("<Set>16 2 <String>1 2 \"a\"}<String>1 2 \"a\"}}")},
+      {"a dropped member a later reference holds",
+       records("<OrderedCltn>16 2 <Set>16 2 <String>1 2 \"a\"}<String>1 2 \"a\"}}@4 }")},
+      {"a dropped member holding an object held before",
+       records("<OrderedCltn>16 2 <Integer>5 }<Set>16 2 <OrderedCltn>16 1 @2 }<OrderedCltn>16 1 @2 }}}")},
+      {"dropped members of a dropped member",
+       records("<Set>16 2 <Assoc><Integer>1 }<Set>16 2 <Integer>2 }<Integer>2 }}}"
+               "<Assoc><Integer>1 }<Set>16 2 <Integer>3 }<Integer>3 }}}}")},
+      {"a view with its String", records("<SubString>0 1 <String>1 2 \"a\"}}")},
+      {"a view of a String held before", records("<OrderedCltn>16 2 <String>1 2 \"a\"}<SubString>0 1 @2 }}")},
+      {"a view of a String held later", records("<OrderedCltn>16 2 <SubString>0 1 <String>1 2 \"a\"}}@3 }")},
+      {"an iterator with its collection", records("<Iterator>0 1 <OrderedCltn>16 1 <Integer>1 }}}")},
+      {"an iterator over a collection held before",
+       records("<OrderedCltn>16 2 <OrderedCltn>16 1 <Integer>1 }}<Iterator>0 1 @2 }}")},
+  };
+  for (const auto& c : cases) {
+    for (bool binary : {false, true}) {
+      std::istringstream in(c.text);
+      Object* ob = readText(in, "");
+      const std::string bytes = binary ? storedBinary(*ob) : c.text;
+      ob->toText();  // the text buffers are made on first use
+      ob->destroyDeep();
+      const unsigned before = totalAllocated();
+      if (binary) {
+        MemoryFile file(bytes);
+        ob = readBinary(file.fd(), "");
+      } else {
+        std::istringstream again(bytes);
+        ob = readText(again, "");
+      }
+      ob->toText();
+      ob->destroyDeep();
+      EXPECT_EQ(totalAllocated(), before) << c.what << (binary ? " (binary)" : "");
+    }
   }
 }
 
@@ -324,6 +373,51 @@ TEST(HostileGraphs, DeepDestructionOfALongChainNeedsNoDeepStack) {
   cycle->value(cycle);
   cycle->destroyDeep();
   EXPECT_FALSE(validObject(cycle));
+}
+
+// Cycles are copied as cycles; an object reached twice otherwise gets a copy per reach, as
+// each part's deepCopy makes its own.
+TEST(HostileGraphs, DeepCopiesKeepCyclesAndStopOnDeepChains) {
+  String shared("shared");
+  OrderedCltn outer;
+  outer.add(&shared);
+  outer.add(&outer);
+  outer.add(&shared);
+  const unsigned before = totalAllocated();
+  auto* copy = QOR_CAST(OrderedCltn, outer.deepCopy());
+  EXPECT_EQ(copy->at(1), copy);
+  EXPECT_NE(copy->at(0), copy->at(2));
+  EXPECT_NE(copy->at(0), &shared);
+  EXPECT_TRUE(copy->at(2)->isEqual(shared));
+  copy->destroyDeep();
+  EXPECT_EQ(totalAllocated(), before);
+
+  // A CallData whose object leads back to it holds the copy of itself without owning it.
+  OrderedCltn* held = new OrderedCltn;
+  CallData* data = new CallData(held, 1);
+  held->add(data);
+  auto* dataCopy = QOR_CAST(CallData, data->deepCopy());
+  auto* heldCopy = QOR_CAST(OrderedCltn, static_cast<Object*>(*dataCopy));
+  EXPECT_NE(heldCopy, held);
+  EXPECT_EQ(heldCopy->at(0), dataCopy);
+  dataCopy->destroyDeep();
+  data->destroyDeep();
+  EXPECT_EQ(totalAllocated(), before);
+
+  // What leads back to the source of a deep assignment leads to its target.
+  OrderedCltn target;
+  target.deepAssign(outer);
+  EXPECT_EQ(target.at(1), &target);
+  target.at(0)->destroyDeep();
+  target.at(2)->destroyDeep();
+
+  // Each entry's key is the previous entry: far deeper than any stack holds.
+  Object* chain = nil;
+  for (int i = 0; i < 200000; ++i) chain = new LookupKey(chain);
+  const unsigned beforeCopy = totalAllocated();
+  EXPECT_EQ(raisedBy([&] { chain->deepCopy(); }).code, FREEFORMERR);
+  EXPECT_EQ(totalAllocated(), beforeCopy);
+  chain->destroyDeep();
 }
 
 TEST(HostileAllocator, NoSizeEncodesAsTheReleasedMark) {

@@ -11,8 +11,6 @@
 #include <sstream>
 #include <string>
 
-#include "zun/collection.h"
-#include "zun/iterator.h"
 #include "zun/library.h"
 #include "zun/myalloc.h"
 #include "zun/qorexcep.h"
@@ -23,13 +21,6 @@
 
 namespace {
 
-// An iterator does not own its collection: the graph read under it is the reader's to delete.
-// (Objects that only a non-owning view holds, such as a SubString's String, stay behind: the
-// stored forms give them no owner.)
-void destroyRead(Object* ob) {
-  if (ob->isMemberOf(class_Iterator)) const_cast<Collection&>(static_cast<Iterator*>(ob)->collection()).destroyDeep();
-  ob->destroyDeep();
-}
 
 // The Symbols interned so far: a failed read may keep those it interned.
 unsigned internedSymbols() {
@@ -38,21 +29,24 @@ unsigned internedSymbols() {
 }
 
 // Off while the first reads make the library's lasting blocks.
-bool checkFailedReads = false;
+bool checkReads = false;
 
 template <typename Read>
 void readOnce(Read read) {
   const unsigned allocated = totalAllocated();
   const unsigned symbols = internedSymbols();
+  const char* outcome = "a read";
   try {
-    destroyRead(read());
+    read()->destroyDeep();
   } catch (QorException* e) {
     delete e;
-    if (checkFailedReads && totalAllocated() != allocated && internedSymbols() == symbols) {
-      std::fprintf(stderr, "a failed read left %ld bytes allocated\n",
-                   static_cast<long>(totalAllocated()) - static_cast<long>(allocated));
-      std::abort();
-    }
+    outcome = "a failed read";
+  }
+  // Whether it failed or not, the read leaves nothing behind once its graph is destroyed.
+  if (checkReads && totalAllocated() != allocated && internedSymbols() == symbols) {
+    std::fprintf(stderr, "%s left %ld bytes allocated\n", outcome,
+                 static_cast<long>(totalAllocated()) - static_cast<long>(allocated));
+    std::abort();
   }
 }
 
@@ -77,7 +71,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   const uint8_t damaged[] = {'@', '9'};
   readAsText(damaged, sizeof damaged);
   readAsBinary(damaged, sizeof damaged);
-  checkFailedReads = true;
+  checkReads = true;
   return 0;
 }
 
