@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "zun/addresstable.h"
+#include "zun/blockregistry.h"
 #include "zun/error.h"
 #include "zun/zunmisc.h"
 
@@ -26,10 +27,10 @@ unsigned runningTotal = 0;
 AllocatorHook beforeHook = nullptr;
 AllocatorHook afterHook = nullptr;
 
-// Caller's pointer -> caller's size, for every block in use. Allocated with the C++ run time's
-// own allocator on first use, so that it is usable during static initialisation.
-AddressTable<unsigned>& liveBlocks() {
-  static auto* blocks = new AddressTable<unsigned>();
+// Caller's pointer -> caller's size, for every block in use. Made on first use, so that it is
+// usable during static initialisation, and never destroyed: blocks are released until the end.
+BlockRegistry& liveBlocks() {
+  static auto* blocks = new BlockRegistry();
   return *blocks;
 }
 
@@ -131,12 +132,11 @@ void checkBlock(void* p, const char* where, unsigned size) {
     ExceptionAction(BADPTR, ERROR_SEVERITY, where,
                     formatRing("%#8.08lx", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(p))), text);
   };
-  const unsigned* found = liveBlocks().find(p);
-  if (!found) {
+  unsigned n = 0;
+  if (!liveBlocks().find(p, n)) {
     fail(releasedRing.holds(p) ? "failed: deallocated pointer" : "failed: corrupted memory");
     return;
   }
-  const unsigned n = *found;
   const uint32_t header = readWord(headerOf(p));
   if (header == kReleasedHeader) fail("failed: deallocated pointer");
   // Both guards are compared with the size the registry knows, so a damaged header can never
@@ -150,7 +150,8 @@ void checkBlock(void* p, const char* where, unsigned size) {
 
 void myfree(void* p) {
   checkBlock(p, "myfree", 0);
-  const unsigned n = *liveBlocks().find(p);
+  unsigned n = 0;
+  liveBlocks().find(p, n);
   liveBlocks().erase(p);
   releasedRing.add(p);
   writeWord(headerOf(p), kReleasedHeader);
@@ -160,7 +161,8 @@ void myfree(void* p) {
 
 void* myrealloc(void* p, unsigned n) {
   checkBlock(p, "myrealloc", 0);
-  const unsigned oldSize = *liveBlocks().find(p);
+  unsigned oldSize = 0;
+  liveBlocks().find(p, oldSize);
   if (!sizeFits(n)) outOfMemory("realloc", formatRing("%lu", static_cast<unsigned long>(n) + kGuardBytes));
   writeWord(headerOf(p), kReleasedHeader);
   char* raw = static_cast<char*>(std::realloc(rawOf(p), kPrefix + n + 4));
@@ -205,9 +207,8 @@ int isAboveStack(const void* p) {
 int isAllocatedBlock(const void* p) { return liveBlocks().contains(p); }
 
 void releaseBlockQuietly(void* p) {
-  const unsigned* found = liveBlocks().find(p);
-  if (!found) return;
-  const unsigned n = *found;
+  unsigned n = 0;
+  if (!liveBlocks().find(p, n)) return;
   liveBlocks().erase(p);
   releasedRing.add(p);
   std::free(rawOf(p));
