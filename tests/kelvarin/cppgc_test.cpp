@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -352,11 +353,19 @@ TEST(ContextPalette, AFullPaletteKeepsHeldSlotsAndElseDoubles) {
   std::vector<CppGC*> holders;
   for (int i = 1; i <= 15; ++i)
     holders.push_back(fromDefault()->setLineWidth(60)->setForeground(Symbol(formatRing("rgb %d,7,7", i))));
+  // Contexts that other drawing left holding slots of the process palette count as holders too;
+  // without ours, the first slot none of them holds is the one reused.
+  for (CppGC* gc : holders) gc->colors()->foregroundIndex = -1;
+  std::vector<int> heldElsewhere(16, 0);
+  CppGC::markHeldSlots(heldElsewhere);
+  const auto free = std::find(heldElsewhere.begin() + 1, heldElsewhere.end(), 0);
+  const int firstFree = static_cast<int>(free - heldElsewhere.begin());
+  ASSERT_LT(firstFree, 16);
   struct Case {
     bool held;
     int newSlot, capacity;
   };
-  for (const Case& c : {Case{false, 1, 16}, Case{true, 16, 32}}) {
+  for (const Case& c : {Case{false, firstFree, 16}, Case{true, 16, 32}}) {
     ContextPalette palette(RGB(255, 255, 255), CppGC::markHeldSlots);
     for (CppGC* gc : holders) {
       const int slot = palette.indexOf(gc->colors()->foregroundRgb, dc);
