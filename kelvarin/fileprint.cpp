@@ -241,7 +241,7 @@ int FileMenu::printToFile(CppGraphic* view, int postScript, const String& name, 
     OrderedCltn shown(static_cast<int>(view->icons()->size()) + 1);
     Iterator it(*view->icons());
     while (Object* ob = it.next()) {
-      class DrawIcon* icon = static_cast<class DrawIcon*>(castPnt(class_DrawIcon, ob, QOR_ASSERTION_MODULE, __LINE__));
+      class DrawIcon* icon = static_cast<class DrawIcon*>(castPnt(class_DrawIcon, ob, QOR_CAST_SOURCE, __LINE__));
       const FloatRect box = icon->boundingRect();
       if (box.intersection(visible) == box) shown.add(icon);
     }

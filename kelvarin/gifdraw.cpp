@@ -69,7 +69,7 @@ GifDrawer::GifDrawer(const OrderedCltn& icons, const FloatRect& world, const Flo
   drawRect(&background, world.rawOrigin().x(), world.rawOrigin().y(), world.width(), world.height(), 1);
   Iterator it(icons);
   while (Object* ob = it.next())
-    static_cast<class DrawIcon*>(castPnt(class_DrawIcon, ob, QOR_ASSERTION_MODULE, __LINE__))->draw(this);
+    static_cast<class DrawIcon*>(castPnt(class_DrawIcon, ob, QOR_CAST_SOURCE, __LINE__))->draw(this);
   if (!fillBackground) gdImageColorTransparent(image_.get(), 0);
 }
 

@@ -66,7 +66,7 @@ const Symbol& graphicEventOf(const ForwardedEvent (&table)[N], const Symbol& vie
 }
 
 class DrawIcon* iconIn(Object* element) {
-  return static_cast<class DrawIcon*>(castPnt(class_DrawIcon, element, QOR_ASSERTION_MODULE, __LINE__));
+  return static_cast<class DrawIcon*>(castPnt(class_DrawIcon, element, QOR_CAST_SOURCE, __LINE__));
 }
 
 }  // namespace

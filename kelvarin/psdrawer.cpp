@@ -82,7 +82,7 @@ PostscriptDrawer::PostscriptDrawer(const String& title, OrderedCltn& icons, doub
   }
   Iterator it(icons);
   while (Object* ob = it.next())
-    static_cast<class DrawIcon*>(castPnt(class_DrawIcon, ob, QOR_ASSERTION_MODULE, __LINE__))->draw(this);
+    static_cast<class DrawIcon*>(castPnt(class_DrawIcon, ob, QOR_CAST_SOURCE, __LINE__))->draw(this);
   buildPrologue(title, x, y, width, height, pageWidthCm, pageHeightCm, landscape);
 }
 

@@ -15,7 +15,7 @@ namespace {
 void registerDictionaryErrors(Class*) { ensureDictionaryErrors(); }
 
 const LookupKey* entryOf(const Object& ob, int line) {
-  return static_cast<const LookupKey*>(castPnt(class_LookupKey, &ob, QOR_ASSERTION_MODULE, line));
+  return static_cast<const LookupKey*>(castPnt(class_LookupKey, &ob, QOR_CAST_SOURCE, line));
 }
 
 unsigned addressOf(const Object* ob) { return static_cast<unsigned>(reinterpret_cast<uintptr_t>(ob)); }

@@ -218,9 +218,10 @@ const Class* Object::classBase() const { return isA()->base(); }
 const char* Object::classIdent() const { return isA()->ident(); }
 unsigned Object::classLastReadSignature() const { return isA()->lastReadSignature(); }
 
-Object* castPnt(const Class& cls, Object* p, const char* file, int line) {
-  if (!validObject(p)) ExceptionAction(CASTBADOB, ERROR_SEVERITY, file, line, cls.name());
-  if (!p->isKindOf(cls)) ExceptionAction(CASTBADCL, ERROR_SEVERITY, file, line, cls.name(), p->className());
+Object* castPnt(const Class& cls, Object* p, const char* source, int line) {
+  if (!validObject(p)) ExceptionAction(CASTBADOB, ERROR_SEVERITY, moduleNameOf(source), line, cls.name());
+  if (!p->isKindOf(cls))
+    ExceptionAction(CASTBADCL, ERROR_SEVERITY, moduleNameOf(source), line, cls.name(), p->className());
   return p;
 }
 const Object* castPnt(const Class& cls, const Object* p, const char* file, int line) {

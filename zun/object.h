@@ -240,12 +240,18 @@ inline void checkObject(const Object* p, const char* where, int deep) {
   if (!validObject(p)) badObjectError(p, where);
   if (deep) validateOnce(p, where);
 }
-Object* castPnt(const Class& cls, Object* p, const char* file, int line);
-const Object* castPnt(const Class& cls, const Object* p, const char* file, int line);
+Object* castPnt(const Class& cls, Object* p, const char* source, int line);
+const Object* castPnt(const Class& cls, const Object* p, const char* source, int line);
 
 // A typed, checked downcast naming the caller's source position.
-#define QOR_CAST(Type, pointer) \
-  static_cast<Type*>(castPnt(class_##Type, (pointer), QOR_ASSERTION_MODULE, __LINE__))
+// The source is named by its path and turned into a module name only when the cast fails: casts
+// are on the drawing and reading paths, and naming the module costs a formatted copy.
+#ifdef QOR_MODULE_NAME
+#define QOR_CAST_SOURCE QOR_MODULE_NAME
+#else
+#define QOR_CAST_SOURCE __FILE__
+#endif
+#define QOR_CAST(Type, pointer) static_cast<Type*>(castPnt(class_##Type, (pointer), QOR_CAST_SOURCE, __LINE__))
 
 void checkArgMemberOf(const Object& arg, const Class& expected, const char* op);
 void checkArgKindOf(const Object& arg, const Class& expected, const char* op);

@@ -23,7 +23,7 @@ void addErrorCodes(Class*) {
 
 const char* charactersOf(const Object* chars) {
   if (chars == nullptr || chars == nil) return kWhiteSpace;
-  return static_cast<const String*>(castPnt(class_String, chars, QOR_ASSERTION_MODULE, __LINE__))->chars();
+  return static_cast<const String*>(castPnt(class_String, chars, QOR_CAST_SOURCE, __LINE__))->chars();
 }
 
 bool inSet(char c, const char* set) { return c != '\0' && std::strchr(set, c) != nullptr; }

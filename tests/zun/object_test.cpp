@@ -185,6 +185,10 @@ TEST(ObjectCast, BadObjectsAndBadClassesRaiseTheirTexts) {
   EXPECT_EQ(badClass.message, "[CASTBADCL] Cast bad class in file zun/list at line 13: expected String, was Nil");
   Deep3 deep;
   EXPECT_EQ(QOR_CAST(Middle1, &deep), &deep);
+  // The macro passes its source path; the error names the module made from it.
+  const Raised viaMacro = raisedBy([] { QOR_CAST(String, nil); });
+  EXPECT_NE(viaMacro.message.find("Cast bad class in file zun/object_test at line "), std::string::npos)
+      << viaMacro.message;
 }
 
 TEST(ObjectRefusals, NameTheClassAndTheOperation) {
