@@ -1,0 +1,245 @@
+// GraphEditor: the controller of one diagram window. It owns the diagram (the nodes and links in
+// iconCltn, keyed by name), the rules object, the placement grid and the window, and runs the
+// editing as a status machine driven by the drawing panel's pointer events and the window's menu
+// callbacks. Its implementation is split by concern: lifecycle and status (graphedt.cpp), editing
+// and selection (graphedtops.cpp), pointer and timer (graphedtptr.cpp), files and clipboard
+// (graphedtfile.cpp), menu commands (graphedtmenu.cpp), links and transformation
+// (graphedtlink.cpp), registry and child editors (graphedtreg.cpp).
+#pragma once
+
+#include <iosfwd>
+
+#include "editor/diaghost.h"
+#include "editor/editorbase.h"
+#include "kelvarin/form.h"
+#include "zun/dictionary.h"
+#include "zun/floatpoint.h"
+#include "zun/orderedc.h"
+#include "zun/str.h"
+
+extern Class class_GraphEditor;
+
+class Cback;
+class ChessBoard;
+class CompositeIcon;
+class DrawLine;
+class DrawRect;
+class GraphEdtGui;
+class GraphicEventData;
+class IconArc;
+class IconNode;
+class Semantic;
+class Symbol;
+
+// The text form of an object graph on the clipboard, at most this many characters.
+constexpr int kClipboardLimit = 64000;
+// Stores the object's graph as text on the clipboard; 0 when it does not fit or the clipboard
+// refuses it.
+int writeToClipboard(Object* object);
+// One object graph read from the clipboard text; nil when it is empty or cannot be read.
+Object* readFromClipboard();
+
+class GraphEditor : public Editor, public DiagramHost {
+  QOR_CLASS_MEMBERS(GraphEditor)
+ public:
+  // Status values: below CriticalStatus the editor is idle and the status is the double-click
+  // mode; from CriticalStatus on an action runs and the pointer handlers only serve it.
+  enum Status {
+    LinkMode = 3,
+    ModifyMode = 4,
+    OpenMode = 6,
+    CommentMode = 7,
+    CriticalStatus = 8,
+    MenuCommandRunning = 9,
+    NewIconDialogOpening = 10,
+    NewIconDialogOpen = 11,
+    NewIconFollowing = 12,
+    PlacingComment = 14,
+    ChoosingLinkTarget = 15,
+    NewLinkDialogOpen = 16,
+    DraggingOne = 17,
+    MovingManyIcons = 18,
+    RubberBand = 19,
+    NewIconWaiting = 21,
+  };
+
+  GraphEditor(CppWidget* parent, Class* semanticClass, const String& name, int formFlag, int readOnly,
+              int hidden, int isFile, const String& contents);
+  // The class creator and the readers: refused, an editor is never stored.
+  GraphEditor();
+  GraphEditor(std::istream& in, GraphEditor& where);
+  GraphEditor(int* fd, GraphEditor& where);
+  GraphEditor(const GraphEditor&) = delete;
+  GraphEditor& operator=(const GraphEditor&) = delete;
+  ~GraphEditor() override;
+  void storer(std::ostream& out) const override;
+  void storer(int* fd) const override;
+
+  // ---- Lifecycle and status
+  void setStatus(int s);
+  // s 0 returns to the status before the last setStatus.
+  void restoreStatus(int s);
+  int status() const { return status_; }
+  int previousStatus() const { return previousStatus_; }
+  // Clears the icon's drawing and footprint, then the rules object deletes it.
+  void destroyIcon(IconNode* icon);
+  static void setIconFile(const String& fileName);
+
+  Semantic* semantic() const { return semant_; }
+  Dictionary* iconCltn() const { return icon_cltn_; }
+  ChessBoard* board() const { return board_; }
+  GraphEdtGui* window() const { return window_; }
+  IconNode* currentIcon() const { return currentIcon_; }
+  OrderedCltn& selection() { return select_icons_; }
+  OrderedCltn& modifiedIcons() { return modify_icons_; }
+  OrderedCltn& heldCut() { return heldCut_; }
+  OrderedCltn* insertQueue() const { return insertQueue_; }
+  Dictionary* childEditors() const { return childEditors_; }
+  OrderedCltn* openChildren() const { return openChildren_; }
+  const FloatPoint& pressPoint() const { return pressPoint_; }
+  int dragAllowed() const { return dragAllowed_; }
+
+  // ---- Pointer and timer
+  int downGraphic(Cback& cb);
+  int moveDownGraphic(Cback& cb);
+  int moveGraphic(Cback& cb);
+  int doubleClickGraphic(Cback& cb);
+  int xTimeOut(Cback& cb);
+  // A choice of the node or link popup, its Transform or its Link cascade; nil when dismissed.
+  void selectionMenuChoice(const Symbol& reason, Object* choice);
+  void modifyCurrentIcon();
+  int modifyEnded(int mode, IconNode* icon);
+  void insertIcon(const String& kind, int submenu, int item);
+  void nextNewIcon(const String& kind, int submenu, int item);
+  int newIconEdited(int mode);
+  void dropNewIcon(GraphicEventData& event);
+  void startCommentPlacement();
+  void moveComment(GraphicEventData& event);
+  void placeComment(GraphicEventData& event);
+
+  // ---- Files and clipboard
+  int saveDiagram(Cback& cb);
+  int loadDiagram(Cback& cb);
+  void cutIcons(IconNode* iconToCut);
+  void pasteIcons();
+
+  // ---- Editing and selection
+  void addIcon(IconNode* icon);
+  void removeIcon(IconNode* icon);
+  void clearDiagram();
+  // 1 when an icon under the pointer became currentIcon.
+  int pickIcon(GraphicEventData& event);
+  void toggleSelection();
+  void selectIcon(IconNode* icon, int on);
+  void clearSelection();
+  void releaseCurrentIcon();
+  void startSelectionArea(double x, double y, int keep);
+  int upGraphic(Cback& cb);
+  void dragStep(GraphicEventData& event);
+  void endMoveMany(GraphicEventData& event);
+  void moveLinkEnd(GraphicEventData& event, IconArc* link);
+  void moveIcon(IconNode* icon, FloatPoint& start, FloatPoint& end, int moveOthers, int highlight,
+                int mayReattach);
+  // 0 and 1 may disable, 0 and 2 may enable the Edit menu's Cut, Copy and Resize Icon.
+  void updateEditMenu(int mode);
+  void copyIcons(IconNode* iconToCopy);
+  int resizeIcons(Cback& cb);
+  const char* checkPlacement(IconNode* icon) override;
+  int applyParameters(IconNode* icon, OrderedCltn& labels, OrderedCltn& values, double x, double y,
+                      int redraw, int useLabel);
+  void drawIcon(IconNode* icon);
+  void eraseIcon(IconNode* icon) override;
+  void invalidate();
+  void redraw();
+  void workingMessage(const String& text);
+  void endWorkingMessage();
+
+  // ---- Menu commands
+  int menuSelected(Cback& cb);
+  int editMenu(Cback& cb);
+
+  // ---- Links and transformation
+  void startLink();
+  void chooseLinkTarget(GraphicEventData& event);
+  IconArc* insertLink(IconArc* link, IconNode* from, IconNode* to, const FloatPoint& start,
+                      const FloatPoint& end);
+  int newLinkEnded(int mode);
+  void detachIcon(IconNode* icon);
+  void rerouteLink(IconArc* link, FloatPoint& start, FloatPoint& end, int moveOthers, int mayReattach);
+  void moveLinksOf(IconNode* node, const FloatPoint& old);
+  void transformIcon(Object* choice);
+  void transferLinks(IconNode* oldIcon, IconNode* newIcon);
+
+  // ---- Registry of editors by diagram file, file names, child editors, services
+  static String& diagramFileName(String& out, Class* semanticClass, const String& fileName);
+  static GraphEditor* editorForFile(const String& fileName);
+  static void registerEditor(const String& fileName, GraphEditor* editor);
+  static void unregisterEditor(GraphEditor* editor);
+  static String& lockFile(String& message, const String& fileName);
+  static void unlockFile(GraphEditor* editor);
+
+  String& fileName(String& out) const;
+  String& fullFileName(String& out) const;
+  String& fileDirectory(String& out) const;
+  String& diagramName(String& out) const;
+  // 1 when done, 0 when the edit lock of the new name was refused.
+  int setFileName(const String& name, int check);
+  int isFile() const;
+  int isReadOnly() override;
+  int isChanged() override;
+  void setChanged(int changed) override;
+  void reLoad() override;
+  virtual Editor* openChildEditor(Class* editorClass, const String& contents, const String& title,
+                                  Object* userData, int show, int isFile);
+  void closeChild(Editor* child);
+  void hideChildren();
+  void deleteChildren();
+  int childTextEvent(Cback& cb);
+  int childShowerClosed(Cback& cb);
+  int childGraphEvent(Cback& cb);
+  int information(const String& text);
+  void error(const String& text) override;
+  void warning(const String& text) override;
+  int question(const String& text) override;
+  void showHelp(const String& topic, const String& file, CppWidget* widget) override;
+  void setWindowSize(int width, int height, int minWidth, int minHeight) override;
+  void setScroll(double hPos, double hSize, double vPos, double vSize);
+  String& printToFile(String& out, int postScript, const String& fileName, double width, double height);
+  void parametersEdited(IconNode* icon, int mode) override;
+  void modifyIcon(IconNode* icon);
+  CppForm* form() override;
+  Dictionary& paramEditors() override { return paramEditors_; }
+
+  // The single-diagram mode's "CloseEditor" handler.
+  int graphEditorClosed(Cback& cb);
+
+ private:
+  // Registers the handlers of the window's and drawing panel's callbacks.
+  void registerCallbacks(int readOnly);
+
+  FloatPoint pressPoint_;
+  FloatPoint grabOffset_;
+  int status_ = OpenMode;
+  int previousStatus_ = OpenMode;
+  IconArc* newLink_ = nullptr;
+  IconNode* currentIcon_ = nullptr;
+  CompositeIcon* currentComment_ = nullptr;
+  Dictionary* childEditors_ = nullptr;
+  OrderedCltn* openChildren_ = nullptr;
+  OrderedCltn* insertQueue_ = nullptr;
+  GraphEdtGui* window_ = nullptr;
+  Dictionary* icon_cltn_ = nullptr;
+  ChessBoard* board_ = nullptr;
+  Semantic* semant_ = nullptr;
+  DrawRect* selectionArea_ = nullptr;
+  DrawLine* rubberLine_ = nullptr;
+  int dragAllowed_ = 1;
+  OrderedCltn heldCut_;
+  OrderedCltn select_icons_;
+  OrderedCltn modify_icons_;
+  Dictionary paramEditors_;
+};
+
+// The main of the single-diagram mode: one editor for the file named by the only argument.
+// Answers the exit code.
+int graphEditorMain(Semantic* rules, int argc, char** argv);
