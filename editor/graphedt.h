@@ -204,6 +204,10 @@ class GraphEditor : public Editor, public DiagramHost {
   void showHelp(const String& topic, const String& file, CppWidget* widget) override;
   void setWindowSize(int width, int height, int minWidth, int minHeight) override;
   void setScroll(double hPos, double hSize, double vPos, double vSize);
+  void scrollPosition(double& hPos, double& hSize, double& vPos, double& vSize);
+  // The window's status line, when it has one.
+  void showStatus(const String& text);
+  void enableCommandChoice(const String& label, int enable);
   String& printToFile(String& out, int postScript, const String& fileName, double width, double height);
   void parametersEdited(IconNode* icon, int mode) override;
   void modifyIcon(IconNode* icon);
