@@ -124,10 +124,11 @@ struct DeleteUnlessNil {
 };
 using OwnedRecord = std::unique_ptr<Object, DeleteUnlessNil>;
 
-// A link array holds nodes (links, or the ends of a link) and free slots.
+// A link array holds nodes (links, or the ends of a link) and free slots. Icons copied or cut to
+// the clipboard hold, in place of an icon left behind, its name, which the paste resolves.
 void checkLinkArray(const ArrayOb& slots) {
   for (int i = 0; i < static_cast<int>(slots.size()); ++i)
-    if (slots[i] != nil) QOR_CAST(IconNode, slots[i]);
+    if (slots[i] != nil && !slots[i]->isMemberOf(class_String)) QOR_CAST(IconNode, slots[i]);
 }
 
 // Cut back behind the last occupied slot, keeping at least the two a new node has.

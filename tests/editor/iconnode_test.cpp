@@ -238,6 +238,19 @@ TEST(IconNode, OlderLayoutsRead) {
   EXPECT_EQ(c->commentIcon()->size(), 0u);
 }
 
+// On the clipboard a node names the links it left behind; the names read back in their slots.
+TEST(IconNode, LinkNamesOfTheClipboardFormReadBack) {
+  const std::string text = opening(class_IconNode) + opening(class_String) + "2 3 \"n1\"}\n" +
+                           opening(class_ArrayOb) + "2#2{2 3 \"L7\"}\n@0 }\n#3{2@0 @0 }\n@0  1 1 0.1 0 0 " +
+                           "#2{1 2 \"t\"}\n 0 0 1 1  1 #2{0 1 \"\"}\n#2{0 1 \"\"}\n@0  0 0 1\n 1  1 }\n";
+  std::unique_ptr<Object> back(readBack(text));
+  auto& slots = const_cast<ArrayOb&>(static_cast<IconNode*>(back.get())->fromIcons());
+  ASSERT_TRUE(slots[0]->isMemberOf(class_String));
+  EXPECT_EQ(*static_cast<String*>(slots[0]), String("L7"));
+  delete slots[0];
+  slots[0] = nil;
+}
+
 TEST(IconNode, HostileStoredTextsFailClearly) {
   const std::string head = opening(class_IconNode) + opening(class_String) + "2 3 \"n1\"}\n";
   const std::string arrays = opening(class_ArrayOb) + "2@0 @0 }\n";
