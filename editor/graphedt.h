@@ -217,6 +217,21 @@ class GraphEditor : public Editor, public DiagramHost {
   // The single-diagram mode's "CloseEditor" handler.
   int graphEditorClosed(Cback& cb);
 
+  // ---- Editing internals (graphedtops.cpp)
+  // What updateEditMenu(mode) does to "Cut" and "Copy" and to "Resize Icon...": 1 enable,
+  // 0 disable, -1 leave as it is.
+  void editMenuChanges(int mode, int& cutCopy, int& resize);
+  // The icons resizeIcons works on, with their smallest width, height and font size.
+  void resizeTargets(OrderedCltn& icons, int& width, int& height, double& fontSize);
+  // Grows or shrinks the icons by the resize dialog's amounts; their links follow.
+  void resizeBy(OrderedCltn& icons, int dx, int dy, int dFont, double fontUnit);
+
+  // ---- Child text-file windows (graphedtreg.cpp)
+  // Text-file windows are the application's: it gives the maker that openChildEditor uses for
+  // a class derived from TextEditor other than TextEditor and TextShower.
+  using FileEditorMaker = Editor* (*)(CppWidget* topLevel, const String& fileName);
+  static void setFileEditorMaker(FileEditorMaker maker);
+
  private:
   // Registers the handlers of the window's and drawing panel's callbacks.
   void registerCallbacks(int readOnly);
