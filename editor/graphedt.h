@@ -236,6 +236,22 @@ class GraphEditor : public Editor, public DiagramHost {
   // Registers the handlers of the window's and drawing panel's callbacks.
   void registerCallbacks(int readOnly);
 
+  // -- pointer internals
+  // The rules object's action on currentIcon in CriticalStatus under the busy cursor; its message
+  // is shown, and the status comes back on every way out. releaseFirst releases the icon before.
+  void runGuarded(const char* (Semantic::*action)(IconNode*), int releaseFirst);
+  void offerSelectionMenu(GraphicEventData& event);
+  void startDrag(GraphicEventData& event);
+  void startGroupDrag(GraphicEventData& event);
+  // A selected currentIcon leaves the selection but stays current and highlighted.
+  void isolateCurrentIcon();
+  int isSelected(IconNode* icon) const;
+  void startNewIconPlacement(int mode);
+  void resumeNewIconPlacement();
+  void abandonNewIcon();
+  void insertionEnded();
+  void deleteQueuedIcons();
+
   FloatPoint pressPoint_;
   FloatPoint grabOffset_;
   int status_ = OpenMode;

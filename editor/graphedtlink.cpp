@@ -1,0 +1,169 @@
+// GraphEditor's link keeping: routing a link between its nodes, ending a new link's dialog,
+// unhooking links, and moving link ends when a link is re-routed or its node moves.
+#include "editor/chessbrd.h"
+#include "editor/graphedt.h"
+#include "editor/graphgui.h"
+#include "editor/iconarc.h"
+#include "editor/iconnode.h"
+#include "editor/semantic.h"
+#include "kelvarin/compicon.h"
+#include "kelvarin/graphic.h"
+#include "zun/error.h"
+#include "zun/iterator.h"
+
+namespace {
+
+// The other links' routes are computed with the routed link standing in the view and the grid,
+// as the rules object's routing expects, and it leaves both again afterwards. The collection is
+// the rules object's answer, the caller's to delete; links no longer in the diagram are skipped.
+template <typename Move>
+void rerouteOthers(CppGraphic* graphic, ChessBoard* board, IconArc* link, OrderedCltn& others, Move move) {
+  graphic->addIcon(link->compositeIcon());
+  board->add(link);
+  Iterator it(others);
+  while (Object* ob = it.next()) {
+    IconArc* other = QOR_CAST(IconArc, ob);
+    FloatPoint start = *other->firstPoint();
+    FloatPoint end = *other->lastPoint();
+    move(other, start, end);
+  }
+  graphic->removeIcon(link->compositeIcon());
+  board->remove(link);
+}
+
+}  // namespace
+
+IconArc* GraphEditor::insertLink(IconArc* link, IconNode* from, IconNode* to, const FloatPoint& start,
+                                 const FloatPoint& end) {
+  OrderedCltn* others = semant_->routeLink(link, from, to, start, end);
+  from->addToLink(link);
+  to->addFromLink(link);
+  link->setFromIcon(from);
+  link->setToIcon(to);
+  link->buildIcon();
+  semant_->makeUniqueName(link, *icon_cltn_);
+  if (others != nullptr) {
+    rerouteOthers(window_->graphic(), board_, link, *others,
+                  [this](IconArc* other, FloatPoint& a, FloatPoint& b) { moveIcon(other, a, b, 0, 0, 0); });
+    delete others;
+  }
+  return link;
+}
+
+int GraphEditor::newLinkEnded(int mode) {
+  QOR_ASSERT_TEXT(currentIcon_ != nullptr, "nullptr != currentIcon");
+  IconNode* link = currentIcon_;
+  if (mode == 2) {
+    removeIcon(link);
+    detachIcon(link);
+    if (isSelected(link)) select_icons_.removeSame(*link);
+    destroyIcon(link);
+    updateEditMenu(1);
+  } else {
+    setChanged(1);
+    if (mode == 1) {
+      currentComment_ = link->commentIcon();
+      link->highLight(pressPoint_);
+      status_ = PlacingComment;
+      startCommentPlacement();
+      return 1;
+    }
+    currentComment_ = nullptr;
+  }
+  currentIcon_ = nullptr;
+  restoreStatus(0);
+  invalidate();
+  return mode != 2;
+}
+
+void GraphEditor::detachIcon(IconNode* icon) {
+  if (icon->isKindOf(class_IconArc)) {
+    IconArc* link = static_cast<IconArc*>(icon);
+    link->fromIcon()->removeToLink(link);
+    link->toIcon()->removeFromLink(link);
+    return;
+  }
+  // The lists are taken after each pass: a link from the node to itself goes with the first.
+  OrderedCltn leaving(16);
+  icon->toLinks(leaving);
+  Iterator out(leaving);
+  while (Object* ob = out.next()) {
+    IconArc* link = QOR_CAST(IconArc, ob);
+    icon->removeToLink(link);
+    link->toIcon()->removeFromLink(link);
+    removeIcon(link);
+    if (isSelected(link)) select_icons_.removeSame(*link);
+    destroyIcon(link);
+  }
+  OrderedCltn entering(16);
+  icon->fromLinks(entering);
+  Iterator in(entering);
+  while (Object* ob = in.next()) {
+    IconArc* link = QOR_CAST(IconArc, ob);
+    icon->removeFromLink(link);
+    link->fromIcon()->removeToLink(link);
+    removeIcon(link);
+    if (isSelected(link)) select_icons_.removeSame(*link);
+    destroyIcon(link);
+  }
+  updateEditMenu(1);
+}
+
+void GraphEditor::rerouteLink(IconArc* link, FloatPoint& start, FloatPoint& end, int moveOthers, int mayReattach) {
+  IconNode* from = link->fromIcon();
+  IconNode* to = link->toIcon();
+  from->removeToLink(link);
+  to->removeFromLink(link);
+  const FloatPoint* first = link->firstPoint();
+  const int atStart = first != nullptr && pressPoint_ == *first;
+  if (IconNode* node = semant_->nearestLinkNode(link, atStart, from, to, start, end, mayReattach)) {
+    if (atStart) {
+      from = node;
+      link->setFromIcon(node);
+    } else {
+      to = node;
+      link->setToIcon(node);
+    }
+  }
+  OrderedCltn* others = semant_->routeLink(link, from, to, start, end);
+  from->addToLink(link);
+  to->addFromLink(link);
+  link->clearIcon();
+  link->buildIcon();
+  if (others == nullptr) return;
+  if (moveOthers) {
+    Dictionary* icons = icon_cltn_;
+    rerouteOthers(window_->graphic(), board_, link, *others, [this, icons](IconArc* other, FloatPoint& a, FloatPoint& b) {
+      if (icons->assocAt(*other->name()) == other) moveIcon(other, a, b, 0, 0, 0);
+    });
+  }
+  delete others;
+}
+
+void GraphEditor::moveLinksOf(IconNode* node, const FloatPoint& old) {
+  QOR_ASSERT_TEXT(!node->isKindOf(class_IconArc), "! icon->isKindOf(class_IconArc)");
+  FloatPoint now;
+  node->position(now);
+  const FloatPoint delta = now - old;
+  OrderedCltn leaving(16);
+  node->toLinks(leaving);
+  Iterator out(leaving);
+  while (Object* ob = out.next()) {
+    IconArc* link = QOR_CAST(IconArc, ob);
+    FloatPoint start = *link->firstPoint() + delta;
+    FloatPoint end = *link->lastPoint();
+    if (link->toIcon() == node) end += delta;
+    moveIcon(link, start, end, 1, 0, 0);
+  }
+  OrderedCltn entering(16);
+  node->fromLinks(entering);
+  Iterator in(entering);
+  while (Object* ob = in.next()) {
+    IconArc* link = QOR_CAST(IconArc, ob);
+    // A link to itself has moved with the leaving ones.
+    if (link->fromIcon() == node) continue;
+    FloatPoint start = *link->firstPoint();
+    FloatPoint end = *link->lastPoint() + delta;
+    moveIcon(link, start, end, 1, 0, 0);
+  }
+}
