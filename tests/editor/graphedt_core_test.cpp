@@ -1,0 +1,392 @@
+// The diagram editor's core: building and refusing editors, the status rules, selection with the
+// links between selected nodes, picking, the rubber band, the Edit menu's sensitivity and copying
+// to the clipboard.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "editor/busycursor.h"
+#include "editor/chessbrd.h"
+#include "kelvarin/compicon.h"
+#include "kelvarin/xtimeout.h"
+#include "tests/editor/editor_support.h"
+#include "tests/editor/graphedt_support.h"
+#include "tests/zun/raised.h"
+#include "zun/cback.h"
+#include "zun/error.h"
+#include "zun/iterator.h"
+#include "zun/orderedc.h"
+
+using namespace editortest;
+
+namespace {
+
+using GraphEditorCore = GraphEditorTest;
+
+GraphicEventData eventAt(double x, double y) {
+  GraphicEventData event;
+  event.x = static_cast<float>(x);
+  event.y = static_cast<float>(y);
+  event.button = 1;
+  return event;
+}
+
+TEST_F(GraphEditorCore, OpensIdleInOpenModeOnItsRulesWithGridAndWorld) {
+  GraphEditor& e = editor();
+  EXPECT_EQ(e.status(), GraphEditor::OpenMode);
+  EXPECT_EQ(e.semantic()->editor(), static_cast<DiagramHost*>(&e));
+  EXPECT_EQ(e.board()->width(), e.semantic()->diagramWidth());
+  EXPECT_EQ(e.board()->height(), e.semantic()->diagramHeight());
+  const FloatRect world = panel().world();
+  EXPECT_EQ(world.width(), e.board()->width());
+  EXPECT_EQ(world.height(), e.board()->height());
+  EXPECT_NE(e.window()->menuBar(), nullptr);
+  EXPECT_NE(e.window()->edtBox(), nullptr);
+  EXPECT_EQ(e.window()->criticalAction(), 0);
+  EXPECT_STREQ(e.form()->getName(), "GraphEditor");
+  EXPECT_FALSE(movesReported());
+}
+
+TEST_F(GraphEditorCore, ReadOnlyEditorListensToPressesOnly) {
+  GraphEditor& e = openEditor(1);
+  EXPECT_TRUE(panel().hasCallback(DownGraphic));
+  for (const Symbol* s : {&UpGraphic, &MoveGraphic, &MoveDownGraphic, &DoubleClickGraphic})
+    EXPECT_FALSE(panel().hasCallback(*s)) << s->chars();
+  EXPECT_FALSE(e.window()->hasCallback(GraphEdtGuiResize));
+  EXPECT_FALSE(e.hasCallback(XTimeOut));
+  EXPECT_EQ(e.isReadOnly(), 1);
+
+  GraphEditor& w = openEditor(0);
+  for (const Symbol* s : {&DownGraphic, &UpGraphic, &MoveGraphic, &MoveDownGraphic, &DoubleClickGraphic})
+    EXPECT_TRUE(panel().hasCallback(*s)) << s->chars();
+  EXPECT_TRUE(w.hasCallback(XTimeOut));
+}
+
+TEST_F(GraphEditorCore, EditorsAreNeverStoredReadOrMadeByTheirClass) {
+  Raised creator = raisedBy([] { delete class_GraphEditor.create(); });
+  EXPECT_EQ(creator.code, ILLEGALMETHOD);
+  EXPECT_TRUE(creator.message.find("creator") != std::string::npos) << creator.message;
+  std::ostringstream out;
+  Raised store = raisedBy([&] { editor().storer(out); });
+  EXPECT_TRUE(mentions(store, "stream storer")) << store.message;
+  Raised bin = raisedBy([&] { editor().storer(static_cast<int*>(nullptr)); });
+  EXPECT_TRUE(mentions(bin, "binary storer")) << bin.message;
+}
+
+TEST_F(GraphEditorCore, RulesClassThatIsNoSemanticIsRefused) {
+  CppTopLevel top("no rules");
+  Raised r = raisedBy([&] { delete new GraphEditor(&top, &class_OrderedCltn, String("x"), 1, 0, 1, 0, String()); });
+  EXPECT_EQ(r.code, CASTBADCL);
+}
+
+TEST_F(GraphEditorCore, StatusRules) {
+  struct Step {
+    const char* what;
+    int setTo;      // setStatus with this, or 0 for none
+    int restoreTo;  // restoreStatus with this, or -1 for none
+    int status, previous, critical;
+  };
+  const Step steps[] = {
+      {"a double-click mode leaves the mark off", GraphEditor::LinkMode, -1, 3, 6, 0},
+      {"an action sets the mark", GraphEditor::ChoosingLinkTarget, -1, 15, 3, 1},
+      {"restore 0 returns to the mode and clears it", 0, 0, 3, 3, 0},
+      {"restoring an action keeps the mark", GraphEditor::CriticalStatus, GraphEditor::MenuCommandRunning, 9, 3, 1},
+      {"restoring a mode clears it", 0, GraphEditor::CommentMode, 7, 3, 0},
+      {"restore 0 leaves previous alone", 0, 0, 3, 3, 0},
+  };
+  GraphEditor& e = editor();
+  for (const Step& s : steps) {
+    if (s.setTo != 0) e.setStatus(s.setTo);
+    if (s.restoreTo >= 0) e.restoreStatus(s.restoreTo);
+    EXPECT_EQ(e.status(), s.status) << s.what;
+    EXPECT_EQ(e.previousStatus(), s.previous) << s.what;
+    EXPECT_EQ(e.window()->criticalAction(), s.critical) << s.what;
+  }
+}
+
+TEST_F(GraphEditorCore, DestroyIconRefusesNothingAndClearsBeforeDeleting) {
+  EXPECT_TRUE(mentions(raisedBy([&] { editor().destroyIcon(static_cast<IconNode*>(nil)); }), "icon != nil"));
+  EXPECT_TRUE(mentions(raisedBy([&] { editor().destroyIcon(nullptr); }), "icon != 0"));
+  // A built node and link owning drawings: whatever they hold goes with them (the leak check).
+  IconNode* a = new IconNode;
+  a->buildIcon();
+  editor().destroyIcon(a);
+  IconNode* from = node(1, 1);
+  IconNode* to = node(5, 1);
+  IconArc* l = link(from, to);
+  editor().removeIcon(l);
+  from->removeToLink(l);
+  to->removeFromLink(l);
+  editor().destroyIcon(l);
+}
+
+TEST_F(GraphEditorCore, AddAndRemoveKeepViewGridAndDictionaryTogether) {
+  IconNode* n = node(3, 4);
+  EXPECT_EQ(editor().board()->iconAt(3, 4), n);
+  EXPECT_TRUE(editor().iconCltn()->includesKey(*n->name()));
+  EXPECT_NE(panel().icons()->findSame(*n->compositeIcon()), nil);
+  editor().removeIcon(n);
+  EXPECT_EQ(editor().board()->iconAt(3, 4), nullptr);
+  EXPECT_FALSE(editor().iconCltn()->includesKey(*n->name()));
+  EXPECT_EQ(panel().icons()->findSame(*n->compositeIcon()), nil);
+  editor().destroyIcon(n);
+}
+
+TEST_F(GraphEditorCore, NodeBeyondTheEdgeGrowsDiagramAndWorld) {
+  const int width = editor().board()->width();
+  node(width + 4, 2);
+  EXPECT_GT(editor().board()->width(), width);
+  EXPECT_EQ(editor().semantic()->diagramWidth(), editor().board()->width());
+  EXPECT_EQ(panel().world().width(), editor().board()->width());
+}
+
+TEST_F(GraphEditorCore, ClearDiagramEmptiesEverythingAndMarksUnchanged) {
+  IconNode* a = node(1, 1);
+  IconNode* b = node(6, 1);
+  link(a, b);
+  editor().selectIcon(a, 1);
+  editor().setChanged(1);
+  editor().clearDiagram();
+  EXPECT_EQ(editor().iconCltn()->size(), 0u);
+  EXPECT_EQ(editor().selection().size(), 0u);
+  EXPECT_EQ(panel().icons()->size(), 0u);
+  EXPECT_EQ(editor().board()->iconAt(1, 1), nullptr);
+  EXPECT_EQ(editor().isChanged(), 0);
+}
+
+// Two nodes on row 2 joined by a straight link along that row, and a node alone below.
+class PickAndSelect : public GraphEditorCore {
+ protected:
+  void SetUp() override {
+    a = node(2, 2);
+    b = node(10, 2);
+    c = node(2, 8);
+    ab = link(a, b);
+  }
+  IconNode *a, *b, *c;
+  IconArc* ab;
+};
+
+TEST_F(PickAndSelect, PickTakesTheOccupantOrALinkInANeighbourCell) {
+  struct Case {
+    double x, y;
+    const char* expected;  // "a", "c", "link" or "none"
+  };
+  // The link crosses row 2 between the nodes; rows 1 and 3 are its neighbours, row 5 is not. A
+  // cell beside a node only is no pick.
+  const Case cases[] = {{2.5, 2.5, "a"}, {2.5, 8.5, "c"}, {6.5, 2.5, "link"}, {6.5, 1.5, "link"},
+                        {6.5, 3.5, "link"}, {6.5, 5.5, "none"}, {3.5, 8.5, "none"}, {1.5, 9.5, "none"}};
+  for (const Case& k : cases) {
+    const int picked = editor().pickIcon(panel().eventData() = eventAt(k.x, k.y));
+    IconNode* current = editor().currentIcon();
+    const std::string got = current == nullptr ? "none"
+                            : current == a     ? "a"
+                            : current == c     ? "c"
+                            : current == ab    ? "link"
+                                               : "other";
+    EXPECT_EQ(got, k.expected) << k.x << "," << k.y;
+    EXPECT_EQ(picked, got != "none");
+    if (current != nullptr) editor().releaseCurrentIcon();
+  }
+}
+
+TEST_F(PickAndSelect, SelectingBothEndsSelectsTheLinkAndDeselectingOneDropsIt) {
+  editor().selectIcon(a, 1);
+  EXPECT_FALSE(selected(ab));
+  editor().selectIcon(b, 1);
+  EXPECT_TRUE(selected(ab));
+  EXPECT_EQ(editor().selection().size(), 3u);
+  editor().selectIcon(a, 0);
+  EXPECT_FALSE(selected(a));
+  EXPECT_FALSE(selected(ab));
+  EXPECT_TRUE(selected(b));
+}
+
+TEST_F(PickAndSelect, ToggleAndClearSelection) {
+  editor().pickIcon(panel().eventData() = eventAt(2.5, 2.5));
+  editor().toggleSelection();
+  EXPECT_TRUE(selected(a));
+  EXPECT_EQ(editor().currentIcon(), nullptr);
+  editor().pickIcon(panel().eventData() = eventAt(2.5, 8.5));
+  editor().clearSelection();
+  EXPECT_FALSE(selected(a));
+  EXPECT_TRUE(selected(c));
+  EXPECT_EQ(editor().selection().size(), 1u);
+}
+
+TEST_F(PickAndSelect, IconUnderParameterDialogIsNeverSelected) {
+  editor().modifiedIcons().add(c);
+  editor().pickIcon(panel().eventData() = eventAt(2.5, 8.5));
+  editor().toggleSelection();
+  EXPECT_FALSE(selected(c));
+  EXPECT_EQ(editor().currentIcon(), nullptr);
+  editor().modifiedIcons().removeSame(*c);
+}
+
+TEST_F(PickAndSelect, RubberBandSelectsWhatItsEdgesTouch) {
+  struct Case {
+    double x0, y0, x1, y1;
+    std::vector<const char*> chosen;
+  };
+  // Node c covers x 2..3, y 8..9: an edge at x 3 or y 9 still touches it; 3.01 does not.
+  const Case cases[] = {
+      {3.0, 7.0, 5.0, 8.5, {"c"}},        {3.01, 7.0, 5.0, 8.5, {}},        {0.5, 9.0, 2.5, 12.0, {"c"}},
+      {5.0, 12.0, 0.5, 9.0, {"c"}},       {0.5, 9.01, 2.5, 12.0, {}},       {0.5, 0.5, 12.0, 4.0, {"a", "b", "link"}},
+  };
+  for (const Case& k : cases) {
+    press(k.x0, k.y0);
+    EXPECT_EQ(editor().status(), GraphEditor::RubberBand);
+    drag(k.x1, k.y1);
+    release(k.x1, k.y1);
+    EXPECT_EQ(editor().status(), GraphEditor::OpenMode);
+    std::vector<const char*> got;
+    if (selected(a)) got.push_back("a");
+    if (selected(b)) got.push_back("b");
+    if (selected(ab)) got.push_back("link");
+    if (selected(c)) got.push_back("c");
+    EXPECT_EQ(got.size(), k.chosen.size()) << k.x0 << "," << k.y0 << " to " << k.x1 << "," << k.y1;
+    for (size_t i = 0; i < got.size() && i < k.chosen.size(); ++i) EXPECT_STREQ(got[i], k.chosen[i]);
+  }
+}
+
+TEST_F(PickAndSelect, ShiftRubberBandKeepsTheSelection) {
+  editor().selectIcon(c, 1);
+  press(11.5, 0.5, 1, kShiftHeld);
+  release(10.5, 2.5, 1, kShiftHeld);
+  EXPECT_TRUE(selected(c));
+  EXPECT_TRUE(selected(b));
+  press(20.5, 20.5);
+  release(21.5, 21.5);
+  EXPECT_EQ(editor().selection().size(), 0u);
+}
+
+TEST_F(PickAndSelect, EditMenuSensitivity) {
+  struct Case {
+    const char* what;
+    bool select, resizable;
+    int mode, cutCopy, resize;
+  };
+  const Case cases[] = {
+      {"empty, mode 0: both off", false, false, 0, 0, 0},       {"empty, mode 1: both off", false, false, 1, 0, 0},
+      {"empty, mode 2: nothing", false, false, 2, -1, -1},      {"plain node, mode 0", true, false, 0, 1, 0},
+      {"plain node, mode 1: resize off only", true, false, 1, -1, 0},
+      {"plain node, mode 2: cut on", true, false, 2, 1, -1},    {"resizable, mode 0: all on", true, true, 0, 1, 1},
+      {"resizable, mode 1: never enables", true, true, 1, -1, -1},
+      {"resizable, mode 2: all on", true, true, 2, 1, 1},
+  };
+  for (const Case& k : cases) {
+    c->canScale(k.resizable ? 1 : 0);
+    if (k.select != selected(c)) editor().selectIcon(c, k.select);
+    int cutCopy = 7, resize = 7;
+    editor().editMenuChanges(k.mode, cutCopy, resize);
+    EXPECT_EQ(cutCopy, k.cutCopy) << k.what;
+    EXPECT_EQ(resize, k.resize) << k.what;
+  }
+}
+
+// The node's link arrays as names: what each slot holds.
+std::vector<std::string> slotNames(const ArrayOb& slots) {
+  std::vector<std::string> names;
+  for (unsigned i = 0; i < slots.size(); ++i) {
+    Object* ob = slots[static_cast<int>(i)];
+    if (ob == nil) continue;
+    names.push_back(ob->isKindOf(class_String) ? std::string("name ") + static_cast<String*>(ob)->chars()
+                                               : std::string("icon ") + static_cast<IconNode*>(ob)->name()->chars());
+  }
+  return names;
+}
+
+std::string clipboardText() { return topLevelWidget->getClipboardText().chars(); }
+
+int count(const std::string& text, const std::string& part) {
+  int n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+std::string quoted(IconNode* icon) { return std::string("\"") + icon->name()->chars() + "\""; }
+
+TEST_F(PickAndSelect, CopyingANodeCopiesItsLinksAsNamesAndLeavesTheDiagramAlone) {
+  IconArc* ca = link(c, a);
+  const std::vector<std::string> outBefore = slotNames(a->toIcons());
+  const std::vector<std::string> inBefore = slotNames(a->fromIcons());
+  editor().copyIcons(a);
+  EXPECT_EQ(slotNames(a->toIcons()), outBefore);
+  EXPECT_EQ(slotNames(a->fromIcons()), inBefore);
+  EXPECT_EQ(ab->fromIcon(), a);
+  EXPECT_EQ(ca->toIcon(), a);
+  EXPECT_EQ(editor().iconCltn()->size(), 5u);
+
+  const std::string text = clipboardText();
+  EXPECT_EQ(count(text, ":IconNode."), 1) << text;
+  EXPECT_EQ(count(text, ":IconArc."), 0) << text;
+  EXPECT_EQ(count(text, quoted(ab)), 1) << text;
+  EXPECT_EQ(count(text, quoted(ca)), 1) << text;
+  EXPECT_EQ(count(text, quoted(b)), 0) << text;
+}
+
+TEST_F(PickAndSelect, CopyingTheSelectionKeepsLinksInsideAndNamesThoseLeaving) {
+  editor().selectIcon(a, 1);
+  editor().selectIcon(b, 1);
+  IconArc* cb = link(c, b);
+  editor().copyIcons(nullptr);
+  EXPECT_EQ(cb->toIcon(), b);
+  EXPECT_EQ(cb->fromIcon(), c);
+  const std::string text = clipboardText();
+  EXPECT_EQ(count(text, ":IconArc."), 1) << text;
+  EXPECT_EQ(count(text, quoted(cb)), 1) << text;
+  EXPECT_EQ(count(text, quoted(c)), 0) << text;
+}
+
+TEST_F(PickAndSelect, UndeletableNodeIsCopiedOnlyAsAnotherIconsRelative) {
+  c->setCanDelete(0);
+  editor().selectIcon(a, 1);
+  editor().selectIcon(c, 1);
+  editor().copyIcons(nullptr);
+  const std::string text = clipboardText();
+  EXPECT_EQ(count(text, quoted(a)), 1) << text;
+  EXPECT_EQ(count(text, quoted(c)), 0) << text;
+  EXPECT_TRUE(mentions(raisedBy([&] {
+                         editor().clearSelection();
+                         editor().copyIcons(nullptr);
+                       }),
+                       "iconToCopy != nil"));
+}
+
+// A node whose stored form fails half-way through the copy.
+class UnstorableNode : public IconNode {
+ public:
+  void storer(std::ostream&) const override { illegalStreamStorer(); }
+};
+
+TEST_F(PickAndSelect, FailedCopyStillPutsTheLinksBack) {
+  IconNode* broken = enter(new UnstorableNode, 14, 2);
+  IconArc* toBroken = link(a, broken);
+  editor().selectIcon(a, 1);
+  editor().selectIcon(broken, 1);
+  EXPECT_TRUE(mentions(raisedBy([&] { editor().copyIcons(nullptr); }), "stream storer"));
+  EXPECT_EQ(ab->fromIcon(), a);
+  EXPECT_EQ(toBroken->toIcon(), broken);
+  for (const std::string& slot : slotNames(a->toIcons())) EXPECT_EQ(slot.rfind("icon ", 0), 0u) << slot;
+}
+
+TEST_F(GraphEditorCore, DeletingEditorDestroysHeldCutIcons) {
+  IconNode* held = new IconNode;
+  held->buildIcon();
+  editor().heldCut().add(held);
+  closeEditor();  // the leak check tells whether it went
+}
+
+TEST_F(GraphEditorCore, BusyCursorComesBackWhenAnErrorPassesThrough) {
+  CppWidget* form = editor().form();
+  const HCURSOR before = form->cursor();
+  Raised r = raisedBy([&] {
+    BusyCursor busy(form);
+    EXPECT_NE(form->cursor(), before);
+    editor().releaseCurrentIcon();  // nothing current: raises
+  });
+  EXPECT_TRUE(mentions(r, "nil != currentIcon"));
+  EXPECT_EQ(form->cursor(), before);
+}
+
+}  // namespace
