@@ -12,6 +12,12 @@
 #include "tests/editor/editor_support.h"
 #include "tests/editor/graphedt_support.h"
 #include "tests/zun/raised.h"
+#include "tests/zun/temp_dir.h"
+#include "editor/editlock.h"
+#include "editor/textedit.h"
+#include "platform/dialogs/message_box.h"
+#include "zun/dictionary.h"
+#include "zun/lookupkey.h"
 #include "zun/cback.h"
 #include "zun/error.h"
 #include "zun/iterator.h"
@@ -390,3 +396,154 @@ TEST_F(GraphEditorCore, BusyCursorComesBackWhenAnErrorPassesThrough) {
 }
 
 }  // namespace
+
+// Child editors and the registry of diagram files, in a directory of their own so that edit
+// locks come and go there; message boxes are answered and recorded.
+class ChildEditors : public GraphEditorCore {
+ protected:
+  void SetUp() override {
+    platform::setMessageBoxResponder([this](const std::string& text, const std::string&, UINT) {
+      boxes.push_back(text);
+      return IDOK;
+    });
+  }
+  void TearDown() override {
+    closeEditor();
+    platform::setMessageBoxResponder(nullptr);
+  }
+  Editor* open(Class* kind, const char* contents, const char* title, int show = 1, int isFile = 0,
+               Object* userData = nil) {
+    return editor().openChildEditor(kind, String(contents), String(title), userData, show, isFile);
+  }
+  bool isOpen(Editor* child) { return editor().openChildren()->findSame(*child) != nil; }
+  int known() { return static_cast<int>(editor().childEditors()->size()); }
+
+  TempDir dir;
+  std::vector<std::string> boxes;
+};
+
+TEST_F(ChildEditors, TextWindowsAreKeptByTitleAndPlacedInACascade) {
+  Editor* notes = open(&class_TextShower, "first", "notes");
+  ASSERT_TRUE(notes->isMemberOf(class_TextShower));
+  EXPECT_TRUE(isOpen(notes));
+  EXPECT_EQ(notes->topLevel()->x(), 100);
+  EXPECT_EQ(notes->topLevel()->y(), 100);
+  EXPECT_EQ(editor().window()->canLeave(0), 1) << "a child is open: the window asks";
+  EXPECT_EQ(boxes.size(), 1u);
+
+  struct Step {
+    Class* kind;
+    const char* contents;
+    const char* title;
+    const char* outcome;  // "same" child as "notes", or "new"
+    int cascade;          // its top level's x and y
+  };
+  const Step steps[] = {
+      {&class_TextShower, "second", "notes", "same", 100},
+      {&class_TextEditor, "draft", "draft", "new", 130},
+      {&class_Semantic, "", "part", "new", 160},
+  };
+  for (const Step& s : steps) {
+    const int before = known();
+    Editor* child = open(s.kind, s.contents, s.title);
+    EXPECT_EQ(child == notes, std::string(s.outcome) == "same") << s.title;
+    EXPECT_EQ(known(), before + (child == notes ? 0 : 1)) << s.title;
+    EXPECT_EQ(child->topLevel()->x(), s.cascade) << s.title;
+    EXPECT_EQ(child->topLevel()->y(), s.cascade) << s.title;
+    EXPECT_TRUE(child->isKindOf(*s.kind) || (s.kind == &class_Semantic && child->isKindOf(class_GraphEditor)));
+  }
+  EXPECT_EQ(static_cast<TextShower*>(notes)->text(), String("second"));
+
+  editor().closeChild(notes);
+  EXPECT_EQ(known(), 2);
+  EXPECT_EQ(editor().openChildren()->size(), 2u);
+  editor().hideChildren();
+  EXPECT_EQ(editor().openChildren()->size(), 0u);
+  EXPECT_EQ(known(), 2);
+  boxes.clear();
+  EXPECT_EQ(editor().window()->canLeave(0), 1);
+  EXPECT_TRUE(boxes.empty()) << "no child open, no question";
+}
+
+TEST_F(ChildEditors, HiddenDiagramChildIsReusedOrReplacedWhenItsKindOfContentsChanges) {
+  Editor* text = open(&class_Semantic, "", "part", 0, 0);
+  EXPECT_FALSE(isOpen(text));
+  EXPECT_EQ(open(&class_Semantic, "", "part", 0, 0), text) << "same kind: reused";
+  Editor* file = open(&class_Semantic, "part", "part", 0, 1);
+  ASSERT_TRUE(file->isKindOf(class_GraphEditor));
+  EXPECT_EQ(static_cast<GraphEditor*>(file)->isFile(), 1) << "file-backed now: replaced";
+  EXPECT_EQ(known(), 1);
+}
+
+TEST_F(ChildEditors, FileAlreadyOpenElsewhereIsRaisedNotOpenedAgain) {
+  CppTopLevel otherTop("other");
+  GraphEditor* other = new GraphEditor(&otherTop, &class_Semantic, String("shared.edt"), 1, 0, 1, 1, String());
+  GraphEditor::registerEditor(String("shared.edt"), other);
+  EXPECT_EQ(open(&class_Semantic, "shared", "shared", 1, 1), other);
+  EXPECT_EQ(known(), 0);
+  GraphEditor::unregisterEditor(other);
+  delete other;
+}
+
+TEST_F(ChildEditors, ShownFileChildTakesTheLockAndRegistersUntilClosed) {
+  Editor* child = open(&class_Semantic, "mine", "mine", 1, 1);
+  ASSERT_TRUE(child->isMemberOf(class_GraphEditor));
+  EXPECT_EQ(GraphEditor::editorForFile(String("mine.edt")), child);
+  EXPECT_NE(registerEditedFile(String("mine.edt")).length(), 0) << "locked";
+  editor().closeChild(child);
+  EXPECT_EQ(GraphEditor::editorForFile(String("mine.edt")), nullptr);
+  EXPECT_EQ(registerEditedFile(String("mine.edt")).length(), 0) << "released";
+  unregisterEditedFile(String("mine.edt"));
+  EXPECT_EQ(known(), 0);
+}
+
+TEST_F(ChildEditors, CommentWindowLoadsSavesAndClosesThroughTheRules) {
+  IconNode* n = node(3, 3);
+  n->comment() = "old words";
+  Editor* child = open(&class_TextEditor, "", "comment", 1, 0, new Assoc(const_cast<Symbol*>(&commentKey), n));
+  TextEditor* text = static_cast<TextEditor*>(child);
+  child->notifyCallbacks(LoadEditor, nil);
+  EXPECT_EQ(text->text(), String("old words"));
+  text->setText(String("new words"));
+  child->notifyCallbacks(SaveEditor, nil);
+  EXPECT_EQ(n->comment(), String("new words"));
+  EXPECT_EQ(editor().isChanged(), 1);
+  child->notifyCallbacks(CloseEditor, nil);
+  EXPECT_EQ(known(), 0);
+}
+
+TEST_F(ChildEditors, RegistryByAbsolutePath) {
+  GraphEditor& e = editor();
+  GraphEditor::unregisterEditor(&e);  // never registered: nothing
+  GraphEditor::registerEditor(String("one.edt"), &e);
+  EXPECT_EQ(GraphEditor::editorForFile(String(dir.path().c_str()) + "/one.edt"), &e);
+  EXPECT_EQ(raisedBy([&] { GraphEditor::registerEditor(String("./one.edt"), &e); }).code, DUPKEY);
+  EXPECT_EQ(raisedBy([&] { GraphEditor::registerEditor(String("two.edt"), &e); }).code, DUPKEY);
+  GraphEditor::unregisterEditor(&e);
+  EXPECT_EQ(GraphEditor::editorForFile(String("one.edt")), nullptr);
+}
+
+TEST_F(ChildEditors, FileNamesTakeTheRulesExtension) {
+  GraphEditor& e = editor();
+  String name;
+  EXPECT_EQ(e.setFileName(String("sub/plan"), 0), 1);
+  EXPECT_EQ(e.fileName(name), String("sub/plan.edt"));
+  EXPECT_EQ(e.diagramName(name), String("plan"));
+  EXPECT_EQ(e.fileDirectory(name), String(dir.path().c_str()) + "/sub/");
+  EXPECT_EQ(e.fullFileName(name), String(dir.path().c_str()) + "/sub/plan.edt");
+  EXPECT_EQ(access("sub/editfile.qor", F_OK), -1) << "check 0 takes no lock";
+  String diagram;
+  EXPECT_EQ(GraphEditor::diagramFileName(diagram, &class_Semantic, String("x.txt")), String("x.edt"));
+
+  // A name locked elsewhere is refused and leaves the name as it was.
+  EXPECT_EQ(registerEditedFile(String("taken.edt")).length(), 0);
+  CppTopLevel otherTop("other");
+  GraphEditor* other = new GraphEditor(&otherTop, &class_Semantic, String("x"), 1, 0, 1, 1, String());
+  EXPECT_EQ(other->setFileName(String("taken"), 1), 0);
+  EXPECT_NE(other->fileName(name), String("taken.edt"));
+  EXPECT_EQ(other->setFileName(String("free"), 1), 1);
+  EXPECT_NE(registerEditedFile(String("free.edt")).length(), 0) << "the new name is locked";
+  unregisterEditedFile(String("free.edt"));
+  unregisterEditedFile(String("taken.edt"));
+  delete other;
+}
