@@ -68,8 +68,6 @@ void GraphEditor::storer(std::ostream&) const { illegalStreamStorer(); }
 void GraphEditor::storer(int*) const { illegalBinaryStorer(); }
 
 GraphEditor::~GraphEditor() {
-  // Only a fully built editor has a window; the class creator and the readers stop before.
-  if (window_ == nullptr) return;
   clearDiagram();
   while (heldCut_.size() != 0) destroyIcon(QOR_CAST(IconNode, heldCut_.removeFirst()));
   // Icons of an insertion that never reached the diagram.

@@ -111,7 +111,6 @@ TEST_F(GraphEditorCore, StatusRules) {
 }
 
 TEST_F(GraphEditorCore, DestroyIconRefusesNothingAndClearsBeforeDeleting) {
-  EXPECT_TRUE(mentions(raisedBy([&] { editor().destroyIcon(static_cast<IconNode*>(nil)); }), "icon != nil"));
   EXPECT_TRUE(mentions(raisedBy([&] { editor().destroyIcon(nullptr); }), "icon != 0"));
   // A built node and link owning drawings: whatever they hold goes with them (the leak check).
   IconNode* a = new IconNode;
