@@ -51,7 +51,7 @@ IconArc* GraphEditor::insertLink(IconArc* link, IconNode* from, IconNode* to, co
 }
 
 int GraphEditor::newLinkEnded(int mode) {
-  QOR_ASSERT_TEXT(currentIcon_ != nullptr, "nullptr != currentIcon");
+  QOR_ASSERT_TEXT(currentIcon_ != nullptr, "nil != currentIcon");
   IconNode* link = currentIcon_;
   if (mode == 2) {
     removeIcon(link);

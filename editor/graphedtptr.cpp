@@ -156,7 +156,7 @@ int GraphEditor::doubleClickGraphic(Cback& cb) {
       break;
     case OpenMode:
       runGuarded(&Semantic::openIcon, 0);
-      if (modify_icons_.findSame(*currentIcon_) != nullptr)
+      if (modify_icons_.findSame(*currentIcon_) != nil)
         currentIcon_ = nullptr;
       else
         releaseCurrentIcon();
@@ -186,7 +186,7 @@ void GraphEditor::offerSelectionMenu(GraphicEventData& event) {
 void GraphEditor::selectionMenuChoice(const Symbol& reason, Object* choice) {
   QOR_ASSERT_TEXT(status_ == CriticalStatus, "status == CriticalStatus");
   restoreStatus(0);
-  if (choice == nullptr) {
+  if (choice == nullptr || choice == nil) {
     if (currentIcon_ != nullptr) releaseCurrentIcon();
     return;
   }
@@ -195,7 +195,7 @@ void GraphEditor::selectionMenuChoice(const Symbol& reason, Object* choice) {
     return;
   }
   QOR_ASSERT_TEXT(reason == GraphEdtGuiStatusMenu, "0");
-  QOR_ASSERT_TEXT(currentIcon_ != nullptr, "nullptr != currentIcon");
+  QOR_ASSERT_TEXT(currentIcon_ != nullptr, "nil != currentIcon");
   const String label = *QOR_CAST(String, choice);
   IconNode* icon = currentIcon_;
   if (label == "Resize...") {
@@ -204,7 +204,7 @@ void GraphEditor::selectionMenuChoice(const Symbol& reason, Object* choice) {
     else
       releaseCurrentIcon();
   } else if (label == "Cut") {
-    if (modify_icons_.findSame(*icon) != nullptr)
+    if (modify_icons_.findSame(*icon) != nil)
       window_->error(String("Cannot cut an edited icon"));
     else if (!icon->canDelete())
       window_->error(String("Cannot cut a readOnly icon"));
@@ -231,12 +231,12 @@ void GraphEditor::selectionMenuChoice(const Symbol& reason, Object* choice) {
 // ---- parameter dialogs of existing icons
 
 void GraphEditor::modifyCurrentIcon() {
-  QOR_ASSERT_TEXT(currentIcon_ != nullptr, "nullptr != currentIcon");
+  QOR_ASSERT_TEXT(currentIcon_ != nullptr, "nil != currentIcon");
   BusyCursor busy(form());
   IconNode* icon = currentIcon_;
   if (isSelected(icon)) {
     window_->error(String("Cannot modify a selected icon"));
-  } else if (modify_icons_.findSame(*icon) == nullptr) {
+  } else if (modify_icons_.findSame(*icon) == nil) {
     String kind;
     if (semant_->editParameters(icon, String("Modify Parameters of ") + icon->kindName(kind))) {
       window_->setChildCount(1);
@@ -249,7 +249,7 @@ void GraphEditor::modifyCurrentIcon() {
 }
 
 int GraphEditor::modifyEnded(int mode, IconNode* icon) {
-  QOR_ASSERT_TEXT(modify_icons_.findSame(*icon) != nullptr, "modify_icons.includes(*icon)");
+  QOR_ASSERT_TEXT(modify_icons_.findSame(*icon) != nil, "modify_icons.includes(*icon)");
   modify_icons_.removeSame(*icon);
   if (openChildren_->size() == 0 && modify_icons_.size() == 0) window_->setChildCount(0);
   icon->unhighLight();
@@ -307,7 +307,7 @@ void GraphEditor::nextNewIcon(const String& kind, int submenu, int item) {
 }
 
 int GraphEditor::newIconEdited(int mode) {
-  QOR_ASSERT_TEXT(currentIcon_ != nullptr, "nullptr != currentIcon");
+  QOR_ASSERT_TEXT(currentIcon_ != nullptr, "nil != currentIcon");
   IconNode* icon = currentIcon_;
   if (mode == 2 && icon->canDelete()) {
     abandonNewIcon();
@@ -374,7 +374,7 @@ void GraphEditor::resumeNewIconPlacement() {
 }
 
 void GraphEditor::dropNewIcon(GraphicEventData&) {
-  QOR_ASSERT_TEXT(currentIcon_ != nullptr, "nullptr != currentIcon");
+  QOR_ASSERT_TEXT(currentIcon_ != nullptr, "nil != currentIcon");
   IconNode* icon = currentIcon_;
   CppGraphic* graphic = window_->graphic();
   icon->compositeIcon()->drawFunction(3);
@@ -388,7 +388,7 @@ void GraphEditor::dropNewIcon(GraphicEventData&) {
       resumeNewIconPlacement();
       return;
     }
-    if (window_->question(String(message) + "\n  Select another point ?", 1)) {
+    if (window_->question(String(message) + "\n  Select another point ?", 1) == 1) {
       resumeNewIconPlacement();
       return;
     }
@@ -444,7 +444,7 @@ void GraphEditor::insertionEnded() {
 // ---- comments
 
 void GraphEditor::startCommentPlacement() {
-  QOR_ASSERT_TEXT(currentIcon_ != nullptr, "nullptr != currentIcon");
+  QOR_ASSERT_TEXT(currentIcon_ != nullptr, "nil != currentIcon");
   QOR_ASSERT_TEXT(currentComment_ == currentIcon_->commentIcon(), "currentComment == currentIcon->commentIcon()");
   currentIcon_->buildComment();
   if (currentComment_->size() == 0) {
@@ -467,8 +467,8 @@ void GraphEditor::startCommentPlacement() {
 }
 
 void GraphEditor::moveComment(GraphicEventData& event) {
-  QOR_ASSERT_TEXT(currentComment_ != nullptr, "nullptr != currentComment");
-  QOR_ASSERT_TEXT(currentIcon_ != nullptr, "nullptr != currentIcon");
+  QOR_ASSERT_TEXT(currentComment_ != nullptr, "nil != currentComment");
+  QOR_ASSERT_TEXT(currentIcon_ != nullptr, "nil != currentIcon");
   CppGraphic* graphic = window_->graphic();
   graphic->eraseIcon(currentComment_);
   currentComment_->moveTo(event.x, event.y);
@@ -476,8 +476,8 @@ void GraphEditor::moveComment(GraphicEventData& event) {
 }
 
 void GraphEditor::placeComment(GraphicEventData& event) {
-  QOR_ASSERT_TEXT(currentIcon_ != nullptr, "nullptr != currentIcon");
-  QOR_ASSERT_TEXT(currentComment_ != nullptr, "nullptr != currentComment");
+  QOR_ASSERT_TEXT(currentIcon_ != nullptr, "nil != currentIcon");
+  QOR_ASSERT_TEXT(currentComment_ != nullptr, "nil != currentComment");
   CppGraphic* graphic = window_->graphic();
   showStatus(String(""));
   graphic->ungrabPointer();
@@ -581,4 +581,4 @@ void GraphEditor::isolateCurrentIcon() {
   drawIcon(icon);
 }
 
-int GraphEditor::isSelected(IconNode* icon) const { return select_icons_.findSame(*icon) != nullptr; }
+int GraphEditor::isSelected(IconNode* icon) const { return select_icons_.findSame(*icon) != nil; }
