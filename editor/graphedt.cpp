@@ -71,7 +71,7 @@ GraphEditor::~GraphEditor() {
   clearDiagram();
   while (heldCut_.size() != 0) destroyIcon(QOR_CAST(IconNode, heldCut_.removeFirst()));
   // Icons of an insertion that never reached the diagram.
-  while (insertQueue_->size() != 0) destroyIcon(QOR_CAST(IconNode, insertQueue_->removeFirst()));
+  deleteQueuedIcons();
   if (currentIcon_ != nullptr && isNewIconStatus(status_) && icon_cltn_->findSame(*currentIcon_) == nil)
     destroyIcon(currentIcon_);
   currentIcon_ = nullptr;
