@@ -3,8 +3,9 @@
 # seeds (a short, repeatable run for CI; pass more runs to search longer): readers_fuzz over the
 # class library's classes, shapes_fuzz over the drawing objects, whose read objects it also
 # measures, draws and stores again, gif_import_fuzz over the GIF import, latex_fuzz over the LaTeX
-# comment parser, whose paragraphs it also prints, and diagram_fuzz over the diagram nodes and
-# links, whose read nodes it also builds, clears and stores again.
+# comment parser, whose paragraphs it also prints, diagram_fuzz over the diagram nodes and
+# links, whose read nodes it also builds, clears and stores again, and panel_fuzz over the panel
+# icons, whose read icons it also routes pointer events to, copies and stores again.
 # The readers' seeds and dictionaries are written from live objects, so they carry the current
 # class signatures; the seeds kept in git are added to the library's. The parser's seeds and
 # dictionary are kept in git.
@@ -16,7 +17,8 @@ cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEB
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 if ! cmake --build build/fuzz -j "$(nproc)" --target readers_fuzz readers_fuzz_seeds shapes_fuzz shapes_fuzz_seeds \
-  gif_import_fuzz gif_import_fuzz_seeds latex_fuzz diagram_fuzz diagram_fuzz_seeds >"$work/build.log" 2>&1; then
+  gif_import_fuzz gif_import_fuzz_seeds latex_fuzz diagram_fuzz diagram_fuzz_seeds panel_fuzz panel_fuzz_seeds \
+  >"$work/build.log" 2>&1; then
   cat "$work/build.log"
   exit 1
 fi
@@ -58,3 +60,4 @@ fuzz_target shapes_fuzz tests/kelvarin/fuzz
 fuzz_target gif_import_fuzz tests/kelvarin/fuzz
 fuzz_target latex_fuzz tests/editor/fuzz tests/editor/fuzz/corpus
 fuzz_target diagram_fuzz tests/editor/fuzz
+fuzz_target panel_fuzz tests/gui/fuzz

@@ -1,0 +1,109 @@
+// ActiveIcon: name, own size and scaling of the members, the settings list and the stored forms.
+#include "gui/activeicon.h"
+
+#include <cmath>
+#include <limits>
+#include <ostream>
+
+#include "kelvarin/storedcoord.h"
+#include "zun/storetext.h"
+
+QOR_DEFINE_CLASS(ActiveIcon, DynamicIcon, 1, QOR_READERS(ActiveIcon), nullptr)
+
+ActiveIcon::ActiveIcon(double x, double y, double width, double height)
+    : DynamicIcon(x, y), width_(static_cast<float>(width)), height_(static_cast<float>(height)) {}
+
+ActiveIcon::ActiveIcon(std::istream& in, ActiveIcon& where) : DynamicIcon(in, where), width_(0), height_(0) {
+  readText(in, name_);
+  width_ = readStoredCoordinate(in);
+  height_ = readStoredCoordinate(in);
+}
+
+ActiveIcon::ActiveIcon(int* fd, ActiveIcon& where) : DynamicIcon(fd, where), width_(0), height_(0) {
+  takeSizeFromMembers(0, 0);
+}
+
+String& ActiveIcon::typeName(String& out) const {
+  out = className();
+  return out;
+}
+
+void ActiveIcon::getParameters(OrderedCltn& list) {
+  list.add(new String(String("Name:") + name_));
+  list.add(new String(formatToString("Width:%g", static_cast<double>(width_))));
+  list.add(new String(formatToString("Height:%g", static_cast<double>(height_))));
+}
+
+void ActiveIcon::setParameters(OrderedCltn& values) {
+  const String name = paramString(values, 0, 1);
+  const double width = paramDouble(values, 1);
+  const double height = paramDouble(values, 2);
+  setName(name);
+  setSize(width, height);
+}
+
+String ActiveIcon::paramString(OrderedCltn& values, int index, int strip) {
+  const String& value = *QOR_CAST(String, values.atIndex(index));
+  return strip ? value.strip() : value;
+}
+
+double ActiveIcon::paramDouble(OrderedCltn& values, int index) {
+  const double value = paramString(values, index, 0).toDouble();
+  return std::isfinite(value) ? value : 0;
+}
+
+int ActiveIcon::paramInt(OrderedCltn& values, int index) {
+  const double value = std::trunc(paramDouble(values, index));
+  if (value <= std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
+  if (value >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+  return static_cast<int>(value);
+}
+
+void ActiveIcon::getBoundingBox(double& x, double& y, double& width, double& height) const {
+  x = this->x();
+  y = this->y();
+  width = width_;
+  height = height_;
+}
+
+void ActiveIcon::setBoundingBox(double x, double y, double width, double height) {
+  const double sx = width_ != 0 ? width / width_ : 1;
+  const double sy = height_ != 0 ? height / height_ : 1;
+  DrawIcon::moveTo(x, y);
+  for (unsigned i = 0; i < size(); ++i) {
+    DrawIcon* member = atIndex(static_cast<int>(i));
+    double mx, my, mw, mh;
+    member->getBoundingBox(mx, my, mw, mh);
+    member->setBoundingBox(mx * sx, my * sy, mw * sx, mh * sy);
+  }
+  takeSizeFromMembers(width, height);
+}
+
+void ActiveIcon::takeSizeFromMembers(double width, double height) {
+  double ux, uy, uw, uh;
+  CompositeIcon::getBoundingBox(ux, uy, uw, uh);
+  if (uw != 0 || uh != 0) {
+    width = std::fabs(uw);
+    height = std::fabs(uh);
+  }
+  width_ = static_cast<float>(width);
+  height_ = static_cast<float>(height);
+}
+
+void ActiveIcon::printTo(std::ostream& out) const { out << className() << "::" << name_.chars(); }
+
+// After a byte copy the name still holds the original's characters.
+void ActiveIcon::resetCopy() {
+  DynamicIcon::resetCopy();
+  const String name(name_);
+  new (&name_) String(name);
+}
+
+void ActiveIcon::storer(std::ostream& out) const {
+  DynamicIcon::storer(out);
+  name_.storeText(out);
+  storeFloat(out, width_);
+  storeFloat(out, height_);
+}
+
+void ActiveIcon::storer(int* fd) const { DynamicIcon::storer(fd); }

@@ -1,0 +1,10 @@
+// ValueIcon: the value operations every value display answers.
+#include "gui/valueicon.h"
+
+QOR_DEFINE_CLASS(ValueIcon, ActiveIcon, 1, QOR_READERS(ValueIcon), nullptr)
+
+ValueIcon::ValueIcon(double x, double y, double width, double height) : ActiveIcon(x, y, width, height) {}
+
+void ValueIcon::setValue(double) {}
+
+double ValueIcon::getValue() const { return 0; }
