@@ -425,9 +425,11 @@ void GraphEditor::abandonNewIcon() {
 }
 
 void GraphEditor::deleteQueuedIcons() {
-  // Queued icons were never built, so the rules object deletes them as they are.
+  // Queued icons were never built, so the rules object deletes them as they are. One may have
+  // been selected as a related icon of an icon inserted before it.
   while (insertQueue_->size() > 0) {
     IconNode* icon = QOR_CAST(IconNode, insertQueue_->removeFirst());
+    if (isSelected(icon)) select_icons_.removeSame(*icon);
     if (icon->isKindOf(class_IconArc))
       semant_->destroyLink(static_cast<IconArc*>(icon));
     else

@@ -155,6 +155,42 @@ TEST_F(PointerTest, CancelledNewIconDialogGivesTheIconUp) {
   EXPECT_EQ(status(), GraphEditor::OpenMode);
 }
 
+// The icons that come with a new one are inserted after it, each with its dialog and placement;
+// giving one up deletes those still waiting, and none is left in the selection.
+TEST_F(PointerTest, CompanionsOfANewIconFollowItUntilOneIsGivenUp) {
+  open();
+  rules().dialogOpens = 1;
+  editor().insertIcon(String("Trio"), 0, 0);
+  TrioNode* trio = static_cast<TrioNode*>(editor().currentIcon());
+  ASSERT_TRUE(trio->isKindOf(class_TrioNode));
+  EXPECT_EQ(editor().insertQueue()->size(), 2u);
+  struct Step {
+    int dialogEnd;  // 0 confirmed, 2 cancelled
+    double x, y;
+    size_t inDiagram;
+    size_t queued;
+  };
+  // The trio is placed and selected with its companions; the first one's dialog opens at once
+  // and is cancelled, which deletes the second.
+  for (const Step& s : {Step{0, 3.5, 3.5, 1, 1}, Step{2, 0, 0, 1, 0}}) {
+    ASSERT_EQ(status(), GraphEditor::NewIconDialogOpen);
+    editor().parametersEdited(editor().currentIcon(), s.dialogEnd);
+    if (s.dialogEnd == 0) {
+      ASSERT_TRUE(hover(s.x, s.y));
+      press(s.x, s.y);
+    }
+    EXPECT_EQ(editor().iconCltn()->size(), s.inDiagram);
+    EXPECT_EQ(editor().insertQueue()->size(), s.queued);
+  }
+  EXPECT_EQ(status(), GraphEditor::OpenMode);
+  EXPECT_TRUE(inDiagram(trio));
+  EXPECT_EQ(rules().titles, (std::vector<std::string>{"Insert Parameters of TrioNode", "Insert Parameters of IconNode"}));
+  for (unsigned i = 0; i < editor().selection().size(); ++i)
+    EXPECT_NE(editor().iconCltn()->findSame(*editor().selection().atIndex(static_cast<int>(i))), nil);
+  // The companions are gone; the trio must not hand them out again.
+  trio->companions.empty();
+}
+
 TEST_F(PointerTest, DragStartsOnlyAfterTheDelay) {
   open();
   IconNode* icon = node(5, 5);

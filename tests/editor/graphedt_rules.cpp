@@ -8,9 +8,22 @@
 #include "zun/str.h"
 
 QOR_DEFINE_CLASS(ScriptedRules, Semantic, 1, QOR_NO_READERS, nullptr)
+QOR_DEFINE_CLASS(TrioNode, IconNode, 1, QOR_NO_READERS, nullptr)
+
+OrderedCltn& TrioNode::relatedIcons(OrderedCltn& icons) {
+  icons.addAll(companions);
+  return icons;
+}
 
 IconNode* ScriptedRules::newIcon(const String& kind, Object* first, Object* second) {
   IconNode* icon = Semantic::newIcon(kind, first, second);
+  if (kind == "Trio") {
+    delete icon;
+    TrioNode* trio = new TrioNode;
+    trio->companions.add(new IconNode);
+    trio->companions.add(new IconNode);
+    icon = trio;
+  }
   icon->setPosition(FloatPoint(newIconX, newIconY));
   icon->setCanDelete(newIconDeletable);
   return icon;

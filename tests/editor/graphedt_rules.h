@@ -6,10 +6,21 @@
 #include <string>
 #include <vector>
 
+#include "editor/iconnode.h"
 #include "editor/semantic.h"
 #include "zun/orderedc.h"
 
 extern Class class_ScriptedRules;
+extern Class class_TrioNode;
+
+// A node kind that comes with two more nodes, inserted after it.
+class TrioNode : public IconNode {
+  QOR_CLASS_MEMBERS(TrioNode)
+ public:
+  OrderedCltn& relatedIcons(OrderedCltn& icons) override;
+  // Not owned: they are the diagram's once inserted.
+  OrderedCltn companions;
+};
 
 namespace editortest {
 
@@ -39,7 +50,7 @@ class ScriptedRules : public Semantic {
   // none are named).
   std::vector<IconArc*> rerouteWith;
   int routeExtra = 0;
-  // Where new icons stand, and whether they may be deleted.
+  // Where new icons stand, and whether they may be deleted. The kind "Trio" gives a TrioNode.
   int newIconX = 0, newIconY = 0;
   int newIconDeletable = 1;
 
