@@ -191,6 +191,15 @@ TEST_F(PointerTest, CompanionsOfANewIconFollowItUntilOneIsGivenUp) {
   trio->companions.empty();
 }
 
+TEST_F(PointerTest, EditorClosedDuringAnInsertionDeletesTheIconsStillWaiting) {
+  open();
+  rules().dialogOpens = 1;
+  editor().insertIcon(String("Trio"), 0, 0);
+  ASSERT_EQ(editor().insertQueue()->size(), 2u);
+  const Raised raised = raisedBy([&] { closeEditor(); });
+  EXPECT_FALSE(raised.thrown) << raised.message;
+}
+
 TEST_F(PointerTest, DragStartsOnlyAfterTheDelay) {
   open();
   IconNode* icon = node(5, 5);
