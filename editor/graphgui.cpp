@@ -3,21 +3,26 @@
 #include <memory>
 
 #include "editor/editlock.h"
+#include "kelvarin/buttmenu.h"
 #include "kelvarin/buttonbo.h"
 #include "kelvarin/command.h"
 #include "kelvarin/dialog.h"
 #include "kelvarin/drawarea.h"
 #include "kelvarin/filemenu.h"
 #include "kelvarin/form.h"
+#include "kelvarin/formdial.h"
 #include "kelvarin/framebox.h"
 #include "kelvarin/graphic.h"
 #include "kelvarin/label.h"
+#include "kelvarin/loop.h"
 #include "kelvarin/menubar.h"
 #include "kelvarin/pixmap.h"
+#include "kelvarin/popupmen.h"
 #include "kelvarin/pulldown.h"
 #include "kelvarin/zoommenu.h"
 #include "zun/cback.h"
 #include "zun/error.h"
+#include "zun/float.h"
 #include "zun/fileutil.h"
 #include "zun/integer.h"
 #include "zun/lookupkey.h"
@@ -87,8 +92,8 @@ GraphEdtGui::GraphEdtGui(CppWidget* parent, const String& fileName, const char* 
   drawPanel_ = new CppGraphic(form_, "DrawPanel", 15, 1, 0);
   addCallbackOn(drawPanel_->commandButton(), CommandPress, &GraphEdtGui::onPanelCommand, nil);
   drawPanel_->afterSetup();
-  buildViewMenu();
   if (readOnly_) {
+    buildViewMenu();
     buildReadOnly();
   } else {
     buildEditable();
@@ -97,13 +102,14 @@ GraphEdtGui::GraphEdtGui(CppWidget* parent, const String& fileName, const char* 
 }
 
 void GraphEdtGui::buildViewMenu() {
-  viewMenu_ = new PulldownMenu(menuBar_, "ViewMenu", String());
-  menuBar_->addPulldown(viewMenu_, String("&View"));
+  viewMenu_ = new PulldownMenu(menuBar_, "ShowMenu", String());
+  menuBar_->addPulldown(viewMenu_, String("View"));
   zoomMenu_ = new ZoomMenu(viewMenu_, drawPanel_);
   addCallbackOn(zoomMenu_, Zoomed, &GraphEdtGui::onZoomed, nil);
 }
 
 void GraphEdtGui::buildEditable() {
+  buildEditMenus();
   edtBox_ = new ButtonBox(form_, "EdtBox", 1);
   edtBox_->setOrientation(1);
   form_->setResizable(edtBox_, 0);
@@ -152,10 +158,24 @@ void GraphEdtGui::storer(std::ostream&) const { illegalStreamStorer(); }
 void GraphEdtGui::storer(int*) const { illegalBinaryStorer(); }
 
 GraphEdtGui::~GraphEdtGui() {
+  if (iconDialog_ != nullptr && validObject(iconDialog_)) {
+    if (paletteIcons_ != nullptr) paletteIcons_->deleteContents();
+    delete iconDialog_;
+  }
+  deleteWidget(selectionPopup_);
+  deleteWidget(iconPopup_);
+  deleteWidget(commandMenu_);
+  deleteWidget(linkMenu_);
+  deleteWidget(iconMenu_);
   if (fileMenu_ != nullptr && fromFile_ && !readOnly_) fileMenu_->acceptDroppedFiles(0);
   delete fileMenu_;
   delete zoomMenu_;
   delete printSettings_;
+  // The dialog's widgets go with the form; its values are the window's.
+  for (int i = 0; i < static_cast<int>(resizeParts_.size()); ++i) {
+    Object* part = resizeParts_.atIndex(i);
+    if (part->isMemberOf(class_Float)) delete part;
+  }
 }
 
 String GraphEdtGui::fileName() const { return fileMenu_->fileName(); }

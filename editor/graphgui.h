@@ -8,20 +8,29 @@
 
 #include "zun/class.h"
 #include "zun/object.h"
+#include "zun/orderedc.h"
 #include "zun/str.h"
 
 extern Class class_GraphEdtGui;
 
 class ButtonBox;
+class ButtonMenu;
 class Cback;
+class CppCommand;
 class CppForm;
 class CppGraphic;
 class CppLabel;
 class CppPixmap;
+class CppScrollbar;
 class CppWidget;
 class FileMenu;
+class Float;
+class FormDialog;
 class FrameBox;
+class GraphicEventData;
+class LineText;
 class MenuBar;
+class PopupMenu;
 class PulldownMenu;
 class Symbol;
 class ZoomMenu;
@@ -54,6 +63,10 @@ struct GraphPrintSettings {
   String device;
   int postScript = 1;
 };
+
+// The key translation of a Command entry's accelerator text: "Alt+A" gives "Meta<Key>A", "Ctrl+X"
+// "Ctrl<Key>X", any other text "<Key>" and the text in upper case.
+String commandKeyTranslation(const String& accelText);
 
 class GraphEdtGui : public Object {
   QOR_CLASS_MEMBERS(GraphEdtGui)
@@ -128,10 +141,91 @@ class GraphEdtGui : public Object {
   // The picture beside the status line of every window made afterwards.
   static void setIconFile(const String& fileName);
 
+  // ---- Menus, tool row, popups and palette. The builders run once, in this order, right after
+  // an editable window is made; each consumes its list's elements (deleted or taken over).
+  // Elements: a String ("Label | Accel", "" a separator) or an ArrayOb [label, mnemonic or nil,
+  // accelerator or nil].
+  void buildCommandMenu(OrderedCltn* entries);
+  // Optionally first an OrderedCltn of palette entries (all DrawIcons, or Strings and Assocs of
+  // label and picture file); then Strings (kinds, "" a separator) and Assocs of a cascade's
+  // label and an OrderedCltn of its kinds.
+  void buildIconMenu(OrderedCltn* cltn);
+  // Link kinds ("" a separator); also builds the double-click controls.
+  void buildLinkMenu(OrderedCltn* names);
+  // The node or link popup at the event's position; its choice arrives as "GraphEdtGuiStatusMenu",
+  // "GraphEdtGuiTransfMenu" or "GraphEdtGuiLinksMenu".
+  void popupSelectionMenu(const String& title, OrderedCltn& linkNames, OrderedCltn& transformNames,
+                          GraphicEventData& event, int canCut, int canCopy, int canResize);
+  void popupIconMenu(GraphicEventData& event);
+  // Greys (enabled 0) or enables an item by its text; an editable window only.
+  void enableEditChoice(const String& choice, int enabled);
+  void enableCommandChoice(const String& choice, int enabled);
+  // The tool row's icon kind: its cascade (-1 for the top level) and its index there.
+  String iconSelection(int& submenu, int& item) const;
+  String linkKind() const { return linkKind_; }
+  // "Open", "Modify", "Comment" or "Link"; empty before the tool row is built.
+  String doubleClickCommand() const;
+
+  // Programs that offer active drawings in a palette route its pointer events to them; the
+  // router answers non-zero when the palette must be repainted.
+  using PaletteRouter = int (*)(Cback& event, OrderedCltn& icons);
+  static void setPaletteRouter(PaletteRouter router);
+
+  // ---- Resize dialog. Runs a nested loop until Close; the editor resizes its selection on each
+  // "GraphEdtGuiResize" by the amounts resizeAmounts answers.
+  void runResizeDialog(int sizeEnabled, int fontEnabled);
+  void openResizeDialog(int sizeEnabled, int fontEnabled);
+  // The steps still to apply for the requested values, kept so that no size falls below 1; they
+  // count as applied from now on. width and height in cells; fontUnit answers the font step.
+  void resizeAmounts(int& dx, int& dy, int& dFont, int width, int height, double fontSize, double& fontUnit);
+
+  PulldownMenu* editMenu() const { return editMenu_; }
+  PulldownMenu* optionMenu() const { return optionMenu_; }
+  PopupMenu* selectionPopup() const { return selectionPopup_; }
+  PulldownMenu* transformMenu() const { return transformMenu_; }
+  PulldownMenu* linkCascade() const { return linkCascade_; }
+  ButtonMenu* iconMenu() const { return iconMenu_; }
+  ButtonMenu* linkMenu() const { return linkMenu_; }
+  ButtonMenu* commandMenu() const { return commandMenu_; }
+  CppLabel* commandLabel() const { return commandLabel_; }
+  PopupMenu* iconPopup() const { return iconPopup_; }
+  FormDialog* iconDialog() const { return iconDialog_; }
+  OrderedCltn* paletteIcons() const { return paletteIcons_; }
+  // Empty until the resize dialog first opens; then the dialog, fields, bars, values and buttons.
+  const OrderedCltn& resizeParts() const { return resizeParts_; }
+
  private:
   void buildEditable();
   void buildReadOnly();
   void buildViewMenu();
+  void buildEditMenus();
+  void buildSelectionPopup();
+  // A caption in the tool row before a menu frame.
+  void buildCaption(const char* text, char mnemonic);
+  // A sunken frame in the tool row holding a label that opens a menu button; answers the label.
+  CppLabel* buildMenuFrame(const char* menuName, const char* accelerator, ButtonMenu*& menu);
+  void layoutMenuFrame(CppLabel* label, ButtonMenu* menu, int textWidth);
+  void buildDoubleClickControls();
+  void buildPalette(OrderedCltn* entries);
+  // Each answers the palette's area.
+  CppWidget* buildDrawingPalette(OrderedCltn* entries);
+  CppWidget* buildButtonPalette(OrderedCltn* entries);
+  void showPalette();
+  // Fires name on the window with text as call data, under the busy cursor.
+  void fireBusy(const Symbol& name, const String& text);
+  int onEditMenu(Cback& cb);
+  int onOptionMenu(Cback& cb);
+  int onIconButton(Cback& cb);
+  int onIconMenu(Cback& cb);
+  int onIconPopup(Cback& cb);
+  int onPaletteEntry(Cback& cb);
+  int onPalettePointer(Cback& cb);
+  int onLinkMenu(Cback& cb);
+  int onCommandMenu(Cback& cb);
+  int onSelectionPopup(Cback& cb);
+  int onResizeDialog(Cback& cb);
+  void buildResizeDialog();
+  Float& resizeValue(int index) const;
   // Enters name in its directory's lock and releases the current name's lock, unless both name the
   // same file. 0 (with the refusal shown) when the new name is locked elsewhere.
   int takeLock(const String& name);
@@ -161,4 +255,24 @@ class GraphEdtGui : public Object {
   int fromFile_ = 1;
   String contents_;
   GraphPrintSettings* printSettings_ = nullptr;  // owned; made by the first print
+
+  // The menus' widgets belong to their parents; the destructor deletes the popups, the menu
+  // buttons and the palette first.
+  PulldownMenu* editMenu_ = nullptr;        // null when read-only
+  PulldownMenu* optionMenu_ = nullptr;      // null when read-only
+  PopupMenu* selectionPopup_ = nullptr;
+  PulldownMenu* transformMenu_ = nullptr;
+  PulldownMenu* linkCascade_ = nullptr;
+  ButtonMenu* iconMenu_ = nullptr;
+  ButtonMenu* linkMenu_ = nullptr;          // null without link kinds
+  ButtonMenu* commandMenu_ = nullptr;
+  CppLabel* commandLabel_ = nullptr;
+  PopupMenu* iconPopup_ = nullptr;
+  FormDialog* iconDialog_ = nullptr;        // null without palette
+  OrderedCltn* paletteIcons_ = nullptr;     // the palette view's list; its drawings are owned
+  String iconName_;
+  int iconItem_ = 0;
+  int iconSubmenu_ = -1;
+  String linkKind_;
+  OrderedCltn resizeParts_;                 // the Floats in it are owned
 };
