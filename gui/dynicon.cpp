@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "zun/graphtables.h"
@@ -11,6 +12,61 @@
 #include "zun/storetext.h"
 
 QOR_DEFINE_CLASS(DynamicIcon, CompositeIcon, 1, QOR_READERS(DynamicIcon), nullptr)
+
+namespace {
+
+bool isPlainGroup(const Object* ob) { return ob->isKindOf(class_CompositeIcon) && !ob->isKindOf(class_DynamicIcon); }
+
+// The drawing objects an icon owns, each once, holders before what they hold: its members and,
+// through the plain groups among them, theirs. A panel icon among them owns its own.
+std::vector<DrawIcon*> ownedDrawings(const CompositeIcon& icon) {
+  std::vector<DrawIcon*> owned;
+  std::unordered_set<const Object*> seen{&icon};
+  std::vector<const CompositeIcon*> groups{&icon};
+  while (!groups.empty()) {
+    const CompositeIcon& group = *groups.back();
+    groups.pop_back();
+    for (unsigned i = 0; i < group.size(); ++i) {
+      DrawIcon* drawing = group.atIndex(static_cast<int>(i));
+      if (!seen.insert(drawing).second) continue;
+      owned.push_back(drawing);
+      if (isPlainGroup(drawing)) groups.push_back(static_cast<CompositeIcon*>(drawing));
+    }
+  }
+  return owned;
+}
+
+// Copies a member once however often the icon holds it: plain groups keep the sharing among
+// their members instead of copying a shared member once per path to it.
+class MemberCopies {
+ public:
+  DrawIcon* copyOf(DrawIcon* original) {
+    auto found = copies_.find(original);
+    if (found != copies_.end()) return found->second;
+    if (!isPlainGroup(original)) {
+      auto* copy = static_cast<DrawIcon*>(original->isKindOf(class_DynamicIcon) ? original->copyShallow()
+                                                                                 : original->deepCopy());
+      copies_.emplace(original, copy);
+      return copy;
+    }
+    // The group's copy holds the original's members until each is replaced by its copy.
+    auto* copy = static_cast<CompositeIcon*>(original->copyShallow());
+    copies_.emplace(original, copy);
+    replaceMembers(*copy);
+    return copy;
+  }
+  void replaceMembers(CompositeIcon& group) {
+    std::vector<DrawIcon*> members;
+    for (unsigned i = 0; i < group.size(); ++i) members.push_back(group.atIndex(static_cast<int>(i)));
+    group.CompositeIcon::empty();
+    for (DrawIcon* member : members) group.CompositeIcon::add(copyOf(member));
+  }
+
+ private:
+  std::unordered_map<const DrawIcon*, DrawIcon*> copies_;
+};
+
+}  // namespace
 
 DynamicIcon::DynamicIcon(double x, double y) : CompositeIcon(x, y) {}
 
@@ -31,26 +87,23 @@ DynamicIcon::DynamicIcon(std::istream& in, DynamicIcon& where) : CompositeIcon(i
 DynamicIcon::DynamicIcon(int* fd, DynamicIcon& where) : CompositeIcon(fd, where) { takeReadMembers(true); }
 
 void DynamicIcon::takeReadMembers(bool ownAllMembers) {
-  const OrderedCltn& members = icons();
-  std::unordered_map<const Object*, size_t> indexOf;
-  for (unsigned i = 0; i < members.size(); ++i)
-    if (!indexOf.emplace(members[static_cast<int>(i)], i).second)
-      ExceptionAction(RDFAIL, ERROR_SEVERITY, "a panel icon holding one member twice");
+  const std::vector<DrawIcon*> owned = ownedDrawings(*this);
+  const std::unordered_set<const Object*> toFind(owned.begin(), owned.end());
   ReadTables& tables = *ReadTables::current();
   size_t first = tables.objects.size();
   while (first > 0 && tables.objects[first - 1] != this) --first;
   QOR_ASSERT_TEXT(first > 0, "the icon being read is in the read's table");
   std::vector<size_t> entries;
-  entries.reserve(members.size());
-  for (size_t e = first; e < tables.objects.size() && entries.size() < members.size(); ++e)
-    if (tables.origins[e] == ReadTables::kBuilt && indexOf.count(tables.objects[e])) entries.push_back(e);
-  if (entries.size() != members.size())
-    ExceptionAction(RDFAIL, ERROR_SEVERITY, "a panel icon holding a member read before it or held elsewhere");
-  // Nothing may fail after this: a failure here would leave the members taken over by an icon
+  entries.reserve(owned.size());
+  for (size_t e = first; e < tables.objects.size() && entries.size() < owned.size(); ++e)
+    if (tables.origins[e] == ReadTables::kBuilt && toFind.count(tables.objects[e])) entries.push_back(e);
+  if (entries.size() != owned.size())
+    ExceptionAction(RDFAIL, ERROR_SEVERITY, "a panel icon holding a drawing read before it or held elsewhere");
+  // Nothing may fail after this: a failure here would leave the drawings taken over by an icon
   // that never finished, which the read then no longer deletes.
   for (size_t e : entries) tables.origins[e] = ReadTables::kAdopted;
-  for (unsigned i = 0; i < members.size(); ++i) {
-    Object* m = members[static_cast<int>(i)];
+  for (unsigned i = 0; i < size(); ++i) {
+    DrawIcon* m = atIndex(static_cast<int>(i));
     if (!m->isKindOf(class_DynamicIcon)) continue;
     DynamicIcon& member = *static_cast<DynamicIcon*>(m);
     member.owner_ = ownAllMembers || member.storedOwner_ == this ? this : nullptr;
@@ -60,8 +113,14 @@ void DynamicIcon::takeReadMembers(bool ownAllMembers) {
 
 DynamicIcon::~DynamicIcon() {
   for (unsigned i = 0; i < size(); ++i) release(atIndex(static_cast<int>(i)));
-  CompositeIcon::deleteContents();
+  deleteOwnedDrawings();
   owner_ = nullptr;
+}
+
+void DynamicIcon::deleteOwnedDrawings() {
+  const std::vector<DrawIcon*> owned = ownedDrawings(*this);
+  CompositeIcon::empty();
+  for (DrawIcon* drawing : owned) delete drawing;
 }
 
 void DynamicIcon::setActive(int on) { active_ = on; }
@@ -128,16 +187,16 @@ void DynamicIcon::empty() {
 
 void DynamicIcon::deleteContents() {
   for (unsigned i = 0; i < size(); ++i) release(atIndex(static_cast<int>(i)));
-  CompositeIcon::deleteContents();
+  deleteOwnedDrawings();
 }
 
 void DynamicIcon::setSize(double width, double height) { setBoundingBox(x(), y(), width, height); }
 
 void DynamicIcon::resetCopy() {
   CompositeIcon::resetCopy();
-  CompositeIcon::deepenCopy();
   owner_ = nullptr;
   storedOwner_ = nullptr;
+  MemberCopies().replaceMembers(*this);
   for (unsigned i = 0; i < size(); ++i) adopt(atIndex(static_cast<int>(i)));
 }
 

@@ -8,17 +8,18 @@ class Cback;
 
 extern Class class_DynamicIcon;
 
-// Unlike a plain group, a panel icon owns its members: its destructor deletes them. A member that
-// is a panel icon itself knows this icon as its owner while the member-list operations below put
-// it in or take it out (the group's own operations leave the owner link alone).
+// Unlike a plain group, a panel icon owns its members, and through the plain groups among them
+// what those hold: its destructor deletes each of them once. A member that is a panel icon itself
+// knows this icon as its owner while the member-list operations below put it in or take it out
+// (the group's own operations leave the owner link alone).
 class DynamicIcon : public CompositeIcon {
   QOR_CLASS_MEMBERS(DynamicIcon)
  public:
   DynamicIcon() : DynamicIcon(0, 0) {}
   // Inactive, no members, no owner.
   DynamicIcon(double x, double y);
-  // Read icons are inactive. Every member must be a record built right in the member list (a
-  // back reference would give it a second owner); the members are then taken over, so no later
+  // Read icons are inactive. Every drawing the icon owns must be a record built inside the icon's
+  // own (a back reference would give it a second owner); they are then taken over, so no later
   // record may refer to one unless its reader allows references to taken-over objects. The owner
   // is kept only when it is the icon holding this one; the binary form names no owner, and there
   // the icon holding this one is its owner.
@@ -53,6 +54,7 @@ class DynamicIcon : public CompositeIcon {
   DrawIcon* removeLast();
   // Drops every member without deleting it.
   void empty();
+  // Deletes what the icon owns.
   void deleteContents();
 
   // Moves and scales the icon to the given size at its current position.
@@ -69,8 +71,8 @@ class DynamicIcon : public CompositeIcon {
   static int routePointerEvent(Cback* cb, OrderedCltn& icons, DynamicIcon*& grab, DynamicIcon*& focus, double dx,
                                double dy);
 
-  // A copy's members are copies of their own, held with the copy as their owner; the copy has no
-  // owner of its own. Deep copying adds nothing more.
+  // A copy's members are copies of their own, held with the copy as their owner, a member shared
+  // within the icon copied once; the copy has no owner of its own. Deep copying adds nothing more.
   void resetCopy() override;
   void deepenCopy() override;
   // The members go with the destructor, not with a deep destruction's walk.
@@ -84,10 +86,11 @@ class DynamicIcon : public CompositeIcon {
  private:
   void adopt(DrawIcon* icon);
   static void release(DrawIcon* icon);
-  // After the members were read: refuses members that are not this record's own, takes them
-  // over, and becomes the owner of the panel icons among them whose stored owner was this icon
-  // (of all of them with ownAllMembers).
+  // After the members were read: refuses drawings to own that are not this record's own, takes
+  // them over, and becomes the owner of the panel icons among the members whose stored owner was
+  // this icon (of all of them with ownAllMembers).
   void takeReadMembers(bool ownAllMembers);
+  void deleteOwnedDrawings();
 
   int active_ = 0;
   DynamicIcon* owner_ = nullptr;  // not owned

@@ -68,6 +68,27 @@ TEST(DynamicIconMembers, DeletingAnIconDeletesItsMembers) {
   EXPECT_FALSE(validObject(rect));
 }
 
+TEST(DynamicIconMembers, PlainGroupsAmongThemAreOwnedWithWhatTheyHoldAndCopiedOnce) {
+  auto* icon = new DynamicIcon(0, 0);
+  auto* group = new CompositeIcon(0, 0);
+  auto* shared = new DrawRect(0, 0, 1, 1);
+  group->add(shared);
+  group->add(shared);
+  icon->add(group);
+  icon->add(shared);
+  std::unique_ptr<Object> made(icon->copyShallow());
+  auto& copy = static_cast<DynamicIcon&>(*made);
+  auto* copiedGroup = static_cast<CompositeIcon*>(copy.atIndex(0));
+  EXPECT_NE(copiedGroup, group);
+  EXPECT_NE(copiedGroup->atIndex(0), shared);
+  EXPECT_EQ(copiedGroup->atIndex(0), copiedGroup->atIndex(1));
+  EXPECT_EQ(copy.atIndex(1), copiedGroup->atIndex(0));
+  delete icon;
+  EXPECT_FALSE(validObject(group));
+  EXPECT_FALSE(validObject(shared));
+  EXPECT_TRUE(validObject(copiedGroup->atIndex(0)));
+}
+
 // A named icon holding a panel icon that holds a rectangle, and a line; held itself by an outer
 // icon.
 struct Nested {

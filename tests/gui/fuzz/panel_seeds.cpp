@@ -26,6 +26,19 @@ void addLiveIcons(std::vector<FuzzSeed>& seeds) {
   OrderedCltn* panel = samplePanel();
   addBothForms(seeds, "panel", *panel);
   panel->destroyDeep();
+  // Plain groups each holding the one below twice: a few hundred bytes that unfold into 2^17
+  // drawings, which a copy must not make.
+  auto* shared = new CompositeIcon(0, 0);
+  shared->add(new DrawRect(0, 0, 1, 1));
+  for (int i = 0; i < 17; ++i) {
+    auto* next = new CompositeIcon(0, 0);
+    next->add(shared);
+    next->add(shared);
+    shared = next;
+  }
+  ActiveIcon icon(0, 0, 10, 10);
+  icon.add(shared);
+  addBothForms(seeds, "icon-holding-doubling-groups", icon);
 }
 
 // Records no live icon writes: "refused-" ones must end in a read error, the others read. Object
@@ -36,7 +49,7 @@ void addCraftedRecords(std::vector<FuzzSeed>& seeds) {
     const char* name;
     std::string pattern;
   } crafted[] = {
-      {"refused-member-listed-twice", "<DynamicIcon>0 0 <OrderedCltn>16 2 <DrawIcon>1 1 }@3 }@0 }"},
+      {"crafted-member-listed-twice", "<DynamicIcon>0 0 <OrderedCltn>16 2 <DrawIcon>1 1 }@3 }@0 }"},
       {"refused-member-read-before",
        "<OrderedCltn>16 2 <DrawIcon>1 1 }<DynamicIcon>0 0 <OrderedCltn>16 1 @2 }@0 }}"},
       {"refused-member-of-two-icons",
@@ -44,6 +57,9 @@ void addCraftedRecords(std::vector<FuzzSeed>& seeds) {
        "<DynamicIcon>0 0 <OrderedCltn>16 1 @4 }@0 }}"},
       {"refused-member-of-inner-icon-listed-again",
        "<DynamicIcon>0 0 <OrderedCltn>16 2 <DynamicIcon>0 0 <OrderedCltn>16 1 <DrawIcon>1 1 }}@1 }@5 }@0 }"},
+      {"refused-drawing-of-inner-group-taken-later",
+       "<OrderedCltn>16 2 <DynamicIcon>0 0 <OrderedCltn>16 1 <CompositeIcon>0 0 <OrderedCltn>16 1 "
+       "<DrawIcon>1 1 }}}@0 }@6 }"},
       {"refused-owner-record-holding-the-member",
        "<DynamicIcon>0 0 " + empty + "<DynamicIcon>0 0 <OrderedCltn>16 1 @1 }@0 }}"},
       {"refused-size-not-a-number", "<ActiveIcon>0 0 " + empty + "@0 <String>1 2 \"a\"} nan 1 }"},
