@@ -47,7 +47,13 @@ GraphEditor::GraphEditor(CppWidget* parent, Class* semanticClass, const String& 
   childEditors_ = new Dictionary(16);
   window_ = new GraphEdtGui(Editor::form(), name, semant_->defaultExtension(), readOnly, isFile, contents);
   window_->graphic()->disableMouseMove();
-  if (!readOnly) updateEditMenu(0);
+  if (!readOnly) {
+    updateEditMenu(0);
+    OrderedCltn commands(16), icons(16), links(16);
+    window_->buildCommandMenu(&semant_->commandMenu(commands));
+    window_->buildIconMenu(&semant_->iconNames(icons));
+    window_->buildLinkMenu(&semant_->linkMenuNames(links));
+  }
   registerCallbacks(readOnly);
   semant_->setEditorSize();
   window_->graphic()->world(0, 0, board_->width(), board_->height());

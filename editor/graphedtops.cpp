@@ -608,6 +608,11 @@ void GraphEditor::updateEditMenu(int mode) {
   int cutCopy = -1;
   int resize = -1;
   editMenuChanges(mode, cutCopy, resize);
+  if (cutCopy >= 0) {
+    window_->enableEditChoice(String("Cut"), cutCopy);
+    window_->enableEditChoice(String("Copy"), cutCopy);
+  }
+  if (resize >= 0) window_->enableEditChoice(String("Resize Icon..."), resize);
 }
 
 void GraphEditor::copyIcons(IconNode* iconToCopy) {
@@ -710,6 +715,11 @@ int GraphEditor::resizeIcons(Cback&) {
   int height = 0;
   double fontSize = 0;
   resizeTargets(icons, width, height, fontSize);
+  if (icons.size() == 0) return 0;
+  int dx = 0, dy = 0, dFont = 0;
+  double fontUnit = 0;
+  window_->resizeAmounts(dx, dy, dFont, width, height, fontSize, fontUnit);
+  resizeBy(icons, dx, dy, dFont, fontUnit);
   return 0;
 }
 

@@ -76,7 +76,11 @@ int GraphEditor::downGraphic(Cback& cb) {
     return 0;
   }
   if (event.button != 1) {
-    if (status_ < CriticalStatus && pickIcon(event)) offerSelectionMenu(event);
+    if (status_ >= CriticalStatus) return 0;
+    if (pickIcon(event))
+      offerSelectionMenu(event);
+    else
+      window_->popupIconMenu(event);
     return 0;
   }
   if (status_ < CriticalStatus) {
@@ -179,6 +183,12 @@ void GraphEditor::offerSelectionMenu(GraphicEventData& event) {
   semant_->transformClasses(currentIcon_, classNames);
   if (!currentIcon_->isKindOf(class_IconArc)) semant_->linkNamesFrom(currentIcon_, linkNames);
   setStatus(CriticalStatus);
+  String kind;
+  const int canDelete = currentIcon_->canDelete();
+  const int canCut = canDelete && modify_icons_.findSame(*currentIcon_) == nil;
+  const int canResize = currentIcon_->canScale(-1) || currentIcon_->canScaleFont(-1);
+  window_->popupSelectionMenu(currentIcon_->kindName(kind), linkNames, classNames, event, canCut, canDelete,
+                              canResize);
   classNames.deleteContents();
   linkNames.deleteContents();
 }
@@ -199,10 +209,16 @@ void GraphEditor::selectionMenuChoice(const Symbol& reason, Object* choice) {
   const String label = *QOR_CAST(String, choice);
   IconNode* icon = currentIcon_;
   if (label == "Resize...") {
-    if (isSelected(icon))
+    const int scale = icon->canScale(-1);
+    const int font = icon->canScaleFont(-1);
+    // A selected icon is resized with the whole selection, any other one alone.
+    if (isSelected(icon)) {
       currentIcon_ = nullptr;
-    else
+      window_->runResizeDialog(scale, font);
+    } else {
+      window_->runResizeDialog(scale, font);
       releaseCurrentIcon();
+    }
   } else if (label == "Cut") {
     if (modify_icons_.findSame(*icon) != nil)
       window_->error(String("Cannot cut an edited icon"));

@@ -375,6 +375,7 @@ void GraphEditor::scrollPosition(double& hPos, double& hSize, double& vPos, doub
 }
 
 void GraphEditor::showStatus(const String& text) { window_->setStatus(text); }
+void GraphEditor::enableCommandChoice(const String& label, int enable) { window_->enableCommandChoice(label, enable); }
 
 String& GraphEditor::printToFile(String& out, int postScript, const String& fileName, double width,
                                  double height) {

@@ -395,6 +395,8 @@ TEST_F(PointerTest, IconPopupHoldsTheCriticalStatusUntilItsChoice) {
       ASSERT_NE(editor().modifiedIcons().findSame(*icon), nil);
     }
     const int mode = status();
+    // The popup the press opens is dismissed; the test chooses for it.
+    wintest::whenIdle({[] { wintest::pressKey(VK_ESCAPE); }});
     press(5.5, 5.5, 3);
     EXPECT_EQ(status(), GraphEditor::CriticalStatus);
     EXPECT_EQ(editor().currentIcon(), icon);
@@ -412,6 +414,8 @@ TEST_F(PointerTest, IconPopupHoldsTheCriticalStatusUntilItsChoice) {
 TEST_F(PointerTest, RightPressBesideEveryIconLeavesTheStatus) {
   open();
   node(5, 5);
+  // Beside every icon the press offers the icon popup, dismissed here.
+  wintest::whenIdle({[] { wintest::pressKey(VK_ESCAPE); }});
   press(12.5, 12.5, 3);
   EXPECT_EQ(status(), GraphEditor::OpenMode);
   EXPECT_EQ(editor().currentIcon(), nullptr);
