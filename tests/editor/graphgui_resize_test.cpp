@@ -10,6 +10,7 @@
 #include "kelvarin/pulldown.h"
 #include "kelvarin/scrollba.h"
 #include "kelvarin/text.h"
+#include "tests/editor/graphedt_support.h"
 #include "tests/editor/graphgui_support.h"
 #include "zun/error.h"
 #include "zun/float.h"
@@ -201,6 +202,35 @@ TEST_F(ResizeDialogTest, TheDialogRunsItsOwnLoopUntilCloseAndAnErrorEndsIt) {
   EXPECT_TRUE(IsWindowEnabled(top));
   EXPECT_EQ(resizeItemGreyed(), 0);
   EXPECT_EQ(loopLevel(), 0);
+}
+
+// The editor resizes its selection by the dialog's amounts, and Reset gives the icons their sizes
+// back.
+class EditorResizeTest : public editortest::GraphEditorTest {};
+
+TEST_F(EditorResizeTest, TheSelectionFollowsTheDialogAndResetRestoresIt) {
+  IconNode* icon = node(5, 5);
+  icon->canScale(1);
+  icon->canScaleFont(1);
+  editor().selectIcon(icon, 1);
+  GraphEdtGui* window = editor().window();
+  window->openResizeDialog(1, 1);
+  auto apply = [&](const char* h, const char* v, const char* f) {
+    const char* texts[] = {h, v, f};
+    for (int row = 0; row < 3; ++row)
+      static_cast<LineText*>(window->resizeParts().atIndex(1 + row))->setText(String(texts[row]), 1, 0);
+    static_cast<CppCommand*>(window->resizeParts().atIndex(13))->notifyCallbacks(CommandPress, nil);
+  };
+  const double width = icon->width(), height = icon->height(), fontSize = icon->fontSize();
+  apply("2", "1", "-30");
+  EXPECT_DOUBLE_EQ(icon->width(), width + 2);
+  EXPECT_DOUBLE_EQ(icon->height(), height + 1);
+  // Twenty font units make the text size; it keeps one.
+  EXPECT_NEAR(icon->fontSize(), fontSize / 20, 1e-6);
+  static_cast<CppCommand*>(window->resizeParts().atIndex(14))->notifyCallbacks(CommandPress, nil);
+  EXPECT_DOUBLE_EQ(icon->width(), width);
+  EXPECT_DOUBLE_EQ(icon->height(), height);
+  EXPECT_NEAR(icon->fontSize(), fontSize, 1e-6);
 }
 
 }  // namespace
