@@ -367,9 +367,14 @@ void GraphEdtGui::popupSelectionMenu(const String& title, OrderedCltn& linkNames
     OrderedCltn& names;
   } cascades[] = {{"Transform", transformMenu_, transformNames}, {"Link", linkCascade_, linkNames}};
   for (const auto& c : cascades) {
-    const bool offered = c.names.size() != 0;
-    if (offered) c.cascade->replaceButtons(c.names);
-    selectionPopup_->disableChoice(String(c.item), !offered);
+    // Link kinds may hold separators, which a cascade that is refilled each time cannot keep.
+    OrderedCltn offered;
+    for (int i = 0; i < static_cast<int>(c.names.size()); ++i) {
+      String* name = QOR_CAST(String, c.names.atIndex(i));
+      if (name->length() != 0) offered.add(name);
+    }
+    if (offered.size() != 0) c.cascade->replaceButtons(offered);
+    selectionPopup_->disableChoice(String(c.item), offered.size() == 0);
   }
   popupAtEvent(selectionPopup_, drawPanel_, event);
 }

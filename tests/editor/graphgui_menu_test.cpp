@@ -307,6 +307,7 @@ TEST_F(GraphGuiTest, TheSelectionPopupOpensAtTheEventAndReportsChoiceCascadeOrDi
   fired().clear();
   choose(window_->selectionPopup(), "Cut");
   choose(window_->linkCascade(), "Signal");
+  links.add(text(""));
   links.add(text("Call"));
   transforms.add(text("State"));
   wintest::whenIdle({[] { wintest::pressKey(VK_ESCAPE); }});
