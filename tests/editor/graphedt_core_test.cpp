@@ -546,3 +546,58 @@ TEST_F(ChildEditors, FileNamesTakeTheRulesExtension) {
   unregisterEditedFile(String("taken.edt"));
   delete other;
 }
+
+namespace {
+
+TEST_F(PickAndSelect, ResizeWorksOnTheCurrentIconOrTheResizableSelectedNodes) {
+  OrderedCltn icons;
+  int width = 0, height = 0;
+  double font = 0;
+  editor().selectIcon(a, 1);
+  editor().selectIcon(b, 1);
+  editor().resizeTargets(icons, width, height, font);
+  EXPECT_EQ(icons.size(), 0u) << "nothing resizable: no dialog";
+  a->canScale(1);
+  a->width(3);
+  a->height(2.5);
+  b->canScaleFont(1);
+  b->fontSize(0.4);
+  editor().resizeTargets(icons, width, height, font);
+  EXPECT_EQ(icons.size(), 2u) << "the link between them is left out";
+  EXPECT_EQ(width, 1);
+  EXPECT_EQ(height, 1);
+  EXPECT_FLOAT_EQ(font, 0.1f) << "the smallest over both, a's font included";
+}
+
+TEST_F(PickAndSelect, ResizeGrowsTheFootprintAndKeepsTheNodeInTheDiagram) {
+  c->canScale(1);
+  c->canScaleFont(1);
+  OrderedCltn icons;
+  icons.add(c);
+  editor().resizeBy(icons, 2, 1, 3, 0.1);
+  EXPECT_EQ(c->width(), 3);
+  EXPECT_EQ(c->height(), 2);
+  EXPECT_NEAR(c->fontSize(), 0.4, 1e-6);
+  EXPECT_EQ(editor().board()->iconAt(4, 9), c);
+  EXPECT_EQ(editor().isChanged(), 1);
+  // Past the diagram's edge the rules object cuts the size down.
+  const int edge = editor().semantic()->diagramWidth();
+  editor().resizeBy(icons, edge, 0, 0, 0.1);
+  EXPECT_LT(c->x() + c->width(), edge);
+}
+
+TEST_F(PickAndSelect, AppliedParametersMoveTheIconOnTheBoard) {
+  OrderedCltn labels, values;
+  labels.add(new String("Name"));
+  values.add(new String("renamed"));
+  EXPECT_EQ(editor().applyParameters(c, labels, values, 5, 12, 1, 0), 1);
+  EXPECT_EQ(editor().board()->iconAt(5, 12), c);
+  EXPECT_EQ(editor().board()->iconAt(2, 8), nullptr);
+  EXPECT_EQ(c->x(), 5);
+  editor().selectIcon(a, 0);
+  a->setPosition(FloatPoint(5, 12));
+  EXPECT_NE(editor().checkPlacement(a), nullptr) << "a node may not cover another";
+  a->setPosition(FloatPoint(2, 2));
+}
+
+}  // namespace
