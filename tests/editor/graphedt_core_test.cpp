@@ -8,6 +8,7 @@
 #include "editor/busycursor.h"
 #include "editor/chessbrd.h"
 #include "kelvarin/compicon.h"
+#include "kelvarin/pulldown.h"
 #include "kelvarin/xtimeout.h"
 #include "tests/editor/editor_support.h"
 #include "tests/editor/graphedt_support.h"
@@ -598,6 +599,41 @@ TEST_F(PickAndSelect, AppliedParametersMoveTheIconOnTheBoard) {
   a->setPosition(FloatPoint(5, 12));
   EXPECT_NE(editor().checkPlacement(a), nullptr) << "a node may not cover another";
   a->setPosition(FloatPoint(2, 2));
+}
+
+}  // namespace
+
+namespace {
+
+// Whether the Edit menu's item at that position is greyed: Cut 0, Copy 1, Resize Icon... 6.
+bool greyed(GraphEditor& e, int position) {
+  const HMENU h = reinterpret_cast<HMENU>(e.window()->editMenu()->getHWnd());
+  return (GetMenuState(h, static_cast<UINT>(position), MF_BYPOSITION) & MF_GRAYED) != 0;
+}
+
+TEST_F(PickAndSelect, EditMenuFollowsTheSelection) {
+  GraphEditor& e = editor();
+  EXPECT_TRUE(greyed(e, 0) && greyed(e, 1) && greyed(e, 6)) << "nothing selected at the start";
+  e.selectIcon(c, 1);
+  e.updateEditMenu(2);
+  EXPECT_FALSE(greyed(e, 0) || greyed(e, 1));
+  EXPECT_TRUE(greyed(e, 6)) << "a node that cannot be resized";
+  c->canScaleFont(1);
+  e.updateEditMenu(0);
+  EXPECT_FALSE(greyed(e, 6));
+  e.selectIcon(c, 0);
+  e.updateEditMenu(1);
+  EXPECT_TRUE(greyed(e, 0) && greyed(e, 1) && greyed(e, 6));
+}
+
+TEST_F(GraphEditorCore, EditableEditorGetsTheRulesMenusAndReadOnlyNone) {
+  GraphEditor& e = editor();
+  ASSERT_NE(e.window()->commandMenu(), nullptr);
+  ASSERT_NE(e.window()->optionMenu(), nullptr);
+  const HMENU commands = reinterpret_cast<HMENU>(e.window()->optionMenu()->getHWnd());
+  EXPECT_GT(GetMenuItemCount(commands), 0);
+  GraphEditor& readOnly = openEditor(1);
+  EXPECT_EQ(readOnly.window()->optionMenu(), nullptr);
 }
 
 }  // namespace
