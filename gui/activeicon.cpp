@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 #include <ostream>
+#include <unordered_set>
 
 #include "kelvarin/storedcoord.h"
 #include "zun/storetext.h"
@@ -70,8 +71,11 @@ void ActiveIcon::setBoundingBox(double x, double y, double width, double height)
   const double sx = width_ != 0 ? width / width_ : 1;
   const double sy = height_ != 0 ? height / height_ : 1;
   DrawIcon::moveTo(x, y);
+  // A member listed twice is scaled once.
+  std::unordered_set<const DrawIcon*> scaled;
   for (unsigned i = 0; i < size(); ++i) {
     DrawIcon* member = atIndex(static_cast<int>(i));
+    if (!scaled.insert(member).second) continue;
     double mx, my, mw, mh;
     member->getBoundingBox(mx, my, mw, mh);
     member->setBoundingBox(mx * sx, my * sy, mw * sx, mh * sy);

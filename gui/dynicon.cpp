@@ -44,8 +44,7 @@ class MemberCopies {
     auto found = copies_.find(original);
     if (found != copies_.end()) return found->second;
     if (!isPlainGroup(original)) {
-      auto* copy = static_cast<DrawIcon*>(original->isKindOf(class_DynamicIcon) ? original->copyShallow()
-                                                                                 : original->deepCopy());
+      auto* copy = static_cast<DrawIcon*>(original->deepCopy());
       copies_.emplace(original, copy);
       return copy;
     }

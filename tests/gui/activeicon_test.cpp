@@ -104,6 +104,13 @@ TEST(ActiveIconBox, MembersScaleWithTheIconAndGiveItsSize) {
   Settings edited({"n", "20", "no number"});
   icon.setParameters(edited.list);
   expectBox(icon, 0, 0, 20, 0, "a height that is no number");
+
+  ActiveIcon twice(0, 0, 10, 10);
+  auto* rect = new DrawRect(0, 0, 10, 10);
+  twice.add(rect);
+  twice.add(rect);
+  twice.setSize(20, 20);
+  expectBox(*rect, 0, 0, 20, 20, "a member listed twice is scaled once");
 }
 
 TEST(ActiveIconNames, PrintedAfterTheClassAndCopiedWithTheIcon) {

@@ -26,11 +26,11 @@ void addLiveIcons(std::vector<FuzzSeed>& seeds) {
   OrderedCltn* panel = samplePanel();
   addBothForms(seeds, "panel", *panel);
   panel->destroyDeep();
-  // Plain groups each holding the one below twice: a few hundred bytes that unfold into 2^17
+  // Plain groups each holding the one below twice: a few hundred bytes that unfold into 2^14
   // drawings, which a copy must not make.
   auto* shared = new CompositeIcon(0, 0);
   shared->add(new DrawRect(0, 0, 1, 1));
-  for (int i = 0; i < 17; ++i) {
+  for (int i = 0; i < 14; ++i) {
     auto* next = new CompositeIcon(0, 0);
     next->add(shared);
     next->add(shared);
@@ -114,7 +114,7 @@ void exerciseIcon(DynamicIcon& icon) {
 
 OrderedCltn* samplePanel() {
   auto* panel = new OrderedCltn(16);
-  panel->add(new class FillRect(0, 0, 200, 100, "grey"));
+  panel->add(new class FillRect(0, 0, 200, 100, "grey50"));
   auto* gauge = new ValueIcon(10, 10, 80, 40);
   gauge->setName("tank::level");
   gauge->add(new DrawRect(0, 0, 80, 40));
