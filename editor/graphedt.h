@@ -236,6 +236,11 @@ class GraphEditor : public Editor, public DiagramHost {
   // Registers the handlers of the window's and drawing panel's callbacks.
   void registerCallbacks(int readOnly);
 
+  // -- link internals
+  // The exclusive-or line from pressPoint that follows the pointer while a link's target is chosen.
+  void showRubberLine();
+  void dropRubberLine();
+
   // -- pointer internals
   // The rules object's action on currentIcon in CriticalStatus under the busy cursor; its message
   // is shown, and the status comes back on every way out. releaseFirst releases the icon before.

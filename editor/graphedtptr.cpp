@@ -76,6 +76,10 @@ int GraphEditor::downGraphic(Cback& cb) {
     return 0;
   }
   if (event.button != 1) {
+    if (status_ == ChoosingLinkTarget) {
+      chooseLinkTarget(event);
+      return 0;
+    }
     if (status_ >= CriticalStatus) return 0;
     if (pickIcon(event))
       offerSelectionMenu(event);
@@ -102,6 +106,8 @@ int GraphEditor::downGraphic(Cback& cb) {
   } else if (status_ == NewIconFollowing || status_ == NewIconWaiting) {
     dragStep(event);
     dropNewIcon(event);
+  } else if (status_ == ChoosingLinkTarget) {
+    chooseLinkTarget(event);
   } else if (status_ == PlacingComment) {
     placeComment(event);
   }
@@ -200,8 +206,12 @@ void GraphEditor::selectionMenuChoice(const Symbol& reason, Object* choice) {
     if (currentIcon_ != nullptr) releaseCurrentIcon();
     return;
   }
-  if (reason == GraphEdtGuiTransfMenu || reason == GraphEdtGuiLinksMenu) {
-    releaseCurrentIcon();
+  if (reason == GraphEdtGuiTransfMenu) {
+    transformIcon(choice);
+    return;
+  }
+  if (reason == GraphEdtGuiLinksMenu) {
+    startLink();
     return;
   }
   QOR_ASSERT_TEXT(reason == GraphEdtGuiStatusMenu, "0");
@@ -236,8 +246,10 @@ void GraphEditor::selectionMenuChoice(const Symbol& reason, Object* choice) {
     if (label == "Open") {
       runGuarded(&Semantic::openIcon, 0);
       releaseCurrentIcon();
-    } else if (label == "Comment" || label == "Link") {
+    } else if (label == "Comment") {
       releaseCurrentIcon();
+    } else if (label == "Link") {
+      startLink();
     } else if (label == "Modify...") {
       modifyCurrentIcon();
     }
