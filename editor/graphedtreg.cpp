@@ -6,6 +6,7 @@
 #include "editor/editlock.h"
 #include "editor/graphedt.h"
 #include "editor/graphgui.h"
+#include "editor/graphshow.h"
 #include "editor/iconnode.h"
 #include "editor/semantic.h"
 #include "editor/textedit.h"
@@ -181,6 +182,7 @@ Editor* GraphEditor::openChildEditor(Class* editorClass, const String& contents,
     CppTopLevel* top = topOf(child);
     if (openChildren_->findSame(*child) != nil) {
       if (child->isKindOf(class_TextShower)) static_cast<TextShower*>(child)->setText(contents);
+      if (child->isKindOf(class_GraphShower)) child->reLoad();
       if (show) {
         top->restore();
         top->raise();
@@ -279,6 +281,11 @@ void GraphEditor::closeChild(Editor* child) {
   removeChildCallback(this, child);
   releaseFile(child);
   CppTopLevel* top = topOf(child);
+  // Viewers keep their children by title for reuse unless told to delete them.
+  if (!GraphShower::deleteOnClose() && (child->isMemberOf(class_GraphShower) || child->isMemberOf(class_TextShower))) {
+    top->hide();
+    return;
+  }
   Assoc* entry = nullptr;
   Iterator it(*childEditors_);
   while (Object* ob = it.next())

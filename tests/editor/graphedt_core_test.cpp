@@ -455,11 +455,11 @@ TEST_F(ChildEditors, TextWindowsAreKeptByTitleAndPlacedInACascade) {
   EXPECT_EQ(static_cast<TextShower*>(notes)->text(), String("second"));
 
   editor().closeChild(notes);
-  EXPECT_EQ(known(), 2);
+  EXPECT_EQ(known(), 3) << "a closed text viewer is kept for its title";
   EXPECT_EQ(editor().openChildren()->size(), 2u);
   editor().hideChildren();
   EXPECT_EQ(editor().openChildren()->size(), 0u);
-  EXPECT_EQ(known(), 2);
+  EXPECT_EQ(known(), 3);
   boxes.clear();
   EXPECT_EQ(editor().window()->canLeave(0), 1);
   EXPECT_TRUE(boxes.empty()) << "no child open, no question";

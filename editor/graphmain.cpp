@@ -1,0 +1,68 @@
+// The single-diagram mode: one editor in the application's window for the file named on the
+// command line, run until the editor closes.
+#include <iostream>
+
+#include "editor/editlock.h"
+#include "editor/graphedt.h"
+#include "editor/graphshow.h"
+#include "editor/semantic.h"
+#include "kelvarin/loop.h"
+#include "kelvarin/toplevel.h"
+#include "zun/cback.h"
+#include "zun/error.h"
+#include "zun/fileutil.h"
+#include "zun/qorexcep.h"
+
+namespace {
+
+// Set when the editor has closed; only then does the message loop stop for good.
+int quitRequested = 0;
+
+}  // namespace
+
+int graphEditorMain(Semantic* rules, int argc, char** argv) {
+  if (argc > 2) {
+    std::cerr << "Syntax error: usage " << argv[0] << " <filename>\n";
+    return 1;
+  }
+  const String fileName(argc > 1 ? argv[1] : "");
+  quitRequested = 0;
+  GraphShower::setDeleteOnClose(1);
+  GraphEditor* editor = new GraphEditor(nullptr, const_cast<Class*>(rules->isA()), fileName, 1, 0, 0, 1, String());
+  editor->addCallbackOn(editor, CloseEditor, &GraphEditor::graphEditorClosed, nil);
+  realizeTopLevel();
+
+  String refusal;
+  GraphEditor::lockFile(refusal, changeExtension(String(editor->semantic()->defaultExtension()), fileName));
+  if (refusal.length()) {
+    editor->error(refusal);
+    editor->setFileName(String(), 0);
+  }
+
+  while (!quitRequested) {
+    try {
+      mainLoop();
+    } catch (QorException* e) {
+      clearErrorState();
+      std::cout << e->text() << "\n";
+      // A signal or fault has already been reported on its own; the editor is gone once it closed.
+      if (e->code() != SYSERR && !quitRequested) editor->error(e->message());
+      delete e;
+      exitMainLoop(0);
+    }
+  }
+  exitMainLoop(0);
+  return 0;
+}
+
+int GraphEditor::graphEditorClosed(Cback&) {
+  QOR_CAST(CppTopLevel, topLevel())->hide();
+  if (isA() == &class_GraphEditor) {
+    String name;
+    unregisterEditedFile(fullFileName(name));
+  }
+  delete this;
+  quitRequested = 1;
+  exitMainLoop(0);
+  return 0;
+}

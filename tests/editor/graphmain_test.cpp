@@ -1,0 +1,167 @@
+// The single-diagram mode: its usage line, its run until the editor closes with the edit lock held
+// meanwhile, errors inside the run, a refused lock; and pictures of the empty editor windows.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "editor/editlock.h"
+#include "editor/graphedt.h"
+#include "editor/graphshow.h"
+#include "editor/semantic.h"
+#include "editor/textedit.h"
+#include "kelvarin/form.h"
+#include "kelvarin/toplevel.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/testing.h"
+#include "tests/editor/editor_support.h"
+#include "tests/kelvarin/kelvarin_fixture.h"
+#include "tests/zun/temp_dir.h"
+#include "zun/error.h"
+#include "zun/library.h"
+#include "zun/nil.h"
+
+namespace {
+
+// Rules that tell the test which editor the mode made.
+class WatchedRules : public Semantic {
+  QOR_CLASS_MEMBERS(WatchedRules)
+ public:
+  static GraphEditor*& made() {
+    static GraphEditor* editor = nullptr;
+    return editor;
+  }
+  void setEditorSize() override {
+    Semantic::setEditorSize();
+    made() = dynamic_cast<GraphEditor*>(editor());
+  }
+};
+
+}  // namespace
+
+QOR_DEFINE_CLASS(WatchedRules, Semantic, 1, QOR_NO_READERS, nullptr)
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+class SingleDiagramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WatchedRules::made() = nullptr;
+    platform::setMessageBoxResponder([this](const std::string& text, const std::string&, UINT) {
+      boxes_.push_back(text);
+      return IDOK;
+    });
+  }
+  void TearDown() override {
+    delete rules_;
+    platform::setMessageBoxResponder(nullptr);
+    GraphShower::setDeleteOnClose(0);
+    // Leaving the mode at the outermost level also detaches the loop's hooks.
+    libraryEventStepHook = eventStep_;
+    libraryPendingEventsHook = pendingEvents_;
+  }
+
+  // Runs the mode on the file, with steps run each time its loop is idle; the last must close it.
+  int run(const char* fileName, std::vector<std::function<void()>> steps) {
+    wintest::whenIdle(std::move(steps));
+    char program[] = "diagrams";
+    std::string name = fileName;
+    char* argv[] = {program, name.data(), nullptr};
+    const int answer = graphEditorMain(rules_, 2, argv);
+    // The form stays in the application's window, as the process would end now.
+    delete leftForm_;
+    return answer;
+  }
+  // As a menu choice would: the loop sees the end after the message that carried it.
+  void closeEditor() {
+    leftForm_ = WatchedRules::made()->form();
+    WatchedRules::made()->notifyCallbacks(CloseEditor, nil);
+    PostMessageA(topLevelWidget->getHWnd(), WM_NULL, 0, 0);
+  }
+
+  TempDir dir_;
+  WatchedRules* rules_ = new WatchedRules();
+  Texts boxes_;
+  CppForm* leftForm_ = nullptr;
+  void (*eventStep_)() = libraryEventStepHook;
+  int (*pendingEvents_)() = libraryPendingEventsHook;
+};
+
+TEST_F(SingleDiagramTest, MoreThanOneArgumentIsAUsageErrorAndMakesNoWindow) {
+  const int windows = wintest::liveWindowCount();
+  editortest::ErrorStreamCapture err;
+  char program[] = "diagrams", one[] = "a.edt", two[] = "b.edt";
+  char* argv[] = {program, one, two, nullptr};
+  EXPECT_EQ(graphEditorMain(rules_, 3, argv), 1);
+  EXPECT_EQ(err.text(), "Syntax error: usage diagrams <filename>\n");
+  EXPECT_EQ(wintest::liveWindowCount(), windows);
+  EXPECT_EQ(WatchedRules::made(), nullptr);
+}
+
+TEST_F(SingleDiagramTest, TheModeRunsUntilItsEditorClosesAndSurvivesErrorsMeanwhile) {
+  kt::OutCapture out;
+  Texts duringRun;
+  const int answer = run("diagram", {[&] {
+                                       // The lock is taken under the rules' extension.
+                                       duringRun.push_back(registerEditedFile(String("diagram.edt")).chars());
+                                       QOR_ASSERT_TEXT(0, "a step failed");
+                                     },
+                                     [this] { closeEditor(); }});
+  EXPECT_EQ(answer, 0);
+  ASSERT_EQ(duringRun.size(), 1u);
+  EXPECT_NE(duringRun[0], "") << "the file is locked while it is edited";
+  EXPECT_NE(out.text().find("a step failed"), std::string::npos);
+  ASSERT_FALSE(boxes_.empty());
+  EXPECT_NE(boxes_.back().find("a step failed"), std::string::npos) << "shown and the loop goes on";
+  EXPECT_NE(access("editfile.qor", F_OK), 0) << "the lock goes with the editor";
+  EXPECT_TRUE(GraphShower::deleteOnClose());
+}
+
+TEST_F(SingleDiagramTest, ARefusedLockLeavesAnEditorWithoutAFileName) {
+  ASSERT_EQ(registerEditedFile(String("diagram.edt")).length(), 0u);
+  String name;
+  const int answer = run("diagram", {[&] {
+                                       WatchedRules::made()->fileName(name);
+                                       closeEditor();
+                                     }});
+  EXPECT_EQ(answer, 0);
+  ASSERT_FALSE(boxes_.empty());
+  EXPECT_NE(boxes_.back().find("already edited"), std::string::npos);
+  EXPECT_EQ(std::string(name.chars()).find("diagram"), std::string::npos);
+  EXPECT_NE(registerEditedFile(String("diagram.edt")).length(), 0u) << "the other holder's lock stays";
+  unregisterEditedFile(String("diagram.edt"));
+}
+
+// Pictures of the empty windows for the record, in QOR_SCREENSHOT_DIR (else the current directory).
+TEST(EditorScreenshots, TheEmptyDiagramEditorAndTheTextEditor) {
+  platform::setMessageBoxResponder([](const std::string&, const std::string&, UINT) { return IDOK; });
+  const char* dir = std::getenv("QOR_SCREENSHOT_DIR");
+  const std::string folder = dir ? dir : ".";
+
+  CppTopLevel* diagramTop = new CppTopLevel("diagram");
+  GraphEditor* diagram = new GraphEditor(diagramTop, &class_Semantic, String(""), 1, 0, 0, 0, String());
+  wintest::resizeWindow(diagramTop->getHWnd(), 640, 480);
+  wintest::runUntilIdle();
+  EXPECT_TRUE(wintest::writeWindowPng(diagramTop->getHWnd(), (folder + "/graph_editor_empty.png").c_str()));
+  delete diagram;
+  delete diagramTop;
+
+  CppTopLevel* textTop = new CppTopLevel("notes");
+  TextEditor* text = new TextEditor(textTop, String("A first line\r\nand a second one\r\n"), String("notes"),
+                                    "TextEditor", 0, 1);
+  text->form()->manage();
+  textTop->show();
+  wintest::resizeWindow(textTop->getHWnd(), 640, 480);
+  wintest::runUntilIdle();
+  EXPECT_TRUE(wintest::writeWindowPng(textTop->getHWnd(), (folder + "/text_editor.png").c_str()));
+  delete text;
+  delete textTop;
+  platform::setMessageBoxResponder(nullptr);
+}
+
+}  // namespace
