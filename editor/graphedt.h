@@ -237,6 +237,8 @@ class GraphEditor : public Editor, public DiagramHost {
   void registerCallbacks(int readOnly);
 
   // -- link internals
+  // A double click's link from currentIcon, when the node may start the window's link kind.
+  void startChosenLink();
   // The exclusive-or line from pressPoint that follows the pointer while a link's target is chosen.
   void showRubberLine();
   void dropRubberLine();

@@ -174,6 +174,12 @@ int GraphEditor::doubleClickGraphic(Cback& cb) {
     case ModifyMode:
       modifyCurrentIcon();
       break;
+    case LinkMode:
+      if (currentIcon_->isKindOf(class_IconArc))
+        releaseCurrentIcon();
+      else
+        startChosenLink();
+      break;
     default:
       releaseCurrentIcon();
       break;

@@ -21,21 +21,11 @@ const char kChooseTarget[] = "Select the icon to connect with the link";
 const char kNoIconThere[] = "no icon presents at that point\n\n  Continue ?";
 constexpr int kRasterXor = 6;
 
-// The kind a new link gets: the first of the rules object's link kinds, which the window's Link
-// menu starts with.
-String firstLinkKind(Semantic& rules) {
-  OrderedCltn names(16);
-  rules.linkMenuNames(names);
-  const String kind = names.size() > 0 ? *QOR_CAST(String, names.first()) : String();
-  names.deleteContents();
-  return kind;
-}
-
 }  // namespace
 
 void GraphEditor::startLink() {
   QOR_ASSERT_TEXT(currentIcon_ != nullptr, "currentIcon != nil");
-  newLink_ = semant_->newLinkFromMenu(firstLinkKind(*semant_));
+  newLink_ = semant_->newLinkFromMenu(window_->linkKind());
   if (const char* refusal = semant_->linkStartError(currentIcon_, newLink_, pressPoint_)) {
     window_->error(String(refusal));
     releaseCurrentIcon();
@@ -45,6 +35,21 @@ void GraphEditor::startLink() {
   }
   setStatus(ChoosingLinkTarget);
   showRubberLine();
+}
+
+void GraphEditor::startChosenLink() {
+  const String kind = window_->linkKind();
+  OrderedCltn offered(16);
+  semant_->linkNamesFrom(currentIcon_, offered);
+  const bool mayStart = offered.find(kind) != nil;
+  offered.deleteContents();
+  if (mayStart) {
+    startLink();
+    return;
+  }
+  String nodeKind;
+  window_->error(String("The link ") + kind + " cannot start from icon " + currentIcon_->kindName(nodeKind));
+  releaseCurrentIcon();
 }
 
 void GraphEditor::showRubberLine() {

@@ -356,7 +356,8 @@ TEST_F(PointerTest, DoubleClickActsByTheMode) {
     EXPECT_EQ(rules().titles.size(), c.dialogs);
     EXPECT_EQ(editor().modifiedIcons().findSame(*icon) != nil, c.beingModified);
     EXPECT_FALSE(selected(icon));
-    EXPECT_EQ(status(), c.mode);
+    // In Link mode a link now starts from the node and waits for its target.
+    EXPECT_EQ(status(), c.mode == GraphEditor::LinkMode ? GraphEditor::ChoosingLinkTarget : c.mode);
   }
 }
 

@@ -32,6 +32,11 @@ class LinkRules : public ScriptedRules {
     if (className == "IconNode") return new IconNode();
     return ScriptedRules::newTransformedIcon(icon, className);
   }
+  OrderedCltn& linkNamesFrom(IconNode* icon, OrderedCltn& names) override {
+    if (offeredKinds.empty()) return ScriptedRules::linkNamesFrom(icon, names);
+    for (const char* kind : offeredKinds) names.add(new String(kind));
+    return names;
+  }
   void placeLike(IconNode* newIcon, IconNode* oldIcon) override {
     ScriptedRules::placeLike(newIcon, oldIcon);
     FloatPoint where;
@@ -42,6 +47,8 @@ class LinkRules : public ScriptedRules {
   const char* endRefusal = nullptr;
   const char* pairRefusal = nullptr;
   FloatPoint placeShift;
+  // The link kinds a node may start; the base rules' when empty.
+  std::vector<const char*> offeredKinds;
 };
 
 QOR_DEFINE_CLASS(LinkRules, ScriptedRules, 1, QOR_NO_READERS, nullptr)
@@ -192,6 +199,32 @@ TEST_F(GraphLinkTest, ANodeThatMayNotStartTheLinkKeepsTheEditorInItsMode) {
   ASSERT_EQ(boxes_.size(), 1u) << "a link starts no link";
   EXPECT_EQ(editor().status(), GraphEditor::OpenMode);
   EXPECT_EQ(editor().currentIcon(), nullptr);
+}
+
+TEST_F(GraphLinkTest, ADoubleClickInLinkModeStartsTheWindowsLinkKindWhereTheNodeOffersIt) {
+  IconNode* a = node(4, 4);
+  IconNode* b = node(12, 4);
+  link(a, b);
+  editor().setStatus(GraphEditor::LinkMode);
+  doubleClick(8.5, 4.5);
+  EXPECT_EQ(editor().status(), GraphEditor::LinkMode) << "a link starts no link";
+  EXPECT_EQ(editor().currentIcon(), nullptr);
+
+  rules().offeredKinds = {"Message"};
+  doubleClick(4.5, 4.5);
+  String kind;
+  const std::string refusal = std::string("The link ") + editor().window()->linkKind().chars() +
+                              " cannot start from icon " + a->kindName(kind).chars();
+  EXPECT_EQ(boxes_, Texts{refusal});
+  EXPECT_EQ(editor().status(), GraphEditor::LinkMode);
+  EXPECT_EQ(editor().currentIcon(), nullptr);
+
+  rules().offeredKinds.clear();
+  doubleClick(4.5, 4.5);
+  EXPECT_EQ(editor().status(), GraphEditor::ChoosingLinkTarget);
+  press(12.5, 4.5);
+  EXPECT_EQ(linkCount(b), 2u);
+  EXPECT_EQ(editor().status(), GraphEditor::LinkMode) << "back in the mode it started from";
 }
 
 TEST_F(GraphLinkTest, TheNewLinkIsRoutedAndTheLinksItDisturbsAreRoutedAgain) {
