@@ -195,6 +195,27 @@ class GraphEdtGui : public Object {
   const OrderedCltn& resizeParts() const { return resizeParts_; }
 
  private:
+  // Puts the tool row's icon kind back when a popup or palette choice, which serves one
+  // insertion, is done.
+  class KeptIconSelection {
+   public:
+    explicit KeptIconSelection(GraphEdtGui& window)
+        : window_(window), name_(window.iconName_), item_(window.iconItem_), submenu_(window.iconSubmenu_) {}
+    ~KeptIconSelection() {
+      window_.iconName_ = name_;
+      window_.iconItem_ = item_;
+      window_.iconSubmenu_ = submenu_;
+    }
+    KeptIconSelection(const KeptIconSelection&) = delete;
+    KeptIconSelection& operator=(const KeptIconSelection&) = delete;
+
+   private:
+    GraphEdtGui& window_;
+    String name_;
+    int item_;
+    int submenu_;
+  };
+
   void buildEditable();
   void buildReadOnly();
   void buildViewMenu();

@@ -57,28 +57,6 @@ class ContentsDeleter {
   Collection& list_;
 };
 
-// The three fields of the tool row's icon kind, put back when a popup or palette choice is done.
-class IconSelectionKeeper {
- public:
-  IconSelectionKeeper(String& name, int& item, int& submenu)
-      : name_(name), item_(item), submenu_(submenu), savedName_(name), savedItem_(item), savedSubmenu_(submenu) {}
-  ~IconSelectionKeeper() {
-    name_ = savedName_;
-    item_ = savedItem_;
-    submenu_ = savedSubmenu_;
-  }
-  IconSelectionKeeper(const IconSelectionKeeper&) = delete;
-  IconSelectionKeeper& operator=(const IconSelectionKeeper&) = delete;
-
- private:
-  String& name_;
-  int& item_;
-  int& submenu_;
-  String savedName_;
-  int savedItem_;
-  int savedSubmenu_;
-};
-
 void popupAtEvent(PopupMenu* popup, CppGraphic* panel, GraphicEventData& event) {
   int x = 0, y = 0;
   panel->worldToDevice(FloatPoint(event.x, event.y), x, y);
@@ -453,8 +431,7 @@ int GraphEdtGui::onIconMenu(Cback& cb) {
 }
 
 int GraphEdtGui::onIconPopup(Cback& cb) {
-  // The popup's choice serves one insertion; the tool row keeps its own.
-  IconSelectionKeeper keep(iconName_, iconItem_, iconSubmenu_);
+  KeptIconSelection keep(*this);
   if (cb.owner() == iconPopup_) {
     const String choice = iconPopup_->selectedChoice();
     if (choice.isEqual(String(kPaletteItem))) {

@@ -111,17 +111,7 @@ void GraphEdtGui::showPalette() {
 }
 
 int GraphEdtGui::onPaletteEntry(Cback& cb) {
-  // The palette's choice serves one insertion; the tool row keeps its own.
-  struct Keeper {
-    GraphEdtGui& window;
-    String name;
-    int item, submenu;
-    ~Keeper() {
-      window.iconName_ = name;
-      window.iconItem_ = item;
-      window.iconSubmenu_ = submenu;
-    }
-  } keep{*this, iconName_, iconItem_, iconSubmenu_};
+  KeptIconSelection keep(*this);
   iconSubmenu_ = -1;
   if (cb.owner()->isMemberOf(class_CppCommand)) {
     CppCommand* button = static_cast<CppCommand*>(cb.owner());

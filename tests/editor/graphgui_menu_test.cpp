@@ -208,6 +208,12 @@ TEST_F(GraphGuiTest, TheToolRowKeepsItsKindAroundPopupAndPaletteChoices) {
   CppCommand* close = static_cast<CppCommand*>(window_->iconDialog()->child(1));
   close->notifyCallbacks(CommandPress, nil);
   EXPECT_FALSE(IsWindowVisible(dialog));
+  // The dialog's close box reports Cancel, which hides it too.
+  choose(rowMenu, "Icons Palette");
+  EXPECT_TRUE(IsWindowVisible(dialog));
+  wintest::clickCloseBox(dialog);
+  kt::drain();
+  EXPECT_FALSE(IsWindowVisible(dialog));
 }
 
 // The palette's drawings see pointer events through the router the program registered.
