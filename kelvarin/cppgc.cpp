@@ -91,6 +91,8 @@ const DatabaseRow kBuiltInColours[] = {
     {"grey60", 153, 153, 153, kFixed},
     {"grey70", 179, 179, 179, kFixed},
     {"grey90", 229, 229, 229, kFixed},
+    // Plain "grey" is the conventional X value; panel icons name it.
+    {"grey", 190, 190, 190, kFixed},
     {"darkGreen", 0, 100, 0, kFixed},
     {"mediumSeaGreen", 60, 179, 113, kFixed},
     {"midnightBlue", 25, 25, 112, kFixed},

@@ -49,9 +49,8 @@ TEST(PanelIconClasses, FoundByNameWithTheirDefaults) {
   }
 }
 
-// The shared names go through the colour database as given. "grey" is not among its built-in
-// names: it resolves to black with the database's warning.
-TEST(PanelColours, EveryNameButGreyIsInTheColourDatabase) {
+// Every shared name is one the colour database knows: none falls back to black with a warning.
+TEST(PanelColours, EveryNameIsInTheColourDatabase) {
   const String* names[] = {&panelcolor::foreground, &panelcolor::background, &panelcolor::topShadow,
                            &panelcolor::bottomShadow, &panelcolor::select, &panelcolor::arm,
                            &panelcolor::disable, &panelcolor::black, &panelcolor::yellow,
@@ -64,9 +63,11 @@ TEST(PanelColours, EveryNameButGreyIsInTheColourDatabase) {
     double r, g, b;
     CppGC::colorFractions(*name, r, g, b);
     std::cout.rdbuf(console);
-    const bool grey = name == &panelcolor::grey;
-    EXPECT_EQ(printed.str(), grey ? "Color greyNot present in color database\n" : "") << name->chars();
+    EXPECT_EQ(printed.str(), "") << name->chars();
   }
+  double r, g, b;
+  CppGC::colorFractions(panelcolor::grey, r, g, b);
+  EXPECT_NEAR(r, 190 / 255.0, 1e-6);
   EXPECT_STREQ(KeyFocusRequest.chars(), "KeyFocusRequest");
 }
 
