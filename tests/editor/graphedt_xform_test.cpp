@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "editor/classarc.h"
+#include "kelvarin/compicon.h"
 #include "platform/dialogs/message_box.h"
 #include "tests/editor/graphedt_rules.h"
 #include "tests/editor/graphedt_support.h"
@@ -281,6 +282,8 @@ TEST_F(GraphLinkTest, ATransformedNodeKeepsItsThreeLinksAndMovesTheirEnds) {
   std::vector<Ends> before;
   for (IconArc* l : {toB, fromC, self}) before.push_back({*l->firstPoint(), *l->lastPoint()});
   rules().placeShift = FloatPoint(2, 1);
+  a->buildComment();
+  a->commentIcon()->moveTo(0.25, -1.5);
   press(6.5, 6.5);
   release(6.5, 6.5);
   String choice("IconNode");
@@ -308,6 +311,10 @@ TEST_F(GraphLinkTest, ATransformedNodeKeepsItsThreeLinksAndMovesTheirEnds) {
   EXPECT_TRUE(touches(*self->firstPoint(), now) && touches(*self->lastPoint(), now));
   EXPECT_EQ(*toB->lastPoint(), before[0].last);
   EXPECT_EQ(*fromC->firstPoint(), before[1].first);
+  // The comment comes along where it stood beside the node.
+  EXPECT_GT(now->commentIcon()->size(), 0u);
+  EXPECT_EQ(now->commentIcon()->x(), 0.25);
+  EXPECT_EQ(now->commentIcon()->y(), -1.5);
   EXPECT_TRUE(editor().isChanged());
 }
 
