@@ -83,6 +83,8 @@ GraphEditor::~GraphEditor() {
   currentIcon_ = nullptr;
   delete selectionArea_;
   delete rubberLine_;
+  // A link whose target was still being chosen belongs to no node yet.
+  if (newLink_ != nullptr) semant_->destroyLink(newLink_);
   // The idle parameter dialogs: one per icon class, or a list of them; names are the only keys
   // owned here.
   OrderedCltn entries;

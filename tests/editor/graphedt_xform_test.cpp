@@ -33,6 +33,15 @@ class LinkRules : public ScriptedRules {
     if (className == "IconNode") return new IconNode();
     return ScriptedRules::newTransformedIcon(icon, className);
   }
+  // Counted past the rules object's own life, which ends with its editor.
+  static int& linksDestroyedEver() {
+    static int count = 0;
+    return count;
+  }
+  void destroyLink(IconArc* link) override {
+    ++linksDestroyedEver();
+    ScriptedRules::destroyLink(link);
+  }
   OrderedCltn& linkNamesFrom(IconNode* icon, OrderedCltn& names) override {
     if (offeredKinds.empty()) return ScriptedRules::linkNamesFrom(icon, names);
     for (const char* kind : offeredKinds) names.add(new String(kind));
@@ -165,6 +174,15 @@ TEST_F(GraphLinkTest, APressBesideEveryIconAsksWhetherToGoOn) {
   EXPECT_EQ(linkCount(b), 1u);
   EXPECT_EQ(editor().iconCltn()->size(), 3u);
   EXPECT_EQ(editor().window()->statusText().length(), 0u);
+}
+
+TEST_F(GraphLinkTest, AnEditorClosedWhileChoosingTheTargetDestroysTheNewLink) {
+  node(4, 4);
+  startLinkAt(4.5, 4.5);
+  ASSERT_EQ(editor().status(), GraphEditor::ChoosingLinkTarget);
+  const int before = LinkRules::linksDestroyedEver();
+  closeEditor();
+  EXPECT_EQ(LinkRules::linksDestroyedEver(), before + 1);
 }
 
 TEST_F(GraphLinkTest, ARefusedLinkLeavesBothNodesAsTheyWere) {
