@@ -431,7 +431,14 @@ void IconNode::resetCopy() {
 }
 
 void IconNode::deepenCopy() { Object::deepenCopy(); }
-void IconNode::destroyContents() { Object::destroyContents(); }
+// The links and link ends the node holds are part of the graph behind it; its own parts go with
+// the node itself.
+void IconNode::destroyContents() {
+  for (const ArrayOb* slots : {fromIcons_, toIcons_})
+    if (slots != nullptr)
+      for (int i = 0; i < static_cast<int>(slots->size()); ++i) (*slots)[i]->destroyDeep();
+  Object::destroyContents();
+}
 
 // ---- virtual operations
 
@@ -451,6 +458,12 @@ void IconNode::addFromLink(IconArc* link) { addToSlots(*fromIcons_, link); }
 void IconNode::addToLink(IconArc* link) { addToSlots(*toIcons_, link); }
 void IconNode::removeFromLink(IconArc* link) { fromIcons_->removeSame(*link); }
 void IconNode::removeToLink(IconArc* link) { toIcons_->removeSame(*link); }
+
+void IconNode::replaceLinkEntry(const Object* old, Object* replacement) {
+  for (ArrayOb* slots : {fromIcons_, toIcons_})
+    for (int i = 0; i < static_cast<int>(slots->size()); ++i)
+      if ((*slots)[i] == old) (*slots)[i] = replacement;
+}
 
 void IconNode::removeAllLinks() {
   fromIcons_->empty();

@@ -114,6 +114,9 @@ class IconNode : public LookupKey {
   String& auxText() { return auxText_; }
   const ArrayOb& fromIcons() const { return *fromIcons_; }
   const ArrayOb& toIcons() const { return *toIcons_; }
+  // Every entry of either link array that is old (by identity) becomes replacement: a transfer
+  // puts the name of a node or link left behind in its place, and takes it out again.
+  void replaceLinkEntry(const Object* old, Object* replacement);
   OrderedCltn& metaData() { return metaDataCltn_; }
   void highLight(const FloatPoint& where);
   Collection& addMetaDataTo(Collection& list);

@@ -1,0 +1,127 @@
+#include "editor/diagcheck.h"
+
+#include <cmath>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "editor/iconarc.h"
+#include "zun/arrayob.h"
+#include "zun/dictionary.h"
+#include "zun/float.h"
+#include "zun/iterator.h"
+#include "zun/nil.h"
+
+namespace {
+
+// What the diagram's parts may refer to: its own icons, and, where names are allowed, names.
+class Members {
+ public:
+  Members(std::unordered_set<const Object*> icons, int namesAllowed)
+      : icons_(std::move(icons)), namesAllowed_(namesAllowed) {}
+  bool isIcon(const Object* ob) const { return icons_.count(ob) != 0; }
+  bool isName(const Object* ob) const { return namesAllowed_ && ob->isMemberOf(class_String); }
+
+ private:
+  std::unordered_set<const Object*> icons_;
+  int namesAllowed_;
+};
+
+int occurrences(const ArrayOb& slots, const Object* ob) {
+  int n = 0;
+  for (int i = 0; i < static_cast<int>(slots.size()); ++i)
+    if (slots[i] == ob) ++n;
+  return n;
+}
+
+String describe(const char* what, IconNode* icon) { return String(what) + " (" + icon->name()->chars() + ")"; }
+
+// The cells the polyline crosses: one per row or column along each segment, and the last one.
+double linkCells(const IconArc& link) {
+  double cells = 1;
+  const OrderedCltn& points = *link.points();
+  for (int i = 1; i < static_cast<int>(points.size()); ++i) {
+    const FloatPoint& a = *link.pointAt(i - 1);
+    const FloatPoint& b = *link.pointAt(i);
+    cells += std::fmax(std::fabs(b.x() - a.x()), std::fabs(b.y() - a.y())) + 1;
+  }
+  return cells;
+}
+
+double nodeCells(IconNode& node) {
+  return std::floor(node.width() + 0.5) * std::floor(node.height() + 0.5);
+}
+
+String linkError(IconArc& link, const Members& members) {
+  if (link.points() == nullptr || link.points()->size() < 2) return describe("a link without two points", &link);
+  const ArrayOb* ends[] = {&link.fromIcons(), &link.toIcons()};
+  for (int side = 0; side < 2; ++side) {
+    const ArrayOb& slots = *ends[side];
+    for (int i = 1; i < static_cast<int>(slots.size()); ++i)
+      if (slots[i] != nil) return describe("a link with more than one node at an end", &link);
+    Object* end = slots.size() > 0 ? slots[0] : nil;
+    if (end == nil) return describe("a link without a node at an end", &link);
+    if (members.isName(end)) continue;
+    if (!members.isIcon(end) || end->isKindOf(class_IconArc)) return describe("a link to something outside", &link);
+    IconNode& node = *static_cast<IconNode*>(end);
+    // The from node leaves by the link, the to node is entered by it.
+    if (occurrences(side == 0 ? node.toIcons() : node.fromIcons(), &link) != 1)
+      return describe("a link its node does not list once", &link);
+  }
+  return String();
+}
+
+String nodeError(IconNode& node, const Members& members) {
+  const ArrayOb* lists[] = {&node.fromIcons(), &node.toIcons()};
+  for (int side = 0; side < 2; ++side) {
+    const ArrayOb& slots = *lists[side];
+    for (int i = 0; i < static_cast<int>(slots.size()); ++i) {
+      Object* entry = slots[i];
+      if (entry == nil || members.isName(entry)) continue;
+      if (!members.isIcon(entry) || !entry->isKindOf(class_IconArc))
+        return describe("a node listing something that is not its link", &node);
+      IconArc& link = *static_cast<IconArc*>(entry);
+      // An entering link ends at the node, a leaving one starts there.
+      const ArrayOb& end = side == 0 ? link.toIcons() : link.fromIcons();
+      if (end.size() == 0 || end[0] != &node || occurrences(slots, &link) != 1)
+        return describe("a node listing a link that does not end there", &node);
+    }
+  }
+  return String();
+}
+
+}  // namespace
+
+String diagramIconsError(Collection& icons, int namesAllowed) {
+  std::unordered_set<const Object*> seen;
+  std::vector<IconNode*> list;
+  Iterator it(icons);
+  while (Object* ob = it.next()) {
+    if (!ob->isKindOf(class_IconNode)) return String("an element of class ") + ob->className() + " among the icons";
+    if (!seen.insert(ob).second) return describe("an icon listed twice", static_cast<IconNode*>(ob));
+    list.push_back(static_cast<IconNode*>(ob));
+  }
+  const Members members(std::move(seen), namesAllowed);
+  double cells = 0;
+  for (IconNode* icon : list) {
+    const bool isLink = icon->isKindOf(class_IconArc);
+    String error = isLink ? linkError(*static_cast<IconArc*>(icon), members) : nodeError(*icon, members);
+    if (error.length() != 0) return error;
+    cells += isLink ? linkCells(*static_cast<IconArc*>(icon)) : nodeCells(*icon);
+    if (cells > kDiagramCellLimit) return String("icons covering too many cells");
+  }
+  return String();
+}
+
+String diagramFileError(const ArrayOb& diagram, const Class& rulesClass) {
+  if (diagram.size() != 6) return String("not the six elements of a diagram");
+  Object* icons = diagram[0];
+  if (!icons->isMemberOf(class_Dictionary)) return String("the icons are a ") + icons->className();
+  Object* rules = diagram[1];
+  if (!validObject(rules) || rules->isA() != &rulesClass)
+    return String("a rules object of class ") + rules->className() + ", not " + rulesClass.name();
+  for (int i = 2; i < 6; ++i)
+    if (!diagram[i]->isMemberOf(class_Float) || !std::isfinite(static_cast<Float*>(diagram[i])->value()))
+      return String("a scroll position that is not a number");
+  return diagramIconsError(*static_cast<Dictionary*>(icons), 0);
+}

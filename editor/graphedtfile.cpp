@@ -1,0 +1,343 @@
+// GraphEditor: saving the diagram as its six-element array, loading it back after checking all of
+// it, and moving icons through the clipboard (cut and paste).
+#include <iostream>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "editor/chessbrd.h"
+#include "editor/diagcheck.h"
+#include "editor/graphedt.h"
+#include "editor/graphgui.h"
+#include "editor/iconarc.h"
+#include "editor/semantic.h"
+#include "kelvarin/compicon.h"
+#include "kelvarin/graphic.h"
+#include "zun/arrayob.h"
+#include "zun/cback.h"
+#include "zun/float.h"
+#include "zun/integer.h"
+#include "zun/iterator.h"
+#include "zun/lookupkey.h"
+#include "zun/nil.h"
+
+namespace {
+
+const char kNothingToPaste[] = "No icons to paste";
+
+bool isNone(const Object* ob) { return ob == nullptr || ob == nil; }
+
+std::vector<IconNode*> iconsOf(const Collection& icons) {
+  std::vector<IconNode*> list;
+  Iterator it(icons);
+  while (Object* ob = it.next()) list.push_back(QOR_CAST(IconNode, ob));
+  return list;
+}
+
+IconArc* asLink(IconNode* icon) {
+  return icon->isKindOf(class_IconArc) ? static_cast<IconArc*>(icon) : nullptr;
+}
+
+// An icon read from outside gets its drawing and footprint; a comment that may use an entry as its
+// label is built again from the node's own texts.
+void buildReadIcon(IconNode* icon) {
+  QOR_ASSERT_TEXT(icon->geoIcon()->size() == 0, "icon->geoIcon()->isEmpty()");
+  QOR_ASSERT_TEXT(icon->compositeIcon()->icons().size() == 0, "icon->compositeIcon()->icons()->isEmpty()");
+  icon->buildIcon();
+  if (icon->canUseAsLabel() && icon->commentIcon()->size() > 0) {
+    IconNode::deleteMembers(icon->commentIcon());
+    icon->buildComment();
+  }
+}
+
+// The distinct names that stand in link slots for icons left behind; they belong to nobody else.
+std::vector<std::unique_ptr<Object>> takeNames(const std::vector<IconNode*>& icons) {
+  std::unordered_set<Object*> seen;
+  std::vector<std::unique_ptr<Object>> names;
+  for (IconNode* icon : icons)
+    for (const ArrayOb* slots : {&icon->fromIcons(), &icon->toIcons()})
+      for (int i = 0; i < static_cast<int>(slots->size()); ++i) {
+        Object* entry = (*slots)[i];
+        if (entry->isMemberOf(class_String) && seen.insert(entry).second) names.emplace_back(entry);
+      }
+  return names;
+}
+
+// Every link entry that is one of these objects becomes a free slot.
+void clearEntries(IconNode* icon, const std::unordered_set<const Object*>& objects) {
+  std::vector<Object*> found;
+  for (const ArrayOb* slots : {&icon->fromIcons(), &icon->toIcons()})
+    for (int i = 0; i < static_cast<int>(slots->size()); ++i)
+      if (objects.count((*slots)[i]) != 0) found.push_back((*slots)[i]);
+  for (Object* entry : found) icon->replaceLinkEntry(entry, nil);
+}
+
+}  // namespace
+
+int GraphEditor::saveDiagram(Cback& cb) {
+  Integer& saved = *QOR_CAST(Integer, cb.callData());
+  CppGraphic& view = *window_->graphic();
+  double hPos, hFraction, vPos, vFraction;
+  view.horizontalScroll(hPos, hFraction);
+  view.verticalScroll(vPos, vFraction);
+  Float scroll[] = {Float(hPos), Float(hFraction), Float(vPos), Float(vFraction)};
+  ArrayOb diagram(6);
+  diagram[0] = icon_cltn_;
+  diagram[1] = semant_;
+  for (int i = 0; i < 4; ++i) diagram[i + 2] = &scroll[i];
+  const int written = window_->saveFile(&diagram);
+  for (int i = 0; i < 6; ++i) diagram[i] = nil;
+  if (!written) {
+    saved.value(0);
+    return 0;
+  }
+  String contents(window_->contents());
+  notifyCallbacks(SaveEditor, &contents);
+  if (isFile() || window_->contents().length() != 0) {
+    semant_->setModified(0);
+    semant_->diagramSaved();
+    saved.value(1);
+  } else {
+    saved.value(0);
+  }
+  return 0;
+}
+
+int GraphEditor::loadDiagram(Cback& cb) {
+  Assoc& offer = *QOR_CAST(Assoc, cb.callData());
+  String& message = *QOR_CAST(String, offer.value());
+  ArrayOb* diagram = QOR_CAST(ArrayOb, offer.key());
+  // The array is the editor's from here on, taken or refused.
+  offer.key(nil);
+  const String reason = diagramFileError(*diagram, *semant_->isA());
+  if (reason.length() != 0) {
+    message = diagram->size() != 6 ? String("Bad ArrayOb in file ") + window_->fileName()
+                                   : String("Bad diagram in file ") + window_->fileName() + ":\n" + reason;
+    diagram->destroyDeep();
+    return 0;
+  }
+  message = String();
+  clearDiagram();
+  double scroll[4];
+  for (int i = 0; i < 4; ++i) {
+    scroll[i] = static_cast<Float*>((*diagram)[i + 2])->value();
+    delete (*diagram)[i + 2];
+  }
+  delete icon_cltn_;
+  icon_cltn_ = static_cast<Dictionary*>((*diagram)[0]);
+  delete semant_;
+  semant_ = static_cast<Semantic*>((*diagram)[1]);
+  delete diagram;
+  semant_->setEditor(this);
+  // The grid starts at the diagram's stored size and grows where icons lie beyond it.
+  delete board_;
+  board_ = nullptr;
+  board_ = new ChessBoard(semant_->diagramWidth(), semant_->diagramHeight());
+
+  const std::vector<IconNode*> icons = iconsOf(*icon_cltn_);
+  for (IconNode* icon : icons) {
+    buildReadIcon(icon);
+    FloatPoint where;
+    if (semant_->clampPoint(icon, icon->position(where))) icon->setPosition(where);
+    board_->add(icon);
+  }
+  if (board_->width() != semant_->diagramWidth() || board_->height() != semant_->diagramHeight()) {
+    semant_->setDiagramWidth(board_->width());
+    semant_->setDiagramHeight(board_->height());
+  }
+  CppGraphic& view = *window_->graphic();
+  view.world(0, 0, board_->width(), board_->height());
+  view.setHorizontalScroll(scroll[0], scroll[1], 0);
+  view.setVerticalScroll(scroll[2], scroll[3], 0);
+  semant_->setModified(0);
+  // All drawings join the view at once, drawn by the one repaint below.
+  for (IconNode* icon : icons) view.icons()->add(icon->compositeIcon());
+  semant_->diagramLoaded();
+  window_->redraw();
+  return 0;
+}
+
+void GraphEditor::cutIcons(IconNode* iconToCut) {
+  QOR_ASSERT_TEXT(!isNone(iconToCut) || select_icons_.size() != 0, "iconToCut != nil || !select_icons.isEmpty()");
+  OrderedCltn cut(16);
+  std::unordered_set<const Object*> inCut;
+  auto addOnce = [&](IconNode* icon) {
+    if (inCut.insert(icon).second) cut.add(icon);
+  };
+  if (isNone(iconToCut)) {
+    for (IconNode* icon : iconsOf(select_icons_)) addOnce(icon);
+  } else {
+    addOnce(iconToCut);
+    OrderedCltn related(16);
+    for (IconNode* icon : iconsOf(iconToCut->relatedIcons(related))) addOnce(icon);
+  }
+  // An icon that may not be deleted goes only as a related icon of another.
+  OrderedCltn related(16);
+  for (IconNode* icon : iconsOf(cut)) icon->relatedIcons(related);
+  std::unordered_set<const Object*> relatedSet;
+  for (IconNode* icon : iconsOf(related)) relatedSet.insert(icon);
+  for (IconNode* icon : iconsOf(cut))
+    if (!icon->canDelete() && relatedSet.count(icon) == 0) {
+      cut.removeSame(*icon);
+      inCut.erase(icon);
+    }
+  if (cut.size() == 0) return;
+
+  // A node takes all its links along.
+  for (IconNode* icon : iconsOf(cut)) {
+    if (asLink(icon)) continue;
+    OrderedCltn leaving(16), entering(16);
+    icon->toLinks(leaving);
+    icon->fromLinks(entering);
+    for (Collection* links : {&leaving, &entering})
+      for (IconNode* link : iconsOf(*links)) addOnce(link);
+  }
+  for (IconNode* icon : iconsOf(cut))
+    if (modify_icons_.findSame(*icon) != nullptr) {
+      error(String("Cannot cut an edited icon"));
+      return;
+    }
+
+  // On the clipboard a node left behind is its name; the diagram stays as it is until the
+  // clipboard took the icons.
+  struct StayingEnd {
+    IconArc* link;
+    IconNode* node;
+  };
+  std::vector<StayingEnd> staying;
+  for (IconNode* icon : iconsOf(cut))
+    if (IconArc* link = asLink(icon))
+      for (IconNode* end : {link->fromIcon(), link->toIcon()})
+        if (inCut.count(end) == 0) staying.push_back({link, end});
+  for (const StayingEnd& s : staying) s.link->replaceLinkEntry(s.node, s.node->name());
+  const int taken = writeToClipboard(&cut);
+  for (const StayingEnd& s : staying) s.link->replaceLinkEntry(s.node->name(), s.node);
+  if (!taken) {
+    error(String("Nothing was cut: the icons do not fit on the clipboard (at most ") +
+          String(std::to_string(kClipboardLimit).c_str()) + " characters)");
+    return;
+  }
+
+  for (IconNode* icon : iconsOf(cut)) {
+    if (select_icons_.findSame(*icon) != nullptr) select_icons_.removeSame(*icon);
+    removeIcon(icon);
+  }
+  // The nodes left behind forget the links that went.
+  for (IconNode* icon : iconsOf(cut))
+    if (IconArc* link = asLink(icon)) {
+      if (inCut.count(link->fromIcon()) == 0) link->fromIcon()->removeToLink(link);
+      if (inCut.count(link->toIcon()) == 0) link->toIcon()->removeFromLink(link);
+    }
+  for (IconNode* icon : iconsOf(cut)) destroyIcon(icon);
+  updateEditMenu(1);
+  window_->setChanged(1);
+  invalidate();
+}
+
+void GraphEditor::pasteIcons() {
+  for (IconNode* icon : iconsOf(select_icons_)) {
+    icon->unhighLight();
+    drawIcon(icon);
+  }
+  select_icons_.empty();
+  updateEditMenu(1);
+
+  Object* read = readFromClipboard();
+  if (isNone(read)) {
+    error(String(kNothingToPaste));
+    return;
+  }
+  String reason = read->isMemberOf(class_OrderedCltn) ? diagramIconsError(*static_cast<OrderedCltn*>(read), 1)
+                                                      : String("not a list of icons");
+  if (reason.length() != 0) {
+    std::cerr << "Bad object pasted " << read->className() << ": " << reason.chars() << "\n";
+    read->destroyDeep();
+    error(String(kNothingToPaste));
+    return;
+  }
+  std::unique_ptr<OrderedCltn> source(static_cast<OrderedCltn*>(read));
+  if (!semant_->canPaste(*source)) {
+    source.release()->destroyDeep();
+    error(String(kNothingToPaste));
+    return;
+  }
+  const std::vector<IconNode*> pasted = iconsOf(*source);
+  const std::vector<std::unique_ptr<Object>> names = takeNames(pasted);
+  const std::unordered_set<const Object*> inSource(pasted.begin(), pasted.end());
+  std::unordered_set<const Object*> refused;
+
+  // Nodes are built and placed first, so that the placement check sees their footprints.
+  for (IconNode* icon : pasted) {
+    buildReadIcon(icon);
+    if (asLink(icon)) continue;
+    semant_->needsPlacement(icon);
+    FloatPoint where;
+    if (semant_->clampPoint(icon, icon->position(where))) icon->setPosition(where);
+    const char* placement = checkPlacement(icon);
+    if (placement != nullptr && !icon->canMove()) {
+      error(String("Cannot paste, ") + placement);
+      refused.insert(icon);
+    }
+  }
+
+  // Links next: a name finds its node in the diagram. A link whose pasted node was refused, or
+  // that cannot be attached, is refused with it, and its pasted nodes forget it.
+  std::vector<IconArc*> attachedOutside;
+  for (IconNode* icon : pasted) {
+    IconArc* link = asLink(icon);
+    if (link == nullptr) continue;
+    Object* ends[] = {link->fromIcons()[0], link->toIcons()[0]};
+    IconNode* nodes[] = {nullptr, nullptr};
+    bool named[] = {false, false};
+    bool ok = true;
+    for (int side = 0; side < 2 && ok; ++side) {
+      named[side] = inSource.count(ends[side]) == 0;
+      Object* found = named[side] ? icon_cltn_->assocAt(*ends[side]) : ends[side];
+      ok = found != nil && !found->isKindOf(class_IconArc) && refused.count(found) == 0;
+      if (ok) nodes[side] = static_cast<IconNode*>(found);
+    }
+    const char* refusal = nullptr;
+    if (ok && (named[0] || named[1])) {
+      link->setFromIcon(nodes[0]);
+      link->setToIcon(nodes[1]);
+      if (named[0]) refusal = semant_->linkStartError(nodes[0], link, *link->firstPoint());
+      if (refusal == nullptr && named[1]) refusal = semant_->linkEndError(nodes[1], link, *link->lastPoint());
+      if (refusal == nullptr)
+        refusal = semant_->linkErrorFor(nodes[0], nodes[1], link, *link->firstPoint(), *link->lastPoint());
+      if (refusal != nullptr) std::cerr << refusal << "\n";
+    }
+    if (!ok || refusal != nullptr) {
+      refused.insert(link);
+      for (int side = 0; side < 2; ++side)
+        if (!named[side] && inSource.count(ends[side]) != 0) static_cast<IconNode*>(ends[side])->replaceLinkEntry(link, nil);
+      continue;
+    }
+    if (named[0]) nodes[0]->addToLink(link);
+    if (named[1]) nodes[1]->addFromLink(link);
+    if (named[0] || named[1]) attachedOutside.push_back(link);
+  }
+  // What is left of the names are the links of pasted nodes left behind.
+  std::unordered_set<const Object*> nameSet;
+  for (const std::unique_ptr<Object>& name : names) nameSet.insert(name.get());
+  for (IconNode* icon : pasted) clearEntries(icon, nameSet);
+
+  for (IconNode* icon : pasted) {
+    if (refused.count(icon) != 0) continue;
+    semant_->makeUniqueName(icon, *icon_cltn_);
+    FloatPoint where;
+    icon->highLight(icon->position(where));
+    addIcon(icon);
+    select_icons_.add(icon);
+  }
+  for (IconArc* link : attachedOutside) {
+    FloatPoint start(*link->firstPoint()), end(*link->lastPoint());
+    moveIcon(link, start, end, 1, 0, 0);
+  }
+  for (IconNode* icon : pasted)
+    if (refused.count(icon) == 0) drawIcon(icon);
+  for (IconNode* icon : pasted)
+    if (refused.count(icon) != 0) destroyIcon(icon);
+  updateEditMenu(2);
+  window_->setChanged(1);
+}

@@ -1,0 +1,190 @@
+// GraphEditor: what the window's menu, palette and popup choices do in the editor.
+#include <vector>
+
+#include "editor/chessbrd.h"
+#include "editor/graphedt.h"
+#include "editor/graphgui.h"
+#include "editor/iconarc.h"
+#include "editor/semantic.h"
+#include "kelvarin/compicon.h"
+#include "kelvarin/graphic.h"
+#include "kelvarin/zoommenu.h"
+#include "zun/cback.h"
+#include "zun/fileutil.h"
+#include "zun/iterator.h"
+#include "zun/nil.h"
+#include "zun/symbol.h"
+
+namespace {
+
+std::vector<IconNode*> iconsOf(const Collection& icons) {
+  std::vector<IconNode*> list;
+  Iterator it(icons);
+  while (Object* ob = it.next()) list.push_back(QOR_CAST(IconNode, ob));
+  return list;
+}
+
+FloatPoint& placeOf(IconNode* icon, FloatPoint& out) {
+  if (icon->isKindOf(class_IconArc)) return static_cast<IconArc*>(icon)->midPoint(out);
+  return icon->position(out);
+}
+
+// The selection shows no highlight while it lives, also when what runs meanwhile throws.
+class SelectionHidden {
+ public:
+  explicit SelectionHidden(GraphEditor& editor) : editor_(editor) {
+    for (IconNode* icon : iconsOf(editor_.selection())) icon->unhighLight();
+  }
+  ~SelectionHidden() {
+    FloatPoint where;
+    for (IconNode* icon : iconsOf(editor_.selection())) icon->highLight(icon->position(where));
+    editor_.invalidate();
+  }
+  SelectionHidden(const SelectionHidden&) = delete;
+  SelectionHidden& operator=(const SelectionHidden&) = delete;
+
+ private:
+  GraphEditor& editor_;
+};
+
+// A status set for the run of a rules-object command is restored however the command ends.
+class StatusDuring {
+ public:
+  StatusDuring(GraphEditor& editor, int status) : editor_(editor) { editor_.setStatus(status); }
+  ~StatusDuring() { editor_.restoreStatus(0); }
+  StatusDuring(const StatusDuring&) = delete;
+  StatusDuring& operator=(const StatusDuring&) = delete;
+
+ private:
+  GraphEditor& editor_;
+};
+
+}  // namespace
+
+int GraphEditor::menuSelected(Cback& cb) {
+  const Symbol& reason = cb.reason();
+  if (reason == GraphEdtGuiIcon) {
+    if (status_ > CriticalStatus) return 0;
+    if (*QOR_CAST(String, cb.callData()) == "Paste") {
+      pasteIcons();
+    } else {
+      int submenu = -1, item = 0;
+      const String kind = window_->iconSelection(submenu, item);
+      insertIcon(kind, submenu, item);
+    }
+  } else if (reason == GraphEdtGuiCmnd) {
+    const String command = window_->doubleClickCommand();
+    int mode = 0;
+    if (command == "Open") {
+      mode = OpenMode;
+    } else if (command == "Modify") {
+      mode = ModifyMode;
+    } else if (command == "Comment") {
+      mode = CommentMode;
+    } else if (command == "Link") {
+      mode = LinkMode;
+    } else {
+      QOR_ASSERT_TEXT(0, "0");
+    }
+    // A running action keeps its status; the mode takes effect when it ends.
+    if (status_ < CriticalStatus) {
+      status_ = mode;
+    } else {
+      previousStatus_ = mode;
+    }
+  } else if (reason == GraphEdtGuiLink) {
+    // The window keeps the chosen link kind until a link starts.
+  } else if (reason == GraphEdtGuiOpti) {
+    const String label(*QOR_CAST(String, cb.callData()));
+    String message;
+    {
+      StatusDuring running(*this, MenuCommandRunning);
+      if (const char* answer = semant_->menuCommand(label)) message = answer;
+    }
+    if (message.length() != 0) error(message);
+  } else if (reason == GraphEdtGuiStatusMenu || reason == GraphEdtGuiTransfMenu || reason == GraphEdtGuiLinksMenu) {
+    selectionMenuChoice(reason, cb.callData());
+  } else if (reason == Zoomed) {
+    CppGraphic& view = *window_->graphic();
+    double hPos, vPos, fraction;
+    // The fraction read last, the vertical one, serves both directions.
+    view.horizontalScroll(hPos, fraction);
+    view.verticalScroll(vPos, fraction);
+    if (select_icons_.size() != 0) {
+      FloatPoint centre;
+      placeOf(QOR_CAST(IconNode, select_icons_.first()), centre);
+      hPos = centre.x() / semant_->diagramWidth() - fraction / 2;
+      vPos = centre.y() / semant_->diagramHeight() - fraction / 2;
+    }
+    semant_->zoomScroll(hPos, vPos, fraction);
+    view.setHorizontalScroll(hPos, fraction, 0);
+    view.setVerticalScroll(vPos, fraction, 0);
+  } else if (reason == GraphEdtGuiNew) {
+    clearDiagram();
+    semant_->setModified(0);
+    window_->setChanged(0);
+    semant_->initialIcons(*insertQueue_);
+    window_->redraw();
+    // The first icons of a new diagram need no placement check and no rules-object hook.
+    for (IconNode* icon : iconsOf(*insertQueue_)) {
+      QOR_ASSERT_TEXT(!icon_cltn_->includesKey(*icon->name()), "!icon_cltn->includesKey(icon->name())");
+      icon_cltn_->add(icon);
+      icon->buildIcon();
+      window_->graphic()->addIcon(icon->compositeIcon());
+      board_->add(icon);
+    }
+    insertQueue_->empty();
+    semant_->diagramCreated();
+    window_->redraw();
+  } else if (reason == GraphEdtGuiQuit) {
+    notifyCallbacks(CloseEditor, nil);
+  } else if (reason == GraphEdtGuiPrint) {
+    SelectionHidden hidden(*this);
+    String name;
+    String baseName = removeExtension(fileName(name));
+    // A diagram without a file is printed under the name its parent gives it, if any.
+    if (!isFile()) notifyCallbacks(PrintEditor, &baseName);
+    if (isFile() || baseName.length() != 0) window_->print(baseName);
+  } else if (reason == GraphEdtGuiHelp) {
+    const String& topic = *QOR_CAST(String, cb.callData());
+    String keyword(semant_->className());
+    if (!(topic == "MenuBar")) keyword = keyword + "_" + topic;
+    String file;
+    window_->showHelp(keyword, semant_->helpFile(file, keyword), form());
+  } else {
+    QOR_ASSERT_TEXT(0, "0");
+  }
+  return 0;
+}
+
+int GraphEditor::editMenu(Cback& cb) {
+  const String& label = *QOR_CAST(String, cb.callData());
+  if (label == "Cut") {
+    if (select_icons_.size() != 0) cutIcons(nullptr);
+  } else if (label == "Copy") {
+    if (select_icons_.size() != 0) copyIcons(nullptr);
+  } else if (label == "Paste") {
+    pasteIcons();
+  } else if (label == "Resize Icon...") {
+    int sizeEnabled = 0, fontEnabled = 0;
+    for (IconNode* icon : iconsOf(select_icons_)) {
+      if (icon->canScale()) sizeEnabled = 1;
+      if (icon->canScaleFont()) fontEnabled = 1;
+    }
+    window_->runResizeDialog(sizeEnabled, fontEnabled);
+  } else if (label == "Select All") {
+    for (IconNode* icon : iconsOf(select_icons_)) {
+      icon->unhighLight();
+      drawIcon(icon);
+    }
+    select_icons_.empty();
+    FloatPoint where;
+    for (IconNode* icon : iconsOf(*icon_cltn_)) {
+      icon->highLight(icon->position(where));
+      drawIcon(icon);
+      select_icons_.add(icon);
+    }
+    updateEditMenu(1);
+  }
+  return 0;
+}
