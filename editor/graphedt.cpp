@@ -11,6 +11,7 @@
 #include "kelvarin/graphic.h"
 #include "kelvarin/toplevel.h"
 #include "kelvarin/xtimeout.h"
+#include "kelvarin/zoommenu.h"
 #include "zun/error.h"
 #include "zun/iterator.h"
 #include "zun/lookupkey.h"
@@ -112,6 +113,11 @@ GraphEditor::~GraphEditor() {
 void GraphEditor::registerCallbacks(int readOnly) {
   CppGraphic* panel = window_->graphic();
   if (!readOnly) {
+    addCallbackOn(window_, GraphEdtGuiSave, &GraphEditor::saveDiagram, nil);
+    addCallbackOn(window_, GraphEdtGuiEdit, &GraphEditor::editMenu, nil);
+    for (const Symbol* choice : {&GraphEdtGuiIcon, &GraphEdtGuiLink,
+                                 &GraphEdtGuiStatusMenu, &GraphEdtGuiTransfMenu, &GraphEdtGuiLinksMenu, &Zoomed})
+      addCallbackOn(window_, *choice, &GraphEditor::menuSelected, nil);
     addCallbackOn(window_, GraphEdtGuiResize, &GraphEditor::resizeIcons, nil);
     addCallbackOn(panel, UpGraphic, &GraphEditor::upGraphic, nil);
     addCallbackOn(panel, MoveGraphic, &GraphEditor::moveGraphic, nil);
@@ -119,6 +125,9 @@ void GraphEditor::registerCallbacks(int readOnly) {
     addCallbackOn(panel, DoubleClickGraphic, &GraphEditor::doubleClickGraphic, nil);
     addCallbackOn(this, XTimeOut, &GraphEditor::xTimeOut, nil);
   }
+  for (const Symbol* choice : {&GraphEdtGuiNew, &GraphEdtGuiQuit, &GraphEdtGuiPrint, &GraphEdtGuiHelp})
+    addCallbackOn(window_, *choice, &GraphEditor::menuSelected, nil);
+  addCallbackOn(window_, GraphEdtGuiLoad, &GraphEditor::loadDiagram, nil);
   addCallbackOn(panel, DownGraphic, &GraphEditor::downGraphic, nil);
 }
 

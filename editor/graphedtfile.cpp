@@ -194,7 +194,7 @@ void GraphEditor::cutIcons(IconNode* iconToCut) {
       for (IconNode* link : iconsOf(*links)) addOnce(link);
   }
   for (IconNode* icon : iconsOf(cut))
-    if (modify_icons_.findSame(*icon) != nullptr) {
+    if (modify_icons_.findSame(*icon) != nil) {
       error(String("Cannot cut an edited icon"));
       return;
     }
@@ -220,7 +220,7 @@ void GraphEditor::cutIcons(IconNode* iconToCut) {
   }
 
   for (IconNode* icon : iconsOf(cut)) {
-    if (select_icons_.findSame(*icon) != nullptr) select_icons_.removeSame(*icon);
+    if (select_icons_.findSame(*icon) != nil) select_icons_.removeSame(*icon);
     removeIcon(icon);
   }
   // The nodes left behind forget the links that went.

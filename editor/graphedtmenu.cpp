@@ -47,61 +47,15 @@ class SelectionHidden {
   GraphEditor& editor_;
 };
 
-// A status set for the run of a rules-object command is restored however the command ends.
-class StatusDuring {
- public:
-  StatusDuring(GraphEditor& editor, int status) : editor_(editor) { editor_.setStatus(status); }
-  ~StatusDuring() { editor_.restoreStatus(0); }
-  StatusDuring(const StatusDuring&) = delete;
-  StatusDuring& operator=(const StatusDuring&) = delete;
-
- private:
-  GraphEditor& editor_;
-};
-
 }  // namespace
 
 int GraphEditor::menuSelected(Cback& cb) {
   const Symbol& reason = cb.reason();
   if (reason == GraphEdtGuiIcon) {
     if (status_ > CriticalStatus) return 0;
-    if (*QOR_CAST(String, cb.callData()) == "Paste") {
-      pasteIcons();
-    } else {
-      int submenu = -1, item = 0;
-      const String kind = window_->iconSelection(submenu, item);
-      insertIcon(kind, submenu, item);
-    }
-  } else if (reason == GraphEdtGuiCmnd) {
-    const String command = window_->doubleClickCommand();
-    int mode = 0;
-    if (command == "Open") {
-      mode = OpenMode;
-    } else if (command == "Modify") {
-      mode = ModifyMode;
-    } else if (command == "Comment") {
-      mode = CommentMode;
-    } else if (command == "Link") {
-      mode = LinkMode;
-    } else {
-      QOR_ASSERT_TEXT(0, "0");
-    }
-    // A running action keeps its status; the mode takes effect when it ends.
-    if (status_ < CriticalStatus) {
-      status_ = mode;
-    } else {
-      previousStatus_ = mode;
-    }
+    if (*QOR_CAST(String, cb.callData()) == "Paste") pasteIcons();
   } else if (reason == GraphEdtGuiLink) {
     // The window keeps the chosen link kind until a link starts.
-  } else if (reason == GraphEdtGuiOpti) {
-    const String label(*QOR_CAST(String, cb.callData()));
-    String message;
-    {
-      StatusDuring running(*this, MenuCommandRunning);
-      if (const char* answer = semant_->menuCommand(label)) message = answer;
-    }
-    if (message.length() != 0) error(message);
   } else if (reason == GraphEdtGuiStatusMenu || reason == GraphEdtGuiTransfMenu || reason == GraphEdtGuiLinksMenu) {
     selectionMenuChoice(reason, cb.callData());
   } else if (reason == Zoomed) {
@@ -165,13 +119,6 @@ int GraphEditor::editMenu(Cback& cb) {
     if (select_icons_.size() != 0) copyIcons(nullptr);
   } else if (label == "Paste") {
     pasteIcons();
-  } else if (label == "Resize Icon...") {
-    int sizeEnabled = 0, fontEnabled = 0;
-    for (IconNode* icon : iconsOf(select_icons_)) {
-      if (icon->canScale()) sizeEnabled = 1;
-      if (icon->canScaleFont()) fontEnabled = 1;
-    }
-    window_->runResizeDialog(sizeEnabled, fontEnabled);
   } else if (label == "Select All") {
     for (IconNode* icon : iconsOf(select_icons_)) {
       icon->unhighLight();

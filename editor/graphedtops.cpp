@@ -1,3 +1,4 @@
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <vector>
@@ -146,7 +147,10 @@ int writeToClipboard(Object* object) {
     std::cerr << "Object too big" << std::endl;
     return 0;
   }
-  return topLevelWidget->putClipboardText(String(buffer.get()));
+  // A text holding the clipboard's kind separator would lose its head when read back, unless a
+  // kind tag of its own comes first.
+  const bool holdsSeparator = std::strstr(buffer.get(), "#@$#") != nullptr;
+  return topLevelWidget->putClipboardText(String(buffer.get()), String(holdsSeparator ? "Icons" : ""));
 }
 
 Object* readFromClipboard() {

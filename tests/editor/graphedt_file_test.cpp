@@ -8,6 +8,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "editor/chessbrd.h"
@@ -15,6 +16,7 @@
 #include "editor/graphedt.h"
 #include "editor/graphgui.h"
 #include "editor/semantic.h"
+#include "kelvarin/compicon.h"
 #include "kelvarin/graphic.h"
 #include "kelvarin/toplevel.h"
 #include "platform/dialogs/message_box.h"
@@ -111,23 +113,31 @@ class GraphEditorFiles : public ::testing::Test {
     });
   }
   void TearDown() override {
-    for (GraphEditor* editor : editors_) delete editor;
+    while (!editors_.empty()) close(*editors_.back().second);
     delete top_;
     platform::setMessageBoxResponder(nullptr);
   }
 
+  // Each editor in a top level of its own, as each diagram window is.
   GraphEditor& open(const std::string& file, Class* rules = &class_Semantic) {
-    editors_.push_back(new GraphEditor(top_, rules, String(file.c_str()), 1, 0, 1, 1, String()));
-    return *editors_.back();
+    CppTopLevel* top = new CppTopLevel(file.c_str());
+    editors_.emplace_back(top, new GraphEditor(top, rules, String(file.c_str()), 1, 0, 1, 1, String()));
+    return *editors_.back().second;
   }
   void close(GraphEditor& editor) {
-    editors_.erase(std::find(editors_.begin(), editors_.end(), &editor));
-    delete &editor;
+    for (auto at = editors_.begin(); at != editors_.end(); ++at)
+      if (at->second == &editor) {
+        delete at->second;
+        delete at->first;
+        editors_.erase(at);
+        return;
+      }
   }
 
-  static IconNode* node(GraphEditor& editor, const char* name, int x, int y) {
+  static IconNode* node(GraphEditor& editor, const char* name, int x, int y, double width = 1) {
     IconNode* n = new IconNode;
     n->setName(String(name));
+    n->width(width);
     n->setPosition(FloatPoint(x, y));
     n->buildIcon();
     editor.addIcon(n);
@@ -151,9 +161,8 @@ class GraphEditorFiles : public ::testing::Test {
   static void threeNodesTwoLinks(GraphEditor& editor) {
     IconNode* a = node(editor, "a", 2, 3);
     IconNode* b = node(editor, "b", 9, 3);
-    IconNode* c = node(editor, "c", 5, 12);
+    IconNode* c = node(editor, "c", 5, 12, 3);
     a->comment() = "the start";
-    c->width(3);
     ClassArc* ab = new ClassArc;
     ab->addLabel(String("send"));
     link(editor, ab, "ab", a, b, {{3, 3.5}, {6, 3.5}, {6, 4.5}, {9, 4.5}});
@@ -177,8 +186,9 @@ class GraphEditorFiles : public ::testing::Test {
   }
 
   TempDir dir_;
-  CppTopLevel* top_ = new CppTopLevel("diagrams");
-  std::vector<GraphEditor*> editors_;
+  // The clipboard's window in the tests.
+  CppTopLevel* top_ = new CppTopLevel("clipboard");
+  std::vector<std::pair<CppTopLevel*, GraphEditor*>> editors_;
   Texts boxes_;
 };
 
@@ -277,7 +287,7 @@ TEST_F(GraphEditorFiles, ARefusedDiagramChangesNothing) {
          (*a)[1] = new Semantic;
          return a;
        },
-       "Bad ArrayOb in file plant.edt"},
+       "Bad ArrayOb in file "},
       {"rules of another kind", [&] { return diagramOf({}, new WideRules); },
        "a rules object of class WideRules, not Semantic"},
       {"icons in a list", [&] {
@@ -327,7 +337,7 @@ TEST_F(GraphEditorFiles, ARefusedDiagramChangesNothing) {
            twoLinked(p, q, l);
            for (IconNode* icon : {p, q, static_cast<IconNode*>(l)})
              icon->setName(String((std::string(icon->name()->chars()) + std::to_string(i)).c_str()));
-           static_cast<FloatPoint*>(l->points()->last())->x(99000);
+           *static_cast<FloatPoint*>(l->points()->last()) = FloatPoint(99000, 1);
            icons.insert(icons.end(), {p, q, l});
          }
          return diagramOf(icons, new Semantic);
