@@ -113,7 +113,36 @@ String diagramIconsError(Collection& icons, int namesAllowed) {
   return String();
 }
 
-String diagramFileError(const ArrayOb& diagram, const Class& rulesClass) {
+namespace {
+
+// Every name in a link slot becomes the icon of that name; a name that names none leaves a free
+// slot and is reported. The names go: nothing else holds them.
+String resolveNames(Dictionary& icons) {
+  std::vector<IconNode*> list;
+  Iterator it(icons);
+  while (Object* ob = it.next()) {
+    if (!ob->isKindOf(class_IconNode)) return String("an element of class ") + ob->className() + " among the icons";
+    list.push_back(static_cast<IconNode*>(ob));
+  }
+  std::unordered_set<Object*> names;
+  bool unknown = false;
+  for (IconNode* icon : list)
+    for (const ArrayOb* slots : {&icon->fromIcons(), &icon->toIcons()})
+      for (int i = 0; i < static_cast<int>(slots->size()); ++i) {
+        Object* entry = (*slots)[i];
+        if (!entry->isMemberOf(class_String)) continue;
+        names.insert(entry);
+        Object* named = icons.assocAt(*entry);
+        unknown = unknown || named == nil;
+        icon->replaceLinkEntry(entry, named);
+      }
+  for (Object* name : names) delete name;
+  return String(unknown ? "a name in a link that names no icon" : "");
+}
+
+}  // namespace
+
+String diagramFileError(ArrayOb& diagram, const Class& rulesClass) {
   if (diagram.size() != 6) return String("not the six elements of a diagram");
   Object* icons = diagram[0];
   if (!icons->isMemberOf(class_Dictionary)) return String("the icons are a ") + icons->className();
@@ -123,5 +152,7 @@ String diagramFileError(const ArrayOb& diagram, const Class& rulesClass) {
   for (int i = 2; i < 6; ++i)
     if (!diagram[i]->isMemberOf(class_Float) || !std::isfinite(static_cast<Float*>(diagram[i])->value()))
       return String("a scroll position that is not a number");
+  const String unresolved = resolveNames(*static_cast<Dictionary*>(icons));
+  if (unresolved.length() != 0) return unresolved;
   return diagramIconsError(*static_cast<Dictionary*>(icons), 0);
 }

@@ -21,5 +21,6 @@ constexpr long kDiagramCellLimit = 2000000;
 String diagramIconsError(Collection& icons, int namesAllowed);
 
 // The same for a stored diagram: six elements, the Dictionary of its icons, the rules object
-// (exactly of rulesClass) and the four finite Floats of the scroll bars; no names.
-String diagramFileError(const ArrayOb& diagram, const Class& rulesClass);
+// (exactly of rulesClass) and the four finite Floats of the scroll bars. The names that stand for
+// icons in link slots are replaced by the icons of the Dictionary they name, and deleted.
+String diagramFileError(ArrayOb& diagram, const Class& rulesClass);

@@ -3,7 +3,9 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "editor/chessbrd.h"
@@ -73,6 +75,47 @@ void clearEntries(IconNode* icon, const std::unordered_set<const Object*>& objec
   for (Object* entry : found) icon->replaceLinkEntry(entry, nil);
 }
 
+// While a diagram is stored, its link slots hold the names of the icons in their place: no record
+// then holds another icon's record, so a long chain of linked nodes is not stored nested as deep
+// as it is long. The icons get their own slots back however the store ends.
+class NamedLinks {
+ public:
+  explicit NamedLinks(std::vector<IconNode*> icons) : icons_(std::move(icons)) {
+    for (IconNode* icon : icons_)
+      for (IconNode* linked : linkedIcons(icon)) {
+        std::unique_ptr<String>& name = names_[linked];
+        if (!name) {
+          name.reset(new String(*linked->name()));
+          namedIcons_[name.get()] = linked;
+        }
+        icon->replaceLinkEntry(linked, name.get());
+      }
+  }
+  ~NamedLinks() {
+    for (IconNode* icon : icons_)
+      for (const ArrayOb* slots : {&icon->fromIcons(), &icon->toIcons()})
+        for (int i = 0; i < static_cast<int>(slots->size()); ++i) {
+          const auto named = namedIcons_.find((*slots)[i]);
+          if (named != namedIcons_.end()) icon->replaceLinkEntry(named->first, named->second);
+        }
+  }
+  NamedLinks(const NamedLinks&) = delete;
+  NamedLinks& operator=(const NamedLinks&) = delete;
+
+ private:
+  static std::vector<IconNode*> linkedIcons(IconNode* icon) {
+    std::vector<IconNode*> linked;
+    for (const ArrayOb* slots : {&icon->fromIcons(), &icon->toIcons()})
+      for (int i = 0; i < static_cast<int>(slots->size()); ++i)
+        if ((*slots)[i] != nil) linked.push_back(QOR_CAST(IconNode, (*slots)[i]));
+    return linked;
+  }
+
+  std::vector<IconNode*> icons_;
+  std::unordered_map<const Object*, std::unique_ptr<String>> names_;
+  std::unordered_map<const Object*, IconNode*> namedIcons_;
+};
+
 }  // namespace
 
 int GraphEditor::saveDiagram(Cback& cb) {
@@ -86,7 +129,11 @@ int GraphEditor::saveDiagram(Cback& cb) {
   diagram[0] = icon_cltn_;
   diagram[1] = semant_;
   for (int i = 0; i < 4; ++i) diagram[i + 2] = &scroll[i];
-  const int written = window_->saveFile(&diagram);
+  int written = 0;
+  {
+    NamedLinks named(iconsOf(*icon_cltn_));
+    written = window_->saveFile(&diagram);
+  }
   for (int i = 0; i < 6; ++i) diagram[i] = nil;
   if (!written) {
     saved.value(0);

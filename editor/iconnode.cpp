@@ -124,8 +124,8 @@ struct DeleteUnlessNil {
 };
 using OwnedRecord = std::unique_ptr<Object, DeleteUnlessNil>;
 
-// A link array holds nodes (links, or the ends of a link) and free slots. Icons copied or cut to
-// the clipboard hold, in place of an icon left behind, its name, which the paste resolves.
+// A link array holds nodes (links, or the ends of a link) and free slots; in stored diagrams and
+// icons moved through the clipboard, names (plain Strings) stand for nodes and links.
 void checkLinkArray(const ArrayOb& slots) {
   for (int i = 0; i < static_cast<int>(slots.size()); ++i)
     if (slots[i] != nil && !slots[i]->isMemberOf(class_String)) QOR_CAST(IconNode, slots[i]);
@@ -379,7 +379,6 @@ void IconNode::storer(std::ostream& out) const {
   nil->storeText(out);
   out << " " << commentIcon_->x() << " " << commentIcon_->y();
   out << " " << (commentIcon_->size() == 0 ? 1 : 0) << "\n";
-  out.flush();
   out << " " << canDelete_ << " "
       << " " << canMove_ << " ";
 }

@@ -227,6 +227,32 @@ TEST_F(GraphEditorFiles, ASavedDiagramLoadsBackTheSameFromItsSixElementArray) {
   EXPECT_TRUE(again.window()->graphic()->icons()->includes(*c->compositeIcon()));
 }
 
+// Records of icons linked into a chain would nest as deep as the chain is long, beyond what a
+// read accepts; the file names the linked icons instead.
+TEST_F(GraphEditorFiles, ALongChainOfLinkedNodesLoadsBack) {
+  GraphEditor& first = open("chain.edt");
+  constexpr int kChain = 3000;
+  IconNode* previous = node(first, "n0", 0, 0);
+  for (int i = 1; i < kChain; ++i) {
+    IconNode* next = node(first, ("n" + std::to_string(i)).c_str(), i % 50 * 2, i / 50 * 2);
+    link(first, new IconArc, ("l" + std::to_string(i)).c_str(), previous, next,
+         {{previous->x() + 0.5f, previous->y() + 0.5f}, {next->x() + 0.5f, next->y() + 0.5f}});
+    previous = next;
+  }
+  first.semantic()->setDiagramWidth(200);
+  first.semantic()->setDiagramHeight(200);
+  const Texts diagram = describe(*first.iconCltn());
+  ASSERT_EQ(save(first), 1);
+  // The diagram in memory keeps its own links.
+  EXPECT_EQ(describe(*first.iconCltn()), diagram);
+  close(first);
+  GraphEditor& again = open("chain.edt");
+  const Texts loaded = describe(*again.iconCltn());
+  ASSERT_EQ(loaded.size(), diagram.size());
+  for (size_t i = 0; i < loaded.size(); ++i) ASSERT_EQ(loaded[i], diagram[i]);
+  EXPECT_TRUE(boxes_.empty()) << boxes_[0];
+}
+
 TEST_F(GraphEditorFiles, AFailedSaveKeepsThePreviousFileAndSaysWhy) {
   GraphEditor& editor = open("plant.edt", &class_UnstorableRules);
   {
@@ -328,7 +354,7 @@ TEST_F(GraphEditorFiles, ARefusedDiagramChangesNothing) {
          l->replaceLinkEntry(q, new String("q"));
          delete q;
          return diagramOf({p, l}, new Semantic);
-       }, "a link to something outside (pq)"},
+       }, "a name in a link that names no icon"},
       {"links longer than any diagram", [&] {
          std::vector<IconNode*> icons;
          for (int i = 0; i < 25; ++i) {
