@@ -52,8 +52,14 @@ double nodeCells(IconNode& node) {
   return std::floor(node.width() + 0.5) * std::floor(node.height() + 0.5);
 }
 
+// The grid has no cells left of or above the diagram's corner.
+bool outsideGrid(double x, double y) { return x < 0 || y < 0; }
+
 String linkError(IconArc& link, const Members& members) {
   if (link.points() == nullptr || link.points()->size() < 2) return describe("a link without two points", &link);
+  if (outsideGrid(link.x(), link.y())) return describe("a link outside the diagram", &link);
+  for (int i = 0; i < static_cast<int>(link.points()->size()); ++i)
+    if (outsideGrid(link.pointAt(i)->x(), link.pointAt(i)->y())) return describe("a link outside the diagram", &link);
   const ArrayOb* ends[] = {&link.fromIcons(), &link.toIcons()};
   for (int side = 0; side < 2; ++side) {
     const ArrayOb& slots = *ends[side];
@@ -72,6 +78,7 @@ String linkError(IconArc& link, const Members& members) {
 }
 
 String nodeError(IconNode& node, const Members& members) {
+  if (outsideGrid(node.x(), node.y())) return describe("a node outside the diagram", &node);
   const ArrayOb* lists[] = {&node.fromIcons(), &node.toIcons()};
   for (int side = 0; side < 2; ++side) {
     const ArrayOb& slots = *lists[side];

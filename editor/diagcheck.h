@@ -14,7 +14,7 @@ class Collection;
 constexpr long kDiagramCellLimit = 2000000;
 
 // Empty when the icons may enter a diagram, else what is wrong. Every element is an IconNode,
-// listed once. A link has at least two points; each end is a node (not a link) of the collection
+// listed once, none left of or above the diagram's corner. A link has at least two points; each end is a node (not a link) of the collection
 // that lists the link among its leaving (entering) links, and its other link slots are free. A
 // node lists only links of the collection that have it at that end, each once. With namesAllowed,
 // a String may stand for a node or link outside the collection in any of these places.

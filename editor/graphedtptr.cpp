@@ -236,11 +236,14 @@ void GraphEditor::selectionMenuChoice(const Symbol& reason, Object* choice) {
       releaseCurrentIcon();
     }
   } else if (label == "Cut") {
-    if (modify_icons_.findSame(*icon) != nil)
-      window_->error(String("Cannot cut an edited icon"));
-    else if (!icon->canDelete())
-      window_->error(String("Cannot cut a readOnly icon"));
+    const char* refusal = modify_icons_.findSame(*icon) != nil ? "Cannot cut an edited icon"
+                          : !icon->canDelete()                 ? "Cannot cut a readOnly icon"
+                                                               : nullptr;
+    if (refusal != nullptr) window_->error(String(refusal));
+    // Released first: a cut the clipboard cannot take leaves the icon where it was, unmarked.
+    const bool selected = isSelected(icon);
     releaseCurrentIcon();
+    if (refusal == nullptr) cutIcons(selected ? nullptr : icon);
   } else if (label == "Copy") {
     if (!icon->canDelete())
       window_->error(String("Cannot copy a readOnly icon"));

@@ -170,6 +170,30 @@ int nameThePrint(Cback& cb) {
   return 0;
 }
 
+TEST_F(GraphEditorMenus, ThePopupsCutTakesItsIconOrTheSelectionWithTheirLinks) {
+  for (bool selectedFirst : {false, true}) {
+    SCOPED_TRACE(selectedFirst ? "selected" : "alone");
+    openEditor();
+    IconNode* a = node(5, 5);
+    IconNode* b = node(9, 5);
+    IconNode* c = node(13, 5);
+    link(a, b);
+    if (selectedFirst) {
+      editor().selection().add(a);
+      editor().selection().add(c);
+    }
+    press(5.5, 5.5, 3);
+    String cut("Cut");
+    editor().selectionMenuChoice(GraphEdtGuiStatusMenu, &cut);
+    EXPECT_EQ(editor().currentIcon(), nullptr);
+    EXPECT_LT(editor().status(), GraphEditor::CriticalStatus);
+    EXPECT_EQ(editor().iconCltn()->size(), selectedFirst ? 1u : 2u);
+    EXPECT_EQ(editor().iconCltn()->findSame(*b), b);
+    EXPECT_EQ(b->fromIcons()[0], nil);
+    EXPECT_TRUE(boxes_.empty());
+  }
+}
+
 // Editors of diagram files, each in a top level of its own.
 class GraphEditorFileMenus : public GraphEditorMenus {
  protected:

@@ -1,7 +1,8 @@
-// Fuzz target: stored diagram nodes, links and their metadata given to the text or the binary
-// reader end in nodes that can be built, cleared and stored again, or in a read error; never in a
-// crash, a hang, a huge allocation or memory misuse, and a read that fails frees everything it
-// built. The first byte chooses the form.
+// Fuzz target: stored diagram nodes, links and their metadata, diagram files and clipboard texts
+// given to the text or the binary reader end in nodes that can be built, cleared and stored again,
+// in diagrams the editor's checks accept (which then build and take their grid cells) or refuse,
+// or in a read error; never in a crash, a hang, a huge allocation or memory misuse, and a read
+// that fails frees everything it built. The first byte chooses the form.
 #include <cstddef>
 #include <cstdint>
 #include <string>

@@ -1,17 +1,22 @@
 // Seeds of the diagram reader fuzz target: nodes, links, labelled links, rules objects and metadata
-// in both stored forms, a small diagram whose links restore their ends, and crafted records of
-// older and hostile layouts.
+// in both stored forms, a small diagram whose links restore their ends, diagram files and clipboard
+// texts, and crafted records of older and hostile layouts.
 #include "tests/editor/fuzz/diagram_seeds.h"
 
 #include <sstream>
 #include <string>
 
+#include "editor/chessbrd.h"
 #include "editor/classarc.h"
+#include "editor/diagcheck.h"
 #include "editor/iconarc.h"
 #include "editor/iconmdat.h"
 #include "editor/semantic.h"
 #include "kelvarin/compicon.h"
 #include "kelvarin/drawstr.h"
+#include "zun/arrayob.h"
+#include "zun/dictionary.h"
+#include "zun/float.h"
 #include "zun/iterator.h"
 #include "zun/qorexcep.h"
 #include "zun/storetext.h"
@@ -64,6 +69,54 @@ void addLiveObjects(std::vector<FuzzSeed>& seeds) {
   to->removeAllLinks();
   IconNode::deleteMembers(from->commentIcon());
   diagram.deleteContents();
+}
+
+// Diagram files and clipboard texts: the stored six-element array, whose link slots name the
+// linked icons, an array of older files that holds the icons themselves, icons cut to the
+// clipboard naming a node left behind, and diagrams the load refuses.
+void addDiagramFiles(std::vector<FuzzSeed>& seeds) {
+  IconNode* from = new IconNode;
+  IconNode* to = new IconNode;
+  IconArc* link = new IconArc;
+  from->setName(String("from"));
+  to->setName(String("to"));
+  to->setPosition(FloatPoint(4, 3));
+  link->setName(String("link"));
+  link->setFromIcon(from);
+  link->setToIcon(to);
+  from->addToLink(link);
+  to->addFromLink(link);
+  OrderedCltn points;
+  points.add(new FloatPoint(1, 0.5));
+  points.add(new FloatPoint(4.5, 3));
+  link->setPoints(points);
+  Dictionary* icons = new Dictionary;
+  for (IconNode* icon : {from, to, static_cast<IconNode*>(link)}) icons->add(icon);
+  ArrayOb* diagram = new ArrayOb(6);
+  (*diagram)[0] = icons;
+  (*diagram)[1] = new Semantic;
+  for (int i = 2; i < 6; ++i) (*diagram)[i] = new Float(i % 2 ? 1.0 : 0.0);
+  addBothForms(seeds, "file-with-icons", *diagram);
+  String fromName("from"), toName("to"), linkName("link");
+  from->replaceLinkEntry(link, &linkName);
+  to->replaceLinkEntry(link, &linkName);
+  link->replaceLinkEntry(from, &fromName);
+  link->replaceLinkEntry(to, &toName);
+  addBothForms(seeds, "file-with-names", *diagram);
+  ArrayOb five(5);
+  for (int i = 0; i < 5; ++i) five[i] = (*diagram)[i];
+  addBothForms(seeds, "file-five-elements", five);
+  for (int i = 0; i < 5; ++i) five[i] = nil;
+  OrderedCltn cut;
+  cut.add(to);
+  cut.add(link);
+  to->replaceLinkEntry(&linkName, link);
+  link->replaceLinkEntry(&toName, to);
+  addBothForms(seeds, "clipboard-cut-naming-a-node", cut);
+  link->replaceLinkEntry(&fromName, from);
+  from->replaceLinkEntry(&linkName, link);
+  addBothForms(seeds, "clipboard-link-to-a-node-outside", cut);
+  diagram->destroyDeep();
 }
 
 // Records no live node writes: "refused-" ones must end in a read error, the others read.
@@ -131,16 +184,44 @@ void exerciseNode(IconNode& node) {
   }
 }
 
+// A diagram the checks accept builds, and its icons take their places on a grid; in a file, every
+// link has its nodes.
+void exerciseDiagram(Collection& icons, bool fromFile) {
+  ChessBoard board(30, 30);
+  Iterator it(icons);
+  while (Object* ob = it.next()) {
+    IconNode& icon = *static_cast<IconNode*>(ob);
+    icon.buildIcon();
+    if (fromFile && icon.isKindOf(class_IconArc)) {
+      static_cast<IconArc&>(icon).fromIcon();
+      static_cast<IconArc&>(icon).toIcon();
+    }
+    board.add(&icon);
+  }
+  board.clear();
+  Iterator clear(icons);
+  while (Object* ob = clear.next()) static_cast<IconNode*>(ob)->clearIcon();
+}
+
 }  // namespace
 
 std::vector<FuzzSeed> diagramSeeds() {
   std::vector<FuzzSeed> seeds;
   addLiveObjects(seeds);
+  addDiagramFiles(seeds);
   addCraftedRecords(seeds);
   return seeds;
 }
 
 void exerciseRead(Object* ob) {
+  // What a diagram editor would take from a file or the clipboard.
+  if (ob->isMemberOf(class_ArrayOb)) {
+    if (diagramFileError(*static_cast<ArrayOb*>(ob), class_Semantic).length() == 0)
+      exerciseDiagram(*static_cast<Collection*>((*static_cast<ArrayOb*>(ob))[0]), true);
+  } else if (ob->isMemberOf(class_OrderedCltn)) {
+    if (diagramIconsError(*static_cast<OrderedCltn*>(ob), 1).length() == 0)
+      exerciseDiagram(*static_cast<Collection*>(ob), false);
+  }
   if (ob->isKindOf(class_IconNode)) {
     exerciseNode(*static_cast<IconNode*>(ob));
   } else if (ob->isKindOf(class_Collection)) {

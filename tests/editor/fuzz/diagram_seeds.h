@@ -11,7 +11,9 @@ class Object;
 
 std::vector<FuzzSeed> diagramSeeds();
 
-// Builds and clears the drawing and footprint of every node and link reached from ob (ob itself,
-// or the elements of a collection), asks for its link lists and stores it again. Errors the
-// objects raise (a link with too few points cannot draw) are taken as answers.
+// A diagram file (an ArrayOb) or clipboard text (an OrderedCltn) goes through the editor's checks
+// first; one they accept must build and take its grid cells without an error. Then builds and
+// clears the drawing and footprint of every node and link reached from ob (ob itself, or the
+// elements of a collection), asks for its link lists and stores it again. Errors the objects raise
+// there (a link with too few points cannot draw) are taken as answers.
 void exerciseRead(Object* ob);
