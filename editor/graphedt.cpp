@@ -115,7 +115,7 @@ void GraphEditor::registerCallbacks(int readOnly) {
   if (!readOnly) {
     addCallbackOn(window_, GraphEdtGuiSave, &GraphEditor::saveDiagram, nil);
     addCallbackOn(window_, GraphEdtGuiEdit, &GraphEditor::editMenu, nil);
-    for (const Symbol* choice : {&GraphEdtGuiIcon, &GraphEdtGuiLink,
+    for (const Symbol* choice : {&GraphEdtGuiIcon, &GraphEdtGuiCmnd, &GraphEdtGuiLink,
                                  &GraphEdtGuiStatusMenu, &GraphEdtGuiTransfMenu, &GraphEdtGuiLinksMenu, &Zoomed})
       addCallbackOn(window_, *choice, &GraphEditor::menuSelected, nil);
     addCallbackOn(window_, GraphEdtGuiResize, &GraphEditor::resizeIcons, nil);

@@ -53,7 +53,33 @@ int GraphEditor::menuSelected(Cback& cb) {
   const Symbol& reason = cb.reason();
   if (reason == GraphEdtGuiIcon) {
     if (status_ > CriticalStatus) return 0;
-    if (*QOR_CAST(String, cb.callData()) == "Paste") pasteIcons();
+    if (*QOR_CAST(String, cb.callData()) == "Paste") {
+      pasteIcons();
+    } else {
+      int submenu = -1, item = 0;
+      const String kind = window_->iconSelection(submenu, item);
+      insertIcon(kind, submenu, item);
+    }
+  } else if (reason == GraphEdtGuiCmnd) {
+    const String command = window_->doubleClickCommand();
+    int mode = 0;
+    if (command == "Open") {
+      mode = OpenMode;
+    } else if (command == "Modify") {
+      mode = ModifyMode;
+    } else if (command == "Comment") {
+      mode = CommentMode;
+    } else if (command == "Link") {
+      mode = LinkMode;
+    } else {
+      QOR_ASSERT_TEXT(0, "0");
+    }
+    // A running action keeps its status; the mode takes effect when it ends.
+    if (status_ < CriticalStatus) {
+      status_ = mode;
+    } else {
+      previousStatus_ = mode;
+    }
   } else if (reason == GraphEdtGuiLink) {
     // The window keeps the chosen link kind until a link starts.
   } else if (reason == GraphEdtGuiStatusMenu || reason == GraphEdtGuiTransfMenu || reason == GraphEdtGuiLinksMenu) {
@@ -119,6 +145,13 @@ int GraphEditor::editMenu(Cback& cb) {
     if (select_icons_.size() != 0) copyIcons(nullptr);
   } else if (label == "Paste") {
     pasteIcons();
+  } else if (label == "Resize Icon...") {
+    int sizeEnabled = 0, fontEnabled = 0;
+    for (IconNode* icon : iconsOf(select_icons_)) {
+      if (icon->canScale()) sizeEnabled = 1;
+      if (icon->canScaleFont()) fontEnabled = 1;
+    }
+    window_->runResizeDialog(sizeEnabled, fontEnabled);
   } else if (label == "Select All") {
     for (IconNode* icon : iconsOf(select_icons_)) {
       icon->unhighLight();

@@ -170,6 +170,23 @@ int nameThePrint(Cback& cb) {
   return 0;
 }
 
+TEST_F(GraphEditorMenus, ResizeIconOpensTheDialogForTheSelection) {
+  IconNode* icon = node(5, 5);
+  icon->canScale(1);
+  editor().selectIcon(icon, 1);
+  const double width = icon->width();
+  GraphEdtGui& window = *editor().window();
+  // The parts: the dialog, three fields, ..., Apply at 13 and Close at 15.
+  auto button = [&](int index) { return static_cast<CppCommand*>(window.resizeParts().atIndex(index))->getHWnd(); };
+  wintest::whenIdle({[&] {
+                       static_cast<LineText*>(window.resizeParts().atIndex(1))->setText(String("2"), 1, 0);
+                       wintest::click(button(13), 3, 3);
+                     },
+                     [&] { wintest::click(button(15), 3, 3); }});
+  edit("Resize Icon...");
+  EXPECT_DOUBLE_EQ(icon->width(), width + 2);
+}
+
 TEST_F(GraphEditorMenus, ThePopupsCutTakesItsIconOrTheSelectionWithTheirLinks) {
   for (bool selectedFirst : {false, true}) {
     SCOPED_TRACE(selectedFirst ? "selected" : "alone");
@@ -182,9 +199,9 @@ TEST_F(GraphEditorMenus, ThePopupsCutTakesItsIconOrTheSelectionWithTheirLinks) {
       editor().selection().add(a);
       editor().selection().add(c);
     }
-    press(5.5, 5.5, 3);
-    String cut("Cut");
-    editor().selectionMenuChoice(GraphEdtGuiStatusMenu, &cut);
+    openPopup(5.5, 5.5);
+    choosePopupItem("Cut");
+    wait(300);
     EXPECT_EQ(editor().currentIcon(), nullptr);
     EXPECT_LT(editor().status(), GraphEditor::CriticalStatus);
     EXPECT_EQ(editor().iconCltn()->size(), selectedFirst ? 1u : 2u);

@@ -378,13 +378,11 @@ TEST_F(PointerTest, IconPopupHoldsTheCriticalStatusUntilItsChoice) {
     const char* choice;  // null: dismissed
     bool deletable;
     bool beingModified;
-    const char* refusal;
-    size_t opened;
+    bool greyed;  // the icon refuses the choice: the popup offers it greyed, and choosing it dismisses
   };
-  for (const Case& c : {Case{nullptr, true, false, nullptr, 0}, Case{"Open", true, false, nullptr, 0},
-                        Case{"Copy", false, false, "Cannot copy a readOnly icon", 0},
-                        Case{"Cut", false, false, "Cannot cut a readOnly icon", 0},
-                        Case{"Cut", true, true, "Cannot cut an edited icon", 0}}) {
+  for (const Case& c : {Case{nullptr, true, false, false}, Case{"Open", true, false, false},
+                        Case{"Copy", false, false, true}, Case{"Cut", false, false, true},
+                        Case{"Cut", true, true, true}}) {
     SCOPED_TRACE(c.choice ? c.choice : "dismissed");
     open();
     IconNode* icon = node(5, 5);
@@ -396,17 +394,19 @@ TEST_F(PointerTest, IconPopupHoldsTheCriticalStatusUntilItsChoice) {
       ASSERT_NE(editor().modifiedIcons().findSame(*icon), nil);
     }
     const int mode = status();
-    // The popup the press opens is dismissed; the test chooses for it.
-    wintest::whenIdle({[] { wintest::pressKey(VK_ESCAPE); }});
-    press(5.5, 5.5, 3);
+    openPopup(5.5, 5.5);
     EXPECT_EQ(status(), GraphEditor::CriticalStatus);
     EXPECT_EQ(editor().currentIcon(), icon);
-    boxes.clear();
-    String label(c.choice ? c.choice : "");
-    editor().selectionMenuChoice(GraphEdtGuiStatusMenu, c.choice ? &label : nil);
+    if (c.choice != nullptr) {
+      PopupMenu* popup = editor().window()->selectionPopup();
+      String item(c.choice);
+      EXPECT_EQ(popup->isChoiceGrayed(popup->indexOfChoice(&item)) != 0, c.greyed);
+      choosePopupItem(c.choice);
+    }
+    wait(300);
     EXPECT_EQ(status(), mode);
     EXPECT_EQ(editor().currentIcon(), nullptr);
-    EXPECT_EQ(boxes, c.refusal ? std::vector<std::string>{c.refusal} : std::vector<std::string>{});
+    EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(rules().opened.size(), std::string(c.choice ? c.choice : "") == "Open" ? 1u : 0u);
     EXPECT_TRUE(inDiagram(icon));
   }

@@ -14,8 +14,11 @@
 #include "editor/semantic.h"
 #include "kelvarin/drawarea.h"
 #include "kelvarin/graphic.h"
+#include "kelvarin/menuchoice.h"
+#include "kelvarin/popupmen.h"
 #include "kelvarin/toplevel.h"
 #include "platform/testing.h"
+#include "zun/calldata.h"
 #include "zun/floatpoint.h"
 #include "zun/str.h"
 
@@ -99,6 +102,19 @@ class GraphEditorTest : public ::testing::Test {
   }
 
   bool selected(IconNode* icon) { return editor().selection().findSame(*icon) != nil; }
+
+  // A right press on an icon opens its popup, which is closed at once as a dismissal; the window
+  // reports that on a later loop step unless the test chooses an item first.
+  void openPopup(double x, double y) {
+    wintest::whenIdle({[] { wintest::pressKey(VK_ESCAPE); }});
+    press(x, y, 3);
+  }
+  // The item chosen as the popup's window reports it.
+  void choosePopupItem(const char* label) {
+    PopupMenu* popup = editor().window()->selectionPopup();
+    String item(label);
+    popup->notifyCallbacks(WinWmMenuSelect, new CallData(static_cast<long>(popup->indexOfChoice(&item) + 1)));
+  }
 
  private:
   CppTopLevel* top_ = nullptr;
