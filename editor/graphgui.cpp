@@ -1,3 +1,5 @@
+// GraphEdtGui: construction and layout of the window, the File choices guarded by the edit lock,
+// loading, saving and printing, and the services the editor calls.
 #include "editor/graphgui.h"
 
 #include <memory>

@@ -16,12 +16,11 @@
 #include "kelvarin/menubar.h"
 #include "kelvarin/popupmen.h"
 #include "kelvarin/pulldown.h"
-#include "kelvarin/zoommenu.h"
 #include "zun/arrayob.h"
 #include "zun/cback.h"
 #include "zun/error.h"
-#include "zun/lookupkey.h"
 #include "zun/floatpoint.h"
+#include "zun/lookupkey.h"
 #include "zun/symbol.h"
 
 namespace {
