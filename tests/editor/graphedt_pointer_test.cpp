@@ -12,7 +12,7 @@
 #include "tests/editor/graphedt_rules.h"
 #include "tests/editor/graphedt_support.h"
 #include "tests/zun/raised.h"
-#include "zun/point.h"
+#include "kelvarin/drawstr.h"
 #include "zun/lookupkey.h"
 
 namespace editortest {
@@ -480,21 +480,15 @@ TEST_F(PointerTest, ReadOnlyEditorOpensAndShowsIconsButMovesNothing) {
 
 class FeedbackTest : public PointerTest {
  protected:
-  // Every pixel of the drawing panel's view once the pending repaints are done, but those of the
-  // cell left out: a node drawn again over itself darkens its smoothed label.
-  std::vector<COLORREF> pixels(const FloatPoint& leftOut = FloatPoint(-10, -10)) {
+  // Every pixel of the drawing panel's view, once the pending repaints are done.
+  std::vector<COLORREF> pixels() {
     wintest::runUntilIdle();
     HWND view = panel().view()->getHWnd();
     RECT r;
     GetClientRect(view, &r);
-    const Point from = panel().worldToDevice(leftOut);
-    const Point to = panel().worldToDevice(leftOut + FloatPoint(1, 1));
     std::vector<COLORREF> all;
     for (int y = 0; y < r.bottom; ++y)
-      for (int x = 0; x < r.right; ++x) {
-        const bool inCell = x >= from.x() - 2 && x <= to.x() + 2 && y >= from.y() - 2 && y <= to.y() + 2;
-        all.push_back(inCell ? 0 : wintest::pixel(view, x, y));
-      }
+      for (int x = 0; x < r.right; ++x) all.push_back(wintest::pixel(view, x, y));
     return all;
   }
   void show() {
@@ -502,12 +496,23 @@ class FeedbackTest : public PointerTest {
     topLevel()->show();
     wintest::runUntilIdle();
   }
+  // A node without label text, from its first drawing on: a smoothed label drawn again over
+  // itself darkens, and erased it leaves a shade, neither of which is a trace of the feedback.
+  IconNode* box(int x, int y) {
+    IconNode* n = new IconNode;
+    n->setPosition(FloatPoint(x, y));
+    n->buildIcon();
+    n->label()->setText(String(""));
+    editor().semantic()->makeUniqueName(n, *editor().iconCltn());
+    editor().addIcon(n);
+    return n;
+  }
 };
 
 TEST_F(FeedbackTest, RubberBandLeavesTheViewAsItWas) {
   open();
   show();
-  node(5, 5);
+  box(5, 5);
   const std::vector<COLORREF> before = pixels();
   press(14, 14);
   drag(18, 19);
@@ -521,19 +526,18 @@ TEST_F(FeedbackTest, RubberBandLeavesTheViewAsItWas) {
 TEST_F(FeedbackTest, DraggedNodeBroughtBackLeavesTheViewAsItWas) {
   open();
   show();
-  node(5, 5);
+  box(5, 5);
   click(5.5, 5.5);
-  const FloatPoint cell(5, 5);
-  const std::vector<COLORREF> before = pixels(cell);
+  const std::vector<COLORREF> before = pixels();
   press(5.5, 5.5);
   wait(kDragDelay);
   drag(9.5, 8.5);
   drag(11.5, 4.5);
-  const std::vector<COLORREF> during = pixels(cell);
+  const std::vector<COLORREF> during = pixels();
   drag(5.5, 5.5);
   release(5.5, 5.5);
   EXPECT_NE(during, before);
-  EXPECT_EQ(pixels(cell), before);
+  EXPECT_EQ(pixels(), before);
 }
 
 }  // namespace
