@@ -223,22 +223,27 @@ TEST_F(PointerTest, DragStartsOnlyAfterTheDelay) {
   EXPECT_EQ(editor().board()->iconAt(5, 5), nullptr);
 }
 
-TEST_F(PointerTest, DragNeedsMoreThanSevenTenthsOfACell) {
+TEST_F(PointerTest, DragNeedsMoreThanSevenTenthsOfACellAndANodeThatMayMove) {
   struct Case {
     double dx, dy;
+    int movable;
     int status;
   };
-  for (const Case& c : {Case{0.7, 0, GraphEditor::OpenMode}, Case{0.71, 0, GraphEditor::DraggingOne},
-                        Case{0, -0.7, GraphEditor::OpenMode}, Case{0.5, 0.5, GraphEditor::DraggingOne}}) {
-    SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy);
+  for (const Case& c : {Case{0.7, 0, 1, GraphEditor::OpenMode}, Case{0.71, 0, 1, GraphEditor::DraggingOne},
+                        Case{0, -0.7, 1, GraphEditor::OpenMode}, Case{0.5, 0.5, 1, GraphEditor::DraggingOne},
+                        Case{2.0, 0, 0, GraphEditor::OpenMode}}) {
+    SCOPED_TRACE(testing::Message() << c.dx << ", " << c.dy << " movable " << c.movable);
     open();
-    node(5, 5);
+    node(5, 5)->setCanMove(c.movable);
     press(5.2, 5.8);
     wait(kDragDelay);
     drag(5.2 + c.dx, 5.8 + c.dy);
     EXPECT_EQ(status(), c.status);
     release(5.2 + c.dx, 5.8 + c.dy);
+    // Repaints on resizing are held only while a drag runs.
+    EXPECT_EQ(panel().redrawsOnExpose(), 1);
   }
+  EXPECT_EQ(editor().board()->iconAt(5, 5)->canMove(), 0) << "the last node stayed";
 }
 
 TEST_F(PointerTest, ShiftWhenADragWouldStartDrawsABandThatKeepsTheSelection) {
@@ -537,6 +542,28 @@ TEST_F(FeedbackTest, DraggedNodeBroughtBackLeavesTheViewAsItWas) {
   drag(5.5, 5.5);
   release(5.5, 5.5);
   EXPECT_NE(during, before);
+  EXPECT_EQ(pixels(), before);
+}
+
+TEST_F(FeedbackTest, RefusedNewLinkLeavesTheViewAsItWas) {
+  open();
+  show();
+  box(3, 3);
+  box(12, 9);
+  rules().endRefusal = "no link ends here";
+  const std::vector<COLORREF> before = pixels();
+  editor().setStatus(GraphEditor::LinkMode);
+  doubleClick(3.5, 3.5);
+  ASSERT_EQ(status(), GraphEditor::ChoosingLinkTarget);
+  ASSERT_TRUE(hover(9.5, 14.5));
+  ASSERT_TRUE(hover(16.5, 6.5));
+  const std::vector<COLORREF> during = pixels();
+  ASSERT_TRUE(hover(12.5, 9.5));
+  press(12.5, 9.5);
+  EXPECT_EQ(boxes, std::vector<std::string>{"no link ends here"});
+  EXPECT_EQ(status(), GraphEditor::LinkMode);
+  EXPECT_EQ(editor().iconCltn()->size(), 2u);
+  EXPECT_NE(during, before) << "the line is drawn";
   EXPECT_EQ(pixels(), before);
 }
 

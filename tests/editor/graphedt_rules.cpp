@@ -40,6 +40,8 @@ const char* ScriptedRules::openIcon(IconNode* icon) {
   return openMessage;
 }
 
+const char* ScriptedRules::linkEndError(IconNode*, IconArc*, const FloatPoint&) { return endRefusal; }
+
 OrderedCltn* ScriptedRules::routeLink(IconArc* link, IconNode* from, IconNode* to, const FloatPoint& a,
                                       const FloatPoint& b) {
   routed.push_back(link);

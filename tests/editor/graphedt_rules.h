@@ -53,6 +53,8 @@ class ScriptedRules : public Semantic {
   // Where new icons stand, and whether they may be deleted. The kind "Trio" gives a TrioNode.
   int newIconX = 0, newIconY = 0;
   int newIconDeletable = 1;
+  // linkEndError's answer for every node.
+  const char* endRefusal = nullptr;
 
   std::vector<std::string> titles;
   std::vector<IconNode*> opened;
@@ -64,6 +66,7 @@ class ScriptedRules : public Semantic {
   IconNode* newIcon(const String& kind, Object* first, Object* second) override;
   int editParameters(IconNode* icon, const String& title) override;
   const char* openIcon(IconNode* icon) override;
+  const char* linkEndError(IconNode* node, IconArc* link, const FloatPoint& where) override;
   OrderedCltn* routeLink(IconArc* link, IconNode* from, IconNode* to, const FloatPoint& a,
                          const FloatPoint& b) override;
   void destroyLink(IconArc* link) override;
