@@ -100,7 +100,7 @@ void GraphEditor::chooseLinkTarget(GraphicEventData& event) {
     }
     releaseCurrentIcon();
     newLink_ = nullptr;
-  } else if (window_->question(String(kNoIconThere), 1)) {
+  } else if (window_->question(String(kNoIconThere), 1) == 1) {
     currentIcon_ = from;
     showRubberLine();
     return;
