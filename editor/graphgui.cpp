@@ -243,34 +243,39 @@ int GraphEdtGui::offerDiagram(Object* array) {
   return 0;
 }
 
-void GraphEdtGui::loadFile(int quiet) {
+void GraphEdtGui::loadFile(int quiet) { readDiagram(quiet); }
+
+int GraphEdtGui::readDiagram(int quiet) {
   const String name = fileName();
   if (!fromFile_) {
     if (contents_.length() == 0) {
       notifyCallbacks(GraphEdtGuiNew, nil);
-      return;
+      return 1;
     }
     if (!quiet) workingMessage(String("Opening ") + baseName(name));
     Object* array = fileMenu_->readObjectString(contents_, "ArrayOb", nil, FileMenu::interactiveMessage);
     if (!quiet) endWorkingMessage();
-    if (array == nullptr || array == nil || !offerDiagram(array)) notifyCallbacks(GraphEdtGuiNew, nil);
-    return;
+    if (array == nullptr || array == nil) {
+      notifyCallbacks(GraphEdtGuiNew, nil);
+      return 1;
+    }
+    return offerDiagram(array);
   }
   setChanged(0);
   if (baseName(name).length() == 0) {
     notifyCallbacks(GraphEdtGuiNew, nil);
-    return;
+    return 1;
   }
   String message;
   if (!fileMenu_->checkFileExists(name, message)) {
     if (!quiet) error(message);
     notifyCallbacks(GraphEdtGuiNew, nil);
-    return;
+    return 1;
   }
   if (!fileMenu_->checkFileReadable(name, FileMenu::interactiveMessage)) {
     releaseLockAndForgetName();
     notifyCallbacks(GraphEdtGuiNew, nil);
-    return;
+    return 1;
   }
   if (!quiet) {
     message = String();
@@ -279,10 +284,35 @@ void GraphEdtGui::loadFile(int quiet) {
   }
   Object* array = fileMenu_->readObjectFile(name, "ArrayOb", nil, FileMenu::interactiveMessage);
   if (!quiet) endWorkingMessage();
-  if (array == nullptr || array == nil || !offerDiagram(array)) {
+  if (array == nullptr || array == nil) {
     releaseLockAndForgetName();
     notifyCallbacks(GraphEdtGuiNew, nil);
+    return 1;
   }
+  return offerDiagram(array);
+}
+
+int GraphEdtGui::openFile(const String& name) {
+  const String previous = fileName();
+  const bool other = !sameFile(name, previous);
+  if (other) {
+    const String refusal = registerEditedFile(name);
+    if (refusal.length() != 0) {
+      error(refusal);
+      return 0;
+    }
+  }
+  fileMenu_->setFileName(name, String());
+  if (readDiagram(0)) {
+    if (other) unregisterEditedFile(previous);
+    return 1;
+  }
+  // A refused diagram leaves the one still open with its name and lock.
+  if (other) {
+    unregisterEditedFile(name);
+    fileMenu_->setFileName(previous, String());
+  }
+  return 0;
 }
 
 int GraphEdtGui::saveFile(Object* diagram) {
@@ -343,10 +373,10 @@ int GraphEdtGui::onFileMenu(Cback& cb) {
       if (!fileMenu_->fileSelection(name, String("Open File Selection"), String("File name to Open"), String(),
                                     String("Open File Selection")))
         return 0;
-      if (!takeLock(name)) return 0;
-      fileMenu_->setFileName(name, String());
+      openFile(name);
+    } else {
+      loadFile(0);
     }
-    loadFile(0);
   } else if (reason == FileMenuSave) {
     if (fromFile_ && !fileWritable(fileName())) return 0;
     Integer saved(0);

@@ -114,8 +114,9 @@ class GraphEdtGui : public Object {
   void invalidate();
 
   // Reads the diagram and fires "GraphEdtGuiLoad" (whose handler takes the array read, accepted or
-  // not), or "GraphEdtGuiNew" when there is none; quiet:
-  // no working message, warning or missing-file error.
+  // not), or "GraphEdtGuiNew" when there is none; quiet: no working message, warning or
+  // missing-file error. A diagram the handler refuses leaves the open one as it is, with the
+  // refusal shown.
   void loadFile(int quiet);
   // Writes the diagram into the file or into the contents text; 1 when written.
   int saveFile(Object* diagram);
@@ -255,6 +256,11 @@ class GraphEdtGui : public Object {
   int fileWritable(const String& name);
   // Fires "GraphEdtGuiLoad" with the array; a rejection is shown and answered 0.
   int offerDiagram(Object* array);
+  // loadFile's steps; 0 when the handler refused the diagram.
+  int readDiagram(int quiet);
+  // Reads the named file in place of the open diagram, taking its lock; a refused diagram puts
+  // the previous name and lock back. 0 when nothing was read.
+  int openFile(const String& name);
   int onFileMenu(Cback& cb);
   int onHelp(Cback& cb);
   int onPanelCommand(Cback& cb);

@@ -235,6 +235,20 @@ TEST_F(GraphWindowTest, OpenTakesTheLockOfTheNewFileAndReleasesTheOld) {
   EXPECT_EQ(name(), path("b.dia"));
   EXPECT_EQ(std::string(registerEditedFile("a.dia").chars()), "");
   EXPECT_NE(std::string(registerEditedFile("b.dia").chars()), "");
+  // A diagram the editor refuses leaves the open one with its name and lock.
+  TempDir::write("c.dia", storedDiagram("third"));
+  fired().clear();
+  boxes_.clear();
+  chosen_ = path("c.dia");
+  rejection() = "Bad ArrayOb in file c.dia";
+  choose("Open...");
+  rejection().clear();
+  EXPECT_EQ(fired(), Fired{"GraphEdtGuiLoad third"});
+  EXPECT_EQ(boxes_, Fired{"Bad ArrayOb in file c.dia"});
+  EXPECT_EQ(name(), path("b.dia"));
+  EXPECT_NE(std::string(registerEditedFile("b.dia").chars()), "");
+  EXPECT_EQ(std::string(registerEditedFile("c.dia").chars()), "");
+  unregisterEditedFile("c.dia");
   // Cancelling the selection does nothing.
   fired().clear();
   chosen_.reset();
@@ -242,13 +256,13 @@ TEST_F(GraphWindowTest, OpenTakesTheLockOfTheNewFileAndReleasesTheOld) {
   EXPECT_TRUE(fired().empty());
 }
 
-TEST_F(GraphWindowTest, ARejectedOrUnreadableDiagramLeavesAnEmptyNamelessUnlockedEditor) {
+TEST_F(GraphWindowTest, ARejectedDiagramKeepsNameAndLockAndAnUnreadableOneLeavesAnEmptyNamelessEditor) {
   const struct {
     const char* contents;
     const char* rejection;
     Fired fired;
   } cases[] = {
-      {"", "Bad ArrayOb in file a.dia", {"GraphEdtGuiLoad first", "GraphEdtGuiNew"}},
+      {"", "Bad ArrayOb in file a.dia", {"GraphEdtGuiLoad first"}},
       {"not a stored object", "", {"GraphEdtGuiNew"}},
   };
   for (const auto& c : cases) {
@@ -264,8 +278,12 @@ TEST_F(GraphWindowTest, ARejectedOrUnreadableDiagramLeavesAnEmptyNamelessUnlocke
     EXPECT_EQ(boxes_.size(), 1u) << c.rejection;
     if (*c.rejection) {
       EXPECT_EQ(boxes_[0], c.rejection);
+      EXPECT_EQ(name(), path("a.dia"));
+      EXPECT_NE(std::string(registerEditedFile("a.dia").chars()), "");
+      unregisterEditedFile("a.dia");
+    } else {
+      EXPECT_EQ(name(), "");
     }
-    EXPECT_EQ(name(), "");
     EXPECT_EQ(access("editfile.qor", F_OK), -1);
     delete window_;
     window_ = nullptr;
