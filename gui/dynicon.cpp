@@ -74,7 +74,7 @@ DynamicIcon::DynamicIcon(std::istream& in, DynamicIcon& where) : CompositeIcon(i
   Object* stored = readText(in, "");
   if (isBuiltFrom(stored, ownerEntry)) {
     // A holder is read before what it holds, so a record built here holds nothing of ours: the
-    // read deletes it at its end unless a later record refers to it.
+    // read deletes it at its end, and refuses a later reference to it.
     dropReadObject(stored, ownerEntry);
   } else if (stored != nil) {
     storedOwner_ = stored;

@@ -81,48 +81,13 @@ void deleteBuilt(ReadTables& tables, size_t first, size_t end) {
   }
 }
 
-// Counts of back references by target entry, answering for a run of entries in log time.
-class ReferenceCounts {
- public:
-  explicit ReferenceCounts(size_t entries) : tree_(entries + 1, 0) {}
-  void add(size_t entry) {
-    for (size_t i = entry + 1; i < tree_.size(); i += i & (~i + 1)) ++tree_[i];
-  }
-  // References to entries first .. end - 1.
-  size_t within(size_t first, size_t end) const { return below(end) - below(first); }
-
- private:
-  size_t below(size_t end) const {
-    size_t count = 0;
-    for (size_t i = end; i > 0; i -= i & (~i + 1)) count += tree_[i];
-    return count;
-  }
-  std::vector<size_t> tree_;
-};
-
-// The dropped records that no back reference read after the drop reached: the latest drop
-// first, so that each one counts only the references read after it.
-void deleteUnheldDropped(ReadTables& tables) {
-  if (tables.dropped.empty()) return;
-  ReferenceCounts counts(tables.objects.size());
-  std::vector<bool> held(tables.dropped.size());
-  size_t counted = tables.laterReferences.size();
-  for (size_t d = tables.dropped.size(); d-- > 0;) {
-    const ReadTables::Dropped& record = tables.dropped[d];
-    while (counted > record.referencesBefore) counts.add(tables.laterReferences[--counted]);
-    held[d] = counts.within(record.first, record.end) > 0;
-  }
-  for (size_t d = 0; d < tables.dropped.size(); ++d)
-    if (!held[d]) deleteBuilt(tables, tables.dropped[d].first, tables.dropped[d].end);
-}
-
 }  // namespace
 
 void ReadTables::close() {
   ReadTables* tables = readTables;
   readTables = nullptr;
   for (Object* ob : tables->trash) delete ob;
-  deleteUnheldDropped(*tables);
+  for (const Dropped& record : tables->dropped) deleteBuilt(*tables, record.first, record.end);
   delete tables;
 }
 
@@ -134,15 +99,23 @@ void ReadTables::discard() {
 
 ReadTables* ReadTables::current() { return readTables; }
 
-Object* ReadTables::objectAt(long n) {
+Object* ReadTables::objectAt(long n) const {
   if (n < 0 || n >= static_cast<long>(objects.size()))
     ExceptionAction(INDEXRANGE, ERROR_SEVERITY, "OrderedCltn", "at", static_cast<int>(n));
-  if (!dropped.empty()) laterReferences.push_back(static_cast<size_t>(n));
-  Object* ob = objects[static_cast<size_t>(n)];
-  const Origin origin = origins[static_cast<size_t>(n)];
+  const size_t entry = static_cast<size_t>(n);
+  Object* ob = objects[entry];
+  const Origin origin = origins[entry];
   if (origin == kEmbedded || (origin == kAdopted && !adoptedReferable))
     ExceptionAction(RDREFERR, ERROR_SEVERITY, ob->className(), static_cast<int>(n));
-  return ob;
+  if (dropped.empty() || entry < dropped.front().first) return ob;
+  const auto after = std::upper_bound(dropped.begin(), dropped.end(), entry,
+                                      [](size_t e, const Dropped& record) { return e < record.first; });
+  const Dropped& record = *(after - 1);
+  if (entry >= record.end) return ob;
+  // Whatever holds an object inside the dropped record would outlive it.
+  if (entry != record.first || !record.kept)
+    ExceptionAction(RDREFERR, ERROR_SEVERITY, ob->className(), static_cast<int>(n));
+  return record.kept;
 }
 
 const Class* ReadTables::classAt(long n) const {
@@ -158,9 +131,12 @@ bool isBuiltFrom(const Object* ob, size_t first) {
          readTables->origins[first] == ReadTables::kBuilt;
 }
 
-void dropReadObject(const Object* ob, size_t first) {
+void dropReadObject(const Object* ob, size_t first, Object* kept) {
   if (!isBuiltFrom(ob, first)) return;
-  readTables->dropped.push_back({first, readTables->objects.size(), readTables->laterReferences.size()});
+  // Records are dropped as they end, so the ones this record holds are the last ones noted.
+  auto& dropped = readTables->dropped;
+  while (!dropped.empty() && dropped.back().first >= first) dropped.pop_back();
+  dropped.push_back({first, readTables->objects.size(), kept});
 }
 
 void clearReadTables() {

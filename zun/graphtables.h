@@ -45,17 +45,17 @@ struct ReadTables {
   unsigned depth = 0;
   // Set while a Symbol reads its text: the one reference an adopted entry may be the target of.
   bool adoptedReferable = false;
-  // The records of objects a reader dropped (a set member equal to one read before), each with
-  // the number of back references read before the drop; and the targets of the back
-  // references read since the first drop. A dropped record that no later reference reached is
-  // held by nothing, and is deleted when the read succeeds.
+  // The records of objects a reader dropped (a set member equal to one read before), with the
+  // object kept in the dropped one's place, if any; by entry, none inside another (a record
+  // dropped around earlier ones takes their place). Nothing read holds a dropped record: a later
+  // reference to its object names the kept one, any other reference into it is refused, and the
+  // read deletes it when it succeeds.
   struct Dropped {
     size_t first;
     size_t end;
-    size_t referencesBefore;
+    Object* kept;
   };
   std::vector<Dropped> dropped;
-  std::vector<size_t> laterReferences;
 
   static bool open();
   // Forgets the tables (not the objects read) and deletes the trash.
@@ -67,8 +67,9 @@ struct ReadTables {
   void enter(Object* ob, Origin origin);
   // Entry n as the target of a back reference: INDEXRANGE beyond the table, RDREFERR for a
   // member embedded in another object or, outside a Symbol's text, an object a global table
-  // adopted (deep destruction would free either while its owner still holds it).
-  Object* objectAt(long n);
+  // adopted (deep destruction would free either while its owner still holds it), and for an
+  // object inside a dropped record.
+  Object* objectAt(long n) const;
   // A class number 0 names no class and is refused like a number beyond the table.
   const Class* classAt(long n) const;
 };
@@ -112,9 +113,10 @@ size_t nextReadEntry();
 // Whether ob is the object of a record read from entry `first` on, built by this read (not a
 // back reference, nor the caller's object).
 bool isBuiltFrom(const Object* ob, size_t first);
-// A reader dropped ob, read from entry `first` on; when it was built by that record, the read
-// deletes the record's objects at its end unless a later back reference reaches one of them.
-void dropReadObject(const Object* ob, size_t first);
+// A reader dropped ob, read from entry `first` on; when ob was built by that record, the read
+// deletes the record's objects at its end. A later reference to ob names `kept`, the object
+// kept in its place (refused when there is none); one to an object inside the record is refused.
+void dropReadObject(const Object* ob, size_t first, Object* kept = nullptr);
 
 void clearReadTables();
 void replaceReadObject(Object* old, Object* replacement);

@@ -265,7 +265,8 @@ unsigned Set::boundedCapacityHint(unsigned stored) { return stored > kLargestRea
 
 void Set::addReadMember(Object* ob, size_t first) {
   checkReadMember(*ob);
-  if (Set::add(ob) != ob) dropReadObject(ob, first);
+  Object* kept = Set::add(ob);
+  if (kept != ob) dropReadObject(ob, first, kept);
 }
 
 // The members go through Set's own add: a member matching one read before is dropped, where a

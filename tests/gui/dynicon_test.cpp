@@ -191,6 +191,20 @@ TEST(DynamicIconStoredForms, AnOwnerIsKeptOnlyWhenItHoldsTheIcon) {
   EXPECT_EQ(static_cast<DynamicIcon&>(*alone).owner(), nullptr);
   alone.reset();
   EXPECT_EQ(totalAllocated(), before) << "the owner record read in its place is deleted";
+
+  // The first failed read makes the error state's blocks.
+  const std::string laterReference =
+      records("<OrderedCltn>16 2 <DynamicIcon>0 0 <OrderedCltn>16 0 }<DrawIcon>1 1 }}@4 }");
+  const auto refusal = [&] {
+    String error;
+    EXPECT_EQ(tryReadText(error, laterReference.c_str(), ""), nil);
+    return std::string(error.chars());
+  };
+  refusal();
+  const unsigned beforeRefusal = totalAllocated();
+  const std::string error = refusal();
+  EXPECT_NE(error.find("RDREFERR"), std::string::npos) << error;
+  EXPECT_EQ(totalAllocated(), beforeRefusal) << "a later reference to that record is refused";
 }
 
 }  // namespace

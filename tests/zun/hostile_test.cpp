@@ -122,6 +122,13 @@ TEST(HostileText, DamagedRecordsAreReadErrorsThatFreeWhatTheyBuilt) {
        RDFAIL},
       {"records nested 50,000 deep", deep, RDFAIL},
       {"a member after the nesting is cut short", records("<OrderedCltn>16 2 <Set>16 1 <String>1 2 \"a\"}}<Integer>"), RDEOF},
+      {"a reference into a dropped set member",
+       records("<OrderedCltn>16 2 <Set>16 2 <OrderedCltn>16 1 <String>1 2 \"a\"}}<OrderedCltn>16 1 <String>1 2 \"a\"}}}@6 }"),
+       RDREFERR},
+      {"a reference to a member dropped inside a dropped member",
+       records("<OrderedCltn>16 2 <Set>16 2 <Set>16 1 <String>1 2 \"a\"}}"
+               "<Set>16 2 <String>1 2 \"a\"}<String>1 2 \"a\"}}}@7 }"),
+       RDREFERR},
   };
   for (const Refused& c : cases) {
     const ReadOutcome outcome = failedTextRead(c.text);
@@ -266,15 +273,20 @@ TEST(HostileText, SoundButUnusualGraphsReadAndAreDestroyedOnce) {
 
 // Objects a reader built that no owner in the stored form holds: a set member dropped as equal
 // to one read before, the String of a view, the collection of an iterator. Destroying the graph
-// read frees them; what a later reference holds stays as long as its holder.
+// read frees them.
 TEST(HostileText, ObjectsWithoutAHolderInTheStoredFormAreFreed) {
   const struct {
     const char* what;
     std::string text;
   } cases[] = {
       {"a dropped set member", records("<Set>16 2 <String>1 2 \"a\"}<String>1 2 \"a\"}}")},
-      {"a dropped member a later reference holds",
+      {"a dropped member a later reference names",
        records("<OrderedCltn>16 2 <Set>16 2 <String>1 2 \"a\"}<String>1 2 \"a\"}}@4 }")},
+      {"a dropped member named by a member dropped later",
+       records("<OrderedCltn>16 2 <Set>16 2 <String>1 2 \"a\"}<String>1 2 \"a\"}}"
+               "<Set>16 2 <OrderedCltn>16 1 <String>1 2 \"a\"}}<OrderedCltn>16 1 @4 }}}")},
+      {"a dropped member a view names", records("<OrderedCltn>16 2 <Set>16 2 <String>1 2 \"a\"}<String>1 2 \"a\"}}<SubString>0 1 @4 }}")},
+      {"a dropped member named again in its set", records("<Set>16 3 <String>1 2 \"a\"}<String>1 2 \"a\"}@3 }")},
       {"a dropped member holding an object held before",
        records("<OrderedCltn>16 2 <Integer>5 }<Set>16 2 <OrderedCltn>16 1 @2 }<OrderedCltn>16 1 @2 }}}")},
       {"dropped members of a dropped member",
@@ -307,6 +319,21 @@ TEST(HostileText, ObjectsWithoutAHolderInTheStoredFormAreFreed) {
       EXPECT_EQ(totalAllocated(), before) << c.what << (binary ? " (binary)" : "");
     }
   }
+}
+
+// A set keeps the first of two equal members; a later reference to the member it dropped names
+// the one it kept, as no object of the graph read holds the dropped one.
+TEST(HostileText, AReferenceToADroppedSetMemberNamesTheMemberKept) {
+  std::istringstream in(records("<OrderedCltn>16 2 <Set>16 2 <String>1 2 \"a\"}<String>1 2 \"b\"}}@4 }"));
+  OrderedCltn* graph = QOR_CAST(OrderedCltn, readText(in, ""));
+  const Set& set = *QOR_CAST(Set, graph->first());
+  EXPECT_EQ(graph->last(), set.find(String("b")));
+  graph->destroyDeep();
+
+  std::istringstream dropped(records("<OrderedCltn>16 2 <Set>16 2 <String>1 2 \"a\"}<String>1 2 \"a\"}}@4 }"));
+  graph = QOR_CAST(OrderedCltn, readText(dropped, ""));
+  EXPECT_EQ(graph->last(), QOR_CAST(Set, graph->first())->find(String("a")));
+  graph->destroyDeep();
 }
 
 TEST(HostileText, StoredSizesAreHintsBoundedByTheText) {

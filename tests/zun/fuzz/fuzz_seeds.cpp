@@ -174,6 +174,8 @@ void addCraftedRecords(std::vector<FuzzSeed>& seeds) {
       {"rect-origin-reference", "<OrderedCltn>16 2 <FloatRect><FloatPoint>1 2 }#3{3 4 }}@3 }"},
       {"iterator-huge-count", "<Iterator>0 2147483647 <OrderedCltn>16 1 <Integer>1 }}}"},
       {"substring-past-end", "<SubString>3 9 <String>2 3 \"ab\"}}"},
+      {"set-dropped-member-named-later",
+       "<OrderedCltn>16 3 <Set>16 2 #1{16 1 <String>1 2 \"a\"}}#1{16 1 #3{1 2 \"a\"}}}@5 @6 }"},
   };
   for (const auto& c : crafted) seeds.push_back({std::string("crafted-") + c.name, kTextForm + records(c.pattern)});
   std::string deep = records("<OrderedCltn>16 1 ");
