@@ -1,5 +1,6 @@
 // The resize dialog: requested against applied steps, Apply and Reset, the scroll bars' steps, the
 // limits that keep every size at least 1, and the dialog's own loop.
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -145,6 +146,30 @@ TEST_F(ResizeDialogTest, RequestedStepsAreAppliedOnceWithinLimitsAndResetUndoesT
   type("10", nullptr, nullptr);
   button(0)->notifyCallbacks(CommandPress, nil);
   EXPECT_NEAR(bar(0)->position(), 0.675, 1e-4);
+}
+
+TEST_F(ResizeDialogTest, RowsStackUnderEachOtherWithFieldBarAndButtonSideBySide) {
+  show();
+  window_->openResizeDialog(1, 1);
+  wintest::runUntilIdle();
+  FormDialog* dialog = part<FormDialog>(0);
+  const char* dir = std::getenv("QOR_SCREENSHOT_DIR");
+  const std::string png = std::string(dir ? dir : ".") + "/graph_editor_resize_dialog.png";
+  ASSERT_TRUE(wintest::writeWindowPng(dialog->dialogWindow(), png.c_str()));
+  const auto rect = [](CppWidget* w) { return kt::Rect{w->x(), w->y(), w->width(), w->height()}; };
+  for (int row = 0; row < 3; ++row) {
+    SCOPED_TRACE(row);
+    const kt::Rect text = rect(field(row)), scroll = rect(bar(row)), press = rect(button(row));
+    EXPECT_EQ(scroll.x, text.x + text.width + 4);
+    EXPECT_EQ(press.x, scroll.x + scroll.width + 10);
+    EXPECT_EQ(scroll.y - text.y, 6);
+    EXPECT_EQ(press.y, text.y);
+    EXPECT_EQ(press.height, text.height);
+    if (row > 0) {
+      EXPECT_EQ(text.y, field(row - 1)->y() + field(row - 1)->height() + 18);
+    }
+  }
+  EXPECT_EQ(field(0)->y(), 18);
 }
 
 TEST_F(ResizeDialogTest, ATextWithoutSizeGetsNoFontStepsAndDisabledRowsFollowTheEditor) {
