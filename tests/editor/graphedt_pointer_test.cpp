@@ -545,26 +545,39 @@ TEST_F(FeedbackTest, DraggedNodeBroughtBackLeavesTheViewAsItWas) {
   EXPECT_EQ(pixels(), before);
 }
 
-TEST_F(FeedbackTest, RefusedNewLinkLeavesTheViewAsItWas) {
-  open();
-  show();
-  box(3, 3);
-  box(12, 9);
-  rules().endRefusal = "no link ends here";
-  const std::vector<COLORREF> before = pixels();
-  editor().setStatus(GraphEditor::LinkMode);
-  doubleClick(3.5, 3.5);
-  ASSERT_EQ(status(), GraphEditor::ChoosingLinkTarget);
-  ASSERT_TRUE(hover(9.5, 14.5));
-  ASSERT_TRUE(hover(16.5, 6.5));
-  const std::vector<COLORREF> during = pixels();
-  ASSERT_TRUE(hover(12.5, 9.5));
-  press(12.5, 9.5);
-  EXPECT_EQ(boxes, std::vector<std::string>{"no link ends here"});
-  EXPECT_EQ(status(), GraphEditor::LinkMode);
-  EXPECT_EQ(editor().iconCltn()->size(), 2u);
-  EXPECT_NE(during, before) << "the line is drawn";
-  EXPECT_EQ(pixels(), before);
+// A new link refused at its target, or given up at a press beside every icon, leaves the view as
+// it was once its rubber line is gone.
+TEST_F(FeedbackTest, NewLinkGivenUpLeavesTheViewAsItWas) {
+  struct Case {
+    double x, y;  // the press that ends the choice
+    const char* refusal;
+    std::vector<std::string> boxes;
+  };
+  for (const Case& c : {Case{12.5, 9.5, "no link ends here", {"no link ends here"}},
+                        Case{20.5, 20.5, nullptr, {"no icon presents at that point\n\n  Continue ?"}}}) {
+    SCOPED_TRACE(c.x);
+    open();
+    show();
+    box(3, 3);
+    box(12, 9);
+    rules().endRefusal = c.refusal;
+    answer = IDNO;
+    boxes.clear();
+    const std::vector<COLORREF> before = pixels();
+    editor().setStatus(GraphEditor::LinkMode);
+    doubleClick(3.5, 3.5);
+    ASSERT_EQ(status(), GraphEditor::ChoosingLinkTarget);
+    ASSERT_TRUE(hover(9.5, 14.5));
+    ASSERT_TRUE(hover(16.5, 6.5));
+    const std::vector<COLORREF> during = pixels();
+    ASSERT_TRUE(hover(c.x, c.y));
+    press(c.x, c.y);
+    EXPECT_EQ(boxes, c.boxes);
+    EXPECT_EQ(status(), GraphEditor::LinkMode);
+    EXPECT_EQ(editor().iconCltn()->size(), 2u);
+    EXPECT_NE(during, before) << "the line is drawn";
+    EXPECT_EQ(pixels(), before);
+  }
 }
 
 }  // namespace
