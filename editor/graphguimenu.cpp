@@ -20,6 +20,7 @@
 #include "zun/cback.h"
 #include "zun/error.h"
 #include "zun/floatpoint.h"
+#include "zun/iterator.h"
 #include "zun/lookupkey.h"
 #include "zun/symbol.h"
 
@@ -44,11 +45,27 @@ int measuredWidth(CppLabel* label, const String& text) {
   return width + extraWidth;
 }
 
-// A consumed list's elements go when the builder is done, also when an entry fails its check.
+void deleteUnlessNil(Object* ob) {
+  if (ob != nil) delete ob;
+}
+
+// A consumed list's elements go when the builder is done, also when an entry fails its check; an
+// Assoc goes with its key and its value, and a list value with its elements.
 class ContentsDeleter {
  public:
   explicit ContentsDeleter(Collection& list) : list_(list) {}
-  ~ContentsDeleter() { list_.deleteContents(); }
+  ~ContentsDeleter() {
+    Iterator each(list_);
+    while (Object* entry = each.next()) {
+      if (!entry->isKindOf(class_Assoc)) continue;
+      Assoc* pair = static_cast<Assoc*>(entry);
+      deleteUnlessNil(pair->key(nil));
+      Object* value = pair->value(nil);
+      if (value->isKindOf(class_Collection)) static_cast<Collection*>(value)->deleteContents();
+      deleteUnlessNil(value);
+    }
+    list_.deleteContents();
+  }
   ContentsDeleter(const ContentsDeleter&) = delete;
   ContentsDeleter& operator=(const ContentsDeleter&) = delete;
 
@@ -252,6 +269,8 @@ void GraphEdtGui::buildIconMenu(OrderedCltn* cltn) {
     Assoc& cascade = *static_cast<Assoc*>(entry);
     const String& title = *QOR_CAST(String, cascade.key());
     OrderedCltn& members = *QOR_CAST(OrderedCltn, cascade.value());
+    // Every kind is checked before the cascades are made, so a bad one leaves no half-built menu.
+    for (int m = 0; m < static_cast<int>(members.size()); ++m) QOR_CAST(String, members.atIndex(m));
     PulldownMenu* menuCascade = new PulldownMenu(iconMenuItems, "IconSubMenu", String());
     PulldownMenu* popupCascade = new PulldownMenu(iconPopup_, "IconPopupSubMenu", String());
     int cascadeKinds = 0;
@@ -276,9 +295,6 @@ void GraphEdtGui::buildIconMenu(OrderedCltn* cltn) {
     iconPopup_->addCascade(popupCascade, title);
     addCallbackOn(menuCascade, MenuPressed, &GraphEdtGui::onIconMenu, label);
     addCallbackOn(popupCascade, MenuPressed, &GraphEdtGui::onIconPopup, label);
-    delete cascade.key(nil);
-    members.deleteContents();
-    delete cascade.value(nil);
   }
 
   if (iconDialog_ != nullptr) {

@@ -39,8 +39,19 @@ constexpr int kEmptyPaletteHeight = 300;
 void GraphEdtGui::setPaletteRouter(PaletteRouter router) { paletteRouter() = router; }
 
 void GraphEdtGui::buildPalette(OrderedCltn* entries) {
-  iconDialog_ = new FormDialog(form_, "IconDialog");
+  // Every entry is checked before anything is made, so a bad one leaves no half-built palette.
   const bool drawings = entries->size() != 0 && entries->first()->isKindOf(class_DrawIcon);
+  for (int i = 0; i < static_cast<int>(entries->size()); ++i) {
+    Object* entry = entries->atIndex(i);
+    if (drawings) {
+      checkedDrawing(entry);
+    } else if (!entry->isKindOf(class_String)) {
+      Assoc* pictured = QOR_CAST(Assoc, entry);
+      QOR_CAST(String, pictured->key());
+      QOR_CAST(String, pictured->value());
+    }
+  }
+  iconDialog_ = new FormDialog(form_, "IconDialog");
   CppWidget* area = drawings ? buildDrawingPalette(entries) : buildButtonPalette(entries);
   CppCommand* close = new CppCommand(iconDialog_, "Close", 1);
   iconDialog_->attachVert(iconDialog_, area, 4);
@@ -56,8 +67,6 @@ void GraphEdtGui::buildPalette(OrderedCltn* entries) {
 }
 
 CppWidget* GraphEdtGui::buildDrawingPalette(OrderedCltn* entries) {
-  // Every entry is checked before the view takes any, so a bad one leaves the list whole.
-  for (int i = 0; i < static_cast<int>(entries->size()); ++i) checkedDrawing(entries->atIndex(i));
   CppGraphic* area = new CppGraphic(iconDialog_, "IconBox", 0, 1, 1);
   paletteIcons_ = area->icons();
   double minX = 1000, minY = 1000, maxX = 0, maxY = 0;
@@ -94,9 +103,9 @@ CppWidget* GraphEdtGui::buildButtonPalette(OrderedCltn* entries) {
     if (entry->isKindOf(class_String)) {
       button = area->addButton(*static_cast<String*>(entry), "button");
     } else {
-      Assoc& pictured = *QOR_CAST(Assoc, entry);
-      button = area->addButton(*QOR_CAST(String, pictured.key()), "button");
-      button->setLabelPixmap(*QOR_CAST(String, pictured.value()));
+      Assoc& pictured = *static_cast<Assoc*>(entry);
+      button = area->addButton(*static_cast<String*>(pictured.key()), "button");
+      button->setLabelPixmap(*static_cast<String*>(pictured.value()));
       delete pictured.key(nil);
       delete pictured.value(nil);
     }

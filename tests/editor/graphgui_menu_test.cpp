@@ -20,6 +20,8 @@
 #include "kelvarin/pulldown.h"
 #include "tests/editor/graphgui_support.h"
 #include "zun/arrayob.h"
+#include "tests/zun/raised.h"
+#include "zun/integer.h"
 #include "zun/lookupkey.h"
 
 namespace graphguitest {
@@ -254,6 +256,30 @@ TEST_F(GraphGuiTest, APaletteOfDrawingsIsSizedToThemAndReportsTheDrawingPressed)
   GraphEdtGui::setPaletteRouter(nullptr);
   area->notifyCallbacks(DownGraphic, &area->eventData());
   EXPECT_EQ(routed(), (std::vector<std::string>{"DownGraphic 2", "MoveDownGraphic 2", "UpGraphic 2"}));
+}
+
+TEST_F(GraphGuiTest, AnEntryOfTheWrongClassFailsItsCheckAndTheListIsStillConsumed) {
+  const struct {
+    const char* name;
+    std::function<void(GraphEdtGui*, OrderedCltn*)> build;
+    std::function<OrderedCltn*()> entries;
+  } cases[] = {
+      {"command", [](GraphEdtGui* w, OrderedCltn* l) { w->buildCommandMenu(l); },
+       [] { return listOf({text("Check"), new Integer(3), text("Later")}); }},
+      {"icon", [](GraphEdtGui* w, OrderedCltn* l) { w->buildIconMenu(l); },
+       [] { return listOf({text("Box"), cascade("Shapes", {text("Square"), new Integer(3)})}); }},
+      // The palette view takes no drawing before every entry passed its check.
+      {"palette", [](GraphEdtGui* w, OrderedCltn* l) { w->buildIconMenu(l); },
+       [] { return listOf({listOf({new DrawRect(0, 0, 2, 2), text("P1")}), text("Box")}); }},
+  };
+  for (const auto& c : cases) {
+    remake();
+    OrderedCltn* entries = c.entries();
+    const Raised raised = raisedBy([&] { c.build(window_, entries); });
+    EXPECT_TRUE(raised.thrown) << c.name;
+    EXPECT_EQ(entries->size(), 0u) << c.name;
+    delete entries;
+  }
 }
 
 TEST_F(GraphGuiTest, LinkKindsAndTheDoubleClickCommand) {
