@@ -41,30 +41,36 @@ GraphEditor::GraphEditor(CppWidget* parent, Class* semanticClass, const String& 
     : Editor(parent, "GraphEditor", formFlag) {
   semant_ = newRules(semanticClass);
   semant_->setEditor(this);
-  board_ = new ChessBoard(semant_->diagramWidth(), semant_->diagramHeight());
-  icon_cltn_ = new Dictionary(16);
-  insertQueue_ = new OrderedCltn(16);
-  openChildren_ = new OrderedCltn(16);
-  childEditors_ = new Dictionary(16);
-  window_ = new GraphEdtGui(Editor::form(), name, semant_->defaultExtension(), readOnly, isFile, contents);
-  window_->graphic()->disableMouseMove();
-  if (!readOnly) {
-    updateEditMenu(0);
-    OrderedCltn commands(16), icons(16), links(16);
-    window_->buildCommandMenu(&semant_->commandMenu(commands));
-    window_->buildIconMenu(&semant_->iconNames(icons));
-    window_->buildLinkMenu(&semant_->linkMenuNames(links));
-  }
-  registerCallbacks(readOnly);
-  semant_->setEditorSize();
-  window_->graphic()->world(0, 0, board_->width(), board_->height());
-  if (!readOnly && !hidden) {
-    CppTopLevel* top = QOR_CAST(CppTopLevel, topLevel());
-    top->realize();
-    top->show();
-    window_->loadFile(0);
-  } else {
-    window_->loadFile(1);
+  try {
+    board_ = new ChessBoard(semant_->diagramWidth(), semant_->diagramHeight());
+    icon_cltn_ = new Dictionary(16);
+    insertQueue_ = new OrderedCltn(16);
+    openChildren_ = new OrderedCltn(16);
+    childEditors_ = new Dictionary(16);
+    window_ = new GraphEdtGui(Editor::form(), name, semant_->defaultExtension(), readOnly, isFile, contents);
+    window_->graphic()->disableMouseMove();
+    if (!readOnly) {
+      updateEditMenu(0);
+      OrderedCltn commands(16), icons(16), links(16);
+      window_->buildCommandMenu(&semant_->commandMenu(commands));
+      window_->buildIconMenu(&semant_->iconNames(icons));
+      window_->buildLinkMenu(&semant_->linkMenuNames(links));
+    }
+    registerCallbacks(readOnly);
+    semant_->setEditorSize();
+    window_->graphic()->world(0, 0, board_->width(), board_->height());
+    if (!readOnly && !hidden) {
+      CppTopLevel* top = QOR_CAST(CppTopLevel, topLevel());
+      top->realize();
+      top->show();
+      window_->loadFile(0);
+    } else {
+      window_->loadFile(1);
+    }
+  } catch (...) {
+    // A damaged diagram, or rules that fail, must not leave half an editor behind.
+    releaseParts();
+    throw;
   }
 }
 
@@ -74,12 +80,15 @@ GraphEditor::GraphEditor(int* fd, GraphEditor& where) : Editor(fd, where) { ille
 void GraphEditor::storer(std::ostream&) const { illegalStreamStorer(); }
 void GraphEditor::storer(int*) const { illegalBinaryStorer(); }
 
-GraphEditor::~GraphEditor() {
-  clearDiagram();
+GraphEditor::~GraphEditor() { releaseParts(); }
+
+void GraphEditor::releaseParts() {
+  if (window_ != nullptr) clearDiagram();
   while (heldCut_.size() != 0) destroyIcon(QOR_CAST(IconNode, heldCut_.removeFirst()));
   // Icons of an insertion that never reached the diagram.
-  deleteQueuedIcons();
-  if (currentIcon_ != nullptr && isNewIconStatus(status_) && icon_cltn_->findSame(*currentIcon_) == nil)
+  if (insertQueue_ != nullptr) deleteQueuedIcons();
+  if (currentIcon_ != nullptr && isNewIconStatus(status_) && icon_cltn_ != nullptr &&
+      icon_cltn_->findSame(*currentIcon_) == nil)
     destroyIcon(currentIcon_);
   currentIcon_ = nullptr;
   delete selectionArea_;
@@ -108,6 +117,13 @@ GraphEditor::~GraphEditor() {
   delete insertQueue_;
   delete openChildren_;
   delete childEditors_;
+  window_ = nullptr;
+  semant_ = nullptr;
+  board_ = nullptr;
+  icon_cltn_ = nullptr;
+  insertQueue_ = nullptr;
+  openChildren_ = nullptr;
+  childEditors_ = nullptr;
 }
 
 void GraphEditor::registerCallbacks(int readOnly) {

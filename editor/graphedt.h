@@ -226,6 +226,11 @@ class GraphEditor : public Editor, public DiagramHost {
   // Grows or shrinks the icons by the resize dialog's amounts; their links follow.
   void resizeBy(OrderedCltn& icons, int dx, int dy, int dFont, double fontUnit);
 
+  // ---- Lifecycle internals (graphedt.cpp)
+  // Destroys the diagram and everything the editor owns; a constructor that fails half-way
+  // releases what it built so far the same way.
+  void releaseParts();
+
   // ---- Child text-file windows (graphedtreg.cpp)
   // Text-file windows are the application's: it gives the maker that openChildEditor uses for
   // a class derived from TextEditor other than TextEditor and TextShower.

@@ -1,30 +1,38 @@
-// The diagram editor's core: building and refusing editors, the status rules, selection with the
-// links between selected nodes, picking, the rubber band, the Edit menu's sensitivity and copying
-// to the clipboard.
+// The diagram editor's core: building and refusing editors, the status rules, picking, selection
+// with the links between selected nodes, the rubber band, the Edit menu, copying to the clipboard,
+// resizing, child editors and the registry of diagram files.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "editor/busycursor.h"
 #include "editor/chessbrd.h"
+#include "editor/editlock.h"
+#include "editor/textedit.h"
 #include "kelvarin/compicon.h"
 #include "kelvarin/pulldown.h"
 #include "kelvarin/xtimeout.h"
+#include "platform/dialogs/message_box.h"
 #include "tests/editor/editor_support.h"
 #include "tests/editor/graphedt_support.h"
 #include "tests/zun/raised.h"
 #include "tests/zun/temp_dir.h"
-#include "editor/editlock.h"
-#include "editor/textedit.h"
-#include "platform/dialogs/message_box.h"
-#include "zun/dictionary.h"
-#include "zun/lookupkey.h"
 #include "zun/cback.h"
+#include "zun/dictionary.h"
 #include "zun/error.h"
 #include "zun/iterator.h"
+#include "zun/lookupkey.h"
 #include "zun/orderedc.h"
 
 using namespace editortest;
+
+// Rules that fail while the editor is being built, once its window exists.
+class FailingRules : public Semantic {
+  QOR_CLASS_MEMBERS(FailingRules)
+ public:
+  void setEditorSize() override { illegalMethod("setEditorSize"); }
+};
+QOR_DEFINE_CLASS(FailingRules, Semantic, 1, QOR_NO_READERS, nullptr)
 
 namespace {
 
@@ -84,6 +92,12 @@ TEST_F(GraphEditorCore, RulesClassThatIsNoSemanticIsRefused) {
   CppTopLevel top("no rules");
   Raised r = raisedBy([&] { delete new GraphEditor(&top, &class_OrderedCltn, String("x"), 1, 0, 1, 0, String()); });
   EXPECT_EQ(r.code, CASTBADCL);
+}
+
+TEST_F(GraphEditorCore, EditorThatFailsHalfBuiltLeavesNothingBehind) {
+  CppTopLevel top("failing");
+  Raised r = raisedBy([&] { delete new GraphEditor(&top, &class_FailingRules, String("x"), 1, 0, 1, 0, String()); });
+  EXPECT_TRUE(mentions(r, "setEditorSize")) << r.message;  // and the leak check finds nothing
 }
 
 TEST_F(GraphEditorCore, StatusRules) {
@@ -395,8 +409,6 @@ TEST_F(GraphEditorCore, BusyCursorComesBackWhenAnErrorPassesThrough) {
   EXPECT_EQ(form->cursor(), before);
 }
 
-}  // namespace
-
 // Child editors and the registry of diagram files, in a directory of their own so that edit
 // locks come and go there; message boxes are answered and recorded.
 class ChildEditors : public GraphEditorCore {
@@ -548,7 +560,6 @@ TEST_F(ChildEditors, FileNamesTakeTheRulesExtension) {
   delete other;
 }
 
-namespace {
 
 TEST_F(PickAndSelect, ResizeWorksOnTheCurrentIconOrTheResizableSelectedNodes) {
   OrderedCltn icons;
@@ -601,9 +612,7 @@ TEST_F(PickAndSelect, AppliedParametersMoveTheIconOnTheBoard) {
   a->setPosition(FloatPoint(2, 2));
 }
 
-}  // namespace
 
-namespace {
 
 // Whether the Edit menu's item at that position is greyed: Cut 0, Copy 1, Resize Icon... 6.
 bool greyed(GraphEditor& e, int position) {
