@@ -645,4 +645,24 @@ TEST_F(GraphEditorCore, EditableEditorGetsTheRulesMenusAndReadOnlyNone) {
   EXPECT_EQ(readOnly.window()->optionMenu(), nullptr);
 }
 
+TEST_F(GraphEditorCore, ClipboardTakesAnObjectGraphWithinItsLimitAndReadsOneBack) {
+  String small("a word");
+  ASSERT_NE(writeToClipboard(&small), 0);
+  std::unique_ptr<Object> back(readFromClipboard());
+  EXPECT_TRUE(back->isEqual(small));
+
+  ErrorStreamCapture errors;
+  String big(std::string(kClipboardLimit, 'x').c_str());
+  EXPECT_EQ(writeToClipboard(&big), 0);
+  EXPECT_NE(errors.text().find("Object too big"), std::string::npos);
+  std::unique_ptr<Object> unchanged(readFromClipboard());
+  EXPECT_TRUE(unchanged->isEqual(small)) << "a refused object leaves the clipboard alone";
+
+  topLevelWidget->putClipboardText(String("not a stored object {"));
+  EXPECT_EQ(readFromClipboard(), nil);
+  EXPECT_NE(errors.text().find("readFromClipboard: "), std::string::npos) << errors.text();
+  topLevelWidget->putClipboardText(String(""));
+  EXPECT_EQ(readFromClipboard(), nil);
+}
+
 }  // namespace
