@@ -243,7 +243,15 @@ int GraphEdtGui::offerDiagram(Object* array) {
   return 0;
 }
 
-void GraphEdtGui::loadFile(int quiet) { readDiagram(quiet); }
+void GraphEdtGui::loadFile(int quiet) {
+  // The first load has no diagram to keep: a refused file gives up its name and lock, so that a
+  // later Save cannot write over the file that was refused.
+  if (!readDiagram(quiet) && !diagramShown_) {
+    if (fromFile_) releaseLockAndForgetName();
+    notifyCallbacks(GraphEdtGuiNew, nil);
+  }
+  diagramShown_ = 1;
+}
 
 int GraphEdtGui::readDiagram(int quiet) {
   const String name = fileName();

@@ -280,6 +280,7 @@ class GraphEdtGui : public Object {
   FrameBox* bottomBox_ = nullptr;      // null when read-only
   CppLabel* statusLabel_ = nullptr;    // null when read-only
   int fromFile_ = 1;
+  int diagramShown_ = 0;  // set by the first load, accepted or not
   String contents_;
   GraphPrintSettings* printSettings_ = nullptr;  // owned; made by the first print
 

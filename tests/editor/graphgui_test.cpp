@@ -256,13 +256,16 @@ TEST_F(GraphWindowTest, OpenTakesTheLockOfTheNewFileAndReleasesTheOld) {
   EXPECT_TRUE(fired().empty());
 }
 
-TEST_F(GraphWindowTest, ARejectedDiagramKeepsNameAndLockAndAnUnreadableOneLeavesAnEmptyNamelessEditor) {
+// At the first load there is nothing to keep: a refused or unreadable file leaves an empty editor
+// without its name and lock, so that a Save cannot write over it. Later a refused diagram leaves
+// the open one with its name and lock.
+TEST_F(GraphWindowTest, ARefusedDiagramKeepsTheOpenOneAndAtTheFirstLoadLeavesAnEmptyNamelessEditor) {
   const struct {
     const char* contents;
     const char* rejection;
     Fired fired;
   } cases[] = {
-      {"", "Bad ArrayOb in file a.dia", {"GraphEdtGuiLoad first"}},
+      {"", "Bad ArrayOb in file a.dia", {"GraphEdtGuiLoad first", "GraphEdtGuiNew"}},
       {"not a stored object", "", {"GraphEdtGuiNew"}},
   };
   for (const auto& c : cases) {
@@ -278,18 +281,27 @@ TEST_F(GraphWindowTest, ARejectedDiagramKeepsNameAndLockAndAnUnreadableOneLeaves
     EXPECT_EQ(boxes_.size(), 1u) << c.rejection;
     if (*c.rejection) {
       EXPECT_EQ(boxes_[0], c.rejection);
-      EXPECT_EQ(name(), path("a.dia"));
-      EXPECT_NE(std::string(registerEditedFile("a.dia").chars()), "");
-      unregisterEditedFile("a.dia");
-    } else {
-      EXPECT_EQ(name(), "");
     }
+    EXPECT_EQ(name(), "");
     EXPECT_EQ(access("editfile.qor", F_OK), -1);
     delete window_;
     window_ = nullptr;
     delete top_;
     top_ = new CppTopLevel("diagram");
   }
+  TempDir::write("a.dia", storedDiagram("first"));
+  ASSERT_EQ(std::string(registerEditedFile("a.dia").chars()), "");
+  make("a.dia");
+  window_->loadFile(0);
+  fired().clear();
+  boxes_.clear();
+  rejection() = "Bad ArrayOb in file a.dia";
+  window_->loadFile(1);
+  rejection().clear();
+  EXPECT_EQ(fired(), Fired{"GraphEdtGuiLoad first"});
+  EXPECT_EQ(name(), path("a.dia"));
+  EXPECT_NE(std::string(registerEditedFile("a.dia").chars()), "");
+  unregisterEditedFile("a.dia");
 }
 
 TEST_F(GraphWindowTest, AMissingFileStartsEmptyLoudlyOrQuietly) {
