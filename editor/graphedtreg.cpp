@@ -190,7 +190,9 @@ Editor* GraphEditor::openChildEditor(Class* editorClass, const String& contents,
       return child;
     }
     if (child->isKindOf(class_TextEditor)) {
-      static_cast<TextEditor*>(child)->setText(contents);
+      // A text-file child was given its file's name, not a text: it keeps what it holds.
+      if (child->isMemberOf(class_TextEditor) || child->isKindOf(class_TextShower))
+        static_cast<TextEditor*>(child)->setText(contents);
       if (show) top->show();
     } else if (child->isKindOf(class_GraphEditor)) {
       GraphEditor* edt = static_cast<GraphEditor*>(child);

@@ -28,4 +28,16 @@ TEST(FileChild, DiagramOpensATextFileInTheFileEditorAndClosesIt) {
   platform::setMessageBoxResponder(nullptr);
 }
 
+// A file child made hidden and shown later keeps its file's text, not the name it was given.
+TEST(FileChild, AHiddenFileChildShownLaterKeepsItsText) {
+  TempDir dir;
+  TempDir::write("notes.txt", "first line\n");
+  CppTopLevel top("diagram");
+  GraphEditor* editor = new GraphEditor(&top, &class_Semantic, String("plan"), 1, 0, 1, 0, String());
+  Editor* child = editor->openChildEditor(&class_FileEditor, String("notes.txt"), String("notes"), nil, 0, 0);
+  EXPECT_EQ(editor->openChildEditor(&class_FileEditor, String("notes.txt"), String("notes"), nil, 1, 0), child);
+  EXPECT_EQ(static_cast<FileEditor*>(child)->text(), String("first line\n"));
+  delete editor;
+}
+
 }  // namespace
