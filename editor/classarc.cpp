@@ -2,6 +2,7 @@
 #include "editor/classarc.h"
 
 #include <memory>
+#include <new>
 #include <unordered_map>
 #include <vector>
 
@@ -73,10 +74,13 @@ void ClassArc::storer(int* fd) const { IconArc::storer(fd); }
 
 void ClassArc::resetCopy() {
   IconArc::resetCopy();
-  // The copy's texts are its own.
-  strings_.resetCopy();
-  for (int i = 0; i < static_cast<int>(strings_.size()); ++i)
-    strings_[i] = new String(*static_cast<String*>(strings_.atIndex(i)));
+  // The byte copy's collection is the original's: the copy gets one made as a member is made, so
+  // that it is registered live like the copy's other parts, and texts of its own.
+  std::vector<const String*> originals;
+  for (unsigned i = 0; i < strings_.size(); ++i)
+    originals.push_back(static_cast<const String*>(strings_.atIndex(static_cast<int>(i))));
+  new (&strings_) OrderedCltn(16);
+  for (const String* text : originals) strings_.add(new String(*text));
 }
 
 void ClassArc::buildGraphic() { IconArc::buildGraphic(kArrowHalfWidth, kArrowLength); }

@@ -18,6 +18,7 @@
 #include "kelvarin/paramdia.h"
 #include "kelvarin/text.h"
 #include "kelvarin/togglebt.h"
+#include "zun/object.h"
 #include "zun/storebin.h"
 #include "zun/storetext.h"
 
@@ -152,6 +153,11 @@ TEST_F(GenericLinks, TheTextsSurviveTheTextFormButNotTheBinaryOne) {
   std::unique_ptr<ClassArc> copy(static_cast<ClassArc*>(link_.deepCopy()));
   link_.clearLabels();
   EXPECT_EQ((std::vector<std::string>{"name", "line two"}), texts(*copy)) << "a copy owns its texts";
+  // Deleting a copy unregisters only its own parts: one too many would leave live objects of the
+  // same page looking deleted.
+  const size_t live = liveObjectPages.markers();
+  delete copy->deepCopy();
+  EXPECT_EQ(live, liveObjectPages.markers());
 
   // A stored link whose texts are not its own Strings is refused.
   std::string shared = out.str();
