@@ -39,6 +39,14 @@ void fillSharedSet() {
   for (int width = 200; CppGC::registeredCount() <= 12; ++width) fromDefault()->setLineWidth(width);
 }
 
+// A line width that no context of the process had before, nor the width after it: the shared set
+// outlives each test, and a repeated test must start from contexts of its own.
+int freshLineWidth() {
+  static int next = 1000;
+  next += 2;
+  return next;
+}
+
 TEST(ColourDatabase, NamesResolveToTheirValues) {
   struct Case {
     const char* name;
@@ -84,15 +92,18 @@ TEST(ColourDatabase, NamesResolveToTheirValues) {
 }
 
 TEST(ColourDatabase, AddRefusesAPresentNameAndSetOverwritesIt) {
-  CppGC::addColor("testSeaFoam", 0x1FF, 2, 3);  // components masked to 8 bits
-  EXPECT_EQ(CppGC::resolveColor(Symbol("testseafoam")), RGB(255, 2, 3));
-  EXPECT_EQ(kt::raisedCode([] { CppGC::addColor("TESTSEAFOAM", 1, 1, 1); }), DUPKEY);
+  // The database outlives the test: a repeated run adds a name of its own.
+  static int run = 0;
+  const String name(("testSeaFoam" + std::to_string(++run)).c_str());
+  CppGC::addColor(name, 0x1FF, 2, 3);  // components masked to 8 bits
+  EXPECT_EQ(CppGC::resolveColor(Symbol(name.toLower())), RGB(255, 2, 3));
+  EXPECT_EQ(kt::raisedCode([&] { CppGC::addColor(name.toUpper(), 1, 1, 1); }), DUPKEY);
 
-  CppGC* gc = fromDefault()->setForeground(Symbol("testSeaFoam"));
-  CppGC::setColor("testSeaFoam", 4, 5, 6);
-  EXPECT_EQ(CppGC::resolveColor(Symbol("testSeaFoam")), RGB(4, 5, 6));
+  CppGC* gc = fromDefault()->setForeground(Symbol(name));
+  CppGC::setColor(name, 4, 5, 6);
+  EXPECT_EQ(CppGC::resolveColor(Symbol(name)), RGB(4, 5, 6));
   EXPECT_EQ(gc->colors()->foregroundRgb, RGB(255, 2, 3)) << "registered contexts keep their cached value";
-  EXPECT_EQ(CppGC::recolorContexts(Symbol("testSeaFoam"), RGB(4, 5, 6)), 1);
+  EXPECT_EQ(CppGC::recolorContexts(Symbol(name), RGB(4, 5, 6)), 1);
   EXPECT_EQ(gc->colors()->foregroundRgb, RGB(4, 5, 6));
 
   CppGC::setSystemColor("testWindowShade", COLOR_BTNSHADOW);
@@ -159,26 +170,28 @@ TEST(CppGC, ChangingTheDefaultTwiceCountsHoldersOfTheSharedContext) {
 
 TEST(CppGC, AnUnheldContextLeavesTheFullSetAndReportsLaterUse) {
   fillSharedSet();
-  CppGC* held = fromDefault()->setLineWidth(40);
+  const int width = freshLineWidth();
+  CppGC* held = fromDefault()->setLineWidth(width);
   ASSERT_EQ(held->references(), 1);
   const int registered = CppGC::registeredCount();
-  CppGC* next = held->setLineWidth(41);
+  CppGC* next = held->setLineWidth(width + 1);
   EXPECT_EQ(held->references(), 0);
   EXPECT_EQ(held->colors(), nullptr);
   EXPECT_EQ(CppGC::registeredCount(), registered) << "the new context in, the unheld one out";
 
   OutCapture out;
   CppGC* later = held->setFunction(6);
-  const std::string printed = "defaultIconForegrounddefaultIconBackgrounddefaultIconFont 3 40 0 1 0 0 1\n";
+  const std::string printed =
+      "defaultIconForegrounddefaultIconBackgrounddefaultIconFont 3 " + std::to_string(width) + " 0 1 0 0 1\n";
   const std::string address = addressOf(held);
   EXPECT_EQ(out.text(), "Use Deleted CppGC: " + address + " refer = 0 " + printed + "Use QorGC: " + address +
                             " refer = 0 " + printed + "Delete CppGC: " + address + " refer = -1 " + printed);
   EXPECT_EQ(later->function(), 6) << "the change still happens";
-  EXPECT_EQ(later->lineWidth(), 40);
+  EXPECT_EQ(later->lineWidth(), width);
   EXPECT_NE(later, next);
   // An equal change finds the shared context anew rather than the dropped one.
-  EXPECT_EQ(fromDefault()->setLineWidth(40)->colors() != nullptr, true);
-  EXPECT_NE(fromDefault()->setLineWidth(40), held);
+  EXPECT_EQ(fromDefault()->setLineWidth(width)->colors() != nullptr, true);
+  EXPECT_NE(fromDefault()->setLineWidth(width), held);
 }
 
 TEST(CppGC, ExtraDefaultContextsWarnAndStayUnregistered) {
@@ -206,14 +219,15 @@ TEST(CppGC, ReadingAStoredContextAnswersTheSharedOne) {
   EXPECT_EQ(shared->references(), count + 2);
 
   // A context no longer in the set is registered as read, once.
-  CppGC* dropped = fromDefault()->setLineWidth(77);
+  const int width = freshLineWidth();
+  CppGC* dropped = fromDefault()->setLineWidth(width);
   const std::string text = storedText(*dropped);
-  dropped->setLineWidth(78);
+  dropped->setLineWidth(width + 1);
   ASSERT_EQ(dropped->colors(), nullptr);
   std::istringstream twice(text + text);
   CppGC* first = CppGC::readUnique(twice);
   EXPECT_NE(first, dropped);
-  EXPECT_EQ(first->lineWidth(), 77);
+  EXPECT_EQ(first->lineWidth(), width);
   ASSERT_NE(first->colors(), nullptr);
   EXPECT_EQ(first->references(), 1);
   EXPECT_EQ(CppGC::readUnique(twice), first);
@@ -226,8 +240,9 @@ TEST(CppGC, ReadingAStoredContextAnswersTheSharedOne) {
 TEST(CppGC, BackReferencesInOneStreamReachTheSharedContext) {
   fillSharedSet();
   CppGC* shared = fromDefault()->setLineStyle(1)->setForeground(Symbol("green"));
-  CppGC* dropped = fromDefault()->setLineWidth(79);
-  dropped->setLineWidth(80);
+  const int width = freshLineWidth();
+  CppGC* dropped = fromDefault()->setLineWidth(width);
+  dropped->setLineWidth(width + 1);
   ASSERT_EQ(dropped->colors(), nullptr);
   for (CppGC* stored : {shared, dropped}) {
     std::ostringstream out;

@@ -64,6 +64,9 @@ TEST_F(HelpFiles, HelpFilesAreLookedForInOrder) {
   if (programDir[0] != '/') makeDirectories(programDir);
   const std::string beside = programDir + "/" + besideName;
   TempDir::write(beside, "x");
+  // Started from its own directory ("./program"), the program lies in the current directory, which
+  // is looked in first.
+  const std::string besideFound = programDir == "." ? besideName : beside;
   TempDir::write("both.htm", "x");
   TempDir::write("helpdir/both.htm", "x");
   TempDir::write("helpdir/inhelp.htm", "x");
@@ -73,7 +76,7 @@ TEST_F(HelpFiles, HelpFilesAreLookedForInOrder) {
     std::string name;
     std::string found;  // empty: not found
   };
-  for (const Case& c : {Case{"both.htm", "both.htm"}, Case{besideName, beside},
+  for (const Case& c : {Case{"both.htm", "both.htm"}, Case{besideName, besideFound},
                         Case{"inhelp.htm", "helpdir/inhelp.htm"},
                         Case{"installed.htm", "install/help/installed.htm"}, Case{"nowhere.htm", ""}}) {
     String name(c.name.c_str());

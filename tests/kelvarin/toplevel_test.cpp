@@ -209,7 +209,8 @@ TEST_F(TopLevel, FirstChildFollowsTheClientAreaOnceManaged) {
 }
 
 TEST_F(TopLevel, DroppedFilesReplaceThePreviousList) {
-  static int drops = 0;
+  static int drops;
+  drops = 0;
   top_->addCallback(FilesDropped, [](Cback&) { return ++drops; }, nil);
   top_->acceptFiles(1);
   ASSERT_TRUE(wintest::dropFiles(top_->getHWnd(), 5, 6, {"/a/one", "/b/two", "/c/three", "/d/four"}));
@@ -240,8 +241,10 @@ TEST_F(TopLevel, ASecondMainWindowIsRefused) {
 }
 
 TEST_F(TopLevel, CloseBoxAndPostedCallbacksReachTheirListeners) {
-  static int closes = 0;
+  static int closes;
   static std::vector<int> posted;
+  closes = 0;
+  posted.clear();
   top_->addCallback(WindowManagerCloseRequest, [](Cback&) { return ++closes; }, nil);
   top_->addCallback(Symbol("Later"), [](Cback& cb) {
     posted.push_back(static_cast<int>(static_cast<long>(*static_cast<CallData*>(cb.callData()))));

@@ -27,6 +27,7 @@ int recordEvent(Cback& cb) {
 }
 
 TEST(PaletteRouting, APaletteDrawingThatIsAnActivePanelIconSeesPressMoveAndRelease) {
+  seen().clear();
   CppTopLevel top("diagram");
   auto* form = new CppForm(&top, "GraphEditor", 1);
   auto* window = new GraphEdtGui(form, String("a.dia"), ".dia", 0, 1, String());

@@ -85,6 +85,7 @@ int keepIt(Cback& cb) {
 }
 
 TEST(CallData, AnUnreferencedOneIsDeletedWhenItsDeliveryEnds) {
+  keepCalls = 0;
   const Symbol reason("Fired");
   Object quiet, listened;
   CallData* unheard = newCallData(1L);

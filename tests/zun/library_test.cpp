@@ -90,7 +90,8 @@ TEST(Library, ASecondStartIsRefusedAndChangesNothing) {
 TEST(Library, VersionAndSleepHook) {
   String version("old");
   EXPECT_EQ(versionString(version), formatToString("%d.%d.%d", majorVersion(), minorVersion(), patchVersion()));
-  static int slept = 0;
+  static int slept;
+  slept = 0;
   librarySleepHook = [](int ms) { slept += ms; };
   sleepMs(25);
   librarySleepHook = nullptr;
