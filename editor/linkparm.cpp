@@ -66,11 +66,16 @@ LinkParamEdt::LinkParamEdt(CppWidget* parent, IconNode* icon, OrderedCltn& label
   CppViewport* view = new CppViewport(dialog_, "LabelsView", 1);
   labelsText_ = new CppText(view, "LabelsText", 1);
   labelsText_->setHeight(kTextAreaHeight);
+  labelsText_->addTranslation("<Key>Return", "newline()");
+  labelsText_->addTranslation("<Key>Tab", "next-tab-group()");
+  labelsText_->addTranslation("Shift<Key>Tab", "prev-tab-group()");
   dialog_->attachVert(above, heading, 8);
   dialog_->attachHoriz(dialog_, heading, 4);
   dialog_->attachVert(above, view, 8);
   dialog_->attachHoriz(heading, view, 8);
   dialog_->attachHoriz(view, dialog_, 4);
+  dialog_->addTabGroup(heading);
+  dialog_->addTabGroup(view);
   showLabelLines();
   if (makeLabelToggle(view)) labelToggle_->setState(1);
   dialog_->createButtons(1);

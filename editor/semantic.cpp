@@ -1,23 +1,39 @@
 // Semantic: the defaults of the generic diagram kind, the stored diagram size, keeping nodes and
-// link points inside the diagram, unique names, and the reuse of idle parameter dialogs.
+// link points inside the diagram, unique names, the reuse of idle parameter dialogs, the
+// operations that change the diagram through its editor, and the document export.
 #include "editor/semantic.h"
 
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <memory>
+#include <string>
 
+#include "docgen/bookmark.h"
+#include "docgen/document.h"
+#include "docgen/section.h"
+#include "docgen/textpara.h"
+#include "docgen/weaksect.h"
 #include "editor/classarc.h"
 #include "editor/diaghost.h"
+#include "editor/iconmdat.h"
 #include "editor/linkparm.h"
 #include "editor/parmedit.h"
+#include "editor/textedit.h"
 #include "kelvarin/loop.h"
+#include "kelvarin/objfiles.h"
 #include "kelvarin/paramdia.h"
+#include "kelvarin/safesave.h"
 #include "zun/arrayob.h"
 #include "zun/cback.h"
 #include "zun/dictionary.h"
 #include "zun/error.h"
+#include "zun/filestream.h"
+#include "zun/fileutil.h"
 #include "zun/iterator.h"
+#include "zun/language.h"
 #include "zun/nil.h"
 #include "zun/point.h"
 #include "zun/storetext.h"
@@ -53,6 +69,100 @@ double clampInto(double v, double low, double high) {
   if (v <= low) return low;
   if (v >= high) return high;
   return v;
+}
+
+const char* FORMAT() { return "FORMAT"; }
+
+struct DocumentCommand {
+  const char* label;
+  int format;
+};
+const DocumentCommand kDocumentCommands[] = {{"Create Document (ASCII)", NewDocument::PlainTextFormat},
+                                             {"Create Document (Latex)", NewDocument::Latex},
+                                             {"Create Document (HTML)", NewDocument::Html},
+                                             {"Create Document (RTF)", NewDocument::Rtf}};
+const char* const kViewDocument = "View   Document (ASCII)";
+
+// The picture of each format: GIF or PostScript, and its size in centimetres.
+struct PictureKind {
+  int postScript;
+  double width;
+  double height;
+};
+const PictureKind kPictures[] = {{0, 60, 40}, {1, 18, 18}, {1, 18, 18}, {0, 100, 75}};
+
+void checkFormat(int format) { QOR_ASSERT_TEXT(format >= 0 && format <= 3, "0"); }
+
+// A value naming something: a String, or a Symbol's name.
+String nameText(Object* value) {
+  if (value->isKindOf(class_Symbol)) return String(static_cast<Symbol*>(value)->chars());
+  return *QOR_CAST(String, value);
+}
+
+const String* optionalText(IconMetaData& entry, const char* category) {
+  IconField* f = entry.field(category);
+  return f ? QOR_CAST(String, f->value(1)) : nullptr;
+}
+
+// The merged entries of one export, keyed by their title texts; the keys and entries are its own.
+class MergedEntries {
+ public:
+  MergedEntries() = default;
+  MergedEntries(const MergedEntries&) = delete;
+  MergedEntries& operator=(const MergedEntries&) = delete;
+  ~MergedEntries() {
+    OrderedCltn left(static_cast<int>(byTitle_.size()) + 1);
+    Iterator it(byTitle_);
+    while (Object* entry = it.next()) left.add(entry);
+    byTitle_.empty();
+    for (unsigned i = 0; i < left.size(); ++i) {
+      Assoc* entry = static_cast<Assoc*>(left.atIndex(static_cast<int>(i)));
+      delete entry->key();
+      delete entry->value();
+      delete entry;
+    }
+    sorted_.deleteContents();
+  }
+
+  // The entry stored under key, which merges the given one; a copy of it when key is new.
+  IconMetaData* merge(const String& key, IconMetaData& entry) {
+    if (byTitle_.includesKey(key)) {
+      IconMetaData* stored = QOR_CAST(IconMetaData, byTitle_.atKey(key));
+      stored->merge(entry);
+      return stored;
+    }
+    std::unique_ptr<IconMetaData> copy(new IconMetaData(entry));
+    std::unique_ptr<String> ownKey(new String(key));
+    byTitle_.addAssoc(ownKey.get(), copy.get());
+    ownKey.release();
+    return copy.release();
+  }
+
+  // The entries in ascending order of their keys; the keys go.
+  OrderedCltn& sorted() {
+    OrderedCltn keys(static_cast<int>(byTitle_.size()) + 1);
+    Iterator it(byTitle_);
+    while (Object* entry = it.next()) keys.add(static_cast<Assoc*>(entry)->key());
+    keys.sort();
+    for (unsigned i = 0; i < keys.size(); ++i) {
+      Assoc* entry = static_cast<Assoc*>(byTitle_.removeKey(*keys.atIndex(static_cast<int>(i))));
+      sorted_.add(entry->value());
+      delete entry->key();
+      delete entry;
+    }
+    return sorted_;
+  }
+
+ private:
+  Dictionary byTitle_;
+  OrderedCltn sorted_;
+};
+
+// The document's own section when the title entry lent one of its fields' sections.
+Section* ownedDocument(Section* document, IconMetaData& title) {
+  IconField* lent = title.field("SECTIONS");
+  if (!lent || lent->value(1) != document) return document;
+  return new Section(*document);
 }
 
 }  // namespace
@@ -457,4 +567,317 @@ String indentText(String text, const String& prefix) {
   if (!text.length()) return text;
   text.replaceAll(String("\n"), String("\n") + prefix);
   return prefix + text + "\n";
+}
+
+// ---- Operations on the editor
+
+const char* Semantic::answer(const String& message) {
+  message_ = message;
+  return message_.chars();
+}
+
+const char* Semantic::menuCommand(const String& label) {
+  for (const DocumentCommand& command : kDocumentCommands)
+    if (label == command.label) return createDocument(command.format, 0);
+  if (label == kViewDocument) {
+    String file;
+    documentFileName(file, NewDocument::PlainTextFormat);
+    return showTextFile(file, String("ASCII Document: ") + file);
+  }
+  return 0;
+}
+
+const char* Semantic::showTextFile(const String& fileName, const String& title) {
+  std::ifstream in;
+  if (isRegularFile(fileName)) in.open(fileName.chars(), std::ios::binary);
+  if (!in.is_open()) return answer(String("Cannot open file ") + fileName);
+  std::string text, line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    text += line;
+    text += "\r\n";
+  }
+  if (in.bad()) return answer(String("Cannot read file ") + fileName);
+  host().openChildEditor(&class_TextShower, String(text.c_str()), title, nullptr, 1, 1);
+  return 0;
+}
+
+void Semantic::childEditorEvent(DiagramHost* child, const Symbol&, Object*, Object*) {
+  QOR_ASSERT_TEXT(child != 0, "child != 0");
+}
+
+const char* Semantic::editComment(IconNode* icon) {
+  openCommentEditor(String("Comment of ") + QOR_CAST(IconNode, icon)->className(), icon);
+  return 0;
+}
+
+int Semantic::openCommentEditor(const String& title, IconNode* icon) {
+  // The window owns the association from here on and hands it back to childEditorClosed.
+  std::unique_ptr<Assoc> tie(new Assoc(const_cast<Symbol*>(&commentKey), icon));
+  host().openChildEditor(&class_TextEditor, String(icon->comment()), title, tie.get(), 1, 1);
+  tie.release();
+  return 0;
+}
+
+void Semantic::deleteIcon(IconNode* icon, int detach) {
+  if (detach) host().removeIcon(icon);
+  host().destroyIcon(icon);
+}
+
+void Semantic::deleteLink(IconArc* link, int detach) {
+  if (IconNode* from = link->fromIcon()) from->removeToLink(link);
+  if (IconNode* to = link->toIcon()) to->removeFromLink(link);
+  deleteIcon(link, detach);
+}
+
+void Semantic::replaceLink(IconArc* old, IconArc* link) {
+  IconNode* from = old->fromIcon();
+  IconNode* to = old->toIcon();
+  from->removeToLink(old);
+  to->removeFromLink(old);
+  from->addToLink(link);
+  to->addFromLink(link);
+  link->setFromIcon(from);
+  link->setToIcon(to);
+  host().removeIcon(old);
+  host().destroyIcon(old);
+  link->buildIcon();
+  makeUniqueName(link, *host().iconCltn());
+  host().addIcon(link);
+}
+
+IconArc* Semantic::addLink(IconArc* link, IconNode* from, IconNode* to, const FloatPoint& a, const FloatPoint& b) {
+  return host().insertLink(link, from, to, a, b);
+}
+
+IconArc* Semantic::addLink(const Class* linkClass, IconNode* from, IconNode* to, const FloatPoint& a,
+                           const FloatPoint& b) {
+  std::unique_ptr<Object> made(linkClass->create());
+  IconArc* link = QOR_CAST(IconArc, made.get());
+  made.release();
+  return addLink(link, from, to, a, b);
+}
+
+const Class* Semantic::defaultLinkClass() const { return &class_IconArc; }
+
+void Semantic::reapplyParameters(IconNode* icon, int redraw, int useLabel) {
+  reapplyParameters(icon, icon->x(), icon->y(), redraw, useLabel);
+}
+
+void Semantic::reapplyParameters(IconNode* icon, double x, double y, int redraw, int useLabel) {
+  OrderedCltn labels(16), values(16);
+  icon->getParameters(labels, values);
+  host().applyParameters(icon, labels, values, x, y, redraw, useLabel);
+}
+
+void Semantic::showHelp(const String& topic, const String& file, CppWidget* widget) {
+  host().showHelp(topic, file, widget);
+}
+
+int Semantic::setFileName(const String& name) { return host().setFileName(name, 1); }
+void Semantic::workingMessage(const String& text) { host().workingMessage(text); }
+void Semantic::endWorkingMessage() { host().endWorkingMessage(); }
+
+void Semantic::setScroll(double hPos, double hSize, double vPos, double vSize) {
+  host().setScroll(hPos, hSize, vPos, vSize);
+}
+
+void Semantic::scrollPosition(double& hPos, double& hSize, double& vPos, double& vSize) {
+  host().scrollPosition(hPos, hSize, vPos, vSize);
+}
+
+void Semantic::redraw() { host().redraw(); }
+void Semantic::setStatus(const String& text) { host().showStatus(text); }
+
+// ---- Document export
+
+Section* Semantic::makeIconSection(IconMetaData* data) { return data->makeSection(); }
+
+Section* Semantic::makeSectionOf(Collection& metaData, const String& title) {
+  std::unique_ptr<Section> section(new Section(title, 0));
+  OrderedCltn ordered(static_cast<int>(metaData.size()) + 1);
+  Iterator it(metaData);
+  while (Object* entry = it.next()) ordered.add(QOR_CAST(IconMetaData, entry));
+  ordered.sort(compareIconMetaData);
+  for (unsigned i = 0; i < ordered.size(); ++i)
+    // An entry that turned out empty has nothing to show.
+    if (Section* sub = makeIconSection(static_cast<IconMetaData*>(ordered.atIndex(static_cast<int>(i)))))
+      section->addSection(sub);
+  return section.release();
+}
+
+Section* Semantic::makeDocument(Collection& metaData, int) {
+  IconMetaData* title = nullptr;
+  Iterator find(metaData);
+  while (Object* ob = find.next()) {
+    IconMetaData* entry = QOR_CAST(IconMetaData, ob);
+    if (!entry->includes("IS_TITLE")) continue;
+    QOR_ASSERT_TEXT(title == nullptr, "titleMetaData == (IconMetaData *)nil");
+    title = entry;
+  }
+  QOR_ASSERT_TEXT(title != nullptr, "titleMetaData != (IconMetaData *)nil");
+  Section* made = title->makeSection();
+  QOR_ASSERT_TEXT(made != nullptr, "document != nil && document != 0");
+  std::unique_ptr<Section> document(ownedDocument(made, *title));
+  const String format = title->includes("FORMAT") ? nameText(title->requiredFieldValue("FORMAT")) : String("");
+
+  Iterator it(metaData);
+  while (Object* ob = it.next()) {
+    IconMetaData* entry = static_cast<IconMetaData*>(ob);
+    if (entry == title) continue;
+    entry->requiredFieldValue("CLASS");
+    // The title's format is lent for this entry's rendering only.
+    const bool lent = format.length() > 0 && !entry->includes("FORMAT");
+    if (lent) entry->addField(FORMAT, format.chars());
+    try {
+      addToDocument(document.get(), entry);
+    } catch (...) {
+      if (lent) entry->removeField(entry->field("FORMAT"));
+      throw;
+    }
+    if (lent) entry->removeField(entry->field("FORMAT"));
+  }
+  return document.release();
+}
+
+Section* Semantic::addToDocument(Section* document, IconMetaData* data) {
+  std::unique_ptr<Section> section(data->makeSection());
+  if (!section) return nullptr;
+  const String className = nameText(data->requiredFieldValue("CLASS"));
+  const String* sectionValue = optionalText(*data, "SECTION");
+  String sectionName = sectionValue ? *sectionValue : String("");
+  String subName;
+  if (sectionName.length() > 0) {
+    if (const String* subValue = optionalText(*data, "SUBSECTION")) subName = *subValue;
+  } else {
+    sectionName = className;
+  }
+  Section* parent = document->findOrAddSection(sectionName, 0);
+  parent = subName.length() > 0 ? parent->findOrAddSection(subName, 0) : findOrAddUnnamedSection(parent, String(""));
+  Section* target = sectionFor(parent, data);
+  target->addSectionSorted(section.release());
+  return target;
+}
+
+void Semantic::addTextParagraph(Section* section, const String& text) {
+  if (text.strip().length() == 0) return;
+  section->newTextParagraph()->addPlainText(text, 0);
+}
+
+Section* Semantic::sectionFor(Section* section, IconMetaData*) { return section; }
+
+String& Semantic::formatExtension(String& out, int format) {
+  static const char* const extensions[] = {".html", ".tex", ".txt", ".rtf"};
+  out = "";
+  checkFormat(format);
+  out = extensions[format];
+  return out;
+}
+
+String& Semantic::documentFileName(String& out, int format) {
+  String file, extension;
+  host().fileName(file);
+  out = removeExtension(file) + "_" + (defaultExtension() + 1) + formatExtension(extension, format);
+  return out;
+}
+
+String Semantic::writePostScript(double width, double height, const String& file) {
+  String message;
+  return host().printToFile(message, 1, file, width, height);
+}
+
+String Semantic::writeGif(double width, double height, const String& file) {
+  String message;
+  return host().printToFile(message, 0, file, width, height);
+}
+
+String& Semantic::writePicture(String& extension, int format, const String& baseName) {
+  checkFormat(format);
+  const PictureKind& kind = kPictures[format];
+  extension = kind.postScript ? ".ps" : ".gif";
+  const String failure = kind.postScript ? writePostScript(kind.width, kind.height, baseName)
+                                         : writeGif(kind.width, kind.height, baseName);
+  if (failure.length() > 0) warning(String("The picture ") + baseName + extension + " was not written:\n" + failure);
+  return extension;
+}
+
+void Semantic::addTitleBookmark(Section* document, int format) {
+  if (format != NewDocument::Rtf || !document) return;
+  Bookmark* mark = new Bookmark(document->title().text(), 0);
+  mark->setVisible(0);
+  document->title().add(mark);
+}
+
+Section* Semantic::findOrAddUnnamedSection(Section* parent, const String& name) {
+  if (Section* found = parent->findSection(name)) return QOR_CAST(Section, found);
+  return parent->addSection(new WeakSection(name, 0));
+}
+
+Section* Semantic::buildDocument(int format) {
+  MergedEntries merged;
+  Iterator icons(*host().iconCltn());
+  while (Object* ob = icons.next()) {
+    IconNode* node = QOR_CAST(IconNode, ob);
+    if (node->isKindOf(class_IconArc)) continue;
+    OrderedCltn entries(16);
+    node->addMetaDataTo(entries);
+    IconMetaData* current = nullptr;
+    for (unsigned i = 0; i < entries.size(); ++i) {
+      IconMetaData* entry = QOR_CAST(IconMetaData, entries.atIndex(static_cast<int>(i)));
+      IconField* keyField = entry->includes("TITLE") ? entry->field("TITLE") : entry->field("ID");
+      if (keyField) {
+        IconMetaData* stored = merged.merge(*QOR_CAST(String, keyField->value(1)), *entry);
+        if (!current) current = stored;
+      } else if (current) {
+        current->merge(*entry);
+      }
+    }
+  }
+  std::unique_ptr<Section> document(makeDocument(merged.sorted(), 1));
+
+  String base, extension;
+  host().fullFileName(base);
+  base = removeExtension(base) + "_" + (defaultExtension() + 1);
+  Section* graphic = document->findOrAddSection(translate(String("Graphic")), 0);
+  graphic->newTextParagraph()->setAlign(TextParagraph::Center);
+  writePicture(extension, format, base);
+  graphic->addInlineImage(baseName(base + extension), String("graphic"));
+  return document.release();
+}
+
+const char* Semantic::createDocument(int format, Section* document) {
+  String file;
+  documentFileName(file, format);
+  String why;
+  if (!objfiles::checkFileWritable(file, why, 1, nullptr))
+    return answer(String("Cannot write the file ") + file + ", check permission.");
+  std::unique_ptr<NewDocument> made;
+  NewDocument* whole = nullptr;
+  if (document) {
+    whole = QOR_CAST(NewDocument, document);
+  } else {
+    std::unique_ptr<Section> built(buildDocument(format));
+    made.reset(new NewDocument(*built));
+    whole = made.get();
+  }
+  addTitleBookmark(whole, format);
+  prepareDocument(whole, format);
+  whole->setLink(file);
+  String environment;
+  environmentName(environment);
+  // Through a temporary file: a failure leaves the previous document as it was.
+  if (!objfiles::replaceSafely(
+          file,
+          [&](std::ostream& os) {
+            Ostream out(&os);
+            whole->print(out, format, environment);
+          },
+          why, nullptr))
+    return answer(String("Cannot write the file ") + file + ":\n" + why);
+  return 0;
+}
+
+int compareIconMetaData(Object* const* a, Object* const* b) {
+  const String& first = *QOR_CAST(String, QOR_CAST(IconMetaData, *a)->requiredFieldValue("ID"));
+  return first.compare(*QOR_CAST(String, QOR_CAST(IconMetaData, *b)->requiredFieldValue("ID")));
 }

@@ -12,13 +12,16 @@
 
 class Cback;
 class Collection;
+class CppWidget;
 class DiagramHost;
 class Dictionary;
 class IconArc;
+class IconMetaData;
 class IconNode;
 class OrderedCltn;
 class ParamEditor;
 class Point;
+class Section;
 
 extern Class class_Semantic;
 
@@ -46,6 +49,9 @@ class Semantic : public Object {
   virtual OrderedCltn& iconNames(OrderedCltn& names);
   virtual OrderedCltn& initialIcons(OrderedCltn& icons);
   virtual OrderedCltn& commandMenu(OrderedCltn& entries);
+  // Runs a Command menu entry by its label; answers a message for the user (valid until the
+  // rules object answers the next one), or 0.
+  virtual const char* menuCommand(const String& label);
   // 0 when every occupant is a link, or for a link; a node may not cover another node.
   virtual const char* placementError(IconNode* icon, Collection& occupants);
   // Moves the cell so that the node lies inside the diagram; the lower bound wins, so a node
@@ -56,6 +62,8 @@ class Semantic : public Object {
   // Places the icon at the first cell, row by row, that the editor accepts; answers 0 and
   // reports on the error stream when none does. Steps must be positive.
   virtual int findFreeCell(IconNode* icon, int x0, int y0, int x1, int y1, int dx, int dy);
+  // Every callback of a child diagram editor.
+  virtual void childEditorEvent(DiagramHost* child, const Symbol& reason, Object* userData, Object* data);
   virtual void childTextSaved(const String& text, Object* userData);
   virtual String& childText(String& out, Object* userData);
   virtual void childEditorClosed(Object* userData);
@@ -74,6 +82,9 @@ class Semantic : public Object {
   // the icon has nothing to edit.
   virtual ParamEditor* paramEditorFor(IconNode* icon, const Class* iconClass, const String& title);
   virtual void destroyIcon(IconNode* icon);
+  // Opens the node's comment in a child text editor; answers a message for the user, or 0, as
+  // the other actions on an icon do.
+  virtual const char* editComment(IconNode* icon);
   virtual const char* openIcon(IconNode* icon);
   virtual OrderedCltn& linkMenuNames(OrderedCltn& names);
   virtual void diagramSaved() {}
@@ -110,6 +121,42 @@ class Semantic : public Object {
   virtual const char* defaultExtension();
   virtual String& helpFile(String& out, const String& topic);
 
+  // ---- Document export. Format codes: 0 HTML, 1 LaTeX, 2 plain text, 3 RTF.
+  // The entry's section; the caller owns it. Nil when the entry turned out empty.
+  virtual Section* makeIconSection(IconMetaData* data);
+  // A section titled title holding the entries' sections in the order of their IDs.
+  virtual Section* makeSectionOf(Collection& metaData, const String& title);
+  // The title entry's section holding the sections of all other entries; the caller owns it.
+  virtual Section* makeDocument(Collection& metaData, int flag);
+  // Places the entry's section under its "SECTION" (or class) and "SUBSECTION"; answers the
+  // section that received it, or nil when the entry has none.
+  virtual Section* addToDocument(Section* document, IconMetaData* data);
+  virtual void addTextParagraph(Section* section, const String& text);
+  virtual Section* sectionFor(Section* section, IconMetaData* data);
+  // The diagram's file name without extension, "_", the extension's letters and the format's
+  // extension: plant.edt gives plant_edt.html.
+  virtual String& documentFileName(String& out, int format);
+  virtual void prepareDocument(Section*, int) {}
+  // Writes the picture of the diagram for the format to baseName plus the picture's extension,
+  // which it answers; a picture that cannot be written is reported and the export goes on.
+  virtual String& writePicture(String& extension, int format, const String& baseName);
+  // Writes the document (built from the diagram when none is given) and its picture; a failure
+  // leaves the previous file in place. 0, or a message for the user.
+  virtual const char* createDocument(int format, Section* document = 0);
+  // The merged metadata of the diagram's nodes as one document, with the picture's section last;
+  // the caller owns it.
+  virtual Section* buildDocument(int format);
+
+  String& formatExtension(String& out, int format);
+  // A PostScript page or a GIF picture of the diagram, sizes in centimetres; empty, or what
+  // went wrong.
+  String writePostScript(double width, double height, const String& file);
+  String writeGif(double width, double height, const String& file);
+  // For RTF: an invisible bookmark of the document's title, which the running heads show.
+  void addTitleBookmark(Section* document, int format);
+  // The subsection of that name, else a new untitled weak section appended to parent.
+  Section* findOrAddUnnamedSection(Section* parent, const String& name);
+
   void setEditor(DiagramHost* editor) { editor_ = editor; }
   DiagramHost* editor() const { return editor_; }
   int diagramWidth() const { return width_; }
@@ -123,6 +170,30 @@ class Semantic : public Object {
   void error(const String& text);
   void warning(const String& text);
   int question(const String& text);
+  void showHelp(const String& topic, const String& file, CppWidget* widget);
+  int setFileName(const String& name);
+  void workingMessage(const String& text);
+  void endWorkingMessage();
+  void setScroll(double hPos, double hSize, double vPos, double vSize);
+  void scrollPosition(double& hPos, double& hSize, double& vPos, double& vSize);
+  void redraw();
+  void setStatus(const String& text);
+  int openCommentEditor(const String& title, IconNode* icon);
+  // The file, read only, in a child window; a message when it cannot be read (valid until the
+  // next one), else 0.
+  const char* showTextFile(const String& fileName, const String& title);
+  // With detach, the icon leaves the diagram first; then the editor destroys it.
+  void deleteIcon(IconNode* icon, int detach);
+  // Both nodes forget the link first.
+  void deleteLink(IconArc* link, int detach);
+  // link takes old's place between the same nodes; old is destroyed.
+  void replaceLink(IconArc* old, IconArc* link);
+  IconArc* addLink(IconArc* link, IconNode* from, IconNode* to, const FloatPoint& a, const FloatPoint& b);
+  IconArc* addLink(const Class* linkClass, IconNode* from, IconNode* to, const FloatPoint& a, const FloatPoint& b);
+  const Class* defaultLinkClass() const;
+  // The node's own parameters applied again, at its cell or at (x, y).
+  void reapplyParameters(IconNode* icon, int redraw, int useLabel);
+  void reapplyParameters(IconNode* icon, double x, double y, int redraw, int useLabel);
   // Every element must be a FloatPoint; each is kept 0.01 inside the diagram.
   void clampPoints(Collection& points);
   void addMenuEntry(OrderedCltn& menu, const String& label, const String& mnemonic, const String& accelerator);
@@ -139,13 +210,19 @@ class Semantic : public Object {
  private:
   void keepIdle(ParamEditor* dialog, Class* iconClass);
   DiagramHost& host() const;
+  // Keeps the message for the editor to show.
+  const char* answer(const String& message);
 
   int width_;
   int height_;
   int modified_;
   DiagramHost* editor_;
+  // The last message answered to the editor.
+  String message_;
 };
 
 // The text with surrounding white space removed; a non-empty one has prefix before every line
 // and a line end after the last.
 String indentText(String text, const String& prefix);
+// The order of metadata entries by their "ID" texts.
+int compareIconMetaData(Object* const* a, Object* const* b);

@@ -60,6 +60,9 @@ class CppText : public CppPrimitive {
   void setCursorPosition(int position);
   void undo();
   int visibleLineCount();
+  // Key bindings are the control's own: it already turns Return into a line break and Tab into the
+  // next control, so a binding asked for changes nothing.
+  void addTranslation(const char*, const char*) {}
 
  protected:
   // Focus, size and typed characters as callbacks, Shift+Tab and Escape for the traversal, the

@@ -350,3 +350,139 @@ TEST(Semantic, AnApplicationOverridesOnlyWhatDiffers) {
   Owned icons;
   EXPECT_EQ((std::vector<std::string>{"Rectangle"}), textsOf(asRules.iconNames(icons)));
 }
+
+TEST(Semantic, WindowServicesNeedAnEditorAndReachIt) {
+  Semantic rules;
+  const std::vector<std::function<void()>> needEditor = {[&] { rules.workingMessage(String("w")); },
+                                                          [&] { rules.endWorkingMessage(); },
+                                                          [&] { rules.setFileName(String("a.edt")); }};
+  for (const auto& call : needEditor) EXPECT_TRUE(mentions(raisedBy(call), "editor != 0"));
+
+  FakeHost host;
+  rules.setEditor(&host);
+  rules.setScroll(0.25, 0.5, 0.125, 0.75);
+  double h = 0, hs = 0, v = 0, vs = 0;
+  rules.scrollPosition(h, hs, v, vs);
+  EXPECT_EQ((std::vector<double>{0.25, 0.5, 0.125, 0.75}), (std::vector<double>{h, hs, v, vs}));
+  rules.workingMessage(String("Exporting"));
+  rules.endWorkingMessage();
+  rules.redraw();
+  rules.setStatus(String("3 icons"));
+  EXPECT_EQ(1, rules.setFileName(String("b.edt")));
+  EXPECT_EQ((std::vector<std::string>{"working Exporting", "end working", "redraw", "status 3 icons",
+                                      "file b.edt checked"}),
+            host.calls);
+  EXPECT_EQ(nullptr, rules.menuCommand(String("Not a command")));
+}
+
+TEST(Semantic, CommentWindowCarriesItsAssociationUntilClosed) {
+  Semantic rules;
+  FakeHost host;
+  rules.setEditor(&host);
+  IconNode node;
+  node.comment() = "starts the plant";
+  EXPECT_EQ(nullptr, rules.editComment(&node));
+  ASSERT_EQ(1u, host.children.size());
+  const FakeHost::Child& child = host.children[0];
+  EXPECT_EQ("TextEditor", child.editorClass);
+  EXPECT_EQ("Comment of IconNode", child.title);
+  EXPECT_EQ("starts the plant", child.contents);
+  EXPECT_EQ(1, child.show);
+  EXPECT_EQ(1, child.isFile);
+  // The window saves through the association and hands it back when it closes.
+  rules.childTextSaved(String("stops it"), child.userData);
+  EXPECT_STREQ("stops it", node.comment().chars());
+  rules.childEditorClosed(child.userData);
+}
+
+namespace {
+
+// Two nodes joined by a link, all in the host's diagram.
+struct LinkedPair {
+  FakeHost host;
+  Semantic rules;
+  IconNode* from = new IconNode();
+  IconNode* to = new IconNode();
+  IconArc* link = new IconArc();
+  LinkedPair() {
+    rules.setEditor(&host);
+    from->setName(String("1"));
+    to->setName(String("2"));
+    link->setName(String("3"));
+    link->setFromIcon(from);
+    link->setToIcon(to);
+    from->addToLink(link);
+    to->addFromLink(link);
+    for (IconNode* icon : {static_cast<IconNode*>(from), to, static_cast<IconNode*>(link)}) host.addIcon(icon);
+    host.added.clear();
+  }
+};
+
+}  // namespace
+
+TEST(Semantic, DeletingAndReplacingLinksKeepTheNodesConsistent) {
+  {
+    LinkedPair d;
+    d.rules.deleteLink(d.link, 1);
+    EXPECT_EQ(nil, d.from->toIcons().findSame(*d.link));
+    EXPECT_EQ(nil, d.to->fromIcons().findSame(*d.link));
+    EXPECT_EQ(1u, d.host.removed.size());
+    EXPECT_EQ(std::vector<std::string>{"3"}, d.host.destroyed);
+    EXPECT_EQ(2u, d.host.icons().size());
+  }
+  {
+    // Without detach the icon is only destroyed: the caller took it out already.
+    LinkedPair d;
+    d.host.removeIcon(d.to);
+    d.rules.deleteIcon(d.to, 0);
+    EXPECT_EQ(1u, d.host.removed.size());
+    EXPECT_EQ(std::vector<std::string>{"2"}, d.host.destroyed);
+    d.from->removeToLink(d.link);
+    d.rules.deleteIcon(d.link, 1);
+  }
+  {
+    LinkedPair d;
+    ClassArc* labelled = new ClassArc();
+    labelled->setName(String("1"));
+    OrderedCltn path;
+    path.add(new FloatPoint(1, 1));
+    path.add(new FloatPoint(4, 1));
+    labelled->setPoints(path);
+    d.rules.replaceLink(d.link, labelled);
+    EXPECT_EQ(d.from, labelled->fromIcon());
+    EXPECT_EQ(d.to, labelled->toIcon());
+    EXPECT_NE(nil, d.from->toIcons().findSame(*labelled));
+    EXPECT_NE(nil, d.to->fromIcons().findSame(*labelled));
+    EXPECT_EQ(nil, d.from->toIcons().findSame(*d.link));
+    EXPECT_EQ(std::vector<std::string>{"3"}, d.host.destroyed);
+    ASSERT_EQ(std::vector<IconNode*>{labelled}, d.host.added);
+    EXPECT_STREQ("3", labelled->name()->chars()) << "the clashing name 1 counts on past the free 3";
+  }
+}
+
+TEST(Semantic, LinksAndParametersAreHandedToTheEditor) {
+  LinkedPair d;
+  const FloatPoint a(1, 2), b(5, 6);
+  IconArc* made = d.rules.addLink(&class_ClassArc, d.from, d.to, a, b);
+  std::unique_ptr<IconArc> owned(made);
+  ASSERT_EQ(1u, d.host.inserted.size());
+  EXPECT_TRUE(made->isMemberOf(class_ClassArc));
+  EXPECT_EQ(d.from, d.host.inserted[0].from);
+  EXPECT_EQ(b, d.host.inserted[0].end);
+  EXPECT_EQ(&class_IconArc, d.rules.defaultLinkClass());
+  EXPECT_TRUE(raisedBy([&] { d.rules.addLink(&class_IconNode, d.from, d.to, a, b); }).thrown);
+  EXPECT_EQ(1u, d.host.inserted.size());
+
+  d.from->setX(4);
+  d.from->setY(7);
+  d.rules.reapplyParameters(d.from, 1, 0);
+  d.rules.reapplyParameters(d.from, 2.0, 3.0, 0, 1);
+  ASSERT_EQ(2u, d.host.applied.size());
+  EXPECT_EQ((std::vector<double>{4, 7, 1, 0}),
+            (std::vector<double>{d.host.applied[0].x, d.host.applied[0].y, 1.0 * d.host.applied[0].redraw,
+                                 1.0 * d.host.applied[0].useLabel}));
+  EXPECT_EQ((std::vector<double>{2, 3, 0, 1}),
+            (std::vector<double>{d.host.applied[1].x, d.host.applied[1].y, 1.0 * d.host.applied[1].redraw,
+                                 1.0 * d.host.applied[1].useLabel}));
+  EXPECT_EQ(1u, d.host.applied[0].labels) << "the node's own parameter list";
+}

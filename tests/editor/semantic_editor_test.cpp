@@ -1,0 +1,73 @@
+// The rules object on a real diagram editor: the export writes a picture that independent readers
+// accept at the size the format asks for, and a comment window goes through the editor's children.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+
+#include "docgen/document.h"
+#include "editor/iconmdat.h"
+#include "editor/textedit.h"
+#include "editor_support.h"
+#include "graphedt_support.h"
+#include "tests/kelvarin/picture_readers.h"
+#include "tests/zun/temp_dir.h"
+#include "zun/iterator.h"
+
+using namespace editortest;
+
+namespace {
+
+class RulesOnEditor : public GraphEditorTest {
+ protected:
+  // An entry of the node made of text fields and a class.
+  IconMetaData* describe(IconNode* n, const char* cls, std::initializer_list<std::pair<CategoryFn, const char*>> fields) {
+    IconMetaData* md = new IconMetaData();
+    n->metaData().add(md);
+    for (const auto& f : fields) md->addField(&texts.emplace_back(f.second), f.first, defaultFieldEdt());
+    md->addField(CLASS, cls);
+    return md;
+  }
+
+  TempDir dir;
+  std::deque<String> texts;  // the field values, which the metadata does not own
+};
+
+}  // namespace
+
+TEST_F(RulesOnEditor, ExportWritesTheDiagramPictureAtTenPixelsPerCentimetre) {
+  ASSERT_EQ(1, editor().setFileName(String("plant"), 0));
+  describe(node(2, 2), "System", {{ID, "Plant"}, {COMMENT, "The plant."}})->addField(IS_TITLE, "yes");
+  describe(node(6, 4), "State", {{ID, "Heating"}});
+  Semantic& rules = *editor().semantic();
+
+  ASSERT_EQ(nullptr, rules.createDocument(NewDocument::Html));
+  const kt::Picture small = kt::decodeGif(dir.path() + "/plant_edt.gif");
+  EXPECT_EQ(600, small.width);
+  EXPECT_EQ(400, small.height);
+  const std::string html = TempDir::read("plant_edt.html");
+  EXPECT_NE(std::string::npos, html.find("Heating"));
+  EXPECT_NE(std::string::npos, html.find("SRC=\"plant_edt.gif\""));
+  EXPECT_LE(kt::runShell("tidy -errors -q plant_edt.html >/dev/null 2>&1"), 1) << "tidy reads the document";
+
+  ASSERT_EQ(nullptr, rules.createDocument(NewDocument::Rtf));
+  const kt::Picture large = kt::decodeGif(dir.path() + "/plant_edt.gif");
+  EXPECT_EQ(1000, large.width);
+  EXPECT_EQ(750, large.height);
+}
+
+TEST_F(RulesOnEditor, CommentWindowIsAChildOfTheEditor) {
+  IconNode* n = node(3, 3);
+  n->comment() = "keeps the temperature";
+  EXPECT_EQ(nullptr, editor().semantic()->editComment(n));
+  ASSERT_EQ(1u, editor().childEditors()->size());
+  Iterator it(*editor().openChildren());
+  TextEditor* child = QOR_CAST(TextEditor, it.next());
+  child->notifyCallbacks(LoadEditor, nil);
+  EXPECT_EQ(String("keeps the temperature"), child->text());
+  child->setText(String("keeps it warm"));
+  child->notifyCallbacks(SaveEditor, nil);
+  EXPECT_EQ(String("keeps it warm"), n->comment());
+  child->notifyCallbacks(CloseEditor, nil);
+  EXPECT_EQ(0u, editor().childEditors()->size());
+}
