@@ -131,7 +131,7 @@ void GraphEditor::registerCallbacks(int readOnly) {
   if (!readOnly) {
     addCallbackOn(window_, GraphEdtGuiSave, &GraphEditor::saveDiagram, nil);
     addCallbackOn(window_, GraphEdtGuiEdit, &GraphEditor::editMenu, nil);
-    for (const Symbol* choice : {&GraphEdtGuiIcon, &GraphEdtGuiCmnd, &GraphEdtGuiLink,
+    for (const Symbol* choice : {&GraphEdtGuiIcon, &GraphEdtGuiCmnd, &GraphEdtGuiLink, &GraphEdtGuiOpti,
                                  &GraphEdtGuiStatusMenu, &GraphEdtGuiTransfMenu, &GraphEdtGuiLinksMenu, &Zoomed})
       addCallbackOn(window_, *choice, &GraphEditor::menuSelected, nil);
     addCallbackOn(window_, GraphEdtGuiResize, &GraphEditor::resizeIcons, nil);

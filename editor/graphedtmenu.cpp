@@ -47,6 +47,18 @@ class SelectionHidden {
   GraphEditor& editor_;
 };
 
+// A status set for the run of a rules-object command is restored however the command ends.
+class StatusDuring {
+ public:
+  StatusDuring(GraphEditor& editor, int status) : editor_(editor) { editor_.setStatus(status); }
+  ~StatusDuring() { editor_.restoreStatus(0); }
+  StatusDuring(const StatusDuring&) = delete;
+  StatusDuring& operator=(const StatusDuring&) = delete;
+
+ private:
+  GraphEditor& editor_;
+};
+
 }  // namespace
 
 int GraphEditor::menuSelected(Cback& cb) {
@@ -82,6 +94,14 @@ int GraphEditor::menuSelected(Cback& cb) {
     }
   } else if (reason == GraphEdtGuiLink) {
     // The window keeps the chosen link kind until a link starts.
+  } else if (reason == GraphEdtGuiOpti) {
+    const String label(*QOR_CAST(String, cb.callData()));
+    String message;
+    {
+      StatusDuring running(*this, MenuCommandRunning);
+      if (const char* answer = semant_->menuCommand(label)) message = answer;
+    }
+    if (message.length() != 0) error(message);
   } else if (reason == GraphEdtGuiStatusMenu || reason == GraphEdtGuiTransfMenu || reason == GraphEdtGuiLinksMenu) {
     selectionMenuChoice(reason, cb.callData());
   } else if (reason == Zoomed) {

@@ -20,6 +20,7 @@
 #include "kelvarin/zoommenu.h"
 #include "platform/dialogs/message_box.h"
 #include "tests/editor/graphedt_support.h"
+#include "tests/zun/raised.h"
 #include "tests/zun/temp_dir.h"
 #include "zun/calldata.h"
 #include "zun/cback.h"
@@ -46,9 +47,22 @@ class TitledRules : public Semantic {
     out = "no-such-help";
     return out;
   }
+  // A Command menu entry: "Fail" raises, others answer a message naming themselves.
+  const char* menuCommand(const String& label) override {
+    commands.push_back(label.chars());
+    statusDuringCommand = running->status();
+    if (label == "Fail") ExceptionAction(RDFAIL, ERROR_SEVERITY, "the command failed");
+    message = std::string("ran ") + label.chars();
+    return message.c_str();
+  }
   int created = 0;
   std::vector<std::string> helpAsked;
+  std::vector<std::string> commands;
+  int statusDuringCommand = 0;
+  std::string message;
+  static GraphEditor* running;
 };
+GraphEditor* TitledRules::running = nullptr;
 QOR_DEFINE_CLASS(TitledRules, Semantic, 1, QOR_READERS(TitledRules), nullptr)
 
 namespace {
@@ -132,6 +146,21 @@ TEST_F(GraphEditorMenus, ANewDiagramShowsTheRulesFirstIconsUnselectedAndUnchange
   EXPECT_EQ(editor().isChanged(), 0);
   EXPECT_EQ(editor().insertQueue()->size(), 0u);
   EXPECT_EQ(rules.created, 1);
+}
+
+TEST_F(GraphEditorMenus, ACommandRunsInItsOwnStatusAndShowsItsAnswer) {
+  openEditor(0, &class_TitledRules);
+  TitledRules& rules = *static_cast<TitledRules*>(editor().semantic());
+  TitledRules::running = &editor();
+  String entry("Export"), failing("Fail");
+  choose(GraphEdtGuiOpti, &entry);
+  EXPECT_EQ(rules.statusDuringCommand, GraphEditor::MenuCommandRunning);
+  EXPECT_EQ(editor().status(), GraphEditor::OpenMode);
+  EXPECT_EQ(boxes_, Texts{"ran Export"});
+  EXPECT_TRUE(raisedBy([&] { choose(GraphEdtGuiOpti, &failing); }).thrown);
+  EXPECT_EQ(editor().status(), GraphEditor::OpenMode);
+  EXPECT_EQ(editor().window()->criticalAction(), 0);
+  EXPECT_EQ(rules.commands, (Texts{"Export", "Fail"}));
 }
 
 TEST_F(GraphEditorMenus, HelpAsksForTheRulesClassAndTopic) {
