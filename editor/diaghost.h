@@ -57,6 +57,8 @@ class DiagramHost {
   virtual void setScroll(double hPos, double hSize, double vPos, double vSize) = 0;
   virtual void scrollPosition(double& hPos, double& hSize, double& vPos, double& vSize) = 0;
   virtual void showStatus(const String& text) = 0;
+  // The Command menu entry of that label becomes selectable or greyed.
+  virtual void enableCommandChoice(const String& label, int enable) = 0;
   virtual void workingMessage(const String& text) = 0;
   virtual void endWorkingMessage() = 0;
   // A child window of the editor class; the user data goes back to the rules object with the

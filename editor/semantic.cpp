@@ -688,6 +688,12 @@ void Semantic::scrollPosition(double& hPos, double& hSize, double& vPos, double&
 
 void Semantic::redraw() { host().redraw(); }
 void Semantic::setStatus(const String& text) { host().showStatus(text); }
+void Semantic::enableCommand(const String& label, int enable) { host().enableCommandChoice(label, enable); }
+
+void Semantic::enableDocumentCommands(int enable) {
+  for (const DocumentCommand& command : kDocumentCommands) enableCommand(String(command.label), enable);
+  enableCommand(String(kViewDocument), enable);
+}
 
 // ---- Document export
 

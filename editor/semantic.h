@@ -178,6 +178,9 @@ class Semantic : public Object {
   void scrollPosition(double& hPos, double& hSize, double& vPos, double& vSize);
   void redraw();
   void setStatus(const String& text);
+  void enableCommand(const String& label, int enable);
+  // Every entry of the document export, as a whole.
+  void enableDocumentCommands(int enable);
   int openCommentEditor(const String& title, IconNode* icon);
   // The file, read only, in a child window; a message when it cannot be read (valid until the
   // next one), else 0.

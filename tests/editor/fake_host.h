@@ -100,6 +100,9 @@ class FakeHost : public DiagramHost {
     vSize = scroll[3];
   }
   void showStatus(const String& text) override { calls.push_back(std::string("status ") + text.chars()); }
+  void enableCommandChoice(const String& label, int enable) override {
+    calls.push_back(std::string(enable ? "enable " : "disable ") + label.chars());
+  }
   void workingMessage(const String& text) override { calls.push_back(std::string("working ") + text.chars()); }
   void endWorkingMessage() override { calls.push_back("end working"); }
   // Records the child; the user data stays the caller's to release through the rules object.

@@ -8,6 +8,7 @@
 #include "docgen/document.h"
 #include "editor/iconmdat.h"
 #include "editor/textedit.h"
+#include "kelvarin/pulldown.h"
 #include "editor_support.h"
 #include "graphedt_support.h"
 #include "tests/kelvarin/picture_readers.h"
@@ -70,4 +71,19 @@ TEST_F(RulesOnEditor, CommentWindowIsAChildOfTheEditor) {
   EXPECT_EQ(String("keeps it warm"), n->comment());
   child->notifyCallbacks(CloseEditor, nil);
   EXPECT_EQ(0u, editor().childEditors()->size());
+}
+
+TEST_F(RulesOnEditor, DocumentCommandsAreGreyedAndEnabledTogether) {
+  const HMENU commands = reinterpret_cast<HMENU>(editor().window()->optionMenu()->getHWnd());
+  const auto greyedEntries = [&] {
+    int greyed = 0;
+    for (UINT position = 0; position < static_cast<UINT>(GetMenuItemCount(commands)); ++position)
+      if (GetMenuState(commands, position, MF_BYPOSITION) & MF_GRAYED) ++greyed;
+    return greyed;
+  };
+  ASSERT_EQ(0, greyedEntries());
+  editor().semantic()->enableDocumentCommands(0);
+  EXPECT_EQ(5, greyedEntries()) << "four exports and the view; the separator is no entry";
+  editor().semantic()->enableDocumentCommands(1);
+  EXPECT_EQ(0, greyedEntries());
 }

@@ -369,8 +369,11 @@ TEST(Semantic, WindowServicesNeedAnEditorAndReachIt) {
   rules.redraw();
   rules.setStatus(String("3 icons"));
   EXPECT_EQ(1, rules.setFileName(String("b.edt")));
+  rules.enableDocumentCommands(0);
   EXPECT_EQ((std::vector<std::string>{"working Exporting", "end working", "redraw", "status 3 icons",
-                                      "file b.edt checked"}),
+                                      "file b.edt checked", "disable Create Document (ASCII)",
+                                      "disable Create Document (Latex)", "disable Create Document (HTML)",
+                                      "disable Create Document (RTF)", "disable View   Document (ASCII)"}),
             host.calls);
   EXPECT_EQ(nullptr, rules.menuCommand(String("Not a command")));
 }
