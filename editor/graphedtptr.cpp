@@ -70,7 +70,7 @@ int GraphEditor::downGraphic(Cback& cb) {
     if (event.button == 1)
       runGuarded(&Semantic::openIcon, 1);
     else if (event.button == 2)
-      releaseCurrentIcon();
+      runGuarded(&Semantic::editComment, 1);
     else
       modifyCurrentIcon();
     return 0;
@@ -174,6 +174,10 @@ int GraphEditor::doubleClickGraphic(Cback& cb) {
     case ModifyMode:
       modifyCurrentIcon();
       break;
+    case CommentMode:
+      runGuarded(&Semantic::editComment, 0);
+      releaseCurrentIcon();
+      break;
     case LinkMode:
       if (currentIcon_->isKindOf(class_IconArc))
         releaseCurrentIcon();
@@ -256,6 +260,7 @@ void GraphEditor::selectionMenuChoice(const Symbol& reason, Object* choice) {
       runGuarded(&Semantic::openIcon, 0);
       releaseCurrentIcon();
     } else if (label == "Comment") {
+      runGuarded(&Semantic::editComment, 0);
       releaseCurrentIcon();
     } else if (label == "Link") {
       startLink();

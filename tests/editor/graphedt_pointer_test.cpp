@@ -340,12 +340,14 @@ TEST_F(PointerTest, DoubleClickActsByTheMode) {
   struct Case {
     int mode;
     size_t opened;
+    size_t commented;
     size_t dialogs;
     bool beingModified;
   };
-  for (const Case& c : {Case{GraphEditor::OpenMode, 1, 0, false}, Case{GraphEditor::ModifyMode, 0, 1, true},
-                        Case{GraphEditor::CommentMode, 0, 0, false}, Case{GraphEditor::LinkMode, 0, 0, false},
-                        Case{GraphEditor::MenuCommandRunning, 1, 0, false}}) {
+  for (const Case& c :
+       {Case{GraphEditor::OpenMode, 1, 0, 0, false}, Case{GraphEditor::ModifyMode, 0, 0, 1, true},
+        Case{GraphEditor::CommentMode, 0, 1, 0, false}, Case{GraphEditor::LinkMode, 0, 0, 0, false},
+        Case{GraphEditor::MenuCommandRunning, 1, 0, 0, false}}) {
     SCOPED_TRACE(c.mode);
     open();
     rules().dialogOpens = 1;
@@ -357,6 +359,7 @@ TEST_F(PointerTest, DoubleClickActsByTheMode) {
     boxes.clear();
     doubleClick(5.5, 5.5);
     EXPECT_EQ(rules().opened.size(), c.opened);
+    EXPECT_EQ(rules().commented.size(), c.commented);
     EXPECT_EQ(boxes, c.opened ? std::vector<std::string>{"opened"} : std::vector<std::string>{});
     EXPECT_EQ(rules().titles.size(), c.dialogs);
     EXPECT_EQ(editor().modifiedIcons().findSame(*icon) != nil, c.beingModified);
@@ -386,8 +389,8 @@ TEST_F(PointerTest, IconPopupHoldsTheCriticalStatusUntilItsChoice) {
     bool greyed;  // the icon refuses the choice: the popup offers it greyed, and choosing it dismisses
   };
   for (const Case& c : {Case{nullptr, true, false, false}, Case{"Open", true, false, false},
-                        Case{"Copy", false, false, true}, Case{"Cut", false, false, true},
-                        Case{"Cut", true, true, true}}) {
+                        Case{"Comment", true, false, false}, Case{"Copy", false, false, true},
+                        Case{"Cut", false, false, true}, Case{"Cut", true, true, true}}) {
     SCOPED_TRACE(c.choice ? c.choice : "dismissed");
     open();
     IconNode* icon = node(5, 5);
@@ -413,6 +416,7 @@ TEST_F(PointerTest, IconPopupHoldsTheCriticalStatusUntilItsChoice) {
     EXPECT_EQ(editor().currentIcon(), nullptr);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(rules().opened.size(), std::string(c.choice ? c.choice : "") == "Open" ? 1u : 0u);
+    EXPECT_EQ(rules().commented.size(), std::string(c.choice ? c.choice : "") == "Comment" ? 1u : 0u);
     EXPECT_TRUE(inDiagram(icon));
   }
 }
@@ -467,11 +471,13 @@ TEST_F(PointerTest, CommentOfAModifiedIconFollowsThePointerAndStaysRelativeToIt)
   EXPECT_FALSE(movesReported());
 }
 
-TEST_F(PointerTest, ReadOnlyEditorOpensAndShowsIconsButMovesNothing) {
+TEST_F(PointerTest, ReadOnlyEditorOpensIconsAndShowsTheirCommentsAndParametersButMovesNothing) {
   open(1);
   IconNode* icon = node(5, 5);
   press(5.5, 5.5);
   EXPECT_EQ(rules().opened, std::vector<IconNode*>{icon});
+  press(5.5, 5.5, 2);
+  EXPECT_EQ(rules().commented, std::vector<IconNode*>{icon});
   press(5.5, 5.5, 3);
   EXPECT_EQ(rules().titles, std::vector<std::string>{"Modify Parameters of IconNode"});
   wait(kDragDelay);

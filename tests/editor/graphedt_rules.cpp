@@ -40,6 +40,11 @@ const char* ScriptedRules::openIcon(IconNode* icon) {
   return openMessage;
 }
 
+const char* ScriptedRules::editComment(IconNode* icon) {
+  commented.push_back(icon);
+  return nullptr;
+}
+
 const char* ScriptedRules::linkEndError(IconNode*, IconArc*, const FloatPoint&) { return endRefusal; }
 
 OrderedCltn* ScriptedRules::routeLink(IconArc* link, IconNode* from, IconNode* to, const FloatPoint& a,

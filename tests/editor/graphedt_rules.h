@@ -58,6 +58,7 @@ class ScriptedRules : public Semantic {
 
   std::vector<std::string> titles;
   std::vector<IconNode*> opened;
+  std::vector<IconNode*> commented;
   std::vector<IconArc*> routed;
   int collectionsMade = 0;
   int collectionsDeleted = 0;
@@ -66,6 +67,8 @@ class ScriptedRules : public Semantic {
   IconNode* newIcon(const String& kind, Object* first, Object* second) override;
   int editParameters(IconNode* icon, const String& title) override;
   const char* openIcon(IconNode* icon) override;
+  // Records the icon instead of opening a comment window.
+  const char* editComment(IconNode* icon) override;
   const char* linkEndError(IconNode* node, IconArc* link, const FloatPoint& where) override;
   OrderedCltn* routeLink(IconArc* link, IconNode* from, IconNode* to, const FloatPoint& a,
                          const FloatPoint& b) override;
