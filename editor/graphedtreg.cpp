@@ -355,7 +355,9 @@ int GraphEditor::childShowerClosed(Cback& cb) {
 }
 
 int GraphEditor::childGraphEvent(Cback& cb) {
-  if (cb.reason() == CloseEditor) closeChild(QOR_CAST(Editor, cb.owner()));
+  GraphEditor* child = QOR_CAST(GraphEditor, cb.owner());
+  semant_->childEditorEvent(child, cb.reason(), cb.userData(), cb.callData());
+  if (cb.reason() == CloseEditor) closeChild(child);
   return 0;
 }
 

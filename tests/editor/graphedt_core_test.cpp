@@ -20,6 +20,7 @@
 #include "zun/cback.h"
 #include "zun/dictionary.h"
 #include "zun/error.h"
+#include "zun/integer.h"
 #include "zun/iterator.h"
 #include "zun/lookupkey.h"
 #include "zun/orderedc.h"
@@ -33,6 +34,19 @@ class FailingRules : public Semantic {
   void setEditorSize() override { illegalMethod("setEditorSize"); }
 };
 QOR_DEFINE_CLASS(FailingRules, Semantic, 1, QOR_NO_READERS, nullptr)
+
+// Rules that note what their diagram children tell them.
+class ChildWatchingRules : public Semantic {
+  QOR_CLASS_MEMBERS(ChildWatchingRules)
+ public:
+  void childEditorEvent(DiagramHost* child, const Symbol& reason, Object* userData, Object* data) override {
+    Semantic::childEditorEvent(child, reason, userData, data);
+    heard.push_back(std::string(reason.chars()) + (userData == nil ? "" : " with data"));
+  }
+  static std::vector<std::string> heard;
+};
+std::vector<std::string> ChildWatchingRules::heard;
+QOR_DEFINE_CLASS(ChildWatchingRules, Semantic, 1, QOR_NO_READERS, nullptr)
 
 namespace {
 
@@ -522,6 +536,20 @@ TEST_F(ChildEditors, CommentWindowLoadsSavesAndClosesThroughTheRules) {
   EXPECT_EQ(editor().isChanged(), 1);
   child->notifyCallbacks(CloseEditor, nil);
   EXPECT_EQ(known(), 0);
+}
+
+// Every callback of a diagram child reaches the rules object; a close also closes the child.
+TEST(ChildDiagramEvents, ReachTheRulesAndACloseClosesTheChild) {
+  CppTopLevel top("parent");
+  GraphEditor* parent = new GraphEditor(&top, &class_ChildWatchingRules, String("p"), 1, 0, 1, 0, String());
+  ChildWatchingRules::heard.clear();
+  Integer tag(7);
+  Editor* child = parent->openChildEditor(&class_Semantic, String(""), String("part"), &tag, 1, 0);
+  child->notifyCallbacks(SaveEditor, nil);
+  child->notifyCallbacks(CloseEditor, nil);
+  EXPECT_EQ(ChildWatchingRules::heard, (std::vector<std::string>{"SaveEditor with data", "CloseEditor with data"}));
+  EXPECT_EQ(parent->childEditors()->size(), 0u);
+  delete parent;
 }
 
 TEST_F(ChildEditors, RegistryByAbsolutePath) {
