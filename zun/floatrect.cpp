@@ -2,6 +2,7 @@
 #include "zun/floatrect.h"
 
 #include <algorithm>
+#include <new>
 #include <ostream>
 
 #include "zun/storebin.h"
@@ -17,6 +18,16 @@ FloatRect::FloatRect(std::istream& in, FloatRect& where) : Object(in, where) {
 FloatRect::FloatRect(int* fd, FloatRect& where) : Object(fd, where) {
   readBinary(fd, origin_);
   readBinary(fd, corner_);
+}
+
+// A byte copy's corners are not registered live objects: made anew in place, they are, so that
+// deleting the copy unregisters only what it registered.
+void FloatRect::resetCopy() {
+  Object::resetCopy();
+  const FloatPoint origin(origin_);
+  const FloatPoint corner(corner_);
+  new (&origin_) FloatPoint(origin);
+  new (&corner_) FloatPoint(corner);
 }
 
 void FloatRect::storer(std::ostream& out) const {

@@ -60,6 +60,7 @@ class FloatRect : public Object {
   void printTo(std::ostream& out) const override;
   void storer(std::ostream& out) const override;
   void storer(int* fd) const override;
+  void resetCopy() override;
 
  private:
   FloatPoint origin_;

@@ -5,6 +5,8 @@
 #include <sstream>
 
 #include "raised.h"
+#include "zun/floatrect.h"
+#include "zun/object.h"
 #include "zun/translcoord.h"
 
 namespace {
@@ -61,6 +63,18 @@ TEST(FloatRect, IntersectionMergeAndTouching) {
   FloatRect c(0, 0, 2, 2);
   EXPECT_TRUE(c.centerAt(FloatPoint(5, 5)) == FloatPoint(5, 5));
   EXPECT_TRUE(c == FloatRect(4, 4, 2, 2));
+}
+
+TEST(FloatRect, ACopyRegistersItsCornersAsLive) {
+  const FloatRect r(1, 2, 3, 4);
+  const size_t live = liveObjectPages.markers();
+  for (bool deep : {false, true}) {
+    Object* copy = deep ? r.deepCopy() : r.copyShallow();
+    EXPECT_TRUE(*static_cast<FloatRect*>(copy) == r);
+    delete copy;
+    // One marker too many unregistered would make live objects of the same page look deleted.
+    EXPECT_EQ(live, liveObjectPages.markers()) << (deep ? "deep copy" : "shallow copy");
+  }
 }
 
 TEST(TranslCoord, MappingTable) {
