@@ -26,7 +26,14 @@ unsigned slotBytes(uint64_t n) {
   return static_cast<unsigned>(bytes);
 }
 
-void fillNil(Object** slots, int from, int to) { std::fill(slots + from, slots + to, nil); }
+// nil is no byte pattern memset could write: the run is filled by copies of itself, doubling,
+// which go at the width of the library's block copy instead of one slot at a time.
+void fillNil(Object** slots, int from, int to) {
+  if (from >= to) return;
+  slots[from] = nil;
+  for (int filled = 1; filled < to - from; filled *= 2)
+    std::memcpy(slots + from + filled, slots + from, std::min(filled, to - from - filled) * sizeof(Object*));
+}
 
 Object** newSlots(int size) {
   if (size < 0) ExceptionAction(ALLOCSIZE, ERROR_SEVERITY, "ArrayOb", "ArrayOb");
@@ -201,14 +208,14 @@ void ArrayOb::reserve(unsigned n) {
     return;
   }
   slots_ = static_cast<Object**>(myrealloc(slots_, slotBytes(slots)));
+  if (slots > held) fillNil(slots_, reserved_, static_cast<int>(slots));
   reserved_ = static_cast<int>(slots);
 }
 
 void ArrayOb::reSize(unsigned n) {
-  reserve(n);
   const int newSize = static_cast<int>(n);
-  if (newSize > size_) fillNil(slots_, size_, newSize);
-  if (newSize == 0) slots_[0] = nil;
+  if (newSize < size_) fillNil(slots_, newSize, size_);
+  reserve(n);
   size_ = newSize;
 }
 

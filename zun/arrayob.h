@@ -55,6 +55,12 @@ class ArrayOb : public Collection {
   unsigned occurrencesOf(const Object& ob) const override;
   // Slots beyond a smaller n are dropped, their objects not deleted; new slots are nil.
   void reSize(unsigned n) override;
+  // reSize to a larger n that the block already holds, inline; false when it does not.
+  bool growWithinBlock(int n) {
+    if (n > reserved_) return false;
+    size_ = n;
+    return true;
+  }
 
   void validate(const char* where) const override;
   int isEqual(const Object& ob) const override;
@@ -79,5 +85,5 @@ class ArrayOb : public Collection {
 
   Object** slots_;
   int size_;
-  int reserved_ = 0;  // the slots the block holds; at least size_ and at least 1
+  int reserved_ = 0;  // the slots the block holds; at least size_ and at least 1; nil from size_ on
 };

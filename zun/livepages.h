@@ -17,6 +17,10 @@ class LivePages {
   void add(const void* marker);
   void remove(const void* marker);
 
+  // Whether this address lies on the page met last, which holds a live marker. It makes no call,
+  // so an inline check built on it leaves its caller's values in registers.
+  bool onRecentPage(const void* marker) const { return pageOf(marker) == recentPage_; }
+
   // Whether the page of this address holds a live marker.
   bool holds(const void* marker) const {
     const uintptr_t page = pageOf(marker);

@@ -10,11 +10,6 @@
 
 QOR_DEFINE_CLASS(OrderedCltn, SeqCltn, 1, QOR_READERS(OrderedCltn), nullptr)
 
-namespace {
-// Growth in fixed steps, never by doubling.
-constexpr unsigned kGrowth = 32;
-}  // namespace
-
 OrderedCltn::OrderedCltn(int capacity) : contents_(new ArrayOb(capacity)), endIndex_(0) {}
 
 OrderedCltn::OrderedCltn(const OrderedCltn& other)
@@ -31,7 +26,12 @@ OrderedCltn::~OrderedCltn() {
   endIndex_ = 0;
 }
 
-void OrderedCltn::growByStep() { reSize(capacity() + kGrowth); }
+Object* OrderedCltn::addChecked(Object* ob) {
+  checkObject(ob, "addAtIndex", 0);
+  if (capacity() == size()) reSize(capacity() + kGrowth);
+  slots()[endIndex_++] = ob;
+  return ob;
+}
 
 Object*& OrderedCltn::at(int i) {
   checkIndex(i, "at");

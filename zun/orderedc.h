@@ -31,15 +31,19 @@ class OrderedCltn : public SeqCltn {
   Object*& at(int i);
   // Inserts ob before element i (at the end when i is beyond it) and answers ob.
   Object* addAtIndex(int i, Object* ob);
+  // The capacity grows in fixed steps, never by doubling.
+  static constexpr int kGrowth = 32;
   // Takes element i out and answers it; INDEXRANGE outside 0 .. size - 1.
   Object* removeAtIndex(int i);
   void sort() { sort(compareObjects); }
   void sort(ObjectComparator comparator) { sortObjects(slots(), endIndex_, comparator); }
 
-  // Appends ob; the one step every filling of a sequence takes, so it stays inline.
+  // Appends ob; the one step every filling of a sequence takes, so it stays inline, and its
+  // common case (a check that needs no call, room in the block) makes no call.
   Object* add(Object* ob) override {
-    checkObject(ob, "addAtIndex", 0);
-    if (endIndex_ == static_cast<int>(contents_->ArrayOb::size())) growByStep();
+    const int slotCount = static_cast<int>(contents_->ArrayOb::size());
+    if (!passesQuickCheck(ob) || (endIndex_ == slotCount && !contents_->growWithinBlock(slotCount + kGrowth)))
+      return addChecked(ob);
     slots()[endIndex_++] = ob;
     return ob;
   }
@@ -85,8 +89,8 @@ class OrderedCltn : public SeqCltn {
   // The reader constructors' contents step, releasing the array when it fails.
   template <typename Source>
   void readOwnContents(Source source);
-  // The capacity grows by the fixed step.
-  void growByStep();
+  // add with the full check, growing by the fixed step when full.
+  Object* addChecked(Object* ob);
   // The position of ob by indexOf, or OBNOTFOUND naming op.
   int positionOf(const Object& ob, const char* op) const;
   // The first position holding ob itself, or -1.

@@ -277,6 +277,22 @@ TEST(CollectionErrors, TextsNameTheClassTheOperationAndTheArgument) {
   Counted five(5);
   int notAnObject[8] = {};
   Object* bad = reinterpret_cast<Object*>(notAnObject);
+  // Beside live objects, on the page the last check met: add's inline check must still refuse.
+  Counted* doomed = new Counted(6);
+  Counted* beside = new Counted(7);
+  Object* deleted = doomed;
+  delete doomed;
+  Object* inside = reinterpret_cast<Object*>(reinterpret_cast<char*>(beside) + 4);
+  const auto addBeside = [&](Object* ob) {
+    OrderedCltn c;
+    c.add(beside);
+    c.add(ob);
+  };
+  const auto badObject = [](const Object* ob, const char* function) {
+    return "[BADOBJECT] Invalid object: " +
+           std::string(formatRing("%#.08lx", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(ob)))) +
+           " in function " + function + "()";
+  };
   const struct {
     const char* what;
     std::function<void()> run;
@@ -288,9 +304,9 @@ TEST(CollectionErrors, TextsNameTheClassTheOperationAndTheArgument) {
       {"at beyond", [] { OrderedCltn().at(0); }, "[INDEXRANGE] Index out of range: OrderedCltn::at(0)"},
       {"remove absent", [&] { OrderedCltn().remove(five); }, "[OBNOTFOUND] Object not found: OrderedCltn::remove(5)"},
       {"after absent", [&] { SortedCltn().after(five); }, "[OBNOTFOUND] Object not found: SortedCltn::after(5)"},
-      {"bad element", [&] { OrderedCltn().addAtIndex(0, bad); },
-       "[BADOBJECT] Invalid object: " + std::string(formatRing("%#.08lx", reinterpret_cast<unsigned long>(bad))) +
-           " in function addAtIndex()"},
+      {"bad element", [&] { OrderedCltn().addAtIndex(0, bad); }, badObject(bad, "addAtIndex")},
+      {"add of a deleted object", [&] { addBeside(deleted); }, badObject(deleted, "addAtIndex")},
+      {"add of an address inside an object", [&] { addBeside(inside); }, badObject(inside, "addAtIndex")},
       {"replace by null", [&] { OrderedCltn().replace(five, nullptr); },
        "[BADOBJECT] Invalid object: 00000000 in function replace()"},
       {"stack first", [] { Stack().first(); }, "[CLTNEMPTY] Collection empty: Stack::last()"},
@@ -318,6 +334,7 @@ TEST(CollectionErrors, TextsNameTheClassTheOperationAndTheArgument) {
     EXPECT_EQ(r.severity, ERROR_SEVERITY) << row.what;
     EXPECT_EQ(r.message, row.message) << row.what;
   }
+  delete beside;
 }
 
 }  // namespace

@@ -41,6 +41,14 @@ TEST(OrderedCltn, GrowsBy32SlotsAndKeepsPositionsOverSizes) {
     for (int i = 0; i < n; ++i) EXPECT_EQ(f.c.removeFirst(), f.element(i));
     EXPECT_EQ(f.c.size(), 0u);
     EXPECT_EQ(f.c.capacity(), expectedCapacity(n));
+    // Filled again past its capacity, it grows from the room the removals left, all of it nil.
+    for (int i = 0; i < n; ++i) f.c.add(f.element(i));
+    Counted extra(-1);
+    f.c.add(&extra);
+    EXPECT_EQ(f.c.capacity(), expectedCapacity(n + 1));
+    EXPECT_EQ(f.c.last(), &extra);
+    f.c.validate("refilled");
+    f.c.removeLast();
   }
   Filled sixteen(16);
   Counted more(16);
