@@ -1,6 +1,7 @@
 // Index: grouping the markers by entry text, and the index list of each format.
 #include "docgen/index.h"
 
+#include <new>
 #include <ostream>
 
 #include "docgen/idxmarkr.h"
@@ -218,4 +219,10 @@ void Index::printRTF(Ostream& out, int) const {
     os << "\\par}";
     endLine(os);
   }
+}
+
+void Index::resetCopy() {
+  Section::resetCopy();
+  const OrderedCltn markers(markers_);
+  new (&markers_) OrderedCltn(markers);
 }

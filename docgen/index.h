@@ -17,6 +17,8 @@ class Index : public Section {
   // Name and link are the kind: "identifiers", "classes", "identifiersHTML" or "identifiersTex".
   explicit Index(const String& title = String(""), const String& kind = String(""), int font = 0);
   Index(Index& source) = default;
+  // A copy lists the same markers, which neither owns.
+  void resetCopy() override;
   Index(std::istream& in, Index& where);
   Index(int* fd, Index& where);
   Index& operator=(Index& source) = default;

@@ -2,6 +2,7 @@
 // indented by the nesting depth.
 #include "docgen/listitem.h"
 
+#include <new>
 #include <ostream>
 
 #include "docgen/textlist.h"
@@ -135,4 +136,13 @@ void TextListItem::printRTF(Ostream& out, int) const {
     os << "\\par}";
     endLine(os);
   }
+}
+
+// Made anew in place, the paragraph list is registered live; the copy owns copies of them.
+void TextListItem::resetCopy() {
+  TextStructure::resetCopy();
+  const OrderedCltn originals(paragraphs_);
+  new (&paragraphs_) OrderedCltn;
+  for (unsigned i = 0; i < originals.size(); ++i)
+    addParagraph(QOR_CAST(Paragraph, originals.atIndex(static_cast<int>(i))->deepCopy()));
 }

@@ -20,6 +20,8 @@ class TextListItem : public TextStructure {
   TextListItem(std::istream& in, TextListItem& where);
   TextListItem(int* fd, TextListItem& where);
   ~TextListItem() override;
+  // A copy owns copies of the children: they are deleted with it.
+  void resetCopy() override;
   TextListItem& operator=(const TextListItem& other) = delete;
 
   const OrderedCltn& paragraphs() const { return paragraphs_; }

@@ -1,6 +1,7 @@
 // Section: building, lookup, sorted insertion, and the heading and body of each format.
 #include "docgen/section.h"
 
+#include <new>
 #include <ostream>
 
 #include "docgen/index.h"
@@ -375,4 +376,29 @@ void Section::printRTF(Ostream& out, int) const {
     if (i > 0 && subsection(i - 1)->ownsRtfSection() && !sub->ownsRtfSection()) os << "\\sect ";
     sub->printRTF(out, 0);
   }
+}
+
+// The byte copy's members are the original's and unregistered: made anew in place, they are
+// registered live, and the copy owns copies of the title elements, paragraphs and subsections.
+void Section::resetCopy() {
+  TextStructure::resetCopy();
+  const String name(name_);
+  const String link(link_);
+  const int align = title_.align();
+  const int noBreak = title_.noBreak();
+  const OrderedCltn titleElements(title_.elements());
+  const OrderedCltn subsections(subsections_);
+  const OrderedCltn paragraphs(paragraphs_);
+  new (&title_) TextParagraph(align, noBreak);
+  new (&name_) String(name);
+  new (&link_) String(link);
+  new (&subsections_) OrderedCltn;
+  new (&paragraphs_) OrderedCltn;
+  title_.setParent(this);
+  for (unsigned i = 0; i < titleElements.size(); ++i)
+    title_.add(static_cast<TextElement*>(titleElements.atIndex(static_cast<int>(i)))->duplicate());
+  for (unsigned i = 0; i < subsections.size(); ++i)
+    addSection(QOR_CAST(Section, subsections.atIndex(static_cast<int>(i))->deepCopy()));
+  for (unsigned i = 0; i < paragraphs.size(); ++i)
+    addParagraph(QOR_CAST(Paragraph, paragraphs.atIndex(static_cast<int>(i))->deepCopy()));
 }

@@ -27,6 +27,8 @@ class Section : public TextStructure {
   Section(std::istream& in, Section& where);
   Section(int* fd, Section& where);
   ~Section() override;
+  // A copy owns copies of the children: they are deleted with it.
+  void resetCopy() override;
   // The same takeover into this section; its own children are kept, not deleted.
   Section& operator=(Section& source);
 

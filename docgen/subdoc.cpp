@@ -1,6 +1,7 @@
 // SubDocument: the subdocument reference and its file-table entry.
 #include "docgen/subdoc.h"
 
+#include <new>
 #include <ostream>
 
 #include "docgen/textelem.h"
@@ -42,4 +43,11 @@ void SubDocument::printRTF(Ostream& out, int) const {
   std::ostream& os = out.stream();
   os << "{\\sect \\subdocument" << fileId_ << "}\\sbkodd\\sectdefaultcl";
   endLine(os);
+}
+
+// Made anew in place, the file name is registered live like the copy's other parts.
+void SubDocument::resetCopy() {
+  Section::resetCopy();
+  const String fileName(fileName_);
+  new (&fileName_) String(fileName);
 }

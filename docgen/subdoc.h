@@ -12,6 +12,7 @@ class SubDocument : public Section {
   SubDocument(const String& fileName, int fileId);
   // Numbered by the process-wide count of subdocuments made without a number; the first is 1.
   explicit SubDocument(const String& fileName = String(""));
+  void resetCopy() override;
   // A new, empty section naming the same file with the same number.
   SubDocument(const SubDocument& source);
   SubDocument(std::istream& in, SubDocument& where);

@@ -1,6 +1,7 @@
 // TextList: the list markup of each format around its items.
 #include "docgen/textlist.h"
 
+#include <new>
 #include <ostream>
 
 #include "docgen/listitem.h"
@@ -86,4 +87,13 @@ void TextList::printLatex(Ostream& out) const {
 
 void TextList::printRTF(Ostream& out, int inlined) const {
   for (unsigned i = 0; i < items_.size(); ++i) item(i)->printRTF(out, inlined);
+}
+
+// Made anew in place, the item list is registered live; the copy owns copies of the items.
+void TextList::resetCopy() {
+  Paragraph::resetCopy();
+  const OrderedCltn originals(items_);
+  new (&items_) OrderedCltn;
+  for (unsigned i = 0; i < originals.size(); ++i)
+    newItem(QOR_CAST(TextListItem, originals.atIndex(static_cast<int>(i))->deepCopy()));
 }

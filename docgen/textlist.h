@@ -22,6 +22,8 @@ class TextList : public Paragraph {
   TextList(std::istream& in, TextList& where);
   TextList(int* fd, TextList& where);
   ~TextList() override;
+  // A copy owns copies of the children: they are deleted with it.
+  void resetCopy() override;
   TextList& operator=(const TextList& other) = delete;
 
   int style() const { return style_; }

@@ -1,6 +1,7 @@
 // TextParagraph: its elements framed by the alignment markup of each format.
 #include "docgen/textpara.h"
 
+#include <new>
 #include <ostream>
 
 #include "docgen/bookmark.h"
@@ -156,4 +157,14 @@ void TextParagraph::printRTF(Ostream& out, int inlined) const {
     os << "\\par}";
     endLine(os);
   }
+}
+
+// The byte copy's members are the original's and unregistered: made anew in place, they are
+// registered live, and the copy holds copies of the elements.
+void TextParagraph::resetCopy() {
+  Paragraph::resetCopy();
+  const OrderedCltn originals(elements_);
+  new (&elements_) OrderedCltn;
+  for (unsigned i = 0; i < originals.size(); ++i)
+    add(static_cast<TextElement*>(originals.atIndex(static_cast<int>(i)))->duplicate());
 }

@@ -25,6 +25,8 @@ class TextParagraph : public Paragraph {
   TextParagraph(std::istream& in, TextParagraph& where);
   TextParagraph(int* fd, TextParagraph& where);
   ~TextParagraph() override;
+  // A copy owns copies of the children: they are deleted with it.
+  void resetCopy() override;
   // Takes the other's alignment and elements; the own noBreak stays.
   TextParagraph& operator=(TextParagraph& other);
 
