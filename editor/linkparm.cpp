@@ -42,6 +42,12 @@ LinkParamEdt::LinkParamEdt(IconNode* icon, const OrderedCltn& labels, const Orde
 LinkParamEdt::LinkParamEdt(std::istream& in, LinkParamEdt& where) : ParamEditor(in, where) {}
 LinkParamEdt::LinkParamEdt(int* fd, LinkParamEdt& where) : ParamEditor(fd, where) {}
 
+// The text area belongs to the dialog, which a copy does not have.
+void LinkParamEdt::resetCopy() {
+  ParamEditor::resetCopy();
+  labelsText_ = nullptr;
+}
+
 LinkParamEdt::LinkParamEdt(CppWidget* parent, IconNode* icon, OrderedCltn& labels, OrderedCltn& values,
                            const String& title)
     : ParamEditor(icon, labels, values) {

@@ -24,6 +24,7 @@ class LinkParamEdt : public ParamEditor {
   // link drops.
   void okPressed() override;
   void load(IconNode* icon, Collection& labels, Collection& values) override;
+  void resetCopy() override;
 
   CppText* labelsText() const { return labelsText_; }
 

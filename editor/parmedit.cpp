@@ -2,6 +2,8 @@
 // idle dialog for the next icon.
 #include "editor/parmedit.h"
 
+#include <new>
+
 #include "editor/iconnode.h"
 #include "kelvarin/compicon.h"
 #include "kelvarin/paramdia.h"
@@ -60,6 +62,18 @@ ParamEditor::~ParamEditor() {
 
 void ParamEditor::storer(std::ostream&) const { illegalStreamStorer(); }
 void ParamEditor::storer(int*) const { illegalBinaryStorer(); }
+
+// The byte copy's lists are the original's and unregistered: made anew in place, they are
+// registered live. Deleting a copy that held the dialog would delete the original's window.
+void ParamEditor::resetCopy() {
+  Object::resetCopy();
+  const OrderedCltn labels(labels_);
+  const OrderedCltn values(values_);
+  new (&labels_) OrderedCltn(labels);
+  new (&values_) OrderedCltn(values);
+  dialog_ = nullptr;
+  labelToggle_ = nullptr;
+}
 
 void ParamEditor::makeDialog(CppWidget* parent, const String& title) {
   dialog_ = new ParamDialog(parent, "ParamDialog");

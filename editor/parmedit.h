@@ -42,6 +42,8 @@ class ParamEditor : public Object {
 
   void storer(std::ostream& out) const override;
   void storer(int* fd) const override;
+  // A copy edits the same icon's Strings without a window: the dialog is the original's alone.
+  void resetCopy() override;
 
   // Writes every field into its value String, then fires "ParamCommentPressed" when the check
   // box is set, else "ParamConfirmPressed".

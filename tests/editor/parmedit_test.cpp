@@ -3,11 +3,14 @@
 // icon of its class, and the rules object reuses idle windows in the order they were closed.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "editor/classarc.h"
 #include "editor/iconarc.h"
+#include "editor/linkparm.h"
 #include "editor/parmedit.h"
 #include "editor/semantic.h"
 #include "editor_support.h"
@@ -19,6 +22,7 @@
 #include "platform/testing.h"
 #include "platform/win32.h"
 #include "zun/cback.h"
+#include "zun/object.h"
 
 using namespace editortest;
 
@@ -219,4 +223,38 @@ TEST_F(ParamWindows, NothingToEditShowsNothing) {
   IconArc link;  // a plain link has no parameters
   EXPECT_EQ(nullptr, rules.paramEditorFor(&link, link.isA(), String("t")));
   EXPECT_EQ(0, rules.editParameters(&link, String("t")));
+}
+
+// A copy edits the same Strings without a window of its own: deleting it leaves the original's
+// window and the registry of live objects as they were.
+TEST_F(ParamWindows, ACopyHasNoWindowAndLeavesTheLiveCountAsItWas) {
+  IconNode node;
+  ClassArc link;
+  Lists lists({"Name"}, {"first"});
+  const struct {
+    const char* name;
+    std::function<ParamEditor*()> make;
+  } kinds[] = {
+      {"ParamEditor",
+       [&] { return new ParamEditor(host_.form(), &node, lists.labels, lists.values, String("Parameters")); }},
+      {"LinkParamEdt",
+       [&] { return new LinkParamEdt(host_.form(), &link, lists.labels, lists.values, String("Link")); }},
+  };
+  for (const auto& kind : kinds) {
+    std::unique_ptr<ParamEditor> editor(kind.make());
+    ASSERT_NE(nullptr, editor->dialog()) << kind.name;
+    for (bool deep : {false, true}) {
+      SCOPED_TRACE(std::string(kind.name) + (deep ? " deep copy" : " shallow copy"));
+      const size_t live = liveObjectPages.markers();
+      auto* copy = static_cast<ParamEditor*>(deep ? editor->deepCopy() : editor->copyShallow());
+      EXPECT_EQ(nullptr, copy->dialog());
+      EXPECT_EQ(editor->icon(), copy->icon());
+      ASSERT_EQ(1, copy->valueCount());
+      delete copy;
+      // One marker too many unregistered would make live objects of the same page look deleted.
+      EXPECT_EQ(live, liveObjectPages.markers());
+      editor->show();
+      editor->hide();
+    }
+  }
 }
