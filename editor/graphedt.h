@@ -82,11 +82,11 @@ class GraphEditor : public Editor, public DiagramHost {
   int status() const { return status_; }
   int previousStatus() const { return previousStatus_; }
   // Clears the icon's drawing and footprint, then the rules object deletes it.
-  void destroyIcon(IconNode* icon);
+  void destroyIcon(IconNode* icon) override;
   static void setIconFile(const String& fileName);
 
   Semantic* semantic() const { return semant_; }
-  Dictionary* iconCltn() const { return icon_cltn_; }
+  Dictionary* iconCltn() const override { return icon_cltn_; }
   ChessBoard* board() const { return board_; }
   GraphEdtGui* window() const { return window_; }
   IconNode* currentIcon() const { return currentIcon_; }
@@ -124,8 +124,8 @@ class GraphEditor : public Editor, public DiagramHost {
   void pasteIcons();
 
   // ---- Editing and selection
-  void addIcon(IconNode* icon);
-  void removeIcon(IconNode* icon);
+  void addIcon(IconNode* icon) override;
+  void removeIcon(IconNode* icon) override;
   void clearDiagram();
   // 1 when an icon under the pointer became currentIcon.
   int pickIcon(GraphicEventData& event);
@@ -146,13 +146,13 @@ class GraphEditor : public Editor, public DiagramHost {
   int resizeIcons(Cback& cb);
   const char* checkPlacement(IconNode* icon) override;
   int applyParameters(IconNode* icon, OrderedCltn& labels, OrderedCltn& values, double x, double y,
-                      int redraw, int useLabel);
+                      int redraw, int useLabel) override;
   void drawIcon(IconNode* icon);
   void eraseIcon(IconNode* icon) override;
   void invalidate();
-  void redraw();
-  void workingMessage(const String& text);
-  void endWorkingMessage();
+  void redraw() override;
+  void workingMessage(const String& text) override;
+  void endWorkingMessage() override;
 
   // ---- Menu commands
   int menuSelected(Cback& cb);
@@ -162,7 +162,7 @@ class GraphEditor : public Editor, public DiagramHost {
   void startLink();
   void chooseLinkTarget(GraphicEventData& event);
   IconArc* insertLink(IconArc* link, IconNode* from, IconNode* to, const FloatPoint& start,
-                      const FloatPoint& end);
+                      const FloatPoint& end) override;
   int newLinkEnded(int mode);
   void detachIcon(IconNode* icon);
   void rerouteLink(IconArc* link, FloatPoint& start, FloatPoint& end, int moveOthers, int mayReattach);
@@ -178,19 +178,19 @@ class GraphEditor : public Editor, public DiagramHost {
   static String& lockFile(String& message, const String& fileName);
   static void unlockFile(GraphEditor* editor);
 
-  String& fileName(String& out) const;
-  String& fullFileName(String& out) const;
+  String& fileName(String& out) const override;
+  String& fullFileName(String& out) const override;
   String& fileDirectory(String& out) const;
   String& diagramName(String& out) const;
   // 1 when done, 0 when the edit lock of the new name was refused.
-  int setFileName(const String& name, int check);
+  int setFileName(const String& name, int check) override;
   int isFile() const;
   int isReadOnly() override;
   int isChanged() override;
   void setChanged(int changed) override;
   void reLoad() override;
   virtual Editor* openChildEditor(Class* editorClass, const String& contents, const String& title,
-                                  Object* userData, int show, int isFile);
+                                  Object* userData, int show, int isFile) override;
   void closeChild(Editor* child);
   void hideChildren();
   void deleteChildren();
@@ -203,12 +203,13 @@ class GraphEditor : public Editor, public DiagramHost {
   int question(const String& text) override;
   void showHelp(const String& topic, const String& file, CppWidget* widget) override;
   void setWindowSize(int width, int height, int minWidth, int minHeight) override;
-  void setScroll(double hPos, double hSize, double vPos, double vSize);
-  void scrollPosition(double& hPos, double& hSize, double& vPos, double& vSize);
+  void setScroll(double hPos, double hSize, double vPos, double vSize) override;
+  void scrollPosition(double& hPos, double& hSize, double& vPos, double& vSize) override;
   // The window's status line, when it has one.
-  void showStatus(const String& text);
-  void enableCommandChoice(const String& label, int enable);
-  String& printToFile(String& out, int postScript, const String& fileName, double width, double height);
+  void showStatus(const String& text) override;
+  void enableCommandChoice(const String& label, int enable) override;
+  String& printToFile(String& out, int postScript, const String& fileName, double width,
+                      double height) override;
   void parametersEdited(IconNode* icon, int mode) override;
   void modifyIcon(IconNode* icon);
   CppForm* form() override;
