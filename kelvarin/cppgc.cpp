@@ -556,3 +556,4 @@ void CppGC::storer(std::ostream& out) const {
 }
 
 void CppGC::storer(int* fd) const { Object::storer(fd); }
+void CppGC::refuseCopyIfIllegal() const { illegalMethod("copy"); }

@@ -143,6 +143,8 @@ class CppGC : public Object {
   void printTo(std::ostream& out) const override;
   void storer(std::ostream& out) const override;
   void storer(int* fd) const override;
+  // A byte copy would free the names and colours the original owns: the copy constructor copies.
+  void refuseCopyIfIllegal() const override;
 
  private:
   friend void startContexts(Class* cls);

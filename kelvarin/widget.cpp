@@ -121,6 +121,7 @@ CppWidget::~CppWidget() {
 
 void CppWidget::storer(std::ostream&) const { illegalStreamStorer(); }
 void CppWidget::storer(int*) const { illegalBinaryStorer(); }
+void CppWidget::refuseCopyIfIllegal() const { illegalMethod("copy"); }
 
 void CppWidget::manage() { managed_ = 1; }
 int CppWidget::processKey(int, int) { return 0; }

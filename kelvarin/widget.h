@@ -53,6 +53,8 @@ class CppWidget : public Object {
   // Widgets are never stored.
   void storer(std::ostream& out) const override;
   void storer(int* fd) const override;
+  // A copy would share the window and free the name and children the original owns.
+  void refuseCopyIfIllegal() const override;
 
   virtual void manage();
   // 1 when an accelerator consumed the key.

@@ -201,6 +201,7 @@ void Object::scanFrom(std::istream&) { derivedClassResponsibility("scanFrom"); }
 void Object::printTo(std::ostream& out) const { out << className(); }
 const char* Object::toText() const { return writeOnBuffer(this, 1, nullptr, 0); }
 void Object::resetCopy() { dependents_ = nullptr; }
+void Object::refuseCopyIfIllegal() const {}
 void Object::deepenCopy() {}
 void Object::destroyContents() {}
 
@@ -272,6 +273,7 @@ Object* Object::copyShallow() const { return makeShallowCopy(false); }
 
 Object* Object::makeShallowCopy(bool forDeepCopy) const {
   if (this == nil) return nil;
+  refuseCopyIfIllegal();
   const unsigned bytes = isA()->size();
   void* block = myalloc(bytes);
   // A byte copy, table and marker included; resetCopy then gives the copy its own parts.
@@ -312,6 +314,7 @@ void Object::moveInto(Object* to, Object* from, unsigned size) {
 void Object::shallowAssign(const Object& rhs) {
   if (&rhs == this) return;
   QOR_ASSERT(isA() == rhs.isA());
+  rhs.refuseCopyIfIllegal();
   const Class* cls = isA();
   cls->destroy(this);
   std::memcpy(static_cast<void*>(this), static_cast<const void*>(&rhs), cls->size());
@@ -322,6 +325,7 @@ void Object::shallowAssign(const Object& rhs) {
 void Object::deepAssign(const Object& rhs) {
   if (&rhs == this) return;
   QOR_ASSERT(isA() == rhs.isA());
+  rhs.refuseCopyIfIllegal();
   destroyContents();
   shallowAssign(rhs);
   // What leads back to rhs leads to this object in the copy.

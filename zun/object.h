@@ -84,6 +84,9 @@ class Object {
   virtual void notifyCallbacks(const Symbol& reason, Object* callData);
   virtual int dependentUpdate(Object* owner, Object* callData, Object* userData);
   virtual void resetCopy();
+  // Runs before any byte copy is made (copyShallow, deepCopy, shallowAssign, deepAssign): a class
+  // whose objects must not be copied refuses there, while nothing is made yet.
+  virtual void refuseCopyIfIllegal() const;
   virtual void deepenCopy();
   virtual void destroyContents();
 
