@@ -1,5 +1,5 @@
-// Test entry: the tests run as the replacement main of a program started the way the toolkit's
-// programs start, as the application's programs are.
+// Test entry of the binaries above the toolkit (editor, gui, statetra): the tests run as the
+// replacement main of a program started the way the toolkit's programs start.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -16,7 +16,7 @@ extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfi
 
 // The application's main belongs to a later part of the system; the tests always replace it.
 int userMain(int, char**) {
-  std::fprintf(stderr, "userMain called in the statetra tests\n");
+  std::fprintf(stderr, "userMain called in a test binary\n");
   std::abort();
 }
 
