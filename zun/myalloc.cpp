@@ -11,6 +11,7 @@
 #include "zun/addresstable.h"
 #include "zun/blockregistry.h"
 #include "zun/error.h"
+#include "zun/slabheap.h"
 #include "zun/zunmisc.h"
 
 namespace {
@@ -51,8 +52,6 @@ class ReleasedRing {
       order().pop_front();
     }
   }
-  // An address handed out again is no longer a released one.
-  void forget(const void* p) { latest().erase(p); }
   bool holds(const void* p) const { return latest().contains(p); }
 
  private:
@@ -70,6 +69,29 @@ class ReleasedRing {
   uint64_t lastSerial_ = 0;
 };
 ReleasedRing releasedRing;
+
+// Under the address sanitizer every block comes from the C run time, so that the sanitizer
+// watches each one and its leak check reports a leaked block.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSlabs = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSlabs = false;
+#else
+constexpr bool kSlabs = true;
+#endif
+#else
+constexpr bool kSlabs = true;
+#endif
+
+// Small blocks, most of any object graph. Made on first use and never destroyed, as the
+// registry of the others.
+SlabHeap& slabs() {
+  static auto* heap = new SlabHeap();
+  return *heap;
+}
+
+bool servedBySlabs(uint64_t n) { return kSlabs && n <= SlabHeap::kLargestBlock; }
 
 char* rawOf(void* p) { return static_cast<char*>(p) - kPrefix; }
 uint32_t readWord(const void* at) {
@@ -103,6 +125,21 @@ void addToTotal(long delta) {
 // mark: a live block with that header would be refused as released when it is freed.
 bool sizeFits(uint64_t n) { return n + kGuardBytes < UINT32_MAX; }
 
+// Whether a block in use starts at p, with its caller's size into n; reads only the registries.
+bool findBlock(const void* p, unsigned& n) { return (kSlabs && slabs().find(p, n)) || liveBlocks().find(p, n); }
+
+// Gives back a block in use of caller size n, found in a registry; its header is the caller's.
+void releaseFound(void* p, unsigned n) {
+  releasedRing.add(p);
+  if (kSlabs && slabs().contains(p)) {
+    slabs().release(p);
+  } else {
+    liveBlocks().erase(p);
+    std::free(rawOf(p));
+  }
+  addToTotal(-static_cast<long>(n + kGuardBytes));
+}
+
 const char* requestText(uint64_t n) {
   return formatRing("last request size = %lu\n", static_cast<unsigned long>(n + kGuardBytes));
 }
@@ -116,13 +153,18 @@ void setAllocatorHooks(AllocatorHook before, AllocatorHook after) {
 
 void* myalloc(unsigned n) {
   if (!sizeFits(n)) outOfMemory("myalloc", requestText(n));
-  char* raw = static_cast<char*>(std::malloc(kPrefix + n + 4));
-  if (raw == nullptr) outOfMemory("myalloc", requestText(n));
-  void* p = raw + kPrefix;
+  void* p = nullptr;
+  if (servedBySlabs(n)) {
+    p = slabs().allocate(n);
+    if (p == nullptr) outOfMemory("myalloc", requestText(n));
+  } else {
+    char* raw = static_cast<char*>(std::malloc(kPrefix + n + 4));
+    if (raw == nullptr) outOfMemory("myalloc", requestText(n));
+    p = raw + kPrefix;
+    liveBlocks().set(p, n);
+  }
   addToTotal(n + kGuardBytes);
   writeGuards(p, n);
-  liveBlocks().set(p, n);
-  releasedRing.forget(p);
   return p;
 }
 
@@ -133,7 +175,7 @@ void checkBlock(void* p, const char* where, unsigned size) {
                     formatRing("%#8.08lx", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(p))), text);
   };
   unsigned n = 0;
-  if (!liveBlocks().find(p, n)) {
+  if (!findBlock(p, n)) {
     fail(releasedRing.holds(p) ? "failed: deallocated pointer" : "failed: corrupted memory");
     return;
   }
@@ -151,19 +193,32 @@ void checkBlock(void* p, const char* where, unsigned size) {
 void myfree(void* p) {
   checkBlock(p, "myfree", 0);
   unsigned n = 0;
-  liveBlocks().find(p, n);
-  liveBlocks().erase(p);
-  releasedRing.add(p);
+  findBlock(p, n);
   writeWord(headerOf(p), kReleasedHeader);
-  std::free(rawOf(p));
-  addToTotal(-static_cast<long>(n + kGuardBytes));
+  releaseFound(p, n);
 }
 
 void* myrealloc(void* p, unsigned n) {
   checkBlock(p, "myrealloc", 0);
   unsigned oldSize = 0;
-  liveBlocks().find(p, oldSize);
+  findBlock(p, oldSize);
   if (!sizeFits(n)) outOfMemory("realloc", formatRing("%lu", static_cast<unsigned long>(n) + kGuardBytes));
+  const long change = static_cast<long>(n) - static_cast<long>(oldSize);
+  if (kSlabs && slabs().fitsInPlace(p, n)) {
+    slabs().resize(p, n);
+    addToTotal(change);
+    writeGuards(p, n);
+    return p;
+  }
+  if (kSlabs && (slabs().contains(p) || servedBySlabs(n))) {
+    // Between a slab and the C run time, or between size classes: a new block and a copy. The
+    // old block stays the caller's until the new one is made.
+    void* moved = myalloc(n);
+    std::memcpy(moved, p, n < oldSize ? n : oldSize);
+    writeWord(headerOf(p), kReleasedHeader);
+    releaseFound(p, oldSize);
+    return moved;
+  }
   writeWord(headerOf(p), kReleasedHeader);
   char* raw = static_cast<char*>(std::realloc(rawOf(p), kPrefix + n + 4));
   if (raw == nullptr) {
@@ -174,10 +229,9 @@ void* myrealloc(void* p, unsigned n) {
   void* moved = raw + kPrefix;
   liveBlocks().erase(p);
   if (moved != p) releasedRing.add(p);
-  addToTotal(static_cast<long>(n + kGuardBytes) - static_cast<long>(oldSize + kGuardBytes));
+  addToTotal(change);
   writeGuards(moved, n);
   liveBlocks().set(moved, n);
-  releasedRing.forget(moved);
   return moved;
 }
 
@@ -204,13 +258,12 @@ int isAboveStack(const void* p) {
   return p != nullptr && p > here;
 }
 
-int isAllocatedBlock(const void* p) { return liveBlocks().contains(p); }
+int isAllocatedBlock(const void* p) {
+  unsigned n = 0;
+  return findBlock(p, n);
+}
 
 void releaseBlockQuietly(void* p) {
   unsigned n = 0;
-  if (!liveBlocks().find(p, n)) return;
-  liveBlocks().erase(p);
-  releasedRing.add(p);
-  std::free(rawOf(p));
-  addToTotal(-static_cast<long>(n + kGuardBytes));
+  if (findBlock(p, n)) releaseFound(p, n);
 }

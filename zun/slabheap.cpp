@@ -1,0 +1,293 @@
+// SlabHeap: size classes of 16 bytes, slabs carved from 4 MB chunks mapped from the system.
+// A slab hands out its blocks in address order, so that blocks made together lie together, and
+// only then its released ones, lowest first. A released block is held back until several
+// thousand later releases: an object just deleted is not replaced by the next one made, so a
+// validity check of a stale pointer still finds no object there, and a second release of it is
+// still reported as such.
+#include "zun/slabheap.h"
+
+#include <sys/mman.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+namespace {
+
+constexpr size_t kInitialEntries = 16;
+
+template <typename T>
+T* zeroed(size_t count) {
+  // The allocator's own records must not come from the allocator they describe.
+  auto* p = static_cast<T*>(std::calloc(count, sizeof(T)));
+  if (p == nullptr) std::abort();
+  return p;
+}
+
+}  // namespace
+
+SlabHeap::~SlabHeap() {
+  for (size_t i = 0; i < capacity_; ++i)
+    if (directory_[i]) unmapChunk(directory_[i]);
+  std::free(directory_);
+}
+
+// --- directory ---------------------------------------------------------------------------
+
+size_t SlabHeap::entryOf(uintptr_t number) const {
+  const size_t mask = capacity_ - 1;
+  size_t i = homeOf(number);
+  while (directory_[i] && directory_[i]->number != number) i = (i + 1) & mask;
+  return i;
+}
+
+void SlabHeap::growDirectory() {
+  Chunk** old = directory_;
+  const size_t oldCapacity = capacity_;
+  capacity_ = capacity_ ? capacity_ * 2 : kInitialEntries;
+  bits_ = 0;
+  while ((size_t{1} << bits_) < capacity_) ++bits_;
+  directory_ = zeroed<Chunk*>(capacity_);
+  for (size_t i = 0; i < oldCapacity; ++i)
+    if (old[i]) directory_[entryOf(old[i]->number)] = old[i];
+  std::free(old);
+}
+
+void SlabHeap::addToDirectory(Chunk* chunk) {
+  if ((chunks_ + 1) * 2 > capacity_) growDirectory();
+  directory_[entryOf(chunk->number)] = chunk;
+  ++chunks_;
+}
+
+void SlabHeap::removeFromDirectory(uintptr_t number) {
+  const size_t mask = capacity_ - 1;
+  size_t hole = entryOf(number);
+  // Backward-shift deletion keeps every probe run unbroken without tombstones.
+  for (size_t next = (hole + 1) & mask; directory_[next]; next = (next + 1) & mask) {
+    const size_t home = homeOf(directory_[next]->number);
+    if (((next - home) & mask) >= ((next - hole) & mask)) {
+      directory_[hole] = directory_[next];
+      hole = next;
+    }
+  }
+  directory_[hole] = nullptr;
+  --chunks_;
+}
+
+SlabHeap::Slab* SlabHeap::slabOf(const void* p) const {
+  const uintptr_t address = reinterpret_cast<uintptr_t>(p);
+  const uintptr_t number = address >> kChunkShift;
+  const Chunk* chunk = recentChunk_;
+  if (!chunk || chunk->number != number) {
+    if (capacity_ == 0) return nullptr;
+    chunk = directory_[entryOf(number)];
+    if (!chunk) return nullptr;
+    recentChunk_ = chunk;
+  }
+  const Slab& slab = chunk->slabs[(address >> kSlabShift) & (kSlabsPerChunk - 1)];
+  return slab.stride ? const_cast<Slab*>(&slab) : nullptr;
+}
+
+long SlabHeap::indexIn(const Slab& slab, const void* p) {
+  const char* at = static_cast<const char*>(p);
+  if (at < slab.first) return -1;
+  const size_t offset = static_cast<size_t>(at - slab.first);
+  const size_t index = offset / slab.stride;
+  if (index * slab.stride != offset || index >= slab.capacity) return -1;
+  return static_cast<long>(index);
+}
+
+// --- chunks ------------------------------------------------------------------------------
+
+SlabHeap::Chunk* SlabHeap::mapChunk() {
+  // Twice the size, then the unaligned ends are given back: the chunk's number is then its
+  // address shifted, and a slab is found from a block's address alone.
+  const size_t span = 2 * kChunkBytes;
+  void* mapped = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return nullptr;
+  const uintptr_t start = reinterpret_cast<uintptr_t>(mapped);
+  const uintptr_t aligned = (start + kChunkBytes - 1) & ~(kChunkBytes - 1);
+  if (aligned > start) munmap(mapped, aligned - start);
+  const uintptr_t end = start + span;
+  if (end > aligned + kChunkBytes) munmap(reinterpret_cast<void*>(aligned + kChunkBytes), end - aligned - kChunkBytes);
+
+  Chunk* chunk = zeroed<Chunk>(1);
+  new (chunk) Chunk();
+  chunk->number = aligned >> kChunkShift;
+  chunk->base = reinterpret_cast<char*>(aligned);
+  for (unsigned i = 0; i < kSlabsPerChunk; ++i) chunk->slabs[i].chunk = chunk;
+  addToDirectory(chunk);
+  linkSpare(chunk);
+  ++emptyChunks_;
+  return chunk;
+}
+
+void SlabHeap::unmapChunk(Chunk* chunk) {
+  for (Slab& slab : chunk->slabs) {
+    std::free(slab.sizes);
+    std::free(slab.freeBits);
+  }
+  munmap(chunk->base, kChunkBytes);
+  if (recentChunk_ == chunk) recentChunk_ = nullptr;
+  chunk->~Chunk();
+  std::free(chunk);
+}
+
+void SlabHeap::linkSpare(Chunk* chunk) {
+  chunk->prevSpare = nullptr;
+  chunk->nextSpare = spareChunks_;
+  if (spareChunks_) spareChunks_->prevSpare = chunk;
+  spareChunks_ = chunk;
+  chunk->spareListed = true;
+}
+
+void SlabHeap::unlinkSpare(Chunk* chunk) {
+  if (chunk->prevSpare)
+    chunk->prevSpare->nextSpare = chunk->nextSpare;
+  else
+    spareChunks_ = chunk->nextSpare;
+  if (chunk->nextSpare) chunk->nextSpare->prevSpare = chunk->prevSpare;
+  chunk->prevSpare = chunk->nextSpare = nullptr;
+  chunk->spareListed = false;
+}
+
+SlabHeap::Chunk* SlabHeap::chunkWithRoom() { return spareChunks_ ? spareChunks_ : mapChunk(); }
+
+// --- slabs -------------------------------------------------------------------------------
+
+void SlabHeap::link(Slab*& head, Slab* slab) {
+  slab->prevPartial = nullptr;
+  slab->nextPartial = head;
+  if (head) head->prevPartial = slab;
+  head = slab;
+  slab->listed = true;
+}
+
+void SlabHeap::unlink(Slab*& head, Slab* slab) {
+  if (slab->prevPartial)
+    slab->prevPartial->nextPartial = slab->nextPartial;
+  else
+    head = slab->nextPartial;
+  if (slab->nextPartial) slab->nextPartial->prevPartial = slab->prevPartial;
+  slab->prevPartial = slab->nextPartial = nullptr;
+  slab->listed = false;
+}
+
+SlabHeap::Slab* SlabHeap::startSlab(unsigned cls) {
+  Chunk* chunk = chunkWithRoom();
+  if (!chunk) return nullptr;
+  // The lowest unused slab: a chunk fills from its start, as a heap does.
+  Slab* slab = nullptr;
+  for (Slab& candidate : chunk->slabs)
+    if (!candidate.stride) {
+      slab = &candidate;
+      break;
+    }
+  const unsigned index = static_cast<unsigned>(slab - chunk->slabs);
+  slab->stride = (cls + 1) * kStep;
+  slab->first = chunk->base + (size_t{index} << kSlabShift) + kFirstOffset;
+  slab->capacity = static_cast<uint32_t>((kSlabBytes - kFirstOffset) / slab->stride);
+  slab->freeCount = slab->capacity;
+  slab->searchFrom = 0;
+  slab->fresh = 0;
+  slab->sizes = zeroed<uint16_t>(slab->capacity);
+  const size_t words = (slab->capacity + 63) / 64;
+  slab->freeBits = zeroed<uint64_t>(words);
+  if (chunk->slabsInUse++ == 0) --emptyChunks_;
+  if (chunk->slabsInUse == kSlabsPerChunk) unlinkSpare(chunk);
+  return slab;
+}
+
+void SlabHeap::retireSlab(Slab* slab) {
+  Chunk* chunk = slab->chunk;
+  std::free(slab->sizes);
+  std::free(slab->freeBits);
+  Chunk* keep = chunk;
+  *slab = Slab();
+  slab->chunk = keep;
+  if (!chunk->spareListed) linkSpare(chunk);
+  if (--chunk->slabsInUse > 0) return;
+  // Emptied chunks are kept with their pages up to a bound: a program that frees a large graph
+  // and reads the next one reuses them instead of faulting in new pages, each at a cost of
+  // microseconds (pages offered back lazily fault again as well when written).
+  if (++emptyChunks_ <= keptEmptyChunks_) return;
+  --emptyChunks_;
+  unlinkSpare(chunk);
+  removeFromDirectory(chunk->number);
+  unmapChunk(chunk);
+}
+
+SlabHeap::Slab* SlabHeap::slabWithRoom(unsigned cls) {
+  SizeClass& sc = classes_[cls];
+  if (sc.current && sc.current->freeCount) return sc.current;
+  if (sc.partial) {
+    sc.current = sc.partial;
+    unlink(sc.partial, sc.current);
+    return sc.current;
+  }
+  Slab* fresh = startSlab(cls);
+  if (fresh) sc.current = fresh;
+  return fresh;
+}
+
+// --- blocks ------------------------------------------------------------------------------
+
+void* SlabHeap::allocate(unsigned size) {
+  Slab* slab = slabWithRoom(classOf(size));
+  if (!slab) return nullptr;
+  uint32_t index = slab->fresh;
+  if (index < slab->capacity) {
+    ++slab->fresh;
+  } else {
+    uint32_t word = slab->searchFrom;
+    while (slab->freeBits[word] == 0) ++word;
+    slab->searchFrom = word;
+    index = word * 64 + static_cast<unsigned>(__builtin_ctzll(slab->freeBits[word]));
+    slab->freeBits[word] &= slab->freeBits[word] - 1;
+  }
+  slab->sizes[index] = static_cast<uint16_t>(size + 1);
+  --slab->freeCount;
+  ++blocks_;
+  return slab->first + size_t{index} * slab->stride;
+}
+
+bool SlabHeap::find(const void* p, unsigned& size) const {
+  const Slab* slab = slabOf(p);
+  if (!slab) return false;
+  const long index = indexIn(*slab, p);
+  if (index < 0 || slab->sizes[index] == 0) return false;
+  size = slab->sizes[index] - 1u;
+  return true;
+}
+
+bool SlabHeap::fitsInPlace(const void* p, unsigned size) const {
+  const Slab* slab = slabOf(p);
+  return slab && size <= kLargestBlock && classOf(size) + 1 == slab->stride / kStep;
+}
+
+void SlabHeap::resize(const void* p, unsigned size) {
+  Slab* slab = slabOf(p);
+  slab->sizes[indexIn(*slab, p)] = static_cast<uint16_t>(size + 1);
+}
+
+void SlabHeap::release(const void* p) {
+  Slab* slab = slabOf(p);
+  slab->sizes[indexIn(*slab, p)] = 0;
+  --blocks_;
+  const void* oldest = held_[heldNext_];
+  held_[heldNext_] = p;
+  heldNext_ = (heldNext_ + 1) % kHeldBlocks;
+  if (oldest) makeReusable(oldest);
+}
+
+void SlabHeap::makeReusable(const void* p) {
+  Slab* slab = slabOf(p);
+  const auto index = static_cast<uint32_t>(indexIn(*slab, p));
+  slab->freeBits[index / 64] |= uint64_t{1} << (index % 64);
+  if (index / 64 < slab->searchFrom) slab->searchFrom = index / 64;
+  SizeClass& sc = classes_[slab->stride / kStep - 1];
+  if (++slab->freeCount == 1 && slab != sc.current) link(sc.partial, slab);
+  if (slab->freeCount < slab->capacity || slab == sc.current) return;
+  if (slab->listed) unlink(sc.partial, slab);
+  retireSlab(slab);
+}
