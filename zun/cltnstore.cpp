@@ -13,6 +13,7 @@
 #include "zun/stack.h"
 #include "zun/storebin.h"
 #include "zun/storetext.h"
+#include "zun/textscan.h"
 #include "zun/unsarray.h"
 
 namespace {
@@ -104,7 +105,7 @@ void turnOver(Stack& stack) {
 }  // namespace
 
 Stack::Stack(std::istream& in, Stack& where) : OrderedCltn(in, where), resizable_(1) {
-  in >> resizable_;
+  scanInteger(in, resizable_);
   checkReadState(in);
   turnOver(*this);
 }
@@ -160,7 +161,7 @@ UnsArray::UnsArray(std::istream& in, UnsArray& where) : Object(in, where), value
   std::vector<unsigned> values;
   for (unsigned i = 0; i < size; ++i) {
     unsigned long value = 0;
-    in >> value;
+    scanInteger(in, value);
     checkReadState(in);
     values.push_back(static_cast<unsigned>(value));
   }
@@ -216,7 +217,7 @@ void replayWalk(Iterator& it, int index, unsigned count) {
 
 Iterator::Iterator(std::istream& in, Iterator& where) : Object(in, where), cltn_(nullptr) {
   long index = 0;
-  in >> index;
+  scanInteger(in, index);
   const unsigned count = readStoredSize(in);
   const size_t cltnEntry = nextReadEntry();
   cltn_ = &sequenceOf(readText(in, ""));

@@ -6,11 +6,12 @@
 #include <ostream>
 
 #include "zun/storebin.h"
+#include "zun/textscan.h"
 #include "zun/zunmisc.h"
 
 QOR_DEFINE_CLASS(Integer, Object, 1, QOR_READERS(Integer), nullptr)
 
-Integer::Integer(std::istream& in, Integer& where) : Object(in, where), value_(0) { in >> value_; }
+Integer::Integer(std::istream& in, Integer& where) : Object(in, where), value_(0) { scanInteger(in, value_); }
 Integer::Integer(int* fd, Integer& where) : Object(fd, where), value_(0) { readBin(fd, value_); }
 
 void Integer::storer(std::ostream& out) const {

@@ -10,6 +10,7 @@
 #include "zun/storebin.h"
 #include "zun/storetext.h"
 #include "zun/str.h"
+#include "zun/textscan.h"
 #include "zun/traversal.h"
 #include "zun/zunmisc.h"
 
@@ -167,7 +168,7 @@ AssocInt::AssocInt(Object* key, int value) : LookupKey(key), value_(value) {}
 
 AssocInt::AssocInt(std::istream& in, AssocInt& where) : LookupKey(in, where) {
   int number = 0;
-  in >> number;
+  scanInteger(in, number);
   checkReadState(in);
   value_.value(number);
 }

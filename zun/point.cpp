@@ -7,10 +7,14 @@
 #include <ostream>
 
 #include "zun/storebin.h"
+#include "zun/textscan.h"
 
 QOR_DEFINE_CLASS(Point, Object, 1, QOR_READERS(Point), nullptr)
 
-Point::Point(std::istream& in, Point& where) : Object(in, where), x_(0), y_(0) { in >> x_ >> y_; }
+Point::Point(std::istream& in, Point& where) : Object(in, where), x_(0), y_(0) {
+  scanInteger(in, x_);
+  scanInteger(in, y_);
+}
 
 Point::Point(int* fd, Point& where) : Object(fd, where), x_(0), y_(0) {
   readBin(fd, x_);

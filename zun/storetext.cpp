@@ -12,6 +12,7 @@
 #include "zun/myalloc.h"
 #include "zun/nil.h"
 #include "zun/qorexcep.h"
+#include "zun/textscan.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ const Class* readNewClass(std::istream& in) {
   checkReadState(in);
   expectCharacter(in, '.', ".");
   unsigned long signature = 0;
-  in >> signature;
+  scanInteger(in, signature);
   checkReadState(in);
   expectCharacter(in, '{', "{");
   Class* cls = findClass(name);
@@ -63,7 +64,7 @@ const Class* readNewClass(std::istream& in) {
 
 Object* readReference(std::istream& in, const char* expected, Object* into) {
   long n = 0;
-  in >> n;
+  scanInteger(in, n);
   checkReadState(in);
   Object* ob = ReadTables::current()->objectAt(n);
   if (into != nil) ExceptionAction(RDREFERR, ERROR_SEVERITY, ob->className(), static_cast<int>(n));
@@ -73,13 +74,13 @@ Object* readReference(std::istream& in, const char* expected, Object* into) {
 
 Object* readRecord(std::istream& in, const char* expected, Object* into) {
   char form = 0;
-  in >> form;
+  scanCharacter(in, form);
   checkReadState(in);
   if (form == '@') return readReference(in, expected, into);
   const Class* cls = nullptr;
   if (form == '#') {
     long n = 0;
-    in >> n;
+    scanInteger(in, n);
     checkReadState(in);
     expectCharacter(in, '{', "{");
     cls = ReadTables::current()->classAt(n);
@@ -154,7 +155,7 @@ int storeObject(std::ostream& out, const Object& ob) {
 
 unsigned readStoredSize(std::istream& in) {
   long long size = 0;
-  in >> size;
+  scanInteger(in, size);
   checkReadState(in);
   if (size < 0 || size > 0x7FFFFFFF) {
     const std::string text = std::to_string(size);
@@ -173,7 +174,7 @@ void checkReadState(std::istream& in) {
 
 void expectCharacter(std::istream& in, char expected, const char* expectedText) {
   char c = 0;
-  in >> c;
+  scanCharacter(in, c);
   checkReadState(in);
   if (c == expected) return;
   in.putback(c);
@@ -181,7 +182,9 @@ void expectCharacter(std::istream& in, char expected, const char* expectedText) 
 }
 
 Object* readText(std::istream& in, const char* expectedClass, Object* into) {
-  if (!(in >> std::ws) || in.peek() == std::char_traits<char>::eof()) {
+  // As formatted input does, a tied stream is flushed first: a prompt shows before the read.
+  if (std::ostream* tied = in.tie()) tied->flush();
+  if (!skipSpace(in)) {
     // An empty stream holds the nil object; inside a record the end comes too early.
     if (ReadTables::current()) ExceptionAction(RDEOF, ERROR_SEVERITY);
     in.clear(in.rdstate() & ~std::ios::failbit);
@@ -218,8 +221,10 @@ Object* tryReadText(const char* text, const char* expectedClass, Object* into) {
 String lastReadError() { return *lastError(); }
 
 int atObjectEnd(std::istream& in) {
-  in >> std::ws;
-  return in.peek() == '}';
+  // At the end the stream fails, as a peek there makes it.
+  if (skipSpace(in)) return in.rdbuf()->sgetc() == '}';
+  in.setstate(std::ios::failbit);
+  return 0;
 }
 
 void writeEscapedString(std::ostream& out, const char* text) {
@@ -247,29 +252,36 @@ void writeEscapedString(std::ostream& out, const char* text) {
 
 namespace {
 
-char escapedCharacter(std::istream& in, char c) {
+constexpr int kEnd = std::char_traits<char>::eof();
+
+// The character an escape stands for; the buffer stands at the character after the backslash.
+// Either a letter (or quote, bracket, backslash) or "\code\" with a decimal character code.
+char escapedCharacter(std::istream& in) {
+  std::streambuf* buffer = in.rdbuf();
+  const int c = buffer->sgetc();
+  char plain = 0;
   switch (c) {
-    case '"': return '"';
-    case '[': return '{';
-    case '\\': return '\\';
-    case ']': return '}';
-    case 'b': return '\b';
-    case 'f': return '\f';
-    case 'n': return '\n';
-    case 'r': return '\r';
-    case 't': return '\t';
+    case '"': plain = '"'; break;
+    case '[': plain = '{'; break;
+    case '\\': plain = '\\'; break;
+    case ']': plain = '}'; break;
+    case 'b': plain = '\b'; break;
+    case 'f': plain = '\f'; break;
+    case 'n': plain = '\n'; break;
+    case 'r': plain = '\r'; break;
+    case 't': plain = '\t'; break;
     default: break;
   }
-  in.putback(c);
-  int code = 0;
-  in >> code;
-  checkReadState(in);
-  char closing = 0;
-  if (!in.get(closing)) checkReadState(in);
-  if (closing != '\\') {
-    in.putback(closing);
-    syntaxError(in, "\\");
+  if (plain) {
+    buffer->sbumpc();
+    return plain;
   }
+  int code = 0;
+  scanInteger(in, code);
+  checkReadState(in);
+  // A number that ran to the end of the input failed above: a character follows it here.
+  if (buffer->sgetc() != '\\') syntaxError(in, "\\");
+  buffer->sbumpc();
   // A String ends at its first zero byte: a zero inside the text would break its length.
   if ((code & 0xFF) == 0) syntaxError(in, "a character code other than 0");
   return static_cast<char>(code & 0xFF);
@@ -280,29 +292,29 @@ char escapedCharacter(std::istream& in, char c) {
 char* readEscapedString(std::istream& in, unsigned& capacity, unsigned& length) {
   QOR_ASSERT_TEXT(capacity > 0, "alloc > 0");
   expectCharacter(in, '"', "\"");
-  char* buffer = static_cast<char*>(myalloc(capacity));
+  std::streambuf* buffer = in.rdbuf();
+  char* text = static_cast<char*>(myalloc(capacity));
   length = 0;
   unsigned increment = 16;
   try {
-    char c;
-    while (in.get(c) && c != '"') {
-      if (c == '\r' || c == '\n') continue;
-      if (c == '\\') {
-        if (!in.get(c)) break;
-        c = escapedCharacter(in, c);
+    for (int c = buffer->sbumpc(); c != '"'; c = buffer->sbumpc()) {
+      if (c == kEnd) {
+        in.setstate(std::ios::eofbit | std::ios::failbit);
+        break;
       }
-      buffer[length++] = c;
+      if (c == '\r' || c == '\n') continue;
+      text[length++] = c == '\\' ? escapedCharacter(in) : std::char_traits<char>::to_char_type(c);
       if (length >= capacity) {
         capacity += increment;
         increment *= 2;
-        buffer = static_cast<char*>(myrealloc(buffer, capacity));
+        text = static_cast<char*>(myrealloc(text, capacity));
       }
     }
     checkReadState(in);
   } catch (...) {
-    myfree(buffer);
+    myfree(text);
     throw;
   }
-  buffer[length] = '\0';
-  return buffer;
+  text[length] = '\0';
+  return text;
 }

@@ -11,6 +11,7 @@
 #include "zun/storebin.h"
 #include "zun/storetext.h"
 #include "zun/substring.h"
+#include "zun/textscan.h"
 
 namespace {
 
@@ -42,7 +43,8 @@ std::string readStoredBytes(int* fd, uint64_t count) {
 
 String::String(std::istream& in, String& where) : Object(in, where), characters_(nullptr), length_(0), allocated_(0) {
   unsigned long length = 0, allocated = 0;
-  in >> length >> allocated;
+  scanInteger(in, length);
+  scanInteger(in, allocated);
   // The quoted text grows the block when it is longer than the first size.
   unsigned capacity = static_cast<unsigned>(std::max(1ul, std::min<unsigned long>(allocated, kStoredRoomLimit)));
   unsigned read = 0;
@@ -94,7 +96,8 @@ String* readViewedString(Object* read) { return QOR_CAST(String, read); }
 
 SubString::SubString(std::istream& in, SubString& where) : Object(in, where), position_(0), length_(0), string_(nullptr) {
   unsigned long position = 0, length = 0;
-  in >> position >> length;
+  scanInteger(in, position);
+  scanInteger(in, length);
   position_ = static_cast<uint32_t>(position);
   length_ = static_cast<uint32_t>(length);
   const size_t stringEntry = nextReadEntry();

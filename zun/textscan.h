@@ -1,0 +1,19 @@
+// Scanning the fields of the text form straight from a stream's buffer.
+#pragma once
+
+#include <iosfwd>
+
+// Each scan leaves the value, the stream's state and its position exactly as the formatted
+// extraction `in >> value` does with the classic locale: white space is skipped first, failbit
+// is set when no value fits (overflow included) and eofbit when the input ends. They spare the
+// readers the extraction's per-call sentry and locale look-ups, which cost more than the scan.
+// True when the value was read.
+bool scanInteger(std::istream& in, int& value);
+bool scanInteger(std::istream& in, unsigned& value);
+bool scanInteger(std::istream& in, long& value);
+bool scanInteger(std::istream& in, unsigned long& value);
+bool scanInteger(std::istream& in, long long& value);
+bool scanCharacter(std::istream& in, char& c);
+
+// Skips white space as `in >> std::ws` does; true when a character follows.
+bool skipSpace(std::istream& in);
