@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "viewstream.h"
+
 namespace reference {
 
 struct Node {
@@ -144,7 +146,8 @@ template <class OutArchive, class InArchive>
 void Read(benchmark::State& state) {
   const std::string bytes = stored<OutArchive>(graph(state));
   for (auto _ : state) {
-    std::istringstream in(bytes);
+    ViewStream view(bytes);
+    std::istream& in = view;  // the archives also take a stream buffer: name the stream
     Group* back = nullptr;
     {
       InArchive archive(in);

@@ -16,6 +16,7 @@
 #include "zun/qorexcep.h"
 #include "zun/storebin.h"
 #include "zun/storetext.h"
+#include "viewstream.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ void TextRead(benchmark::State& state) {
   storeObject(out, *graph(state).root);
   const std::string text = out.str();
   for (auto _ : state) {
-    std::istringstream in(text);
+    ViewStream in(text);
     Object* back = readText(in, "OrderedCltn");
     state.PauseTiming();
     back->destroyDeep();
