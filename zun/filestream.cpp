@@ -66,6 +66,7 @@ long FileStreamBase::fileSize() const {
 }
 
 unsigned FileStreamBase::size() const { return static_cast<unsigned>(fileSize()); }
+void FileStreamBase::refuseCopyIfIllegal() const { illegalMethod("copy"); }
 
 Istream::Istream() : stream_(&std::cin) {}
 Istream::Istream(const String& path) { open(path, String("r")); }

@@ -22,6 +22,8 @@ class FileStreamBase : public Object {
   unsigned size() const override;
   long fileSize() const;
   bool ownsFile() const { return file_ != nullptr; }
+  // A copy would close the file and delete the stream the original still uses.
+  void refuseCopyIfIllegal() const override;
 
  protected:
   FileStreamBase() = default;

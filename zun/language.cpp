@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <new>
 
 #include "zun/filestream.h"
 #include "zun/fileutil.h"
@@ -112,6 +113,23 @@ String Language::translate(const String& key) const {
 
 void Language::storer(std::ostream&) const { illegalMethod("stream storer"); }
 void Language::storer(int*) const { illegalMethod("binary storer"); }
+
+// The byte copy's members are the original's and unregistered: made anew in place, they are
+// registered live, and the copy's table holds entries, keys and values of its own.
+void Language::resetCopy() {
+  Object::resetCopy();
+  const Dictionary entries(table_);
+  const Symbol name(name_);
+  const String file(file_);
+  new (&table_) Dictionary(16);
+  new (&name_) Symbol(name);
+  new (&file_) String(file);
+  Iterator it(entries);
+  while (Object* ob = it.next()) {
+    const LookupKey* entry = QOR_CAST(LookupKey, ob);
+    addPair(*QOR_CAST(String, entry->key()), *QOR_CAST(String, entry->value()));
+  }
+}
 
 String translate(const String& key) { return current().translate(key); }
 

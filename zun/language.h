@@ -32,6 +32,8 @@ class Language : public Object {
 
   void storer(std::ostream& out) const override;
   void storer(int* fd) const override;
+  // A copy owns copies of the entries, keys and values: they are deleted with it.
+  void resetCopy() override;
 
  private:
   void addPair(const String& key, const String& value);

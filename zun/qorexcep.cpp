@@ -2,6 +2,7 @@
 #include "zun/qorexcep.h"
 
 #include <istream>
+#include <new>
 #include <ostream>
 
 #include "zun/storebin.h"
@@ -48,4 +49,11 @@ void QorException::printTo(std::ostream& out) const {
   out << className();
   if (code_ != 0) out << ": " << code_;
   if (message_.length() != 0) out << (code_ != 0 ? ", " : ": ") << message_;
+}
+
+// Made anew in place, the message is registered live and its characters are the copy's own.
+void QorException::resetCopy() {
+  Object::resetCopy();
+  const String message(message_);
+  new (&message_) String(message);
 }

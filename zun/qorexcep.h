@@ -25,6 +25,7 @@ class QorException : public Object {
   void printTo(std::ostream& out) const override;
   void storer(std::ostream& out) const override;
   void storer(int* fd) const override;
+  void resetCopy() override;
 
  private:
   int code_;

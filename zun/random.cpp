@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <istream>
+#include <new>
 #include <ostream>
 
 #include "zun/storebin.h"
@@ -112,6 +113,13 @@ RandomGauss::RandomGauss(std::istream& in, RandomGauss& where) : Random(in, wher
 
 RandomGauss::RandomGauss(int* fd, RandomGauss& where) : Random(fd, where), inner_(1, 0, 9676722) {
   readBinary(fd, inner_);
+}
+
+// Made anew in place, the inner generator is registered live like the copy's other parts.
+void RandomGauss::resetCopy() {
+  Random::resetCopy();
+  const RandomLinear inner(inner_);
+  new (&inner_) RandomLinear(inner);
 }
 
 void RandomGauss::storer(std::ostream& out) const {

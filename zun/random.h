@@ -90,6 +90,7 @@ class RandomGauss : public Random {
   double mean() const override { return inner_.mean(); }
   double stdDev() const override;
   const RandomLinear& inner() const { return inner_; }
+  void resetCopy() override;
 
  private:
   RandomLinear inner_;
