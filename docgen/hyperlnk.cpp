@@ -1,6 +1,7 @@
 // HyperLink: an anchor around the text in HTML, the bare text elsewhere.
 #include "docgen/hyperlnk.h"
 
+#include <new>
 #include <ostream>
 
 #include "zun/error.h"
@@ -28,4 +29,11 @@ void HyperLink::printHTML(Ostream& out) const {
   os << "\">";
   writeHTMLRun(os, rawText());
   os << "</A>";
+}
+
+// Made anew in place, the target is registered live and its characters are the copy's own.
+void HyperLink::resetCopy() {
+  PlainText::resetCopy();
+  const String url(url_);
+  new (&url_) String(url);
 }

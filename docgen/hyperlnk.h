@@ -20,6 +20,7 @@ class HyperLink : public PlainText {
   // By text; other must be a hyperlink.
   int compare(const Object& other) const override;
   void printHTML(Ostream& out) const override;
+  void resetCopy() override;
 
  private:
   String url_;

@@ -1,6 +1,7 @@
 // IndexMarker: anchors and index commands in the running text, and the entry lines of an index.
 #include "docgen/idxmarkr.h"
 
+#include <new>
 #include <ostream>
 
 #include "zun/error.h"
@@ -80,3 +81,13 @@ void IndexMarker::printLatexEntry(Ostream& out) const {
 }
 
 void IndexMarker::printRTFEntry(Ostream& out) const { writeRTFRun(out.stream(), rawText()); }
+
+// Made anew in place, the index name and the sort key are registered live and the key's
+// characters are the copy's own.
+void IndexMarker::resetCopy() {
+  PlainText::resetCopy();
+  const Symbol indexId(indexId_);
+  const String key(key_);
+  new (&indexId_) Symbol(indexId);
+  new (&key_) String(key);
+}

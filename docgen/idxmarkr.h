@@ -41,6 +41,7 @@ class IndexMarker : public PlainText {
   void printHTMLEntry(Ostream& out) const;
   void printLatexEntry(Ostream& out) const;
   void printRTFEntry(Ostream& out) const;
+  void resetCopy() override;
 
  private:
   // The HTML anchor name: the escaped entry text with its blanks turned into underscores.

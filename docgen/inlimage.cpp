@@ -1,6 +1,7 @@
 // InlineImage: the picture itself in HTML and RTF, its alternative text in plain text and LaTeX.
 #include "docgen/inlimage.h"
 
+#include <new>
 #include <ostream>
 
 QOR_DEFINE_CLASS(InlineImage, TextElement, 1, QOR_READERS(InlineImage), nullptr)
@@ -35,4 +36,14 @@ void InlineImage::printRTF(Ostream& out, int) const {
   os << "\\pard\\li-567\\plain \\qj{\\field{\\*\\fldinst INCLUDEPICTURE \"";
   put(os, source_);
   os << "\" \\\\* MERGEFORMAT \\\\d}{\\fldrslt }}";
+}
+
+// Made anew in place, the file name and the alternative text are registered live and their
+// characters are the copy's own.
+void InlineImage::resetCopy() {
+  TextElement::resetCopy();
+  const String source(source_);
+  const String alt(alt_);
+  new (&source_) String(source);
+  new (&alt_) String(alt);
 }

@@ -26,6 +26,7 @@ class InlineImage : public TextElement {
   void printHTML(Ostream& out) const override;
   void printLatex(Ostream& out) const override;
   void printRTF(Ostream& out, int inlined) const override;
+  void resetCopy() override;
 
  private:
   String source_;

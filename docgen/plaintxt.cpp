@@ -2,6 +2,7 @@
 #include "docgen/plaintxt.h"
 
 #include <iostream>
+#include <new>
 
 #include "zun/error.h"
 
@@ -58,4 +59,12 @@ void PlainText::writeRTFRun(std::ostream& os, const String& raw) const {
   os << kOpen[f];
   writeRtfEscaped(os, raw);
   os << kClose[f];
+}
+
+// The byte copy's text is the original's and unregistered: made anew in place, it is registered
+// live and its characters are the copy's own.
+void PlainText::resetCopy() {
+  TextElement::resetCopy();
+  const String text(text_);
+  new (&text_) String(text);
 }

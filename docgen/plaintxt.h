@@ -25,6 +25,7 @@ class PlainText : public TextElement {
   void printHTML(Ostream& out) const override;
   void printLatex(Ostream& out) const override;
   void printRTF(Ostream& out, int inlined) const override;
+  void resetCopy() override;
 
  protected:
   // The given text escaped and set in this element's font, as each format writes a run of text;

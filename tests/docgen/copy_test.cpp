@@ -6,11 +6,14 @@
 #include <memory>
 #include <string>
 
+#include "docgen/bookmark.h"
 #include "docgen/contents.h"
 #include "docgen/document.h"
 #include "docgen/forcesec.h"
+#include "docgen/hyperlnk.h"
 #include "docgen/idxmarkr.h"
 #include "docgen/index.h"
+#include "docgen/inlimage.h"
 #include "docgen/listitem.h"
 #include "docgen/prefpara.h"
 #include "docgen/subdoc.h"
@@ -18,6 +21,7 @@
 #include "docgen/textpara.h"
 #include "docgen/weaksect.h"
 #include "docgen_support.h"
+#include "tests/zun/owncopies.h"
 #include "zun/object.h"
 
 namespace {
@@ -111,6 +115,30 @@ TEST(NodeCopies, OwnTheirChildrenAndLeaveTheLiveCountAsItWas) {
     const Raised r = raisedBy([&] { checkCopies(kind.make); });
     EXPECT_FALSE(r.thrown) << r.message;
   }
+}
+
+// The texts of an inline element are members of its own: a copy needs its own registered ones.
+TEST(ElementCopies, OwnTheirTextsAndLeaveTheLiveCountAsItWas) {
+  const auto text = [](const Object& ob) { return std::string(static_cast<const TextElement&>(ob).text().chars()); };
+  const CopiedKind kinds[] = {
+      {"PlainText", [] { return new PlainText(String("words"), TextElement::Strong); }, text},
+      {"HyperLink", [] { return new HyperLink(String("see here"), String("x.html#top"), 0); },
+       [&](const Object& ob) { return text(ob) + "|" + static_cast<const HyperLink&>(ob).url().chars(); }},
+      {"IndexMarker", [] { return new IndexMarker(String("classes"), String("key"), String("Tool box"), 0); },
+       [](const Object& ob) {
+         const auto& marker = static_cast<const IndexMarker&>(ob);
+         return std::string(marker.indexName().chars()) + "|" + marker.sortKey().chars() + "|" +
+                marker.indexText().chars();
+       }},
+      {"InlineImage", [] { return new InlineImage(String("pic.gif"), String("a picture")); },
+       [](const Object& ob) {
+         const auto& image = static_cast<const InlineImage&>(ob);
+         return std::string(image.source().chars()) + "|" + image.alt().chars();
+       }},
+      {"Bookmark", [] { return new Bookmark(String("mark"), 0); },
+       [&](const Object& ob) { return text(ob) + "|" + std::to_string(static_cast<const Bookmark&>(ob).number()); }},
+  };
+  for (const CopiedKind& kind : kinds) checkOwnCopies(kind);
 }
 
 }  // namespace
