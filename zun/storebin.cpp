@@ -25,11 +25,19 @@ void writeLittleEndian(int* fd, T v, unsigned n) {
   writeBinBytes(fd, bytes, n);
 }
 
-uint64_t readLittleEndian(int* fd, unsigned n) {
-  unsigned char bytes[8];
-  readBinBytes(fd, bytes, n);
+// Fields are a few bytes each: they are taken straight from the chunk read ahead when it holds
+// them, and only otherwise go the general way.
+template <unsigned N>
+uint64_t readLittleEndian(int* fd) {
+  unsigned char bytes[N];
+  BufferedReads* buffered = BufferedReads::current();
+  const char* ahead = buffered && buffered->fd() == *fd ? buffered->take(N) : nullptr;
+  if (ahead)
+    std::memcpy(bytes, ahead, N);
+  else
+    readBinBytes(fd, bytes, N);
   uint64_t bits = 0;
-  for (unsigned i = 0; i < n; ++i) bits |= static_cast<uint64_t>(bytes[i]) << (8 * i);
+  for (unsigned i = 0; i < N; ++i) bits |= static_cast<uint64_t>(bytes[i]) << (8 * i);
   return bits;
 }
 
@@ -116,7 +124,9 @@ void Object::storer(int* fd) const {
 void storeBinary(int* fd, const Object& ob) { ob.storeBinary(fd); }
 
 Object* readBinary(int* fd, const char* expectedClass, Object* into) {
-  BufferedReads buffered(*fd, ReadTables::current() == nullptr);
+  // Only the outermost read reads ahead; the records inside it share its chunk.
+  if (ReadTables::current()) return readRecord(fd, expectedClass ? expectedClass : "", into ? into : nil);
+  BufferedReads buffered(*fd, true);
   return withReadTables([&] { return readRecord(fd, expectedClass ? expectedClass : "", into ? into : nil); });
 }
 
@@ -190,7 +200,6 @@ BufferedReads::~BufferedReads() {
   if (unread > 0) ::lseek(fd_, -unread, SEEK_CUR);
 }
 
-// Fills as much of [p, p + n) as the descriptor holds; the count given.
 size_t BufferedReads::give(char* p, size_t n) {
   size_t given = 0;
   while (given < n) {
@@ -266,21 +275,21 @@ void writeBin(int* fd, const char* text) {
   writeBinBytes(fd, text, length);
 }
 
-void readBin(int* fd, char& v) { readBinBytes(fd, &v, 1); }
-void readBin(int* fd, unsigned char& v) { readBinBytes(fd, &v, 1); }
-void readBin(int* fd, short& v) { v = static_cast<short>(readLittleEndian(fd, 2)); }
-void readBin(int* fd, unsigned short& v) { v = static_cast<unsigned short>(readLittleEndian(fd, 2)); }
-void readBin(int* fd, int& v) { v = static_cast<int32_t>(readLittleEndian(fd, 4)); }
-void readBin(int* fd, unsigned& v) { v = static_cast<uint32_t>(readLittleEndian(fd, 4)); }
-void readBin(int* fd, long& v) { v = static_cast<int32_t>(readLittleEndian(fd, 4)); }
-void readBin(int* fd, unsigned long& v) { v = static_cast<uint32_t>(readLittleEndian(fd, 4)); }
+void readBin(int* fd, char& v) { v = static_cast<char>(readLittleEndian<1>(fd)); }
+void readBin(int* fd, unsigned char& v) { v = static_cast<unsigned char>(readLittleEndian<1>(fd)); }
+void readBin(int* fd, short& v) { v = static_cast<short>(readLittleEndian<2>(fd)); }
+void readBin(int* fd, unsigned short& v) { v = static_cast<unsigned short>(readLittleEndian<2>(fd)); }
+void readBin(int* fd, int& v) { v = static_cast<int32_t>(readLittleEndian<4>(fd)); }
+void readBin(int* fd, unsigned& v) { v = static_cast<uint32_t>(readLittleEndian<4>(fd)); }
+void readBin(int* fd, long& v) { v = static_cast<int32_t>(readLittleEndian<4>(fd)); }
+void readBin(int* fd, unsigned long& v) { v = static_cast<uint32_t>(readLittleEndian<4>(fd)); }
 
 void readBin(int* fd, float& v) {
-  const uint32_t bits = static_cast<uint32_t>(readLittleEndian(fd, 4));
+  const uint32_t bits = static_cast<uint32_t>(readLittleEndian<4>(fd));
   std::memcpy(&v, &bits, sizeof v);
 }
 
 void readBin(int* fd, double& v) {
-  const uint64_t bits = readLittleEndian(fd, 8);
+  const uint64_t bits = readLittleEndian<8>(fd);
   std::memcpy(&v, &bits, sizeof v);
 }

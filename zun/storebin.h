@@ -41,7 +41,15 @@ class BufferedReads {
   BufferedReads& operator=(const BufferedReads&) = delete;
   static BufferedReads* current() { return current_; }
   int fd() const { return fd_; }
+  // Fills as much of [p, p + n) as the descriptor holds; the count given.
   size_t give(char* p, size_t n);
+  // The next n bytes when the chunk read already holds them, else null; they count as given.
+  const char* take(size_t n) {
+    if (end_ - position_ < n) return nullptr;
+    const char* bytes = bytes_.data() + position_;
+    position_ += n;
+    return bytes;
+  }
 
  private:
   static constexpr size_t kChunkSize = 1 << 16;

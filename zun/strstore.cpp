@@ -39,6 +39,28 @@ std::string readStoredBytes(int* fd, uint64_t count) {
   return bytes;
 }
 
+// The text in a new block of `room` bytes (at least length + 1), terminated. A text that fits in
+// one piece is read straight into its block; a longer one is all read before its block is made.
+char* readStoredText(int* fd, unsigned length, unsigned room) {
+  const uint64_t count = uint64_t{length} + 1;
+  const std::string pieces = count > kReadPiece ? readStoredBytes(fd, count) : std::string();
+  char* block = static_cast<char*>(myalloc(room));
+  try {
+    if (pieces.empty())
+      readBinBytes(fd, block, static_cast<unsigned>(count));
+    else
+      std::memcpy(block, pieces.data(), length);
+    // A String ends at its first zero byte: a zero inside the text would break its length.
+    if (std::memchr(block, '\0', length) != nullptr)
+      ExceptionAction(READBINERR, FATAL_SEVERITY, "String record: a zero byte inside the text");
+  } catch (...) {
+    myfree(block);
+    throw;
+  }
+  block[length] = '\0';
+  return block;
+}
+
 }  // namespace
 
 String::String(std::istream& in, String& where) : Object(in, where), characters_(nullptr), length_(0), allocated_(0) {
@@ -62,15 +84,8 @@ String::String(int* fd, String& where) : Object(fd, where), characters_(nullptr)
   // A block smaller than its text and terminator would be overrun by the characters that follow.
   if (length == 0xFFFFFFFFu || allocated < length + 1)
     ExceptionAction(READBINERR, FATAL_SEVERITY, "String record: allocated size below length + 1");
-  const std::string bytes = readStoredBytes(fd, uint64_t{length} + 1);
-  // A String ends at its first zero byte: a zero inside the text would break its length.
-  if (std::memchr(bytes.data(), '\0', length) != nullptr)
-    ExceptionAction(READBINERR, FATAL_SEVERITY, "String record: a zero byte inside the text");
   const unsigned kept = boundedAllocation(allocated, length);
-  char* block = static_cast<char*>(myalloc(kept));
-  std::memcpy(block, bytes.data(), length);
-  block[length] = '\0';
-  characters_ = block;
+  characters_ = readStoredText(fd, length, kept);
   length_ = length;
   allocated_ = kept;
 }

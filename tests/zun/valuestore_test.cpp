@@ -7,6 +7,7 @@
 #include <string>
 
 #include "raised.h"
+#include "roundtrip.h"
 #include "zun/float.h"
 #include "zun/integer.h"
 #include "zun/storebin.h"
@@ -65,6 +66,21 @@ TEST(StringStorage, TextAndBinaryForms) {
   Object* binaryBack = fromBinary(binaryOf(tricky), "String");
   EXPECT_TRUE(binaryBack->isEqual(tricky));
   delete binaryBack;
+}
+
+// Binary texts up to one read piece go straight into their block, longer ones in pieces.
+TEST(StringStorage, LongTextsRoundTripInBothForms) {
+  for (const size_t length : {65535u, 65536u, 200001u}) {
+    std::string text(length, 'x');
+    text[length / 2] = '"';
+    text[length - 1] = 'z';
+    const String original(text.c_str());
+    BinaryStore binary(original);
+    for (Object* back : {readBackText(storedText(original)), binary.readBack()}) {
+      EXPECT_TRUE(back->isEqual(original)) << length;
+      delete back;
+    }
+  }
 }
 
 TEST(StringStorage, ATextLongerThanItsStoredSizeGrowsTheBlock) {
