@@ -40,13 +40,16 @@ void Dictionary::keyNotFoundError(const char* op, const Object& key) const {
   ExceptionAction(KEYNOTFOUND, ERROR_SEVERITY, className(), op, key.toText());
 }
 
+// Placed through the key, as assocAt finds it: the entry's own hash and equality would only
+// pass through to the key's.
 Object* Dictionary::add(Object* entry) {
   assertArgKindOf(*entry, class_LookupKey, "add");
+  const Object& key = *static_cast<LookupKey*>(entry)->key();
+  const int i = keyIndex(key);
   // The entry itself may already be the member holding its key.
-  const unsigned held = size();
-  Object* member = Set::add(entry);
-  if (size() == held) dupKeyError("add", *static_cast<LookupKey*>(entry)->key());
-  return member;
+  if (slotAt(i) != nil) dupKeyError("add", key);
+  placeAt(i, entry);
+  return entry;
 }
 
 Object* Dictionary::remove(const Object& entry) {
@@ -92,10 +95,12 @@ Object* Dictionary::atKey(const Object& key, Object* newValue) {
   return static_cast<LookupKey*>(entry)->value(newValue);
 }
 
+// The entry is taken out of the slot its key was found in, without a second probe.
 Object* Dictionary::removeKey(const Object& key) {
-  Object* entry = assocAt(key);
-  if (entry == nil) keyNotFoundError("removeKey", key);
-  return Set::remove(*entry);
+  checkObject(&key, "constructor_newKey", 0);
+  const int i = keyIndex(key);
+  if (slotAt(i) == nil) keyNotFoundError("removeKey", key);
+  return removeAt(i);
 }
 
 bool Dictionary::includesKeyWithValue(const Object& key, const Object& value) const {

@@ -89,12 +89,17 @@ Object* Set::add(Object* ob) {
   return ob;
 }
 
+Object* Set::remove(const Object& ob) {
+  const int i = findIndex(ob);
+  if (slots()[i] == nil) removeError("remove", ob);
+  return removeAt(i);
+}
+
 // Knuth's Algorithm R turned downwards: members below the hole move up into it unless their
 // home slot lies cyclically between them and the hole, so no probe chain ever breaks.
-Object* Set::remove(const Object& ob) {
+Object* Set::removeAt(int index) {
   Object** s = slots();
-  unsigned i = static_cast<unsigned>(findIndex(ob));
-  if (s[i] == nil) removeError("remove", ob);
+  unsigned i = static_cast<unsigned>(index);
   Object* removed = s[i];
   unsigned hole = i;
   s[hole] = nil;

@@ -88,13 +88,15 @@ class Set : public Collection {
 
   Object** slots() { return table_->data(); }
   Object* const* slots() const { return static_cast<const ArrayOb*>(table_)->data(); }
+  // Stores ob in the empty slot i and grows when the set is then over capacity.
+  void placeAt(int i, Object* ob);
+  // Takes the member out of the occupied slot i, keeping every probe chain whole; answers it.
+  Object* removeAt(int i);
 
  private:
   static unsigned boundedCapacityHint(unsigned stored);
   // ob was read from read-table entry `first` on.
   void addReadMember(Object* ob, size_t first);
-  // Stores ob in the empty slot i and grows when the set is then over capacity.
-  void placeAt(int i, Object* ob);
 
   unsigned mask_;      // 2 x capacity - 1: the home-slot divisor and the probe's wrap mask
   unsigned capacity_;  // a power of two; members held before the set grows
