@@ -19,8 +19,9 @@ QOR_DEFINE_CLASS(IdentSet, Set, 1, QOR_READERS(IdentSet), nullptr)
 
 namespace {
 
-// The largest capacity whose table of 2 x capacity slots has a size in 32 bits.
-constexpr uint64_t kLargestCapacity = uint64_t{1} << 31;
+// The largest capacity whose table of 2 x capacity slots an ArrayOb can count (an int): at 2^31
+// the slot count wrapped to 0, leaving a set with no table under a probe mask of 2^32 slots.
+constexpr uint64_t kLargestCapacity = uint64_t{1} << 29;
 // A stored capacity is only a hint, as for the other collections: a damaged file must not
 // allocate beyond this before its members arrive; the set grows as they do.
 constexpr unsigned kLargestReadCapacity = 4096;
@@ -57,7 +58,7 @@ Set::~Set() { delete table_; }
 unsigned Set::setCapacity(unsigned n) {
   if (n == 0) ExceptionAction(ALLOCSIZE, ERROR_SEVERITY, className(), "setCapacity");
   const uint64_t capacity = powerOfTwoNotBelow(n);
-  // No table of more than 2^32 slots can be encoded, whatever memory there is.
+  // No larger table can be counted, whatever memory there is.
   if (capacity > kLargestCapacity)
     ExceptionAction(ALLOCFAIL, ERROR_SEVERITY, static_cast<long>(2 * capacity * sizeof(Object*)));
   capacity_ = static_cast<unsigned>(capacity);

@@ -48,8 +48,9 @@ TEST(Set, CapacityIsThePowerOfTwoNotBelowTheRequest) {
   }
   EXPECT_EQ(raisedBy([] { Set s(0); }).message,
             "[ALLOCSIZE] Negative or zero object allocation size requested: Set::setCapacity()");
-  // 2^31 + 1 has no power of two whose table size fits in 32 bits.
-  EXPECT_EQ(raisedBy([] { Set s(0x80000001u); }).code, ALLOCFAIL);
+  // Beyond 2^29 no table size is counted; up to it, the allocator refuses what it cannot describe.
+  for (unsigned requested : {0x80000001u, 0x80000000u, 0x20000001u, 0x20000000u})
+    EXPECT_EQ(raisedBy([=] { Set s(requested); }).code, ALLOCFAIL) << requested;
 }
 
 TEST(Set, GrowsOnTheMemberBeyondItsCapacity) {
