@@ -45,10 +45,10 @@ void Dictionary::keyNotFoundError(const char* op, const Object& key) const {
 Object* Dictionary::add(Object* entry) {
   assertArgKindOf(*entry, class_LookupKey, "add");
   const Object& key = *static_cast<LookupKey*>(entry)->key();
-  const int i = keyIndex(key);
+  const Probe probe = keyProbe(key);
   // The entry itself may already be the member holding its key.
-  if (slotAt(i) != nil) dupKeyError("add", key);
-  placeAt(i, entry);
+  if (slotAt(probe.slot) != nil) dupKeyError("add", key);
+  placeAt(probe, entry);
   return entry;
 }
 
@@ -59,10 +59,12 @@ Object* Dictionary::remove(const Object& entry) {
 
 Object* Dictionary::addAssoc(Object* key, Object* value) {
   Assoc* entry = new Assoc(key, value);
-  if (Set::add(entry) != entry) {
+  const Probe probe = keyProbe(*key);
+  if (slotAt(probe.slot) != nil) {
     delete entry;
     dupKeyError("addAssoc", *key);
   }
+  placeAt(probe, entry);
   return entry;
 }
 
@@ -70,15 +72,15 @@ Object* Dictionary::addAssoc(Object* key, Object* value) {
 // is checked as the entry's constructor checks it.
 Object* Dictionary::assocAt(const Object& key) const {
   checkObject(&key, "constructor_newKey", 0);
-  return slotAt(keyIndex(key));
+  return slotAt(keyProbe(key).slot);
 }
 
-int Dictionary::keyIndex(const Object& key) const {
+Set::Probe Dictionary::keyProbe(const Object& key) const {
   return probeFrom(key.hashValue() % capacityMask(),
                    [&](const Object& entry) { return key.isEqual(*static_cast<const LookupKey&>(entry).key()); });
 }
 
-int IdentDict::keyIndex(const Object& key) const {
+Set::Probe IdentDict::keyProbe(const Object& key) const {
   return probeFrom(addressOf(&key) % capacityMask(),
                    [&](const Object& entry) { return static_cast<const LookupKey&>(entry).key() == &key; });
 }
@@ -98,7 +100,7 @@ Object* Dictionary::atKey(const Object& key, Object* newValue) {
 // The entry is taken out of the slot its key was found in, without a second probe.
 Object* Dictionary::removeKey(const Object& key) {
   checkObject(&key, "constructor_newKey", 0);
-  const int i = keyIndex(key);
+  const int i = keyProbe(key).slot;
   if (slotAt(i) == nil) keyNotFoundError("removeKey", key);
   return removeAt(i);
 }

@@ -50,9 +50,8 @@ class Dictionary : public Set {
   Dictionary(std::istream& in, Dictionary& where, ContentsLater);
   Dictionary(int* fd, Dictionary& where, ContentsLater);
   void checkReadMember(const Object& member) const override;
-  // The slot of the entry holding key, or the empty slot where it would be: the placement rule
-  // of the class applied to a bare key.
-  virtual int keyIndex(const Object& key) const;
+  // The probe for the entry holding key: the placement rule of the class applied to a bare key.
+  virtual Probe keyProbe(const Object& key) const;
 };
 
 // No two entries hold the same key object; equal keys that are distinct objects may coexist.
@@ -68,7 +67,7 @@ class IdentDict : public Dictionary {
   bool matches(const Object& member, const Object& ob) const override;
 
  protected:
-  int keyIndex(const Object& key) const override;
+  Probe keyProbe(const Object& key) const override;
 };
 
 // Registers DUPKEY and KEYNOTFOUND when they are not registered yet: the class dictionary is

@@ -9,6 +9,7 @@
 
 #include "zun/graphtables.h"
 #include "zun/iterator.h"
+#include "zun/myalloc.h"
 #include "zun/nil.h"
 #include "zun/storebin.h"
 #include "zun/storetext.h"
@@ -32,10 +33,18 @@ uint64_t powerOfTwoNotBelow(unsigned n) {
   return p;
 }
 
+unsigned* newHomes(unsigned slots) { return static_cast<unsigned*>(myCalloc(slots, sizeof(unsigned))); }
+
+unsigned* copyHomes(const unsigned* homes, unsigned slots) {
+  unsigned* copy = newHomes(slots);
+  std::copy(homes, homes + slots, copy);
+  return copy;
+}
+
 }  // namespace
 
-Set::Set(unsigned capacity) : mask_(0), capacity_(0), count_(0), table_(nullptr) {
-  table_ = new ArrayOb(static_cast<int>(setCapacity(capacity)));
+Set::Set(unsigned capacity) : mask_(0), capacity_(0), count_(0), table_(nullptr), homes_(nullptr) {
+  takeNewTable(setCapacity(capacity));
 }
 
 Set::Set(const Set& other)
@@ -43,17 +52,54 @@ Set::Set(const Set& other)
       mask_(other.mask_),
       capacity_(other.capacity_),
       count_(other.count_),
-      table_(new ArrayOb(*other.table_)) {}
+      table_(nullptr),
+      homes_(nullptr) {
+  takeCopyOfTable(other);
+}
 
 Set& Set::operator=(const Set& other) {
-  *table_ = *other.table_;
+  if (&other == this) return *this;
+  unsigned* homes = copyHomes(other.homes_, other.tableSize());
+  try {
+    *table_ = *other.table_;
+  } catch (...) {
+    myfree(homes);
+    throw;
+  }
+  myfree(homes_);
+  homes_ = homes;
   mask_ = other.mask_;
   capacity_ = other.capacity_;
   count_ = other.count_;
   return *this;
 }
 
-Set::~Set() { delete table_; }
+Set::~Set() {
+  myfree(homes_);
+  delete table_;
+}
+
+void Set::takeNewTable(unsigned slots) {
+  auto* table = new ArrayOb(static_cast<int>(slots));
+  try {
+    homes_ = newHomes(slots);
+  } catch (...) {
+    delete table;
+    throw;
+  }
+  table_ = table;
+}
+
+void Set::takeCopyOfTable(const Set& other) {
+  auto* table = new ArrayOb(*other.table_);
+  try {
+    homes_ = copyHomes(other.homes_, other.tableSize());
+  } catch (...) {
+    delete table;
+    throw;
+  }
+  table_ = table;
+}
 
 unsigned Set::setCapacity(unsigned n) {
   if (n == 0) ExceptionAction(ALLOCSIZE, ERROR_SEVERITY, className(), "setCapacity");
@@ -71,22 +117,25 @@ int Set::hashIndex(const Object& ob) const { return static_cast<int>(ob.hashValu
 
 bool Set::matches(const Object& member, const Object& ob) const { return member.isEqual(ob); }
 
-int Set::findIndex(const Object& ob) const {
+Set::Probe Set::probeFor(const Object& ob) const {
   return probeFrom(static_cast<unsigned>(hashIndex(ob)), [&](const Object& member) { return matches(member, ob); });
 }
 
+int Set::findIndex(const Object& ob) const { return probeFor(ob).slot; }
+
 // Doubling; a set of capacity 1 holds 2 members when it grows, and reSize does nothing with a
 // number not above the count, so it is asked for one more than that.
-void Set::placeAt(int i, Object* ob) {
-  slots()[i] = ob;
+void Set::placeAt(Probe probe, Object* ob) {
+  slots()[probe.slot] = ob;
+  homes_[probe.slot] = probe.home;
   if (++count_ > capacity_) reSize(std::max(2 * capacity_, count_ + 1));
 }
 
 Object* Set::add(Object* ob) {
   if (ob == nil) return nil;
-  const int i = findIndex(*ob);
-  if (Object* member = slots()[i]; member != nil) return member;
-  placeAt(i, ob);
+  const Probe probe = probeFor(*ob);
+  if (Object* member = slots()[probe.slot]; member != nil) return member;
+  placeAt(probe, ob);
   return ob;
 }
 
@@ -107,10 +156,11 @@ Object* Set::removeAt(int index) {
   for (;;) {
     i = (i - 1) & mask_;
     if (s[i] == nil) break;
-    const unsigned home = static_cast<unsigned>(hashIndex(*s[i]));
+    const unsigned home = homes_[i];
     const bool stays = hole > i ? (i <= home && home < hole) : (home < hole || home >= i);
     if (stays) continue;
     s[hole] = s[i];
+    homes_[hole] = home;
     s[i] = nil;
     hole = i;
   }
@@ -160,12 +210,12 @@ void Set::destroyContents() {
 void Set::reSize(unsigned n) {
   if (static_cast<int>(count_) >= static_cast<int>(n)) return;
   ArrayOb* old = table_;
+  unsigned* oldHomes = homes_;
   const unsigned oldCount = count_;
   const unsigned oldCapacity = capacity_;
   try {
-    table_ = new ArrayOb(static_cast<int>(setCapacity(n)));
+    takeNewTable(setCapacity(n));
   } catch (...) {
-    table_ = old;
     setCapacity(oldCapacity);
     count_ = oldCount;
     throw;
@@ -174,9 +224,12 @@ void Set::reSize(unsigned n) {
   Object* const* s = old->data();
   for (int i = old->size() - 1; i >= 0; --i)
     if (s[i] != nil) {
-      slots()[findIndex(*s[i])] = s[i];
+      const Probe probe = probeFor(*s[i]);
+      slots()[probe.slot] = s[i];
+      homes_[probe.slot] = probe.home;
       ++count_;
     }
+  myfree(oldHomes);
   delete old;
 }
 
@@ -212,9 +265,10 @@ int Set::isEqual(const Object& ob) const {
   return 1;
 }
 
+// The byte copy still points at the original's table and homes: it takes copies of its own.
 void Set::resetCopy() {
   Object::resetCopy();
-  table_ = new ArrayOb(*table_);
+  takeCopyOfTable(*this);
 }
 
 // Each copy stays in the slot of the member it replaces.
@@ -253,13 +307,13 @@ Set Set::symmetricDifferenceWith(const Collection& c) const {
 
 // Stored sets: the table for capacity 1 first, then the contents.
 Set::Set(std::istream& in, Set& where, ContentsLater)
-    : Collection(in, where), mask_(0), capacity_(0), count_(0), table_(nullptr) {
-  table_ = new ArrayOb(static_cast<int>(setCapacity(1)));
+    : Collection(in, where), mask_(0), capacity_(0), count_(0), table_(nullptr), homes_(nullptr) {
+  takeNewTable(setCapacity(1));
 }
 
 Set::Set(int* fd, Set& where, ContentsLater)
-    : Collection(fd, where), mask_(0), capacity_(0), count_(0), table_(nullptr) {
-  table_ = new ArrayOb(static_cast<int>(setCapacity(1)));
+    : Collection(fd, where), mask_(0), capacity_(0), count_(0), table_(nullptr), homes_(nullptr) {
+  takeNewTable(setCapacity(1));
 }
 
 Set::Set(std::istream& in, Set& where) : Set(in, where, ContentsLater{}) { readContents(in); }

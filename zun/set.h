@@ -77,24 +77,35 @@ class Set : public Collection {
   // A read member that this class cannot hold raises a read error.
   virtual void checkReadMember(const Object& member) const;
   unsigned capacityMask() const { return mask_; }
+  // Where a probe ended (the matching member's slot, or the empty slot where it would go) and
+  // the home slot it started from.
+  struct Probe {
+    int slot;
+    unsigned home;
+  };
   // The probe of findIndex from slot `home`, with the caller's test of a member.
   template <typename Matches>
-  int probeFrom(unsigned home, Matches matchesMember) const {
+  Probe probeFrom(unsigned home, Matches matchesMember) const {
     Object* const* s = slots();
     unsigned i = home;
     while (s[i] != nil && !matchesMember(*s[i])) i = (i - 1) & mask_;
-    return static_cast<int>(i);
+    return {static_cast<int>(i), home};
   }
+  Probe probeFor(const Object& ob) const;
 
   Object** slots() { return table_->data(); }
   Object* const* slots() const { return static_cast<const ArrayOb*>(table_)->data(); }
-  // Stores ob in the empty slot i and grows when the set is then over capacity.
-  void placeAt(int i, Object* ob);
+  // Stores ob in the empty slot where the probe ended and grows when the set is then over capacity.
+  void placeAt(Probe probe, Object* ob);
   // Takes the member out of the occupied slot i, keeping every probe chain whole; answers it.
   Object* removeAt(int i);
 
  private:
   static unsigned boundedCapacityHint(unsigned stored);
+  // Fresh empty slots and their homes, or a copy of other's; the set's pointers change only
+  // when both are had.
+  void takeNewTable(unsigned slots);
+  void takeCopyOfTable(const Set& other);
   // ob was read from read-table entry `first` on.
   void addReadMember(Object* ob, size_t first);
 
@@ -102,6 +113,10 @@ class Set : public Collection {
   unsigned capacity_;  // a power of two; members held before the set grows
   unsigned count_;
   ArrayOb* table_;
+  // The home slot of the member in each occupied slot, as it was placed (owned, one per table
+  // slot): removal moves members up without touching them, which would cost a cache miss or two
+  // (the member and its key) for each member it passes.
+  unsigned* homes_;
 };
 
 // Members are distinct objects: equal but distinct objects are different members.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 #include <iostream>
+#include <memory>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -94,6 +96,38 @@ TEST(Dictionary, EqualKeysAgainstIdenticalKeys) {
   EXPECT_EQ(raisedBy([&] { ident.add(ident.assocAt(key)); }).code, DUPKEY);
   d.deleteContents();
   ident.deleteContents();
+}
+
+// Keys crowding three home slots of a 32-slot table, added and removed at random: every entry
+// stays found by its key (by an equal key in a Dictionary, by the key itself in an IdentDict).
+TEST(Dictionary, RandomAddsAndKeyRemovalsKeepEveryEntryFound) {
+  const int homes[] = {30, 0, 1};
+  std::vector<std::unique_ptr<Counted>> keys;
+  std::vector<std::unique_ptr<Assoc>> entries;
+  for (int rank = 0; rank < 14; ++rank) {
+    keys.push_back(std::make_unique<Counted>(rank, homes[rank % 3]));
+    entries.push_back(std::make_unique<Assoc>(keys.back().get(), keys.back().get()));
+  }
+  Dictionary equal(16);
+  IdentDict identical(16);
+  for (Dictionary* d : {&equal, static_cast<Dictionary*>(&identical)}) {
+    std::mt19937 random(20240601);
+    std::vector<bool> held(keys.size(), false);
+    for (int step = 0; step < 2000; ++step) {
+      const size_t k = random() % keys.size();
+      const Counted equalKey(keys[k]->rank, keys[k]->tag);
+      const Object& key = d == &equal ? static_cast<const Object&>(equalKey) : *keys[k];
+      if (held[k]) {
+        ASSERT_EQ(d->removeKey(key), entries[k].get()) << d->className() << " step " << step;
+      } else {
+        ASSERT_EQ(d->add(entries[k].get()), entries[k].get()) << d->className() << " step " << step;
+      }
+      held[k] = !held[k];
+      for (size_t i = 0; i < keys.size(); ++i)
+        ASSERT_EQ(d->assocAt(*keys[i]), held[i] ? entries[i].get() : nil) << d->className() << " step " << step;
+    }
+    EXPECT_EQ(d->capacity(), 16u);
+  }
 }
 
 TEST(Dictionary, KeysAndValuesComeInDescendingSlotOrder) {

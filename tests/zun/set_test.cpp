@@ -99,6 +99,34 @@ TEST(Set, RandomAddsAndRemovesKeepEveryProbeChainIntact) {
   EXPECT_TRUE(wrapped);
 }
 
+// Each way of copying a set gives the copy its own record of where its members were placed:
+// members taken out of the copy one by one leave every other one found, and the original whole.
+TEST(Set, CopiesRemoveThroughTheirOwnProbeChains) {
+  const int homes[] = {30, 0, 1};
+  std::vector<std::unique_ptr<Counted>> pool;
+  for (int rank = 0; rank < 12; ++rank) pool.push_back(std::make_unique<Counted>(rank, homes[rank % 3]));
+  Set original(16);
+  for (auto& c : pool) original.add(c.get());
+  Set constructed(original);
+  Set assigned(2);
+  assigned = original;
+  std::unique_ptr<Set> shallow(static_cast<Set*>(original.copyShallow()));
+  const std::pair<const char*, Set*> copies[] = {
+      {"constructed", &constructed}, {"assigned", &assigned}, {"copyShallow", shallow.get()}};
+  for (const auto& [how, copy] : copies) {
+    std::vector<bool> held(pool.size(), true);
+    for (size_t n = 0; n < pool.size(); ++n) {
+      const size_t gone = n * 5 % pool.size();
+      ASSERT_EQ(copy->remove(Counted(pool[gone]->rank, pool[gone]->tag)), pool[gone].get()) << how;
+      held[gone] = false;
+      for (size_t i = 0; i < pool.size(); ++i)
+        ASSERT_EQ(copy->find(*pool[i]), held[i] ? pool[i].get() : nil) << how << " after " << n;
+    }
+  }
+  EXPECT_EQ(original.size(), pool.size());
+  for (auto& c : pool) EXPECT_EQ(original.find(*c), c.get());
+}
+
 TEST(Set, NilAndEqualObjectsAddNothing) {
   Set s;
   EXPECT_EQ(s.add(nil), nil);
