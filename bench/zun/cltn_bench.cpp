@@ -11,6 +11,7 @@
 #include "zun/library.h"
 #include "zun/orderedc.h"
 #include "zun/sortedcl.h"
+#include "warmheap.h"
 
 extern Class class_Key;
 
@@ -62,6 +63,7 @@ void fill(C& c, int n) {
 
 void OrderedCltn_Add(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
+  warmHeap();
   Object* const* e = elements(n);
   for (auto _ : state) {
     OrderedCltn c;
@@ -73,6 +75,7 @@ void OrderedCltn_Add(benchmark::State& state) {
 
 void Vector_PushBack(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
+  warmHeap();
   Object* const* e = elements(n);
   for (auto _ : state) {
     std::vector<Object*> v;

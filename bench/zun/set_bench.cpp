@@ -11,6 +11,7 @@
 #include "zun/dictionary.h"
 #include "zun/lookupkey.h"
 #include "zun/set.h"
+#include "warmheap.h"
 
 extern Class class_HashedKey;
 
@@ -64,6 +65,7 @@ Object* keyAt(int i) { return &pool(0).keys[i]; }
 
 void Set_Add(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
+  warmHeap();
   pool(n);
   for (auto _ : state) {
     Set s;
@@ -75,6 +77,7 @@ void Set_Add(benchmark::State& state) {
 
 void UnorderedSet_Insert(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
+  warmHeap();
   pool(n);
   for (auto _ : state) {
     StdSet s;
@@ -147,6 +150,7 @@ void UnorderedSet_EraseInsert(benchmark::State& state) {
 
 void Dictionary_Add(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
+  warmHeap();
   const Pool& entries = pool(n);
   for (auto _ : state) {
     Dictionary d;
@@ -158,6 +162,7 @@ void Dictionary_Add(benchmark::State& state) {
 
 void UnorderedMap_Emplace(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
+  warmHeap();
   pool(n);
   for (auto _ : state) {
     StdMap m;
