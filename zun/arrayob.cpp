@@ -18,6 +18,9 @@ namespace {
 constexpr int kGrowth = 32;
 // Growth by a factor stops short of the largest block the allocator can describe.
 constexpr uint64_t kLargestGrowth = 0xFFFFFFF7u / sizeof(Object*);
+// Below this many slots a block grows fourfold: there each move costs the allocator's work more
+// than the copying of its few slots, and a sequence filled from empty makes half as many moves.
+constexpr uint64_t kFourfoldBelow = 1024;
 
 // Bytes for n slots (at least one); a count whose block cannot be encoded is out of memory.
 unsigned slotBytes(uint64_t n) {
@@ -200,7 +203,7 @@ void ArrayOb::reserve(unsigned n) {
   const uint64_t held = static_cast<uint64_t>(reserved_);
   uint64_t slots;
   if (wanted > held) {
-    slots = std::max(wanted, std::min(held * 2, kLargestGrowth));
+    slots = std::max(wanted, std::min(held * (held < kFourfoldBelow ? 4 : 2), kLargestGrowth));
   } else if (wanted * 4 < held) {
     // A block much larger than needed is given back.
     slots = wanted;

@@ -79,8 +79,8 @@ class ArrayOb : public Collection {
   int slotOf(const Object& ob) const;
   int slotOfSame(const Object& ob) const;
 
-  // Grows the slot block to hold at least n slots, doubling it, so that a sequence growing in
-  // small steps of its size copies each slot a bounded number of times.
+  // Grows the slot block to hold at least n slots, by a factor (4 while small, then 2), so that a
+  // sequence growing in small steps of its size copies each slot a bounded number of times.
   void reserve(unsigned n);
 
   Object** slots_;
