@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "chunkedstream.h"
 #include "pair.h"
 #include "raised.h"
 #include "roundtrip.h"
@@ -16,6 +17,7 @@
 #include "zun/storebin.h"
 #include "zun/storetext.h"
 #include "zun/graphtables.h"
+#include "zun/integer.h"
 #include "zun/myalloc.h"
 #include "zun/orderedc.h"
 #include "zun/str.h"
@@ -112,6 +114,35 @@ TEST(TextForm, SharedReferencesAndCyclesReadBackWithIdentity) {
     delete graph->second;
     delete graph;
   }
+}
+
+// The readers take their fields straight from the stream buffer: what the buffer shows at once,
+// all of the text, a few characters or none at all, must not change what is read, nor where
+// the stream stands after the record.
+TEST(TextForm, GraphsReadTheSameWhateverTheStreamBufferShowsAtOnce) {
+  OrderedCltn* graph = new OrderedCltn();
+  String* escaped = new String("line\nnext\r\n{braces} \"quoted\" back\\slash \xC8 tab\t");
+  graph->add(escaped);
+  graph->add(new String((std::string(300, 'y') + "\\" + std::string(40, 'z')).c_str()));
+  graph->add(new Integer(-2147483647 - 1));
+  graph->add(new Integer(2147483647));
+  graph->add(new Point(-1, 7));
+  OrderedCltn* inner = new OrderedCltn();
+  inner->add(new String(""));
+  inner->add(escaped);
+  graph->add(inner);
+  const std::string text = stored(*graph);
+  for (const size_t chunk : {size_t{0}, size_t{1}, size_t{2}, size_t{7}, std::string::npos}) {
+    ChunkedStream in(text + " tail", chunk);
+    OrderedCltn* copy = QOR_CAST(OrderedCltn, readText(in, "OrderedCltn"));
+    EXPECT_EQ(stored(*copy), text) << chunk;
+    EXPECT_EQ(QOR_CAST(OrderedCltn, (*copy)[5])->at(1), (*copy)[0]) << chunk;
+    std::string rest;
+    in >> rest;
+    EXPECT_EQ(rest, "tail") << chunk;
+    copy->destroyDeep();
+  }
+  graph->destroyDeep();
 }
 
 TEST(TextForm, EmptyStreamsAndNilReadAsNil) {

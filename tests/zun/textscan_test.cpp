@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "chunkedstream.h"
 #include "zun/textscan.h"
 
 namespace {
@@ -55,20 +56,24 @@ std::string rest(std::istream& in) {
 }
 
 // Both ways over the same input, twice in a row (the second read starts where the first left),
-// and once more on a stream that had already ended.
+// the scan over buffers that show the input whole, in pieces or not at all; and once more on a
+// stream that had already ended.
 template <typename T, typename Scan>
 void expectSameAsExtraction(Scan scan) {
   for (const char* input : kInputs) {
-    SCOPED_TRACE(std::string("input \"") + input + "\"");
-    std::istringstream extracted(input), scanned(input);
-    for (int read = 0; read < 2; ++read) {
-      T byExtraction = T(77), byScan = T(77);
-      const bool extractedOk = static_cast<bool>(extracted >> byExtraction);
-      EXPECT_EQ(scan(scanned, byScan), extractedOk);
-      EXPECT_EQ(byScan, byExtraction);
-      EXPECT_EQ(scanned.rdstate(), extracted.rdstate());
+    for (const size_t chunk : {size_t{0}, size_t{1}, size_t{3}, std::string::npos}) {
+      SCOPED_TRACE(std::string("input \"") + input + "\", chunk " + std::to_string(chunk));
+      std::istringstream extracted(input);
+      ChunkedStream scanned(input, chunk);
+      for (int read = 0; read < 2; ++read) {
+        T byExtraction = T(77), byScan = T(77);
+        const bool extractedOk = static_cast<bool>(extracted >> byExtraction);
+        EXPECT_EQ(scan(scanned, byScan), extractedOk);
+        EXPECT_EQ(byScan, byExtraction);
+        EXPECT_EQ(scanned.rdstate(), extracted.rdstate());
+      }
+      EXPECT_EQ(rest(scanned), rest(extracted));
     }
-    EXPECT_EQ(rest(scanned), rest(extracted));
 
     std::istringstream ended(input);
     ended.setstate(std::ios::eofbit);
@@ -95,14 +100,16 @@ TEST(TextScan, IntegersAsExtracted) {
 TEST(TextScan, CharacterAsExtracted) { expectSameAsExtraction<char>(scanCharacter); }
 
 TEST(TextScan, SpaceSkippedAsWs) {
-  for (const char* input : kInputs) {
-    SCOPED_TRACE(std::string("input \"") + input + "\"");
-    std::istringstream extracted(input), scanned(input);
-    extracted >> std::ws;
-    EXPECT_EQ(skipSpace(scanned), extracted.good());
-    EXPECT_EQ(scanned.rdstate(), extracted.rdstate());
-    EXPECT_EQ(rest(scanned), rest(extracted));
-  }
+  for (const char* input : kInputs)
+    for (const size_t chunk : {size_t{0}, size_t{1}, size_t{3}, std::string::npos}) {
+      SCOPED_TRACE(std::string("input \"") + input + "\", chunk " + std::to_string(chunk));
+      std::istringstream extracted(input);
+      ChunkedStream scanned(input, chunk);
+      extracted >> std::ws;
+      EXPECT_EQ(skipSpace(scanned), extracted.good());
+      EXPECT_EQ(scanned.rdstate(), extracted.rdstate());
+      EXPECT_EQ(rest(scanned), rest(extracted));
+    }
 }
 
 }  // namespace
