@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "zun/pagedirectory.h"
+
 class BlockRegistry {
  public:
   BlockRegistry() = default;
@@ -43,32 +45,16 @@ class BlockRegistry {
     uint32_t slots[kSlotsPerRegion];
     size_t blocks;
   };
-  struct Entry {
-    uintptr_t number;  // 0: empty (region 0 holds no heap)
-    Region* region;
-  };
 
   static uintptr_t regionNumber(const void* p) { return reinterpret_cast<uintptr_t>(p) >> kRegionShift; }
   static size_t slotIndex(const void* p) {
     return (reinterpret_cast<uintptr_t>(p) >> kStepShift) & (kSlotsPerRegion - 1);
   }
-  size_t homeOf(uintptr_t number) const {
-    return static_cast<size_t>((number * 0x9E3779B97F4A7C15ull) >> (64 - bits_));
-  }
-  size_t entryOf(uintptr_t number) const;
-  Region* regionOf(uintptr_t number) const;
   Region* addRegion(uintptr_t number);
-  void removeRegion(uintptr_t number);
-  void grow();
+  void removeRegion(uintptr_t number, Region* region);
 
-  Entry* entries_ = nullptr;
-  size_t capacity_ = 0;
-  unsigned bits_ = 0;
-  size_t regions_ = 0;
+  PageDirectory<Region> regions_;
   size_t blocks_ = 0;
   Region* spare_[kSpareRegions] = {};
   unsigned spares_ = 0;
-  // The region of the latest look-up: blocks are mostly checked near the one checked before.
-  mutable uintptr_t recentNumber_ = 0;
-  mutable Region* recentRegion_ = nullptr;
 };

@@ -1,13 +1,24 @@
-// ObjectNumbers: growth by doubling, every entry placed again.
+// ObjectNumbers: a page's slots are made when its first object is entered, and stay until the
+// store ends.
 #include "zun/objectnumbers.h"
 
-void ObjectNumbers::rebuild(size_t capacity) {
-  std::unique_ptr<Slot[]> old = std::move(slots_);
-  const size_t oldCapacity = capacity_;
-  slots_.reset(new Slot[capacity]());
-  capacity_ = capacity;
-  shift_ = 64;
-  for (size_t c = capacity; c > 1; c >>= 1) --shift_;
-  for (size_t i = 0; i < oldCapacity; ++i)
-    if (!old[i].empty()) slots_[slotOf(old[i].address())] = old[i];
+#include <cstdlib>
+#include <new>
+
+ObjectNumbers::~ObjectNumbers() {
+  pages_.forEach([](PageSlots* page) { std::free(page); });
+}
+
+void ObjectNumbers::enter(const Object* ob, int number) {
+  const uintptr_t pageNumber = pageOf(ob);
+  PageSlots* page = pages_.find(pageNumber);
+  if (!page) {
+    page = static_cast<PageSlots*>(std::calloc(1, sizeof(PageSlots)));
+    if (!page) throw std::bad_alloc();
+    pages_.add(pageNumber, page);
+  }
+  uint32_t& slot = page->slots[stepOf(ob)];
+  if (slot) return;
+  slot = static_cast<uint32_t>(number) + 1;
+  ++count_;
 }

@@ -1,63 +1,50 @@
-// ObjectNumbers: the numbers of the objects written so far by one store, by address. Open
-// addressing in one flat array of 12-byte slots: no allocation per object, and an address with its
-// number in one slot, because a store enters every object of the graph and looks each one up again
-// at every reference (one cache miss a lookup, not one per array).
+// ObjectNumbers: the numbers of the objects written so far by one store, by address. A number
+// slot per 16 bytes of each memory page that holds an entered object, found through a directory
+// of pages. A store enters the objects of a graph in about the order they were made, which is
+// about the order of their addresses, so consecutive look-ups mostly land on the page met last:
+// no table scattered over the whole graph, with a cache miss at every object and every
+// reference, and nothing moved again when the table grows.
+// Objects are at least 24 bytes long, so no two of them start within the same 16 bytes.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
+
+#include "zun/pagedirectory.h"
 
 class Object;
 
 class ObjectNumbers {
  public:
-  ObjectNumbers() { rebuild(kInitialSlots); }
+  ObjectNumbers() = default;
+  ~ObjectNumbers();
+  ObjectNumbers(const ObjectNumbers&) = delete;
+  ObjectNumbers& operator=(const ObjectNumbers&) = delete;
 
   // The number entered for ob, or -1.
   int find(const Object* ob) const {
-    const Slot& s = slots_[slotOf(addressOf(ob))];
-    return s.empty() ? -1 : s.number;
+    const PageSlots* page = pages_.find(pageOf(ob));
+    return page ? static_cast<int>(page->slots[stepOf(ob)]) - 1 : -1;
   }
-  // Enters ob with this number; an object entered already keeps its number.
-  void enter(const Object* ob, int number) {
-    if ((count_ + 1) * 4 > capacity_ * 3) rebuild(capacity_ * 2);
-    const uint64_t address = addressOf(ob);
-    Slot& s = slots_[slotOf(address)];
-    if (!s.empty()) return;
-    s = Slot(address, number);
-    ++count_;
-  }
+  // Enters ob with this number (at least 0); an object entered already keeps its number.
+  void enter(const Object* ob, int number);
   size_t size() const { return count_; }
 
  private:
-  static constexpr size_t kInitialSlots = 1024;
+  static constexpr unsigned kPageShift = 12;
+  static constexpr unsigned kStepShift = 4;
+  static constexpr size_t kStepsPerPage = size_t{1} << (kPageShift - kStepShift);
 
-  // The address in two halves: a 64-bit member would pad the slot to 16 bytes. Address 0 (never
-  // an object's) marks an empty slot.
-  struct Slot {
-    uint32_t low = 0;
-    uint32_t high = 0;
-    int number = 0;
-
-    Slot() = default;
-    Slot(uint64_t address, int n)
-        : low(static_cast<uint32_t>(address)), high(static_cast<uint32_t>(address >> 32)), number(n) {}
-    uint64_t address() const { return (uint64_t{high} << 32) | low; }
-    bool empty() const { return (low | high) == 0; }
+  // Slot values are the number plus one; 0 marks no object.
+  struct PageSlots {
+    uint32_t slots[kStepsPerPage];
   };
 
-  static uint64_t addressOf(const Object* ob) { return reinterpret_cast<uintptr_t>(ob); }
-  size_t slotOf(uint64_t address) const {
-    const size_t mask = capacity_ - 1;
-    size_t i = static_cast<size_t>((address * 0x9E3779B97F4A7C15ull) >> shift_);
-    while (!slots_[i].empty() && slots_[i].address() != address) i = (i + 1) & mask;
-    return i;
+  static uintptr_t pageOf(const Object* ob) { return reinterpret_cast<uintptr_t>(ob) >> kPageShift; }
+  static size_t stepOf(const Object* ob) {
+    return (reinterpret_cast<uintptr_t>(ob) >> kStepShift) & (kStepsPerPage - 1);
   }
-  void rebuild(size_t capacity);
 
-  std::unique_ptr<Slot[]> slots_;
-  size_t capacity_ = 0;
-  unsigned shift_ = 64;
+  PageDirectory<PageSlots> pages_;
   size_t count_ = 0;
 };

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr size_t kInitialEntries = 16;
 
 template <typename T>
 T* zeroed(size_t count) {
@@ -27,63 +26,15 @@ T* zeroed(size_t count) {
 }  // namespace
 
 SlabHeap::~SlabHeap() {
-  for (size_t i = 0; i < capacity_; ++i)
-    if (directory_[i]) unmapChunk(directory_[i]);
-  std::free(directory_);
+  chunks_.forEach([this](Chunk* chunk) { unmapChunk(chunk); });
 }
 
-// --- directory ---------------------------------------------------------------------------
-
-size_t SlabHeap::entryOf(uintptr_t number) const {
-  const size_t mask = capacity_ - 1;
-  size_t i = homeOf(number);
-  while (directory_[i] && directory_[i]->number != number) i = (i + 1) & mask;
-  return i;
-}
-
-void SlabHeap::growDirectory() {
-  Chunk** old = directory_;
-  const size_t oldCapacity = capacity_;
-  capacity_ = capacity_ ? capacity_ * 2 : kInitialEntries;
-  bits_ = 0;
-  while ((size_t{1} << bits_) < capacity_) ++bits_;
-  directory_ = zeroed<Chunk*>(capacity_);
-  for (size_t i = 0; i < oldCapacity; ++i)
-    if (old[i]) directory_[entryOf(old[i]->number)] = old[i];
-  std::free(old);
-}
-
-void SlabHeap::addToDirectory(Chunk* chunk) {
-  if ((chunks_ + 1) * 2 > capacity_) growDirectory();
-  directory_[entryOf(chunk->number)] = chunk;
-  ++chunks_;
-}
-
-void SlabHeap::removeFromDirectory(uintptr_t number) {
-  const size_t mask = capacity_ - 1;
-  size_t hole = entryOf(number);
-  // Backward-shift deletion keeps every probe run unbroken without tombstones.
-  for (size_t next = (hole + 1) & mask; directory_[next]; next = (next + 1) & mask) {
-    const size_t home = homeOf(directory_[next]->number);
-    if (((next - home) & mask) >= ((next - hole) & mask)) {
-      directory_[hole] = directory_[next];
-      hole = next;
-    }
-  }
-  directory_[hole] = nullptr;
-  --chunks_;
-}
+// --- look-up -----------------------------------------------------------------------------
 
 SlabHeap::Slab* SlabHeap::slabOf(const void* p) const {
   const uintptr_t address = reinterpret_cast<uintptr_t>(p);
-  const uintptr_t number = address >> kChunkShift;
-  const Chunk* chunk = recentChunk_;
-  if (!chunk || chunk->number != number) {
-    if (capacity_ == 0) return nullptr;
-    chunk = directory_[entryOf(number)];
-    if (!chunk) return nullptr;
-    recentChunk_ = chunk;
-  }
+  const Chunk* chunk = chunks_.find(address >> kChunkShift);
+  if (!chunk) return nullptr;
   const Slab& slab = chunk->slabs[(address >> kSlabShift) & (kSlabsPerChunk - 1)];
   return slab.stride ? const_cast<Slab*>(&slab) : nullptr;
 }
@@ -116,7 +67,7 @@ SlabHeap::Chunk* SlabHeap::mapChunk() {
   chunk->number = aligned >> kChunkShift;
   chunk->base = reinterpret_cast<char*>(aligned);
   for (unsigned i = 0; i < kSlabsPerChunk; ++i) chunk->slabs[i].chunk = chunk;
-  addToDirectory(chunk);
+  chunks_.add(chunk->number, chunk);
   linkSpare(chunk);
   ++emptyChunks_;
   return chunk;
@@ -128,7 +79,6 @@ void SlabHeap::unmapChunk(Chunk* chunk) {
     std::free(slab.freeBits);
   }
   munmap(chunk->base, kChunkBytes);
-  if (recentChunk_ == chunk) recentChunk_ = nullptr;
   chunk->~Chunk();
   std::free(chunk);
 }
@@ -213,7 +163,7 @@ void SlabHeap::retireSlab(Slab* slab) {
   if (++emptyChunks_ <= keptEmptyChunks_) return;
   --emptyChunks_;
   unlinkSpare(chunk);
-  removeFromDirectory(chunk->number);
+  chunks_.remove(chunk->number);
   unmapChunk(chunk);
 }
 

@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "zun/pagedirectory.h"
+
 class SlabHeap {
  public:
   // Caller sizes up to this are served from slabs; larger blocks are the caller's to place.
@@ -43,7 +45,7 @@ class SlabHeap {
 
   size_t blocks() const { return blocks_; }
   // Bytes of slabs the heap holds from the system, in use or kept for reuse.
-  size_t mappedBytes() const { return chunks_ * kChunkBytes; }
+  size_t mappedBytes() const { return chunks_.size() * kChunkBytes; }
 
  private:
   static constexpr unsigned kSlabShift = 16;
@@ -101,27 +103,14 @@ class SlabHeap {
   void linkSpare(Chunk* chunk);
   void unlinkSpare(Chunk* chunk);
 
-  // Chunk number -> chunk, open addressing.
-  size_t homeOf(uintptr_t number) const {
-    return static_cast<size_t>((number * 0x9E3779B97F4A7C15ull) >> (64 - bits_));
-  }
-  size_t entryOf(uintptr_t number) const;
-  void addToDirectory(Chunk* chunk);
-  void removeFromDirectory(uintptr_t number);
-  void growDirectory();
 
   const size_t keptEmptyChunks_;
   SizeClass classes_[kClasses];
-  Chunk** directory_ = nullptr;
-  size_t capacity_ = 0;
-  unsigned bits_ = 0;
-  size_t chunks_ = 0;
+  PageDirectory<Chunk> chunks_;
   size_t blocks_ = 0;
   Chunk* spareChunks_ = nullptr;  // chunks with an unused slab
   size_t emptyChunks_ = 0;        // chunks with no slab in use
   // Released blocks not yet reusable, oldest at heldNext_ once the ring is full.
   const void* held_[kHeldBlocks] = {};
   unsigned heldNext_ = 0;
-  // The chunk of the latest look-up: blocks are mostly checked near the one checked before.
-  mutable const Chunk* recentChunk_ = nullptr;
 };
