@@ -227,9 +227,24 @@ int atObjectEnd(std::istream& in) {
   return 0;
 }
 
+namespace {
+
+// Printable ASCII that stands for itself in a stored string.
+bool writtenAsIs(unsigned char c) {
+  return c >= 0x20 && c < 0x7F && c != '"' && c != '\\' && c != '{' && c != '}';
+}
+
+}  // namespace
+
 void writeEscapedString(std::ostream& out, const char* text) {
   out << '"';
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p; ++p) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  while (*p) {
+    // Runs of plain characters go out in one write, not a character at a time.
+    const unsigned char* run = p;
+    while (writtenAsIs(*p)) ++p;
+    if (p > run) out.write(reinterpret_cast<const char*>(run), p - run);
+    if (!*p) break;
     switch (*p) {
       case '\b': out << "\\b"; break;
       case '\t': out << "\\t"; break;
@@ -240,12 +255,9 @@ void writeEscapedString(std::ostream& out, const char* text) {
       case '\\': out << "\\\\"; break;
       case '{': out << "\\["; break;
       case '}': out << "\\]"; break;
-      default:
-        if (*p < 128 && std::isprint(*p))
-          out << static_cast<char>(*p);
-        else
-          out << '\\' << static_cast<unsigned>(*p) << '\\';
+      default: out << '\\' << static_cast<unsigned>(*p) << '\\';
     }
+    ++p;
   }
   out << '"';
 }
