@@ -99,7 +99,7 @@ bool scanInteger(std::istream& in, long& value) { return scanDecimal(in, value);
 bool scanInteger(std::istream& in, unsigned long& value) { return scanDecimal(in, value); }
 bool scanInteger(std::istream& in, long long& value) { return scanDecimal(in, value); }
 
-bool scanCharacter(std::istream& in, char& c) {
+bool scanCharacterSlowly(std::istream& in, char& c) {
   int first = 0;
   if (!startField(in, first)) return false;
   in.rdbuf()->sbumpc();

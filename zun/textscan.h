@@ -1,7 +1,7 @@
 // Scanning the fields of the text form straight from a stream's buffer.
 #pragma once
 
-#include <iosfwd>
+#include <istream>
 
 // Each scan leaves the value, the stream's state and its position exactly as the formatted
 // extraction `in >> value` does with the classic locale: white space is skipped first, failbit
@@ -13,7 +13,21 @@ bool scanInteger(std::istream& in, unsigned& value);
 bool scanInteger(std::istream& in, long& value);
 bool scanInteger(std::istream& in, unsigned long& value);
 bool scanInteger(std::istream& in, long long& value);
-bool scanCharacter(std::istream& in, char& c);
+// The character of a field mostly follows without white space before it: that case is taken
+// inline, the rest (and every failure) by the call.
+bool scanCharacterSlowly(std::istream& in, char& c);
+inline bool scanCharacter(std::istream& in, char& c) {
+  if (in.good()) {
+    std::streambuf* buffer = in.rdbuf();
+    const int first = buffer->sgetc();
+    if (first > ' ') {
+      buffer->sbumpc();
+      c = static_cast<char>(first);
+      return true;
+    }
+  }
+  return scanCharacterSlowly(in, c);
+}
 
 // Skips white space as `in >> std::ws` does; true when a character follows.
 bool skipSpace(std::istream& in);
