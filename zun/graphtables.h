@@ -2,6 +2,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "zun/class.h"
@@ -25,6 +26,26 @@ struct StoreTables {
   int classNumber(const Class* cls, bool& isNew);
 };
 
+// A table of a read's entries that grows by whole chunks and never moves what it holds: a read of
+// millions of records would otherwise copy its table at each doubling, into fresh pages.
+template <typename T>
+class ReadEntries {
+ public:
+  size_t size() const { return size_; }
+  T& operator[](size_t i) { return chunks_[i / kChunk][i % kChunk]; }
+  const T& operator[](size_t i) const { return chunks_[i / kChunk][i % kChunk]; }
+  void push_back(T value) {
+    if (size_ % kChunk == 0) chunks_.emplace_back(new T[kChunk]);
+    chunks_[size_ / kChunk][size_ % kChunk] = value;
+    ++size_;
+  }
+
+ private:
+  static constexpr size_t kChunk = 4096;
+  std::vector<std::unique_ptr<T[]>> chunks_;
+  size_t size_ = 0;
+};
+
 // Exists while an outermost read runs: the objects read in record order (entry 0 the nil
 // object), the classes met (entry 0 none) and the objects to delete when the read ends.
 struct ReadTables {
@@ -38,8 +59,8 @@ struct ReadTables {
   // Records nest at most this deep (far beyond any real file), and only while the stack has room.
   static constexpr unsigned kNestingLimit = 10000;
 
-  std::vector<Object*> objects;
-  std::vector<Origin> origins;
+  ReadEntries<Object*> objects;
+  ReadEntries<Origin> origins;
   std::vector<const Class*> classes;
   std::vector<Object*> trash;
   unsigned depth = 0;
