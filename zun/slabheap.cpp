@@ -25,6 +25,27 @@ T* zeroed(size_t count) {
 
 }  // namespace
 
+// A doubly linked list threaded through its nodes, with a mark of membership in each.
+template <typename Node, Node* Node::*Prev, Node* Node::*Next, bool Node::*Listed>
+struct SlabHeap::List {
+  static void pushFront(Node*& head, Node* node) {
+    node->*Prev = nullptr;
+    node->*Next = head;
+    if (head) head->*Prev = node;
+    head = node;
+    node->*Listed = true;
+  }
+  static void remove(Node*& head, Node* node) {
+    if (node->*Prev)
+      node->*Prev->*Next = node->*Next;
+    else
+      head = node->*Next;
+    if (node->*Next) node->*Next->*Prev = node->*Prev;
+    node->*Prev = node->*Next = nullptr;
+    node->*Listed = false;
+  }
+};
+
 SlabHeap::~SlabHeap() {
   chunks_.forEach([this](Chunk* chunk) { unmapChunk(chunk); });
 }
@@ -83,45 +104,15 @@ void SlabHeap::unmapChunk(Chunk* chunk) {
   std::free(chunk);
 }
 
-void SlabHeap::linkSpare(Chunk* chunk) {
-  chunk->prevSpare = nullptr;
-  chunk->nextSpare = spareChunks_;
-  if (spareChunks_) spareChunks_->prevSpare = chunk;
-  spareChunks_ = chunk;
-  chunk->spareListed = true;
-}
-
-void SlabHeap::unlinkSpare(Chunk* chunk) {
-  if (chunk->prevSpare)
-    chunk->prevSpare->nextSpare = chunk->nextSpare;
-  else
-    spareChunks_ = chunk->nextSpare;
-  if (chunk->nextSpare) chunk->nextSpare->prevSpare = chunk->prevSpare;
-  chunk->prevSpare = chunk->nextSpare = nullptr;
-  chunk->spareListed = false;
-}
+void SlabHeap::linkSpare(Chunk* chunk) { SpareChunks::pushFront(spareChunks_, chunk); }
+void SlabHeap::unlinkSpare(Chunk* chunk) { SpareChunks::remove(spareChunks_, chunk); }
 
 SlabHeap::Chunk* SlabHeap::chunkWithRoom() { return spareChunks_ ? spareChunks_ : mapChunk(); }
 
 // --- slabs -------------------------------------------------------------------------------
 
-void SlabHeap::link(Slab*& head, Slab* slab) {
-  slab->prevPartial = nullptr;
-  slab->nextPartial = head;
-  if (head) head->prevPartial = slab;
-  head = slab;
-  slab->listed = true;
-}
-
-void SlabHeap::unlink(Slab*& head, Slab* slab) {
-  if (slab->prevPartial)
-    slab->prevPartial->nextPartial = slab->nextPartial;
-  else
-    head = slab->nextPartial;
-  if (slab->nextPartial) slab->nextPartial->prevPartial = slab->prevPartial;
-  slab->prevPartial = slab->nextPartial = nullptr;
-  slab->listed = false;
-}
+void SlabHeap::link(Slab*& head, Slab* slab) { PartialSlabs::pushFront(head, slab); }
+void SlabHeap::unlink(Slab*& head, Slab* slab) { PartialSlabs::remove(head, slab); }
 
 SlabHeap::Slab* SlabHeap::startSlab(unsigned cls) {
   Chunk* chunk = chunkWithRoom();
@@ -152,9 +143,8 @@ void SlabHeap::retireSlab(Slab* slab) {
   Chunk* chunk = slab->chunk;
   std::free(slab->sizes);
   std::free(slab->freeBits);
-  Chunk* keep = chunk;
   *slab = Slab();
-  slab->chunk = keep;
+  slab->chunk = chunk;
   if (!chunk->spareListed) linkSpare(chunk);
   if (--chunk->slabsInUse > 0) return;
   // Emptied chunks are kept with their pages up to a bound: a program that frees a large graph

@@ -82,6 +82,10 @@ class SlabHeap {
     Chunk* nextSpare = nullptr;
     bool spareListed = false;
   };
+  template <typename Node, Node* Node::*Prev, Node* Node::*Next, bool Node::*Listed>
+  struct List;
+  using PartialSlabs = List<Slab, &Slab::prevPartial, &Slab::nextPartial, &Slab::listed>;
+  using SpareChunks = List<Chunk, &Chunk::prevSpare, &Chunk::nextSpare, &Chunk::spareListed>;
   struct SizeClass {
     Slab* current = nullptr;
     Slab* partial = nullptr;  // slabs with free blocks other than current
