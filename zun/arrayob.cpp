@@ -77,13 +77,15 @@ void sortObjects(Object** objects, int count, ObjectComparator comparator) {
   std::copy(from.begin(), from.end(), objects);
 }
 
-ArrayOb::ArrayOb(int size) : slots_(newSlots(size)), size_(size), reserved_(std::max(size, 1)) {}
+ArrayOb::ArrayOb(int size)
+    : slots_(newSlots(size)), size_(size), reserved_(std::max(size, 1)), filled_(reserved_) {}
 
 ArrayOb::ArrayOb(const ArrayOb& other)
     : Collection(other),
       slots_(copySlots(other.slots_, other.size_)),
       size_(other.size_),
-      reserved_(std::max(other.size_, 1)) {}
+      reserved_(std::max(other.size_, 1)),
+      filled_(reserved_) {}
 
 ArrayOb& ArrayOb::operator=(const ArrayOb& other) {
   if (other.slots_ == slots_) return *this;
@@ -92,6 +94,7 @@ ArrayOb& ArrayOb::operator=(const ArrayOb& other) {
   slots_ = copy;
   size_ = other.size_;
   reserved_ = std::max(size_, 1);
+  filled_ = reserved_;
   return *this;
 }
 
@@ -211,14 +214,21 @@ void ArrayOb::reserve(unsigned n) {
     return;
   }
   slots_ = static_cast<Object**>(myrealloc(slots_, slotBytes(slots)));
-  if (slots > held) fillNil(slots_, reserved_, static_cast<int>(slots));
   reserved_ = static_cast<int>(slots);
+  filled_ = std::min(filled_, reserved_);
+}
+
+void ArrayOb::fillAhead(int n) {
+  const int to = static_cast<int>(std::min<int64_t>(reserved_, std::max<int64_t>(n, int64_t{filled_} + kFillStep)));
+  fillNil(slots_, filled_, to);
+  filled_ = to;
 }
 
 void ArrayOb::reSize(unsigned n) {
   const int newSize = static_cast<int>(n);
   if (newSize < size_) fillNil(slots_, newSize, size_);
   reserve(n);
+  if (newSize > filled_) fillAhead(newSize);
   size_ = newSize;
 }
 
@@ -250,6 +260,7 @@ void ArrayOb::resetCopy() {
   Object::resetCopy();
   slots_ = copySlots(slots_, size_);
   reserved_ = std::max(size_, 1);
+  filled_ = reserved_;
 }
 
 void ArrayOb::deepenCopy() {

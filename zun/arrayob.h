@@ -58,6 +58,7 @@ class ArrayOb : public Collection {
   // reSize to a larger n that the block already holds, inline; false when it does not.
   bool growWithinBlock(int n) {
     if (n > reserved_) return false;
+    if (n > filled_) fillAhead(n);
     size_ = n;
     return true;
   }
@@ -82,8 +83,15 @@ class ArrayOb : public Collection {
   // Grows the slot block to hold at least n slots, by a factor (4 while small, then 2), so that a
   // sequence growing in small steps of its size copies each slot a bounded number of times.
   void reserve(unsigned n);
+  // Sets slots from filled_ on to nil, up to n at least and a step beyond it within the block.
+  void fillAhead(int n);
+  static constexpr int kFillStep = 1024;
 
   Object** slots_;
   int size_;
-  int reserved_ = 0;  // the slots the block holds; at least size_ and at least 1; nil from size_ on
+  int reserved_ = 0;  // the slots the block holds; at least size_ and at least 1
+  // The slots from size_ up to filled_ hold nil. Those a grown block adds are set to nil a few
+  // pages at a time as the size reaches them: filling a large fresh block at once would pass all
+  // of it through the cache long before it is used.
+  int filled_ = 0;
 };

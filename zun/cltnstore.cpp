@@ -142,6 +142,7 @@ void ArrayOb::adoptSlots(const std::vector<Object*>& objects) {
   std::copy(objects.begin(), objects.end(), slots_);
   size_ = static_cast<int>(objects.size());
   reserved_ = static_cast<int>(slots);
+  filled_ = reserved_;
 }
 
 void ArrayOb::storer(std::ostream& out) const {

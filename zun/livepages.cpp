@@ -1,66 +1,55 @@
-// LivePages: an open-addressing table of page numbers with counts.
+// LivePages: counts of live markers per page, in records of 64 pages found through a directory.
 #include "zun/livepages.h"
 
 #include <cstdlib>
 
-size_t LivePages::slotOf(uintptr_t page) const {
-  const size_t mask = capacity_ - 1;
-  size_t i = homeOf(page);
-  while (slots_[i].page && slots_[i].page != page) i = (i + 1) & mask;
-  return i;
-}
-
 bool LivePages::holdsPage(uintptr_t page) const {
-  if (capacity_ == 0 || page == 0) return false;
-  if (slots_[slotOf(page)].page != page) return false;
-  recentPage_ = page;
+  const Region* region = regionOf(page);
+  if (!region || region->counts[pageIndex(page)] == 0) return false;
+  meet(page);
   return true;
 }
 
-void LivePages::grow() {
-  Slot* old = slots_;
-  const size_t oldCapacity = capacity_;
-  capacity_ = capacity_ ? capacity_ * 2 : kInitialSlots;
-  bits_ = 0;
-  while ((size_t{1} << bits_) < capacity_) ++bits_;
-  // The allocator's own blocks are objects' homes: this table must not come from it.
-  slots_ = static_cast<Slot*>(std::calloc(capacity_, sizeof(Slot)));
-  if (!slots_) std::abort();
-  for (size_t i = 0; i < oldCapacity; ++i)
-    if (old[i].page) slots_[slotOf(old[i].page)] = old[i];
-  std::free(old);
+void LivePages::meet(uintptr_t page) const {
+  if (inRecentRun(page)) return;
+  if (recentPages_ > 0 && page == recentFirst_ + recentPages_) {
+    ++recentPages_;
+  } else if (recentPages_ > 0 && page + 1 == recentFirst_) {
+    recentFirst_ = page;
+    ++recentPages_;
+  } else {
+    recentFirst_ = page;
+    recentPages_ = 1;
+  }
 }
 
 void LivePages::add(const void* marker) {
   const uintptr_t page = pageOf(marker);
-  if ((pages_ + 1) * 2 > capacity_) grow();
-  Slot& s = slots_[slotOf(page)];
-  if (!s.page) {
-    s.page = page;
-    ++pages_;
+  // Neither the table nor its records come from the guarded allocator, whose blocks are the
+  // objects' homes.
+  if (!regions_) regions_ = new PageDirectory<Region>;
+  Region* region = regions_->find(page >> kRegionShift);
+  if (!region) {
+    region = static_cast<Region*>(std::calloc(1, sizeof(Region)));
+    if (!region) std::abort();
+    regions_->add(page >> kRegionShift, region);
   }
-  ++s.count;
+  if (region->counts[pageIndex(page)]++ == 0) ++region->pages;
   ++markers_;
-  recentPage_ = page;
+  // A new object extends the run it borders but does not replace it: objects made while a walk
+  // through older ones goes on (a collection being filled) must not cut that walk short.
+  if (recentPages_ > 0 && page == recentFirst_ + recentPages_) ++recentPages_;
 }
 
 void LivePages::remove(const void* marker) {
   const uintptr_t page = pageOf(marker);
-  if (capacity_ == 0) return;
-  size_t hole = slotOf(page);
-  if (slots_[hole].page != page) return;
+  Region* region = regionOf(page);
+  if (!region || region->counts[pageIndex(page)] == 0) return;
   --markers_;
-  if (--slots_[hole].count > 0) return;
-  if (recentPage_ == page) recentPage_ = kNoPage;
-  --pages_;
-  // Backward-shift deletion keeps every probe run unbroken without tombstones.
-  const size_t mask = capacity_ - 1;
-  for (size_t next = (hole + 1) & mask; slots_[next].page; next = (next + 1) & mask) {
-    const size_t home = homeOf(slots_[next].page);
-    if (((next - home) & mask) >= ((next - hole) & mask)) {
-      slots_[hole] = slots_[next];
-      hole = next;
-    }
-  }
-  slots_[hole] = Slot{};
+  if (--region->counts[pageIndex(page)] > 0) return;
+  // The run must not cover a page without live markers; the part before the page stays.
+  if (inRecentRun(page)) recentPages_ = page - recentFirst_;
+  if (--region->pages > 0) return;
+  regions_->remove(page >> kRegionShift);
+  std::free(region);
 }

@@ -2,10 +2,15 @@
 // with the number of such markers. validObject reads a marker only on such a page, which is
 // certainly mapped, so it never touches memory the program does not own; and it needs no table
 // entry per object, which would cost a cache miss on every check of a distinct object.
+// The counts are kept per region of 64 pages: objects made together lie on neighbouring pages,
+// so a walk through them meets each new page in the region record met before, not at a probe
+// of a table scattered over all pages.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "zun/pagedirectory.h"
 
 class LivePages {
  public:
@@ -17,14 +22,15 @@ class LivePages {
   void add(const void* marker);
   void remove(const void* marker);
 
-  // Whether this address lies on the page met last, which holds a live marker. It makes no call,
-  // so an inline check built on it leaves its caller's values in registers.
-  bool onRecentPage(const void* marker) const { return pageOf(marker) == recentPage_; }
+  // Whether this address lies in the run of neighbouring pages met last, each of which holds a
+  // live marker. It makes no call, so an inline check built on it leaves its caller's values in
+  // registers.
+  bool onRecentPage(const void* marker) const { return inRecentRun(pageOf(marker)); }
 
   // Whether the page of this address holds a live marker.
   bool holds(const void* marker) const {
     const uintptr_t page = pageOf(marker);
-    return page == recentPage_ || holdsPage(page);
+    return inRecentRun(page) || holdsPage(page);
   }
 
   // The number of live markers registered.
@@ -32,28 +38,31 @@ class LivePages {
 
  private:
   static constexpr unsigned kPageShift = 12;
-  static constexpr size_t kInitialSlots = 256;
-  // Page 0 never holds an object, so it marks an empty slot.
-  struct Slot {
-    uintptr_t page;
-    size_t count;
+  static constexpr unsigned kRegionShift = 6;
+  static constexpr size_t kPagesPerRegion = size_t{1} << kRegionShift;
+  // A page holds at most 4096 / 8 markers, so a 16-bit count never overflows.
+  struct Region {
+    uint16_t counts[kPagesPerRegion];
+    unsigned pages;  // how many counts are not 0
   };
 
   static uintptr_t pageOf(const void* address) { return reinterpret_cast<uintptr_t>(address) >> kPageShift; }
-  size_t homeOf(uintptr_t page) const {
-    return static_cast<size_t>((page * 0x9E3779B97F4A7C15ull) >> (64 - bits_));
+  static size_t pageIndex(uintptr_t page) { return page & (kPagesPerRegion - 1); }
+  Region* regionOf(uintptr_t page) const {
+    return regions_ ? regions_->find(page >> kRegionShift) : nullptr;
   }
-  size_t slotOf(uintptr_t page) const;
   bool holdsPage(uintptr_t page) const;
-  void grow();
+  bool inRecentRun(uintptr_t page) const { return page - recentFirst_ < recentPages_; }
+  // Makes page, which holds a live marker, part of the recent run: the run grows when page
+  // borders it, as a walk through objects made together goes from page to page.
+  void meet(uintptr_t page) const;
 
-  Slot* slots_ = nullptr;
-  size_t capacity_ = 0;
-  unsigned bits_ = 0;
-  size_t pages_ = 0;
+  // Made at the first marker and never freed: objects of static storage unregister while the
+  // program ends, after any destructor of this table would have run.
+  PageDirectory<Region>* regions_ = nullptr;
   size_t markers_ = 0;
-  // A page known to hold a live marker (kNoPage when none): objects made together are checked
-  // together. No address lies on kNoPage.
-  static constexpr uintptr_t kNoPage = ~uintptr_t{0};
-  mutable uintptr_t recentPage_ = kNoPage;
+  // A run of neighbouring pages, each known to hold a live marker (empty when recentPages_ is 0):
+  // objects made together are checked together.
+  mutable uintptr_t recentFirst_ = 0;
+  mutable uintptr_t recentPages_ = 0;
 };

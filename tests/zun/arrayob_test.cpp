@@ -68,6 +68,38 @@ TEST(ArrayOb, ReSizeDropsAndAddsSlotsWithoutDeleting) {
   for (Object* ob : all) delete ob;
 }
 
+// A grown block is set to nil a step at a time as the size reaches it: whether the size grows
+// within the block, beyond it, after shrinking or after the block shrank, every slot it takes in
+// is nil.
+TEST(ArrayOb, EverySlotTheSizeTakesInIsNil) {
+  Counted first(1);
+  ArrayOb array(1500);
+  array[0] = &first;
+  auto expectOnlyFirst = [&](const char* step) {
+    const std::vector<Object*> slots = walk(array);
+    ASSERT_EQ(slots.size(), array.size()) << step;
+    EXPECT_EQ(slots[0], &first) << step;
+    for (size_t i = 1; i < slots.size(); ++i)
+      if (slots[i] != nil) {
+        ADD_FAILURE() << step << ": slot " << i << " of " << slots.size() << " is not nil";
+        return;
+      }
+  };
+  array.reSize(1600);
+  expectOnlyFirst("beyond the block");
+  ASSERT_TRUE(array.growWithinBlock(2600));
+  expectOnlyFirst("within the block, past the slots set so far");
+  array[2599] = &first;
+  array.reSize(1550);
+  array.reSize(2900);
+  expectOnlyFirst("shrunk, then grown within the block");
+  array.reSize(9000);
+  expectOnlyFirst("beyond the block again");
+  array.reSize(700);
+  array.reSize(8000);
+  expectOnlyFirst("after the block shrank");
+}
+
 TEST(ArrayOb, EqualityIsSlotBySlot) {
   String x1("x"), x2("x"), y1("y"), y2("y");
   ArrayOb first(2), second(2), swapped(2);

@@ -1,8 +1,12 @@
 // Objects: class signatures, validity, type tests, checked casts, copying and deep destruction.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "raised.h"
 #include "zun/class.h"
@@ -163,6 +167,33 @@ TEST(ObjectValidity, DeletedAndForeignPointersAreNotObjects) {
   EXPECT_FALSE(validObject(reinterpret_cast<const Object*>(notAnObject)));
   EXPECT_FALSE(validObject(nullptr));
   EXPECT_TRUE(validObject(nil));
+}
+
+// A page whose last live object is gone is never read again, even when its memory still holds
+// a marker that looks valid (memory reused for other data): the pages met in a walk, across the
+// border of the page records, stop counting as live the moment they empty.
+TEST(ObjectValidity, AnEmptiedPageIsNotReadEvenWhenItsMemoryLooksLikeAnObject) {
+  constexpr size_t kPage = 4096;
+  constexpr size_t kRecord = 64 * kPage;
+  // Two records' worth of memory, so that pages 63 and 64 lie on both sides of a record border.
+  std::unique_ptr<char, decltype(&std::free)> memory(static_cast<char*>(std::aligned_alloc(kRecord, 2 * kRecord)),
+                                                     &std::free);
+  ASSERT_NE(memory.get(), nullptr);
+  const size_t pages[] = {62, 63, 64, 65};
+  std::vector<Version1*> obs;
+  for (size_t page : pages) obs.push_back(new (memory.get() + page * kPage + 64) Version1);
+  for (Version1* ob : obs) EXPECT_TRUE(validObject(ob));
+  const Version1 live;
+  for (size_t emptied = 0; emptied < obs.size(); ++emptied) {
+    Version1* gone = obs[emptied];
+    gone->~Version1();
+    // What the memory may hold next: the bytes of a live object.
+    std::memcpy(static_cast<void*>(gone), static_cast<const void*>(&live), sizeof(Version1));
+    EXPECT_FALSE(validObject(gone)) << "page " << pages[emptied];
+    for (size_t other = emptied + 1; other < obs.size(); ++other)
+      EXPECT_TRUE(validObject(obs[other])) << "page " << pages[other];
+    obs[emptied] = nullptr;
+  }
 }
 
 TEST(ObjectValidity, TypeTests) {
