@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 
+#include "zun/error.h"
+
 bool LivePages::holdsPage(uintptr_t page) const {
   const Region* region = regionOf(page);
   if (!region || region->counts[pageIndex(page)] == 0) return false;
@@ -12,15 +14,22 @@ bool LivePages::holdsPage(uintptr_t page) const {
 
 void LivePages::meet(uintptr_t page) const {
   if (inRecentRun(page)) return;
-  if (recentPages_ > 0 && page == recentFirst_ + recentPages_) {
-    ++recentPages_;
-  } else if (recentPages_ > 0 && page + 1 == recentFirst_) {
-    recentFirst_ = page;
-    ++recentPages_;
+  const uintptr_t pages = recentPages_.load(std::memory_order_relaxed);
+  if (pages > 0 && page == recentFirst_ + pages) {
+    setRun(recentFirst_, pages + 1);
+  } else if (pages > 0 && page + 1 == recentFirst_) {
+    setRun(page, pages + 1);
   } else {
-    recentFirst_ = page;
-    recentPages_ = 1;
+    setRun(page, 1);
   }
+}
+
+void LivePages::setRun(uintptr_t first, uintptr_t pages) const {
+  recentFirst_ = first;
+  recentPages_.store(pages, std::memory_order_relaxed);
+  // A signal noted before the store had emptied the run, and the store opened it again.
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  if (pendingSignalNumber != 0) closeRun();
 }
 
 void LivePages::add(const void* marker) {
@@ -38,7 +47,8 @@ void LivePages::add(const void* marker) {
   ++markers_;
   // A new object extends the run it borders but does not replace it: objects made while a walk
   // through older ones goes on (a collection being filled) must not cut that walk short.
-  if (recentPages_ > 0 && page == recentFirst_ + recentPages_) ++recentPages_;
+  const uintptr_t pages = recentPages_.load(std::memory_order_relaxed);
+  if (pages > 0 && page == recentFirst_ + pages) setRun(recentFirst_, pages + 1);
 }
 
 void LivePages::remove(const void* marker) {
@@ -48,8 +58,22 @@ void LivePages::remove(const void* marker) {
   --markers_;
   if (--region->counts[pageIndex(page)] > 0) return;
   // The run must not cover a page without live markers; the part before the page stays.
-  if (inRecentRun(page)) recentPages_ = page - recentFirst_;
-  if (--region->pages > 0) return;
-  regions_->remove(page >> kRegionShift);
-  std::free(region);
+  if (inRecentRun(page)) setRun(recentFirst_, page - recentFirst_);
+  if (--region->pages == 0 && !region->held) hold(page >> kRegionShift, region);
+}
+
+void LivePages::hold(uintptr_t number, Region* region) {
+  region->held = true;
+  if (heldCount_ < kHeldRegions) {
+    heldRegions_[heldCount_++] = number;
+    return;
+  }
+  const uintptr_t oldest = heldRegions_[heldNext_];
+  heldRegions_[heldNext_] = number;
+  heldNext_ = (heldNext_ + 1) % kHeldRegions;
+  Region* old = regions_->find(oldest);
+  old->held = false;
+  if (old->pages > 0) return;
+  regions_->remove(oldest);
+  std::free(old);
 }

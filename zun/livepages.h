@@ -7,6 +7,7 @@
 // of a table scattered over all pages.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -36,6 +37,10 @@ class LivePages {
   // The number of live markers registered.
   size_t markers() const { return markers_; }
 
+  // Empties the run, so that every quick check made on it takes the full check instead; the
+  // signal handler's way of making the next check a safe point. Safe in a signal handler.
+  void closeRun() const { recentPages_.store(0, std::memory_order_relaxed); }
+
  private:
   static constexpr unsigned kPageShift = 12;
   static constexpr unsigned kRegionShift = 6;
@@ -44,7 +49,11 @@ class LivePages {
   struct Region {
     uint16_t counts[kPagesPerRegion];
     unsigned pages;  // how many counts are not 0
+    bool held;       // in heldRegions_
   };
+  // Emptied records stay until this many more have emptied: an object made and deleted again and
+  // again alone on its page (a collection on the stack) then makes no record each time.
+  static constexpr unsigned kHeldRegions = 16;
 
   static uintptr_t pageOf(const void* address) { return reinterpret_cast<uintptr_t>(address) >> kPageShift; }
   static size_t pageIndex(uintptr_t page) { return page & (kPagesPerRegion - 1); }
@@ -52,7 +61,13 @@ class LivePages {
     return regions_ ? regions_->find(page >> kRegionShift) : nullptr;
   }
   bool holdsPage(uintptr_t page) const;
-  bool inRecentRun(uintptr_t page) const { return page - recentFirst_ < recentPages_; }
+  // Keeps an emptied record, and frees the one held longest when it is still empty.
+  void hold(uintptr_t number, Region* region);
+  bool inRecentRun(uintptr_t page) const {
+    return page - recentFirst_ < recentPages_.load(std::memory_order_relaxed);
+  }
+  // Sets the run, which stays empty while a noted signal waits.
+  void setRun(uintptr_t first, uintptr_t pages) const;
   // Makes page, which holds a live marker, part of the recent run: the run grows when page
   // borders it, as a walk through objects made together goes from page to page.
   void meet(uintptr_t page) const;
@@ -60,9 +75,12 @@ class LivePages {
   // Made at the first marker and never freed: objects of static storage unregister while the
   // program ends, after any destructor of this table would have run.
   PageDirectory<Region>* regions_ = nullptr;
+  uintptr_t heldRegions_[kHeldRegions] = {};
+  unsigned heldCount_ = 0;
+  unsigned heldNext_ = 0;
   size_t markers_ = 0;
   // A run of neighbouring pages, each known to hold a live marker (empty when recentPages_ is 0):
-  // objects made together are checked together.
+  // objects made together are checked together. The signal handler empties it.
   mutable uintptr_t recentFirst_ = 0;
-  mutable uintptr_t recentPages_ = 0;
+  mutable std::atomic<uintptr_t> recentPages_{0};
 };

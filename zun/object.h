@@ -231,12 +231,13 @@ inline int validObject(const Object* p) {
   return p == nil;
 }
 
-// Whether checkObject(p, where, 0) passes, known without a call: no signal waits and p is a live
-// object on the page checked last. False means only that the full check must decide.
+// Whether checkObject(p, where, 0) passes, known without a call: p is a live object in the run of
+// pages checked last. No signal waits then either: noting one empties that run. False means only
+// that the full check must decide.
 inline bool passesQuickCheck(const Object* p) {
   const char* marker = reinterpret_cast<const char*>(p) + Object::kMarkerOffset;
-  return pendingSignalNumber == 0 && reinterpret_cast<uintptr_t>(p) % alignof(Object) == 0 &&
-         liveObjectPages.onRecentPage(marker) && markerAt(p) == Object::kValidMarker;
+  return reinterpret_cast<uintptr_t>(p) % alignof(Object) == 0 && liveObjectPages.onRecentPage(marker) &&
+         markerAt(p) == Object::kValidMarker;
 }
 
 // Raises BADOBJECT for p with the text where.

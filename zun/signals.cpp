@@ -13,6 +13,7 @@
 
 #include "platform/win32/runtime.h"
 #include "zun/error.h"
+#include "zun/object.h"
 
 volatile std::sig_atomic_t pendingSignalNumber = 0;
 
@@ -113,6 +114,8 @@ void onSignal(int sig, siginfo_t* info, void*) {
   const bool fault = (sig == SIGSEGV || sig == SIGFPE || sig == SIGILL) && info && info->si_code > 0;
   if (fault || sig == SIGABRT || pendingSignalNumber != 0) endFromHandler("System Signal ", s->text, "");
   pendingSignalNumber = sig;
+  // The inline object checks then fail and take the full check, which raises the signal.
+  liveObjectPages.closeRun();
 }
 
 void installSignal(int sig) {

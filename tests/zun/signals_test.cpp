@@ -11,6 +11,7 @@
 #include "platform/win32/runtime.h"
 #include "raised.h"
 #include "zun/error.h"
+#include "zun/orderedc.h"
 #include "zun/str.h"
 
 namespace {
@@ -34,9 +35,12 @@ struct SafePoint {
 // A sent signal is only noted where it arrives; the next safe point raises it, once.
 TEST(SentSignals, AreRaisedWithTheirOwnNameAtTheNextSafePoint) {
   const String live("live");
+  OrderedCltn sequence;
   const SafePoint points[] = {
       {"a message loop step", [] { reachMessageLoopSafePoint(); }},
       {"checkObject", [&live] { checkObject(&live, "test", 0); }},
+      // Its check of an object checked just before needs no call, yet it is a safe point too.
+      {"an add to a sequence", [&] { sequence.add(const_cast<String*>(&live)); }},
   };
   for (const SafePoint& point : points) {
     for (const SentSignal& sent : kSentSignals) {
