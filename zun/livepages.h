@@ -45,9 +45,10 @@ class LivePages {
   static constexpr unsigned kPageShift = 12;
   static constexpr unsigned kRegionShift = 6;
   static constexpr size_t kPagesPerRegion = size_t{1} << kRegionShift;
-  // A page holds at most 4096 / 8 markers, so a 16-bit count never overflows.
+  // Registrations per page: at most 512 live markers fit on a page, but an object built over a
+  // live one without its destructor registers once more, so the count is not kept that small.
   struct Region {
-    uint16_t counts[kPagesPerRegion];
+    uint32_t counts[kPagesPerRegion];
     unsigned pages;  // how many counts are not 0
     bool held;       // in heldRegions_
   };
