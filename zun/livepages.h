@@ -26,7 +26,7 @@ class LivePages {
   // Whether this address lies in the run of neighbouring pages met last, each of which holds a
   // live marker. It makes no call, so an inline check built on it leaves its caller's values in
   // registers.
-  bool onRecentPage(const void* marker) const { return inRecentRun(pageOf(marker)); }
+  bool onRecentRun(const void* marker) const { return inRecentRun(pageOf(marker)); }
 
   // Whether the page of this address holds a live marker.
   bool holds(const void* marker) const {

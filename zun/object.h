@@ -236,7 +236,7 @@ inline int validObject(const Object* p) {
 // that the full check must decide.
 inline bool passesQuickCheck(const Object* p) {
   const char* marker = reinterpret_cast<const char*>(p) + Object::kMarkerOffset;
-  return reinterpret_cast<uintptr_t>(p) % alignof(Object) == 0 && liveObjectPages.onRecentPage(marker) &&
+  return reinterpret_cast<uintptr_t>(p) % alignof(Object) == 0 && liveObjectPages.onRecentRun(marker) &&
          markerAt(p) == Object::kValidMarker;
 }
 
