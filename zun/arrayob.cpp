@@ -219,7 +219,8 @@ void ArrayOb::reserve(unsigned n) {
 }
 
 void ArrayOb::fillAhead(int n) {
-  const int to = static_cast<int>(std::min<int64_t>(reserved_, std::max<int64_t>(n, int64_t{filled_} + kFillStep)));
+  // A block holds at most kLargestGrowth slots, so the step cannot overflow.
+  const int to = std::min(reserved_, std::max(n, filled_ + kFillStep));
   fillNil(slots_, filled_, to);
   filled_ = to;
 }
