@@ -80,10 +80,12 @@ void OrderedCltn::readOwnContents(Source source) {
 
 OrderedCltn::OrderedCltn(std::istream& in, OrderedCltn& where)
     : SeqCltn(in, where), contents_(new ArrayOb(16)), endIndex_(0) {
+  adoptContents();
   readOwnContents<std::istream&>(in);
 }
 
 OrderedCltn::OrderedCltn(int* fd, OrderedCltn& where) : SeqCltn(fd, where), contents_(new ArrayOb(16)), endIndex_(0) {
+  adoptContents();
   readOwnContents<int*>(fd);
 }
 

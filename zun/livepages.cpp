@@ -14,10 +14,11 @@ bool LivePages::holdsPage(uintptr_t page) const {
 
 void LivePages::meet(uintptr_t page) const {
   if (inRecentRun(page)) return;
-  const uintptr_t pages = recentPages_.load(std::memory_order_relaxed);
-  if (pages > 0 && page == recentFirst_ + pages) {
-    setRun(recentFirst_, pages + 1);
-  } else if (pages > 0 && page + 1 == recentFirst_) {
+  const uintptr_t first = recentFirst();
+  const uintptr_t pages = recentPages();
+  if (pages > 0 && page == first + pages) {
+    setRun(first, pages + 1);
+  } else if (pages > 0 && page + 1 == first) {
     setRun(page, pages + 1);
   } else {
     setRun(page, 1);
@@ -25,8 +26,8 @@ void LivePages::meet(uintptr_t page) const {
 }
 
 void LivePages::setRun(uintptr_t first, uintptr_t pages) const {
-  recentFirst_ = first;
-  recentPages_.store(pages, std::memory_order_relaxed);
+  recentStart_ = first << kPageShift;
+  recentSlots_.store(pages << kSlotsPerPageShift, std::memory_order_relaxed);
   // A signal noted before the store had emptied the run, and the store opened it again.
   std::atomic_signal_fence(std::memory_order_seq_cst);
   if (pendingSignalNumber != 0) closeRun();
@@ -47,8 +48,8 @@ void LivePages::add(const void* marker) {
   ++markers_;
   // A new object extends the run it borders but does not replace it: objects made while a walk
   // through older ones goes on (a collection being filled) must not cut that walk short.
-  const uintptr_t pages = recentPages_.load(std::memory_order_relaxed);
-  if (pages > 0 && page == recentFirst_ + pages) setRun(recentFirst_, pages + 1);
+  const uintptr_t pages = recentPages();
+  if (pages > 0 && page == recentFirst() + pages) setRun(recentFirst(), pages + 1);
 }
 
 void LivePages::remove(const void* marker) {
@@ -58,7 +59,7 @@ void LivePages::remove(const void* marker) {
   --markers_;
   if (--region->counts[pageIndex(page)] > 0) return;
   // The run must not cover a page without live markers; the part before the page stays.
-  if (inRecentRun(page)) setRun(recentFirst_, page - recentFirst_);
+  if (inRecentRun(page)) setRun(recentFirst(), page - recentFirst());
   if (--region->pages == 0 && !region->held) hold(page >> kRegionShift, region);
 }
 

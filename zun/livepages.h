@@ -23,10 +23,14 @@ class LivePages {
   void add(const void* marker);
   void remove(const void* marker);
 
-  // Whether this address lies in the run of neighbouring pages met last, each of which holds a
-  // live marker. It makes no call, so an inline check built on it leaves its caller's values in
-  // registers.
-  bool onRecentRun(const void* marker) const { return inRecentRun(pageOf(marker)); }
+  // Whether this address is a multiple of 8 bytes and lies in the run of neighbouring pages met
+  // last, each of which holds a live marker. It makes no call, so an inline check built on it
+  // leaves its caller's values in registers; and it is one comparison: an address off that
+  // multiple rotates its low bits to the top and so lies beyond any run.
+  bool onRecentRunAligned(const void* marker) const {
+    const uintptr_t offset = reinterpret_cast<uintptr_t>(marker) - recentStart_;
+    return ((offset >> 3) | (offset << 61)) < recentSlots_.load(std::memory_order_relaxed);
+  }
 
   // Whether the page of this address holds a live marker.
   bool holds(const void* marker) const {
@@ -39,10 +43,13 @@ class LivePages {
 
   // Empties the run, so that every quick check made on it takes the full check instead; the
   // signal handler's way of making the next check a safe point. Safe in a signal handler.
-  void closeRun() const { recentPages_.store(0, std::memory_order_relaxed); }
+  void closeRun() const { recentSlots_.store(0, std::memory_order_relaxed); }
 
  private:
   static constexpr unsigned kPageShift = 12;
+  // The run is kept in 8-byte slots from its first byte.
+  static constexpr unsigned kSlotShift = 3;
+  static constexpr unsigned kSlotsPerPageShift = kPageShift - kSlotShift;
   static constexpr unsigned kRegionShift = 6;
   static constexpr size_t kPagesPerRegion = size_t{1} << kRegionShift;
   // Registrations per page: at most 512 live markers fit on a page, but an object built over a
@@ -64,9 +71,9 @@ class LivePages {
   bool holdsPage(uintptr_t page) const;
   // Keeps an emptied record, and frees the one held longest when it is still empty.
   void hold(uintptr_t number, Region* region);
-  bool inRecentRun(uintptr_t page) const {
-    return page - recentFirst_ < recentPages_.load(std::memory_order_relaxed);
-  }
+  bool inRecentRun(uintptr_t page) const { return page - recentFirst() < recentPages(); }
+  uintptr_t recentFirst() const { return recentStart_ >> kPageShift; }
+  uintptr_t recentPages() const { return recentSlots_.load(std::memory_order_relaxed) >> kSlotsPerPageShift; }
   // Sets the run, which stays empty while a noted signal waits.
   void setRun(uintptr_t first, uintptr_t pages) const;
   // Makes page, which holds a live marker, part of the recent run: the run grows when page
@@ -80,8 +87,9 @@ class LivePages {
   unsigned heldCount_ = 0;
   unsigned heldNext_ = 0;
   size_t markers_ = 0;
-  // A run of neighbouring pages, each known to hold a live marker (empty when recentPages_ is 0):
-  // objects made together are checked together. The signal handler empties it.
-  mutable uintptr_t recentFirst_ = 0;
-  mutable std::atomic<uintptr_t> recentPages_{0};
+  // A run of neighbouring pages, each known to hold a live marker (empty when recentSlots_ is 0):
+  // objects made together are checked together. It is kept as its first byte and its length in
+  // 8-byte slots, the form the quick check compares. The signal handler empties it.
+  mutable uintptr_t recentStart_ = 0;
+  mutable std::atomic<uintptr_t> recentSlots_{0};
 };

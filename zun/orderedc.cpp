@@ -10,13 +10,16 @@
 
 QOR_DEFINE_CLASS(OrderedCltn, SeqCltn, 1, QOR_READERS(OrderedCltn), nullptr)
 
-OrderedCltn::OrderedCltn(int capacity) : contents_(new ArrayOb(capacity)), endIndex_(0) {}
+OrderedCltn::OrderedCltn(int capacity) : contents_(new ArrayOb(capacity)), endIndex_(0) { adoptContents(); }
 
 OrderedCltn::OrderedCltn(const OrderedCltn& other)
-    : SeqCltn(other), contents_(new ArrayOb(*other.contents_)), endIndex_(other.endIndex_) {}
+    : SeqCltn(other), contents_(new ArrayOb(*other.contents_)), endIndex_(other.endIndex_) {
+  adoptContents();
+}
 
 OrderedCltn& OrderedCltn::operator=(const OrderedCltn& other) {
   *contents_ = *other.contents_;
+  adoptContents();
   endIndex_ = other.endIndex_;
   return *this;
 }
@@ -135,6 +138,7 @@ unsigned OrderedCltn::occurrencesOf(const Object& ob) const {
 void OrderedCltn::reSize(unsigned n) {
   if (n < size()) return;
   contents_->reSize(n);
+  adoptContents();
 }
 
 int OrderedCltn::indexOf(const Object& ob) const {
@@ -194,6 +198,7 @@ Object* OrderedCltn::addAfter(const Object& ob, Object* newOb) {
 void OrderedCltn::resetCopy() {
   Object::resetCopy();
   contents_ = new ArrayOb(*contents_);
+  adoptContents();
 }
 
 void OrderedCltn::deepenCopy() {

@@ -41,10 +41,10 @@ class OrderedCltn : public SeqCltn {
   // Appends ob; the one step every filling of a sequence takes, so it stays inline, and its
   // common case (a check that needs no call, room in the block) makes no call.
   Object* add(Object* ob) override {
-    const int slotCount = static_cast<int>(contents_->ArrayOb::size());
-    if (!passesQuickCheck(ob) || (endIndex_ == slotCount && !contents_->growWithinBlock(slotCount + kGrowth)))
-      return addChecked(ob);
-    slots()[endIndex_++] = ob;
+    const unsigned end = static_cast<unsigned>(endIndex_);
+    if (!passesQuickCheck(ob) || (end == slotCount_ && !growWithinBlock())) return addChecked(ob);
+    slots_[end] = ob;
+    endIndex_ = static_cast<int>(end + 1);
     return ob;
   }
   Object* remove(const Object& ob) override;
@@ -73,14 +73,14 @@ class OrderedCltn : public SeqCltn {
   Object* after(const Object& ob) const override;
   Object* addAfter(const Object& ob, Object* newOb) override;
 
-  unsigned capacity() const override { return contents_->size(); }
+  unsigned capacity() const override { return slotCount_; }
   unsigned size() const override { return static_cast<unsigned>(endIndex_); }
   void resetCopy() override;
   void deepenCopy() override;
 
  protected:
-  Object** slots() { return contents_->data(); }
-  Object* const* slots() const { return static_cast<const ArrayOb*>(contents_)->data(); }
+  Object** slots() { return slots_; }
+  Object* const* slots() const { return slots_; }
   void checkIndex(int i, const char* op) const {
     if (static_cast<unsigned>(i) >= static_cast<unsigned>(endIndex_)) indexRangeError(i, op);
   }
@@ -96,6 +96,22 @@ class OrderedCltn : public SeqCltn {
   // The first position holding ob itself, or -1.
   int positionOfSame(const Object& ob) const;
 
+  // Takes the block and the capacity of contents_ after any change of it.
+  void adoptContents() {
+    slots_ = contents_->data();
+    slotCount_ = contents_->ArrayOb::size();
+  }
+  // Grows the capacity by the fixed step within the block, when the block has room for it.
+  bool growWithinBlock() {
+    if (!contents_->growWithinBlock(static_cast<int>(slotCount_) + kGrowth)) return false;
+    slotCount_ += kGrowth;
+    return true;
+  }
+
   ArrayOb* contents_;  // owned; its size is the capacity
-  int endIndex_;       // the element count; slots from here on hold nil
+  // The block of contents_ and its size, kept here too: add then finds them without going
+  // through contents_.
+  Object** slots_;
+  unsigned slotCount_;
+  int endIndex_;  // the element count; slots from here on hold nil
 };

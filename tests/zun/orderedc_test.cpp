@@ -1,8 +1,10 @@
 // OrderedCltn: growth, positions, the walk that survives removal, counting nil and copies.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "counted.h"
@@ -138,6 +140,57 @@ TEST(OrderedCltn, CopiesShareTheElementsButNotTheSlots) {
   EXPECT_EQ(scope.liveSince(), 40);
   deep->destroyDeep();
   EXPECT_EQ(scope.liveSince(), 20);
+}
+
+// Each way of making a collection from another, or of replacing its slot block, gives one that
+// then grows and shrinks in its own block and leaves the source as it was.
+TEST(OrderedCltn, EveryCopyOrResizedCollectionFillsItsOwnSlots) {
+  Counted extra(99);
+  const std::vector<std::pair<const char*, std::function<Object*(const OrderedCltn&)>>> ways = {
+      {"copy", [](const OrderedCltn& from) { return new OrderedCltn(from); }},
+      {"assigned",
+       [](const OrderedCltn& from) {
+         auto* c = new OrderedCltn(64);
+         *c = from;
+         return c;
+       }},
+      {"copyShallow", [](const OrderedCltn& from) { return from.copyShallow(); }},
+      {"shallowAssign",
+       [&](const OrderedCltn& from) {
+         auto* c = new OrderedCltn;
+         c->add(&extra);
+         c->shallowAssign(from);
+         return c;
+       }},
+      {"grown",
+       [](const OrderedCltn& from) {
+         auto* c = new OrderedCltn(from);
+         c->reSize(300);
+         return c;
+       }},
+      {"shrunk",
+       [](const OrderedCltn& from) {
+         auto* c = new OrderedCltn(from);
+         c->reSize(1000);
+         c->reSize(20);
+         return c;
+       }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.first);
+    Filled source(20);
+    auto* c = static_cast<OrderedCltn*>(way.second(source.c));
+    const unsigned capacity = c->capacity();
+    for (int i = 0; i < 40; ++i) c->add(&extra);
+    EXPECT_EQ(c->size(), 60u);
+    EXPECT_EQ(c->capacity(), capacity >= 60 ? capacity : capacity + 32 * ((60 - capacity + 31) / 32));
+    EXPECT_EQ(c->removeFirst(), source.element(0));
+    for (int i = 0; i < 59; ++i) EXPECT_EQ(c->at(i), i < 19 ? source.element(i + 1) : &extra) << i;
+    c->validate("filled");
+    delete c;
+    ASSERT_EQ(source.c.size(), 20u);
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(source.c.at(i), source.element(i));
+  }
 }
 
 int descending(Object* const* a, Object* const* b) { return (*b)->compare(**a); }
