@@ -2,13 +2,12 @@
 // so that no check ever reads memory that was released or never belonged to the allocator.
 #include "zun/myalloc.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
-#include <utility>
+#include <iterator>
 
-#include "zun/addresstable.h"
 #include "zun/blockregistry.h"
 #include "zun/error.h"
 #include "zun/slabheap.h"
@@ -36,37 +35,26 @@ BlockRegistry& liveBlocks() {
 }
 
 // The addresses of the most recently released blocks: a second release of one of them is
-// reported as such rather than as unknown memory. Each release gets a serial number, so that an
-// address released, handed out again and released again is tracked by its latest release only.
+// reported as such rather than as unknown memory. Releasing only writes one entry; the entries
+// are searched when a release fails, which ends in an error anyway.
 class ReleasedRing {
  public:
+  constexpr ReleasedRing() = default;
   void add(const void* p) {
-    const uint64_t serial = ++lastSerial_;
-    latest().set(p, serial);
-    order().emplace_back(~reinterpret_cast<uintptr_t>(p), serial);
-    if (order().size() > kRecentlyReleased) {
-      const auto& [hiddenOldest, oldestSerial] = order().front();
-      const void* oldest = reinterpret_cast<const void*>(~hiddenOldest);
-      const uint64_t* found = latest().find(oldest);
-      if (found && *found == oldestSerial) latest().erase(oldest);
-      order().pop_front();
-    }
+    hidden_[next_] = ~reinterpret_cast<uintptr_t>(p);
+    next_ = (next_ + 1) % kRecentlyReleased;
   }
-  bool holds(const void* p) const { return latest().contains(p); }
+  bool holds(const void* p) const {
+    const uintptr_t hidden = ~reinterpret_cast<uintptr_t>(p);
+    return std::find(std::begin(hidden_), std::end(hidden_), hidden) != std::end(hidden_);
+  }
 
  private:
-  // Built on first use, as the allocator serves static initialisation too.
-  static AddressTable<uint64_t>& latest() {
-    static auto* table = new AddressTable<uint64_t>();
-    return *table;
-  }
-  // Addresses complemented, as in AddressTable: an address handed out again must not look
-  // referenced from here.
-  static std::deque<std::pair<uintptr_t, uint64_t>>& order() {
-    static auto* queue = new std::deque<std::pair<uintptr_t, uint64_t>>();
-    return *queue;
-  }
-  uint64_t lastSerial_ = 0;
+  // Addresses complemented, as in the registries: an address handed out again must not look
+  // referenced from here, or the leak checker would never report its block. An unused entry
+  // stands for an address no block has.
+  uintptr_t hidden_[kRecentlyReleased] = {};
+  size_t next_ = 0;
 };
 ReleasedRing releasedRing;
 

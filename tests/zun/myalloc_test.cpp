@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "raised.h"
 #include "zun/myalloc.h"
@@ -45,6 +46,19 @@ TEST(GuardedAllocator, MisuseReports) {
   myfree(p);
   EXPECT_EQ(raisedBy([&] { myfree(p); }).message, "[BADPTR] myfree(" + hexOf(p) + "): failed: deallocated pointer");
   EXPECT_EQ(raisedBy([] { myfree(nullptr); }).message, "[BADPTR] myfree(failed: NULL pointer): ");
+}
+
+// The allocator remembers the last 4096 releases; a release of a block released before them
+// is reported as unknown memory.
+TEST(GuardedAllocator, OnlyRecentReleasesAreNamedDeallocated) {
+  void* p = myalloc(8);
+  std::vector<void*> later;
+  for (int i = 0; i < 4096; ++i) later.push_back(myalloc(8));
+  myfree(p);
+  for (size_t i = 0; i + 1 < later.size(); ++i) myfree(later[i]);
+  EXPECT_EQ(raisedBy([&] { myfree(p); }).message, "[BADPTR] myfree(" + hexOf(p) + "): failed: deallocated pointer");
+  myfree(later.back());
+  EXPECT_EQ(raisedBy([&] { myfree(p); }).message, "[BADPTR] myfree(" + hexOf(p) + "): failed: corrupted memory");
 }
 
 TEST(GuardedAllocator, ReallocKeepsContentsAndTotals) {
