@@ -29,13 +29,20 @@ unsigned slotBytes(uint64_t n) {
   return static_cast<unsigned>(bytes);
 }
 
-// nil is no byte pattern memset could write: the run is filled by copies of itself, doubling,
-// which go at the width of the library's block copy instead of one slot at a time.
+// nil is no byte pattern memset could write. The start of the run is stored slot by slot; the
+// rest of a long run is filled by copies of its start, doubling, which go at the width of the
+// library's block copy instead of one slot at a time.
 void fillNil(Object** slots, int from, int to) {
-  if (from >= to) return;
-  slots[from] = nil;
-  for (int filled = 1; filled < to - from; filled *= 2)
-    std::memcpy(slots + from + filled, slots + from, std::min(filled, to - from - filled) * sizeof(Object*));
+  constexpr int kStoredSlots = 64;
+  const int count = to - from;
+  if (count <= 0) return;
+  Object** run = slots + from;
+  // Read once: the stores below could be taken to change it.
+  Object* const nilObject = nil;
+  const int stored = std::min(count, kStoredSlots);
+  for (int i = 0; i < stored; ++i) run[i] = nilObject;
+  for (int filled = stored; filled < count; filled *= 2)
+    std::memcpy(run + filled, run, std::min(filled, count - filled) * sizeof(Object*));
 }
 
 Object** newSlots(int size) {
