@@ -234,11 +234,11 @@ inline int validObject(const Object* p) {
 // Whether checkObject(p, where, 0) passes, known without a call: p is a live object in the run of
 // pages checked last. No signal waits then either: noting one empties that run. False means only
 // that the full check must decide.
-__attribute__((no_sanitize("address", "undefined"))) inline bool passesQuickCheck(const Object* p) {
+inline bool passesQuickCheck(const Object* p) {
   static_assert(alignof(Object) == 8 && Object::kMarkerOffset % 8 == 0, "the run check tests 8-byte alignment");
   const uintptr_t marker = reinterpret_cast<uintptr_t>(p) + Object::kMarkerOffset;
   return liveObjectPages.onRecentRunAligned(reinterpret_cast<const void*>(marker)) &&
-         *reinterpret_cast<const uint32_t*>(marker) == Object::kValidMarker;
+         markerAt(p) == Object::kValidMarker;
 }
 
 // Raises BADOBJECT for p with the text where.
