@@ -10,5 +10,6 @@ case "$kind" in
   *) echo "unknown build kind: $kind" >&2; exit 2 ;;
 esac
 jobs=$(nproc)
+. scripts/ccache-env.sh
 cmake -S . -B "build/$kind" -G Ninja "${flags[@]}" "$@" >/dev/null
 cmake --build "build/$kind" -j "$jobs"

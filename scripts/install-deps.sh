@@ -2,10 +2,10 @@
 # Installs, through apt, whatever the build, the tests and the program need and the machine lacks.
 set -euo pipefail
 packages=(
-  g++ cmake ninja-build pkg-config
+  g++ cmake ninja-build pkg-config ccache
   libgtest-dev libgmock-dev libbenchmark-dev
   libboost-serialization-dev  # only the storage benchmark's reference figures use it
-  libgd-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-liberation2
+  libgd-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
   libx11-dev libxext-dev libxtst-dev xvfb
   clang libclang-rt-14-dev
   unrtf tidy  # the document tests hand generated RTF and HTML to these readers
