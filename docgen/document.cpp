@@ -15,10 +15,7 @@ QOR_DEFINE_CLASS(NewDocument, ForcedSection, 1, QOR_READERS(NewDocument), nullpt
 
 namespace {
 
-void endLine(std::ostream& os) {
-  os << '\n';
-  os.flush();
-}
+void endLine(std::ostream& os) { os << '\n'; }
 
 void writeLines(std::ostream& os, const char* const* lines, size_t count) {
   for (size_t i = 0; i < count; ++i) {
@@ -30,8 +27,25 @@ void writeLines(std::ostream& os, const char* const* lines, size_t count) {
 // The environment's printed form.
 void putEnvironment(std::ostream& os, const Object& environment) { environment.printTo(os); }
 
+// The makeindex style the index needs: the document opens and closes the index list itself, and
+// page numbers read chapter, full stop, page. LaTeX writes it beside the document as it runs,
+// named after the job, so the document carries all it needs.
+const char* const kLatexIndexStyle[] = {
+    R"(\begin{filecontents*}[overwrite]{\jobname.ist})",
+    R"(preamble "")",
+    R"(postamble "")",
+    R"(page_compositor ".")",
+    R"(\end{filecontents*})",
+};
+
+// Compatibility mode takes every byte above 127 for a character of its own; they are made the
+// UTF-8 reader again, with fonts that hold the accented letters and the symbols of code page
+// 1252 (the characters the text escaping lets through).
 const char* const kLatexPreamble[] = {
     R"(\documentstyle{book})",
+    R"(\makeatletter\@tempcnta=128 \loop\catcode\@tempcnta=13 \advance\@tempcnta\@ne\ifnum\@tempcnta<256 \repeat\makeatother)",
+    R"(\RequirePackage[T1]{fontenc})",
+    R"(\RequirePackage{textcomp})",
     R"(\setcounter{secnumdepth}{2})",
     R"(\setcounter{tocdepth}{3})",
     R"(\def\TraceOn{\tracingcommands=2\tracingmacros=2})",
@@ -249,11 +263,13 @@ void NewDocument::writeLatex(Ostream& out, const Object& environment) const {
   putEnvironment(os, environment);
   os << " environment";
   endLine(os);
+  writeLines(os, kLatexIndexStyle);
   writeLines(os, kLatexPreamble);
-  // The index LaTeX writes beside the output file, whose name is the document's link.
-  os << "\\input{";
+  // The index makeindex writes beside the output file, whose name is the document's link; the
+  // first run, before there is one, goes on without it.
+  os << "\\InputIfFileExists{";
   put(os, link());
-  os << ".idx}";
+  os << ".idx}{}{}";
   endLine(os);
   os << "\\end{theindex}";
   endLine(os);

@@ -1,6 +1,7 @@
 // IndexMarker: anchors and index commands in the running text, and the entry lines of an index.
 #include "docgen/idxmarkr.h"
 
+#include <cstring>
 #include <new>
 #include <ostream>
 
@@ -11,6 +12,18 @@ QOR_DEFINE_CLASS(IndexMarker, PlainText, 1, QOR_READERS(IndexMarker), nullptr)
 namespace {
 // The class index, which LaTeX's and the word processor's own index machinery print.
 bool isClassIndex(const Symbol& id) { return id == "classes"; }
+
+// An entry of LaTeX's index file goes through makeindex, which reads ", !, @ and | as its own
+// syntax (split levels, sort keys, page formats) unless quoted.
+void writeIndexEntryEscaped(std::ostream& os, const String& text) {
+  String escaped(text);
+  TextElement::latexEscape(escaped);
+  const char* const chars = escaped.chars();
+  for (unsigned i = 0; i < escaped.length(); ++i) {
+    if (std::strchr("\"!@|", chars[i]) != nullptr) os << '"';
+    os << chars[i];
+  }
+}
 }  // namespace
 
 IndexMarker::IndexMarker() : PlainText() {}
@@ -53,7 +66,7 @@ void IndexMarker::printLatex(Ostream& out) const {
   if (rawText().length() == 0 || !isClassIndex(indexId_)) return;
   std::ostream& os = out.stream();
   os << "\\index{";
-  writeLatexRun(os, rawText());
+  writeLatexRun(os, rawText(), &writeIndexEntryEscaped);
   os << "}";
 }
 
@@ -77,7 +90,9 @@ void IndexMarker::printLatexEntry(Ostream& out) const {
   if (rawText().length() == 0) return;
   std::ostream& os = out.stream();
   writeLatexRun(os, rawText());
-  if (!isClassIndex(indexId_)) os << ", " << nameAtLevel(1);
+  if (isClassIndex(indexId_)) return;
+  os << ", ";
+  writeLatexEscaped(os, nameAtLevel(1));
 }
 
 void IndexMarker::printRTFEntry(Ostream& out) const { writeRTFRun(out.stream(), rawText()); }

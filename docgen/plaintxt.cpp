@@ -33,7 +33,10 @@ void PlainText::writeHTMLRun(std::ostream& os, const String& raw) const {
   os << kClose[f];
 }
 
-void PlainText::writeLatexRun(std::ostream& os, const String& raw) const {
+void PlainText::writeLatexRun(std::ostream& os, const String& raw) const { writeLatexRun(os, raw, &writeLatexEscaped); }
+
+void PlainText::writeLatexRun(std::ostream& os, const String& raw,
+                              void (*writeEscaped)(std::ostream&, const String&)) const {
   if (raw.length() == 0) return;
   static const char* const kOpen[] = {"", "{\\em ", "{\\bf ", "{\\tt "};
   static const char* const kClose[] = {"", "}", "}", "}"};
@@ -42,7 +45,7 @@ void PlainText::writeLatexRun(std::ostream& os, const String& raw) const {
   if (f != Plain && (raw[0] == ' ' || raw[0] == '\t')) os << ' ';
   if (f < Plain || f > Code) return;
   os << kOpen[f];
-  writeLatexEscaped(os, raw);
+  writeEscaped(os, raw);
   os << kClose[f];
 }
 

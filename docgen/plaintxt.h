@@ -32,6 +32,8 @@ class PlainText : public TextElement {
   // nothing for an empty text.
   void writeHTMLRun(std::ostream& os, const String& raw) const;
   void writeLatexRun(std::ostream& os, const String& raw) const;
+  // The same with the escaping a LaTeX argument needs beyond running text's.
+  void writeLatexRun(std::ostream& os, const String& raw, void (*writeEscaped)(std::ostream&, const String&)) const;
   void writeRTFRun(std::ostream& os, const String& raw) const;
   // The stored text itself, for the writers of the derived elements.
   const String& rawText() const { return text_; }

@@ -1,11 +1,39 @@
 // PreformattedPara: the block markup of each format around elements that keep their layout.
 #include "docgen/prefpara.h"
 
+#include <cstring>
 #include <ostream>
+#include <string>
 
 #include "docgen/textelem.h"
 
 QOR_DEFINE_CLASS(PreformattedPara, TextParagraph, 1, QOR_READERS(PreformattedPara), nullptr)
+
+namespace {
+
+constexpr const char kVerbatimEnd[] = "\\end{verbatim}";
+
+// Text that would close a verbatim block early is set line by line in the typewriter face
+// instead, escaped as running text: blanks kept as fixed spaces, every line break kept.
+void writeTypewriterLines(std::ostream& os, const String& text) {
+  os << "\\begin{flushleft}\\tt";
+  const char* line = text.chars();
+  const char* const end = line + text.length();
+  while (line < end) {
+    const char* lineEnd = static_cast<const char*>(std::memchr(line, '\n', static_cast<size_t>(end - line)));
+    if (lineEnd == nullptr) lineEnd = end;
+    String escaped(std::string(line, lineEnd).c_str());
+    TextElement::latexEscape(escaped);
+    escaped.replaceAll(String(" "), String("~"));
+    escaped.replaceAll(String("\t"), String("~"));
+    os << (line == text.chars() ? "\n" : "\\\\\n") << "\\mbox{}";
+    os.write(escaped.chars(), escaped.length());
+    line = lineEnd + 1;
+  }
+  os << "\n\\end{flushleft}\n";
+}
+
+}  // namespace
 
 PreformattedPara::PreformattedPara() : TextParagraph(Justified, 0) {}
 
@@ -33,10 +61,14 @@ void PreformattedPara::printHTML(Ostream& out) const {
 
 void PreformattedPara::printLatex(Ostream& out) const {
   std::ostream& os = out.stream();
+  String text;
+  for (unsigned i = 0; i < elements().size(); ++i) text += element(i)->text();
+  TextElement::latexCharacters(text);
+  if (text.indexOf(String(kVerbatimEnd)) >= 0) return writeTypewriterLines(os, text);
   os << "\\begin{verbatim}";
   endLine(os);
   // Verbatim text takes no escaping and no font change.
-  for (unsigned i = 0; i < elements().size(); ++i) put(os, element(i)->text());
+  put(os, text);
   os << "\\end{verbatim}";
   endLine(os);
 }

@@ -51,11 +51,9 @@ class StructuredText : public Object {
   void storer(int* fd) const override;
 
  protected:
-  // Every line a writer ends is flushed at once, so a failure leaves whole lines behind.
-  static void endLine(std::ostream& os) {
-    os << '\n';
-    os.flush();
-  }
+  // Lines are not flushed one by one: the stream's buffer writes them in blocks, and the caller
+  // flushes or closes the stream once the document is written.
+  static void endLine(std::ostream& os) { os << '\n'; }
   // A String's characters, written as they are.
   static void put(std::ostream& os, const String& text) { os.write(text.chars(), text.length()); }
   // The parent a query climbs to; there must be one.

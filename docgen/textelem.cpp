@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "docgen/codepage.h"
 #include "zun/error.h"
 
 QOR_DEFINE_CLASS(TextElement, StructuredText, 1, QOR_READERS(TextElement), nullptr)
@@ -33,6 +34,87 @@ void replacePass(std::string& text, const char* pattern, const char* replacement
 // A backslash of the input, parked while later passes add backslashes of their own.
 constexpr const char kBackslashPlaceholder[] = "!=?!=?!=?!=?";
 
+void appendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// DEL stops LaTeX, and the other control characters print as stray glyphs; tab and line ends
+// are blanks.
+bool isLatexControl(unsigned char byte) { return (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r') || byte == 0x7F; }
+
+bool hasLatexUnsafeCharacter(const char* text) {
+  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p)
+    if (*p >= 0x80 || isLatexControl(*p)) return true;
+  return false;
+}
+
+// The document head reads UTF-8 and has glyphs for code page 1252's characters: those stay, as
+// UTF-8 even where the input had a stray 1252 byte; LaTeX would stop at any other, which becomes
+// "?". Control characters are dropped.
+void latexCharacterPass(std::string& text) {
+  if (!hasLatexUnsafeCharacter(text.c_str())) return;
+  std::string result;
+  result.reserve(text.size() + 8);
+  for (size_t at = 0; at < text.size();) {
+    const char32_t c = codepage::next(text.data(), text.size(), at);
+    if (c < 0x80) {
+      if (!isLatexControl(static_cast<unsigned char>(c))) result += static_cast<char>(c);
+    } else if (codepage::windows1252Byte(c) >= 0) {
+      appendUtf8(result, c);
+    } else if (c >= 0xA0) {
+      result += '?';
+    }
+  }
+  text.swap(result);
+}
+
+// Characters of code page 1252 as "\'xx", others as "\uN" (N a signed 16-bit unit, characters
+// past U+FFFF as their two surrogates) with "?" for readers without Unicode, after "\uc1" in the
+// head. The "?" is written as a hex escape: some readers skip the whole word after "\uN", not
+// one character.
+void rtfCharacterPass(std::string& text) {
+  if (!codepage::hasEightBitBytes(text.data(), text.size())) return;
+  static const char kHex[] = "0123456789abcdef";
+  std::string result;
+  result.reserve(text.size() + text.size() / 2);
+  const auto appendUnit = [&result](long unit) {
+    result += "\\u";
+    result += std::to_string(unit > 0x7FFF ? unit - 0x10000 : unit);
+    result += "\\'3f";
+  };
+  for (size_t at = 0; at < text.size();) {
+    const char32_t c = codepage::next(text.data(), text.size(), at);
+    const int byte = codepage::windows1252Byte(c);
+    if (byte >= 0 && byte < 0x80) {
+      result += static_cast<char>(byte);
+    } else if (byte >= 0) {
+      result += "\\'";
+      result += kHex[byte >> 4];
+      result += kHex[byte & 0xF];
+    } else if (c < 0x10000) {
+      appendUnit(static_cast<long>(c));
+    } else {
+      appendUnit(0xD800 + static_cast<long>((c - 0x10000) >> 10));
+      appendUnit(0xDC00 + static_cast<long>((c - 0x10000) & 0x3FF));
+    }
+  }
+  text.swap(result);
+}
+
 void htmlPasses(std::string& text) {
   replacePass(text, "&", "&amp;");
   replacePass(text, "<", "&lt;");
@@ -41,6 +123,7 @@ void htmlPasses(std::string& text) {
 }
 
 void latexPasses(std::string& text) {
+  latexCharacterPass(text);
   replacePass(text, "\\", kBackslashPlaceholder);
   replacePass(text, "$", "\\$");
   replacePass(text, "&", "\\&");
@@ -66,6 +149,7 @@ void rtfSpecialPasses(std::string& text, bool quotes) {
   replacePass(text, "\\", "\\\\");
   replacePass(text, "{", "\\{");
   replacePass(text, "}", "\\}");
+  rtfCharacterPass(text);
   if (!quotes) return;
   replacePass(text, "``", "\\'93");
   replacePass(text, "''", "\\'94");
@@ -88,12 +172,13 @@ void rtfPasses(std::string& text, bool preformatted) {
 // passes themselves.
 bool needsHtmlEscape(const char* text) { return std::strpbrk(text, "&<>\"") != nullptr; }
 bool needsLatexEscape(const char* text) {
-  return std::strpbrk(text, "\\$&%#{}_~^<>|`") != nullptr || std::strstr(text, kBackslashPlaceholder) != nullptr;
+  return std::strpbrk(text, "\\$&%#{}_~^<>|`") != nullptr || std::strstr(text, kBackslashPlaceholder) != nullptr ||
+         hasLatexUnsafeCharacter(text);
 }
 bool needsRtfEscape(const char* text, bool preformatted) {
   return std::strpbrk(text, preformatted ? "\\{}\r\n" : "\\{}\r\n\t") != nullptr ||
          std::strstr(text, "``") != nullptr || std::strstr(text, "''") != nullptr ||
-         (!preformatted && std::strstr(text, "  ") != nullptr);
+         (!preformatted && std::strstr(text, "  ") != nullptr) || codepage::hasEightBitBytes(text, std::strlen(text));
 }
 
 std::string copyOf(const String& text) { return std::string(text.chars(), text.length()); }
@@ -128,6 +213,12 @@ void TextElement::htmlEscape(String& text) {
 void TextElement::latexEscape(String& text) {
   std::string s = copyOf(text);
   latexPasses(s);
+  text = s.c_str();
+}
+
+void TextElement::latexCharacters(String& text) {
+  std::string s = copyOf(text);
+  latexCharacterPass(s);
   text = s.c_str();
 }
 

@@ -35,6 +35,9 @@ class TextElement : public StructuredText {
   // earlier one wrote.
   static void htmlEscape(String& text);
   static void latexEscape(String& text);
+  // The characters only, for verbatim text: what LaTeX cannot read is replaced or dropped, as
+  // latexEscape does first.
+  static void latexCharacters(String& text);
   // Preformatted text keeps its line breaks and blanks; other text has its blanks collapsed.
   void rtfEscape(String& text) const;
   // The variants of the index entries and of file paths: no line-break passes, white space

@@ -1,6 +1,6 @@
-// The document writers: 2,000 sections, each with three paragraphs and a list, written whole in
-// each of the four formats, into memory and into a file. The throughput counter is the output's
-// bytes per second.
+// The document writers: 2,000 sections, each with three paragraphs and a list, written in each of
+// the four formats, into memory and into a file: the section tree alone, and the whole document
+// with the head and tail of its format. The throughput counter is the output's bytes per second.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <memory>
 #include <streambuf>
+#include <string>
 #include <vector>
 
+#include "docgen/document.h"
 #include "docgen/listitem.h"
 #include "docgen/section.h"
 #include "docgen/textelem.h"
@@ -21,9 +23,10 @@ namespace {
 
 constexpr int kSections = 2000;
 
-// Running text with the characters each format escapes, in several fonts.
-std::unique_ptr<Section> makeDocument() {
-  std::unique_ptr<Section> root(new Section(String("Document"), 0));
+// Running text with the characters each format escapes, in several fonts; under a document root
+// when whole is set.
+std::unique_ptr<Section> makeDocument(bool whole) {
+  std::unique_ptr<Section> root(whole ? new NewDocument(String("Document"), 0) : new Section(String("Document"), 0));
   for (int s = 0; s < kSections; ++s) {
     Section* section = root->addSection(new Section(formatToString("Section %d: state & transitions", s), 0));
     for (int p = 0; p < 3; ++p) {
@@ -69,8 +72,15 @@ class MemorySink : public std::streambuf {
 };
 
 const char* const kFormats[] = {"plain text", "HTML", "LaTeX", "RTF"};
+// The document's format numbers in the order of kFormats.
+const int kDocumentFormats[] = {NewDocument::PlainTextFormat, NewDocument::Html, NewDocument::Latex, NewDocument::Rtf};
 
+// Range 0..3: the section tree in that format; 4..7: the whole document.
 void print(const Section& document, int format, Ostream& out) {
+  if (format >= 4) {
+    static_cast<const NewDocument&>(document).print(out, kDocumentFormats[format - 4], String("bench"));
+    return;
+  }
   switch (format) {
     case 0:
       document.printASCII(out, String(""));
@@ -86,9 +96,13 @@ void print(const Section& document, int format, Ostream& out) {
   }
 }
 
+std::string label(int format) {
+  return std::string(format >= 4 ? "whole document, " : "sections, ") + kFormats[format % 4];
+}
+
 void writeDocument(benchmark::State& state) {
   const int format = static_cast<int>(state.range(0));
-  const std::unique_ptr<Section> document = makeDocument();
+  const std::unique_ptr<Section> document = makeDocument(format >= 4);
   MemorySink sink;
   std::ostream text(&sink);
   Ostream out(&text);
@@ -100,15 +114,15 @@ void writeDocument(benchmark::State& state) {
     benchmark::DoNotOptimize(bytes);
   }
   state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
-  state.SetLabel(kFormats[format]);
+  state.SetLabel(label(format));
   state.counters["document_bytes"] = static_cast<double>(bytes);
 }
-BENCHMARK(writeDocument)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(writeDocument)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 
-// The same into a file, as a document is written: the stream is flushed at every line end.
+// The same into a file, as a document is written.
 void writeDocumentFile(benchmark::State& state) {
   const int format = static_cast<int>(state.range(0));
-  const std::unique_ptr<Section> document = makeDocument();
+  const std::unique_ptr<Section> document = makeDocument(format >= 4);
   const String path = formatToString("/tmp/docgen_bench_%d.out", static_cast<int>(getpid()));
   long bytes = 0;
   for (auto _ : state) {
@@ -121,9 +135,9 @@ void writeDocumentFile(benchmark::State& state) {
   }
   std::remove(path.chars());
   state.SetBytesProcessed(static_cast<int64_t>(bytes) * state.iterations());
-  state.SetLabel(kFormats[format]);
+  state.SetLabel(label(format));
 }
-BENCHMARK(writeDocumentFile)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
+BENCHMARK(writeDocumentFile)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

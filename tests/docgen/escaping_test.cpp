@@ -65,6 +65,37 @@ TEST(Escaping, LatexParksBackslashesUntilTheLastPass) {
   for (const Case& c : cases) EXPECT_EQ(latex(c.input), c.expected) << c.input;
 }
 
+// UTF-8 text; a byte that is not UTF-8 is a code page 1252 character.
+TEST(Escaping, LatexKeepsTheCodePageCharactersAndReplacesTheRest) {
+  const Case cases[] = {
+      {"caf\xc3\xa9 \xc3\xbc 10\xe2\x82\xac", "caf\xc3\xa9 \xc3\xbc 10\xe2\x82\xac"},
+      {"caf\xe9 10\x80", "caf\xc3\xa9 10\xe2\x82\xac"},      // stray 1252 bytes become UTF-8
+      {"\xe2\x98\x83 \xf0\x9f\x98\x80", "? ?"},             // no glyph in the head's fonts
+      {"\xc0\xaf \xed\xa0\x80", "\xc3\x80\xc2\xaf \xc3\xad\xc2\xa0\xe2\x82\xac"},  // overlong, surrogate
+      {"a\x7f\x01\x1b[b\tc\r\n", "a[b\tc\r\n"},                  // DEL and controls dropped
+      {"\xc2\x85x\x81", "x"},                                     // C1 controls, undefined 1252 bytes
+      {"\xe2\x82", "\xc3\xa2\xe2\x80\x9a"},                            // a cut sequence: its bytes
+      {"\xc3\xa9_$", "\xc3\xa9\\_\\$"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(latex(c.input), c.expected) << c.input;
+}
+
+TEST(Escaping, RtfWritesCodePageCharactersAsHexAndOthersAsUnicode) {
+  const Case cases[] = {
+      {"caf\xc3\xa9 \xc3\xbc 10\xe2\x82\xac", "caf\\'e9 \\'fc 10\\'80"},
+      {"caf\xe9 \x93q\x94", "caf\\'e9 \\'93q\\'94"},             // stray 1252 bytes
+      {"\xe2\x98\x83", "\\u9731\\'3f"},
+      {"\xef\xbf\xbd", "\\u-3\\'3f"},                                 // above 32767: negative
+      {"\xf0\x9f\x98\x80", "\\u-10179\\'3f\\u-8704\\'3f"},              // past U+FFFF: surrogates
+      {"\xc2\x85 \x81", "\\u133\\'3f \\u129\\'3f"},                       // no 1252 byte
+      {"{\xc3\xa9}", "\\{\\'e9\\}"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(rtf(c.input, 0), c.expected) << c.input;
+  String entry("\xc3\xa9t\xc3\xa9 ");
+  TextElement::rtfEscapeIndexEntry(entry);
+  EXPECT_STREQ(entry.chars(), "\\'e9t\\'e9");
+}
+
 TEST(Escaping, RtfCollapsesBlanksUnlessPreformatted) {
   struct RtfCase {
     const char* input;
