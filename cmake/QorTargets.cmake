@@ -66,6 +66,8 @@ function(qor_test folder)
   add_executable(${name} ${ARG_SOURCES})
   qor_link_closure(${name} ${ARG_LINKS})
   target_link_libraries(${name} PRIVATE GTest::gtest)
+  # Every test unit includes the test framework: parsed once per binary.
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <string> <vector> <memory> <sstream>)
   if(NOT ARG_OWN_MAIN)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
