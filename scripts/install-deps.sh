@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   unrtf tidy  # the document tests hand generated RTF and HTML to these readers
   netpbm ghostscript  # the picture tests decode GIF output and render PostScript pages with these
+  xclip  # the clipboard tests exchange text with another X client through it
   texlive-latex-base texlive-binaries  # pdflatex and makeindex compile the generated LaTeX in the tests
   cm-super-minimal poppler-utils  # outline fonts for accented letters and the euro sign; pdftotext reads the PDF back
 )

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "platform/gdi/system_text.h"
+
 namespace platform::controls {
 
 int EditBuffer::lineEnd(int line) const {
@@ -55,7 +57,7 @@ int EditBuffer::previousPosition(int position) const {
   if (breakLines_ && position >= 2 && text_[static_cast<size_t>(position) - 1] == '\n' &&
       text_[static_cast<size_t>(position) - 2] == '\r')
     return position - 2;
-  return position - 1;
+  return static_cast<int>(previousCharStart(text_, static_cast<size_t>(position)));
 }
 
 int EditBuffer::nextPosition(int position) const {
@@ -63,7 +65,7 @@ int EditBuffer::nextPosition(int position) const {
   if (breakLines_ && position + 1 < length() && text_[static_cast<size_t>(position)] == '\r' &&
       text_[static_cast<size_t>(position) + 1] == '\n')
     return position + 2;
-  return position + 1;
+  return static_cast<int>(nextCharStart(text_, static_cast<size_t>(position)));
 }
 
 }  // namespace platform::controls

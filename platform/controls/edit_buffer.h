@@ -39,7 +39,7 @@ class EditBuffer {
   LineSplice replace(int start, int end, std::string_view text);
   LineSplice assign(std::string_view text);
 
-  // One character before or after `position`, a "\r\n" counting as one.
+  // One character before or after `position`: a whole UTF-8 sequence, a "\r\n" counting as one.
   int previousPosition(int position) const;
   int nextPosition(int position) const;
 

@@ -7,6 +7,7 @@
 #include "platform/controls/clipboard_text.h"
 #include "platform/controls/control_common.h"
 #include "platform/controls/edit_view.h"
+#include "platform/gdi/system_text.h"
 
 namespace platform::controls {
 namespace {
@@ -135,8 +136,9 @@ std::string_view fitToLimit(const EditState& s, std::string_view text, bool* cut
   if (!*cut) return text;
   if (room <= 0) return std::string_view();
   size_t n = static_cast<size_t>(room);
-  // A line end is not split.
+  // A line end is not split, nor a character.
   if (text[n - 1] == '\r' && text[n] == '\n') --n;
+  while (n > 0 && !isCharBoundary(text, n)) --n;
   return text.substr(0, n);
 }
 

@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <utility>
 
 #include "platform/controls/control_common.h"
 #include "platform/controls/edit_editing.h"
 #include "platform/controls/edit_view.h"
+#include "platform/gdi/system_text.h"
 
 namespace platform::controls {
 namespace {
@@ -104,6 +106,14 @@ int nextWordStart(const char* text, int length, int position) {
   return p;
 }
 
+void typeCharacter(HWND window, std::string bytes) {
+  if ((styleOf(window) & ES_NUMBER) && !(bytes.size() == 1 && std::isdigit(static_cast<unsigned char>(bytes[0])))) {
+    MessageBeep(0);
+    return;
+  }
+  typeText(window, std::move(bytes));
+}
+
 void moveCaret(HWND window, int position, bool extend, bool keepColumn) {
   EditState* s = editState(window);
   if (!s) return;
@@ -154,9 +164,19 @@ LRESULT editKeyDown(HWND window, WPARAM key) {
 }
 
 LRESULT editChar(HWND window, WPARAM character) {
-  const EditState* s = editState(window);
+  EditState* s = editState(window);
   if (!s) return 0;
   const unsigned char c = static_cast<unsigned char>(character);
+  if (c >= 0x80) {
+    s->typedBytes += static_cast<char>(c);
+    if (!isIncompleteChar(s->typedBytes)) typeCharacter(window, std::exchange(s->typedBytes, std::string()));
+    return 0;
+  }
+  // Bytes that no character completed go in as they are, before what comes now.
+  if (!s->typedBytes.empty()) {
+    typeCharacter(window, std::exchange(s->typedBytes, std::string()));
+    if ((s = editState(window)) == nullptr) return 0;
+  }
   switch (c) {
     case 0x03: SendMessageA(window, WM_COPY, 0, 0); return 0;   // Ctrl+C
     case 0x16: SendMessageA(window, WM_PASTE, 0, 0); return 0;  // Ctrl+V
@@ -179,11 +199,7 @@ LRESULT editChar(HWND window, WPARAM character) {
     default: break;
   }
   if (c < 0x20 || c == 0x7F) return 0;
-  if ((styleOf(window) & ES_NUMBER) && !std::isdigit(c)) {
-    MessageBeep(0);
-    return 0;
-  }
-  typeText(window, std::string(1, static_cast<char>(c)));
+  typeCharacter(window, std::string(1, static_cast<char>(c)));
   return 0;
 }
 

@@ -2,6 +2,8 @@
 // keys, typed characters, and selection with the mouse (captured, scrolling while outside).
 #pragma once
 
+#include <string>
+
 #include "platform/win32.h"
 
 namespace platform::controls {
@@ -18,6 +20,9 @@ LRESULT editMouseMove(HWND window, LPARAM point);
 LRESULT editLButtonUp(HWND window);
 LRESULT editCaptureChanged(HWND window);
 LRESULT editTimer(HWND window, WPARAM id);
+
+// Types one character (or bytes no character completed); a number control takes digits only.
+void typeCharacter(HWND window, std::string bytes);
 
 // Moves the caret (and the anchor too unless `extend`), forgetting the column Up and Down keep
 // unless `keepColumn`; repaints when the selection changed.

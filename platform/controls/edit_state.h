@@ -59,6 +59,9 @@ struct EditState {
   bool hasHorizontalBar = false;
   EditUndo undo;
   WindowScrollBars bars;
+  // Keyboard text comes a byte per WM_CHAR: the first bytes of a UTF-8 character wait here for
+  // the rest, so that the character goes in whole.
+  std::string typedBytes;
 
   int selectionStart() const { return anchor < caret ? anchor : caret; }
   int selectionEnd() const { return anchor < caret ? caret : anchor; }

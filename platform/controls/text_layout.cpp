@@ -3,6 +3,9 @@
 
 #include <algorithm>
 
+#include "platform/gdi/gdi_object.h"
+#include "platform/gdi/system_text.h"
+
 namespace platform::controls {
 
 HGDIOBJ selectFont(HDC dc, HFONT font) { return SelectObject(dc, font ? font : GetStockObject(SYSTEM_FONT)); }
@@ -10,20 +13,11 @@ HGDIOBJ selectFont(HDC dc, HFONT font) { return SelectObject(dc, font ? font : G
 FontMeasure FontMeasure::of(HFONT font) {
   FontMeasure m;
   m.font = font;
-  const HDC dc = CreateCompatibleDC(nullptr);
-  const HGDIOBJ old = selectFont(dc, font);
-  GetTextMetricsA(dc, &m.metrics);
-  for (int c = 0; c < 256; ++c) {
-    const char ch = static_cast<char>(c);
-    SIZE size{};
-    GetTextExtentPoint32A(dc, &ch, 1, &size);
-    m.advances[static_cast<size_t>(c)] = size.cx;
-  }
-  SelectObject(dc, old);
-  DeleteDC(dc);
+  const FontObject* object = findFont(font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
+  m.face = object ? object->instance() : nullptr;
+  if (m.face) m.metrics = m.face->metrics();
   int letters = 0;
-  for (int c = 'A'; c <= 'Z'; ++c)
-    letters += m.advances[static_cast<size_t>(c)] + m.advances[static_cast<size_t>(c + 32)];
+  for (uint32_t c = 'A'; c <= 'Z'; ++c) letters += m.advance(c) + m.advance(c + 32);
   m.dialogBaseX = std::max(1, (letters / 26 + 1) / 2);
   return m;
 }
@@ -36,22 +30,37 @@ int nextTabStop(const FontMeasure& font, const TabStops& tabs, int x) {
   return (x / step + 1) * step;
 }
 
-int textWidth(const FontMeasure& font, const char* text, int count, const TabStops* tabs) {
+namespace {
+// Calls f(index, left, right) for each character of text[0..count) until f answers true; answers
+// the x after the last character laid out.
+template <class F>
+int layOut(const FontMeasure& font, const char* text, int count, const TabStops* tabs, F&& f) {
+  const std::string_view run(text, static_cast<size_t>(count));
   int x = 0;
-  for (int i = 0; i < count; ++i)
-    x = (text[i] == '\t' && tabs) ? nextTabStop(font, *tabs, x) : x + font.advance(text[i]);
+  for (size_t i = 0; i < run.size();) {
+    const TextChar c = charAt(run, i);
+    const int right = (c.codePoint == '\t' && tabs) ? nextTabStop(font, *tabs, x) : x + font.advance(c.codePoint);
+    if (f(static_cast<int>(i), x, right)) return x;
+    x = right;
+    i += static_cast<size_t>(c.length);
+  }
   return x;
+}
+}  // namespace
+
+int textWidth(const FontMeasure& font, const char* text, int count, const TabStops* tabs) {
+  return layOut(font, text, count, tabs, [](int, int, int) { return false; });
 }
 
 int indexAtX(const FontMeasure& font, const char* text, int count, int x, const TabStops* tabs) {
-  int left = 0;
-  for (int i = 0; i < count; ++i) {
-    const int right = (text[i] == '\t' && tabs) ? nextTabStop(font, *tabs, left) : left + font.advance(text[i]);
-    // Past the middle of a character the boundary after it is nearer.
-    if (x < (left + right + 1) / 2) return i;
-    left = right;
-  }
-  return count;
+  int index = count;
+  // Past the middle of a character the boundary after it is nearer.
+  layOut(font, text, count, tabs, [&](int i, int left, int right) {
+    if (x >= (left + right + 1) / 2) return false;
+    index = i;
+    return true;
+  });
+  return index;
 }
 
 void drawLineRun(HDC dc, const FontMeasure& font, const char* line, int from, int to, int originX, int y,

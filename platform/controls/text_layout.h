@@ -2,25 +2,25 @@
 // hit testing and drawing, so that what is measured is exactly what is drawn.
 #pragma once
 
-#include <array>
 #include <vector>
 
+#include "platform/gdi/font_instance.h"
 #include "platform/win32.h"
 
 namespace platform::controls {
 
-// A font's metrics and the advance of every byte (the layer's text extent is the sum of the
-// advances, so a table answers every width).
+// A font's metrics and the advances of its characters (the layer's text extent is the sum of the
+// advances, so they answer every width).
 struct FontMeasure {
   HFONT font = nullptr;  // null: the system font, which a DC selects by default
+  const FontInstance* face = nullptr;  // the face at its size, shared by every font asking the same
   TEXTMETRICA metrics{};
-  std::array<int, 256> advances{};
   // The average width that dialog units count in: the width of "A".."Z" "a".."z" / 26, rounded.
   int dialogBaseX = 1;
 
   static FontMeasure of(HFONT font);
   int lineHeight() const { return metrics.tmHeight > 0 ? metrics.tmHeight : 1; }
-  int advance(char c) const { return advances[static_cast<unsigned char>(c)]; }
+  int advance(uint32_t codePoint) const { return face ? face->advance(codePoint) : 0; }
 };
 
 // Tab stops in pixels from the start of the line, as TabbedTextOut takes them: none means one
@@ -30,9 +30,10 @@ struct FontMeasure {
 using TabStops = std::vector<int>;
 
 int nextTabStop(const FontMeasure& font, const TabStops& tabs, int x);
-// Width of text[0..count).
+// Width of text[0..count), which holds whole characters.
 int textWidth(const FontMeasure& font, const char* text, int count, const TabStops* tabs);
-// The character boundary (0..count) nearest to x, measured from the start of the text.
+// The character boundary (0..count, never inside a character) nearest to x, measured from the
+// start of the text.
 int indexAtX(const FontMeasure& font, const char* text, int count, int x, const TabStops* tabs);
 // Draws text[from..to) of a line whose start lies at originX, with the DC's font, text colour and
 // background mode; tab gaps are left untouched.

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/gdi/system_text.h"
 #include "platform/gdi/text_painter.h"
 
 using namespace platform;
@@ -25,9 +26,11 @@ std::vector<Line> breakLines(const FontInstance& font, const std::string& text, 
     int lineStart = start;
     while (format & DT_WORDBREAK) {
       int fit = lineStart, lastBreak = -1;
-      while (fit < end && runWidth(font, text.data() + lineStart, fit - lineStart + 1, 0, tabs) <= width) {
+      while (fit < end) {
+        const int next = int(nextCharStart(text, size_t(fit)));
+        if (runWidth(font, text.data() + lineStart, next - lineStart, 0, tabs) > width) break;
         if (text[size_t(fit)] == ' ') lastBreak = fit;
-        ++fit;
+        fit = next;
       }
       if (fit >= end) break;
       // A word longer than the line stays whole on its own line, as on Win32.

@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-#include "platform/gdi/cp1252.h"
+#include "platform/gdi/system_text.h"
 
 namespace platform {
 
@@ -18,9 +18,9 @@ constexpr int kDefaultCellHeight = 16;
 
 int roundScaled(long units, double scale) { return int(std::lround(double(units) * scale)); }
 
-long advanceUnits(FT_Face face, unsigned char c) {
+long advanceUnits(FT_Face face, uint32_t codePoint) {
   FT_Fixed advance = 0;
-  const FT_UInt index = FT_Get_Char_Index(face, unicodeOfCp1252(c));
+  const FT_UInt index = FT_Get_Char_Index(face, codePoint);
   FT_Get_Advance(face, index, FT_LOAD_NO_SCALE, &advance);
   return long(advance);
 }
@@ -78,21 +78,35 @@ void FontInstance::measure(const LOGFONTA& request) {
                             TMPF_TRUETYPE);
   m.tmCharSet = ANSI_CHARSET;
 
-  for (int c = 0; c < 256; ++c) advances_[size_t(c)] = roundScaled(advanceUnits(face, (unsigned char)c), hScale);
+  hScale_ = hScale;
+  for (uint32_t c = 0; c < 256; ++c) latin1Advances_[c] = roundScaled(advanceUnits(face, c), hScale);
   FT_Set_Char_Size(face, FT_F26Dot6(std::lround(hScale * upem * 64)), FT_F26Dot6(std::lround(ppem * 64)), 72, 72);
 }
 
-int FontInstance::textWidth(const char* text, int count) const {
-  int width = 0;
-  for (int i = 0; i < count; ++i) width += advances_[(unsigned char)text[i]];
+int FontInstance::advance(uint32_t codePoint) const {
+  if (codePoint < 256) return latin1Advances_[codePoint];
+  const auto found = otherAdvances_.find(codePoint);
+  if (found != otherAdvances_.end()) return found->second;
+  const int width = roundScaled(advanceUnits(face_, codePoint), hScale_);
+  otherAdvances_.emplace(codePoint, width);
   return width;
 }
 
-const FontInstance::Glyph& FontInstance::glyph(unsigned char c) const {
-  std::unique_ptr<Glyph>& slot = glyphs_[c];
+int FontInstance::textWidth(std::string_view text) const {
+  int width = 0;
+  for (size_t i = 0; i < text.size();) {
+    const TextChar c = charAt(text, i);
+    width += advance(c.codePoint);
+    i += size_t(c.length);
+  }
+  return width;
+}
+
+const FontInstance::Glyph& FontInstance::glyph(uint32_t codePoint) const {
+  std::unique_ptr<Glyph>& slot = glyphs_[codePoint];
   if (slot) return *slot;
   slot = std::make_unique<Glyph>();
-  const FT_UInt index = FT_Get_Char_Index(face_, unicodeOfCp1252(c));
+  const FT_UInt index = FT_Get_Char_Index(face_, codePoint);
   if (FT_Load_Glyph(face_, index, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) return *slot;
   const FT_Bitmap& bitmap = face_->glyph->bitmap;
   if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return *slot;

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/win32/gdi.h"
@@ -35,11 +37,13 @@ class FontInstance {
   FontInstance& operator=(const FontInstance&) = delete;
 
   const TEXTMETRICA& metrics() const { return metrics_; }
-  // Advance of one Windows-1252 byte in pixels.
-  int advance(unsigned char c) const { return advances_[c]; }
-  int textWidth(const char* text, int count) const;
-  // The rendered glyph of one byte, made on first use.
-  const Glyph& glyph(unsigned char c) const;
+  // Advance of one character (a code point) in pixels.
+  int advance(uint32_t codePoint) const;
+  // Width of system text: the sum of its characters' advances.
+  int textWidth(std::string_view text) const;
+  int textWidth(const char* text, int count) const { return textWidth(std::string_view(text, size_t(count))); }
+  // The rendered glyph of one character, made on first use.
+  const Glyph& glyph(uint32_t codePoint) const;
 
  private:
   explicit FontInstance(FT_FaceRec_* face) : face_(face) {}
@@ -47,8 +51,11 @@ class FontInstance {
 
   FT_FaceRec_* face_;
   TEXTMETRICA metrics_{};
-  std::array<int, 256> advances_{};
-  mutable std::array<std::unique_ptr<Glyph>, 256> glyphs_;
+  double hScale_ = 1;
+  // Latin-1 is measured when the face opens; other characters as they come.
+  std::array<int, 256> latin1Advances_{};
+  mutable std::unordered_map<uint32_t, int> otherAdvances_;
+  mutable std::unordered_map<uint32_t, std::unique_ptr<Glyph>> glyphs_;
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 
 #include "platform/gdi/gdi_object.h"
 #include "platform/gdi/shape_mask.h"
+#include "platform/gdi/system_text.h"
 #include "platform/gdi/text_painter.h"
 #include "platform/win32/user.h"
 
@@ -95,15 +96,18 @@ namespace {
 void markTextShape(ShapeMask& mask, const FontInstance& font, const char* text, int count, POINT at) {
   int penX = at.x;
   const int baseline = at.y + font.metrics().tmAscent;
-  for (int i = 0; i < count; ++i) {
-    const FontInstance::Glyph& g = font.glyph((unsigned char)text[i]);
+  const std::string_view run(text, size_t(count));
+  for (size_t i = 0; i < run.size();) {
+    const TextChar c = charAt(run, i);
+    i += size_t(c.length);
+    const FontInstance::Glyph& g = font.glyph(c.codePoint);
     for (int gy = 0; gy < g.height; ++gy)
       for (int gx = 0; gx < g.width; ++gx)
         if (g.coverage[size_t(gy) * size_t(g.width) + size_t(gx)] >= 128) {
           const int px = penX + g.left + gx;
           mask.fillBrush(baseline - g.top + gy, px, px + 1);
         }
-    penX += font.advance((unsigned char)text[i]);
+    penX += font.advance(c.codePoint);
   }
 }
 

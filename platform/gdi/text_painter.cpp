@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/gdi/gdi_object.h"
+#include "platform/gdi/system_text.h"
 
 namespace platform {
 
@@ -17,13 +18,17 @@ int nextStop(const FontInstance& font, const TabStops& tabs, int x) {
   return tabs.origin + (offset / defaultStep + 1) * defaultStep;
 }
 
-// Calls f(index, x) for each byte of the run and answers the x after it.
+// Calls f(index, character, x) for each character of the run (index: where its bytes start) and
+// answers the x after it.
 template <class F>
 int layOut(const FontInstance& font, const char* text, int count, int x, const TabStops* tabs, F&& f) {
-  for (int i = 0; i < count; ++i) {
-    f(i, x);
-    if (text[i] == '\t' && tabs) x = nextStop(font, *tabs, x);
-    else x += font.advance((unsigned char)text[i]);
+  const std::string_view run(text, size_t(count));
+  for (size_t i = 0; i < run.size();) {
+    const TextChar c = charAt(run, i);
+    f(int(i), c.codePoint, x);
+    if (c.codePoint == '\t' && tabs) x = nextStop(font, *tabs, x);
+    else x += font.advance(c.codePoint);
+    i += size_t(c.length);
   }
   return x;
 }
@@ -42,7 +47,7 @@ TextRun stripPrefixes(const char* text, int count) {
 }
 
 int runWidth(const FontInstance& font, const char* text, int count, int x, const TabStops* tabs) {
-  return layOut(font, text, count, x, tabs, [](int, int) {}) - x;
+  return layOut(font, text, count, x, tabs, [](int, uint32_t, int) {}) - x;
 }
 
 void paintRun(const DeviceContext& dc, const FontInstance& font, POINT at, const TextRun& run, const RECT& clip,
@@ -57,8 +62,7 @@ void paintRun(const DeviceContext& dc, const FontInstance& font, POINT at, const
   const int baseline = at.y + m.tmAscent;
   const int thickness = std::max<int>(1, m.tmHeight / 16);
   const Ink line = Ink::solid(colour);
-  layOut(font, run.text.data(), count, at.x, tabs, [&](int i, int x) {
-    const unsigned char c = (unsigned char)run.text[size_t(i)];
+  layOut(font, run.text.data(), count, at.x, tabs, [&](int i, uint32_t c, int x) {
     if (c == '\t' && tabs) return;
     const FontInstance::Glyph& g = font.glyph(c);
     if (!g.coverage.empty()) painter.blend(x + g.left, baseline - g.top, g.width, g.height, g.coverage.data(), g.width, colour);

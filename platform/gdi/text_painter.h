@@ -1,4 +1,4 @@
-// Draws and measures runs of Windows-1252 text in a DC's font, tabs and mnemonic underlines included.
+// Draws and measures runs of system text in a DC's font, tabs and mnemonic underlines included.
 #pragma once
 
 #include <string>
@@ -17,13 +17,14 @@ struct TabStops {
   int origin = 0;  // the x from which stops count
 };
 
-// A run of text as it will be drawn: the bytes shown and which of them are underlined.
+// A run of text as it will be drawn: the bytes shown and which characters are underlined (by the
+// index of their first byte).
 struct TextRun {
   std::string text;
   std::vector<int> underlined;
 };
 
-// Takes mnemonic prefixes out of `text`: "&x" underlines x, "&&" shows one "&".
+// Takes mnemonic prefixes out of `text`: "&x" underlines the character x, "&&" shows one "&".
 TextRun stripPrefixes(const char* text, int count);
 // Width of a run in pixels, starting at x (tabs are expanded only when `tabs` is given).
 int runWidth(const FontInstance& font, const char* text, int count, int x, const TabStops* tabs);

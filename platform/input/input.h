@@ -15,7 +15,7 @@ struct InputEvent {
   bool down = false;
   WORD scanCode = 0;
   bool extended = false;
-  // Char: a Windows-1252 byte delivered as WM_CHAR without a key (text from a display).
+  // Char: a byte of UTF-8 text delivered as WM_CHAR without a key (text from a display).
   BYTE character = 0;
   // MouseButton: 0 left, 1 right, 2 middle (with `down`).
   int button = 0;

@@ -11,11 +11,11 @@ namespace platform {
 class DesktopClipboard {
  public:
   virtual ~DesktopClipboard() = default;
-  // Makes the program the owner of the desktop's clipboard with `text` (Windows-1252, "\r\n" line
+  // Makes the program the owner of the desktop's clipboard with `text` (system text, "\r\n" line
   // ends). `owner` hears WM_DESTROYCLIPBOARD when another program takes the clipboard.
   virtual void offerText(HWND owner, const std::string& text) = 0;
   virtual bool ownsClipboard() const = 0;
-  // The clipboard's text (Windows-1252, "\r\n" line ends): the program's own while it owns it;
+  // The clipboard's text (system text, "\r\n" line ends): the program's own while it owns it;
   // nullopt when there is none or its owner did not answer within a bounded wait.
   virtual std::optional<std::string> readText() = 0;
 };

@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 #include <time.h>
 
+#include "platform/gdi/system_text.h"
 #include "platform/present/x11_text.h"
 #include "platform/window/window.h"
 
@@ -66,11 +67,11 @@ void X11Clipboard::answerRequest(XEvent& event) {
       XChangeProperty(d, request.requestor, property, XA_ATOM, 32, PropModeReplace,
                       reinterpret_cast<const unsigned char*>(targets), 4);
     } else if (request.target == a.utf8String || request.target == a.text) {
-      const std::string utf8 = utf8OfCp1252(text_);
+      const std::string utf8 = utf8OfSystemText(text_);
       XChangeProperty(d, request.requestor, property, a.utf8String, 8, PropModeReplace,
                       reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
     } else if (request.target == XA_STRING) {
-      const std::string latin1 = latin1OfCp1252(text_);
+      const std::string latin1 = latin1OfSystemText(text_);
       XChangeProperty(d, request.requestor, property, XA_STRING, 8, PropModeReplace,
                       reinterpret_cast<const unsigned char*>(latin1.data()), static_cast<int>(latin1.size()));
     } else {
@@ -92,8 +93,8 @@ void X11Clipboard::answerRequest(XEvent& event) {
 std::optional<std::string> X11Clipboard::readText() {
   if (owned_) return systemLineEnds(text_);
   if (XGetSelectionOwner(connection_.display(), connection_.atoms().clipboard) == None) return std::nullopt;
-  if (auto utf8 = convert(connection_.atoms().utf8String)) return systemLineEnds(cp1252OfUtf8(*utf8));
-  if (auto latin1 = convert(XA_STRING)) return systemLineEnds(cp1252OfLatin1(*latin1));
+  if (auto utf8 = convert(connection_.atoms().utf8String)) return systemLineEnds(*utf8);
+  if (auto latin1 = convert(XA_STRING)) return systemLineEnds(systemTextOfLatin1(*latin1));
   return std::nullopt;
 }
 

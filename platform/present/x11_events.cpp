@@ -4,12 +4,12 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "platform/gdi/system_text.h"
 #include "platform/input/focus.h"
 #include "platform/input/input.h"
 #include "platform/input/mouse.h"
 #include "platform/present/x11_keyboard.h"
 #include "platform/present/x11_presenter.h"
-#include "platform/present/x11_text.h"
 #include "platform/window/window.h"
 
 namespace platform {
@@ -218,13 +218,13 @@ void X11Presenter::onKey(XEvent& event) {
   char buffer[32];
   KeySym typed = NoSymbol;
   const int length = XLookupString(&e, buffer, sizeof buffer, &typed, nullptr);
+  // The keysym names any character a layout types; Xlib's own text is Latin-1 and serves for the
+  // ASCII and the control characters (Ctrl+letter).
   std::string text;
-  if (length > 0) {
-    text = cp1252OfLatin1(std::string(buffer, static_cast<size_t>(length)));
-  } else if (const uint32_t u = unicodeOfKeysym(typed)) {
-    const int byte = cp1252OfUnicode(u);
-    if (byte > 0) text = std::string(1, static_cast<char>(byte));
-  }
+  if (const uint32_t u = unicodeOfKeysym(typed); u >= 0x80)
+    appendUtf8(text, u);
+  else if (length > 0)
+    text = systemTextOfLatin1(std::string_view(buffer, static_cast<size_t>(length)));
   const KeySym plain = XLookupKeysym(&e, 0), shifted = XLookupKeysym(&e, 1);
   for (const InputEvent& input : keyEvents(plain, shifted, text, event.type == KeyPress)) {
     queueInput(input);

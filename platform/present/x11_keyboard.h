@@ -1,4 +1,4 @@
-// X keys to the layer's input: keysyms to the documented virtual keys, text to Windows-1252 bytes.
+// X keys to the layer's input: keysyms to the documented virtual keys, text to UTF-8 bytes.
 #pragma once
 
 #include <string>
@@ -18,7 +18,7 @@ uint32_t unicodeOfKeysym(unsigned long keysym);
 
 // Input events for one key press or release. `plainKeysym` names the key, `shiftedKeysym` is its
 // shifted meaning (used when the plain one names no key, as the digits row of some layouts), `text`
-// the Windows-1252 bytes the display typed. When the layer's own translation of the virtual key
+// the UTF-8 bytes the display typed. When the layer's own translation of the virtual key
 // would type `text`, only the key goes in; otherwise the key goes in as VK_PACKET (which translates
 // to nothing) and the text follows as characters, so that every layout types what its keys show.
 std::vector<InputEvent> keyEvents(unsigned long plainKeysym, unsigned long shiftedKeysym, const std::string& text,

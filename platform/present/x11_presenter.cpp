@@ -8,9 +8,9 @@
 
 #include <algorithm>
 
+#include "platform/gdi/system_text.h"
 #include "platform/input/cursor.h"
 #include "platform/input/input.h"
-#include "platform/present/x11_text.h"
 #include "platform/syscolors.h"
 #include "platform/window/window.h"
 
@@ -134,7 +134,7 @@ void X11Presenter::surfaceChanged(HWND handle, const RECT& area) {
 
 void X11Presenter::setTitle(TopLevel& top, const std::string& text) {
   Display* d = connection_.display();
-  const std::string utf8 = utf8OfCp1252(text), latin1 = latin1OfCp1252(text);
+  const std::string utf8 = utf8OfSystemText(text), latin1 = latin1OfSystemText(text);
   XChangeProperty(d, top.window, connection_.atoms().netWmName, connection_.atoms().utf8String, 8, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(utf8.data()), static_cast<int>(utf8.size()));
   XChangeProperty(d, top.window, XA_WM_NAME, XA_STRING, 8, PropModeReplace,

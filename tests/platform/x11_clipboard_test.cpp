@@ -145,8 +145,8 @@ TEST_F(X11ClipboardTest, TextOfAnotherClientIsReadAndItsOwnershipEndsOurs) {
     EXPECT_FALSE(clipboard->ownsClipboard());
     const std::optional<std::string> text = clipboard->readText();
     ASSERT_TRUE(text.has_value());
-    // Characters the code page lacks (the snowman) become '?'; line ends become CR LF.
-    EXPECT_EQ(*text, "Gr\xFC\xDF" "e \x80" "5\r\nend ?");
+    // The UTF-8 arrives byte for byte, the snowman too; line ends become CR LF.
+    EXPECT_EQ(*text, "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC" "5\r\nend \xE2\x98\x83");
   }
   EXPECT_TRUE(IsWindow(window));
 }
@@ -174,7 +174,7 @@ TEST_F(X11ClipboardTest, Win32CallsCopyToAndPasteFromAnotherClient) {
   const std::string text = static_cast<const char*>(GlobalLock(pasted));
   GlobalUnlock(pasted);
   ASSERT_TRUE(CloseClipboard());
-  EXPECT_EQ(text, "Stra\xDF" "e \x80" "2\r\ndrei");
+  EXPECT_EQ(text, "Stra\xC3\x9F" "e \xE2\x82\xAC" "2\r\ndrei");
 }
 
 }  // namespace

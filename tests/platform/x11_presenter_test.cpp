@@ -209,26 +209,6 @@ TEST_F(X11Test, PointerClickAndTypedKeysArriveAsMessages) {
   }
 }
 
-TEST_F(X11Test, TextOutsideTheUsLayoutArrivesAsWindows1252Characters) {
-  HWND window = showRecorder("Euro", 100, 80);
-  // A spare key of the server's keymap types the euro sign, as a European layout's key does.
-  int minCode = 0, maxCode = 0;
-  XDisplayKeycodes(peer_, &minCode, &maxCode);
-  KeySym euro = XK_EuroSign;
-  XChangeKeyboardMapping(peer_, maxCode, 1, &euro, 1);
-  settle();
-  XTestFakeKeyEvent(peer_, static_cast<unsigned>(maxCode), True, 0);
-  XTestFakeKeyEvent(peer_, static_cast<unsigned>(maxCode), False, 0);
-  settle();
-  std::vector<WPARAM> chars;
-  for (const Heard& h : only(WM_CHAR)) chars.push_back(h.wParam);
-  EXPECT_EQ(chars, (std::vector<WPARAM>{0x80}));
-  KeySym none = NoSymbol;
-  XChangeKeyboardMapping(peer_, maxCode, 1, &none, 1);
-  XSync(peer_, False);
-  EXPECT_TRUE(IsWindow(window));
-}
-
 // Two activations in one loop step leave two focus requests in flight: the server's answer to the
 // first must not take the activation back from the window asked for last.
 TEST_F(X11Test, FocusAskedForTwoWindowsInOneStepSettlesOnTheLast) {
