@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <fstream>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/dialogs/message_box.h"
 #include "platform/testing.h"
 #include "platform/win32.h"
+#include "tests/platform/text_samples.h"
 
 namespace {
 
@@ -138,6 +140,49 @@ TEST_F(FileDialogTest, ScriptedAnswersAndErrors) {
   EXPECT_FALSE(GetOpenFileNameA(&request_));
   EXPECT_EQ(CommDlgExtendedError(), 0u);
 }
+
+// The names a directory holds, of any text, are listed as their bytes, and the one double-clicked
+// comes back as its bytes.
+class FileDialogNames : public FileDialogTest, public ::testing::WithParamInterface<texttest::TextSample> {};
+
+TEST_P(FileDialogNames, ListAndAnswerTheNamesBytes) {
+  std::vector<std::string> names{"a.str", "b.str"};
+  for (const texttest::TextSample& sample : texttest::textSamples()) {
+    names.push_back(sample.text + ".str");
+    std::ofstream(dir_ + "/" + names.back()) << "x";
+  }
+  std::sort(names.begin(), names.end());
+  const std::string chosen = GetParam().text + ".str";
+  std::vector<std::string> listed;
+  wintest::whenIdle({[&] {
+    HWND box = GetParent(GetFocus());
+    HWND files = nullptr;
+    for (HWND w = GetWindow(box, GW_CHILD); w && !files; w = GetWindow(w, GW_HWNDNEXT)) {
+      char cls[32] = "";
+      GetClassNameA(w, cls, sizeof cls);
+      if (std::string(cls) == "listbox") files = w;
+    }
+    ASSERT_NE(files, nullptr);
+    const int count = static_cast<int>(SendMessageA(files, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      char text[256] = "";
+      SendMessageA(files, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text));
+      listed.push_back(text);
+    }
+    const auto at = std::find(listed.begin(), listed.end(), chosen);
+    ASSERT_NE(at, listed.end());
+    SendMessageA(files, LB_SETTOPINDEX, static_cast<WPARAM>(at - listed.begin()), 0);
+    RECT item{};
+    SendMessageA(files, LB_GETITEMRECT, static_cast<WPARAM>(at - listed.begin()), reinterpret_cast<LPARAM>(&item));
+    wintest::doubleClick(files, item.left + 2, item.top + 2);
+  }});
+  ASSERT_TRUE(GetOpenFileNameA(&request_));
+  EXPECT_EQ(listed, names);
+  EXPECT_EQ(std::string(buffer_), dir_ + "/" + chosen);
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, FileDialogNames, ::testing::ValuesIn(texttest::textSamples()),
+                         [](const ::testing::TestParamInfo<texttest::TextSample>& info) { return info.param.name; });
 
 TEST(FileDialogHelpers, FiltersAndPaths) {
   const auto filters = platform::parseFileFilter("Files (*.str)\0*.str\0All Files (*.*)\0*.*\0");

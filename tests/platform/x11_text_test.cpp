@@ -1,5 +1,7 @@
 // UTF-8 text between the program and the X server: titles as another client reads them,
 // characters of any layout typed into an edit control, and the clipboard with another program.
+#include "tests/platform/x11_fixture.h"
+
 #include <X11/Xatom.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
@@ -15,7 +17,6 @@
 
 #include "platform/win32.h"
 #include "tests/platform/text_samples.h"
-#include "tests/platform/x11_fixture.h"
 
 extern char** environ;
 
