@@ -1,0 +1,415 @@
+// IconSelector: the handles of a selected drawing object, and resizing, moving, mirroring,
+// turning and control-point editing of that object.
+#include "guiEdt/iconsel.h"
+
+#include <cmath>
+#include <memory>
+
+#include "gui/dynicon.h"
+#include "kelvarin/drawarc.h"
+#include "kelvarin/drawline.h"
+#include "kelvarin/polyline.h"
+#include "zun/error.h"
+#include "zun/orderedc.h"
+#include "zun/str.h"
+
+QOR_DEFINE_CLASS(IconSelector, CompositeIcon, 1, QOR_READERS(IconSelector), nullptr)
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr int kFrameHandles = 8;
+constexpr int kFirstControlHandle = 9;
+
+double radians(double degrees) { return degrees * kPi / 180; }
+double degrees(double radians) { return radians * 180 / kPi; }
+
+// Where an arc's point at the angle lies in its ellipse's box.
+FloatPoint arcPoint(const DrawArc& arc, double angleDegrees) {
+  const double a = radians(angleDegrees);
+  return FloatPoint((1 + std::cos(a)) * arc.ellipseWidth() / 2, (1 - std::sin(a)) * arc.ellipseHeight() / 2);
+}
+
+// A quarter turn of a vector, clockwise on a screen whose y grows downwards.
+FloatPoint quarterTurn(const FloatPoint& v, int clockwise) {
+  return clockwise ? FloatPoint(-v.y(), v.x()) : FloatPoint(v.y(), -v.x());
+}
+
+Object* colorsOf(const DrawIcon& icon) {
+  if (!icon.isKindOf(class_CompositeIcon)) return new String(icon.foreground());
+  const CompositeIcon& group = static_cast<const CompositeIcon&>(icon);
+  OrderedCltn* list = new OrderedCltn();
+  for (unsigned i = 0; i < group.size(); ++i) list->add(colorsOf(*group.atIndex(static_cast<int>(i))));
+  return list;
+}
+
+void applyColors(DrawIcon& icon, Object* colors) {
+  if (!icon.isKindOf(class_CompositeIcon)) {
+    icon.foreground(*QOR_CAST(String, colors));
+    return;
+  }
+  CompositeIcon* compIcon = static_cast<CompositeIcon*>(&icon);
+  OrderedCltn* cltn = QOR_CAST(OrderedCltn, colors);
+  QOR_ASSERT(cltn->size() == compIcon->size());
+  for (unsigned i = 0; i < compIcon->size(); ++i)
+    applyColors(*compIcon->atIndex(static_cast<int>(i)), cltn->atIndex(static_cast<int>(i)));
+}
+
+// An arc of less than a full turn keeps its shape turned: the ellipse's sides swap and the start
+// angle turns with it, so its tight box is the old one turned.
+void rotateArc(DrawArc& arc, const FloatPoint& shift, int clockwise) {
+  double x, y, w, h;
+  arc.getBoundingBox(x, y, w, h);
+  arc.setStartAngle(arc.startAngle() + (clockwise ? -90 : 90));
+  arc.DrawLine::setBoundingBox(arc.x(), arc.y(), arc.ellipseHeight(), arc.ellipseWidth());
+  arc.setBoundingBox(x + shift.x() + w / 2 - h / 2, y + shift.y() + h / 2 - w / 2, h, w);
+}
+
+// Lines, rectangles, texts and full ellipses take the turned box with signed sides.
+void rotateBox(DrawIcon& icon, const FloatPoint& shift, int clockwise) {
+  double x, y, w, h;
+  icon.getBoundingBox(x, y, w, h);
+  const double m = shift.x(), l = shift.y();
+  if (clockwise)
+    icon.setBoundingBox(x + m + w / 2 + h / 2, y + l + h / 2 - w / 2, -h, w);
+  else
+    icon.setBoundingBox(x + m + w / 2 - h / 2, y + l + w / 2 + h / 2, h, -w);
+}
+
+void rotatePolyLine(PolyLine& line, const FloatPoint& center, const FloatPoint& shift, int clockwise) {
+  const FloatPoint origin(line.x(), line.y());
+  for (int i = 1; i <= line.pointCount(); ++i) {
+    double dx, dy;
+    line.point(i, dx, dy);
+    const FloatPoint turned = quarterTurn(FloatPoint(dx, dy), clockwise);
+    line.setPoint(i, turned.x(), turned.y());
+  }
+  line.moveTo(center + quarterTurn(origin - center, clockwise) + shift);
+}
+
+}  // namespace
+
+IconSelector::IconSelector(DrawIcon* target, double handleSize, const String& color)
+    : CompositeIcon(target->x(), target->y()), target_(target) {
+  readTargetBox();
+  addFrameHandles(handleSize, color);
+}
+
+IconSelector::IconSelector() { QOR_ASSERT(0); }
+IconSelector::IconSelector(std::istream&, IconSelector&) { illegalStreamConstructor(); }
+IconSelector::IconSelector(int*, IconSelector&) { illegalBinaryConstructor(); }
+void IconSelector::storer(std::ostream&) const { illegalStreamStorer(); }
+void IconSelector::storer(int*) const { illegalBinaryStorer(); }
+
+IconSelector::~IconSelector() { deleteContents(); }
+
+void IconSelector::getBoundingBox(double& x, double& y, double& width, double& height) const {
+  x = frameX_ + this->x();
+  y = frameY_ + this->y();
+  width = frameWidth_;
+  height = frameHeight_;
+}
+
+void IconSelector::setBoundingBox(double x, double y, double width, double height) {
+  target_->setBoundingBox(x, y, width, height);
+  rebuildFromTarget();
+}
+
+void IconSelector::moveTo(double x, double y) {
+  DrawIcon::moveTo(x, y);
+  target_->moveTo(x, y);
+}
+
+void IconSelector::addHandle(double x, double y, double size, const String& color) {
+  add(new FillRect(x - size / 2, y - size / 2, size, size, color));
+}
+
+void IconSelector::addFrameHandles(double size, const String& color) {
+  const double x = frameX_, y = frameY_, w = frameWidth_, h = frameHeight_;
+  addHandle(x, y, size, color);
+  addHandle(x + w, y, size, color);
+  addHandle(x, y + h, size, color);
+  addHandle(x + w, y + h, size, color);
+  addHandle(x + w / 2, y, size, color);
+  addHandle(x, y + h / 2, size, color);
+  addHandle(x + w, y + h / 2, size, color);
+  addHandle(x + w / 2, y + h, size, color);
+}
+
+void IconSelector::readTargetBox() {
+  DrawIcon::moveTo(target_->x(), target_->y());
+  double bx, by, bw, bh;
+  target_->getBoundingBox(bx, by, bw, bh);
+  frameX_ = static_cast<float>(bx - x());
+  frameY_ = static_cast<float>(by - y());
+  frameWidth_ = static_cast<float>(bw);
+  frameHeight_ = static_cast<float>(bh);
+}
+
+void IconSelector::setFrame(double x, double y, double width, double height) {
+  DrawIcon::moveTo(target_->x(), target_->y());
+  const double size = handle(0)->width();
+  const String color = handle(0)->foreground();
+  deleteContents();
+  frameX_ = static_cast<float>(x - this->x());
+  frameY_ = static_cast<float>(y - this->y());
+  frameWidth_ = static_cast<float>(width);
+  frameHeight_ = static_cast<float>(height);
+  addFrameHandles(size, color);
+}
+
+void IconSelector::repositionFrame() {
+  readTargetBox();
+  const double x = frameX_, y = frameY_, w = frameWidth_, h = frameHeight_;
+  const FloatPoint points[kFrameHandles] = {{x, y},         {x + w, y},         {x, y + h},         {x + w, y + h},
+                                            {x + w / 2, y}, {x, y + h / 2}, {x + w, y + h / 2}, {x + w / 2, y + h}};
+  for (int i = 0; i < kFrameHandles; ++i) moveHandle(i, points[i].x(), points[i].y());
+}
+
+void IconSelector::rebuildFromTarget() {
+  double bx, by, bw, bh;
+  target_->getBoundingBox(bx, by, bw, bh);
+  setFrame(bx, by, bw, bh);
+}
+
+void IconSelector::moveHandle(int i, double x, double y) {
+  DrawIcon* h = handle(i);
+  const double side = h->width();
+  h->moveTo(x - side / 2, y - side / 2);
+}
+
+void IconSelector::setHandleSize(double size) {
+  const double half = handle(0)->width() / 2;
+  for (unsigned i = 0; i < CompositeIcon::size(); ++i) {
+    DrawIcon* h = handle(static_cast<int>(i));
+    const double cx = h->x() + half, cy = h->y() + half;
+    h->setBoundingBox(cx - size / 2, cy - size / 2, size, size);
+  }
+}
+
+int IconSelector::hitHandle(double x, double y) {
+  const double px = x - this->x(), py = y - this->y();
+  for (int i = static_cast<int>(CompositeIcon::size()) - 1; i >= 0; --i) {
+    DrawIcon* h = handle(i);
+    if (!h->DrawIcon::contains(px, py)) continue;
+    const double half = h->width() / 2;
+    grabOffset_ = FloatPoint(px - (h->x() + half), py - (h->y() + half));
+    return i + 1;
+  }
+  return 0;
+}
+
+void IconSelector::currentHandleCenter(FloatPoint& out) const {
+  const DrawIcon* h = handle(currentHandle_ - 1);
+  const double half = h->width() / 2;
+  out = FloatPoint(h->x() + half + x(), h->y() + half + y());
+}
+
+int IconSelector::mirroredHandle() const {
+  // Rows: handles 1 to 8; columns: w >= 0 and h < 0, w < 0 and h >= 0, both negative.
+  static const int kMirrored[kFrameHandles][3] = {{3, 2, 4}, {4, 1, 3}, {1, 4, 2}, {2, 3, 1},
+                                                  {8, 5, 8}, {6, 7, 7}, {7, 6, 6}, {5, 8, 5}};
+  if (currentHandle_ < 1 || currentHandle_ > kFrameHandles) return currentHandle_;
+  const bool negativeWidth = frameWidth_ < 0, negativeHeight = frameHeight_ < 0;
+  if (!negativeWidth && !negativeHeight) return currentHandle_;
+  const int column = !negativeWidth ? 0 : (!negativeHeight ? 1 : 2);
+  return kMirrored[currentHandle_ - 1][column];
+}
+
+void IconSelector::dragTo(double x, double y) {
+  const double ox = x - grabOffset_.x(), oy = y - grabOffset_.y();
+  DrawIcon::moveTo(ox, oy);
+  target_->moveTo(ox, oy);
+}
+
+void IconSelector::resize(double x, double y) {
+  x -= grabOffset_.x();
+  y -= grabOffset_.y();
+  double x1, y1, w, h;
+  getBoundingBox(x1, y1, w, h);
+  double x2 = x1 + w, y2 = y1 + h;
+  switch (currentHandle_) {
+    case 1: x1 = x, y1 = y; break;
+    case 2: x2 = x, y1 = y; break;
+    case 3: x1 = x, y2 = y; break;
+    case 4: x2 = x, y2 = y; break;
+    case 5: y1 = y; break;
+    case 6: x1 = x; break;
+    case 7: x2 = x; break;
+    case 8: y2 = y; break;
+    default: QOR_ASSERT(0);
+  }
+  w = x2 - x1;
+  h = y2 - y1;
+  const double least = handle(0)->width() / 2;
+  if (!target_->isMemberOf(class_DrawLine) && (std::abs(w) < least || std::abs(h) < least)) return;
+  setBoundingBox(x1, y1, w, h);
+}
+
+void IconSelector::flipHorizontal() {
+  double bx, by, bw, bh;
+  getBoundingBox(bx, by, bw, bh);
+  setBoundingBox(bx + bw, by, -bw, bh);
+}
+
+void IconSelector::flipVertical() {
+  double bx, by, bw, bh;
+  getBoundingBox(bx, by, bw, bh);
+  setBoundingBox(bx, by + bh, bw, -bh);
+}
+
+void IconSelector::rotate(int clockwise) {
+  rotateIcon(target_, center(), clockwise);
+  rebuildFromTarget();
+}
+
+FloatRect IconSelector::frameRect() const {
+  return FloatRect(frameX_ + x(), frameY_ + y(), frameWidth_, frameHeight_);
+}
+
+void IconSelector::setFrameRect(const FloatRect& r) {
+  setBoundingBox(r.rawOrigin().x(), r.rawOrigin().y(), r.width(), r.height());
+}
+
+Object* IconSelector::colors() const { return colorsOf(*target_); }
+
+void IconSelector::setColors(Object* colors) { applyColors(*target_, colors); }
+
+void IconSelector::controlPointCenters(std::vector<FloatPoint>& centers) const {
+  if (target_->isKindOf(class_PolyLine)) {
+    const PolyLine* line = static_cast<const PolyLine*>(target_);
+    for (int i = 0; i <= line->pointCount(); ++i) {
+      double vx, vy;
+      line->vertexPosition(i, vx, vy);
+      centers.emplace_back(vx - x(), vy - y());
+    }
+  } else if (target_->isKindOf(class_DrawArc)) {
+    const DrawArc* arc = static_cast<const DrawArc*>(target_);
+    centers.push_back(arcPoint(*arc, arc->startAngle()));
+    centers.push_back(arcPoint(*arc, arc->startAngle() + arc->extentAngle()));
+  }
+}
+
+void IconSelector::addControlPoints(const String& color) {
+  if (CompositeIcon::size() > kFrameHandles) return;
+  const double side = handle(0)->width();
+  std::vector<FloatPoint> centers;
+  controlPointCenters(centers);
+  for (const FloatPoint& c : centers) addHandle(c.x(), c.y(), side, color);
+}
+
+void IconSelector::moveControlHandles() {
+  std::vector<FloatPoint> centers;
+  controlPointCenters(centers);
+  for (size_t i = 0; i < centers.size() && kFrameHandles + i < CompositeIcon::size(); ++i)
+    moveHandle(kFrameHandles + static_cast<int>(i), centers[i].x(), centers[i].y());
+}
+
+void IconSelector::repositionControlPoints() {
+  repositionFrame();
+  moveControlHandles();
+}
+
+void IconSelector::moveArcStart(DrawArc* arc, double angle) {
+  const double s = arc->startAngle(), e = arc->extentAngle();
+  double turn = angle - s;
+  if (turn > 180)
+    turn -= 360;
+  else if (turn < -180)
+    turn += 360;
+  double extent = e - turn;
+  if (extent > 360)
+    extent -= 720;
+  else if (extent <= -360)
+    extent += 720;
+  if (extent == 0) return;
+  arc->setStartAngle(angle);
+  arc->setExtentAngle(extent);
+}
+
+void IconSelector::moveControlPoint(double x, double y) {
+  if (target_->isKindOf(class_PolyLine)) {
+    static_cast<PolyLine*>(target_)->movePoint(currentHandle_ - kFirstControlHandle, x, y);
+  } else if (target_->isKindOf(class_DrawArc)) {
+    DrawArc* arc = static_cast<DrawArc*>(target_);
+    const double angle = arcAngle(arc, x, y);
+    if (currentHandle_ == kFirstControlHandle)
+      moveArcStart(arc, angle);
+    else
+      setArcEnd(angle, arc);
+  }
+}
+
+void IconSelector::insertControlPoint(const FloatPoint& p) {
+  if (!target_->isKindOf(class_PolyLine)) return;
+  const int vertex = currentHandle_ - kFirstControlHandle;
+  static_cast<PolyLine*>(target_)->insertPoint(vertex, p);
+  // The copy goes in at the current handle's place: the handles after it move one place on.
+  std::vector<DrawIcon*> after;
+  while (static_cast<int>(CompositeIcon::size()) >= currentHandle_) after.push_back(removeLast());
+  FillRect* copy = new FillRect(*static_cast<FillRect*>(after.back()));
+  add(copy);
+  for (auto it = after.rbegin(); it != after.rend(); ++it) add(*it);
+  moveHandle(currentHandle_ - 1, p.x() - x(), p.y() - y());
+  repositionFrame();
+  if (vertex == 0) moveControlHandles();
+}
+
+void IconSelector::removeControlPoint() {
+  if (!target_->isKindOf(class_PolyLine)) return;
+  const int vertex = currentHandle_ - kFirstControlHandle;
+  static_cast<PolyLine*>(target_)->removePoint(vertex);
+  delete remove(handle(currentHandle_ - 1));
+  repositionFrame();
+  if (vertex == 0) moveControlHandles();
+}
+
+double IconSelector::arcAngle(DrawArc* arc, double x, double y) {
+  const FloatPoint c = arc->ellipseCenter();
+  double dx = x - c.x(), dy = c.y() - y;
+  if (arc->ellipseWidth() != 0) dx /= arc->ellipseWidth();
+  if (arc->ellipseHeight() != 0) dy /= arc->ellipseHeight();
+  double a;
+  if (dx != 0) {
+    a = std::atan(dy / dx);
+    if (dx < 0) a = dy > 0 ? a + kPi : a - kPi;
+  } else {
+    a = dy >= 0 ? kPi / 2 : -kPi / 2;
+  }
+  return degrees(a);
+}
+
+void IconSelector::setArcEnd(double angle, DrawArc* arc) {
+  const double s = arc->startAngle(), e = arc->extentAngle();
+  if (s > 90 && angle < 0)
+    angle += 360;
+  else if (s < -90 && angle > 0)
+    angle -= 360;
+  double d = angle - s;
+  if (e > 45 && d < 0)
+    d += 360;
+  else if (e < -45 && d > 0)
+    d -= 360;
+  else if (e > 315 && d > 0)
+    d -= 360;
+  else if (e < -315 && d < 0)
+    d += 360;
+  if (d != 0) arc->setExtentAngle(d);
+}
+
+void IconSelector::rotateIcon(DrawIcon* icon, const FloatPoint& pivot, int clockwise) {
+  const FloatPoint c = icon->center();
+  const FloatPoint g = c - pivot;
+  const FloatPoint shift = quarterTurn(g, clockwise) - g;
+  if (icon->isKindOf(class_DrawArc) && std::abs(static_cast<DrawArc*>(icon)->extentAngle()) < 360) {
+    rotateArc(*static_cast<DrawArc*>(icon), shift, clockwise);
+  } else if (icon->isKindOf(class_DrawLine)) {
+    rotateBox(*icon, shift, clockwise);
+  } else if (icon->isKindOf(class_PolyLine)) {
+    rotatePolyLine(*static_cast<PolyLine*>(icon), c, shift, clockwise);
+  } else if (icon->isMemberOf(class_DynamicIcon)) {
+    CompositeIcon* group = static_cast<CompositeIcon*>(icon);
+    const FloatPoint inner = pivot - FloatPoint(group->x(), group->y());
+    for (unsigned i = 0; i < group->size(); ++i) rotateIcon(group->atIndex(static_cast<int>(i)), inner, clockwise);
+  }
+}
