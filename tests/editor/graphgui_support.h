@@ -11,6 +11,7 @@
 #include "kelvarin/motifmen.h"
 #include "platform/dialogs/message_box.h"
 #include "tests/kelvarin/kelvarin_fixture.h"
+#include "tests/kelvarin/menu_fixture.h"
 #include "zun/calldata.h"
 #include "zun/symbol.h"
 
@@ -41,29 +42,8 @@ inline int record(Cback& cb) {
   return 0;
 }
 
-// The native items of a menu: texts as shown (with "&" and a tab before an accelerator), "-" for a
-// separator, a cascade's text followed by ">", and "(grey)" after a greyed item other than the first
-// (a popup's title line is always greyed).
-inline std::vector<std::string> nativeItems(CppWidget* menu) {
-  const HMENU h = reinterpret_cast<HMENU>(menu->getHWnd());
-  std::vector<std::string> items;
-  for (int pos = 0; pos < GetMenuItemCount(h); ++pos) {
-    // A cascade's state holds its item count in the high byte.
-    const bool cascade = GetSubMenu(h, pos) != nullptr;
-    const UINT state = GetMenuState(h, static_cast<UINT>(pos), MF_BYPOSITION) & (cascade ? 0xFFu : ~0u);
-    if (state & MF_SEPARATOR) {
-      items.push_back("-");
-      continue;
-    }
-    char text[128] = "";
-    GetMenuStringA(h, static_cast<UINT>(pos), text, sizeof text, MF_BYPOSITION);
-    std::string item = text;
-    if (cascade) item += ">";
-    if ((state & MF_GRAYED) && pos > 0) item += " (grey)";
-    items.push_back(item);
-  }
-  return items;
-}
+// The native items of a menu, as the user sees them.
+inline std::vector<std::string> nativeItems(CppWidget* menu) { return kt::shownItems(menu); }
 
 // Chooses the item with that text as the menu's owner window would report it.
 inline void choose(MotifMenu* menu, const char* text) {

@@ -42,6 +42,27 @@ inline std::string itemText(CppWidget* menu, UINT id, UINT flags = MF_BYCOMMAND)
   return text;
 }
 
+// A menu's items as shown: "&" before the mnemonic and a tab before the accelerator; "-" for a
+// separator, ">" after a cascade, " (grey)" after a greyed item that is not a popup's title.
+inline std::vector<std::string> shownItems(CppWidget* menu) {
+  const HMENU h = hmenuOf(menu);
+  std::vector<std::string> items;
+  for (int pos = 0; pos < GetMenuItemCount(h); ++pos) {
+    const bool cascade = GetSubMenu(h, pos) != nullptr;
+    // A cascade's state carries its item count in the high byte.
+    const UINT state = GetMenuState(h, static_cast<UINT>(pos), MF_BYPOSITION) & (cascade ? 0xFFu : ~0u);
+    if (state & MF_SEPARATOR) {
+      items.push_back("-");
+      continue;
+    }
+    std::string item = itemText(menu, static_cast<UINT>(pos), MF_BYPOSITION);
+    if (cascade) item += ">";
+    if ((state & MF_GRAYED) && pos > 0) item += " (grey)";
+    items.push_back(item);
+  }
+  return items;
+}
+
 inline void clickOnScreen(POINT p, wintest::Button button = wintest::Button::Left) {
   wintest::moveMouseOnScreen(p);
   wintest::mouseButtonOnScreen(p, button, true);

@@ -1,0 +1,246 @@
+// DrawEdtGui: the menus, accelerators, popups and status bar as the user sees them, the menu
+// tables the editor reads, the edit dialogs, and a window that is never stored.
+#include <sstream>
+
+#include "guiEdt/drawmenus.h"
+#include "guiEdt/iconsel.h"
+#include "kelvarin/command.h"
+#include "kelvarin/dialog.h"
+#include "kelvarin/drawarea.h"
+#include "kelvarin/drawline.h"
+#include "kelvarin/graphic.h"
+#include "kelvarin/label.h"
+#include "kelvarin/paramdia.h"
+#include "kelvarin/menubar.h"
+#include "kelvarin/popupmen.h"
+#include "kelvarin/pulldown.h"
+#include "tests/guiEdt/drawgui_support.h"
+#include "zun/cback.h"
+#include "zun/dictionary.h"
+#include "zun/error.h"
+#include "zun/orderedc.h"
+
+namespace {
+
+using drawguitest::DrawGuiTest;
+using drawguitest::shownItems;
+using drawguitest::Texts;
+
+// The platform declares a function named DrawIcon.
+using DrawingObject = class DrawIcon;
+
+OrderedCltn* strings(std::initializer_list<const char*> texts) {
+  OrderedCltn* list = new OrderedCltn();
+  for (const char* t : texts) list->add(new String(t));
+  return list;
+}
+
+Texts textsOf(const OrderedCltn& list) {
+  Texts out;
+  for (unsigned i = 0; i < list.size(); ++i) out.push_back(list.atIndex(static_cast<int>(i))->toText());
+  return out;
+}
+
+std::vector<std::string>& heard() {
+  static std::vector<std::string> all;
+  return all;
+}
+
+int hear(Cback& cb) {
+  std::string entry = cb.reason().chars();
+  if (cb.callData() == cb.owner()) entry += " (the object)";
+  heard().push_back(entry);
+  return 0;
+}
+
+TEST_F(DrawGuiTest, MenusShowTheSystemsLabelsAndAcceleratorsInOrder) {
+  make();
+  show();
+  EXPECT_EQ(shownItems(window_->menuBar()),
+            (Texts{"&File>", "&Edit>", "&View>", "&Option>", "&Command>", "&Insert>", "Help"}));
+  EXPECT_EQ(shownItems(window_->editMenu()),
+            (Texts{"Cu&t\tCtrl+X", "&Copy\tCtrl+C", "-", "&Paste\tCtrl+V", "-", "&Group\tCtrl+G", "&Ungroup\tCtrl+U",
+                   "-", "&Activate\tCtrl+A", "&Deactivate\tCtrl+D", "-", "&Delete", "-", "&Undo", "&Redo"}));
+  EXPECT_EQ(shownItems(window_->optionMenu()),
+            (Texts{"&Grid Enable/Disable\tCtrl+R", "&Snap Enable/Disable\tCtrl+S",
+                   "&Grid and Snap Setting ...\tCtrl+F"}));
+  EXPECT_TRUE(shownItems(window_->commandMenu()).empty());
+  EXPECT_EQ(shownItems(window_->insertMenu()), Texts{"&Text"});
+  EXPECT_FALSE(shownItems(window_->viewMenu()).empty()) << "the zoom entries";
+
+  window_->addCommandEntry(String("Run Kernel"));
+  window_->addCommandEntry(String(""));
+  window_->addCommandEntry(String("Inport DXF"));
+  window_->addActiveIconEntry(String(""));
+  window_->addActiveIconEntry(String("Slider"));
+  window_->addOptionEntry(String("Try Panel"));
+  EXPECT_EQ(shownItems(window_->commandMenu()), (Texts{"&Run Kernel", "-", "&Inport DXF"}));
+  EXPECT_EQ(shownItems(window_->insertMenu()), (Texts{"&Text", "-", "&Slider"}));
+  EXPECT_EQ(shownItems(window_->newIconPopupInsert()), (Texts{"&Text", "-", "&Slider"}));
+  EXPECT_EQ(shownItems(window_->optionMenu()).back(), "&Try Panel");
+}
+
+TEST_F(DrawGuiTest, AcceleratorsChooseTheEntriesTheEditorLooksUpInTheTables) {
+  make();
+  show();
+  struct Case {
+    BYTE key;
+    PulldownMenu* menu;
+    const DrawMenuTable* table;
+    DrawChoice choice;
+  };
+  const Case cases[] = {
+      {'X', window_->editMenu(), &drawEditMenu, DrawChoice::Cut},
+      {'C', window_->editMenu(), &drawEditMenu, DrawChoice::Copy},
+      {'V', window_->editMenu(), &drawEditMenu, DrawChoice::Paste},
+      {'G', window_->editMenu(), &drawEditMenu, DrawChoice::Group},
+      {'U', window_->editMenu(), &drawEditMenu, DrawChoice::Ungroup},
+      {'A', window_->editMenu(), &drawEditMenu, DrawChoice::Activate},
+      {'D', window_->editMenu(), &drawEditMenu, DrawChoice::Deactivate},
+      {'R', window_->optionMenu(), &drawOptionMenu, DrawChoice::GridToggle},
+      {'S', window_->optionMenu(), &drawOptionMenu, DrawChoice::SnapToggle},
+      {'F', window_->optionMenu(), &drawOptionMenu, DrawChoice::GridSnapSetting},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    MotifMenu* menu = c.menu;
+    window_->graphic()->view()->setFocus();
+    kt::drain();
+    wintest::pressKey(c.key, wintest::kCtrl);
+    kt::drain();
+    EXPECT_EQ(drawChoiceOf(*c.table, menu->selectedChoice()), c.choice);
+  }
+  EXPECT_EQ(drawChoiceOf(drawEditMenu, String("Nothing")), DrawChoice::Separator);
+  EXPECT_EQ(drawChoiceText(drawIconPopup, DrawChoice::Open).chars(), std::string("Open..."));
+  EXPECT_EQ(drawMenuItemText("Cu&t  | Ctrl+X").chars(), std::string("Cut"));
+}
+
+TEST_F(DrawGuiTest, ThePopupsHoldTheirEntriesAndGreyWhatTheEditorRefuses) {
+  for (int withOpen : {0, 1}) {
+    SCOPED_TRACE(withOpen);
+    delete window_;
+    window_ = nullptr;
+    delete top_;
+    top_ = new CppTopLevel("drawing");
+    make(withOpen);
+    show();
+    Texts icon{"Menu", "-", "&Modify...", "-", "&Cut", "&Copy", "-", "&Group", "&Ungroup", "-", "&Activate", "&Deactivate",
+               "-", "&Delete", "-", "&Paste"};
+    if (withOpen) icon.insert(icon.begin() + 2, "&Open...");
+    EXPECT_EQ(shownItems(window_->editIconPopup()), icon);
+    EXPECT_EQ(shownItems(window_->newIconPopup()),
+              (Texts{"Insert Menu", "-", "&Insert>", "-", "&Cut", "&Copy", "-", "&Group", "&Ungroup", "-", "&Activate",
+                     "&Deactivate", "-", "&Delete", "-", "&Paste"}));
+    EXPECT_EQ(shownItems(window_->newIconPopupInsert()), Texts{"&Text"});
+    EXPECT_EQ(shownItems(window_->userPopup()), (Texts{"Menu", "-"}));
+
+    GraphicEventData event;
+    event.x = 100;
+    event.y = 50;
+    event.button = 3;
+    wintest::whenIdle({[] { wintest::pressKey(VK_ESCAPE); }});
+    window_->popupIconMenu(String("Rectangle"), event, 1, 0, 1, 0, 1, 0, 1, 0, 0);
+    Texts greyed{"Rectangle", "-", "&Modify...", "-", "&Cut", "&Copy (grey)", "-", "&Group", "&Ungroup (grey)", "-",
+                 "&Activate", "&Deactivate (grey)", "-", "&Delete (grey)", "-", "&Paste"};
+    if (withOpen) greyed.insert(greyed.begin() + 2, "&Open... (grey)");
+    EXPECT_EQ(shownItems(window_->editIconPopup()), greyed);
+  }
+  GraphicEventData event;
+  event.button = 2;
+  wintest::whenIdle({[] { wintest::pressKey(VK_ESCAPE); }});
+  window_->popupNewIconMenu(event, 0, 1, 0, 1, 0, 1, 0, 1);
+  EXPECT_EQ(shownItems(window_->newIconPopup()),
+            (Texts{"Insert Menu", "-", "&Insert>", "-", "&Cut (grey)", "&Copy", "-", "&Group (grey)", "&Ungroup", "-",
+                   "&Activate (grey)", "&Deactivate", "-", "&Delete", "-", "&Paste (grey)"}));
+  wintest::whenIdle({[] { wintest::pressKey(VK_ESCAPE); }});
+  window_->popupPointMenu(String("Polyline"), event, 1);
+  EXPECT_EQ(shownItems(window_->userPopup()),
+            (Texts{"Polyline", "-", "&Add Control Point", "&Remove Control Point (grey)"}));
+  wintest::whenIdle({[] { wintest::pressKey(VK_ESCAPE); }});
+  window_->popupPointMenu(String("Polyline"), event, 0);
+  EXPECT_EQ(shownItems(window_->userPopup()), (Texts{"Polyline", "-", "&Add Control Point", "&Remove Control Point"}));
+  wintest::runFor(300);
+}
+
+TEST_F(DrawGuiTest, TheStatusBarShowsTitlePositionStatusAndSnap) {
+  make();
+  show();
+  EXPECT_EQ(std::string(window_->titleLabel()->getLabel().chars()), "Qor GUI Editor");
+  EXPECT_EQ(std::string(window_->positionLabel()->getLabel().chars()), "  0 :   0");
+  EXPECT_EQ(std::string(window_->statusLabel()->getLabel().chars()), "Ready");
+  EXPECT_EQ(std::string(window_->snapLabel()->getLabel().chars()), "SNAP");
+  window_->showPosition(FloatPoint(12.9, -0.5));
+  EXPECT_EQ(std::string(window_->positionLabel()->getLabel().chars()), " 12 :   0");
+  window_->toggleSnap();
+  EXPECT_EQ(std::string(window_->snapLabel()->getLabel().chars()), "");
+  window_->toggleSnap();
+  EXPECT_EQ(std::string(window_->snapLabel()->getLabel().chars()), "SNAP");
+  // The bar lies under the drawing, the position field above the status field.
+  const kt::Rect graphic = kt::rectOf(window_->graphic()), bar = kt::rectOf(window_->bottomBox());
+  EXPECT_EQ(bar.y, graphic.y + graphic.height + 2);
+  EXPECT_EQ(graphic.x, 85);
+  EXPECT_EQ(kt::rectOf(window_->toolbarGraphic()).width, 81);
+  EXPECT_EQ(std::string(window_->graphic()->commandButton()->getLabel().chars()), "R");
+}
+
+TEST_F(DrawGuiTest, EditDialogsMapObjectsAndDialogsBothWays) {
+  make();
+  show();
+  OrderedCltn* none = window_->iconsWithEditDialog();
+  EXPECT_EQ(none->size(), 0u);
+  delete none;
+
+  DrawRect rect(0, 0, 20, 20), other(40, 40, 5, 5);
+  IconSelector frame(&rect, 4, String("red"));
+  for (const Symbol* reason : {&EditIconOk, &EditIconCancel, &EditIconHelp}) rect.addCallback(*reason, hear, nil);
+  OrderedCltn* labels = strings({"Width", "Height"});
+  OrderedCltn* values = strings({"20", "20"});
+  EXPECT_EQ(window_->openEditDialog(&frame, String("Rectangle"), *labels, *values), &rect);
+  EXPECT_EQ(labels->size(), 0u) << "the dialog copied the texts";
+  delete labels;
+  delete values;
+  EXPECT_EQ(window_->hasEditDialog(&frame), &rect);
+  EXPECT_EQ(window_->hasEditDialog(&other), nullptr);
+  OrderedCltn* l2 = strings({"X"});
+  OrderedCltn* v2 = strings({"40"});
+  window_->openEditDialog(&other, String("Other"), *l2, *v2);
+  delete l2;
+  delete v2;
+  OrderedCltn* open = window_->iconsWithEditDialog();
+  ASSERT_EQ(open->size(), 2u);
+  EXPECT_EQ(open->atIndex(0), &rect);
+  EXPECT_EQ(open->atIndex(1), &other);
+  delete open;
+
+  // The buttons report on the object; the dialog stays open.
+  heard().clear();
+  ParamDialog* dialog = window_->editDialog(&rect);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(window_->editDialog(&frame), dialog);
+  dialog->notifyCallbacks(OkButtonPressed, nil);
+  dialog->notifyCallbacks(HelpButtonPressed, nil);
+  dialog->notifyCallbacks(CancelButtonPressed, nil);
+  dialog->notifyCallbacks(MenuPressed, nil);
+  EXPECT_EQ(heard(), (std::vector<std::string>{"EditIconOk", "EditIconHelp (the object)", "EditIconCancel"}));
+  dialog->setValue(0, String("25"));
+  OrderedCltn read;
+  EXPECT_EQ(window_->closeEditDialog(&rect, &read), &rect);
+  EXPECT_EQ(textsOf(read), (Texts{"25", "20"}));
+  read.deleteContents();
+  EXPECT_EQ(window_->hasEditDialog(&rect), nullptr);
+  EXPECT_EQ(kt::raisedCode([&] { window_->closeEditDialog(&rect, nullptr); }), KEYNOTFOUND);
+  EXPECT_EQ(window_->closeEditDialog(&other, nullptr), &other);
+}
+
+TEST(DrawEdtGuiStoring, IsNeverStoredReadOrMadeWithoutArguments) {
+  EXPECT_EQ(kt::raisedCode([] { DrawEdtGui none; }), ASSERTFLD);
+  CppTopLevel* top = new CppTopLevel("drawing");
+  DrawEdtGui* window = new DrawEdtGui(top, String("a.tvx"), 0);
+  std::ostringstream out;
+  EXPECT_EQ(kt::raisedCode([&] { window->storer(out); }), ILLEGALMETHOD);
+  EXPECT_EQ(kt::raisedCode([&] { window->storer(static_cast<int*>(nullptr)); }), ILLEGALMETHOD);
+  delete window;
+  delete top;
+}
+
+}  // namespace

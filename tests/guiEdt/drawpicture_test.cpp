@@ -1,0 +1,134 @@
+// Tool pictures: where they are looked for, and picture files read as outside input: one panel
+// icon taken as it is, drawings wrapped, anything else refused for the built-in sketch.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "gui/dynicon.h"
+#include "guiEdt/drawgui.h"
+#include "kelvarin/drawline.h"
+#include "tests/kelvarin/kelvarin_fixture.h"
+#include "tests/zun/temp_dir.h"
+#include "zun/orderedc.h"
+#include "zun/storetext.h"
+
+namespace {
+
+// Sets or clears the picture variables for one test and puts the old values back.
+class PictureEnvironment : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* name : kNames) {
+      const char* value = std::getenv(name);
+      saved_.push_back(value ? std::make_pair(true, std::string(value)) : std::make_pair(false, std::string()));
+      unsetenv(name);
+    }
+  }
+  void TearDown() override {
+    for (size_t i = 0; i < saved_.size(); ++i) {
+      if (saved_[i].first)
+        setenv(kNames[i], saved_[i].second.c_str(), 1);
+      else
+        unsetenv(kNames[i]);
+    }
+  }
+  // A readable file at dir/sub/name, its folders made.
+  std::string place(const std::string& dir, const std::string& name, const std::string& contents = "x") {
+    std::string path = dir_.path() + "/" + dir;
+    for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1))
+      mkdir(path.substr(0, slash).c_str(), 0755);
+    mkdir(path.c_str(), 0755);
+    const std::string file = path + "/" + name;
+    std::ofstream(file) << contents;
+    return file;
+  }
+  void store(const std::string& name, const Object& ob) {
+    std::ofstream out(dir_.path() + "/gui/" + name);
+    storeObject(out, ob);
+  }
+
+  static constexpr const char* kNames[3] = {"HOME", "QOR_BITMAPS_PATH", "QOR_PATH"};
+  std::vector<std::pair<bool, std::string>> saved_;
+  TempDir dir_;
+};
+
+TEST_F(PictureEnvironment, LookupTriesHomeThenBitmapsThenTheInstallation) {
+  const std::string home = dir_.path() + "/home", bitmaps = dir_.path() + "/bitmaps", qor = dir_.path() + "/qor";
+  const std::string inHome = place("home/ICONS/gui", "line.tvx"), inBitmaps = place("bitmaps/gui", "line.tvx"),
+                    inQor = place("qor/ICONS/gui", "line.tvx");
+  place("qor/ICONS/gui", "arc.tvx");
+  setenv("HOME", home.c_str(), 1);
+  setenv("QOR_BITMAPS_PATH", bitmaps.c_str(), 1);
+  setenv("QOR_PATH", qor.c_str(), 1);
+  EXPECT_EQ(std::string(DrawEdtGui::findPictureFile(String("gui/line.tvx")).chars()), inHome);
+  EXPECT_EQ(std::string(DrawEdtGui::findPictureFile(String("gui/arc.tvx")).chars()), qor + "/ICONS/gui/arc.tvx");
+  setenv("HOME", "", 1);
+  EXPECT_EQ(std::string(DrawEdtGui::findPictureFile(String("gui/line.tvx")).chars()), inBitmaps)
+      << "an empty HOME is skipped";
+  unsetenv("QOR_BITMAPS_PATH");
+  EXPECT_EQ(std::string(DrawEdtGui::findPictureFile(String("gui/line.tvx")).chars()), inQor);
+  EXPECT_EQ(std::string(DrawEdtGui::findPictureFile(String("gui/none.tvx")).chars()), "gui/none.tvx")
+      << "else the name, in the current directory";
+  mkdir((qor + "/ICONS/gui/dir.tvx").c_str(), 0755);
+  EXPECT_EQ(std::string(DrawEdtGui::findPictureFile(String("gui/dir.tvx")).chars()), "gui/dir.tvx")
+      << "a directory is no picture";
+}
+
+TEST_F(PictureEnvironment, OnePanelIconIsTakenAsItIsAndDrawingsAreWrapped) {
+  place("gui", ".keep");
+  OrderedCltn* one = new OrderedCltn();
+  DynamicIcon* icon = new DynamicIcon(30, 40);
+  icon->add(new DrawRect(0, 0, 20, 10));
+  one->add(icon);
+  store("rect.tvx", *one);
+  one->destroyDeep();
+
+  DynamicIcon* read = DrawEdtGui::loadPictureFile(String("rect.tvx"));
+  ASSERT_NE(read, nullptr);
+  EXPECT_TRUE(read->isMemberOf(class_DynamicIcon));
+  EXPECT_EQ(read->size(), 1u);
+  double x, y, w, h;
+  read->getBoundingBox(x, y, w, h);
+  EXPECT_NEAR(x, 0, 1e-6);
+  EXPECT_NEAR(y, 0, 1e-6);
+  EXPECT_NEAR(w, 1, 1e-6);
+  EXPECT_NEAR(h, 1, 1e-6) << "a unit square";
+  delete read;
+
+  OrderedCltn loose;
+  CompositeIcon* plain = new CompositeIcon(5, 5);
+  plain->add(new DrawLine(0, 0, 10, 10));
+  loose.add(plain);
+  store("plain.tvx", loose);
+  plain->deleteContents();
+  loose.deleteContents();
+  DynamicIcon* wrapped = DrawEdtGui::loadPictureFile(String("plain.tvx"));
+  ASSERT_NE(wrapped, nullptr);
+  ASSERT_EQ(wrapped->size(), 1u);
+  EXPECT_TRUE(wrapped->atIndex(0)->isMemberOf(class_CompositeIcon)) << "a plain group goes into a new panel icon";
+  delete wrapped;
+}
+
+TEST_F(PictureEnvironment, AnythingElseGivesNoPictureAndADamagedFileSaysWhy) {
+  place("gui", ".keep");
+  OrderedCltn mixed;
+  mixed.add(new DrawRect(0, 0, 1, 1));
+  mixed.add(new String("not a drawing"));
+  store("mixed.tvx", mixed);
+  mixed.deleteContents();
+  DrawRect lone(0, 0, 1, 1);
+  store("lone.tvx", lone);
+  place("gui", "broken.tvx", "OrderedCltn{ 2 DrawRect{ 1 2");
+  kt::ErrCapture err;
+  EXPECT_EQ(DrawEdtGui::loadPictureFile(String("missing.tvx")), nullptr);
+  EXPECT_EQ(DrawEdtGui::loadPictureFile(String("mixed.tvx")), nullptr);
+  EXPECT_EQ(DrawEdtGui::loadPictureFile(String("lone.tvx")), nullptr) << "not a list";
+  EXPECT_EQ(err.text(), "") << "a missing or unfit picture is no error";
+  EXPECT_EQ(DrawEdtGui::loadPictureFile(String("broken.tvx")), nullptr);
+  EXPECT_EQ(err.text().rfind("Read error on the file gui/broken.tvx\n", 0), 0u) << err.text();
+}
+
+}  // namespace
