@@ -94,6 +94,11 @@ void ActiveIcon::takeSizeFromMembers(double width, double height) {
   height_ = static_cast<float>(height);
 }
 
+void ActiveIcon::setOwnSize(double width, double height) {
+  width_ = static_cast<float>(width);
+  height_ = static_cast<float>(height);
+}
+
 void ActiveIcon::printTo(std::ostream& out) const { out << className() << "::" << name_.chars(); }
 
 // After a byte copy the name still holds the original's characters.

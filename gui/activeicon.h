@@ -55,6 +55,10 @@ class ActiveIcon : public DynamicIcon {
   void storer(std::ostream& out) const override;
   void storer(int* fd) const override;
 
+ protected:
+  // The own size alone, for subclasses that lay their members out themselves.
+  void setOwnSize(double width, double height);
+
  private:
   void takeSizeFromMembers(double width, double height);
 

@@ -2,10 +2,14 @@
 // holding them, and crafted records of member lists and owner links no live icon writes.
 #include "tests/gui/fuzz/panel_seeds.h"
 
+#include <regex>
 #include <sstream>
 #include <string>
 
-#include "gui/valueicon.h"
+#include "gui/commandicon.h"
+#include "gui/frameicon.h"
+#include "gui/istogramma.h"
+#include "gui/levelicon.h"
 #include "kelvarin/drawline.h"
 #include "kelvarin/graphic.h"
 #include "zun/cback.h"
@@ -16,6 +20,94 @@
 namespace {
 
 constexpr char kTextForm = '0';
+
+std::string storedText(const Object& ob) {
+  std::ostringstream out;
+  storeObject(out, ob);
+  return out.str();
+}
+
+// The number the record beginning at `at` takes: one more than the records begun before it.
+int recordNumberAt(const std::string& text, size_t at) {
+  int records = 0;
+  for (size_t i = 0; i < at && i < text.size(); ++i)
+    if (text[i] == '{') ++records;
+  return records + 1;
+}
+
+// The text with its first occurrence of `from` replaced.
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+CommandIcon* sampleButton() {
+  auto* button = new CommandIcon(10, 60, 80, 30, 6);
+  button->setName("start");
+  button->setLabel("Start");
+  button->setNormalColour("green");
+  return button;
+}
+
+// Frames, labels and buttons, each as a panel file holds them.
+void addFramedIcons(std::vector<FuzzSeed>& seeds) {
+  for (const char* name : {"FrameIcon", "FrameValue", "LabelIcon", "CommandIcon"}) {
+    Object* ob = findClass(name)->create();
+    addBothForms(seeds, std::string("default-") + name, *ob);
+    delete ob;
+  }
+  FrameIcon focused(0, 0, -40, 20, 0, 5);
+  focused.setFocus(1);
+  addBothForms(seeds, "frame-mirrored-with-focus", focused);
+  LabelIcon label(0, 0, 120, 30, 6);
+  label.setLabel("tank::level");
+  label.alignRight();
+  addBothForms(seeds, "label", label);
+  CommandIcon* button = sampleButton();
+  addBothForms(seeds, "button", *button);
+
+  ActiveIcon older(5, 6, 40, 20);
+  for (const char* colour : {"red", "green", "blue", "yellow"}) older.add(new class FillRect(0, 0, 40, 4, colour));
+  seeds.push_back({"crafted-frame-older-rectangles", kTextForm + olderFrameText(older)});
+  const std::string frame = storedText(FrameIcon(0, 0, 40, 20, 1, 2));
+  // The bands are records 3, 16, 22 and 33; the frame names them after its name and size.
+  const std::string parts = "@3 @16 @22 @33 @0 }";
+  seeds.push_back({"refused-frame-band-nil", kTextForm + replaced(frame, parts, "@3 @0 @22 @33 @0 }")});
+  seeds.push_back({"refused-frame-band-twice", kTextForm + replaced(frame, parts, "@3 @3 @22 @33 @0 }")});
+  seeds.push_back({"refused-frame-band-not-a-member", kTextForm + replaced(frame, parts, "@3 @16 @22 @1 @0 }")});
+  delete button;
+  // A label's record ends with its frame, its label and its inner box named, then its character
+  // width: swapped, the label would be a rectangle.
+  const std::string swapped =
+      std::regex_replace(storedText(label), std::regex("@([0-9]+) @([0-9]+) ([^ ]+) }\\s*$"), "@$2 @$1 $3 }");
+  seeds.push_back({"refused-label-parts-swapped", kTextForm + swapped});
+}
+
+// Boxes, bar graphs and level gauges, with ranges no live gauge keeps.
+void addGauges(std::vector<FuzzSeed>& seeds) {
+  for (const char* name : {"BoxIcon", "Istogramma", "LevelIcon"}) {
+    Object* ob = findClass(name)->create();
+    addBothForms(seeds, std::string("default-") + name, *ob);
+    delete ob;
+  }
+  Istogramma bar(0, 0, 100, 200, 10);
+  addBothForms(seeds, "bar-with-ticks", bar);
+  Istogramma mirrored(0, 0, -100, -50, 3);
+  addBothForms(seeds, "bar-mirrored", mirrored);
+  LevelIcon gauge(0, 0, 40, 104);
+  addBothForms(seeds, "level", gauge);
+  // The stored numbers follow the parts: a bar's range, base, value and limits, a gauge's range,
+  // base and value.
+  const std::string barText = storedText(bar);
+  seeds.push_back(
+      {"refused-bar-equal-range", kTextForm + replaced(barText, " 0 100 25 50 5 10 90 95 ", " 7 7 25 50 5 10 90 95 ")});
+  const std::string gaugeText = storedText(gauge);
+  seeds.push_back({"refused-level-equal-range", kTextForm + replaced(gaugeText, " 0 100 25 50 }", " 3 3 25 50 }")});
+  seeds.push_back({"refused-level-size-not-finite", kTextForm + replaced(gaugeText, "\n40 104 ", "\ninf 104 ")});
+  seeds.push_back(
+      {"crafted-level-value-beyond-range", kTextForm + replaced(gaugeText, " 0 100 25 50 }", " 0 100 25 5000 }")});
+}
 
 void addLiveIcons(std::vector<FuzzSeed>& seeds) {
   for (const char* name : {"DynamicIcon", "ActiveIcon", "ValueIcon"}) {
@@ -128,6 +220,11 @@ OrderedCltn* samplePanel() {
   twin->add(new DrawLine(0, 0, 30, 30));
   panel->add(twin);
   panel->add(new DynamicIcon(150, 50));
+  panel->add(sampleButton());
+  auto* level = new LevelIcon(100, 50, 20, 40);
+  level->setName("tank::level");
+  panel->add(level);
+  panel->add(new Istogramma(130, 50, 20, 40, 4));
   return panel;
 }
 
@@ -135,6 +232,8 @@ std::vector<FuzzSeed> panelSeeds() {
   std::vector<FuzzSeed> seeds;
   addLiveIcons(seeds);
   addCraftedRecords(seeds);
+  addFramedIcons(seeds);
+  addGauges(seeds);
   return seeds;
 }
 
@@ -146,4 +245,20 @@ void exerciseRead(Object* ob) {
     while (Object* element = it.next())
       if (element->isKindOf(class_DynamicIcon)) exerciseIcon(*static_cast<DynamicIcon*>(element));
   }
+}
+
+std::string olderFrameText(const ActiveIcon& icon) {
+  std::string text = storedText(icon);
+  const std::string frame = storedText(FrameIcon());
+  text = std::regex_replace(text, std::regex(":ActiveIcon\\.[0-9]+"), frame.substr(0, frame.find('{')),
+                            std::regex_constants::format_first_only);
+  // The rectangles' records: the class's first with its name, the others by its number, 3.
+  std::string parts;
+  size_t at = text.find(":FillRect.");
+  for (int i = 0; i < 4 && at != std::string::npos; ++i) {
+    parts += "@" + std::to_string(recordNumberAt(text, at)) + " ";
+    at = text.find("#3{", at + 1);
+  }
+  text.insert(text.rfind('}'), parts + "@0 ");
+  return text;
 }

@@ -3,10 +3,12 @@
 // links; and what the target does with an object it read.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "tests/zun/fuzz/fuzz_seeds.h"
 
+class ActiveIcon;
 class OrderedCltn;
 class Object;
 
@@ -20,3 +22,8 @@ OrderedCltn* samplePanel();
 // elements of a collection) with every icon active, copies each and deletes the copy, takes its
 // settings back, and stores it again. Errors the objects raise are taken as answers.
 void exerciseRead(Object* ob);
+
+// The stored text of icon (an ActiveIcon whose first four members are filled rectangles) turned
+// into the older record of a frame: the frame's header, and after the ActiveIcon part the four
+// rectangles named by reference, then the nil object.
+std::string olderFrameText(const ActiveIcon& icon);

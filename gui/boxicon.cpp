@@ -1,0 +1,38 @@
+// BoxIcon: the framed box and its stored forms.
+#include "gui/boxicon.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "gui/iconparts.h"
+#include "kelvarin/drawline.h"
+
+QOR_DEFINE_CLASS(BoxIcon, FrameValue, 1, QOR_READERS(BoxIcon), nullptr)
+
+BoxIcon::BoxIcon(double x, double y, double width, double height) : FrameValue(x, y, width, height, 0, 2) {}
+
+BoxIcon::BoxIcon(std::istream& in, BoxIcon& where) : FrameValue(in, where) {
+  setInnerBox(static_cast<FillRect*>(panelparts::read(in, *this, class_FillRect)));
+}
+
+void BoxIcon::storer(std::ostream& out) const {
+  FrameValue::storer(out);
+  innerBox()->storeText(out);
+}
+
+void BoxIcon::storer(int* fd) const { FrameValue::storer(fd); }
+
+bool BoxIcon::refusesRange(double min, double max) const {
+  if (min != max) return false;
+  std::cerr << "bad max == min for " << className() << "::setRange\n";
+  return true;
+}
+
+void BoxIcon::scaleRange(double min, double max, float& scale, float& offset) const {
+  scale = static_cast<float>(-(height() - 2 * inset(height())) / (max - min));
+  offset = static_cast<float>(-min * static_cast<double>(scale));
+}
+
+double BoxIcon::clampToRange(double value, double min, double max) {
+  return std::clamp(value, std::min(min, max), std::max(min, max));
+}

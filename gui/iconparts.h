@@ -1,0 +1,35 @@
+// The parts of a panel icon: members that the icon also names in fields of its own (a frame's
+// bands, a label's text, a gauge's bar), found again when the icon is read or copied.
+#pragma once
+
+#include <iosfwd>
+#include <vector>
+
+#include "gui/dynicon.h"
+
+namespace panelparts {
+
+// One stored part: a reference to a member of icon, read after the member list, of class cls or
+// one derived from it. Anything else (a record of its own, another icon's drawing, nil) raises
+// RDFAIL; a member of another class raises CASTBADCL.
+DrawIcon* read(std::istream& in, const DynamicIcon& icon, const Class& cls);
+// A stored list of parts, read into list, each element as read checks it.
+void readList(std::istream& in, const DynamicIcon& icon, const Class& cls, OrderedCltn& list);
+// The member at index as a part of class cls, for the binary form, which names no parts: RDFAIL
+// when there is no such member, CASTBADCL for another class.
+DrawIcon* at(const DynamicIcon& icon, int index, const Class& cls);
+// RDFAIL when two parts are one drawing: each part is reshaped, recoloured or replaced on its own.
+void checkDistinct(const std::vector<const DrawIcon*>& parts);
+// Replaces every listing of a member just read by another drawing, and deletes the member, which
+// the read forgets (a later reference to it then reads as nil).
+void replaceReadMember(DynamicIcon& icon, DrawIcon* old, DrawIcon* replacement);
+
+// Where a part sits in the member list, -1 for none; a copy takes its parts from its own list at
+// the places the original has them.
+int slotOf(const CompositeIcon& icon, const DrawIcon* part);
+template <typename Part>
+Part* atSlot(const CompositeIcon& icon, int slot) {
+  return slot < 0 ? nullptr : static_cast<Part*>(icon.atIndex(slot));
+}
+
+}  // namespace panelparts
