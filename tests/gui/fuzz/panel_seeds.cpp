@@ -2,7 +2,6 @@
 // holding them, and crafted records of member lists and owner links no live icon writes.
 #include "tests/gui/fuzz/panel_seeds.h"
 
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -79,8 +78,13 @@ void addFramedIcons(std::vector<FuzzSeed>& seeds) {
   delete button;
   // A label's record ends with its frame, its label and its inner box named, then its character
   // width: swapped, the label would be a rectangle.
-  const std::string swapped =
-      std::regex_replace(storedText(label), std::regex("@([0-9]+) @([0-9]+) ([^ ]+) }\\s*$"), "@$2 @$1 $3 }");
+  std::string swapped = storedText(label);
+  const size_t end = swapped.rfind(" }");
+  const size_t width = swapped.rfind(' ', end - 1);
+  const size_t box = swapped.rfind(' ', width - 1);
+  const size_t text = swapped.rfind(' ', box - 1);
+  swapped = swapped.substr(0, text) + swapped.substr(box, width - box) + swapped.substr(text, box - text) +
+            swapped.substr(width);
   seeds.push_back({"refused-label-parts-swapped", kTextForm + swapped});
 }
 
@@ -250,8 +254,8 @@ void exerciseRead(Object* ob) {
 std::string olderFrameText(const ActiveIcon& icon) {
   std::string text = storedText(icon);
   const std::string frame = storedText(FrameIcon());
-  text = std::regex_replace(text, std::regex(":ActiveIcon\\.[0-9]+"), frame.substr(0, frame.find('{')),
-                            std::regex_constants::format_first_only);
+  const size_t header = text.find(":ActiveIcon.");
+  text.replace(header, text.find('{', header) - header, frame.substr(0, frame.find('{')));
   // The rectangles' records: the class's first with its name, the others by its number, 3.
   std::string parts;
   size_t at = text.find(":FillRect.");
