@@ -70,6 +70,11 @@ class DynamicIcon : public CompositeIcon {
   // Answers the handling icon's answer (non-zero: the area must be repainted), 0 when none.
   static int routePointerEvent(Cback* cb, OrderedCltn& icons, DynamicIcon*& grab, DynamicIcon*& focus, double dx,
                                double dy);
+  // Hands a key event to the active focus icon, shifted as above. A key it does not handle, or
+  // any key without a focus icon, may be Tab (265), which moves `focus` to the next active panel
+  // icon of `icons` after it, or before it with Shift, wrapping around; without a focus icon the
+  // search starts at the first, or at the last with Shift. Answers the focus icon's answer.
+  static int routeKeyEvent(Cback* cb, OrderedCltn& icons, DynamicIcon*& focus, double dx, double dy);
 
   // A copy's members are copies of their own, held with the copy as their owner, a member shared
   // within the icon copied once; the copy has no owner of its own. Deep copying adds nothing more.

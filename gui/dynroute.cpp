@@ -1,6 +1,8 @@
 // DynamicIcon's event handling: the default handlers and the routing of a drawing area's pointer
-// events to the panel icons under the pointer.
+// and key events to the panel icons.
 #include "gui/dynicon.h"
+
+#include <algorithm>
 
 #include "kelvarin/graphic.h"
 #include "zun/cback.h"
@@ -23,6 +25,9 @@ class ShiftedForEvent {
   const double dx_;
   const double dy_;
 };
+
+constexpr int kTabKey = 265;
+constexpr int kShiftModifier = 4;
 
 DynamicIcon* activePanelIcon(Object* ob) {
   if (!ob->isKindOf(class_DynamicIcon)) return nullptr;
@@ -83,6 +88,36 @@ int DynamicIcon::routePointerEvent(Cback* cb, OrderedCltn& icons, DynamicIcon*& 
         focus = icon;
         break;
       }
+  }
+  return 0;
+}
+
+// Tab moves the focus to the next active panel icon after the focus icon (before it with Shift),
+// wrapping around; without a focus icon the search starts at the first (the last with Shift).
+int DynamicIcon::routeKeyEvent(Cback* cb, OrderedCltn& icons, DynamicIcon*& focus, double dx, double dy) {
+  // A key the focus icon leaves alone (Tab) goes on to the traversal.
+  if (focus != nullptr && focus->active()) {
+    int result;
+    {
+      ShiftedForEvent shifted(*focus, dx, dy);
+      result = focus->handleKey(cb);
+    }
+    if (result != 0 || !validObject(focus)) return result;
+  }
+  if (cb->reason() != KeyPressGraphic && focus != nullptr) return 0;
+  QOR_ASSERT(validObject(cb->callData()));
+  const GraphicEventData& event = *static_cast<const GraphicEventData*>(cb->callData());
+  const int n = static_cast<int>(icons.size());
+  if (event.button != kTabKey || n == 0) return 0;
+  const int s = focus != nullptr ? std::max(0, icons.indexOf(*focus)) : 0;
+  const bool backward = (event.modifiers & kShiftModifier) != 0;
+  const int first = focus != nullptr ? 1 : 0;
+  for (int step = 0; step < n - first; ++step) {
+    const int k = backward ? n - 1 - step : first + step;
+    if (DynamicIcon* icon = activePanelIcon(icons[(s + k) % n])) {
+      focus = icon;
+      break;
+    }
   }
   return 0;
 }

@@ -1,11 +1,13 @@
 // Reading and copying the parts of panel icons: references into the icon's own member list.
 #include "gui/iconparts.h"
 
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "zun/error.h"
 #include "zun/graphtables.h"
+#include "zun/str.h"
 #include "zun/storetext.h"
 
 namespace panelparts {
@@ -63,6 +65,25 @@ void replaceReadMember(DynamicIcon& icon, DrawIcon* old, DrawIcon* replacement) 
       break;
     }
   delete old;
+}
+
+void readOwnedStrings(std::istream& in, std::initializer_list<OrderedCltn*> lists) {
+  const size_t first = nextReadEntry();
+  for (OrderedCltn* list : lists) readText(in, *list);
+  ReadTables& tables = *ReadTables::current();
+  std::unordered_map<const Object*, size_t> built;
+  for (size_t e = first; e < tables.objects.size(); ++e)
+    if (tables.origins[e] == ReadTables::kBuilt) built.emplace(tables.objects[e], e);
+  std::vector<size_t> entries;
+  for (OrderedCltn* list : lists)
+    for (unsigned i = 0; i < list->size(); ++i) {
+      Object* element = castPnt(class_String, (*list)[static_cast<int>(i)], QOR_CAST_SOURCE, __LINE__);
+      auto found = built.find(element);
+      if (found == built.end()) ExceptionAction(RDFAIL, ERROR_SEVERITY, "a list naming a text it does not own");
+      entries.push_back(found->second);
+      built.erase(found);
+    }
+  for (size_t e : entries) tables.origins[e] = ReadTables::kAdopted;
 }
 
 int slotOf(const CompositeIcon& icon, const DrawIcon* part) { return part == nullptr ? -1 : icon.indexOf(part); }

@@ -2,6 +2,7 @@
 // bands, a label's text, a gauge's bar), found again when the icon is read or copied.
 #pragma once
 
+#include <initializer_list>
 #include <iosfwd>
 #include <vector>
 
@@ -23,6 +24,11 @@ void checkDistinct(const std::vector<const DrawIcon*>& parts);
 // Replaces every listing of a member just read by another drawing, and deletes the member, which
 // the read forgets (a later reference to it then reads as nil).
 void replaceReadMember(DynamicIcon& icon, DrawIcon* old, DrawIcon* replacement);
+
+// Stored lists of Strings that the icon owns, read into lists: every element must be a String
+// built by this read for the list (a reference would give it two owners). They become the icon's
+// only once all are read, so that a failed read frees each once.
+void readOwnedStrings(std::istream& in, std::initializer_list<OrderedCltn*> lists);
 
 // Where a part sits in the member list, -1 for none; a copy takes its parts from its own list at
 // the places the original has them.

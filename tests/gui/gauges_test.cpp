@@ -18,18 +18,6 @@ namespace {
 
 using panelt::expectBox;
 
-// Standard error while the guard lives.
-class CapturedErrors {
- public:
-  CapturedErrors() : saved_(std::cerr.rdbuf(text_.rdbuf())) {}
-  ~CapturedErrors() { std::cerr.rdbuf(saved_); }
-  std::string text() const { return text_.str(); }
-
- private:
-  std::ostringstream text_;
-  std::streambuf* saved_;
-};
-
 const class DrawIcon& member(const DynamicIcon& icon, int i) { return *icon.atIndex(i); }
 
 TEST(BarGraph, NewOneShowsItsZonesBarAndTicks) {
@@ -98,7 +86,7 @@ TEST(BarGraph, RangeRefusesEqualEndsAndBoundsTheDivisions) {
   bar.getRange(min, max, base, divisions);
   EXPECT_EQ(divisions, 0);
   {
-    CapturedErrors errors;
+    panelt::CapturedErrors errors;
     bar.setRange(0, 0, 0, 5);
     EXPECT_EQ(errors.text(), "bad max == min for Istogramma::setRange\n");
   }
@@ -203,7 +191,7 @@ TEST(LevelGauge, EqualEndsRefusedAndSettingsApplied) {
   LevelIcon gauge(0, 0, 40, 104);
   panelt::Settings edited({"g", "40", "104", "10", "10", "0", "5", "red"});
   {
-    CapturedErrors errors;
+    panelt::CapturedErrors errors;
     gauge.setParameters(edited.list);
     EXPECT_EQ(errors.text(), "bad max == min for LevelIcon::setRange\n");
   }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,18 @@ inline void expectBox(const class DrawIcon& icon, double x, double y, double w, 
   EXPECT_NEAR(bw, w, 1e-4) << what;
   EXPECT_NEAR(bh, h, 1e-4) << what;
 }
+
+// Standard error while the guard lives.
+class CapturedErrors {
+ public:
+  CapturedErrors() : saved_(std::cerr.rdbuf(text_.rdbuf())) {}
+  ~CapturedErrors() { std::cerr.rdbuf(saved_); }
+  std::string text() const { return text_.str(); }
+
+ private:
+  std::ostringstream text_;
+  std::streambuf* saved_;
+};
 
 // A settings list of new Strings, freed with it.
 struct Settings {

@@ -2,6 +2,7 @@
 // holding them, and crafted records of member lists and owner links no live icon writes.
 #include "tests/gui/fuzz/panel_seeds.h"
 
+#include <cstring>
 #include <sstream>
 #include <string>
 
@@ -9,6 +10,7 @@
 #include "gui/frameicon.h"
 #include "gui/istogramma.h"
 #include "gui/levelicon.h"
+#include "gui/solidactive.h"
 #include "kelvarin/drawline.h"
 #include "kelvarin/graphic.h"
 #include "zun/cback.h"
@@ -194,8 +196,14 @@ void exerciseIcon(DynamicIcon& icon) {
     icon.copyShallow()->destroyDeep();
     if (icon.isKindOf(class_ActiveIcon)) {
       auto& named = static_cast<ActiveIcon&>(icon);
+      // An editor shows each "key:value" setting and hands the values back.
       OrderedCltn settings(16);
       named.getParameters(settings);
+      for (unsigned i = 0; i < settings.size(); ++i) {
+        auto& setting = *static_cast<String*>(settings[static_cast<int>(i)]);
+        const char* colon = std::strchr(setting.chars(), ':');
+        if (colon != nullptr) setting = String(colon + 1);
+      }
       named.setParameters(settings);
       settings.deleteContents();
     }
@@ -207,6 +215,32 @@ void exerciseIcon(DynamicIcon& icon) {
 }
 
 }  // namespace
+
+// State indicators: a box, a text and an indicator around a group, and colour lists no live
+// indicator writes.
+void addIndicators(std::vector<FuzzSeed>& seeds) {
+  for (const char* name : {"SolidActive", "FixedBox", "StringIcon"}) {
+    Object* ob = findClass(name)->create();
+    addBothForms(seeds, std::string("default-") + name, *ob);
+    delete ob;
+  }
+  StringIcon text(0, 0, 100, 20, 6);
+  text.addState("OFF", "grey", "");
+  text.addState("ON", "green", "yellow");
+  addBothForms(seeds, "text-indicator", text);
+  auto* group = new DynamicIcon(0, 0);
+  group->add(new BoxIcon(0, 0, 20, 20));
+  group->add(new class FillRect(30, 0, 10, 10));
+  SolidActive indicator(group);
+  indicator.addColours("red", "restore");
+  addBothForms(seeds, "indicator-around-group", indicator);
+  // The blink list's one String record, "restore", replaced by a number.
+  std::string stored = storedText(indicator);
+  const size_t restore = stored.find("\"restore\"}");
+  const size_t record = stored.rfind('#', restore);
+  stored.replace(record, restore + 10 - record, records("<Integer>3 }"));
+  seeds.push_back({"refused-indicator-colour-not-a-string", kTextForm + stored});
+}
 
 OrderedCltn* samplePanel() {
   auto* panel = new OrderedCltn(16);
@@ -229,6 +263,9 @@ OrderedCltn* samplePanel() {
   level->setName("tank::level");
   panel->add(level);
   panel->add(new Istogramma(130, 50, 20, 40, 4));
+  auto* lamp = new FixedBox(160, 50, 20, 20);
+  lamp->addColours("red", "yellow");
+  panel->add(lamp);
   return panel;
 }
 
@@ -238,6 +275,7 @@ std::vector<FuzzSeed> panelSeeds() {
   addCraftedRecords(seeds);
   addFramedIcons(seeds);
   addGauges(seeds);
+  addIndicators(seeds);
   return seeds;
 }
 
