@@ -7,6 +7,7 @@
 #include "editor/iconarc.h"
 #include "editor/parmedit.h"
 #include "editor/semantic.h"
+#include "kelvarin/compicon.h"
 #include "kelvarin/drawline.h"
 #include "kelvarin/graphic.h"
 #include "kelvarin/toplevel.h"
@@ -83,6 +84,10 @@ void GraphEditor::storer(int*) const { illegalBinaryStorer(); }
 GraphEditor::~GraphEditor() { releaseParts(); }
 
 void GraphEditor::releaseParts() {
+  // A comment following the pointer rejoins its icon, which deletes it with itself.
+  if (status_ == PlacingComment && currentIcon_ != nullptr && currentComment_ != nullptr &&
+      currentIcon_->compositeIcon()->indexOf(currentComment_) < 0)
+    currentIcon_->compositeIcon()->add(currentComment_);
   if (window_ != nullptr) clearDiagram();
   while (heldCut_.size() != 0) destroyIcon(QOR_CAST(IconNode, heldCut_.removeFirst()));
   // Icons of an insertion that never reached the diagram.

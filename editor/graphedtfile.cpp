@@ -116,6 +116,167 @@ class NamedLinks {
   std::unordered_map<const Object*, IconNode*> namedIcons_;
 };
 
+// The clipboard's icons when the rules object takes them; null (and the reason on the error
+// stream) when there are none to paste.
+OrderedCltn* readPasteSource(GraphEditor& editor) {
+  Object* read = readFromClipboard();
+  if (isNone(read)) return nullptr;
+  String reason = read->isMemberOf(class_OrderedCltn) ? diagramIconsError(*static_cast<OrderedCltn*>(read), 1)
+                                                      : String("not a list of icons");
+  if (reason.length() != 0) {
+    std::cerr << "Bad object pasted " << read->className() << ": " << reason.chars() << "\n";
+    read->destroyDeep();
+    return nullptr;
+  }
+  if (!editor.semantic()->canPaste(*static_cast<OrderedCltn*>(read))) {
+    read->destroyDeep();
+    return nullptr;
+  }
+  return static_cast<OrderedCltn*>(read);
+}
+
+// One paste's icons on their way into the diagram: nodes placed first (so that the placement
+// check sees their footprints), links attached next, then everything entered and selected.
+class PastedIcons {
+ public:
+  PastedIcons(GraphEditor& editor, std::vector<IconNode*> pasted)
+      : editor_(editor), pasted_(std::move(pasted)), names_(takeNames(pasted_)), inSource_(pasted_.begin(), pasted_.end()) {}
+  PastedIcons(const PastedIcons&) = delete;
+  PastedIcons& operator=(const PastedIcons&) = delete;
+
+  // A node that may not move is refused where another stands; the nodes that may move go
+  // together, diagonally, to the nearest offset where none of them covers another icon, so that
+  // a copy pasted into its own diagram lands beside the original, never on it.
+  void placeNodes() {
+    std::vector<IconNode*> movable;
+    bool collides = false;
+    for (IconNode* icon : pasted_) {
+      buildReadIcon(icon);
+      if (asLink(icon)) continue;
+      editor_.semantic()->needsPlacement(icon);
+      FloatPoint where;
+      if (editor_.semantic()->clampPoint(icon, icon->position(where))) icon->setPosition(where);
+      const char* placement = editor_.checkPlacement(icon);
+      if (icon->canMove()) {
+        movable.push_back(icon);
+        collides = collides || placement != nullptr;
+      } else if (placement != nullptr) {
+        editor_.error(String("Cannot paste, ") + placement);
+        refused_.insert(icon);
+      }
+    }
+    if (collides) shiftMovable(movable);
+  }
+
+  // A name finds its node in the diagram. A link whose pasted node was refused, or that cannot be
+  // attached, is refused with it, and its pasted nodes forget it.
+  void attachLinks() {
+    for (IconNode* icon : pasted_)
+      if (IconArc* link = asLink(icon)) attach(link);
+    // What is left of the names are the links of pasted nodes left behind.
+    std::unordered_set<const Object*> nameSet;
+    for (const std::unique_ptr<Object>& name : names_) nameSet.insert(name.get());
+    for (IconNode* icon : pasted_) clearEntries(icon, nameSet);
+  }
+
+  void enter() {
+    for (IconNode* icon : pasted_) {
+      if (refused_.count(icon) != 0) continue;
+      editor_.semantic()->makeUniqueName(icon, *editor_.iconCltn());
+      FloatPoint where;
+      icon->highLight(icon->position(where));
+      editor_.addIcon(icon);
+      editor_.selection().add(icon);
+    }
+    for (IconNode* icon : pasted_) {
+      IconArc* link = asLink(icon);
+      if (link == nullptr || refused_.count(link) != 0) continue;
+      const bool fromPasted = inSource_.count(link->fromIcon()) != 0;
+      const bool toPasted = inSource_.count(link->toIcon()) != 0;
+      if (fromPasted && toPasted && shift_ == FloatPoint(0, 0)) continue;
+      FloatPoint start(*link->firstPoint() + (fromPasted ? shift_ : FloatPoint(0, 0)));
+      FloatPoint end(*link->lastPoint() + (toPasted ? shift_ : FloatPoint(0, 0)));
+      editor_.moveIcon(link, start, end, 1, 0, 0);
+    }
+    for (IconNode* icon : pasted_)
+      if (refused_.count(icon) == 0) editor_.drawIcon(icon);
+    for (IconNode* icon : pasted_)
+      if (refused_.count(icon) != 0) editor_.destroyIcon(icon);
+  }
+
+ private:
+  void shiftMovable(const std::vector<IconNode*>& movable) {
+    std::vector<FloatPoint> from;
+    for (IconNode* icon : movable) from.push_back(FloatPoint(icon->x(), icon->y()));
+    ChessBoard* board = editor_.board();
+    // Beyond the grid every cell is free, so the search ends there at the latest.
+    const int limit = board->width() + board->height() + 2;
+    for (int step = 1; step <= limit; ++step) {
+      if (fitsAt(movable, from, step)) {
+        shift_ = FloatPoint(step, step);
+        return;
+      }
+    }
+    for (size_t i = 0; i < movable.size(); ++i) movable[i]->setPosition(from[i]);
+    for (IconNode* icon : movable)
+      if (const char* placement = editor_.checkPlacement(icon)) {
+        editor_.error(String("Cannot paste, ") + placement);
+        refused_.insert(icon);
+      }
+  }
+
+  // Leaves the nodes at their cells moved by (step, step) and answers whether all fit there.
+  bool fitsAt(const std::vector<IconNode*>& movable, const std::vector<FloatPoint>& from, int step) {
+    for (size_t i = 0; i < movable.size(); ++i) {
+      FloatPoint target = from[i] + FloatPoint(step, step);
+      FloatPoint clamped = target;
+      editor_.semantic()->clampPoint(movable[i], clamped);
+      if (!(clamped == target)) return false;
+      movable[i]->setPosition(target);
+      if (editor_.checkPlacement(movable[i]) != nullptr) return false;
+    }
+    return true;
+  }
+
+  void attach(IconArc* link) {
+    Object* ends[] = {link->fromIcons()[0], link->toIcons()[0]};
+    IconNode* nodes[] = {nullptr, nullptr};
+    bool named[] = {false, false};
+    bool ok = true;
+    for (int side = 0; side < 2 && ok; ++side) {
+      named[side] = inSource_.count(ends[side]) == 0;
+      Object* found = named[side] ? editor_.iconCltn()->assocAt(*ends[side]) : ends[side];
+      ok = found != nil && !found->isKindOf(class_IconArc) && refused_.count(found) == 0;
+      if (ok) nodes[side] = static_cast<IconNode*>(found);
+    }
+    const char* refusal = nullptr;
+    Semantic* rules = editor_.semantic();
+    if (ok && (named[0] || named[1])) {
+      link->setFromIcon(nodes[0]);
+      link->setToIcon(nodes[1]);
+      if (named[0]) refusal = rules->linkStartError(nodes[0], link, *link->firstPoint());
+      if (refusal == nullptr && named[1]) refusal = rules->linkEndError(nodes[1], link, *link->lastPoint());
+      if (refusal == nullptr) refusal = rules->linkErrorFor(nodes[0], nodes[1], link, *link->firstPoint(), *link->lastPoint());
+      if (refusal != nullptr) std::cerr << refusal << "\n";
+    }
+    if (!ok || refusal != nullptr) {
+      refused_.insert(link);
+      for (int side = 0; side < 2; ++side)
+        if (!named[side] && inSource_.count(ends[side]) != 0) static_cast<IconNode*>(ends[side])->replaceLinkEntry(link, nil);
+      return;
+    }
+    if (named[0]) nodes[0]->addToLink(link);
+    if (named[1]) nodes[1]->addFromLink(link);
+  }
+
+  GraphEditor& editor_;
+  const std::vector<IconNode*> pasted_;
+  const std::vector<std::unique_ptr<Object>> names_;
+  const std::unordered_set<const Object*> inSource_;
+  std::unordered_set<const Object*> refused_;
+  FloatPoint shift_{0, 0};
+};
+
 }  // namespace
 
 int GraphEditor::saveDiagram(Cback& cb) {
@@ -289,102 +450,15 @@ void GraphEditor::pasteIcons() {
   }
   select_icons_.empty();
   updateEditMenu(1);
-
-  Object* read = readFromClipboard();
-  if (isNone(read)) {
+  std::unique_ptr<OrderedCltn> source(readPasteSource(*this));
+  if (!source) {
     error(String(kNothingToPaste));
     return;
   }
-  String reason = read->isMemberOf(class_OrderedCltn) ? diagramIconsError(*static_cast<OrderedCltn*>(read), 1)
-                                                      : String("not a list of icons");
-  if (reason.length() != 0) {
-    std::cerr << "Bad object pasted " << read->className() << ": " << reason.chars() << "\n";
-    read->destroyDeep();
-    error(String(kNothingToPaste));
-    return;
-  }
-  std::unique_ptr<OrderedCltn> source(static_cast<OrderedCltn*>(read));
-  if (!semant_->canPaste(*source)) {
-    source.release()->destroyDeep();
-    error(String(kNothingToPaste));
-    return;
-  }
-  const std::vector<IconNode*> pasted = iconsOf(*source);
-  const std::vector<std::unique_ptr<Object>> names = takeNames(pasted);
-  const std::unordered_set<const Object*> inSource(pasted.begin(), pasted.end());
-  std::unordered_set<const Object*> refused;
-
-  // Nodes are built and placed first, so that the placement check sees their footprints.
-  for (IconNode* icon : pasted) {
-    buildReadIcon(icon);
-    if (asLink(icon)) continue;
-    semant_->needsPlacement(icon);
-    FloatPoint where;
-    if (semant_->clampPoint(icon, icon->position(where))) icon->setPosition(where);
-    const char* placement = checkPlacement(icon);
-    if (placement != nullptr && !icon->canMove()) {
-      error(String("Cannot paste, ") + placement);
-      refused.insert(icon);
-    }
-  }
-
-  // Links next: a name finds its node in the diagram. A link whose pasted node was refused, or
-  // that cannot be attached, is refused with it, and its pasted nodes forget it.
-  std::vector<IconArc*> attachedOutside;
-  for (IconNode* icon : pasted) {
-    IconArc* link = asLink(icon);
-    if (link == nullptr) continue;
-    Object* ends[] = {link->fromIcons()[0], link->toIcons()[0]};
-    IconNode* nodes[] = {nullptr, nullptr};
-    bool named[] = {false, false};
-    bool ok = true;
-    for (int side = 0; side < 2 && ok; ++side) {
-      named[side] = inSource.count(ends[side]) == 0;
-      Object* found = named[side] ? icon_cltn_->assocAt(*ends[side]) : ends[side];
-      ok = found != nil && !found->isKindOf(class_IconArc) && refused.count(found) == 0;
-      if (ok) nodes[side] = static_cast<IconNode*>(found);
-    }
-    const char* refusal = nullptr;
-    if (ok && (named[0] || named[1])) {
-      link->setFromIcon(nodes[0]);
-      link->setToIcon(nodes[1]);
-      if (named[0]) refusal = semant_->linkStartError(nodes[0], link, *link->firstPoint());
-      if (refusal == nullptr && named[1]) refusal = semant_->linkEndError(nodes[1], link, *link->lastPoint());
-      if (refusal == nullptr)
-        refusal = semant_->linkErrorFor(nodes[0], nodes[1], link, *link->firstPoint(), *link->lastPoint());
-      if (refusal != nullptr) std::cerr << refusal << "\n";
-    }
-    if (!ok || refusal != nullptr) {
-      refused.insert(link);
-      for (int side = 0; side < 2; ++side)
-        if (!named[side] && inSource.count(ends[side]) != 0) static_cast<IconNode*>(ends[side])->replaceLinkEntry(link, nil);
-      continue;
-    }
-    if (named[0]) nodes[0]->addToLink(link);
-    if (named[1]) nodes[1]->addFromLink(link);
-    if (named[0] || named[1]) attachedOutside.push_back(link);
-  }
-  // What is left of the names are the links of pasted nodes left behind.
-  std::unordered_set<const Object*> nameSet;
-  for (const std::unique_ptr<Object>& name : names) nameSet.insert(name.get());
-  for (IconNode* icon : pasted) clearEntries(icon, nameSet);
-
-  for (IconNode* icon : pasted) {
-    if (refused.count(icon) != 0) continue;
-    semant_->makeUniqueName(icon, *icon_cltn_);
-    FloatPoint where;
-    icon->highLight(icon->position(where));
-    addIcon(icon);
-    select_icons_.add(icon);
-  }
-  for (IconArc* link : attachedOutside) {
-    FloatPoint start(*link->firstPoint()), end(*link->lastPoint());
-    moveIcon(link, start, end, 1, 0, 0);
-  }
-  for (IconNode* icon : pasted)
-    if (refused.count(icon) == 0) drawIcon(icon);
-  for (IconNode* icon : pasted)
-    if (refused.count(icon) != 0) destroyIcon(icon);
+  PastedIcons paste(*this, iconsOf(*source));
+  paste.placeNodes();
+  paste.attachLinks();
+  paste.enter();
   updateEditMenu(2);
   window_->setChanged(1);
 }

@@ -196,12 +196,14 @@ int GraphEditor::doubleClickGraphic(Cback& cb) {
 void GraphEditor::offerSelectionMenu(GraphicEventData& event) {
   pressPoint_ = FloatPoint(event.x, event.y);
   OrderedCltn classNames(16), linkNames(16);
-  semant_->transformClasses(currentIcon_, classNames);
+  const int edited = modify_icons_.findSame(*currentIcon_) != nil;
+  // An icon whose parameter window is open cannot become another, so Transform is not offered.
+  if (!edited) semant_->transformClasses(currentIcon_, classNames);
   if (!currentIcon_->isKindOf(class_IconArc)) semant_->linkNamesFrom(currentIcon_, linkNames);
   setStatus(CriticalStatus);
   String kind;
   const int canDelete = currentIcon_->canDelete();
-  const int canCut = canDelete && modify_icons_.findSame(*currentIcon_) == nil;
+  const int canCut = canDelete && !edited;
   const int canResize = currentIcon_->canScale(-1) || currentIcon_->canScaleFont(-1);
   window_->popupSelectionMenu(currentIcon_->kindName(kind), linkNames, classNames, event, canCut, canDelete,
                               canResize);
@@ -308,6 +310,8 @@ int GraphEditor::modifyEnded(int mode, IconNode* icon) {
   window_->graphic()->eraseIcon(icon->compositeIcon());
   if (mode == 0) {
     IconNode::deleteMembers(icon->commentIcon());
+    // Drawn again at once with what the window changed, not only at the next full redraw.
+    drawIcon(icon);
     return 1;
   }
   QOR_ASSERT_TEXT(currentIcon_ == nullptr, "currentIcon == nil");

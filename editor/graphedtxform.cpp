@@ -120,6 +120,12 @@ void GraphEditor::transformIcon(Object* choice) {
     releaseCurrentIcon();
     return;
   }
+  if (modify_icons_.findSame(*currentIcon_) != nil) {
+    // Its parameter window still holds it: the old icon must not go.
+    window_->error(String("Cannot transform an edited icon"));
+    releaseCurrentIcon();
+    return;
+  }
   const String& className = *QOR_CAST(String, choice);
   QOR_ASSERT_TEXT(className.size(), "classChoiced.size()");
   IconNode* old = currentIcon_;

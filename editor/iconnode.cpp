@@ -11,11 +11,14 @@
 #include "editor/iconarc.h"
 #include "editor/iconmdat.h"
 #include "kelvarin/compicon.h"
+#include "kelvarin/cppgc.h"
 #include "kelvarin/drawline.h"
 #include "kelvarin/drawstr.h"
+#include "zun/error.h"
 #include "zun/graphtables.h"
 #include "zun/nil.h"
 #include "zun/point.h"
+#include "zun/qorexcep.h"
 #include "zun/storebin.h"
 #include "zun/storetext.h"
 
@@ -32,6 +35,23 @@ namespace {
 
 const char* const kStringColour = "EditorDefaultStringColor";
 const char* const kIconColour = "EditorDefaultIconColor";
+const char* const kDefaultLabel = "icon";
+// The width of a typed label, per character, in cells.
+constexpr double kLabelCharWidth = 0.2;
+
+// The default rectangle's colour name is the editor's own: the colour database learns it, black,
+// the first time a node draws, unless the application named it first.
+void learnIconColour() {
+  static bool learnt = false;
+  if (learnt) return;
+  learnt = true;
+  try {
+    CppGC::addColor(String(kIconColour), 0, 0, 0);
+  } catch (QorException* named) {
+    delete named;
+    clearErrorState();
+  }
+}
 const int kLinkSlots = 2;
 // Sizes and cells read from a file: far beyond any diagram, small enough that a footprint stays
 // small and a truncation to int stays defined.
@@ -445,7 +465,17 @@ const char* IconNode::toLinkError(const FloatPoint&, const Class*) { return null
 const char* IconNode::fromLinkError(const FloatPoint&, const Class*) { return nullptr; }
 
 void IconNode::makeGraphic() {
-  label_->setText(String("icon"), width_ * 0.1, height_ * 0.8, width_ * 0.8);
+  learnIconColour();
+  // A text typed in the parameter window stays through every rebuild (a reload, a resize, a
+  // paste), at the width that window gave it; only a node without one shows the default.
+  const String typed = label_->text();
+  // From an empty text the height follows the width anew: a label read from a file or the
+  // clipboard comes without one.
+  label_->setText(String(), 0);
+  if (typed.length() == 0 || typed == kDefaultLabel)
+    label_->setText(String(kDefaultLabel), width_ * 0.1, height_ * 0.8, width_ * 0.8);
+  else
+    label_->setText(typed, width_ * 0.1, height_ * 0.8, typed.length() * kLabelCharWidth);
   compositeIcon_->add(new DrawRect(0, 0, width_, height_, String(kIconColour)));
 }
 
@@ -494,13 +524,15 @@ void IconNode::clearGraphic() {
 void IconNode::getParameters(OrderedCltn& labels, OrderedCltn& values) {
   if (!isMemberOf(class_IconNode)) return;
   labels.add(new String("Icon label"));
-  values.add(new String("icon"));
+  // The window shows the text the node shows, so that Ok without a change keeps it.
+  const String& shown = label_->text();
+  values.add(new String(shown.length() != 0 ? shown : String(kDefaultLabel)));
 }
 
 void IconNode::setParameters(OrderedCltn& labels, OrderedCltn& values) {
   if (isMemberOf(class_IconNode) && values.size() > 0) {
     const String text = QOR_CAST(String, values.first())->strip();
-    label_->setText(text, text.length() * 0.2);
+    label_->setText(text, text.length() * kLabelCharWidth);
   }
   values.deleteContents();
   labels.deleteContents();
@@ -659,7 +691,7 @@ void IconNode::addDefaultMetaData() {
 
 void IconNode::deleteMembers(CompositeIcon* group) {
   while (group->size() > 0) {
-    DrawIcon* member = group->removeLast();
+    auto* member = group->removeLast();
     if (member->isMemberOf(class_CompositeIcon)) deleteMembers(static_cast<CompositeIcon*>(member));
     delete member;
   }

@@ -1,0 +1,264 @@
+// The diagram editor as a user finds it: a shown editor on a diagram file, driven by pointer and
+// keys and its dialogs answered: a label typed in a node's parameter window, the default node's
+// colour, a copy pasted into its own diagram, and Transform on a link whose window is open.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "editor/graphedt.h"
+#include "editor/chessbrd.h"
+#include "editor/classarc.h"
+#include "editor/graphgui.h"
+#include "editor/iconnode.h"
+#include "editor/semantic.h"
+#include "kelvarin/drawarea.h"
+#include "kelvarin/drawstr.h"
+#include "kelvarin/filemenu.h"
+#include "kelvarin/graphic.h"
+#include "kelvarin/popupmen.h"
+#include "kelvarin/pulldown.h"
+#include "kelvarin/toplevel.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/testing.h"
+#include "tests/editor/graphedt_support.h"
+#include "tests/editor/graphgui_support.h"
+#include "tests/kelvarin/kelvarin_fixture.h"
+#include "tests/zun/temp_dir.h"
+#include "zun/calldata.h"
+#include "zun/iterator.h"
+
+namespace editortest {
+namespace {
+
+// The first window below parent (at any depth) of that class whose text starts with text.
+HWND findChild(HWND parent, const char* windowClass, const char* text = "") {
+  for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    char name[64] = "", shown[128] = "";
+    GetClassNameA(child, name, sizeof name);
+    GetWindowTextA(child, shown, sizeof shown);
+    if (std::string(name) == windowClass && std::string(shown).rfind(text, 0) == 0) return child;
+    if (HWND inner = findChild(child, windowClass, text)) return inner;
+  }
+  return nullptr;
+}
+
+std::string titleOf(HWND window) {
+  char text[128] = "";
+  GetWindowTextA(window, text, sizeof text);
+  return text;
+}
+
+class UserSession : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::setMessageBoxResponder([this](const std::string& text, const std::string&, UINT) {
+      boxes_.push_back(text);
+      return IDOK;
+    });
+  }
+  void TearDown() override {
+    wintest::runFor(300);
+    close();
+    platform::setMessageBoxResponder(nullptr);
+  }
+
+  // A shown editor of the base rules on the diagram file, read when it exists.
+  GraphEditor& open(const char* file = "plant.edt") {
+    close();
+    top_ = new CppTopLevel(file);
+    editor_ = new GraphEditor(top_, &class_Semantic, String(file), 1, 0, 0, 1, String());
+    wintest::resizeWindow(top_->getHWnd(), 640, 480);
+    wintest::runUntilIdle();
+    // A new file's "does not exist" is no concern of the tests.
+    boxes_.clear();
+    return *editor_;
+  }
+  void close() {
+    delete editor_;
+    editor_ = nullptr;
+    delete top_;
+    top_ = nullptr;
+  }
+  CppGraphic& panel() { return *editor_->window()->graphic(); }
+  HWND view() { return panel().view()->getHWnd(); }
+
+  IconNode* node(int x, int y) {
+    IconNode* n = new IconNode;
+    n->setPosition(FloatPoint(x, y));
+    n->buildIcon();
+    editor_->semantic()->makeUniqueName(n, *editor_->iconCltn());
+    editor_->addIcon(n);
+    return n;
+  }
+  std::vector<IconNode*> nodes() {
+    std::vector<IconNode*> all;
+    Iterator it(*editor_->iconCltn());
+    while (Object* ob = it.next()) all.push_back(static_cast<IconNode*>(ob));
+    return all;
+  }
+
+  // The pointer on the view at a world position, as the drawing panel reports it.
+  void fire(const Symbol& reason, double x, double y, int button) {
+    GraphicEventData& event = panel().eventData();
+    event.x = static_cast<float>(x);
+    event.y = static_cast<float>(y);
+    event.button = button;
+    event.modifiers = 0;
+    panel().notifyCallbacks(reason, &event);
+  }
+  void click(double x, double y) {
+    fire(DownGraphic, x, y, 1);
+    fire(UpGraphic, x, y, 1);
+    wintest::runFor(300);
+  }
+  // A right press opens the icon's popup; the item is chosen as the popup's window reports it.
+  void popupChoice(double x, double y, const char* item) {
+    wintest::whenIdle({[] { wintest::pressKey(VK_ESCAPE); }});
+    fire(DownGraphic, x, y, 3);
+    PopupMenu* popup = editor_->window()->selectionPopup();
+    String label(item);
+    popup->notifyCallbacks(WinWmMenuSelect, new CallData(static_cast<long>(popup->indexOfChoice(&label) + 1)));
+    wintest::runUntilIdle();
+  }
+  void choose(PulldownMenu* menu, const char* item) {
+    String label(item);
+    menu->notifyCallbacks(WinWmMenuSelect, new CallData(static_cast<long>(menu->indexOfChoice(&label) + 1)));
+    wintest::runUntilIdle();
+  }
+
+  // Opens the node's parameter window with a double click in Modify mode; answers the window.
+  HWND modify(IconNode* icon) { return modifyAt(icon->x() + 0.5, icon->y() + 0.5); }
+  HWND modifyAt(double x, double y) {
+    editor_->setStatus(GraphEditor::ModifyMode);
+    fire(DoubleClickGraphic, x, y, 1);
+    wintest::runUntilIdle();
+    editor_->setStatus(GraphEditor::OpenMode);
+    return GetActiveWindow();
+  }
+  // Types the text over the window's first field and presses its Ok.
+  void typeAndConfirm(HWND dialog, const char* text) {
+    HWND field = findChild(dialog, "edit");
+    ASSERT_NE(field, nullptr) << wintest::describeWindows();
+    wintest::click(field, 3, 3);
+    wintest::pressKey(VK_END);
+    wintest::pressKey(VK_HOME, wintest::kShift);
+    wintest::typeText(text);
+    HWND ok = findChild(dialog, "button", "&Ok");
+    ASSERT_NE(ok, nullptr) << wintest::describeWindows();
+    wintest::click(ok, 5, 5);
+    wintest::runUntilIdle();
+  }
+  // How many pixels of the node's cell differ from the view's background.
+  int inkInCell(IconNode* icon) {
+    const Point a = panel().worldToDevice(FloatPoint(icon->x(), icon->y()));
+    const Point b = panel().worldToDevice(FloatPoint(icon->x() + 1, icon->y() + 1));
+    const COLORREF paper = wintest::pixel(view(), 1, 1);
+    int ink = 0;
+    for (int x = a.x(); x < b.x(); ++x)
+      for (int y = a.y(); y < b.y(); ++y) ink += wintest::pixel(view(), x, y) != paper;
+    return ink;
+  }
+
+  TempDir dir_;
+  CppTopLevel* top_ = nullptr;
+  GraphEditor* editor_ = nullptr;
+  std::vector<std::string> boxes_;
+};
+
+TEST_F(UserSession, ALabelTypedInTheParameterWindowIsDrawnAtOnceSavedAndShownAfterAReload) {
+  open();
+  IconNode* icon = node(3, 2);
+  EXPECT_STREQ(icon->label()->text().chars(), "icon");
+  const int before = inkInCell(icon);
+  HWND dialog = modify(icon);
+  ASSERT_EQ(titleOf(dialog), "Modify Parameters of IconNode");
+  HWND field = findChild(dialog, "edit");
+  ASSERT_NE(field, nullptr);
+  EXPECT_EQ(titleOf(field), "icon") << "the window shows what the node shows";
+  typeAndConfirm(dialog, "door");
+  EXPECT_STREQ(icon->label()->text().chars(), "door");
+  EXPECT_GT(inkInCell(icon), before / 2) << "drawn at once, not only at the next full redraw";
+
+  // Opened again, the window offers the typed text; Ok without a change keeps it.
+  typeAndConfirm(modify(icon), "door");
+  EXPECT_STREQ(icon->label()->text().chars(), "door");
+  const double width = icon->label()->width();
+
+  choose(editor_->window()->fileMenu()->menu(), "Save");
+  EXPECT_NE(TempDir::read("plant.edt").find("\"door\""), std::string::npos);
+  EXPECT_EQ(TempDir::read("plant.edt").find("\"icon\""), std::string::npos);
+  open();
+  ASSERT_EQ(nodes().size(), 1u);
+  EXPECT_STREQ(nodes()[0]->label()->text().chars(), "door");
+  EXPECT_DOUBLE_EQ(nodes()[0]->label()->width(), width);
+  EXPECT_TRUE(boxes_.empty()) << boxes_[0];
+}
+
+TEST_F(UserSession, TheDefaultNodesColourIsKnownSoNoWarningOpensTheConsole) {
+  kt::OutCapture out;
+  open();
+  node(2, 2);
+  panel().redraw();
+  wintest::runUntilIdle();
+  EXPECT_EQ(out.text().find("Not present in color database"), std::string::npos) << out.text();
+}
+
+TEST_F(UserSession, ACopyPastedIntoItsOwnDiagramLandsBesideTheOriginalWithTheSameLabel) {
+  open();
+  IconNode* original = node(3, 2);
+  HWND dialog = modify(original);
+  typeAndConfirm(dialog, "door");
+  popupChoice(3.5, 2.5, "Copy");
+  for (int paste = 1; paste <= 2; ++paste) {
+    choose(editor_->window()->editMenu(), "Paste");
+    ASSERT_EQ(nodes().size(), 1u + paste);
+  }
+  std::vector<std::pair<int, int>> cells;
+  for (IconNode* icon : nodes()) {
+    cells.emplace_back(icon->x(), icon->y());
+    EXPECT_STREQ(icon->label()->text().chars(), "door");
+    EXPECT_DOUBLE_EQ(icon->label()->width(), original->label()->width());
+    EXPECT_DOUBLE_EQ(icon->label()->height(), original->label()->height());
+    EXPECT_EQ(editor_->board()->iconAt(icon->x(), icon->y()), icon);
+  }
+  std::sort(cells.begin(), cells.end());
+  EXPECT_EQ(cells, (std::vector<std::pair<int, int>>{{3, 2}, {4, 3}, {5, 4}}));
+  EXPECT_TRUE(boxes_.empty()) << boxes_[0];
+}
+
+TEST_F(UserSession, TransformIsRefusedOnALinkWhoseParameterWindowIsOpen) {
+  open();
+  IconNode* a = node(2, 2);
+  IconNode* b = node(8, 2);
+  IconArc* link = new ClassArc;
+  editor_->insertLink(link, a, b, FloatPoint(2.5, 2.5), FloatPoint(8.5, 2.5));
+  editor_->addIcon(link);
+  const String name = *link->name();
+  HWND dialog = modifyAt(5.5, 2.5);
+  ASSERT_EQ(titleOf(dialog), "Modify Parameters of Generic Link");
+  ASSERT_NE(editor_->modifiedIcons().findSame(*link), nil);
+  // Not offered in the popup, and refused when a stale cascade asks for it all the same.
+  wintest::whenIdle({[] { wintest::pressKey(VK_ESCAPE); }});
+  fire(DownGraphic, 5.5, 2.5, 3);
+  const std::vector<std::string> items = graphguitest::nativeItems(editor_->window()->selectionPopup());
+  EXPECT_NE(std::find(items.begin(), items.end(), "&Transform> (grey)"), items.end()) << testing::PrintToString(items);
+  ASSERT_EQ(editor_->currentIcon(), link);
+  editor_->window()->selectionPopup()->clearButton();
+  String choice("IconArc");
+  editor_->selectionMenuChoice(GraphEdtGuiTransfMenu, &choice);
+  wintest::runUntilIdle();
+  EXPECT_EQ(boxes_, std::vector<std::string>{"Cannot transform an edited icon"});
+  EXPECT_EQ(editor_->iconCltn()->assocAt(name), link) << "the link is the one the window edits";
+  EXPECT_LT(editor_->status(), GraphEditor::CriticalStatus);
+  typeAndConfirm(dialog, "open");
+  EXPECT_EQ(editor_->modifiedIcons().size(), 0u);
+  // The window's entry became the link's label, which now follows the pointer; the window
+  // closes with it on its way.
+  EXPECT_EQ(editor_->status(), GraphEditor::PlacingComment);
+  EXPECT_EQ(editor_->iconCltn()->assocAt(name), link);
+}
+
+}  // namespace
+}  // namespace editortest
