@@ -1,26 +1,36 @@
+// The edit lock file: entering and removing the names of a directory's diagrams open for editing.
+//
 // Each update reads the whole lock file, changes the set and writes it back. Another program may
 // update the same file at the same time, so the update runs under an exclusive flock on the
 // directory (the lock file itself is replaced, so it cannot carry the lock) and the new contents
-// go through a temporary file renamed over the old one: a reader sees the old set or the new one.
+// replace the old at once through the toolkit's safe replace: a reader sees the old set or the
+// new one.
+//
+// Beside each name this program enters a holder record, "name/host/pid": no base name holds a
+// '/', so programs that only look for the name never mistake it for one. A name whose holder ran
+// on this host and has ended (killed, crashed) is stale and is taken over; a name without a
+// holder record (entered by an older program) cannot be judged and stays refused.
 #include "editor/editlock.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
 
+#include "kelvarin/filemenu.h"
+#include "kelvarin/safesave.h"
 #include "zun/error.h"
 #include "zun/fileutil.h"
+#include "zun/iterator.h"
 #include "zun/set.h"
 #include "zun/storetext.h"
-
-#include "kelvarin/filemenu.h"
 
 namespace {
 
@@ -101,35 +111,64 @@ Set* asSet(Object* read) {
   return nullptr;
 }
 
-// Writes the set into a new temporary file beside the lock file, readable and writable for
-// everybody, and renames it over the lock file. Empty on success, else the reason.
+// Replaces the lock file by one holding the set, readable and writable for everybody. Empty on
+// success, else the reason.
 String writeLockFile(const LockTarget& t, const Set& names) {
-  std::string temporary = std::string(t.lockFile.chars()) + ".XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
-  if (fd < 0) return t.lockFile + "\n\nThe file cannot be written";
-  std::ostringstream text;
-  storeObject(text, names);
-  const std::string bytes = text.str();
-  bool ok = ::fchmod(fd, 0666) == 0;
-  size_t done = 0;
-  while (ok && done < bytes.size()) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<size_t>(n);
+  String ignored;
+  const int written = objfiles::replaceSafely(
+      t.lockFile, [&names](std::ostream& out) { storeObject(out, names); }, ignored, nullptr, 0666);
+  return written ? String() : t.lockFile + "\n\nThe file cannot be written";
+}
+
+std::string hostName() {
+  char name[HOST_NAME_MAX + 1] = "";
+  if (::gethostname(name, sizeof name) != 0) return std::string();
+  name[HOST_NAME_MAX] = '\0';
+  return name;
+}
+
+String ownHolderRecord(const String& base) {
+  return base + "/" + hostName().c_str() + "/" + std::to_string(::getpid()).c_str();
+}
+
+// The holder record of the name, or null.
+String* holderRecordOf(const Set& names, const String& base) {
+  const std::string prefix = std::string(base.chars()) + "/";
+  Iterator it(names);
+  while (Object* ob = it.next()) {
+    String* entry = static_cast<String*>(ob);
+    if (std::string(entry->chars()).rfind(prefix, 0) == 0) return entry;
   }
-  ok = ::close(fd) == 0 && ok;
-  ok = ok && ::rename(temporary.c_str(), t.lockFile.chars()) == 0;
-  if (!ok) {
-    ::unlink(temporary.c_str());
-    return t.lockFile + "\n\nThe file cannot be written";
-  }
-  return String();
+  return nullptr;
+}
+
+// The process of a holder record that ran on this host and is gone; 0 when it runs, ran
+// elsewhere or the record cannot be read.
+long endedHolder(const String& record, const String& base) {
+  const std::string rest = std::string(record.chars()).substr(base.length() + 1);
+  const size_t slash = rest.rfind('/');
+  if (slash == std::string::npos || rest.substr(0, slash) != hostName()) return 0;
+  char* end = nullptr;
+  const long pid = std::strtol(rest.c_str() + slash + 1, &end, 10);
+  if (pid <= 0 || pid > INT_MAX || *end != '\0' || pid == ::getpid()) return 0;
+  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH ? pid : 0;
+}
+
+void dropHolderRecord(Set& names, const String& base) {
+  if (String* record = holderRecordOf(names, base)) delete names.remove(*record);
 }
 
 }  // namespace
 
 String registerEditedFile(const String& fileName) {
+  String notice;
+  const String refusal = registerEditedFile(fileName, notice);
+  if (notice.length() != 0) std::cerr << notice.chars() << std::endl;
+  return refusal;
+}
+
+String registerEditedFile(const String& fileName, String& notice) {
+  notice = String();
   const LockTarget t = targetOf(fileName);
   if (!t.lockable) return String();
   String message;
@@ -144,7 +183,13 @@ String registerEditedFile(const String& fileName) {
     if (!fileAccess(t.lockFile, 2)) return t.lockFile + "\n\nThe file cannot be written";
     String error;
     names.set = asSet(readLockFile(t.lockFile, error));
-    if (names.set != nullptr && names.set->includes(t.base)) return t.full + "\n\nThe file is already edited";
+    if (names.set != nullptr && names.set->includes(t.base)) {
+      const String* holder = holderRecordOf(*names.set, t.base);
+      const long ended = holder != nullptr ? endedHolder(*holder, t.base) : 0;
+      if (ended == 0) return t.full + "\n\nThe file is already edited";
+      notice = t.full + "\n\nThe program that edited the file (process " + std::to_string(ended).c_str() +
+               ") has ended without releasing it: the file is taken over";
+    }
     if (names.set == nullptr) {
       // A damaged lock file cannot say which names it held; it is started afresh.
       const String line = error.length() ? error : String("Bad file ") + t.lockFile + ", is not a Set";
@@ -154,8 +199,13 @@ String registerEditedFile(const String& fileName) {
     return t.lockFile + "\n\nThe file cannot be written";
   }
   if (names.set == nullptr) names.set = new Set(16);
-  names.set->add(new String(t.base));
-  return writeLockFile(t, *names.set);
+  // A holder record left by a program that released the name without knowing of records goes.
+  dropHolderRecord(*names.set, t.base);
+  if (!names.set->includes(t.base)) names.set->add(new String(t.base));
+  names.set->add(new String(ownHolderRecord(t.base)));
+  const String failure = writeLockFile(t, *names.set);
+  if (failure.length() != 0) notice = String();
+  return failure;
 }
 
 void unregisterEditedFile(const String& fileName) {
@@ -174,6 +224,13 @@ void unregisterEditedFile(const String& fileName) {
     std::cerr << line.chars() << std::endl;
     return;
   }
+  // Another program's lock stays: a failed open here must not free a file edited there.
+  const String* holder = holderRecordOf(*names.set, t.base);
+  if (holder != nullptr && !holder->isEqual(ownHolderRecord(t.base)) && endedHolder(*holder, t.base) == 0) {
+    std::cerr << t.full.chars() << " is locked by another program" << std::endl;
+    return;
+  }
+  dropHolderRecord(*names.set, t.base);
   delete names.set->remove(t.base);
   if (names.set->size() == 0) {
     if (::unlink(t.lockFile.chars()) != 0) std::cerr << "Cannot remove file " << t.lockFile.chars() << std::endl;

@@ -6,8 +6,11 @@
 #include "zun/str.h"
 
 // Enters the file in its directory's lock file. Empty when the file may be edited (names that
-// cannot be locked are accepted as well), else the refusal text to show.
+// cannot be locked are accepted as well), else the refusal text to show. A lock left by a program
+// of this host that has ended is taken over: notice then says so, for the user to see.
+String registerEditedFile(const String& fileName, String& notice);
+// The same with the notice written on the error stream.
 String registerEditedFile(const String& fileName);
-// Removes the file's name; the lock file goes when its last name does. Problems are reported as
-// lines on the error stream.
+// Removes the file's name; the lock file goes when its last name does. A name another running
+// program holds stays. Problems are reported as lines on the error stream.
 void unregisterEditedFile(const String& fileName);

@@ -216,11 +216,13 @@ void GraphEdtGui::invalidate() { drawPanel_->redrawNoErase(1, nullptr); }
 int GraphEdtGui::takeLock(const String& name) {
   const String current = fileName();
   if (sameFile(name, current)) return 1;
-  const String refusal = registerEditedFile(name);
+  String notice;
+  const String refusal = registerEditedFile(name, notice);
   if (refusal.length() != 0) {
     error(refusal);
     return 0;
   }
+  if (notice.length() != 0) information(notice);
   unregisterEditedFile(current);
   return 1;
 }
@@ -304,11 +306,13 @@ int GraphEdtGui::openFile(const String& name) {
   const String previous = fileName();
   const bool other = !sameFile(name, previous);
   if (other) {
-    const String refusal = registerEditedFile(name);
+    String notice;
+    const String refusal = registerEditedFile(name, notice);
     if (refusal.length() != 0) {
       error(refusal);
       return 0;
     }
+    if (notice.length() != 0) information(notice);
   }
   fileMenu_->setFileName(name, String());
   if (readDiagram(0)) {

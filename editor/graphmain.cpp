@@ -28,15 +28,19 @@ int graphEditorMain(Semantic* rules, int argc, char** argv) {
   const String fileName(argc > 1 ? argv[1] : "");
   quitRequested = 0;
   GraphShower::setDeleteOnClose(1);
+  // The lock comes before the file is read, so that a file the editor refuses (not a diagram,
+  // empty) gives its lock up with its name.
+  String notice;
+  const String refusal =
+      registerEditedFile(changeExtension(String(rules->defaultExtension()), fileName), notice);
   GraphEditor* editor = new GraphEditor(nullptr, const_cast<Class*>(rules->isA()), fileName, 1, 0, 0, 1, String());
   editor->addCallbackOn(editor, CloseEditor, &GraphEditor::graphEditorClosed, nil);
   realizeTopLevel();
-
-  String refusal;
-  GraphEditor::lockFile(refusal, changeExtension(String(editor->semantic()->defaultExtension()), fileName));
   if (refusal.length()) {
     editor->error(refusal);
     editor->setFileName(String(), 0);
+  } else if (notice.length()) {
+    editor->information(notice);
   }
 
   while (!quitRequested) {

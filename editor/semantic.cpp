@@ -721,11 +721,18 @@ Section* Semantic::makeDocument(Collection& metaData, int) {
     QOR_ASSERT_TEXT(title == nullptr, "titleMetaData == (IconMetaData *)nil");
     title = entry;
   }
-  QOR_ASSERT_TEXT(title != nullptr, "titleMetaData != (IconMetaData *)nil");
-  Section* made = title->makeSection();
-  QOR_ASSERT_TEXT(made != nullptr, "document != nil && document != 0");
-  std::unique_ptr<Section> document(ownedDocument(made, *title));
-  const String format = title->includes("FORMAT") ? nameText(title->requiredFieldValue("FORMAT")) : String("");
+  std::unique_ptr<Section> document;
+  String format;
+  if (title == nullptr) {
+    // Rules without a title entry still document their diagram, under its file's name.
+    String file;
+    document.reset(new Section(baseName(host().fileName(file)), 0));
+  } else {
+    Section* made = title->makeSection();
+    QOR_ASSERT_TEXT(made != nullptr, "document != nil && document != 0");
+    document.reset(ownedDocument(made, *title));
+    if (title->includes("FORMAT")) format = nameText(title->requiredFieldValue("FORMAT"));
+  }
 
   Iterator it(metaData);
   while (Object* ob = it.next()) {

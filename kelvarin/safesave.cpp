@@ -103,8 +103,8 @@ std::string takeText(QorException* e) {
 
 class DocumentSave {
  public:
-  DocumentSave(const String& name, MessageSink* sink, bool withBackup)
-      : name_(name), path_(toNativePath(name).chars()), sink_(sink), withBackup_(withBackup) {}
+  DocumentSave(const String& name, MessageSink* sink, bool withBackup, int mode = -1)
+      : name_(name), path_(toNativePath(name).chars()), sink_(sink), withBackup_(withBackup), mode_(mode) {}
   // A file left by a failed step is removed, so that a full disk is no fuller than before.
   ~DocumentSave();
   DocumentSave(const DocumentSave&) = delete;
@@ -135,6 +135,7 @@ class DocumentSave {
   const std::string path_;
   MessageSink* const sink_;
   const bool withBackup_;
+  const int mode_;
   std::string head_;       // the directory part of the path with its "/", or ""
   std::string directory_;  // the directory itself
   std::string backup_;
@@ -253,7 +254,7 @@ bool DocumentSave::writeTemporary(const std::function<void(std::ostream&)>& writ
   }
   if (!out.flush()) return failWriting(errno);
   if (exists_) keepOwner(fd, document_);
-  const mode_t mode = exists_ ? document_.st_mode & 0777 : 0666 & ~creationMask();
+  const mode_t mode = mode_ >= 0 ? static_cast<mode_t>(mode_) : exists_ ? document_.st_mode & 0777 : 0666 & ~creationMask();
   // Every byte is on the disk before any name changes, so a failing device leaves the document
   // as it was.
   if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) return failWriting(errno);
@@ -346,8 +347,8 @@ int saveSafely(const String& name, const std::function<void(std::ostream&)>& wri
 }
 
 int replaceSafely(const String& name, const std::function<void(std::ostream&)>& write, String& message,
-                  MessageSink* sink) {
-  return DocumentSave(name, sink, false).run(write, message);
+                  MessageSink* sink, int mode) {
+  return DocumentSave(name, sink, false, mode).run(write, message);
 }
 
 }  // namespace objfiles

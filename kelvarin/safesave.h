@@ -20,8 +20,10 @@ namespace objfiles {
 int saveSafely(const String& name, const std::function<void(std::ostream&)>& write, String& message,
                MessageSink* sink);
 // The same without a backup, for outputs made again from their source at will (pictures, printed
-// pages): the name holds either the previous version or the whole new one.
+// pages, lock files): the name holds either the previous version or the whole new one. mode, when
+// not -1, is the new version's permission bits as they are, whatever the previous version's or the
+// creation mask (a file shared by every user of a directory).
 int replaceSafely(const String& name, const std::function<void(std::ostream&)>& write, String& message,
-                  MessageSink* sink);
+                  MessageSink* sink, int mode = -1);
 
 }  // namespace objfiles

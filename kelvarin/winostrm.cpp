@@ -112,10 +112,13 @@ int WinOstream::onPause(Cback&) {
   pause_->setSensitive(0);
   resume_->setSensitive(1);
   // The code that was writing waits in here until Resume; the rest of the program keeps working.
-  while (mainLoop() != kResumeValue) {
-  }
+  // An end asked meanwhile of a loop outside the pause (the program's last window closed, a
+  // dialog answered) ends the pause too and goes on to that loop: swallowed here, it would leave
+  // the program running with no window.
+  const int ended = mainLoop();
   pause_->setSensitive(1);
   resume_->setSensitive(0);
+  if (ended != kResumeValue) exitMainLoop(ended);
   return 0;
 }
 

@@ -3,6 +3,7 @@
 #include "editor/editlock.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,7 +22,7 @@ namespace {
 
 using editortest::ErrorStreamCapture;
 
-// The names the lock file of the current directory holds; empty when it is absent.
+// The file names the lock file of the current directory holds; empty when it is absent.
 std::set<std::string> lockedNames() {
   const std::string text = TempDir::read("editfile.qor");
   std::set<std::string> names;
@@ -32,7 +33,11 @@ std::set<std::string> lockedNames() {
   if (read == nil) return names;
   Set* set = static_cast<Set*>(read);
   Iterator it(*set);
-  while (Object* ob = it.next()) names.insert(static_cast<String*>(ob)->chars());
+  while (Object* ob = it.next()) {
+    // Holder records ("name/host/pid") stand beside the names.
+    const std::string entry = static_cast<String*>(ob)->chars();
+    if (entry.find('/') == std::string::npos) names.insert(entry);
+  }
   set->deleteContents();
   delete set;
   return names;
@@ -189,6 +194,77 @@ TEST(EditLock, TwoProgramsLockingInOneDirectoryAtOnceLoseNoName) {
   EXPECT_EQ(names.size(), 400u);
   EXPECT_EQ(names.count("p0_199.sta") + names.count("p1_0.sta"), 2u);
   EXPECT_EQ(std::system("test \"$(ls -A | wc -l)\" -eq 1"), 0);
+}
+
+// A program that locks a.sta and then waits until told to end, or ends at once (as kill -9 would
+// leave it: without unlocking).
+pid_t lockingProgram(int* release) {
+  int go[2];
+  if (pipe(go) != 0) return -1;
+  int locked[2];
+  if (pipe(locked) != 0) return -1;
+  const pid_t child = fork();
+  if (child == 0) {
+    const bool ok = registerEditedFile("a.sta").length() == 0;
+    if (write(locked[1], ok ? "y" : "n", 1) != 1) _exit(2);
+    char any;
+    if (release != nullptr && read(go[0], &any, 1) < 0) _exit(3);
+    _exit(0);
+  }
+  char answer = 'n';
+  EXPECT_EQ(read(locked[0], &answer, 1), 1);
+  EXPECT_EQ(answer, 'y');
+  for (int fd : {go[0], locked[0], locked[1]}) close(fd);
+  if (release != nullptr)
+    *release = go[1];
+  else
+    close(go[1]);
+  return child;
+}
+
+TEST(EditLock, ALockWhoseProgramHasEndedIsTakenOverWithANoticeAndALiveOnesStays) {
+  TempDir dir;
+  int release = -1;
+  const pid_t live = lockingProgram(&release);
+  String notice;
+  EXPECT_EQ(std::string(registerEditedFile("a.sta", notice).chars()), dir.path() + "/a.sta\n\nThe file is already edited");
+  EXPECT_EQ(notice.length(), 0u);
+  {
+    // A failed open here releases only its own lock.
+    ErrorStreamCapture errors;
+    unregisterEditedFile("a.sta");
+    EXPECT_EQ(errors.text(), dir.path() + "/a.sta is locked by another program\n");
+    EXPECT_EQ(lockedNames(), (std::set<std::string>{"a.sta"}));
+  }
+  // Killed: it never unlocks.
+  kill(live, SIGKILL);
+  int status = 0;
+  ASSERT_EQ(waitpid(live, &status, 0), live);
+  close(release);
+  EXPECT_EQ(std::string(registerEditedFile("a.sta", notice).chars()), "");
+  EXPECT_NE(std::string(notice.chars()).find("process " + std::to_string(live) + ") has ended"), std::string::npos)
+      << notice.chars();
+  EXPECT_EQ(lockedNames(), (std::set<std::string>{"a.sta"}));
+  unregisterEditedFile("a.sta");
+  EXPECT_FALSE(lockExists()) << "the taken lock is this program's own";
+
+  // A program that ended at once the same way, without a word of the user: the next one takes over.
+  const pid_t ended = lockingProgram(nullptr);
+  ASSERT_EQ(waitpid(ended, &status, 0), ended);
+  EXPECT_EQ(std::string(registerEditedFile("a.sta", notice).chars()), "");
+  EXPECT_NE(notice.length(), 0u);
+  unregisterEditedFile("a.sta");
+}
+
+TEST(EditLock, ANameWithoutItsHoldersRecordStaysRefused) {
+  TempDir dir;
+  // As a program that knows no holder records leaves it.
+  TempDir::write("editfile.qor", storedSetOf("a.sta"));
+  chmod("editfile.qor", 0666);
+  String notice;
+  EXPECT_NE(registerEditedFile("a.sta", notice).length(), 0u);
+  EXPECT_EQ(notice.length(), 0u);
+  EXPECT_EQ(TempDir::read("editfile.qor"), storedSetOf("a.sta"));
 }
 
 }  // namespace

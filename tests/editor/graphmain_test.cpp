@@ -1,10 +1,13 @@
 // The single-diagram mode: its usage line, its run until the editor closes with the edit lock held
 // meanwhile, errors inside the run, a refused lock; and pictures of the empty editor windows.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,7 +17,10 @@
 #include "editor/semantic.h"
 #include "editor/textedit.h"
 #include "kelvarin/form.h"
+#include "kelvarin/command.h"
+#include "kelvarin/loop.h"
 #include "kelvarin/toplevel.h"
+#include "kelvarin/winostrm.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/testing.h"
 #include "tests/editor/editor_support.h"
@@ -23,6 +29,8 @@
 #include "zun/error.h"
 #include "zun/library.h"
 #include "zun/nil.h"
+#include "zun/set.h"
+#include "zun/storetext.h"
 
 namespace {
 
@@ -135,6 +143,73 @@ TEST_F(SingleDiagramTest, ARefusedLockLeavesAnEditorWithoutAFileName) {
   EXPECT_EQ(std::string(name.chars()).find("diagram"), std::string::npos);
   EXPECT_NE(registerEditedFile(String("diagram.edt")).length(), 0u) << "the other holder's lock stays";
   unregisterEditedFile(String("diagram.edt"));
+}
+
+TEST_F(SingleDiagramTest, AFileThatIsNoDiagramGivesItsLockUpWhenTheEditorCloses) {
+  for (const char* contents : {"", "no stored diagram"}) {
+    TempDir::write("diagram.edt", contents);
+    boxes_.clear();
+    String name;
+    EXPECT_EQ(run("diagram", {[&] {
+                    WatchedRules::made()->fileName(name);
+                    closeEditor();
+                  }}),
+              0);
+    EXPECT_FALSE(boxes_.empty()) << "the refusal is shown";
+    EXPECT_EQ(std::string(name.chars()).find("diagram"), std::string::npos) << contents;
+    EXPECT_NE(access("editfile.qor", F_OK), 0) << "no lock is left behind: " << contents;
+  }
+}
+
+TEST_F(SingleDiagramTest, ALockLeftByAProgramThatEndedIsTakenOverWithAMessage) {
+  const pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  int status = 0;
+  ASSERT_EQ(waitpid(ended, &status, 0), ended);
+  char host[256] = "";
+  gethostname(host, sizeof host - 1);
+  Set set(16);
+  set.add(new String("diagram.edt"));
+  set.add(new String((std::string("diagram.edt/") + host + "/" + std::to_string(ended)).c_str()));
+  std::ostringstream stored;
+  storeObject(stored, set);
+  set.deleteContents();
+  TempDir::write("editfile.qor", stored.str());
+  chmod("editfile.qor", 0666);
+  String name;
+  run("diagram", {[&] {
+        WatchedRules::made()->fileName(name);
+        closeEditor();
+      }});
+  // A new file: its "does not exist" comes after the lock's message.
+  ASSERT_EQ(boxes_.size(), 2u);
+  EXPECT_NE(boxes_[1].find("has ended"), std::string::npos) << boxes_[0];
+  EXPECT_NE(std::string(name.chars()).find("diagram.edt"), std::string::npos) << "the editor has the file";
+  EXPECT_NE(access("editfile.qor", F_OK), 0) << "and released it when it closed";
+}
+
+TEST_F(SingleDiagramTest, QuittingWhileTheConsoleIsPausedEndsTheProgram) {
+  bool pausedAtQuit = false;
+  bool stillPaused = false;
+  const int answer = run("diagram", {[] {
+                                       std::cout << "the console is up" << std::endl;
+                                       // The pause runs its loop inside the click.
+                                       SendMessageA(outputWindow->pauseButton()->getHWnd(), BM_CLICK, 0, 0);
+                                     },
+                                     [&] {
+                                       pausedAtQuit = IsWindowEnabled(outputWindow->resumeButton()->getHWnd());
+                                       closeEditor();
+                                     },
+                                     [&] {
+                                       // Reached only when the quit was lost inside the pause.
+                                       stillPaused = true;
+                                       SendMessageA(outputWindow->resumeButton()->getHWnd(), BM_CLICK, 0, 0);
+                                       exitMainLoop(0);
+                                     }});
+  EXPECT_EQ(answer, 0);
+  EXPECT_TRUE(pausedAtQuit);
+  EXPECT_FALSE(stillPaused) << "the quit ended the pause and the program's loop";
+  EXPECT_TRUE(IsWindowEnabled(outputWindow->pauseButton()->getHWnd()));
 }
 
 // Pictures of the empty windows for the record, in QOR_SCREENSHOT_DIR (else the current directory).

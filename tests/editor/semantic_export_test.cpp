@@ -145,17 +145,19 @@ TEST(DocumentExport, EntriesAreMergedSortedAndPlacedBySectionAndClass) {
   EXPECT_NE(std::string::npos, html(picture).find("SRC=\"plant_edt.ps\"")) << html(picture);
 }
 
-TEST(DocumentExport, TheTitleEntryMustBeThereOnce) {
-  const struct {
-    int titles;
-    const char* failure;
-  } cases[] = {{0, "titleMetaData != (IconMetaData *)nil"}, {2, "titleMetaData == (IconMetaData *)nil"}};
-  for (const auto& c : cases) {
+TEST(DocumentExport, TheTitleEntryIsTheFilesNameWhenTheRulesHaveNoneAndIsNeverTwo) {
+  {
     Diagram d(new Semantic());
-    for (int i = 0; i < c.titles; ++i) d.title(i ? "t2" : "t1", i ? "P2" : "P1");
     d.entry(d.node("9"), "State", {{ID, "s"}});
-    EXPECT_TRUE(mentions(raisedBy([&] { delete d.rules->buildDocument(0); }), c.failure)) << c.titles;
+    ASSERT_EQ(nullptr, d.rules->createDocument(NewDocument::Html));
+    const std::string text = TempDir::read("plant_edt.html");
+    EXPECT_NE(text.find("<TITLE>plant.edt\n</TITLE>"), std::string::npos) << text;
+    EXPECT_NE(text.find(">s<"), std::string::npos) << text;
   }
+  Diagram d(new Semantic());
+  d.title("t1", "P1");
+  d.title("t2", "P2");
+  EXPECT_TRUE(mentions(raisedBy([&] { delete d.rules->buildDocument(0); }), "titleMetaData == (IconMetaData *)nil"));
 }
 
 TEST(DocumentExport, EachFormatWritesItsPictureThenItsDocument) {
