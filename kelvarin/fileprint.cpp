@@ -74,7 +74,8 @@ void FileMenu::buildPrintDialog() {
   CppForm* colourForm = new CppForm(colourFrame, "ColourForm", 1);
   p.colourBox = new RadioBox(colourForm, "ColourBox", 1);
   p.colourBox->setOrientation(1);
-  p.colourBox->addToggle(String("Black & White"));
+  // "&&" shows one "&": a lone one would mark a mnemonic.
+  p.colourBox->addToggle(String("Black && White"));
   p.colourBox->addToggle(String("Color print"));
   p.colourBox->select(1);
   p.fillToggle = new ToggleButton(colourForm, "Fill background", 1);
@@ -92,9 +93,10 @@ void FileMenu::buildPrintDialog() {
   p.printerToggle->setLabel(String("Print on printer"));
   fileForm->attachHoriz(fileForm, fileLabel, kGap);
   fileForm->attachVert(fileForm, fileLabel, kLabelGap);
+  // The field runs from its label to the button, which ends the row at the form's edge.
+  p.fileField->setWidth(kFileFormWidth - kGap - fileLabel->width() - kGap - 10 - browse->width() - kGap);
   fileForm->attachHoriz(fileLabel, p.fileField, kGap);
   fileForm->attachVert(fileForm, p.fileField, kGap);
-  fileForm->attachRightOpposite(p.fileField, browse->width() + 20);
   fileForm->attachHoriz(p.fileField, browse, 10);
   fileForm->attachVert(fileForm, browse, kGap);
   fileForm->attachHoriz(fileLabel, p.printerToggle, kGap);

@@ -17,7 +17,7 @@ struct PrintDialogParts {
   LineText* widthField = nullptr;
   LineText* heightField = nullptr;
   RadioBox* orientationBox = nullptr;  // "Portrait", "Landscape"
-  RadioBox* colourBox = nullptr;       // "Black & White", "Color print"
+  RadioBox* colourBox = nullptr;       // "Black & White" (written "Black && White"), "Color print"
   ToggleButton* fillToggle = nullptr;  // "Fill background"
   ToggleButton* printerToggle = nullptr;  // "Print on printer"
   LineText* fileField = nullptr;

@@ -7,18 +7,23 @@
 #include <string>
 #include <vector>
 
-#include "editor/graphedt.h"
 #include "editor/chessbrd.h"
 #include "editor/classarc.h"
+#include "editor/graphedt.h"
 #include "editor/graphgui.h"
 #include "editor/iconnode.h"
 #include "editor/semantic.h"
+#include "kelvarin/command.h"
 #include "kelvarin/drawarea.h"
 #include "kelvarin/drawstr.h"
 #include "kelvarin/filemenu.h"
+#include "kelvarin/formdial.h"
 #include "kelvarin/graphic.h"
 #include "kelvarin/popupmen.h"
+#include "kelvarin/printdlg.h"
 #include "kelvarin/pulldown.h"
+#include "kelvarin/radiobox.h"
+#include "kelvarin/text.h"
 #include "kelvarin/toplevel.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/testing.h"
@@ -258,6 +263,31 @@ TEST_F(UserSession, TransformIsRefusedOnALinkWhoseParameterWindowIsOpen) {
   // closes with it on its way.
   EXPECT_EQ(editor_->status(), GraphEditor::PlacingComment);
   EXPECT_EQ(editor_->iconCltn()->assocAt(name), link);
+}
+
+TEST_F(UserSession, ThePrintDialogsFileFieldRunsFromItsLabelToBrowseAndShowsItsChoicesAsWritten) {
+  open();
+  node(2, 2);
+  RECT label{}, field{}, browse{};
+  std::string colourChoice;
+  wintest::whenIdle({[&] {
+    FileMenu* files = editor_->window()->fileMenu();
+    HWND dialog = GetParent(files->printParts()->fileField->getHWnd());
+    while (GetParent(dialog) != nullptr) dialog = GetParent(dialog);
+    GetWindowRect(findChild(dialog, "static", "File Name"), &label);
+    GetWindowRect(files->printParts()->fileField->getHWnd(), &field);
+    GetWindowRect(findChild(dialog, "button", "Browse"), &browse);
+    colourChoice = titleOf(files->printParts()->colourBox->button(0)->getHWnd());
+    wintest::click(files->printDialog()->cancelButton()->getHWnd(), 3, 3);
+  }});
+  choose(editor_->window()->fileMenu()->menu(), "Print");
+  EXPECT_GT(field.left, label.right);
+  EXPECT_LT(field.left - label.right, 20);
+  EXPECT_LT(field.right, browse.left);
+  EXPECT_LT(browse.left - field.right, 20);
+  EXPECT_GT(field.right - field.left, 80) << "room for a file name";
+  // A lone "&" would be taken as the mark of a mnemonic and shown as an underline.
+  EXPECT_EQ(colourChoice, "Black && White");
 }
 
 }  // namespace
