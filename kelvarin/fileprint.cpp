@@ -1,5 +1,6 @@
 // FileMenu printing: the "Print Parameters" dialog, and printing a view as a PostScript page, a
 // GIF picture or on a printer.
+#include <cmath>
 #include <cstring>
 #include <sstream>
 
@@ -12,6 +13,7 @@
 #include "kelvarin/form.h"
 #include "kelvarin/formdial.h"
 #include "kelvarin/framebox.h"
+#include "kelvarin/gif2icons.h"
 #include "kelvarin/gifdraw.h"
 #include "kelvarin/graphic.h"
 #include "kelvarin/label.h"
@@ -40,6 +42,18 @@ constexpr int kLabelGap = 6;
 void enable(CppWidget* w, bool on) { EnableWindow(w->getHWnd(), on ? TRUE : FALSE); }
 
 String fieldNumber(double value) { return formatToString("%4.1f", value); }
+
+// Why a GIF picture of width x height tens of pixels cannot be made, or "" when it can: a picture
+// needs a pixel each way and, like a picture imported, at most the import's pixel count.
+String gifSizeRefusal(double width, double height) {
+  const double columns = width * 10, rows = height * 10;
+  if (!(columns >= 1 && rows >= 1 && std::isfinite(columns) && std::isfinite(rows)))
+    return String("Gif width and height must be numbers of at least 0.1");
+  if (columns * rows > static_cast<double>(Gif2Icons::kPixelLimit))
+    return formatToString("Gif of %.0f x %.0f pixels is too large, at most %llu pixels", columns, rows,
+                          static_cast<unsigned long long>(Gif2Icons::kPixelLimit));
+  return String("");
+}
 
 // A FrameBox around one row of radio buttons after a label; the first is selected.
 RadioBox* radioRow(CppWidget* parent, const char* name, const char* label, const char* first, const char* second) {
@@ -191,6 +205,12 @@ int FileMenu::printParameters(int& postScript, String& fileName, float& width, f
 
   for (;;) {
     if (!printDialog_->runModal()) return 0;
+    const String refusal =
+        p.postScript ? String("") : gifSizeRefusal(p.widthField->getText().toDouble(), p.heightField->getText().toDouble());
+    if (refusal.length() > 0) {
+      errorMessage(refusal);
+      continue;
+    }
     name = p.fileField->getText().strip();
     if (name.length() > 0) break;
     if (p.printerToggle->isSet()) {
@@ -256,6 +276,11 @@ int FileMenu::printToFile(CppGraphic* view, int postScript, const String& name, 
     }
     return objfiles::replaceSafely(name, [&drawer](std::ostream& out) { drawer.writePostscript(out); }, message,
                                    sink);
+  }
+  message = gifSizeRefusal(width, height);
+  if (message.length() > 0) {
+    if (sink) sink->showError(message);
+    return 0;
   }
   GifDrawer drawer(*view->icons(), visible, FloatRect(0, 0, width * 10, height * 10), !portrait, blackWhite,
                    fillBackground);

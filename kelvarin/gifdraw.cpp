@@ -9,6 +9,7 @@
 #include <gdfontt.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <ostream>
@@ -26,6 +27,8 @@ namespace {
 
 constexpr int kPaletteSize = 256;
 constexpr int kDashLength = 5;
+constexpr int kFullTurn64 = 360 * 64;
+constexpr int kHalfTurn64 = 180 * 64;
 
 // gd's fonts from the widest down; each one's size is gd's own.
 gdFontPtr fontForWidth(int charWidth) {
@@ -190,27 +193,49 @@ void GifDrawer::drawLine(CppGC** gc, double x, double y, OrderedCltn& offsets, i
 
 void GifDrawer::drawArc(CppGC** gc, double x, double y, double width, double height, int start, int extent,
                         int fill) {
+  if (extent == 0) return;
+  // A box given from its opposite corner mirrors the arc across that side, as the screen shows it.
+  if (width < 0) start = kHalfTurn64 - start, extent = -extent;
+  if (height < 0) start = -start, extent = -extent;
+  start = (start % kFullTurn64 + kFullTurn64) % kFullTurn64;
+  const PixelBox box = pixelBox(x, y, width, height);
+  if (box.width() == 0 || box.height() == 0) return;
+  const int cx = box.x0 + box.width() / 2, cy = box.y0 + box.height() / 2;
   // gd measures whole degrees clockwise in the image, where y grows downwards.
   const int s = -(start / 64);
   const int e = -(extent / 64);
   int from = 0, to = 360;
-  if (std::abs(e) < 360) {
+  if (std::abs(extent) < kFullTurn64) {
+    // Under a degree both ends fall on the same whole degree, which gd draws as a full turn.
+    if (e == 0) return drawSmallArc(*gc, box, start, extent, fill);
     from = e < 0 ? s + e : s;
     to = e < 0 ? s : s + e;
     while (from < 0) from += 360;
     while (from >= 360) from -= 360;
     while (to > 360) to -= 360;
   }
-  const PixelBox box = pixelBox(x, y, width, height);
-  if (box.width() == 0 || box.height() == 0) return;
   // gd fills the slice as one polygon of the arc's points and the centre: a flood fill from inside
   // would leak through the gaps that rounding leaves between a thin slice's radii and its arc.
   if (fill)
-    gdImageFilledArc(image_.get(), box.x0 + box.width() / 2, box.y0 + box.height() / 2, box.width(), box.height(),
-                     from, to, foregroundIndex(*gc), gdPie);
+    gdImageFilledArc(image_.get(), cx, cy, box.width(), box.height(), from, to, foregroundIndex(*gc), gdPie);
   else
-    gdImageArc(image_.get(), box.x0 + box.width() / 2, box.y0 + box.height() / 2, box.width(), box.height(), from, to,
-               lineColor(*gc));
+    gdImageArc(image_.get(), cx, cy, box.width(), box.height(), from, to, lineColor(*gc));
+}
+
+void GifDrawer::drawSmallArc(CppGC* gc, const PixelBox& box, int start, int extent, int fill) {
+  const double cx = box.x0 + box.width() / 2.0, cy = box.y0 + box.height() / 2.0;
+  const auto pointAt = [&](int angle64) {
+    const double theta = angle64 / 64.0 * M_PI / 180;
+    return gdPoint{static_cast<int>(std::lround(cx + box.width() / 2.0 * std::cos(theta))),
+                   static_cast<int>(std::lround(cy - box.height() / 2.0 * std::sin(theta)))};
+  };
+  gdPoint corners[3] = {gdPoint{static_cast<int>(cx), static_cast<int>(cy)}, pointAt(start), pointAt(start + extent)};
+  // Both ends on one pixel: nothing, as on the screen.
+  if (corners[1].x == corners[2].x && corners[1].y == corners[2].y) return;
+  if (fill)
+    gdImageFilledPolygon(image_.get(), corners, 3, foregroundIndex(gc));
+  else
+    gdImageLine(image_.get(), corners[1].x, corners[1].y, corners[2].x, corners[2].y, lineColor(gc));
 }
 
 void GifDrawer::drawThickArc(CppGC** gc, double, double x, double y, double width, double height, int start,

@@ -75,6 +75,9 @@ class GifDrawer : public Drawer {
   // The plain index, or gd's styled colour set to 5 pixels on, 5 off for a dashed line style.
   int lineColor(CppGC* gc);
   PixelBox pixelBox(double x, double y, double width, double height) const;
+  // An arc under a degree (angles in 64ths, counter-clockwise): the chord between its ends, or
+  // the triangle they make with the centre for a slice.
+  void drawSmallArc(CppGC* gc, const PixelBox& box, int start, int extent, int fill);
   void drawEnlargedText(CppGC* gc, const std::string& text, int x, int y, int charWidth, int charHeight, int image,
                         int colour);
   // A copy of main palette entries into a temporary image, in the order given: their indexes

@@ -29,9 +29,9 @@ namespace {
 constexpr double kSheetWidthCm = 21.0;
 constexpr double kSheetHeightCm = 29.7;
 constexpr double kDefaultConversion = 25.0;
-constexpr double kDefaultLatexConversion = 32.0;
 constexpr char kPrologueName[] = "header.ps";
 constexpr char kTrailer[] = "\nshowpage\n%%Trailer\n";
+constexpr int kHalfTurn64 = 180 * 64;
 
 bool startsWith(const std::string& line, const char* prefix) { return line.compare(0, std::strlen(prefix), prefix) == 0; }
 
@@ -51,6 +51,18 @@ std::string formatted(const char* format, ...) {
   const int n = std::vsnprintf(buffer, sizeof buffer, format, args);
   va_end(args);
   return std::string(buffer, static_cast<size_t>(std::max(0, std::min<int>(n, sizeof buffer - 1))));
+}
+
+// The page area at the drawing's own scale and placement (the translate lines after the
+// prologue), widened by the half line width that strokes on its edges reach out: a program that
+// embeds the page by its box shows all of the drawing. Landscape turns the drawing inside the same
+// area.
+std::string boundingBoxLine(double conversion, double mx, double my, double pageWidthCm, double pageHeightCm) {
+  const double left = conversion * mx, bottom = 1.1 * conversion * my;
+  return formatted("%%%%BoundingBox: %d %d %d %d", static_cast<int>(std::floor(left)) - 1,
+                   static_cast<int>(std::floor(bottom)) - 1,
+                   static_cast<int>(std::ceil(left + conversion * pageWidthCm)) + 1,
+                   static_cast<int>(std::ceil(bottom + conversion * pageHeightCm)) + 1);
 }
 
 bool canRead(const std::string& path) { return std::ifstream(path).good(); }
@@ -125,7 +137,6 @@ String PostscriptDrawer::findPrologue() {
 void PostscriptDrawer::buildPrologue(const String& title, double x, double y, double width, double height,
                                      double pageWidthCm, double pageHeightCm, int landscape) {
   double conversion = kDefaultConversion;
-  double latexConversion = kDefaultLatexConversion;
   const double mx = (kSheetWidthCm - pageWidthCm) / 2;
   const double my = (kSheetHeightCm - pageHeightCm) / 2;
   const String name = findPrologue();
@@ -146,15 +157,8 @@ void PostscriptDrawer::buildPrologue(const String& title, double x, double y, do
       line = "%%CreationDate: " + today.str();
     } else if (startsWith(line, "%%ConversionToCm")) {
       conversion = std::atof(line.c_str() + 16);
-    } else if (startsWith(line, "%%LatexConversionToCm")) {
-      latexConversion = std::atof(line.c_str() + 21);
     } else if (startsWith(line, "%%BoundingBox:")) {
-      // The page area lies the same way on the sheet in both orientations: landscape turns the
-      // drawing inside it, not the area.
-      const int x0 = static_cast<int>(latexConversion * mx);
-      const int y0 = static_cast<int>(latexConversion * my);
-      line = formatted("%%%%BoundingBox: %d %d %d %d", x0, y0, static_cast<int>(latexConversion * pageWidthCm) + x0,
-                       static_cast<int>(latexConversion * pageHeightCm) + y0);
+      line = boundingBoxLine(conversion, mx, my, pageWidthCm, pageHeightCm);
     } else if (line == "%%cm") {
       prologue_ += formatted("/cm { %g mul } def\n", conversion);
       prologue_ += formatted("/pageX %g cm def\n", landscape ? pageHeightCm : pageWidthCm);
@@ -261,11 +265,11 @@ void PostscriptDrawer::drawRect(CppGC** gc, double x, double y, double width, do
     append(" %s rect\n", (*gc)->lineStyle() ? "true" : "false");
 }
 
-// The box normalised and the angles in degrees, lower first; the angles are not mirrored for a
-// box given from its opposite corner.
+// The box normalised and the angles in degrees, lower first. A box given from its opposite
+// corner mirrors the arc across that side, as the screen shows it.
 void PostscriptDrawer::arcBox(double x, double y, double width, double height, int start, int extent) {
-  if (width < 0) x += width, width = -width;
-  if (height < 0) y += height, height = -height;
+  if (width < 0) x += width, width = -width, start = kHalfTurn64 - start, extent = -extent;
+  if (height < 0) y += height, height = -height, start = -start, extent = -extent;
   const double a1 = (extent >= 0 ? start : start + extent) / 64.0;
   const double a2 = (extent >= 0 ? start + extent : start) / 64.0;
   append("%g xx %g yy %g ww %g hh %g %g ", x, y, width, height, a1, a2);
@@ -273,6 +277,7 @@ void PostscriptDrawer::arcBox(double x, double y, double width, double height, i
 
 void PostscriptDrawer::drawArc(CppGC** gc, double x, double y, double width, double height, int start, int extent,
                                int fill) {
+  if (extent == 0) return;
   arcBox(x, y, width, height, start, extent);
   if (fill)
     append("%s fillArc\n", foreground(*gc).c_str());
@@ -282,6 +287,7 @@ void PostscriptDrawer::drawArc(CppGC** gc, double x, double y, double width, dou
 
 void PostscriptDrawer::drawThickArc(CppGC** gc, double, double x, double y, double width, double height, int start,
                                     int extent) {
+  if (extent == 0) return;
   arcBox(x, y, width, height, start, extent);
   append("%s fillArc\n", foreground(*gc).c_str());
 }

@@ -2,6 +2,7 @@
 #include "kelvarin/zoommenu.h"
 
 #include <cstdio>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -167,8 +168,14 @@ void ZoomMenu::showFractionInDialog() {
 }
 
 void ZoomMenu::applyTypedPercent() {
-  const double percent = clamp(std::atof(zoomText_->getText().chars()), 1, 100);
-  setZoom(percent / 100);
+  const String field = zoomText_->getText();
+  const char* text = field.chars();
+  char* end = nullptr;
+  const double typed = std::strtod(text, &end);
+  // Text that does not start with a number ("nan" and "inf" are not ones) leaves the zoom as it
+  // was and shows it again.
+  if (end == text || !std::isfinite(typed)) return showFractionInDialog();
+  setZoom(clamp(typed, 1, 100) / 100);
 }
 
 int ZoomMenu::onTextActivate(Cback&) {

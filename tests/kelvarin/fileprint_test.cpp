@@ -189,6 +189,34 @@ TEST_F(Printing, AnEmptyFileNameMeansThePrinterOrIsAskedAgain) {
   EXPECT_EQ(boxes_[0].text, "File for print on, not specified");
 }
 
+// A GIF size must be a number and, like a picture imported, hold at most the import's pixels.
+TEST_F(Printing, AGifSizeThatIsNoNumberOrBeyondTheImportLimitIsRefused) {
+  CppGraphic* graphic = view();
+  String message;
+  EXPECT_EQ(menu_->print(graphic, 0, "big.gif", 0, 410, 410, 1, 0, 0, "", message), 0);
+  EXPECT_EQ(std::string(message.chars()), "Gif of 4100 x 4100 pixels is too large, at most 16777216 pixels");
+  EXPECT_EQ(fileBytes("big.gif"), "") << "nothing written";
+  ASSERT_EQ(menu_->print(graphic, 0, "edge.gif", 0, 409.6, 409.6, 1, 0, 0, "", message), 1) << message.chars();
+  EXPECT_EQ(decodeGif("edge.gif").width, 4096);
+
+  // In the dialog the refusal is shown and the dialog asked again, which the last step cancels.
+  Choice c;
+  std::vector<std::function<void()>> idle{
+      [this] { clickOn(static_cast<CppWidget*>(menu_->printParts()->kindBox->button(1))); },
+      [this] {
+        menu_->printParts()->widthField->setText(String("nan"), 1, 0);
+        clickOn(menu_->printDialog()->okButton());
+      },
+      [this] { clickOn(menu_->printDialog()->cancelButton()); }};
+  answers_ = {IDOK};
+  wintest::whenIdle(idle);
+  EXPECT_EQ(menu_->printParameters(c.postScript, c.fileName, c.width, c.height, c.portrait, c.blackWhite, c.fill,
+                                   c.device, ""),
+            0);
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0].text, "Gif width and height must be numbers of at least 0.1");
+}
+
 TEST_F(Printing, AViewPrintsAsAPageAPictureOrOnThePrinter) {
   ScopedEnv prologue("QOR_HEADER_PS", QOR_PROLOGUE_DIR);
   CppGraphic* graphic = view();

@@ -125,25 +125,46 @@ std::string quadrants(const Picture& picture, const Rgb& colour) {
 
 TEST(GifDrawer, ArcsAndSlicesRunCounterClockwiseFromThreeOClock) {
   enum Kind { Outline, Slice, Thick };
+  enum Corner { TopLeft = 0, FromRight = 1, FromBottom = 2, FromBottomRight = 3 };
   struct Case {
     int start, extent;
     Kind kind;
     const char* quadrants;
+    Corner corner;  // a box given from another corner mirrors the arc, as on the screen
   };
   const Case cases[] = {
-      {0, -90 * 64, Slice, "...#"},    {0, 90 * 64, Slice, "#..."},    {90 * 64, 90 * 64, Slice, ".#.."},
-      {0, 360 * 64, Slice, "####"},    {0, -90 * 64, Outline, "...#"}, {0, 90 * 64, Outline, "#..."},
-      {0, 180 * 64, Outline, "##.."}, {180 * 64, 90 * 64, Thick, "..#."}, {0, -360 * 64, Outline, "####"},
+      {0, -90 * 64, Slice, "...#", TopLeft},
+      {0, 90 * 64, Slice, "#...", TopLeft},
+      {90 * 64, 90 * 64, Slice, ".#..", TopLeft},
+      {0, 360 * 64, Slice, "####", TopLeft},
+      {0, -90 * 64, Outline, "...#", TopLeft},
+      {0, 90 * 64, Outline, "#...", TopLeft},
+      {0, 180 * 64, Outline, "##..", TopLeft},
+      {180 * 64, 90 * 64, Thick, "..#.", TopLeft},
+      {0, -360 * 64, Outline, "####", TopLeft},
+      // Nothing, or nearly nothing, for no extent or less than a degree; never the whole ellipse.
+      {0, 0, Slice, "....", TopLeft},
+      {0, 0, Outline, "....", TopLeft},
+      {45 * 64, 0, Thick, "....", TopLeft},
+      {45 * 64, 32, Slice, "....", TopLeft},
+      {45 * 64, -63, Outline, "....", TopLeft},
+      {0, 90 * 64, Slice, ".#..", FromRight},
+      {0, 90 * 64, Slice, "...#", FromBottom},
+      {0, 90 * 64, Outline, "..#.", FromBottomRight},
+      {90 * 64, 90 * 64, Thick, "#...", FromRight},
+      {0, -90 * 64, Slice, "#...", FromBottom},
   };
   for (const Case& c : cases) {
     Canvas canvas(41, 41);
     CppGC* red = context("red");
+    const double x = c.corner & FromRight ? 40 : 0, y = c.corner & FromBottom ? 40 : 0;
+    const double w = c.corner & FromRight ? -40 : 40, h = c.corner & FromBottom ? -40 : 40;
     if (c.kind == Thick)
-      canvas.drawer.drawThickArc(&red, 3, 0, 0, 40, 40, c.start, c.extent);
+      canvas.drawer.drawThickArc(&red, 3, x, y, w, h, c.start, c.extent);
     else
-      canvas.drawer.drawArc(&red, 0, 0, 40, 40, c.start, c.extent, c.kind == Slice);
+      canvas.drawer.drawArc(&red, x, y, w, h, c.start, c.extent, c.kind == Slice);
     const Picture picture = canvas.picture();
-    EXPECT_EQ(quadrants(picture, kRed), c.quadrants) << c.start << " " << c.extent << " " << c.kind;
+    EXPECT_EQ(quadrants(picture, kRed), c.quadrants) << c.start << " " << c.extent << " " << c.kind << " " << c.corner;
     // The middle of each quadrant: upper right, upper left, lower left, lower right.
     const int middles[4][2] = {{27, 13}, {13, 13}, {13, 27}, {27, 27}};
     for (int q = 0; q < 4; ++q) {

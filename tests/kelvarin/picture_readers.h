@@ -115,10 +115,11 @@ inline std::vector<Rgb> gifPalette(const std::string& gif) {
   return palette;
 }
 
-// The PostScript page rendered by Ghostscript at the resolution (dots per inch).
-inline Picture renderPostScript(const std::string& path, int dpi) {
+// The PostScript page rendered by Ghostscript at the resolution (dots per inch); options such as
+// -dEPSCrop (the picture cut to the page's bounding box) go before the file.
+inline Picture renderPostScript(const std::string& path, int dpi, const std::string& options = "") {
   Picture picture;
-  const std::string command = "gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=png16m -r" + std::to_string(dpi) +
+  const std::string command = "gs -q -dNOPAUSE -dBATCH -dSAFER " + options + " -sDEVICE=png16m -r" + std::to_string(dpi) +
                               " -sOutputFile='" + path + ".png' '" + path + "' >/dev/null 2>&1 && pngtopnm '" + path +
                               ".png' > '" + path + ".ppm' 2>/dev/null";
   EXPECT_EQ(runShell(command), 0) << command;

@@ -13,6 +13,7 @@
 #include "kelvarin/drawarc.h"
 #include "kelvarin/drawicon.h"
 #include "kelvarin/drawline.h"
+#include "kelvarin/gifdraw.h"
 #include "kelvarin/graphic.h"
 #include "kelvarin/polyline.h"
 #include "kelvarin/toplevel.h"
@@ -73,7 +74,7 @@ TEST(PostscriptDrawer, ThePrologueIsEditedForThePage) {
   const std::string ps = page.print([](Drawer&) {});
   std::ostringstream today;
   Date().printTo(today);
-  EXPECT_TRUE(hasLine(ps, "%%BoundingBox: 48 187 624 763")) << ps;
+  EXPECT_TRUE(hasLine(ps, "%%BoundingBox: 36 159 489 612")) << ps;
   EXPECT_TRUE(hasLine(ps, "37.5 160.875 translate")) << ps;
   EXPECT_TRUE(hasLine(ps, "%%Title: page.ps"));
   EXPECT_TRUE(hasLine(ps, "%%CreationDate: " + today.str()));
@@ -151,7 +152,7 @@ TEST(PostscriptDrawer, EachPrimitiveIsOneLine) {
   });
   const std::string body = ps.substr(ps.find("translate\n\n") + 11);
   EXPECT_EQ(body,
-            "2 xx 20 yy 8 ww 6 hh 0 90 c0 fillArc\n"
+            "2 xx 20 yy 8 ww 6 hh 90 180 c0 fillArc\n"  // from the right: mirrored
             "1 xx 1 yy 2 ww 2 hh c0 false line\n"
             "0 xx 0 yy 10 ww 10 hh 45 90 c0 true ellipseArc\n"
             "0 xx 0 yy 5 ww 5 hh c0 true rect\n"
@@ -169,7 +170,7 @@ TEST(PostscriptDrawer, EachPrimitiveIsOneLine) {
 }
 
 // Landscape turns the drawing within the page area, which keeps its place on the sheet: the
-// bounding box is the same in both orientations.
+// bounding box, which holds the drawing, is the same in both orientations.
 TEST(PostscriptDrawer, ALandscapePageTurnsTheDrawingInsideTheSameArea) {
   Page page;
   const auto frame = [](Drawer& d) {
@@ -190,7 +191,13 @@ TEST(PostscriptDrawer, ALandscapePageTurnsTheDrawingInsideTheSameArea) {
     const std::vector<int> red = sheet.boxOf(Rgb{255, 0, 0});
     const int redWidth = red[2] - red[0], redHeight = red[3] - red[1];
     EXPECT_EQ(redWidth > redHeight, landscape == 0) << "the world's x axis runs up the sheet in landscape";
-    EXPECT_TRUE(hasLine(drawer.postscript().chars(), "%%BoundingBox: 176 155 496 795"));
+    // The box holds the ink (y counts up from the sheet's foot).
+    EXPECT_TRUE(hasLine(drawer.postscript().chars(), "%%BoundingBox: 136 132 389 635"));
+    const std::vector<int>& ink = boxes.back();
+    EXPECT_GE(ink[0], 136);
+    EXPECT_LE(ink[2], 389);
+    EXPECT_GE(sheet.height - 1 - ink[3], 132);
+    EXPECT_LE(sheet.height - ink[1], 635);
   }
   for (int i : {0, 1, 2, 3}) EXPECT_NEAR(boxes[0][i], boxes[1][i], 2) << i;
   EXPECT_NEAR(boxes[0][2] - boxes[0][0], 250, 2) << "10 cm at 25 points";
@@ -259,6 +266,10 @@ struct SampleDrawing {
     triangle->addPoint(70, 80);
     triangle->addPoint(50, 110);
     add(triangle);
+    // Boxes given from their opposite corners: mirrored slices and arcs.
+    add(new FillArc(200, 145, -50, -40, String("red"), 0, 90));
+    add(new DrawArc(220, 10, -30, 40, String("blue"), 20, 120));
+    add(new FillArc(10, 145, 40, -40, String("green"), 200, 100));
   }
   ~SampleDrawing() {
     for (class DrawIcon* icon : owned) delete icon;
@@ -281,7 +292,32 @@ int colourClass(const Rgb& c) {
   return 5;
 }
 
-TEST(PageAgainstScreen, GhostscriptsPageMatchesTheGraphicViewAtTheSameScale) {
+// Every coloured pixel of each picture has one of its class within a pixel in the other; the
+// world's top-left corner is at (left, top) in the picture.
+void expectSameAsScreen(const std::vector<std::vector<int>>& screen, const Picture& picture, int left, int top) {
+  const auto near = [&](bool onScreen, int x, int y, int cls) {
+    for (int dy = -1; dy <= 1; ++dy)
+      for (int dx = -1; dx <= 1; ++dx) {
+        const int px = x + dx, py = y + dy;
+        if (px < 0 || py < 0 || px >= kWorldWidth || py >= kWorldHeight) continue;
+        const int other = onScreen ? colourClass(picture.at(left + px, top + py)) : screen[py][px];
+        if (other == cls) return true;
+      }
+    return false;
+  };
+  int inked = 0, unmatched = 0;
+  for (int y = 0; y < kWorldHeight; ++y)
+    for (int x = 0; x < kWorldWidth; ++x) {
+      const int fromScreen = screen[y][x];
+      const int fromPicture = colourClass(picture.at(left + x, top + y));
+      if (fromScreen != 0) ++inked, unmatched += !near(true, x, y, fromScreen);
+      if (fromPicture != 0) ++inked, unmatched += !near(false, x, y, fromPicture);
+    }
+  EXPECT_GT(inked, 5000);
+  EXPECT_LT(unmatched, inked / 100) << unmatched << " of " << inked << " pixels without a match";
+}
+
+TEST(PageAgainstScreen, GhostscriptsPageAndTheGifMatchTheGraphicViewAtTheSameScale) {
   SampleDrawing drawing;
   CppTopLevel* top = new CppTopLevel("page against screen");
   top->show();
@@ -323,27 +359,25 @@ TEST(PageAgainstScreen, GhostscriptsPageMatchesTheGraphicViewAtTheSameScale) {
   EXPECT_NEAR(frame[2] - frame[0], kWorldWidth - 1, 2);
   EXPECT_NEAR(frame[3] - frame[1], kWorldHeight - 1, 2);
 
-  // Every coloured pixel of each picture has one of its class within a pixel in the other.
-  const auto near = [&](bool onScreen, int x, int y, int cls) {
-    for (int dy = -1; dy <= 1; ++dy)
-      for (int dx = -1; dx <= 1; ++dx) {
-        const int px = x + dx, py = y + dy;
-        if (px < 0 || py < 0 || px >= kWorldWidth || py >= kWorldHeight) continue;
-        const int other = onScreen ? colourClass(page.at(frame[0] + px, frame[1] + py)) : screen[py][px];
-        if (other == cls) return true;
-      }
-    return false;
-  };
-  int inked = 0, unmatched = 0;
-  for (int y = 0; y < kWorldHeight; ++y)
-    for (int x = 0; x < kWorldWidth; ++x) {
-      const int fromScreen = screen[y][x];
-      const int fromPage = colourClass(page.at(frame[0] + x, frame[1] + y));
-      if (fromScreen != 0) ++inked, unmatched += !near(true, x, y, fromScreen);
-      if (fromPage != 0) ++inked, unmatched += !near(false, x, y, fromPage);
-    }
-  EXPECT_GT(inked, 5000);
-  EXPECT_LT(unmatched, inked / 100) << unmatched << " of " << inked << " pixels without a match";
+  expectSameAsScreen(screen, page, frame[0], frame[1]);
+
+  // Cut to its bounding box, as a program embedding the page places it, the page shows all of
+  // the drawing and no more than a line's width around it.
+  const Picture boxed = renderPostScript("page.ps", 72, "-dEPSCrop");
+  const std::vector<int> inBox = boxed.boxOf(Rgb{0, 0, 0});
+  ASSERT_GE(inBox[0], 0);
+  EXPECT_EQ(inBox[2] - inBox[0], frame[2] - frame[0]);
+  EXPECT_EQ(inBox[3] - inBox[1], frame[3] - frame[1]);
+  for (int margin : {inBox[0], inBox[1], boxed.width - 1 - inBox[2], boxed.height - 1 - inBox[3]}) EXPECT_LE(margin, 2);
+
+  // The GIF picture of the world, one pixel a unit, shows the same.
+  GifDrawer gif(drawing.icons, FloatRect(0, 0, kWorldWidth, kWorldHeight), FloatRect(0, 0, kWorldWidth, kWorldHeight),
+                0, 0, 1);
+  String message;
+  ASSERT_EQ(gif.writeGif("picture.gif", message), 1) << message.chars();
+  const Picture picture = decodeGif("picture.gif");
+  ASSERT_EQ(picture.width, kWorldWidth);
+  expectSameAsScreen(screen, picture, 0, 0);
 }
 
 }  // namespace

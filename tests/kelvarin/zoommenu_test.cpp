@@ -203,16 +203,20 @@ TEST_F(Zooming, TheDialogShowsThePerCentAndAppliesWhatIsTyped) {
   EXPECT_NEAR(horizontal().fraction, 0.5, 1e-4);
   EXPECT_EQ(zoomedCount, 0);
 
+  // Text that is no number leaves the zoom and shows it again.
   struct Typed {
     const char* text;
     double fraction;
+    const char* shown;
   };
-  for (const Typed& t : {Typed{"100", 1}, Typed{"1", 0.01}, Typed{"250", 1}, Typed{"x", 0.01}, Typed{"37", 0.37}}) {
+  for (const Typed& t : {Typed{"100", 1, "100"}, Typed{"1", 0.01, "1"}, Typed{"250", 1, "250"}, Typed{"x", 1, "100"},
+                         Typed{"nan", 1, "100"}, Typed{" -inf", 1, "100"}, Typed{"", 1, "100"}, Typed{"37", 0.37, "37"}}) {
     SCOPED_TRACE(t.text);
     zoom->zoomText()->setText(String(t.text), 1, 0);
     zoom->zoomText()->notifyCallbacks(TextActivate, nullptr);
     EXPECT_NEAR(horizontal().fraction, t.fraction, 1e-4);
     EXPECT_NEAR(vertical().fraction, t.fraction, 1e-4);
+    EXPECT_EQ(std::string(zoom->zoomText()->getText().strip().chars()), t.shown);
     EXPECT_TRUE(IsWindowVisible(dialog->dialogWindow()));
   }
 
