@@ -29,11 +29,15 @@ struct Shape {
   CppGC* context;
 };
 
-std::vector<Shape> mixedShapes() {
+// The pen widths of the contexts: the usual mix of 0, 1 and 2, or one width for all (wide pens).
+constexpr int kMixedWidths = -1;
+
+std::vector<Shape> mixedShapes(int penWidth = kMixedWidths) {
   const char* const colours[] = {"black", "red", "blue", "darkGreen", "orange", "midnightBlue"};
   std::vector<CppGC*> contexts;
   for (const char* colour : colours)
-    for (int width : {0, 1, 2}) contexts.push_back(CppGC::defaultContext()->setForeground(Symbol(colour))->setLineWidth(width));
+    for (int width : {0, 1, 2})
+      contexts.push_back(CppGC::defaultContext()->setForeground(Symbol(colour))->setLineWidth(penWidth == kMixedWidths ? width : penWidth));
   // A fixed sequence of pseudo-random numbers, so every run draws the same picture.
   unsigned seed = 12345;
   auto next = [&seed](int range) {
@@ -94,6 +98,23 @@ void repaintDoubleBufferedArea(benchmark::State& state) {
   state.SetLabel(only == kAllKinds ? "all 10,000 objects" : kKindNames[only]);
 }
 BENCHMARK(repaintDoubleBufferedArea)->Unit(benchmark::kMillisecond)->Arg(kAllKinds)->DenseRange(0, 4);
+
+// The whole mix with every pen of one width (the argument), as a panel drawn with thick lines is.
+// The raw rasteriser's BM_ShortLines10k (platform_bench) draws wide segments alone, for comparison.
+void repaintWithPenWidth(benchmark::State& state) {
+  CppTopLevel top("repaint");
+  DrawArea* area = areaIn(top);
+  WindowDrawer drawer(area);
+  std::vector<Shape> shapes = mixedShapes(static_cast<int>(state.range(0)));
+  const String label("S123"), face;
+  for (auto _ : state) {
+    area->beginDraw(nullptr, 1);
+    for (Shape& s : shapes) draw(drawer, s, label, face);
+    area->endDraw(0);
+  }
+  state.SetLabel("all 10,000 objects");
+}
+BENCHMARK(repaintWithPenWidth)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(2)->Arg(4)->Arg(8);
 
 // The same mix as drawing objects, each drawing itself through the screen driver.
 std::vector<SimpleIcon*> drawingObjects() {

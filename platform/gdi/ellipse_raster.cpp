@@ -77,14 +77,78 @@ struct Sector {
     // or next to one of them takes the exact angle test.
     const double fromStart = startX * dy - startY * dx, toEnd = dx * endY - dy * endX;
     const double nearLine = kEdgeTolerance * kEdgeTolerance * (dx * dx + dy * dy);
-    if (fromStart * fromStart > nearLine && toEnd * toEnd > nearLine) {
-      if (sweep <= kTwoPi / 2) return fromStart > 0 && toEnd > 0;
-      return !(fromStart < 0 && toEnd < 0);
-    }
+    if (fromStart * fromStart > nearLine && toEnd * toEnd > nearLine) return inside(fromStart, toEnd);
     return std::fmod(std::atan2(dy, dx) - start + 2 * kTwoPi, kTwoPi) <= sweep;
   }
 
+  // Calls f(first, last) for the parts of the run [first, last] of row y inside the sector. Both
+  // sines are monotonic along a row, even as rounded, so a run whose ends lie clearly on the same
+  // sides of both edges' lines is decided by its ends; any other run is halved until its parts are
+  // decided or single pixels, which take the pixel test. A wide pen's ring then costs its rows.
+  template <class F>
+  void forEachRunInside(int y, int first, int last, F&& f) const {
+    if (first > last) return;
+    if (whole) {
+      f(first, last);
+      return;
+    }
+    const double dy = double(centre.y) - y;
+    const double dxFirst = double(first) - centre.x, dxLast = double(last) - centre.x;
+    const double startFirst = startX * dy - startY * dxFirst, startLast = startX * dy - startY * dxLast;
+    const double endFirst = dxFirst * endY - dy * endX, endLast = dxLast * endY - dy * endX;
+    // The farthest pixel of the run from the centre bounds every pixel's tolerance.
+    const double nearLine = kEdgeTolerance * kEdgeTolerance * (std::max(dxFirst * dxFirst, dxLast * dxLast) + dy * dy);
+    const auto clear = [nearLine](double a, double b) {
+      return (a > 0) == (b > 0) && a * a > nearLine && b * b > nearLine;
+    };
+    if (clear(startFirst, startLast) && clear(endFirst, endLast)) {
+      if (inside(startFirst, endFirst)) f(first, last);
+      return;
+    }
+    if (last - first < 2) {
+      for (int x = first; x <= last; ++x)
+        if (has(x, y)) f(x, x);
+      return;
+    }
+    // Cut out two pixels around each place where an edge's line crosses the row: the parts left
+    // are then decided by their ends. A run without such a place inside is halved.
+    int cuts[4], count = 0;
+    const auto cutAt = [&](double along, double across) {
+      if (across == 0) return;
+      const double x = centre.x + along * dy / across;
+      if (!(x > first && x < last + 1)) return;
+      const int at = int(std::floor(x));
+      cuts[count++] = at;
+      cuts[count++] = at + 2;
+    };
+    cutAt(startX, startY);
+    cutAt(endX, endY);
+    for (int i = 1; i < count; ++i)
+      for (int j = i; j > 0 && cuts[j - 1] > cuts[j]; --j) std::swap(cuts[j - 1], cuts[j]);
+    int from = first;
+    for (int i = 0; i < count; ++i) {
+      const int to = std::min(cuts[i], last + 1) - 1;
+      if (from > to) continue;
+      if (from == first && to == last) break;
+      forEachRunInside(y, from, to, f);
+      from = to + 1;
+    }
+    if (from == first) {
+      const int middle = first + (last - first) / 2;
+      forEachRunInside(y, first, middle, f);
+      forEachRunInside(y, middle + 1, last, f);
+      return;
+    }
+    forEachRunInside(y, from, last, f);
+  }
+
  private:
+  // The decision for a pixel clearly off both edges' lines, from its two sines.
+  bool inside(double fromStart, double toEnd) const {
+    if (sweep <= kTwoPi / 2) return fromStart > 0 && toEnd > 0;
+    return !(fromStart < 0 && toEnd < 0);
+  }
+
   // Far above the arctangent's rounding, far below the angle a pixel subtends.
   static constexpr double kEdgeTolerance = 1e-9;
 };
@@ -153,10 +217,10 @@ void labelRadii(const EllipseShape& s, const Geometry& g, ShapeMask& mask) {
   }
 }
 
-// Calls f(x, y) for the pixels of the one-pixel outline within `window`: the inside pixels with
-// an outside neighbour in their row or column.
+// Calls f(y, first, last) for the runs of the one-pixel outline within `window`: the inside
+// pixels with an outside neighbour in their row or column.
 template <class F>
-void forEachRingPixel(const Geometry& g, const RECT& window, F&& f) {
+void forEachRingRun(const Geometry& g, const RECT& window, F&& f) {
   // Each row is worked out once and serves as the row below, itself and the row above.
   Row above, r = g.row(window.top - 1, g.a, g.b), below = g.row(window.top, g.a, g.b);
   for (int y = window.top; y < window.bottom; ++y) {
@@ -165,7 +229,9 @@ void forEachRingPixel(const Geometry& g, const RECT& window, F&& f) {
     below = g.row(y + 1, g.a, g.b);
     if (r.first > r.last) continue;
     const auto run = [&](int from, int to) {
-      for (int x = std::max<int>(from, window.left); x <= std::min<int>(to, window.right - 1); ++x) f(x, y);
+      from = std::max<int>(from, window.left);
+      to = std::min<int>(to, window.right - 1);
+      if (from <= to) f(y, from, to);
     };
     // Columns inside both neighbouring rows are ring pixels only at the row's ends.
     const int inFirst = std::max(above.first, below.first), inLast = std::min(above.last, below.last);
@@ -179,14 +245,14 @@ void forEachRingPixel(const Geometry& g, const RECT& window, F&& f) {
   }
 }
 
-// Calls f(x, y) for the outline's pixels within `window` (radii aside), row by row and left to
-// right, each once. A wide pen's outline is the ring between two ellipses a pen width apart,
-// centred on the curve.
+// Calls f(y, first, last) for the outline's pixels within `window` (radii aside) as runs, row by
+// row and left to right, each pixel once. A wide pen's outline is the ring between two ellipses a
+// pen width apart, centred on the curve.
 template <class F>
-void forEachCurvePixel(const Geometry& g, int penWidth, const Sector& sector, const RECT& window, F&& f) {
+void forEachCurveRun(const Geometry& g, int penWidth, const Sector& sector, const RECT& window, F&& f) {
   if (penWidth <= 1) {
-    forEachRingPixel(g, window, [&](int x, int y) {
-      if (sector.has(x, y)) f(x, y);
+    forEachRingRun(g, window, [&](int y, int first, int last) {
+      sector.forEachRunInside(y, first, last, [&](int from, int to) { f(y, from, to); });
     });
     return;
   }
@@ -194,8 +260,8 @@ void forEachCurvePixel(const Geometry& g, int penWidth, const Sector& sector, co
   for (int y = window.top; y < window.bottom; ++y) {
     const Row out = g.row(y, g.a + outer, g.b + outer), in = g.row(y, g.a - inner, g.b - inner);
     const auto run = [&](int from, int to) {
-      for (int x = std::max<int>(from, window.left); x <= std::min<int>(to, window.right - 1); ++x)
-        if (sector.has(x, y)) f(x, y);
+      sector.forEachRunInside(y, std::max<int>(from, window.left), std::min<int>(to, window.right - 1),
+                              [&](int first, int last) { f(y, first, last); });
     };
     // The inner ellipse's pixels are skipped, not tested one by one.
     if (in.first > in.last) {
@@ -218,15 +284,16 @@ void labelEllipse(const EllipseShape& s, bool outline, bool inside, ShapeMask& m
   const Geometry g = geometryOf(s.box);
   const Sector sector = sectorOf(s, g);
   if (outline) {
-    forEachCurvePixel(g, s.penWidth, sector, mask.box(), [&](int x, int y) { mask.setPen(x, y); });
+    forEachCurveRun(g, s.penWidth, sector, mask.box(), [&](int y, int first, int last) { mask.fillPen(y, first, last + 1); });
     if (s.pie && !sector.whole) labelRadii(s, g, mask);
   }
   if (!inside) return;
   const RECT& box = mask.box();
   for (int y = box.top; y < box.bottom; ++y) {
     const Row r = g.row(y, g.a, g.b);
-    for (int x = std::max<int>(r.first, box.left); x <= std::min<int>(r.last, box.right - 1); ++x)
-      if (mask.at(x, y) == ShapeMask::kNone && sector.has(x, y)) mask.fillBrush(y, x, x + 1);
+    // fillBrush leaves the pen's pixels alone.
+    sector.forEachRunInside(y, std::max<int>(r.first, box.left), std::min<int>(r.last, box.right - 1),
+                            [&](int first, int last) { mask.fillBrush(y, first, last + 1); });
   }
 }
 
@@ -237,9 +304,9 @@ void curveSpans(const EllipseShape& s, const RECT& clip, std::vector<Span>& span
   const RECT window{std::max(extent.left, clip.left), std::max(extent.top, clip.top),
                     std::min(extent.right, clip.right), std::min(extent.bottom, clip.bottom)};
   const Geometry g = geometryOf(s.box);
-  forEachCurvePixel(g, s.penWidth, sectorOf(s, g), window, [&](int x, int y) {
-    if (!spans.empty() && spans.back().y == y && spans.back().x1 == x) ++spans.back().x1;
-    else spans.push_back(Span{y, x, x + 1});
+  forEachCurveRun(g, s.penWidth, sectorOf(s, g), window, [&](int y, int first, int last) {
+    if (!spans.empty() && spans.back().y == y && spans.back().x1 == first) spans.back().x1 = last + 1;
+    else spans.push_back(Span{y, first, last + 1});
   });
 }
 
@@ -255,8 +322,10 @@ std::vector<POINT> outlinePath(const EllipseShape& s, const RECT& clip) {
   const RECT window = whole ? s.box
                             : RECT{std::max(s.box.left, clip.left), std::max(s.box.top, clip.top),
                                    std::min(s.box.right, clip.right), std::min(s.box.bottom, clip.bottom)};
-  forEachRingPixel(g, window, [&](int x, int y) {
-    if (sector.has(x, y)) path.push_back(POINT{x, y});
+  forEachRingRun(g, window, [&](int y, int first, int last) {
+    sector.forEachRunInside(y, first, last, [&](int from, int to) {
+      for (int x = from; x <= to; ++x) path.push_back(POINT{x, y});
+    });
   });
   // Along the curve: by angle from where the drawing starts, in the drawing's direction.
   const POINT centre = centrePixel(g);

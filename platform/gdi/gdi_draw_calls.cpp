@@ -45,6 +45,20 @@ bool startMask(const DeviceContext& dc, const RECT& extent, ShapeMask& mask) {
   return true;
 }
 
+// Whether the ink's pixels ignore what lies below them: painting one twice, or over another ink,
+// leaves what painting it once over anything leaves.
+bool coversBelow(const Ink& ink) {
+  return ink.rop2 == R2_COPYPEN || ink.rop2 == R2_NOTCOPYPEN || ink.rop2 == R2_BLACK || ink.rop2 == R2_WHITE;
+}
+
+// The segments of a wide pen's path painted one by one, overlapping where they join: only for a
+// pen that covers what lies below, which then needs no runs sorted and merged.
+void strokeSegments(Painter& painter, const std::vector<POINT>& path, bool closed, int width, const Ink& pen) {
+  const size_t count = path.size();
+  const size_t segments = closed ? count : count - 1;
+  for (size_t i = 0; i < segments; ++i) painter.thickLine(path[i], path[(i + 1) % count], width, pen);
+}
+
 // Strokes a path of device points with the DC's pen.
 void stroke(const DeviceContext& dc, const std::vector<POINT>& path, bool closed) {
   const Ink pen = dc.penInk();
@@ -53,8 +67,8 @@ void stroke(const DeviceContext& dc, const std::vector<POINT>& path, bool closed
   if (dc.penWidth() > 1) {
     // Row runs rather than a shape mask: a short wide segment costs its pixels, not its box.
     Painter painter = dc.painter();
-    if (count == 2 && !closed) {
-      painter.thickLine(path[0], path[1], dc.penWidth(), pen);
+    if ((count == 2 && !closed) || coversBelow(pen)) {
+      strokeSegments(painter, path, closed, dc.penWidth(), pen);
       return;
     }
     std::vector<Span> spans;
@@ -77,6 +91,15 @@ void fillAndStroke(const DeviceContext& dc, const std::vector<POINT>& path) {
   const int count = int(path.size());
   // Reused from shape to shape: a repaint fills thousands of small polygons.
   static thread_local std::vector<Span> outline, inside;
+  if (dc.penWidth() > 1 && pen.visible && coversBelow(pen)) {
+    // The pen covers whatever the brush leaves under it: the whole inside is filled first and
+    // the segments go over it, with no outline runs to sort, merge and cut out of the inside.
+    outline.clear();
+    insideSpans(path.data(), count, dc.polyFillMode, painter.clip(), outline, inside);
+    painter.fillSpans(inside, dc.brushInk());
+    strokeSegments(painter, path, true, dc.penWidth(), pen);
+    return;
+  }
   // The brush keeps off the outline even where the pen leaves it alone (a styled pen's gaps).
   outline.clear();
   if (dc.penWidth() > 1) thickStrokeSpans(path.data(), count, true, dc.penWidth(), painter.clip(), outline);

@@ -77,6 +77,18 @@ bool ThickSegment::exactRun(int y, const RECT& clip, int& x0, int& x1) const {
     if (from <= to) add(from, to);
   }
   if (lo > hi) return false;
+  return clippedRun(lo, hi, clip, x0, x1);
+}
+
+bool ThickSegment::flatRun(int y, const RECT& clip, int& x0, int& x1) const {
+  const double ry = double(y) - a_.y;
+  if (std::fabs(ry) > radius_) return false;
+  // Both ends' discs reach h beyond them, and the band between them reaches no further.
+  const double h = std::sqrt(std::max(0.0, radius_ * radius_ - ry * ry));
+  return clippedRun(double(std::min(a_.x, b_.x)) - h, double(std::max(a_.x, b_.x)) + h, clip, x0, x1);
+}
+
+bool ThickSegment::clippedRun(double lo, double hi, const RECT& clip, int& x0, int& x1) {
   // Cut to the clip before turning into integers: far-away points make far-away runs.
   x0 = std::max(ceilToInt(std::max<double>(lo, clip.left - 1)), int(clip.left));
   x1 = std::min(floorToInt(std::min<double>(hi, clip.right)) + 1, int(clip.right));

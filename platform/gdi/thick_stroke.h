@@ -36,6 +36,11 @@ class ThickSegment {
 
   // The run of row y cut to `clip` from the full geometry: both round ends and the band.
   bool exactRun(int y, const RECT& clip, int& x0, int& x1) const;
+  // The same for a level segment (or a point), whose round ends share every row: one square
+  // root a row instead of two.
+  bool flatRun(int y, const RECT& clip, int& x0, int& x1) const;
+  // The run [lo, hi] of a row in pixel centres cut to `clip`; false when nothing is left.
+  static bool clippedRun(double lo, double hi, const RECT& clip, int& x0, int& x1);
 
   POINT a_, b_;  // a_ is the upper end
   double radius_;  // half the width, and the tolerance
@@ -53,6 +58,11 @@ void ThickSegment::forEachRun(const RECT& clip, Run&& run) const {
   const int top = int(std::max<double>(clip.top, std::ceil(a_.y - radius_)));
   const int bottom = int(std::min<double>(clip.bottom - 1, std::floor(b_.y + radius_)));
   int x0, x1;
+  if (dy_ == 0) {
+    for (int y = top; y <= bottom; ++y)
+      if (flatRun(y, clip, x0, x1)) run(y, x0, x1);
+    return;
+  }
   for (int y = top; y <= bottom && y < bandTop_; ++y)
     if (exactRun(y, clip, x0, x1)) run(y, x0, x1);
   const int from = std::max(top, bandTop_), to = std::min(bottom, bandBottom_);

@@ -1,6 +1,7 @@
 // The rasteriser's pixel rules: line ends, rectangle edges, ROP2 modes, clipping, arcs and pies.
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <vector>
 
 #include "tests/platform/gdi_test_support.h"
@@ -284,6 +285,35 @@ TEST(GdiXor, APrimitiveTouchesEachPixelOnce) {
     }
     if (std::string(name) == "Polyline") continue;  // a path that crosses itself meets there twice
     EXPECT_EQ(xored.pixels, copied.pixels) << name;
+  }
+}
+
+TEST(GdiWidePens, CopyingAndExclusiveOrMarkTheSamePixels) {
+  // A copying wide pen paints its segments one by one over the whole fill; exclusive-or takes
+  // the runs merged, each pixel once, the fill cut out of the outline. On black both must leave
+  // the same picture, for polylines that cross themselves and for polygons of either fill mode.
+  std::mt19937 random(46);
+  std::uniform_int_distribution<int> coordinate(-6, 36), width(2, 9), kind(0, 3);
+  for (int round = 0; round < 300; ++round) {
+    std::vector<POINT> points(size_t(2 + round % 5));
+    for (POINT& p : points) p = POINT{coordinate(random), coordinate(random)};
+    const int penWidth = width(random), shape = kind(random);
+    Surface copied(30, 30, 0), xored(30, 30, 0);
+    for (auto [surface, mode] : {std::pair{&copied, R2_COPYPEN}, std::pair{&xored, R2_XORPEN}}) {
+      HDC dc = createSurfaceDC(surface, POINT{0, 0}, RECT{0, 0, 30, 30}, nullptr);
+      Tools tools(dc, CreatePen(PS_SOLID, penWidth, RGB(255, 0, 0)), CreateSolidBrush(RGB(20, 200, 70)));
+      SetROP2(dc, mode);
+      SetPolyFillMode(dc, round % 2 ? WINDING : ALTERNATE);
+      const POINT a = points[0], b = points[1];
+      switch (shape) {
+        case 0: Polyline(dc, points.data(), int(points.size())); break;
+        case 1: Polygon(dc, points.data(), int(points.size())); break;
+        case 2: Rectangle(dc, a.x, a.y, b.x, b.y); break;
+        default: Pie(dc, a.x, a.y, b.x, b.y, b.y, a.x, a.y, b.x); break;
+      }
+      releaseSurfaceDC(dc);
+    }
+    ASSERT_EQ(xored.pixels, copied.pixels) << "round " << round << ", shape " << shape << ", width " << penWidth;
   }
 }
 
