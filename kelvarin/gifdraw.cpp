@@ -67,9 +67,9 @@ GifDrawer::GifDrawer(const OrderedCltn& icons, const FloatRect& world, const Flo
   const int height = static_cast<int>(image.height());
   image_.reset(gdImageCreate(std::max(width, 1), std::max(height, 1)));
   QOR_ASSERT_TEXT(image_ != nullptr, "gdImageCreate");
+  // A new palette image holds index 0 in every pixel, and the background takes index 0: the
+  // picture starts filled with it, with no pass over its pixels.
   colorIndex("background");
-  CppGC* background = CppGC::defaultContext()->setForeground(Symbol("background"));
-  drawRect(&background, world.rawOrigin().x(), world.rawOrigin().y(), world.width(), world.height(), 1);
   Iterator it(icons);
   while (Object* ob = it.next())
     static_cast<class DrawIcon*>(castPnt(class_DrawIcon, ob, QOR_CAST_SOURCE, __LINE__))->draw(this);
