@@ -5,6 +5,7 @@
 
 #include "guiEdt/drawmenus.h"
 #include "gui/dynicon.h"
+#include "gui/kernel.h"
 #include "kelvarin/filemenu.h"
 #include "kelvarin/form.h"
 #include "kelvarin/framebox.h"
@@ -115,6 +116,8 @@ DrawEdtGui::~DrawEdtGui() {
   OrderedCltn* open = iconsWithEditDialog();
   for (unsigned i = 0; i < open->size(); ++i) closeEditDialog(static_cast<DrawingObject*>(open->atIndex(static_cast<int>(i))), nullptr);
   delete open;
+  // The panel's buttons and sample go with it; its view is the form's.
+  if (toolbarGraphic_ != nullptr && validObject(toolbarGraphic_)) delete toolbar_;
   delete zoomMenu_;
   delete fileMenu_;
 }

@@ -108,6 +108,12 @@ class DrawEdtGui : public Object {
   OrderedCltn* iconsWithEditDialog() const;
 
   // ---- Tool bar and colour palette.
+  void currentColor(String& out) const;
+  // The sample shows it at the next redraw.
+  void setCurrentColor(const String& name);
+  // The flips and turns follow enable; the bubbles need enableBubble as well.
+  void enableSelectionTools(int enable, int enableBubble);
+  void enableTool(const String& name, int enable);
   // The picture file's path: under $HOME/ICONS, $QOR_BITMAPS_PATH, $QOR_PATH/ICONS, in that order,
   // else the name itself.
   static String findPictureFile(const String& name);
@@ -161,6 +167,13 @@ class DrawEdtGui : public Object {
   void buildMenus();
   void buildPopups();
   void buildToolbar();
+  // The button shows the file's picture, or else an empty group that the caller draws a sketch in.
+  bool makeToolButton(CompositeIcon*& picture, double x, double y, double w, double h, const char* file,
+                      const char* label);
+  int toolPressed(Cback& cb);
+  // The tool button at that place of the tool bar's list, or null.
+  CommandIcon* toolButton(int i) const;
+  void setToolEnabled(CommandIcon* button, int enable);
   void buildStatusBar();
   void layOut();
   int editDialogEvent(Cback& cb);
@@ -184,7 +197,7 @@ class DrawEdtGui : public Object {
   CppLabel* statusLabel_ = nullptr;
   CppWidget* parentWidget_ = nullptr;
   CppGraphic* toolbarGraphic_ = nullptr;
-  GraphicKernel* toolbar_ = nullptr;
+  GraphicKernel* toolbar_ = nullptr;  // owned; its view belongs to the form
   FrameValue* colorSample_ = nullptr;  // in the tool bar's display list
   PulldownMenu* newIconPopupInsert_ = nullptr;
   IdentDict icon2dialog_{16};  // object -> its ParamDialog (owned until closed)
