@@ -26,6 +26,8 @@ class DiagramHost {
   // The rules object's placementError for the cells the icon would cover, or 0.
   virtual const char* checkPlacement(IconNode* icon) = 0;
   virtual void eraseIcon(IconNode* icon) = 0;
+  // Draws the icon again where it stands, as after an erase that did not lead to a change.
+  virtual void drawIcon(IconNode* icon) = 0;
   // The parameter dialog of icon ended: 0 confirmed, 1 confirmed with the entry as label, 2
   // cancelled.
   virtual void parametersEdited(IconNode* icon, int mode) = 0;

@@ -147,7 +147,7 @@ class GraphEditor : public Editor, public DiagramHost {
   const char* checkPlacement(IconNode* icon) override;
   int applyParameters(IconNode* icon, OrderedCltn& labels, OrderedCltn& values, double x, double y,
                       int redraw, int useLabel) override;
-  void drawIcon(IconNode* icon);
+  void drawIcon(IconNode* icon) override;
   void eraseIcon(IconNode* icon) override;
   void invalidate();
   void redraw() override;

@@ -25,8 +25,12 @@ class FakeHost : public DiagramHost {
   ~FakeHost() override {
     for (IconNode* icon : icons()) release(icon);
     icons_.empty();
+    // Keys are classes, or names the rules object handed over.
+    std::vector<Object*> names;
     Iterator it(idle_);
     while (Object* entry = it.next()) {
+      Object* key = static_cast<Assoc*>(entry)->key();
+      if (key->isKindOf(class_String)) names.push_back(key);
       Object* kept = static_cast<Assoc*>(entry)->value();
       if (kept->isKindOf(class_ParamEditor)) {
         delete kept;
@@ -36,6 +40,7 @@ class FakeHost : public DiagramHost {
       }
     }
     idle_.deleteContents();
+    for (Object* name : names) delete name;
     delete top_;
   }
 
@@ -47,6 +52,7 @@ class FakeHost : public DiagramHost {
     return 0;
   }
   void eraseIcon(IconNode* icon) override { erased.push_back(icon); }
+  void drawIcon(IconNode* icon) override { drawn.push_back(icon); }
   void parametersEdited(IconNode* icon, int mode) override { edited.push_back({icon, mode}); }
   void showHelp(const String& topic, const String& file, CppWidget*) override {
     helps.push_back(std::string(topic.chars()) + " in " + file.chars());
@@ -173,6 +179,7 @@ class FakeHost : public DiagramHost {
   };
   std::vector<std::pair<int, int>> takenCells;
   std::vector<IconNode*> erased;
+  std::vector<IconNode*> drawn;
   std::vector<Edit> edited;
   std::vector<std::string> helps;
   std::vector<std::string> messages;

@@ -1,0 +1,128 @@
+// A small state-transition diagram in the diagram editor: its picture for the record, and links
+// that follow a moved icon.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "editor/graphedt.h"
+#include "kelvarin/toplevel.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/testing.h"
+#include "statetra_support.h"
+
+using namespace sttest;
+
+extern Class class_CountingRules;
+
+// Rules that count the links they route.
+class CountingRules : public BaseStateTransSem {
+  QOR_CLASS_MEMBERS(CountingRules)
+ public:
+  OrderedCltn* routeLink(IconArc* link, IconNode* from, IconNode* to, const FloatPoint& a,
+                         const FloatPoint& b) override {
+    routed.push_back(link);
+    return BaseStateTransSem::routeLink(link, from, to, a, b);
+  }
+  std::vector<IconArc*> routed;
+};
+
+QOR_DEFINE_CLASS(CountingRules, BaseStateTransSem, 1, QOR_NO_READERS, nullptr)
+
+namespace {
+
+template <typename T>
+T* place(GraphEditor* editor, const char* name, int col, int row) {
+  T* icon = new T;
+  icon->setPosition(FloatPoint(col, row));
+  OrderedCltn labels(16), values(16);
+  icon->pageParameters(0, labels, values);
+  *static_cast<String*>(values.atIndex(0)) = name;
+  String message;
+  int next = 0;
+  icon->checkParameters(message, labels, values, next);
+  icon->pageParameters(1, labels, values);
+  labels.deleteContents();
+  values.deleteContents();
+  icon->setName(String(name));
+  icon->buildIcon();
+  editor->addIcon(icon);
+  return icon;
+}
+
+IconArc* join(GraphEditor* editor, IconNode* from, IconNode* to, FloatPoint a, FloatPoint b, const char* rule) {
+  auto* link = new TransitionLink;
+  OrderedCltn labels(16), values(16);
+  link->pageParameters(0, labels, values);
+  *static_cast<String*>(values.atIndex(0)) = rule;
+  String message;
+  int next = 0;
+  link->checkParameters(message, labels, values, next);
+  link->pageParameters(1, labels, values);
+  labels.deleteContents();
+  values.deleteContents();
+  editor->insertLink(link, from, to, a, b);
+  editor->addIcon(link);
+  return link;
+}
+
+struct SmallDiagram {
+  SmallDiagram() {
+    top = new CppTopLevel("diagram");
+    editor = new GraphEditor(top, &class_CountingRules, String(""), 1, 0, 0, 0, String());
+    rules = static_cast<CountingRules*>(editor->semantic());
+    title = new TitleIcon(String("Pump station"));
+    title->setPosition(FloatPoint(1, 1));
+    title->setName(String("title"));
+    title->buildIcon();
+    editor->addIcon(title);
+    p1 = place<ProcessIcon>(editor, "Pump", 2, 5);
+    p2 = place<ProcessIcon>(editor, "Valve", 2, 14);
+    s1 = place<StateIcon>(editor, "Idle", 13, 5);
+    s2 = place<StateIcon>(editor, "Run", 13, 14);
+    s3 = place<StateIcon>(editor, "Stop", 21, 9);
+    join(editor, p1, s1, FloatPoint(6, 5.5), FloatPoint(13, 5.5), "start");
+    join(editor, s1, s2, FloatPoint(15, 6), FloatPoint(15, 14), "go");
+    join(editor, s2, p2, FloatPoint(13, 14.5), FloatPoint(6, 14.5), "done");
+    join(editor, p2, p1, FloatPoint(4, 14), FloatPoint(4, 6), "again");
+    join(editor, s1, s3, FloatPoint(17, 5.5), FloatPoint(23, 9), "halt");
+    join(editor, s3, s2, FloatPoint(23, 10), FloatPoint(17, 14.5), "resume");
+  }
+  ~SmallDiagram() {
+    delete editor;
+    delete top;
+  }
+  CppTopLevel* top;
+  GraphEditor* editor;
+  CountingRules* rules;
+  TitleIcon* title;
+  ProcessIcon *p1, *p2;
+  StateIcon *s1, *s2, *s3;
+};
+
+TEST(StateDiagram, APictureOfASmallDiagram) {
+  platform::setMessageBoxResponder([](const std::string&, const std::string&, UINT) { return IDOK; });
+  const char* dir = std::getenv("QOR_SCREENSHOT_DIR");
+  const std::string folder = dir ? dir : ".";
+  SmallDiagram d;
+  d.top->show();
+  wintest::resizeWindow(d.top->getHWnd(), 640, 480);
+  wintest::runUntilIdle();
+  EXPECT_TRUE(wintest::writeWindowPng(d.top->getHWnd(), (folder + "/state_transition_diagram.png").c_str()));
+  platform::setMessageBoxResponder(nullptr);
+}
+
+TEST(StateDiagram, AMovedIconReroutesExactlyItsLinks) {
+  SmallDiagram d;
+  d.rules->routed.clear();
+  const FloatPoint old(21, 9);
+  d.s3->setPosition(FloatPoint(22, 10));
+  d.editor->moveLinksOf(d.s3, old);
+  ASSERT_EQ(d.rules->routed.size(), 2u);
+  for (IconArc* link : d.rules->routed) EXPECT_TRUE(link->fromIcon() == d.s3 || link->toIcon() == d.s3);
+  // The link into the moved icon's top still ends on its top side, at the same offset.
+  IconArc* halt = d.rules->routed[0]->toIcon() == d.s3 ? d.rules->routed[0] : d.rules->routed[1];
+  EXPECT_EQ(*halt->lastPoint(), FloatPoint(24, 10));
+}
+
+}  // namespace

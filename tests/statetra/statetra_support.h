@@ -1,0 +1,123 @@
+// Test helpers of the state-transition diagrams: stored forms read back, and small diagrams whose
+// links are routed as the editor routes them.
+#pragma once
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "editor/iconarc.h"
+#include "kelvarin/compicon.h"
+#include "kelvarin/drawstr.h"
+#include "statetra/basesem.h"
+#include "statetra/checkmsg.h"
+#include "statetra/stateicon.h"
+#include "statetra/translink.h"
+#include "tests/zun/raised.h"
+#include "zun/iterator.h"
+#include "zun/storebin.h"
+#include "zun/storetext.h"
+
+namespace sttest {
+
+inline std::string storedText(const Object& ob) {
+  std::ostringstream out;
+  ob.storeText(out);
+  return out.str();
+}
+
+template <typename T>
+std::unique_ptr<T> readBackText(const Object& ob) {
+  std::istringstream in(storedText(ob));
+  return std::unique_ptr<T>(static_cast<T*>(readText(in, ob.className())));
+}
+
+template <typename T>
+std::unique_ptr<T> readBackBinary(const Object& ob) {
+  char path[] = "/tmp/statetraXXXXXX";
+  int fd = mkstemp(path);
+  storeBinary(&fd, ob);
+  lseek(fd, 0, SEEK_SET);
+  std::unique_ptr<T> back(static_cast<T*>(readBinary(&fd, ob.className())));
+  close(fd);
+  unlink(path);
+  return back;
+}
+
+// The texts of a group's members, in order.
+inline std::vector<std::string> textsOf(CompositeIcon* group) {
+  std::vector<std::string> texts;
+  Iterator it(group->icons());
+  while (Object* ob = it.next())
+    if (ob->isKindOf(class_DrawString)) texts.push_back(static_cast<DrawString*>(ob)->text().chars());
+  return texts;
+}
+
+inline std::vector<FloatPoint> pointsOf(const IconArc& link) {
+  std::vector<FloatPoint> points;
+  Iterator it(*link.points());
+  while (Object* ob = it.next()) points.push_back(*static_cast<FloatPoint*>(ob));
+  return points;
+}
+
+// Icons and links joined as the editor joins them, without a window; the diagram owns them all.
+class Diagram {
+ public:
+  Diagram() {
+    rules.setDiagramWidth(200);
+    rules.setDiagramHeight(200);
+  }
+  ~Diagram() {
+    for (IconArc* link : links) {
+      link->fromIcon()->removeToLink(link);
+      link->toIcon()->removeFromLink(link);
+      delete link;
+    }
+    for (IconNode* icon : icons) delete icon;
+  }
+  template <typename T>
+  T* add(int col, int row) {
+    T* icon = new T;
+    icon->setPosition(FloatPoint(col, row));
+    icons.push_back(icon);
+    return icon;
+  }
+  // Routes from the press a to the click b and joins the link; the links the route answers are
+  // then routed again once with their own ends, as the editor does. rerouted counts them.
+  TransitionLink* link(IconNode* from, IconNode* to, const FloatPoint& a, const FloatPoint& b, int* rerouted = nullptr) {
+    auto* link = new TransitionLink;
+    std::unique_ptr<OrderedCltn> others(rules.routeLink(link, from, to, a, b));
+    from->addToLink(link);
+    to->addFromLink(link);
+    link->setFromIcon(from);
+    link->setToIcon(to);
+    links.push_back(link);
+    if (rerouted) *rerouted = others ? static_cast<int>(others->size()) : 0;
+    if (others) {
+      Iterator it(*others);
+      while (Object* ob = it.next()) reroute(static_cast<IconArc*>(ob));
+    }
+    return link;
+  }
+  void reroute(IconArc* link) {
+    const FloatPoint start = *link->firstPoint(), end = *link->lastPoint();
+    IconNode* f = link->fromIcon();
+    IconNode* t = link->toIcon();
+    f->removeToLink(link);
+    t->removeFromLink(link);
+    delete rules.routeLink(link, f, t, start, end);
+    f->addToLink(link);
+    t->addFromLink(link);
+  }
+
+  BaseStateTransSem rules;
+  std::vector<IconNode*> icons;
+  std::vector<IconArc*> links;
+};
+
+}  // namespace sttest
