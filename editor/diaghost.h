@@ -35,10 +35,17 @@ class DiagramHost {
   virtual void error(const String& text) = 0;
   virtual void warning(const String& text) = 0;
   virtual int question(const String& text) = 0;
+  virtual int information(const String& text) = 0;
   virtual void setWindowSize(int width, int height, int minWidth, int minHeight) = 0;
   virtual int isChanged() = 0;
   virtual void setChanged(int changed) = 0;
   virtual int isReadOnly() = 0;
+  // 1 for a window that only shows its diagram.
+  virtual int isViewer() = 0;
+  // Opens the icon's parameter window, as a double-click does.
+  virtual void modifyIcon(IconNode* icon) = 0;
+  // The diagram's file name without directory and extension.
+  virtual String& diagramName(String& out) const = 0;
 
   // The diagram: its icons by name, entering and leaving it.
   virtual Dictionary* iconCltn() const = 0;

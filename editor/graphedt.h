@@ -181,11 +181,12 @@ class GraphEditor : public Editor, public DiagramHost {
   String& fileName(String& out) const override;
   String& fullFileName(String& out) const override;
   String& fileDirectory(String& out) const;
-  String& diagramName(String& out) const;
+  String& diagramName(String& out) const override;
   // 1 when done, 0 when the edit lock of the new name was refused.
   int setFileName(const String& name, int check) override;
   int isFile() const;
   int isReadOnly() override;
+  int isViewer() override;
   int isChanged() override;
   void setChanged(int changed) override;
   void reLoad() override;
@@ -197,7 +198,7 @@ class GraphEditor : public Editor, public DiagramHost {
   int childTextEvent(Cback& cb);
   int childShowerClosed(Cback& cb);
   int childGraphEvent(Cback& cb);
-  int information(const String& text);
+  int information(const String& text) override;
   void error(const String& text) override;
   void warning(const String& text) override;
   int question(const String& text) override;
@@ -211,7 +212,7 @@ class GraphEditor : public Editor, public DiagramHost {
   String& printToFile(String& out, int postScript, const String& fileName, double width,
                       double height) override;
   void parametersEdited(IconNode* icon, int mode) override;
-  void modifyIcon(IconNode* icon);
+  void modifyIcon(IconNode* icon) override;
   CppForm* form() override;
   Dictionary& paramEditors() override { return paramEditors_; }
 

@@ -361,6 +361,8 @@ int GraphEditor::childGraphEvent(Cback& cb) {
   return 0;
 }
 
+int GraphEditor::isViewer() { return isKindOf(class_GraphShower); }
+
 int GraphEditor::information(const String& text) {
   window_->information(text);
   return 0;

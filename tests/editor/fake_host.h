@@ -69,6 +69,16 @@ class FakeHost : public DiagramHost {
   int isChanged() override { return changed; }
   void setChanged(int c) override { changed = c; }
   int isReadOnly() override { return readOnly; }
+  int isViewer() override { return viewer; }
+  void modifyIcon(IconNode* icon) override { modified.push_back(icon); }
+  String& diagramName(String& out) const override {
+    out = diagram.c_str();
+    return out;
+  }
+  int information(const String& text) override {
+    messages.push_back(std::string("information: ") + text.chars());
+    return 0;
+  }
 
   Dictionary* iconCltn() const override { return const_cast<Dictionary*>(&icons_); }
   void addIcon(IconNode* icon) override {
@@ -180,6 +190,9 @@ class FakeHost : public DiagramHost {
   std::vector<std::pair<int, int>> takenCells;
   std::vector<IconNode*> erased;
   std::vector<IconNode*> drawn;
+  std::vector<IconNode*> modified;
+  int viewer = 0;
+  std::string diagram = "diagram";
   std::vector<Edit> edited;
   std::vector<std::string> helps;
   std::vector<std::string> messages;

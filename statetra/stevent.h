@@ -1,0 +1,105 @@
+// The events of a state-transition simulation: a queued event (a name and a time), the cycle events
+// that declarations create (a constant, exponential or uniform interval generator with statistics
+// of the intervals used), and the record of an event a state awaits.
+#pragma once
+
+#include "zun/lookupkey.h"
+#include "zun/str.h"
+
+class Random;
+
+extern Class class_StateTransEvent;
+
+class StateTransEvent : public Object {
+  QOR_CLASS_MEMBERS(StateTransEvent)
+ public:
+  StateTransEvent() : StateTransEvent(String(), 0) {}
+  StateTransEvent(const String& name, double time);
+  // Events live only in a running simulation: never stored, never read.
+  StateTransEvent(std::istream& in, StateTransEvent& where);
+  StateTransEvent(int* fd, StateTransEvent& where);
+  void storer(std::ostream& out) const override;
+  void storer(int* fd) const override;
+
+  // Equal times make equal events, whatever their names: a queue removes an event by identity.
+  int isEqual(const Object& other) const override;
+  int compare(const Object& other) const override;
+  void printTo(std::ostream& out) const override;
+
+  const String& name() const { return name_; }
+  double time() const { return time_; }
+
+ private:
+  String name_;
+  double time_;
+};
+
+// A generator declared in a process's variables, found by its full name in a dictionary.
+class CycleEvent : public LookupKey {
+ public:
+  // With randomFlag, an exponential generator of intervals with the mean, seeded with seed
+  // millionths; the first interval is drawn at once. Without it every interval is the mean.
+  CycleEvent(const String& name, double mean, int randomFlag, double seed);
+  CycleEvent(const CycleEvent&) = delete;
+  CycleEvent& operator=(const CycleEvent&) = delete;
+  ~CycleEvent() override;
+
+  void printTo(std::ostream& out) const override;
+  // Draws the next interval into last and answers it; never below 0.
+  virtual double nextInterval();
+  // One more occurrence used the interval last: the statistics take it, then the next is drawn.
+  void occurred();
+
+  const String& name() const { return name_; }
+  double mean() const { return mean_; }
+  double last() const { return last_; }
+  double min() const { return min_; }
+  double max() const { return max_; }
+  double average() const { return average_; }
+  int counter() const { return counter_; }
+  double scale() const { return scale_; }
+  void setScale(double scale) { scale_ = scale; }
+
+ protected:
+  // A cycle event whose generator the derived kind makes.
+  CycleEvent(const String& name, double mean);
+  // The generator's seed: seed millionths as the generator's 32-bit integer.
+  static int generatorSeed(double seed);
+
+  String name_;
+  double mean_;
+  Random* random_ = nullptr;
+  double last_;
+  double min_;
+  double max_;
+  double average_;
+  int counter_ = 0;
+  double scale_ = 1;
+};
+
+// A cycle event with intervals uniform in [mean - half width, mean + half width).
+class LinearCycleEvent : public CycleEvent {
+ public:
+  LinearCycleEvent(const String& name, double mean, double halfWidth, int randomFlag, double seed);
+  double nextInterval() override;
+
+  double width() const { return width_; }
+
+ private:
+  double width_;
+};
+
+// An event that a state awaits while the scheduler looks at its firing rules.
+class AwaitedEvent : public LookupKey {
+ public:
+  AwaitedEvent(const String& name, double scale);
+  AwaitedEvent(const AwaitedEvent&) = delete;
+  AwaitedEvent& operator=(const AwaitedEvent&) = delete;
+
+  const String& name() const { return name_; }
+  double scale() const { return scale_; }
+
+ private:
+  String name_;
+  double scale_;
+};

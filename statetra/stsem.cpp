@@ -1,0 +1,279 @@
+// StateTransSem: the palette, menus and placement of state-transition diagrams, the diagram's lists
+// of processes and states, and their stored form.
+#include "statetra/stsem.h"
+
+#include <cmath>
+#include <iostream>
+
+#include "editor/diaghost.h"
+#include "editor/iconarc.h"
+#include "kelvarin/loop.h"
+#include "statetra/stateicon.h"
+#include "statetra/stpar.h"
+#include "statetra/translink.h"
+#include "zun/cback.h"
+#include "zun/error.h"
+#include "zun/graphtables.h"
+#include "zun/iterator.h"
+#include "zun/nil.h"
+#include "zun/point.h"
+#include "zun/storetext.h"
+
+QOR_DEFINE_CLASS(StateTransSem, BaseStateTransSem, 1, QOR_READERS(StateTransSem), nullptr)
+
+const Symbol AskAnalyse("AskAnalyse");
+const Symbol IconChanging("IconChanging");
+
+namespace {
+
+const int kDiagramWidth = 150;
+const int kDiagramHeight = 110;
+const int kTitleColumn = 73;
+const int kTitleRow = 54;
+
+bool isItemClass(const Object* ob) {
+  return ob->isMemberOf(class_TitleIcon) || ob->isMemberOf(class_ProcessIcon) || ob->isMemberOf(class_StateIcon);
+}
+
+
+}  // namespace
+
+StateTransSem::StateTransSem() : BaseStateTransSem(), processCltn_(16), stateCltn_(16), openListings_(16) {
+  setDiagramWidth(kDiagramWidth);
+  setDiagramHeight(kDiagramHeight);
+}
+
+// What the lists name must have been read before, with the diagram's nodes: an icon built inside
+// the rules object's own record would belong to nobody.
+StateTransSem::StateTransSem(std::istream& in, StateTransSem& where)
+    : BaseStateTransSem(in, where), processCltn_(16), stateCltn_(16), openListings_(16) {
+  setDiagramWidth(kDiagramWidth);
+  setDiagramHeight(kDiagramHeight);
+  ReadTables* tables = ReadTables::current();
+  const size_t first = tables->objects.size();
+  Object* title = readText(in, "");
+  readText(in, processCltn_);
+  readText(in, stateCltn_);
+  for (size_t i = first; i < tables->objects.size(); ++i)
+    if (tables->origins[i] == ReadTables::kBuilt && tables->objects[i] != &processCltn_ && tables->objects[i] != &stateCltn_)
+      ExceptionAction(RDFAIL, ERROR_SEVERITY, "a rules object naming icons the diagram does not hold");
+  title_ = QOR_CAST(TitleIcon, title);
+  Iterator processes(processCltn_);
+  while (Object* ob = processes.next()) QOR_CAST(ProcessIcon, ob);
+  Iterator states(stateCltn_);
+  while (Object* ob = states.next()) QOR_CAST(StateIcon, ob);
+  addIconHandlers(title_);
+  Iterator p(processCltn_);
+  while (Object* ob = p.next()) addIconHandlers(static_cast<IconNode*>(ob));
+  Iterator s(stateCltn_);
+  while (Object* ob = s.next()) addIconHandlers(static_cast<IconNode*>(ob));
+}
+
+StateTransSem::StateTransSem(int* fd, StateTransSem& where)
+    : BaseStateTransSem(fd, where), processCltn_(16), stateCltn_(16), openListings_(16) {
+  setDiagramWidth(kDiagramWidth);
+  setDiagramHeight(kDiagramHeight);
+}
+
+StateTransSem::~StateTransSem() {
+  if (title_ != nullptr || processCltn_.size() != 0 || stateCltn_.size() != 0)
+    std::cerr << "StateTransSem deleted before its diagram was cleared" << std::endl;
+}
+
+void StateTransSem::storer(std::ostream& out) const {
+  BaseStateTransSem::storer(out);
+  if (title_ != nullptr)
+    title_->storeText(out);
+  else
+    nil->storeText(out);
+  processCltn_.storeText(out);
+  stateCltn_.storeText(out);
+}
+
+void StateTransSem::storer(int* fd) const { BaseStateTransSem::storer(fd); }
+
+void StateTransSem::setEditorSize() {
+  if (editor()->isViewer())
+    editor()->setWindowSize(resourceInt("stateTransShowerDrawWidth", 500), resourceInt("stateTransShowerDrawHeight", 450),
+                            resourceInt("stateTransShowerMinWidth", 650), resourceInt("stateTransShowerMinHeight", 550));
+  else
+    editor()->setWindowSize(resourceInt("stateTransEditorDrawWidth", 600), resourceInt("stateTransEditorDrawHeight", 450),
+                            resourceInt("stateTransEditorMinWidth", 350), resourceInt("stateTransEditorMinHeight", 300));
+}
+
+IconNode* StateTransSem::newIcon(const String& kind, Object*, Object*) {
+  IconNode* icon = nullptr;
+  if (kind == "Process")
+    icon = new ProcessIcon;
+  else if (kind == "State")
+    icon = new StateIcon;
+  QOR_ASSERT_TEXT(icon != nullptr, "0");
+  addCallbackOn(icon, AskAnalyse, &StateTransSem::askAnalyse, nil);
+  return icon;
+}
+
+OrderedCltn& StateTransSem::iconNames(OrderedCltn& names) {
+  names.add(new String("Process"));
+  names.add(new String("State"));
+  return names;
+}
+
+OrderedCltn& StateTransSem::initialIcons(OrderedCltn& icons) {
+  String name;
+  editor()->diagramName(name);
+  title_ = new TitleIcon(name);
+  title_->setPosition(FloatPoint(kTitleColumn, kTitleRow));
+  icons.add(title_);
+  addCallbackOn(title_, AskAnalyse, &StateTransSem::askAnalyse, nil);
+  setScroll(0.3, 0.4, 0.3, 0.4);
+  return icons;
+}
+
+OrderedCltn& StateTransSem::commandMenu(OrderedCltn& entries) {
+  addMenuEntry(entries, String("Run Simulation"), String("R"), String("Alt+R"));
+  addMenuEntry(entries, String("Create Document (.doc)"), String("D"), String("Alt+D"));
+  addMenuEntry(entries, String("View   Document (.doc)"), String("w"), String("Alt+W"));
+  addMenuSeparator(entries);
+  addMenuEntry(entries, String("Class Editor Version"), String("V"), String("Alt+V"));
+  return entries;
+}
+
+const char* StateTransSem::menuCommand(const String& label) {
+  if (label == "Class Editor Version") {
+    String version;
+    editor()->information(String("Class editor version ") + this->version(version));
+    return 0;
+  }
+  if (label == "Run Simulation") return "The simulator is not part of this program yet";
+  return 0;
+}
+
+int StateTransSem::clampCell(IconNode* icon, Point& cell) {
+  if (!isItemClass(icon)) return BaseStateTransSem::clampCell(icon, cell);
+  if (cell.x() < 1) cell.x(1);
+  if (cell.x() > diagramWidth() - 5) cell.x(diagramWidth() - 5);
+  if (cell.y() < 1) cell.y(1);
+  if (cell.y() > diagramHeight() - 2) cell.y(diagramHeight() - 2);
+  return 1;
+}
+
+void StateTransSem::childEditorClosed(Object* userData) {
+  if (userData != nullptr && openListings_.indexOf(*userData) >= 0) openListings_.removeSame(*userData);
+  BaseStateTransSem::childEditorClosed(userData);
+}
+
+const char* StateTransSem::linkError(IconNode*, IconNode*, const Class*, const FloatPoint&, const FloatPoint&) {
+  return 0;
+}
+
+void StateTransSem::destroyIcon(IconNode* icon) {
+  removeIconHandlers(icon);
+  delete icon;
+}
+
+// Without a running simulation a double-click edits the icon.
+const char* StateTransSem::openIcon(IconNode* icon) {
+  if (simulStatus_ <= 0) editor()->modifyIcon(icon);
+  return 0;
+}
+
+OrderedCltn& StateTransSem::linkMenuNames(OrderedCltn& names) {
+  names.add(new String("Transition"));
+  return names;
+}
+
+IconNode* StateTransSem::newTransformedIcon(IconNode*, const String&) {
+  QOR_ASSERT_TEXT(false, "0");
+  return nullptr;
+}
+
+OrderedCltn& StateTransSem::transformClasses(IconNode*, OrderedCltn& names) { return names; }
+
+void StateTransSem::diagramCleared() {
+  BaseStateTransSem::diagramCleared();
+  if (title_ == nullptr) return;
+  title_ = nullptr;
+  processCltn_.empty();
+  stateCltn_.empty();
+}
+
+OrderedCltn& StateTransSem::listOf(IconNode* icon) {
+  if (icon->isMemberOf(class_ProcessIcon)) return processCltn_;
+  if (!icon->isMemberOf(class_StateIcon))
+    ExceptionAction(CASTBADCL, ERROR_SEVERITY, __FILE__, __LINE__, "a class icon", icon->className());
+  return stateCltn_;
+}
+
+void StateTransSem::iconAdded(IconNode* icon) {
+  removeCallbackOn(icon, AskAnalyse, &StateTransSem::askAnalyse, nil);
+  addIconHandlers(icon);
+  if (icon->isKindOf(class_IconArc) || icon->isMemberOf(class_TitleIcon)) return;
+  listOf(icon).add(icon);
+}
+
+void StateTransSem::preparePlacement(IconNode* icon) { QOR_ASSERT_TEXT(icon != nullptr, "icon"); }
+void StateTransSem::iconPlaced(IconNode* icon) { QOR_ASSERT_TEXT(icon != nullptr, "icon"); }
+
+void StateTransSem::iconRemoved(IconNode* icon) {
+  removeIconHandlers(icon);
+  if (icon->isKindOf(class_IconArc) || icon->isMemberOf(class_TitleIcon)) return;
+  listOf(icon).removeSame(*icon);
+}
+
+int StateTransSem::canPaste(Collection& objects) {
+  Iterator it(objects);
+  while (Object* ob = it.next())
+    if (!isItemClass(ob) && !ob->isMemberOf(class_StateTransLink) && !ob->isMemberOf(class_TransitionLink)) return 0;
+  return 1;
+}
+
+IconNode* StateTransSem::nearestLinkNode(IconArc*, int movingStart, IconNode*, IconNode*, const FloatPoint& a,
+                                         const FloatPoint& b, int flag) {
+  if (flag == 0) return nullptr;
+  IconNode* nearest = nullptr;
+  double best = 1e30;
+  for (OrderedCltn* list : {&stateCltn_, &processCltn_}) {
+    Iterator it(*list);
+    while (Object* ob = it.next()) {
+      IconNode* candidate = static_cast<IconNode*>(ob);
+      FloatPoint p;
+      const FloatPoint& moved = movingStart ? a : b;
+      if (movingStart)
+        candidate->exitPoint(p, a, b);
+      else
+        candidate->entryPoint(p, a, b);
+      const double distance = std::hypot(p.x() - moved.x(), p.y() - moved.y());
+      if (distance < best) {
+        best = distance;
+        nearest = candidate;
+      }
+    }
+  }
+  return nearest;
+}
+
+const Class* StateTransSem::linkClassFor(const String&) { return &class_TransitionLink; }
+const char* StateTransSem::defaultExtension() { return ".str"; }
+const Class* StateTransSem::linkClass() { return &class_TransitionLink; }
+
+StateTransPar* StateTransSem::newParamWindow(IconNode* item, const String&, const String& title, OrderedCltn& labels,
+                                            OrderedCltn& values) {
+  const bool edited = isItemClass(item) || item->isMemberOf(class_TransitionLink);
+  QOR_ASSERT_TEXT(edited, "0");
+  return new ProcessPar(editor()->form(), item, labels, values, title);
+}
+
+void StateTransSem::addIconHandlers(IconNode* icon) {
+  addCallbackOn(icon, AskAnalyse, &StateTransSem::askAnalyse, nil);
+  addCallbackOn(icon, IconChanged, &StateTransSem::iconChangeAllowed, nil);
+  addCallbackOn(icon, IconChanging, &StateTransSem::iconChangeAllowed, nil);
+}
+
+void StateTransSem::removeIconHandlers(IconNode* icon) {
+  removeCallbackOn(icon, AskAnalyse, &StateTransSem::askAnalyse, nil);
+  removeCallbackOn(icon, IconChanged, &StateTransSem::iconChangeAllowed, nil);
+  removeCallbackOn(icon, IconChanging, &StateTransSem::iconChangeAllowed, nil);
+}
+
+int StateTransSem::askAnalyse(Cback&) { return 0; }
+int StateTransSem::iconChangeAllowed(Cback&) { return canModify(); }

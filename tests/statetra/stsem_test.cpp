@@ -1,0 +1,281 @@
+// The state-transition diagram kind: palette and menus, placement, the title of a new diagram, the
+// lists of processes and states through a save and a load, links to the nearest icon, and the
+// rules object's stored form.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "editor/graphedt.h"
+#include "editor/graphgui.h"
+#include "kelvarin/graphic.h"
+#include "zun/integer.h"
+#include "kelvarin/toplevel.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/testing.h"
+#include "statetra/stpar.h"
+#include "statetra/stsem.h"
+#include "statetra_support.h"
+#include "tests/editor/editor_support.h"
+#include "tests/editor/fake_host.h"
+#include "tests/zun/temp_dir.h"
+#include "zun/arrayob.h"
+#include "zun/point.h"
+
+using namespace sttest;
+
+extern Class class_WindowKeepingRules;
+
+// The diagram kind's rules, keeping the parameter window they made last so that a test can answer it.
+class WindowKeepingRules : public StateTransSem {
+  QOR_CLASS_MEMBERS(WindowKeepingRules)
+ public:
+  WindowKeepingRules() = default;
+  WindowKeepingRules(std::istream& in, WindowKeepingRules& where) : StateTransSem(in, where) {}
+  WindowKeepingRules(int* fd, WindowKeepingRules& where) : StateTransSem(fd, where) {}
+  StateTransPar* newParamWindow(IconNode* item, const String& key, const String& title, OrderedCltn& labels,
+                                OrderedCltn& values) override {
+    return last = StateTransSem::newParamWindow(item, key, title, labels, values);
+  }
+  StateTransPar* last = nullptr;
+};
+
+QOR_DEFINE_CLASS(WindowKeepingRules, StateTransSem, 1, QOR_READERS(WindowKeepingRules), nullptr)
+
+namespace {
+
+std::vector<std::string> labelsOf(const OrderedCltn& entries) {
+  std::vector<std::string> labels;
+  Iterator it(entries);
+  while (Object* ob = it.next())
+    labels.push_back(ob->isMemberOf(class_String) ? static_cast<String*>(ob)->chars()
+                                                  : static_cast<String*>((*static_cast<ArrayOb*>(ob))[0])->chars());
+  return labels;
+}
+
+TEST(StateTransRules, PaletteMenusAndKinds) {
+  StateTransSem rules;
+  EXPECT_EQ(rules.diagramWidth(), 150);
+  EXPECT_EQ(rules.diagramHeight(), 110);
+  OrderedCltn names(16), menu(16), links(16);
+  EXPECT_EQ(labelsOf(rules.iconNames(names)), (std::vector<std::string>{"Process", "State"}));
+  EXPECT_EQ(labelsOf(rules.commandMenu(menu)),
+            (std::vector<std::string>{"Run Simulation", "Create Document (.doc)", "View   Document (.doc)", "",
+                                      "Class Editor Version"}));
+  EXPECT_EQ(labelsOf(rules.linkMenuNames(links)), std::vector<std::string>{"Transition"});
+  names.deleteContents();
+  links.deleteContents();
+  Iterator it(menu);
+  while (Object* ob = it.next()) ob->destroyDeep();
+  EXPECT_STREQ(rules.defaultExtension(), ".str");
+  EXPECT_EQ(rules.linkClassFor(String("anything")), &class_TransitionLink);
+  EXPECT_EQ(rules.menuCommand(String("Create Document (.doc)")), nullptr);
+  std::unique_ptr<IconNode> process(rules.newIcon(String("Process"), nil, nil));
+  std::unique_ptr<IconNode> state(rules.newIcon(String("State"), nil, nil));
+  EXPECT_TRUE(process->isMemberOf(class_ProcessIcon));
+  EXPECT_TRUE(state->isMemberOf(class_StateIcon));
+  rules.destroyIcon(process.release());
+  rules.destroyIcon(state.release());
+  EXPECT_NE(raisedBy([&] { rules.newIcon(String("Cloud"), nil, nil); }).message.find("\"0\""), std::string::npos);
+}
+
+TEST(StateTransRules, CellsAreClampedInsideTheDiagram) {
+  StateTransSem rules;
+  ProcessIcon process;
+  struct Case {
+    int x, y, cx, cy;
+  };
+  for (const Case& c : {Case{148, 50, 145, 50}, Case{0, 0, 1, 1}, Case{40, 109, 40, 108}, Case{145, 108, 145, 108}}) {
+    Point cell(c.x, c.y);
+    EXPECT_EQ(rules.clampCell(&process, cell), 1);
+    EXPECT_EQ(cell.x(), c.cx) << c.x;
+    EXPECT_EQ(cell.y(), c.cy) << c.y;
+  }
+}
+
+TEST(StateTransRules, ListsFollowAddedAndRemovedIconsAndForeignNodesAreRefused) {
+  editortest::FakeHost host;
+  StateTransSem rules;
+  rules.setEditor(&host);
+  ProcessIcon p1, p2;
+  StateIcon s1;
+  TransitionLink link;
+  for (IconNode* icon : std::vector<IconNode*>{&p1, &s1, &p2, &link}) rules.iconAdded(icon);
+  ASSERT_EQ(rules.processes().size(), 2u);
+  EXPECT_EQ(rules.processes().atIndex(0), &p1);
+  EXPECT_EQ(rules.processes().atIndex(1), &p2);
+  EXPECT_EQ(rules.states().size(), 1u);
+  IconNode foreign;
+  const Raised r = raisedBy([&] { rules.iconAdded(&foreign); });
+  EXPECT_NE(r.message.find("expected a class icon, was IconNode"), std::string::npos) << r.message;
+  rules.iconRemoved(&p1);
+  EXPECT_EQ(rules.processes().size(), 1u);
+  // The moved end of a link goes to the nearest attachment point: states are tried first.
+  s1.setPosition(FloatPoint(10, 10));
+  p2.setPosition(FloatPoint(10, 10));
+  EXPECT_EQ(rules.nearestLinkNode(&link, 0, &p1, &s1, FloatPoint(0, 0), FloatPoint(11.2f, 10.1f), 1), &s1);
+  EXPECT_EQ(rules.nearestLinkNode(&link, 0, &p1, &s1, FloatPoint(0, 0), FloatPoint(11.2f, 10.1f), 0), nullptr);
+  // A double-click without a simulation edits the icon.
+  EXPECT_EQ(rules.openIcon(&s1), nullptr);
+  EXPECT_EQ(host.modified, std::vector<IconNode*>{&s1});
+  rules.iconRemoved(&p2);
+  rules.iconRemoved(&s1);
+  rules.iconRemoved(&link);
+  OrderedCltn paste(16);
+  paste.add(&p1);
+  paste.add(&link);
+  EXPECT_EQ(rules.canPaste(paste), 1);
+  paste.add(&foreign);
+  EXPECT_EQ(rules.canPaste(paste), 0) << "one foreign object refuses the whole group";
+  rules.setEditor(nullptr);
+}
+
+TEST(StateTransRules, DeletedBeforeTheDiagramWasClearedItLogs) {
+  editortest::ErrorStreamCapture errors;
+  ProcessIcon p;
+  auto* rules = new StateTransSem;
+  rules->iconAdded(&p);
+  delete rules;
+  EXPECT_NE(errors.text().find("before its diagram was cleared"), std::string::npos);
+}
+
+class StrDiagrams : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::setMessageBoxResponder([this](const std::string& text, const std::string&, UINT) {
+      boxes.push_back(text);
+      return IDOK;
+    });
+  }
+  void TearDown() override {
+    close();
+    platform::setMessageBoxResponder(nullptr);
+  }
+  GraphEditor& open(const char* file) {
+    close();
+    top = new CppTopLevel(file);
+    editor = new GraphEditor(top, &class_WindowKeepingRules, String(file), 1, 0, 1, 1, String());
+    return *editor;
+  }
+  void close() {
+    delete editor;
+    delete top;
+    editor = nullptr;
+    top = nullptr;
+  }
+  WindowKeepingRules& rules() { return *static_cast<WindowKeepingRules*>(editor->semantic()); }
+  int save() {
+    Integer saved(-1);
+    editor->window()->notifyCallbacks(GraphEdtGuiSave, &saved);
+    return saved.value();
+  }
+  void fire(const Symbol& reason, double x, double y) {
+    GraphicEventData& event = editor->window()->graphic()->eventData();
+    event.x = static_cast<float>(x);
+    event.y = static_cast<float>(y);
+    event.button = 1;
+    event.modifiers = 0;
+    editor->window()->graphic()->notifyCallbacks(reason, &event);
+  }
+  // A palette kind, its parameters confirmed as offered, dropped where the pointer presses.
+  IconNode* drop(const char* kind, double x, double y) {
+    rules().last = nullptr;
+    editor->insertIcon(String(kind), 0, 0);
+    IconNode* icon = editor->currentIcon();
+    if (rules().last != nullptr) rules().last->okPressed();
+    fire(MoveGraphic, x, y);
+    fire(DownGraphic, x, y);
+    fire(UpGraphic, x, y);
+    return icon;
+  }
+
+  TempDir dir;
+  CppTopLevel* top = nullptr;
+  GraphEditor* editor = nullptr;
+  std::vector<std::string> boxes;
+};
+
+TEST_F(StrDiagrams, ANewDiagramHasItsTitleAndDroppedIconsStayInside) {
+  open("plant.str");
+  TitleIcon* title = rules().title();
+  ASSERT_NE(title, nullptr);
+  EXPECT_STREQ(title->titleName().chars(), "plant");
+  EXPECT_EQ(title->x(), 73);
+  EXPECT_EQ(title->y(), 54);
+  IconNode* process = drop("Process", 148.5, 50.5);
+  ASSERT_NE(process, nullptr);
+  EXPECT_EQ(process->x(), 145);
+  EXPECT_EQ(process->y(), 50);
+}
+
+TEST_F(StrDiagrams, ProcessesAndStatesKeepTheirOrderThroughASaveAndALoad) {
+  open("plant.str");
+  IconNode* p1 = drop("Process", 10.5, 10.5);
+  IconNode* s1 = drop("State", 30.5, 10.5);
+  IconNode* p2 = drop("Process", 10.5, 30.5);
+  IconNode* s2 = drop("State", 30.5, 30.5);
+  ASSERT_TRUE(p1 && s1 && p2 && s2);
+  auto* link = new TransitionLink;
+  editor->insertLink(link, p1, s1, FloatPoint(14, 10.5), FloatPoint(30, 10.5));
+  editor->addIcon(link);
+  std::vector<std::string> processes, states;
+  Iterator p(rules().processes());
+  while (Object* ob = p.next()) processes.push_back(static_cast<IconNode*>(ob)->name()->chars());
+  Iterator s(rules().states());
+  while (Object* ob = s.next()) states.push_back(static_cast<IconNode*>(ob)->name()->chars());
+  ASSERT_EQ(processes.size(), 2u);
+  ASSERT_EQ(states.size(), 2u);
+  ASSERT_EQ(save(), 1);
+  close();
+  open("plant.str");
+  std::vector<std::string> processesBack, statesBack;
+  Iterator pb(rules().processes());
+  while (Object* ob = pb.next()) processesBack.push_back(static_cast<IconNode*>(ob)->name()->chars());
+  Iterator sb(rules().states());
+  while (Object* ob = sb.next()) statesBack.push_back(static_cast<IconNode*>(ob)->name()->chars());
+  EXPECT_EQ(processesBack, processes);
+  EXPECT_EQ(statesBack, states);
+  ASSERT_NE(rules().title(), nullptr);
+  EXPECT_STREQ(rules().title()->titleName().chars(), "plant");
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+TEST(StateTransRulesStored, TheListsNameTheDiagramsIconsAndNothingElse) {
+  editortest::FakeHost host;
+  host.diagram = "plant";
+  StateTransSem rules;
+  rules.setEditor(&host);
+  OrderedCltn initial(16);
+  rules.initialIcons(initial);
+  ASSERT_EQ(initial.size(), 1u);
+  ProcessIcon process;
+  StateIcon state;
+  rules.iconAdded(&process);
+  rules.iconAdded(&state);
+  // A diagram file writes its icons before the rules object, which then names them.
+  OrderedCltn diagram(16);
+  diagram.add(initial.first());
+  diagram.add(&process);
+  diagram.add(&state);
+  diagram.add(&rules);
+  {
+    std::istringstream in(storedText(diagram));
+    std::unique_ptr<OrderedCltn> back(static_cast<OrderedCltn*>(readText(in, "OrderedCltn")));
+    ASSERT_EQ(back->size(), 4u);
+    StateTransSem* rulesBack = static_cast<StateTransSem*>(back->atIndex(3));
+    EXPECT_EQ(rulesBack->title(), back->atIndex(0));
+    EXPECT_EQ(rulesBack->processes().first(), back->atIndex(1));
+    EXPECT_EQ(rulesBack->states().first(), back->atIndex(2));
+    rulesBack->diagramCleared();
+    back->deleteContents();
+  }
+  // Stored alone, the icons would be built inside the rules object's record: refused.
+  std::istringstream alone(storedText(rules));
+  const Raised r = raisedBy([&] { delete readText(alone, "StateTransSem"); });
+  EXPECT_TRUE(r.thrown);
+  clearReadTables();
+  rules.diagramCleared();
+  initial.deleteContents();
+  rules.setEditor(nullptr);
+}
+
+}  // namespace
