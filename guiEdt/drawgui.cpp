@@ -24,9 +24,6 @@
 #include "zun/orderedc.h"
 #include "zun/symbol.h"
 
-// The platform declares a function named DrawIcon.
-using DrawingObject = class DrawIcon;
-
 QOR_DEFINE_CLASS(DrawEdtGui, Object, 1, QOR_READERS(DrawEdtGui), nullptr)
 
 const Symbol InsertIcon("InsertIcon");
@@ -112,10 +109,7 @@ DrawEdtGui::~DrawEdtGui() {
     if (graphic_ != nullptr && validObject(graphic_)) graphic_->icons()->remove(*gridSnapCfg_.gridIcon);
     delete gridSnapCfg_.gridIcon;
   }
-  // Dialogs still open go with the window: their objects belong to the editor.
-  OrderedCltn* open = iconsWithEditDialog();
-  for (unsigned i = 0; i < open->size(); ++i) closeEditDialog(static_cast<DrawingObject*>(open->atIndex(static_cast<int>(i))), nullptr);
-  delete open;
+  closeAllEditDialogs();
   // The panel's buttons and sample go with it; its view is the form's.
   if (toolbarGraphic_ != nullptr && validObject(toolbarGraphic_)) delete toolbar_;
   delete zoomMenu_;

@@ -177,6 +177,7 @@ class DrawEdtGui : public Object {
   void buildStatusBar();
   void layOut();
   int editDialogEvent(Cback& cb);
+  void closeAllEditDialogs();
   void buildGrid();
   class DrawIcon* editedObject(class DrawIcon* icon) const;
 

@@ -62,6 +62,17 @@ DrawingObject* DrawEdtGui::closeEditDialog(DrawingObject* icon, OrderedCltn* val
   return icon;
 }
 
+// The dialogs are the window's; their objects belong to the editor and may be gone already, so
+// neither they nor the keys they are filed under are looked at.
+void DrawEdtGui::closeAllEditDialogs() {
+  OrderedCltn dialogs;
+  dialog2icon_.addKeysTo(dialogs);
+  icon2dialog_.deleteContents();
+  dialog2icon_.deleteContents();
+  openOrder_.empty();
+  dialogs.deleteContents();
+}
+
 OrderedCltn* DrawEdtGui::iconsWithEditDialog() const {
   OrderedCltn* icons = new OrderedCltn();
   for (unsigned i = 0; i < openOrder_.size(); ++i) icons->add(openOrder_.atIndex(static_cast<int>(i)));

@@ -19,6 +19,7 @@
 #include "zun/dictionary.h"
 #include "zun/error.h"
 #include "zun/orderedc.h"
+#include "zun/point.h"
 
 namespace {
 
@@ -138,8 +139,20 @@ TEST_F(DrawGuiTest, ThePopupsHoldTheirEntriesAndGreyWhatTheEditorRefuses) {
     event.x = 100;
     event.y = 50;
     event.button = 3;
-    wintest::whenIdle({[] { wintest::pressKey(VK_ESCAPE); }});
+    // The popup opens where the event happened in the drawing.
+    const Point device = window_->graphic()->worldToDevice(FloatPoint(event.x, event.y));
+    const POINT expected = wintest::screenPoint(window_->graphic()->view()->getHWnd(), device.x(), device.y());
+    POINT opened{-1, -1};
+    wintest::whenIdle({[&] {
+      ASSERT_EQ(wintest::openMenuWindows().size(), 1u);
+      RECT r{};
+      GetWindowRect(wintest::openMenuWindows()[0], &r);
+      opened = POINT{r.left, r.top};
+      wintest::pressKey(VK_ESCAPE);
+    }});
     window_->popupIconMenu(String("Rectangle"), event, 1, 0, 1, 0, 1, 0, 1, 0, 0);
+    EXPECT_EQ(opened.x, expected.x);
+    EXPECT_EQ(opened.y, expected.y);
     Texts greyed{"Rectangle", "-", "&Modify...", "-", "&Cut", "&Copy (grey)", "-", "&Group", "&Ungroup (grey)", "-",
                  "&Activate", "&Deactivate (grey)", "-", "&Delete (grey)", "-", "&Paste"};
     if (withOpen) greyed.insert(greyed.begin() + 2, "&Open... (grey)");
@@ -229,7 +242,13 @@ TEST_F(DrawGuiTest, EditDialogsMapObjectsAndDialogsBothWays) {
   read.deleteContents();
   EXPECT_EQ(window_->hasEditDialog(&rect), nullptr);
   EXPECT_EQ(kt::raisedCode([&] { window_->closeEditDialog(&rect, nullptr); }), KEYNOTFOUND);
-  EXPECT_EQ(window_->closeEditDialog(&other, nullptr), &other);
+  OrderedCltn full;
+  String kept("kept");
+  full.add(&kept);
+  EXPECT_EQ(kt::raisedCode([&] { window_->closeEditDialog(&other, &full); }), ASSERTFLD);
+  EXPECT_EQ(window_->hasEditDialog(&other), &other) << "a refused close changes nothing";
+  full.empty();
+  // A dialog still open goes with the window, also when its object went first (at the end of this test).
 }
 
 TEST(DrawEdtGuiStoring, IsNeverStoredReadOrMadeWithoutArguments) {

@@ -112,6 +112,20 @@ TEST_F(PictureEnvironment, OnePanelIconIsTakenAsItIsAndDrawingsAreWrapped) {
   delete wrapped;
 }
 
+TEST_F(PictureEnvironment, ADrawingListedTwiceIsOwnedOnce) {
+  place("gui", ".keep");
+  OrderedCltn twice;
+  DrawRect rect(0, 0, 4, 2);
+  twice.add(&rect);
+  twice.add(&rect);
+  store("twice.tvx", twice);
+  DynamicIcon* read = DrawEdtGui::loadPictureFile(String("twice.tvx"));
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->size(), 2u);
+  EXPECT_EQ(read->atIndex(0), read->atIndex(1));
+  delete read;  // the sanitizer build would see a second deletion
+}
+
 TEST_F(PictureEnvironment, AnythingElseGivesNoPictureAndADamagedFileSaysWhy) {
   place("gui", ".keep");
   OrderedCltn mixed;
