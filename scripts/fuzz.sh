@@ -6,7 +6,8 @@
 # comment parser, whose paragraphs it also prints, diagram_fuzz over the diagram nodes and
 # links, whose read nodes it also builds, clears and stores again, and panel_fuzz over the panel
 # icons, whose read icons it also routes pointer events to, copies and stores again, and statetra_fuzz
-# over the state-transition icons, links and rules objects, built, cleared and stored again as diagram_fuzz does.
+# over the state-transition icons, links and rules objects, built, cleared and stored again as diagram_fuzz does,
+# and lang_fuzz over the process and transition language (declarations, a rule and actions).
 # The readers' seeds and dictionaries are written from live objects, so they carry the current
 # class signatures; the seeds kept in git are added to the library's. The parser's seeds and
 # dictionary are kept in git.
@@ -20,7 +21,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 if ! cmake --build build/fuzz -j "$(nproc)" --target readers_fuzz readers_fuzz_seeds shapes_fuzz shapes_fuzz_seeds \
   gif_import_fuzz gif_import_fuzz_seeds latex_fuzz diagram_fuzz diagram_fuzz_seeds panel_fuzz panel_fuzz_seeds \
-  statetra_fuzz statetra_fuzz_seeds \
+  statetra_fuzz statetra_fuzz_seeds lang_fuzz \
   >"$work/build.log" 2>&1; then
   cat "$work/build.log"
   exit 1
@@ -65,3 +66,4 @@ fuzz_target latex_fuzz tests/editor/fuzz tests/editor/fuzz/corpus
 fuzz_target diagram_fuzz tests/editor/fuzz
 fuzz_target panel_fuzz tests/gui/fuzz
 fuzz_target statetra_fuzz tests/statetra/fuzz
+fuzz_target lang_fuzz tests/statetra/fuzz tests/statetra/fuzz/corpus

@@ -19,7 +19,23 @@
 #include "zun/point.h"
 #include "zun/storetext.h"
 
-QOR_DEFINE_CLASS(StateTransSem, BaseStateTransSem, 1, QOR_READERS(StateTransSem), nullptr)
+namespace {
+
+int languageError = 0;
+
+// The language's syntax errors carry their whole message.
+void registerLanguageError(Class*) {
+  if (languageError == 0) languageError = newZUNerror("%s");
+}
+
+}  // namespace
+
+QOR_DEFINE_CLASS(StateTransSem, BaseStateTransSem, 1, QOR_READERS(StateTransSem), registerLanguageError)
+
+int StateTransSem::languageErrorCode() {
+  registerLanguageError(nullptr);
+  return languageError;
+}
 
 const Symbol AskAnalyse("AskAnalyse");
 const Symbol IconChanging("IconChanging");
@@ -38,7 +54,7 @@ bool isItemClass(const Object* ob) {
 
 }  // namespace
 
-StateTransSem::StateTransSem() : BaseStateTransSem(), processCltn_(16), stateCltn_(16), openListings_(16) {
+StateTransSem::StateTransSem() : BaseStateTransSem(), processCltn_(16), stateCltn_(16), openListings_(16), cycleEvents_(16), eventQueue_(16) {
   setDiagramWidth(kDiagramWidth);
   setDiagramHeight(kDiagramHeight);
 }
@@ -46,7 +62,7 @@ StateTransSem::StateTransSem() : BaseStateTransSem(), processCltn_(16), stateClt
 // What the lists name must have been read before, with the diagram's nodes: an icon built inside
 // the rules object's own record would belong to nobody.
 StateTransSem::StateTransSem(std::istream& in, StateTransSem& where)
-    : BaseStateTransSem(in, where), processCltn_(16), stateCltn_(16), openListings_(16) {
+    : BaseStateTransSem(in, where), processCltn_(16), stateCltn_(16), openListings_(16), cycleEvents_(16), eventQueue_(16) {
   setDiagramWidth(kDiagramWidth);
   setDiagramHeight(kDiagramHeight);
   ReadTables* tables = ReadTables::current();
@@ -70,14 +86,25 @@ StateTransSem::StateTransSem(std::istream& in, StateTransSem& where)
 }
 
 StateTransSem::StateTransSem(int* fd, StateTransSem& where)
-    : BaseStateTransSem(fd, where), processCltn_(16), stateCltn_(16), openListings_(16) {
+    : BaseStateTransSem(fd, where), processCltn_(16), stateCltn_(16), openListings_(16), cycleEvents_(16), eventQueue_(16) {
   setDiagramWidth(kDiagramWidth);
   setDiagramHeight(kDiagramHeight);
 }
 
 StateTransSem::~StateTransSem() {
+  deleteSimulationMembers();
   if (title_ != nullptr || processCltn_.size() != 0 || stateCltn_.size() != 0)
     std::cerr << "StateTransSem deleted before its diagram was cleared" << std::endl;
+}
+
+void StateTransSem::deleteSimulationMembers() {
+  deleteRandomSources();
+  OrderedCltn events(16);
+  Iterator cycles(cycleEvents_);
+  while (Object* ob = cycles.next()) events.add(ob);
+  cycleEvents_.empty();
+  events.deleteContents();
+  eventQueue_.deleteContents();
 }
 
 void StateTransSem::storer(std::ostream& out) const {

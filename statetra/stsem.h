@@ -4,10 +4,16 @@
 // they were added, and stores them with the diagram.
 #pragma once
 
+#include <string>
+
 #include "statetra/basesem.h"
+#include "zun/dictionary.h"
 #include "zun/orderedc.h"
+#include "zun/sortedcl.h"
 
 class ProcessIcon;
+class Random;
+struct LangText;
 class StateIcon;
 class TitleIcon;
 
@@ -65,6 +71,42 @@ class StateTransSem : public BaseStateTransSem {
   StateTransPar* newParamWindow(IconNode* item, const String& key, const String& title, OrderedCltn& labels,
                                 OrderedCltn& values) override;
 
+  // ---- The process and transition language (interpreted from the texts at every use).
+  enum TokenKind { kIdentifierToken, kNumberToken, kStringToken, kOperatorToken, kOtherToken };
+  // Cuts the next token off the front of the text; what is left loses its surrounding white space.
+  static std::string nextToken(LangText& text, int& kind);
+  static int operatorPriority(const std::string& op);
+  // The language's error code, registered when the class starts.
+  static int languageErrorCode();
+  // Creates the process's cycle events and installs its variables.
+  void parseDeclarations(ProcessIcon* process);
+  int evaluateFiringRule(ProcessIcon* process, const String& rule);
+  void executeActions(ProcessIcon* process, const String& actions);
+  double evaluateExpression(ProcessIcon* process, LangText& text, const std::string& terminator);
+  double evaluatePrimary(ProcessIcon* process, LangText& text);
+  double applyOperator(ProcessIcon* process, LangText& text, double left, const std::string& op);
+  static double skipOperand(LangText& text, double value);
+  String evaluateString(ProcessIcon* process, LangText& text);
+  double compareStrings(ProcessIcon* process, LangText& text, const std::string& left);
+  double eventReference(ProcessIcon* process, const String& owner, const std::string& event, LangText& text);
+  ProcessIcon* findProcess(const std::string& name);
+  void syntaxError(const String& processName, const std::string& expected, const std::string& was,
+                                const std::string& rest);
+  void syntaxError(ProcessIcon* process, const std::string& expected, const std::string& was,
+                                const LangText& text);
+  // The three shared random sources made anew, as every start of a simulation makes them.
+  void resetRandomSources();
+  // The first queued event of the name leaves the queue and is deleted.
+  void removeQueuedEvent(const String& name);
+
+  double simulTime() const { return simulTime_; }
+  void setSimulTime(double time) { simulTime_ = time; }
+  const String& currentEvent() const { return currentEvent_; }
+  void setCurrentEvent(const String& name) { currentEvent_ = name; }
+  // Owned: the cycle events by full name, the queued events by time.
+  Dictionary& cycleEvents() { return cycleEvents_; }
+  SortedCltn& eventQueue() { return eventQueue_; }
+
   TitleIcon* title() const { return title_; }
   OrderedCltn& processes() { return processCltn_; }
   OrderedCltn& states() { return stateCltn_; }
@@ -74,6 +116,21 @@ class StateTransSem : public BaseStateTransSem {
   void addIconHandlers(IconNode* icon);
   void removeIconHandlers(IconNode* icon);
   int askAnalyse(Cback& cb);
+  void parseDeclaration(ProcessIcon* process, LangText& text, Dictionary& vars);
+  void declareCycleEvent(ProcessIcon* process, const std::string& name, LangText& text);
+  std::string declaredNumber(ProcessIcon* process, LangText& text);
+  void expectToken(ProcessIcon* process, LangText& text, const char* wanted, const char* expected);
+  static void deleteVariables(Dictionary& vars);
+  void executeStatement(ProcessIcon* process, LangText& text, const std::string& first, int kind);
+  std::string ownEvent(ProcessIcon* process, LangText& text);
+  void raiseStatement(ProcessIcon* process, LangText& text);
+  void removeStatement(ProcessIcon* process, LangText& text);
+  double conditional(ProcessIcon* process, LangText& text, double condition);
+  double identifierValue(ProcessIcon* process, LangText& text, const std::string& name);
+  double builtInFunction(ProcessIcon* process, LangText& text, const std::string& name);
+  String stringTerm(ProcessIcon* process, LangText& text);
+  void deleteRandomSources();
+  void deleteSimulationMembers();
   int iconChangeAllowed(Cback& cb);
   // The list of exactly this icon's kind; CASTBADCL for a node of another kind.
   OrderedCltn& listOf(IconNode* icon);
@@ -85,4 +142,13 @@ class StateTransSem : public BaseStateTransSem {
   OrderedCltn stateCltn_;
   // Icons whose listing window is open while a simulation runs.
   OrderedCltn openListings_;
+  String currentEvent_;
+  double simulTime_ = 0;
+  Random* uniformRandom_ = nullptr;
+  Random* gaussRandom_ = nullptr;
+  Random* expRandom_ = nullptr;
+  Dictionary cycleEvents_;
+  SortedCltn eventQueue_;
+  // How deep the expression being interpreted nests.
+  int depth_ = 0;
 };

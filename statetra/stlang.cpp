@@ -1,0 +1,698 @@
+// The process and transition language of state-transition diagrams, interpreted straight from the
+// texts every time: a process's declarations, a transition's firing rule and its actions. Its own
+// rules are kept as the stored diagrams rely on them: a blank before the first token is an error,
+// a skipped operand runs over every operator, a compound assignment is a textual rewrite, values
+// are held as "%f" text and "&&" reads as "&". Nesting is bounded, so no text recurses without end.
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "statetra/stateicon.h"
+#include "statetra/stevent.h"
+#include "statetra/stsem.h"
+#include "zun/dictionary.h"
+#include "zun/error.h"
+#include "zun/iterator.h"
+#include "zun/lookupkey.h"
+#include "zun/nil.h"
+#include "zun/random.h"
+#include "zun/sortedcl.h"
+
+namespace {
+
+const char kWhiteSpace[] = " \t\n\v\f\r";
+// Far above any real rule: parentheses, ternaries and operands nested deeper are a syntax error.
+const int kNestingLimit = 200;
+const double kMillion = 1000000.0;
+const int kRandomSeed = 9676722;
+
+bool isWhite(char c) { return c != 0 && std::strchr(kWhiteSpace, c) != nullptr; }
+bool isLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
+bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
+bool isOperatorChar(char c) { return c != 0 && std::strchr("=><!+-*/&|?", c) != nullptr; }
+
+// The variable's type and value texts.
+struct Variable {
+  Assoc* entry = nullptr;
+  const String& type() const { return *static_cast<String*>(entry->key()); }
+  const String& value() const { return *static_cast<String*>(entry->value()); }
+  bool is(const char* kind) const { return entry != nullptr && type() == kind; }
+};
+
+// The name as a dictionary key; one probe is reused, so that a lookup allocates nothing new.
+const String& probe(const std::string& name) {
+  static String key;
+  key = name.c_str();
+  return key;
+}
+
+Variable lookUp(ProcessIcon* process, const std::string& name) {
+  Variable v;
+  Object* outer = process->variables().assocAt(probe(name));
+  if (outer != nil) v.entry = static_cast<Assoc*>(static_cast<Assoc*>(outer)->value());
+  return v;
+}
+
+double numberOf(const String& text) { return std::strtod(text.chars(), nullptr); }
+
+String formatted(double value) {
+  char buffer[512];
+  std::snprintf(buffer, sizeof buffer, "%f", value);
+  return String(buffer);
+}
+
+}  // namespace
+
+// The text being interpreted, consumed from the front.
+struct LangText {
+  std::string text;
+  size_t pos = 0;
+  // Where the last token began.
+  size_t tokenStart = 0;
+
+  std::string rest() const { return text.substr(pos); }
+  bool empty() const { return pos >= text.size(); }
+  // The token goes back in front of what is left, without the white space that followed it.
+  void putBack(const std::string& token) {
+    const size_t end = tokenStart + token.size();
+    if (end <= pos && text.compare(tokenStart, token.size(), token) == 0) {
+      text.erase(end, pos - end);
+      pos = tokenStart;
+      return;
+    }
+    text = token + text.substr(pos);
+    pos = 0;
+  }
+  void prepend(const std::string& prefix) {
+    text = prefix + text.substr(pos);
+    pos = 0;
+  }
+  // Leading and trailing white space of what is left.
+  void strip() {
+    while (pos < text.size() && isWhite(text[pos])) ++pos;
+    while (text.size() > pos && isWhite(text.back())) text.pop_back();
+  }
+};
+
+std::string StateTransSem::nextToken(LangText& in, int& kind) {
+  const std::string& t = in.text;
+  size_t i = in.pos;
+  const size_t n = t.size();
+  kind = kOtherToken;
+  in.tokenStart = i;
+  if (i >= n) return std::string();
+  const size_t start = i;
+  std::string token;
+  const char c = t[i];
+  if (isLetter(c)) {
+    kind = kIdentifierToken;
+    while (i < n && (isLetter(t[i]) || isDigit(t[i]))) ++i;
+    token = t.substr(start, i - start);
+  } else if (isDigit(c)) {
+    kind = kNumberToken;
+    while (i < n && isDigit(t[i])) ++i;
+    if (i < n && t[i] == '.') {
+      ++i;
+      while (i < n && isDigit(t[i])) ++i;
+    }
+    if (i < n && (t[i] == 'e' || t[i] == 'E') && i + 1 < n) {
+      ++i;
+      if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
+      while (i < n && isDigit(t[i])) ++i;
+    }
+    token = t.substr(start, i - start);
+  } else if (c == '"') {
+    kind = kStringToken;
+    ++i;
+    while (i < n && t[i] != '"') {
+      if (t[i] == '\\' && i + 1 < n) ++i;
+      token += t[i++];
+    }
+    if (i < n) ++i;
+  } else if (isOperatorChar(c)) {
+    kind = kOperatorToken;
+    ++i;
+    if (i < n && t[i] == '=') {
+      ++i;
+    } else if (i < n && ((c == '&' && t[i] == '&') || (c == '|' && t[i] == '|'))) {
+      ++i;
+      token = std::string(1, c);
+    }
+    if (token.empty()) token = t.substr(start, i - start);
+  } else if (c == ':' && i + 1 < n && t[i + 1] == ':') {
+    kind = kOperatorToken;
+    i += 2;
+    token = "::";
+  } else {
+    ++i;
+    token = std::string(1, c);
+  }
+  in.pos = i;
+  in.strip();
+  return token;
+}
+
+void StateTransSem::syntaxError(const String& processName, const std::string& expected, const std::string& was,
+                                const std::string& rest) {
+  const std::string message = std::string("Syntax error in process ") + processName.chars() + "\n\n Expected: " +
+                              expected + "\n\n Was: " + was + "\n\n Rest Of Line\n" + rest;
+  ExceptionAction(languageErrorCode(), ERROR_SEVERITY, message.c_str());
+}
+
+void StateTransSem::syntaxError(ProcessIcon* process, const std::string& expected, const std::string& was,
+                                const LangText& in) {
+  syntaxError(process->processName(), expected, was, in.rest());
+}
+
+// ---- declarations
+
+void StateTransSem::parseDeclarations(ProcessIcon* process) {
+  LangText in{process->declarations().strip().chars()};
+  Dictionary vars(16);
+  try {
+    while (!in.empty()) parseDeclaration(process, in, vars);
+  } catch (...) {
+    deleteVariables(vars);
+    throw;
+  }
+  process->setVariables(vars);
+}
+
+void StateTransSem::deleteVariables(Dictionary& vars) {
+  OrderedCltn entries(16);
+  Iterator it(vars);
+  while (Object* entry = it.next()) entries.add(entry);
+  vars.empty();
+  Iterator gone(entries);
+  while (Object* entry = gone.next()) {
+    Assoc* outer = static_cast<Assoc*>(entry);
+    Assoc* inner = static_cast<Assoc*>(outer->value());
+    delete inner->key();
+    delete inner->value();
+    delete inner;
+    delete outer->key();
+    delete outer;
+  }
+}
+
+void StateTransSem::parseDeclaration(ProcessIcon* process, LangText& in, Dictionary& vars) {
+  int kind = 0;
+  const std::string keyword = nextToken(in, kind);
+  if (kind != kIdentifierToken) syntaxError(process, "Identifier", keyword, in);
+  const std::string name = nextToken(in, kind);
+  if (kind != kIdentifierToken) syntaxError(process, "Identifier", name, in);
+  std::string token = nextToken(in, kind);
+  if (token != ";" && kind != kOperatorToken) syntaxError(process, "';' or Operator", token, in);
+  std::string value;
+  const bool assigned = token == "=";
+  if (keyword == "Event") {
+    if (assigned) {
+      declareCycleEvent(process, name, in);
+      token = nextToken(in, kind);
+    }
+  } else if (keyword == "Number") {
+    value = "0";
+    if (assigned) {
+      value = nextToken(in, kind);
+      if (kind == kOperatorToken && value == "-") value += nextToken(in, kind);
+      if (kind != kNumberToken) syntaxError(process, "Number", value, in);
+      token = nextToken(in, kind);
+    }
+  } else if (keyword == "String") {
+    if (assigned) {
+      value = nextToken(in, kind);
+      if (kind != kStringToken) syntaxError(process, "String", value, in);
+      token = nextToken(in, kind);
+    }
+  } else {
+    syntaxError(process->processName(), "keyword 'Event', 'Number' or 'String'", keyword,
+                name + " " + token + "\n" + in.rest());
+  }
+  if (token != ";") syntaxError(process, "';'", token, in);
+  auto* key = new String(name.c_str());
+  auto* variable = new Assoc(new String(keyword.c_str()), new String(value.c_str()));
+  try {
+    vars.addAssoc(key, variable);
+  } catch (...) {
+    delete variable->key();
+    delete variable->value();
+    delete variable;
+    delete key;
+    throw;
+  }
+}
+
+std::string StateTransSem::declaredNumber(ProcessIcon* process, LangText& in) {
+  int kind = 0;
+  const std::string number = nextToken(in, kind);
+  if (kind != kNumberToken) syntaxError(process, "Number", number, in);
+  return number;
+}
+
+void StateTransSem::expectToken(ProcessIcon* process, LangText& in, const char* wanted, const char* expected) {
+  int kind = 0;
+  const std::string token = nextToken(in, kind);
+  if (token != wanted) syntaxError(process, expected, token, in);
+}
+
+void StateTransSem::declareCycleEvent(ProcessIcon* process, const std::string& name, LangText& in) {
+  const std::string key = std::string(process->processName().chars()) + "::" + name;
+  if (cycleEvents_.includesKey(String(key.c_str()))) syntaxError(process, "duplicate event", key, in);
+  int kind = 0;
+  const std::string type = nextToken(in, kind);
+  CycleEvent* event = nullptr;
+  if (kind == kIdentifierToken && (type == "Exp" || type == "Lin")) {
+    expectToken(process, in, "(", "'('");
+    const std::string meanText = declaredNumber(process, in);
+    const double mean = std::strtod(meanText.c_str(), nullptr);
+    if (!(mean > 0)) syntaxError(process, "Event mean time > 0", meanText, in);
+    double seed = mean;
+    double halfWidth = 0;
+    if (type == "Lin") {
+      expectToken(process, in, ",", "','");
+      const std::string widthText = declaredNumber(process, in);
+      halfWidth = std::strtod(widthText.c_str(), nullptr);
+      if (!(halfWidth > 0)) syntaxError(process, "Linear event halfWidth > 0", widthText, in);
+      if (halfWidth > mean) syntaxError(process, "Linear event halfWidth < meanTime", widthText, in);
+    }
+    std::string token = nextToken(in, kind);
+    if (token == ",") {
+      seed = std::strtod(declaredNumber(process, in).c_str(), nullptr);
+      token = nextToken(in, kind);
+    }
+    if (token != ")") syntaxError(process, "')'", token, in);
+    if (type == "Exp")
+      event = new CycleEvent(String(key.c_str()), mean, expRandom_ != nullptr, seed);
+    else
+      event = new LinearCycleEvent(String(key.c_str()), mean, halfWidth, uniformRandom_ != nullptr, seed);
+  } else if (kind == kNumberToken) {
+    const double mean = std::strtod(type.c_str(), nullptr);
+    if (!(mean > 0)) syntaxError(process, "Event mean time > 0", type, in);
+    event = new CycleEvent(String(key.c_str()), mean, 0, mean);
+  } else {
+    syntaxError(process, "Event Type or Number", type, in);
+  }
+  cycleEvents_.add(event);
+}
+
+// ---- firing rules and actions
+
+int StateTransSem::evaluateFiringRule(ProcessIcon* process, const String& rule) {
+  if (rule.length() == 0) return 1;
+  LangText in{rule.chars()};
+  depth_ = 0;
+  const double value = evaluateExpression(process, in, "");
+  if (!in.empty()) syntaxError(process, "End of line", in.rest(), LangText());
+  return value != 0;
+}
+
+void StateTransSem::executeActions(ProcessIcon* process, const String& actions) {
+  LangText in{actions.chars()};
+  for (;;) {
+    depth_ = 0;
+    int kind = 0;
+    const std::string first = nextToken(in, kind);
+    if (kind == kOtherToken) {
+      if (!first.empty()) syntaxError(process, "End of line", first, in);
+      return;
+    }
+    if (first == "/") {
+      if (in.empty() || in.text[in.pos] != '/') syntaxError(process, "Was it a comment?", first, in);
+      const size_t end = in.text.find('\n', in.pos);
+      in.pos = end == std::string::npos ? in.text.size() : end + 1;
+      continue;
+    }
+    executeStatement(process, in, first, kind);
+  }
+}
+
+void StateTransSem::executeStatement(ProcessIcon* process, LangText& in, const std::string& first, int kind) {
+  if (kind != kIdentifierToken) syntaxError(process, "Identifier", first, in);
+  const Variable variable = lookUp(process, first);
+  if (variable.is("Number") || variable.is("String")) {
+    const std::string op = nextToken(in, kind);
+    if (kind != kOperatorToken) syntaxError(process, "Operator", op, in);
+    if (op.size() == 2 && op[1] == '=' && op != "==") {
+      in.prepend(first + " " + op[0] + " ");
+    } else if (op != "=") {
+      syntaxError(process, "'='", op, in);
+    }
+    const String value = variable.is("Number") ? formatted(evaluateExpression(process, in, "")) : evaluateString(process, in);
+    process->setVariable(String(first.c_str()), value);
+  } else if (variable.is("Event")) {
+    syntaxError(process, "Variable", "Event " + first, in);
+  } else if (first == "raise") {
+    raiseStatement(process, in);
+  } else if (first == "remove") {
+    removeStatement(process, in);
+  } else {
+    syntaxError(process, "Assignment or raise statement", first, in);
+  }
+  const std::string end = nextToken(in, kind);
+  if (end != ";") syntaxError(process, "';'", end, in);
+}
+
+std::string StateTransSem::ownEvent(ProcessIcon* process, LangText& in) {
+  int kind = 0;
+  const std::string name = nextToken(in, kind);
+  if (kind != kIdentifierToken || !lookUp(process, name).is("Event")) syntaxError(process, "Event", name, in);
+  return std::string(process->processName().chars()) + "::" + name;
+}
+
+void StateTransSem::raiseStatement(ProcessIcon* process, LangText& in) {
+  expectToken(process, in, "(", "'('");
+  const std::string event = ownEvent(process, in);
+  double time = simulTime_;
+  int kind = 0;
+  std::string token = nextToken(in, kind);
+  if (token == ",") {
+    // The delay's text as written is the error's Was; the text before it is not rewritten.
+    const size_t from = in.pos;
+    time += evaluateExpression(process, in, "");
+    if (time < simulTime_) {
+      std::string written = in.text.substr(from, in.pos - from);
+      while (!written.empty() && isWhite(written.back())) written.pop_back();
+      syntaxError(process, "Positive value", written, in);
+    }
+    token = nextToken(in, kind);
+  }
+  if (token != ")") syntaxError(process, "')'", token, in);
+  eventQueue_.add(new StateTransEvent(String(event.c_str()), time));
+}
+
+void StateTransSem::removeStatement(ProcessIcon* process, LangText& in) {
+  expectToken(process, in, "(", "'('");
+  for (;;) {
+    removeQueuedEvent(String(ownEvent(process, in).c_str()));
+    int kind = 0;
+    const std::string token = nextToken(in, kind);
+    if (token == ")") return;
+    if (token != ",") syntaxError(process, "')' or ','", token, in);
+  }
+}
+
+// The first queued event of the name leaves the queue; another of the same time stays.
+void StateTransSem::removeQueuedEvent(const String& name) {
+  for (unsigned i = 0; i < eventQueue_.size(); ++i) {
+    auto* event = static_cast<StateTransEvent*>(eventQueue_.atIndex(static_cast<int>(i)));
+    if (event->name() == name.chars()) {
+      eventQueue_.removeSame(*event);
+      delete event;
+      return;
+    }
+  }
+}
+
+// ---- expressions
+
+int StateTransSem::operatorPriority(const std::string& op) {
+  if (op == "?") return 5;
+  if (op == "|") return 10;
+  if (op == "&") return 15;
+  if (op == "==" || op == "!=" || op == ">=" || op == "<=" || op == ">" || op == "<") return 20;
+  if (op == "+" || op == "-") return 30;
+  if (op == "*" || op == "/") return 40;
+  if (op == "-U") return 50;
+  std::cerr << "Op = " << op << std::endl;
+  return 0;
+}
+
+namespace {
+
+// Every nested operand, parenthesis and string term counts; a text nested deeper is refused.
+struct NestingGuard {
+  NestingGuard(StateTransSem& rules, ProcessIcon* process, const LangText& in, int& depth) : depth_(depth) {
+    if (++depth_ > kNestingLimit)
+      rules.syntaxError(process->processName(), "Expression nested less deep", "nesting deeper than 200", in.rest());
+  }
+  ~NestingGuard() { --depth_; }
+  NestingGuard(const NestingGuard&) = delete;
+  NestingGuard& operator=(const NestingGuard&) = delete;
+  int& depth_;
+};
+
+}  // namespace
+
+double StateTransSem::evaluateExpression(ProcessIcon* process, LangText& in, const std::string& terminator) {
+  NestingGuard guard(*this, process, in, depth_);
+  double left = evaluatePrimary(process, in);
+  const int limit = terminator.empty() ? -1 : operatorPriority(terminator);
+  for (;;) {
+    int kind = 0;
+    const std::string op = nextToken(in, kind);
+    if (kind == kOtherToken) {
+      in.putBack(op);
+      return left;
+    }
+    if (kind != kOperatorToken) syntaxError(process, "Operator", op, in);
+    if (limit >= 0 && operatorPriority(op) <= limit) {
+      in.putBack(op);
+      return left;
+    }
+    left = applyOperator(process, in, left, op);
+  }
+}
+
+double StateTransSem::applyOperator(ProcessIcon* process, LangText& in, double left, const std::string& op) {
+  if (op == "|") return left != 0 ? skipOperand(in, 1.0) : evaluateExpression(process, in, op);
+  if (op == "&") return left == 0 ? skipOperand(in, 0.0) : evaluateExpression(process, in, op);
+  if (op == "?") return conditional(process, in, left);
+  const char* arithmetic[] = {"==", "!=", ">=", "<=", ">", "<", "+", "-", "*", "/"};
+  bool known = false;
+  for (const char* a : arithmetic) known = known || op == a;
+  if (!known) syntaxError(process, "Number Operator", op, in);
+  const double right = evaluateExpression(process, in, op);
+  if (op == "==") return left == right;
+  if (op == "!=") return left != right;
+  if (op == ">=") return left >= right;
+  if (op == "<=") return left <= right;
+  if (op == ">") return left > right;
+  if (op == "<") return left < right;
+  if (op == "+") return left + right;
+  if (op == "-") return left - right;
+  if (op == "*") return left * right;
+  return left / right;
+}
+
+double StateTransSem::conditional(ProcessIcon* process, LangText& in, double condition) {
+  double value = 0;
+  if (condition != 0)
+    value = evaluateExpression(process, in, "");
+  else
+    skipOperand(in, 0);
+  int kind = 0;
+  const std::string colon = nextToken(in, kind);
+  if (colon != ":") syntaxError(process, ":", colon, in);
+  if (condition != 0)
+    skipOperand(in, 0);
+  else
+    value = evaluateExpression(process, in, "");
+  return value;
+}
+
+double StateTransSem::skipOperand(LangText& in, double value) {
+  int open = 0;
+  for (;;) {
+    if (in.empty()) return value;
+    const size_t at = in.pos;
+    int kind = 0;
+    const std::string token = nextToken(in, kind);
+    if (kind == kOtherToken) {
+      if (token == "(") {
+        ++open;
+        continue;
+      }
+      if (token == ")" && open > 0) {
+        --open;
+        continue;
+      }
+      if (token != ".") {
+        in.pos = at;
+        return value;
+      }
+    }
+  }
+}
+
+double StateTransSem::evaluatePrimary(ProcessIcon* process, LangText& in) {
+  int kind = 0;
+  const std::string token = nextToken(in, kind);
+  switch (kind) {
+    case kNumberToken:
+      return std::strtod(token.c_str(), nullptr);
+    case kStringToken:
+      return compareStrings(process, in, token);
+    case kOperatorToken:
+      if (token != "-") syntaxError(process, "Expression", token, in);
+      return -evaluateExpression(process, in, "-U");
+    case kIdentifierToken:
+      return identifierValue(process, in, token);
+    default:
+      break;
+  }
+  if (token != "(") syntaxError(process, "Expression", token, in);
+  const double value = evaluateExpression(process, in, "");
+  const std::string close = nextToken(in, kind);
+  if (close != ")") syntaxError(process, "')'", close, in);
+  return value;
+}
+
+namespace {
+
+// The value of a variable of owner read by reader's text.
+double variableValue(StateTransSem& rules, ProcessIcon* owner, const Variable& variable, const std::string& name,
+                     LangText& in, ProcessIcon* reader) {
+  if (variable.is("Event")) return rules.eventReference(reader, owner->processName(), name, in);
+  if (variable.is("Number")) return numberOf(variable.value());
+  return rules.compareStrings(reader, in, variable.value().chars());
+}
+
+}  // namespace
+
+double StateTransSem::identifierValue(ProcessIcon* process, LangText& in, const std::string& name) {
+  const Variable own = lookUp(process, name);
+  if (own.entry != nullptr) return variableValue(*this, process, own, name, in, process);
+  if (ProcessIcon* other = findProcess(name)) {
+    int kind = 0;
+    const std::string colons = nextToken(in, kind);
+    if (colons != "::") syntaxError(process, "'::'", colons, in);
+    const std::string attribute = nextToken(in, kind);
+    if (kind != kIdentifierToken) syntaxError(process, "Identifier", attribute, in);
+    const Variable theirs = lookUp(other, attribute);
+    if (theirs.entry == nullptr)
+      syntaxError(process, std::string("Attribute of the process ") + name, attribute, in);
+    return variableValue(*this, other, theirs, attribute, in, process);
+  }
+  return builtInFunction(process, in, name);
+}
+
+double StateTransSem::builtInFunction(ProcessIcon* process, LangText& in, const std::string& name) {
+  expectToken(process, in, "(", "'('");
+  double value = 0;
+  const bool random = name == "randomL" || name == "randomE" || name == "randomG";
+  if (random && uniformRandom_ == nullptr) resetRandomSources();
+  if (name == "randomL")
+    value = uniformRandom_->next() / kMillion;
+  else if (name == "randomE")
+    value = expRandom_->next() / kMillion;
+  else if (name == "randomG")
+    value = gaussRandom_->next() / kMillion;
+  else if (name == "now")
+    value = simulTime_;
+  else
+    syntaxError(process->processName(), "function Name", name, "(" + in.rest());
+  expectToken(process, in, ")", "')'");
+  return value;
+}
+
+ProcessIcon* StateTransSem::findProcess(const std::string& name) {
+  Iterator it(processCltn_);
+  while (Object* ob = it.next()) {
+    auto* process = static_cast<ProcessIcon*>(ob);
+    if (process->processName() == name.c_str()) return process;
+  }
+  return nullptr;
+}
+
+// ---- strings
+
+String StateTransSem::evaluateString(ProcessIcon* process, LangText& in) {
+  NestingGuard guard(*this, process, in, depth_);
+  String value = stringTerm(process, in);
+  int kind = 0;
+  const std::string op = nextToken(in, kind);
+  if (kind == kOtherToken) {
+    in.putBack(op);
+    return value;
+  }
+  if (kind != kOperatorToken) syntaxError(process, "Operator", op, in);
+  if (op != "+") syntaxError(process, "+ Operator", op, in);
+  return value + evaluateString(process, in);
+}
+
+String StateTransSem::stringTerm(ProcessIcon* process, LangText& in) {
+  int kind = 0;
+  const std::string token = nextToken(in, kind);
+  if (kind == kStringToken) return String(token.c_str());
+  if (kind != kIdentifierToken) syntaxError(process, "String", token, in);
+  const Variable own = lookUp(process, token);
+  if (own.entry != nullptr) {
+    if (!own.is("String")) syntaxError(process, "String", token, in);
+    return own.value();
+  }
+  ProcessIcon* other = findProcess(token);
+  if (other == nullptr) syntaxError(process, "String", token, in);
+  const std::string colons = nextToken(in, kind);
+  if (colons != "::") syntaxError(process, "'::'", colons, in);
+  const std::string attribute = nextToken(in, kind);
+  if (kind != kIdentifierToken) syntaxError(process, "Identifier", attribute, in);
+  const Variable theirs = lookUp(other, attribute);
+  if (!theirs.is("String")) syntaxError(process, "String", token + "::" + attribute, in);
+  return theirs.value();
+}
+
+double StateTransSem::compareStrings(ProcessIcon* process, LangText& in, const std::string& left) {
+  int kind = 0;
+  const std::string op = nextToken(in, kind);
+  const char* compared[] = {"==", "!=", "<", "<=", ">", ">="};
+  bool known = false;
+  for (const char* c : compared) known = known || (kind == kOperatorToken && op == c);
+  if (!known) syntaxError(process, "String Compare Operator", op, in);
+  const String right = evaluateString(process, in);
+  const int order = std::strcmp(left.c_str(), right.chars());
+  if (op == "==") return order == 0;
+  if (op == "!=") return order != 0;
+  if (op == "<") return order < 0;
+  if (op == "<=") return order <= 0;
+  if (op == ">") return order > 0;
+  return order >= 0;
+}
+
+// ---- events
+
+double StateTransSem::eventReference(ProcessIcon* process, const String& owner, const std::string& event, LangText& in) {
+  const std::string full = std::string(owner.chars()) + "::" + event;
+  int kind = 0;
+  const std::string token = nextToken(in, kind);
+  if (token == ".") {
+    Object* found = cycleEvents_.assocAt(probe(full));
+    if (found == nil) syntaxError(process, "'.' on non cycle event", full, in);
+    const CycleEvent& cycle = *static_cast<CycleEvent*>(found);
+    const std::string attribute = nextToken(in, kind);
+    if (kind != kIdentifierToken) syntaxError(process, "event attribute", attribute, in);
+    if (attribute == "mean") return cycle.average();
+    if (attribute == "min") return cycle.min();
+    if (attribute == "max") return cycle.max();
+    if (attribute == "last") return cycle.last();
+    if (attribute == "counter") return cycle.counter();
+    syntaxError(process, "event attribute (mean,min,max,last,counter)", attribute, in);
+  }
+  if (token == ":") {
+    const std::string scale = nextToken(in, kind);
+    if (kind != kNumberToken) syntaxError(process, "event scale value", scale, in);
+  } else {
+    in.putBack(token);
+  }
+  return currentEvent_ == full.c_str() ? 1 : 0;
+}
+
+void StateTransSem::resetRandomSources() {
+  deleteRandomSources();
+  uniformRandom_ = new RandomLinear(0, static_cast<int>(kMillion), kRandomSeed);
+  expRandom_ = new RandomExp(static_cast<int>(kMillion), kRandomSeed);
+  gaussRandom_ = new RandomGauss(0, static_cast<int>(kMillion), kRandomSeed);
+}
+
+void StateTransSem::deleteRandomSources() {
+  delete uniformRandom_;
+  delete expRandom_;
+  delete gaussRandom_;
+  uniformRandom_ = nullptr;
+  expRandom_ = nullptr;
+  gaussRandom_ = nullptr;
+}
