@@ -19,6 +19,7 @@
 #include "kelvarin/filemenu.h"
 #include "kelvarin/safesave.h"
 #include "zun/class.h"
+#include "zun/error.h"
 #include "zun/fileutil.h"
 #include "zun/qorexcep.h"
 #include "zun/storetext.h"
@@ -184,6 +185,7 @@ int writeObjectString(String& text, Object* object, String& message, MessageSink
       size *= 2;
     } while (size <= kStringLimit);
   } catch (QorException* e) {
+    if (signalErrorRaised()) throw;
     return fail(message, "Error writing on string\n" + takeText(e), sink);
   }
   return fail(message, "Object too big to write on string", sink);

@@ -1,13 +1,18 @@
 // The safe save: an exclusive temporary beside the document, the previous version linked (or
-// copied) to the backup name, and one rename of the synced temporary over the document.
+// copied) to the backup name, and one rename of the synced temporary over the document. Each
+// temporary is locked while its save runs, so that a later save can tell the temporaries that a
+// killed save left (no process holds their lock) and remove them.
 #include "kelvarin/safesave.h"
 
+#include <dirent.h>
 #include <ext/stdio_filebuf.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -18,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "zun/error.h"
 #include "zun/fileutil.h"
 #include "zun/qorexcep.h"
 
@@ -30,6 +36,8 @@ constexpr size_t kRandomLength = 12;
 constexpr char kTemporaryEnd[] = ".tmp";
 constexpr int kCreateAttempts = 100;
 constexpr size_t kCopyChunk = 1 << 16;
+// As many links as the system follows in one path.
+constexpr int kMostLinks = 40;
 
 std::string systemText(int error) { return std::strerror(error); }
 
@@ -94,6 +102,51 @@ bool writeAll(int fd, const char* bytes, size_t count) {
   return true;
 }
 
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// The file a chain of symbolic links leads to, so that a document opened through a link is saved
+// into its target and the link stays; a link to nothing names the file the save creates.
+bool followLinks(std::string& path) {
+  for (int hop = 0; hop < kMostLinks; ++hop) {
+    struct stat status;
+    if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return true;
+    std::vector<char> target(PATH_MAX + 1);
+    const ssize_t length = ::readlink(path.c_str(), target.data(), target.size() - 1);
+    if (length <= 0) return false;
+    const std::string to(target.data(), static_cast<size_t>(length));
+    const size_t slash = path.rfind('/');
+    path = to[0] == '/' || slash == std::string::npos ? to : path.substr(0, slash + 1) + to;
+  }
+  errno = ELOOP;
+  return false;
+}
+
+// Whether a name has the form of the temporaries that begin with prefix.
+bool isTemporaryName(const std::string& name, const std::string& prefix) {
+  const size_t length = prefix.size() + 1 + kRandomLength + std::strlen(kTemporaryEnd);
+  if (name.size() != length || name.compare(0, prefix.size(), prefix) != 0 || name[prefix.size()] != '.' ||
+      name.compare(length - std::strlen(kTemporaryEnd), std::string::npos, kTemporaryEnd) != 0)
+    return false;
+  for (size_t i = prefix.size() + 1; i < prefix.size() + 1 + kRandomLength; ++i)
+    if (!std::islower(static_cast<unsigned char>(name[i])) && !std::isdigit(static_cast<unsigned char>(name[i])))
+      return false;
+  return true;
+}
+
+// Removes a temporary that a killed save left: one of this user's, of one link only (a backup on
+// its way shares its file with the document), whose lock no live process holds.
+void removeIfStale(const std::string& path) {
+  struct stat named;
+  if (::lstat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode) || named.st_nlink != 1 ||
+      named.st_uid != ::geteuid())
+    return;
+  const Descriptor file(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat opened;
+  if (!file.valid() || ::flock(file.get(), LOCK_EX | LOCK_NB) != 0 || ::fstat(file.get(), &opened) != 0) return;
+  // The name may have gone to another file since it was looked at.
+  if (::lstat(path.c_str(), &named) == 0 && sameFile(named, opened)) ::unlink(path.c_str());
+}
+
 // The text of the exception; deleting it ends the library's error state.
 std::string takeText(QorException* e) {
   const std::string text = e->message().chars();
@@ -113,10 +166,11 @@ class DocumentSave {
   int run(const std::function<void(std::ostream&)>& write, String& message);
 
  private:
-  enum class Backup { None, Replace, Refused, Failed };
+  enum class Backup { None, Replace, Skipped, Failed };
 
   bool inspectDocument();
   bool checkBackupName();
+  void removeStaleTemporaries() const;
   Backup backupAllowed(String& message);
   bool isOwnBackup(const struct stat& backup) const;
   std::string temporaryCandidate() const { return head_ + prefix_ + "." + randomLetters() + kTemporaryEnd; }
@@ -132,7 +186,7 @@ class DocumentSave {
   std::string fileName() const { return path_.substr(head_.size()); }
 
   const String name_;
-  const std::string path_;
+  std::string path_;  // the document's file: the name, or the target of the link it is
   MessageSink* const sink_;
   const bool withBackup_;
   const int mode_;
@@ -144,27 +198,33 @@ class DocumentSave {
   struct stat document_ {};
   std::string temporary_;  // the new version while it has no name of its own
   std::string keptCopy_;   // the backup while it has no name of its own
+  std::vector<int> locks_;  // held on the temporaries until the save ends
   std::string error_;
 };
 
 DocumentSave::~DocumentSave() {
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
   if (!keptCopy_.empty()) ::unlink(keptCopy_.c_str());
+  for (const int lock : locks_) ::close(lock);
 }
 
 int DocumentSave::run(const std::function<void(std::ostream&)>& write, String& message) {
   if (!inspectDocument() || !checkBackupName()) return report(message);
-  const Backup backup = withBackup_ && exists_ && backup_ != path_ ? backupAllowed(message) : Backup::None;
-  if (backup == Backup::Refused) return 0;
+  removeStaleTemporaries();
+  String notice;
+  const Backup backup = withBackup_ && exists_ && backup_ != path_ ? backupAllowed(notice) : Backup::None;
   if (backup == Backup::Failed) return report(message);
   if (!writeTemporary(write) || (backup == Backup::Replace && !keepBackup()) || !replaceDocument() ||
       !syncDirectory())
     return report(message);
-  message = "";
+  message = notice;
+  // The user's edits are saved; that the previous version was not kept is said, not asked again.
+  if (backup == Backup::Skipped && sink_) sink_->showError(message);
   return 1;
 }
 
 bool DocumentSave::inspectDocument() {
+  if (!followLinks(path_)) return fail(systemText(errno));
   const size_t slash = path_.rfind('/');
   head_ = slash == std::string::npos ? "" : path_.substr(0, slash + 1);
   directory_ = slash == std::string::npos ? "." : slash == 0 ? "/" : path_.substr(0, slash);
@@ -179,7 +239,7 @@ bool DocumentSave::inspectDocument() {
 }
 
 bool DocumentSave::checkBackupName() {
-  backup_ = toNativePath(changeExtension(".bak", name_)).chars();
+  backup_ = changeExtension(".bak", String(path_.c_str())).chars();
   const long limit = ::pathconf(directory_.c_str(), _PC_NAME_MAX);
   const size_t most = limit > 0 ? static_cast<size_t>(limit) : NAME_MAX;
   const size_t length = backup_.size() - head_.size();
@@ -188,15 +248,25 @@ bool DocumentSave::checkBackupName() {
                                "bytes, a file name may have %zu",
                                length, most)
                     .chars());
-  // The temporaries begin with the document's name, cut so that they always fit (never inside a
-  // character of several bytes).
+  // The temporaries begin with the document's file name, extension included so that two documents
+  // of one stem never take each other's, cut so that they always fit (never inside a character
+  // of several bytes).
   const std::string file = fileName();
-  const std::string stem = file.substr(0, file.rfind('.'));
   const size_t added = 1 + kRandomLength + std::strlen(kTemporaryEnd);
-  size_t cut = std::min(stem.size(), most > added ? most - added : 0);
-  while (cut > 0 && cut < stem.size() && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80) --cut;
-  prefix_ = stem.substr(0, cut);
+  size_t cut = std::min(file.size(), most > added ? most - added : 0);
+  while (cut > 0 && cut < file.size() && (static_cast<unsigned char>(file[cut]) & 0xC0) == 0x80) --cut;
+  prefix_ = file.substr(0, cut);
   return true;
+}
+
+// Crashed saves of this document (killed before their rename) would otherwise pile full-size
+// files beside it.
+void DocumentSave::removeStaleTemporaries() const {
+  DIR* listing = ::opendir(directory_.c_str());
+  if (!listing) return;
+  while (const dirent* entry = ::readdir(listing))
+    if (isTemporaryName(entry->d_name, prefix_)) removeIfStale(head_ + entry->d_name);
+  ::closedir(listing);
 }
 
 DocumentSave::Backup DocumentSave::backupAllowed(String& message) {
@@ -212,8 +282,9 @@ DocumentSave::Backup DocumentSave::backupAllowed(String& message) {
   }
   if (isOwnBackup(backup)) return Backup::Replace;
   const String question = String(backup_.c_str()) + " exists and is not the backup of " + name_;
-  message = question;
-  return sink_ && sink_->askQuestion(question + "\n\nOverwrite it ?") ? Backup::Replace : Backup::Refused;
+  if (sink_ && sink_->askQuestion(question + "\n\nOverwrite it ?")) return Backup::Replace;
+  message = question + ": " + name_ + " is saved without keeping its previous version";
+  return Backup::Skipped;
 }
 
 bool DocumentSave::isOwnBackup(const struct stat& backup) const {
@@ -227,15 +298,26 @@ bool DocumentSave::isOwnBackup(const struct stat& backup) const {
 }
 
 // O_EXCL and O_NOFOLLOW: a name somebody planted, a link above all, is never written through.
+// The lock, held until the save ends, tells other saves that the temporary is not stale.
 int DocumentSave::createExclusive(std::string& created) {
   for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
     const std::string candidate = temporaryCandidate();
     const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd >= 0) {
+    if (fd < 0) {
+      if (errno != EEXIST) break;
+      continue;
+    }
+    // Between the creation and the lock another save may have taken the new file for stale.
+    struct stat opened, named;
+    const int lock = ::dup(fd);
+    if (lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 &&
+        ::lstat(candidate.c_str(), &named) == 0 && sameFile(opened, named)) {
+      locks_.push_back(lock);
       created = candidate;
       return fd;
     }
-    if (errno != EEXIST) break;
+    if (lock >= 0) ::close(lock);
+    ::close(fd);
   }
   fail("Cannot create a file in the directory " + directory_ + ": " + systemText(errno));
   return -1;
@@ -250,6 +332,8 @@ bool DocumentSave::writeTemporary(const std::function<void(std::ostream&)>& writ
   try {
     write(out);
   } catch (QorException* e) {
+    // A signal ends the program; unwinding removes the temporary on the way.
+    if (signalErrorRaised()) throw;
     return fail(takeText(e));
   }
   if (!out.flush()) return failWriting(errno);

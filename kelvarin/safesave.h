@@ -10,13 +10,16 @@
 namespace objfiles {
 
 // Writes the document into a new temporary file of its own in the document's directory (created
-// exclusively under an unguessable name, given the document's mode and, where the saver may,
-// its owner, and put on disk), keeps the previous version as the backup (the name with the
-// extension changed to ".bak", where other programs look for it) by a link or a copy, renames the
-// temporary over the document and puts the directory on disk. A backup that this program did not
-// make for this document is replaced only when the user agrees (asked through the sink; without
-// one the save is refused). 1 saved; 0 failed or refused, with the message set (a failure is
-// shown with a sink; a refusal is the user's own answer and is not).
+// exclusively under an unguessable name, locked while the save runs, given the document's mode
+// and, where the saver may, its owner, and put on disk), keeps the previous version as the backup
+// (the name with the extension changed to ".bak", where other programs look for it) by a link or
+// a copy, renames the temporary over the document and puts the directory on disk. A document
+// that is a symbolic link is saved into the file the link leads to, beside which the temporary
+// and the backup go; the link stays. Temporaries of the document that killed saves left (no
+// process holds their lock) are removed. A backup that this program did not make for this
+// document is replaced only when the user agrees (asked through the sink); otherwise the document
+// is saved without a backup, which the message says (shown through the sink too). 1 saved, the
+// message "" or that notice; 0 failed, with the message set (and shown with a sink).
 int saveSafely(const String& name, const std::function<void(std::ostream&)>& write, String& message,
                MessageSink* sink);
 // The same without a backup, for outputs made again from their source at will (pictures, printed

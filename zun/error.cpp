@@ -129,7 +129,11 @@ int lastErrorCode() { return lastCode; }
 void setMessageBufferSize(unsigned n) {
   if (!messageBuffer) messageBufferSize = n;
 }
-void clearErrorState() { inError = false; }
+void clearErrorState() {
+  inError = false;
+  // The only error that can be under way with a thrown signal's is its own.
+  if (signalErrorRaised()) endWithSignal(pendingSignalNumber);
+}
 int inErrorState() { return inError; }
 
 void ExceptionAction(int code, int severity, ...) {
@@ -147,6 +151,8 @@ void ExceptionAction(int code, int severity, ...) {
     va_end(args);
   }
   if (inError) {
+    // An error in the handling of a signal's error (a catch-all dropped it) ends with the signal.
+    if (signalErrorRaised()) endWithSignal(pendingSignalNumber);
     escalate(severity);
     return;
   }

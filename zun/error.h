@@ -86,22 +86,34 @@ int reportUnhandledException(int code, const char* processName, const char* text
 typedef int (*LogHook)(int severity, const char* message);
 LogHook setLogHook(LogHook hook);
 
-// Installs the handlers of SIGABRT, SIGFPE, SIGTERM, SIGILL, SIGSEGV and SIGINT and the fault
-// translator. A signal sent to the program is noted by its handler and raised as a fatal SYSERR
-// error at the next safe point: a step of the message loop or the next object check. An abort,
-// a second signal before the first was raised, and a fault that cannot be unwound (a stack
-// overflow, a fault inside the C library) end the program at once with exit status 1, after the
-// error's line on the standard error.
+// Installs the handlers of SIGABRT, SIGFPE, SIGTERM, SIGILL, SIGSEGV, SIGINT and SIGHUP and the
+// fault translator. A signal sent to the program is noted by its handler, which wakes the message
+// loop's wait, and raised as a fatal SYSERR error at the next safe point: a step of the message
+// loop, Sleep, or the next object check. Its catcher may report it; when the error's handling is
+// over (the exception deleted or its error state cleared, or a safe point reached outside its
+// unwinding), the program ends with the signal (`endWithSignal`). A program that handles it
+// within no grace time (a long loop without safe points) or ends without one ends the same way.
+// An abort, a second signal before the first has ended the program, and a fault that cannot be
+// unwound (a stack overflow, a fault inside the C library) end the program at once, the abort and
+// the fault with exit status 1 after the error's line on the standard error.
 void installSignalHandlers();
+// Ends the program with a noted signal that never came to a safe point, else restores the
+// default handling.
 void removeSignalHandlers();
 
-// The signal noted by the handler and not yet raised, or 0.
+// The signal noted by the handler, or 0.
 extern volatile std::sig_atomic_t pendingSignalNumber;
 void raiseNotedSignal();
 // Raises the noted signal's error, if any; a safe point, where throwing is allowed.
 inline void raisePendingSignal() {
   if (pendingSignalNumber != 0) raiseNotedSignal();
 }
+// True once the noted signal's error was thrown. A catcher that turns errors into a failure of its
+// own (a reader, a save) passes this one on with `throw;`.
+int signalErrorRaised();
+// Writes the signal's SYSERR line with its name on the standard error and ends the process as
+// killed by the signal. Safe inside a signal handler.
+[[noreturn]] void endWithSignal(int sig);
 
 // The library's name for a structured-exception code ("UNKNOWN C EXCEPTION" for others).
 const char* exceptionCodeName(unsigned int code);

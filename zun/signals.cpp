@@ -1,10 +1,15 @@
 // Signals and hardware faults turned into fatal SYSERR errors.
 //
 // A signal sent to the program (kill, raise) arrives between any two instructions, where a throw
-// cannot be taken safely: its handler only notes it, and the error is raised at the next safe point
-// (a step of the message loop, or the next object check). Only what cannot wait ends the program
-// from inside the handler, with the report written directly: an abort (the program ends when the
-// handler returns), a second signal while one is still noted, and a fault that cannot be unwound.
+// cannot be taken safely: its handler only notes it, wakes the message loop's wait, and the error
+// is raised at the next safe point (a step of the message loop, Sleep, or the next object check).
+// A sent signal asks the program to end: once its error has been handled (the catcher deleted
+// it, or dropped it and came to a safe point), the program ends with the signal, as a shell
+// expects, after its line on the standard error. A program that comes to no safe point ends the
+// same way when the grace time has passed. Only what cannot wait ends the program from inside the
+// handler, with the report written directly: an abort (the program ends when the handler
+// returns), a second signal while one is still noted, and a fault that cannot be unwound.
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -19,6 +24,11 @@ volatile std::sig_atomic_t pendingSignalNumber = 0;
 
 namespace {
 
+// Set when the noted signal's error has been thrown: from then on its handling only ends.
+volatile std::sig_atomic_t signalErrorThrown = 0;
+// Time the program has to handle a sent signal's error before the signal ends it anyway.
+constexpr long kGraceMs = 1000;
+
 struct SignalText {
   int signal;
   const char* text;
@@ -28,6 +38,7 @@ const SignalText kSignals[] = {
     {SIGABRT, "Program sent an abort()", "SIGABRT"}, {SIGFPE, "Floating Exception", "SIGFPE"},
     {SIGTERM, "Terminal Interrupt", "SIGTERM"},      {SIGILL, "Illegal Instruction", "SIGILL"},
     {SIGSEGV, "Segment Violation", "SIGSEGV"},       {SIGINT, "Interrupt", "SIGINT"},
+    {SIGHUP, "Hangup", "SIGHUP"},
 };
 
 struct ExceptionName {
@@ -58,6 +69,7 @@ const ExceptionName kExceptionNames[] = {
 };
 
 _se_translator_function previousTranslator = nullptr;
+std::terminate_handler previousTerminate = nullptr;
 MessageLoopSafePoint previousSafePoint = nullptr;
 
 const SignalText* signalText(int sig) {
@@ -95,8 +107,7 @@ void writeText(const char* text) {
   }
 }
 
-// The SYSERR message, as the log would show it at the fatal level, then the end of the program.
-[[noreturn]] void endFromHandler(const char* kind, const char* what, const char* detail) {
+void writeLine(const char* kind, const char* what, const char* detail) {
   writeText("\nFATAL [SYSERR] ");
   writeText(kind);
   writeText("(");
@@ -104,7 +115,23 @@ void writeText(const char* text) {
   writeText("): ");
   writeText(detail);
   writeText("\n");
+}
+
+// The SYSERR message, as the log would show it at the fatal level, then the end of the program.
+[[noreturn]] void endFromHandler(const char* kind, const char* what, const char* detail) {
+  writeLine(kind, what, detail);
   _exit(1);
+}
+
+void onGraceOver(int) {
+  if (pendingSignalNumber != 0) endWithSignal(pendingSignalNumber);
+}
+
+void armGrace() {
+  itimerval grace{};
+  grace.it_value.tv_sec = kGraceMs / 1000;
+  grace.it_value.tv_usec = (kGraceMs % 1000) * 1000;
+  setitimer(ITIMER_REAL, &grace, nullptr);
 }
 
 void onSignal(int sig, siginfo_t* info, void*) {
@@ -112,8 +139,11 @@ void onSignal(int sig, siginfo_t* info, void*) {
   if (s == nullptr) return;
   // A processor fault that the translator did not take: returning would only repeat it.
   const bool fault = (sig == SIGSEGV || sig == SIGFPE || sig == SIGILL) && info && info->si_code > 0;
-  if (fault || sig == SIGABRT || pendingSignalNumber != 0) endFromHandler("System Signal ", s->text, "");
+  if (fault || sig == SIGABRT) endFromHandler("System Signal ", s->text, "");
+  if (pendingSignalNumber != 0) endWithSignal(sig);
   pendingSignalNumber = sig;
+  armGrace();
+  wakeMessageLoop();
   // The inline object checks then fail and take the full check, which raises the signal.
   liveObjectPages.closeRun();
 }
@@ -122,7 +152,7 @@ void installSignal(int sig) {
   struct sigaction action;
   std::memset(&action, 0, sizeof action);
   action.sa_sigaction = onSignal;
-  // Interrupted reads and writes carry on; the waits of the message loop return early anyway.
+  // Interrupted reads and writes carry on; the message loop's waits are woken by the handler.
   action.sa_flags = SA_SIGINFO | SA_RESTART;
   sigemptyset(&action.sa_mask);
   sigaction(sig, &action, nullptr);
@@ -142,27 +172,73 @@ const char* exceptionCodeName(unsigned int code) {
   return "UNKNOWN C EXCEPTION";
 }
 
+void endWithSignal(int sig) {
+  const SignalText* s = signalText(sig);
+  if (s) writeLine("System Signal ", s->text, s->name);
+  // The default action ends the process as killed by the signal, which is what its sender and a
+  // shell look for.
+  struct sigaction fallBack;
+  std::memset(&fallBack, 0, sizeof fallBack);
+  fallBack.sa_handler = SIG_DFL;
+  sigemptyset(&fallBack.sa_mask);
+  sigaction(sig, &fallBack, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(sig);
+  _exit(128 + sig);
+}
+
+int signalErrorRaised() { return signalErrorThrown; }
+
 void raiseNotedSignal() {
+  const int sig = pendingSignalNumber;
+  // Its error was caught and dropped, or is being reported by its catcher: the handling is over.
+  if (signalErrorThrown) {
+    if (std::uncaught_exceptions() == 0) endWithSignal(sig);
+    return;
+  }
   // Inside the handling of another error a throw would be fatal for the wrong reason, and during
   // unwinding it would end the program without a word: the signal waits for the next point.
   if (std::uncaught_exceptions() > 0 || inErrorState()) return;
-  const SignalText* s = signalText(pendingSignalNumber);
-  pendingSignalNumber = 0;
-  if (s) ExceptionAction(SYSERR, FATAL_SEVERITY, "System Signal ", s->text, "");
+  const SignalText* s = signalText(sig);
+  if (!s) return;
+  signalErrorThrown = 1;
+  ExceptionAction(SYSERR, FATAL_SEVERITY, "System Signal ", s->text, "");
 }
+
+namespace {
+
+// The error of a sent signal left the program's main (which was not started through the
+// toolkit's entry): the signal ends it, not the run time's abort.
+[[noreturn]] void onTerminate() {
+  if (signalErrorThrown) endWithSignal(pendingSignalNumber);
+  if (previousTerminate) previousTerminate();
+  std::abort();
+}
+
+}  // namespace
 
 void installSignalHandlers() {
   pendingSignalNumber = 0;
+  signalErrorThrown = 0;
   for (const SignalText& s : kSignals) installSignal(s.signal);
+  std::signal(SIGALRM, onGraceOver);
+  previousTerminate = std::set_terminate(onTerminate);
   previousTranslator = _set_se_translator(translateException);
   previousSafePoint = setMessageLoopSafePoint(raisePendingSignal);
 }
 
 void removeSignalHandlers() {
+  // A program that ends before its noted signal came to a safe point still ends with it.
+  if (pendingSignalNumber != 0) endWithSignal(pendingSignalNumber);
   setMessageLoopSafePoint(previousSafePoint);
   previousSafePoint = nullptr;
   _set_se_translator(previousTranslator);
   previousTranslator = nullptr;
   for (const SignalText& s : kSignals) std::signal(s.signal, SIG_DFL);
-  pendingSignalNumber = 0;
+  std::signal(SIGALRM, SIG_DFL);
+  std::set_terminate(previousTerminate);
+  previousTerminate = nullptr;
 }

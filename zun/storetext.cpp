@@ -8,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include "zun/error.h"
 #include "zun/graphtables.h"
 #include "zun/myalloc.h"
 #include "zun/nil.h"
@@ -103,6 +104,12 @@ Object* tryReading(String& error, const std::function<Object*()>& read) {
     result = read();
     *lastError() = "";
   } catch (QorException* e) {
+    // A signal is not a damaged input: it goes on to end the program.
+    if (signalErrorRaised()) {
+      clearReadTables();
+      unlockLibrary();
+      throw;
+    }
     *lastError() = e->text();
     delete e;
     clearReadTables();

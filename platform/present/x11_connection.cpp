@@ -6,11 +6,11 @@
 #include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
-#include <poll.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <stdexcept>
+
+#include "platform/runtime/wake.h"
 
 namespace platform {
 namespace {
@@ -90,14 +90,9 @@ bool X11Connection::waitForEvents(int64_t timeoutMs) {
   return waitForSocket(timeoutMs) && XPending(display_) > 0;
 }
 
+// A wake (a signal noted by its handler) ends the wait, so that the loop reaches its safe point.
 bool X11Connection::waitForSocket(int64_t timeoutMs) {
-  pollfd fd{ConnectionNumber(display_), POLLIN, 0};
-  const int timeout = timeoutMs < 0 ? -1 : timeoutMs > 0x7FFFFFFF ? 0x7FFFFFFF : static_cast<int>(timeoutMs);
-  int ready;
-  do {
-    ready = poll(&fd, 1, timeout);
-  } while (ready < 0 && errno == EINTR);
-  return ready > 0;
+  return waitReadableOrWoken(ConnectionNumber(display_), timeoutMs) == WaitEnd::Readable;
 }
 
 }  // namespace platform

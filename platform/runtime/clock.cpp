@@ -5,6 +5,7 @@
 #include <ctime>
 
 #include "platform/runtime/module_reset.h"
+#include "platform/runtime/wake.h"
 #include "platform/win32/kernel.h"
 
 namespace platform {
@@ -46,17 +47,15 @@ void Clock::useVirtual(uint64_t start) {
 
 void Clock::useMonotonic() { state().isVirtual = false; }
 
-void Clock::advanceTo(uint64_t time) {
+bool Clock::advanceTo(uint64_t time) {
   ClockState& s = state();
   if (s.isVirtual) {
     if (time > s.virtualNow) s.virtualNow = time;
-    return;
+    return true;
   }
-  for (uint64_t current = monotonicMs(); current < time; current = monotonicMs()) {
-    const uint64_t wait = time - current;
-    timespec delay{static_cast<time_t>(wait / 1000), static_cast<long>(wait % 1000) * 1000000L};
-    nanosleep(&delay, nullptr);
-  }
+  for (uint64_t current = monotonicMs(); current < time; current = monotonicMs())
+    if (waitReadableOrWoken(-1, static_cast<int64_t>(time - current)) == WaitEnd::Woken) return false;
+  return true;
 }
 
 }  // namespace platform

@@ -14,9 +14,10 @@ class Clock {
   // Switches to the virtual clock standing at `start` milliseconds.
   static void useVirtual(uint64_t start);
   static void useMonotonic();
-  // Virtual mode: moves the clock forward (never back); monotonic mode: waits that long.
-  static void advanceTo(uint64_t time);
-  static void advanceBy(uint64_t milliseconds) { advanceTo(now() + milliseconds); }
+  // Virtual mode: moves the clock forward (never back); monotonic mode: waits that long, unless a
+  // wake of the message loop ends the wait early (then false).
+  static bool advanceTo(uint64_t time);
+  static bool advanceBy(uint64_t milliseconds) { return advanceTo(now() + milliseconds); }
 };
 
 // Where the virtual clock starts after a reset (not 0, so that "time 0" never looks like a tick).

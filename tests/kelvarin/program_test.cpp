@@ -2,6 +2,7 @@
 // scenario runs as a whole program in a child process.
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -14,6 +15,8 @@
 #include "kelvarin_fixture.h"
 #include "kelvarin_test_start.h"
 #include "platform/dialogs/message_box.h"
+#include "platform/runtime/clock.h"
+#include "tests/zun/signal_sender.h"
 #include "zun/error.h"
 #include "zun/str.h"
 
@@ -104,6 +107,18 @@ int killedFromTheConsole(int, char**) {
   return 3;
 }
 
+// An idle program: its loop waits for a timer an hour away, on the real clock.
+SignalSender* idleSender = nullptr;
+
+int idlesInItsLoop(int, char**) {
+  platform::Clock::useMonotonic();
+  SetTimer(nullptr, 0, 3600 * 1000, nullptr);
+  idleSender->ready();
+  mainLoop();
+  std::fprintf(stderr, "loop ended\n");
+  return 0;
+}
+
 class Program : public ::testing::Test {
  protected:
   UnstartedChildren unstarted;
@@ -157,6 +172,25 @@ TEST_F(Program, ConsoleExitAnsweredOkEndsTheProgramWithZero) {
 TEST_F(Program, WithoutTheEntryPointNothingStarts) {
   EXPECT_EXIT(runWithoutEntryPoint(), ::testing::ExitedWithCode(0),
               "^This program must be linked with flag -subsystem:windows\n$");
+}
+
+// A signal sent at logout or by a service manager ends an idle program at once, with its line on
+// the standard error and as killed by the signal; no box waits for a person.
+TEST_F(Program, ASentSignalEndsAnIdleProgramWithoutABox) {
+  const struct {
+    int signal;
+    const char* text;
+    const char* name;
+  } sent[] = {{SIGTERM, "Terminal Interrupt", "SIGTERM"}, {SIGHUP, "Hangup", "SIGHUP"}, {SIGINT, "Interrupt", "SIGINT"}};
+  for (const auto& s : sent) {
+    EXPECT_EXIT(
+        {
+          SignalSender sender(s.signal, SignalSender::When::Asleep);
+          idleSender = &sender;
+          runScenario(idlesInItsLoop);
+        },
+        ::testing::KilledBySignal(s.signal), "^" + signalEndLine(s.text, s.name));
+  }
 }
 
 }  // namespace

@@ -11,14 +11,18 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "disk_syncs.h"
 #include "file_service_helpers.h"
 #include "kelvarin/objfiles.h"
+#include "kelvarin/safesave.h"
 #include "kelvarin_fixture.h"
 #include "tests/zun/temp_dir.h"
 #include "zun/str.h"
@@ -173,32 +177,98 @@ TEST(SafeSave, AFailedSaveChangesNothingAndSaysWhy) {
   }
 }
 
-TEST(SafeSave, ABackupThisProgramDidNotMakeIsReplacedOnlyWithConsent) {
+mode_t modeOf(const std::string& path) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+// The backup of another document of the same stem is never taken without consent, and never
+// costs the user's edits: without it the document is saved without a backup, and the user is
+// told.
+TEST(SafeSave, ABackupThisProgramDidNotMakeIsReplacedOnlyWithConsentElseSkipped) {
   TempDir dir;
   TempDir::write("report.qor", "q1");
+  ASSERT_EQ(chmod("report.qor", 0640), 0);
   TempDir::write("report.bak", "the user's own");
+  ASSERT_EQ(chmod("report.bak", 0600), 0);
   const std::string question = "report.bak exists and is not the backup of report.qor";
+  const std::string notice = question + ": report.qor is saved without keeping its previous version";
   String message;
   RecordingSink sink;
   sink.answer = 0;
-  EXPECT_EQ(save("report.qor", "q2", message, &sink), 0);
-  EXPECT_EQ(message.chars(), question);
-  EXPECT_EQ(sink.questions, std::vector<std::string>{question + "\n\nOverwrite it ?"});
-  EXPECT_TRUE(sink.errors.empty());
-  // Without anybody to ask, the answer is no.
-  EXPECT_EQ(save("report.qor", "q2", message), 0);
-  EXPECT_EQ(message.chars(), question);
-  EXPECT_EQ(snapshot(), (std::map<std::string, std::string>{{"report.qor", "q1"}, {"report.bak", "the user's own"}}));
-  sink.answer = 1;
   EXPECT_EQ(save("report.qor", "q2", message, &sink), 1);
-  EXPECT_EQ(snapshot(), (std::map<std::string, std::string>{{"report.qor", "q2"}, {"report.bak", "q1"}}));
+  EXPECT_EQ(message.chars(), notice);
+  EXPECT_EQ(sink.questions, std::vector<std::string>{question + "\n\nOverwrite it ?"});
+  EXPECT_EQ(sink.errors, std::vector<std::string>{notice});
+  EXPECT_EQ(snapshot(), (std::map<std::string, std::string>{{"report.qor", "q2"}, {"report.bak", "the user's own"}}));
+  // Without anybody to ask, the answer is no.
+  EXPECT_EQ(save("report.qor", "q3", message), 1);
+  EXPECT_EQ(message.chars(), notice);
+  EXPECT_EQ(snapshot(), (std::map<std::string, std::string>{{"report.qor", "q3"}, {"report.bak", "the user's own"}}));
+  EXPECT_EQ(modeOf("report.qor"), 0640u);
+  EXPECT_EQ(modeOf("report.bak"), 0600u);
+  sink.answer = 1;
+  EXPECT_EQ(save("report.qor", "q4", message, &sink), 1);
+  EXPECT_STREQ(message, "");
+  EXPECT_EQ(snapshot(), (std::map<std::string, std::string>{{"report.qor", "q4"}, {"report.bak", "q3"}}));
+  EXPECT_EQ(modeOf("report.bak"), 0640u);
 
   // "report.txt" shares the backup's name: the backup of one is never the other's.
   TempDir::write("report.txt", "t1");
   sink.answer = 0;
-  EXPECT_EQ(save("report.txt", "t2", message, &sink), 0);
-  EXPECT_EQ(message.chars(), std::string("report.bak exists and is not the backup of report.txt"));
-  EXPECT_EQ(TempDir::read("report.bak"), "q1");
+  EXPECT_EQ(save("report.txt", "t2", message, &sink), 1);
+  EXPECT_EQ(message.chars(),
+            std::string("report.bak exists and is not the backup of report.txt: report.txt is saved without keeping "
+                        "its previous version"));
+  EXPECT_EQ(TempDir::read("report.txt"), "t2");
+  EXPECT_EQ(TempDir::read("report.bak"), "q3");
+}
+
+// A document opened through a symbolic link is saved into the file the link leads to: the link
+// stays, the temporary and the backup go beside the target, whose mode is kept.
+TEST(SafeSave, ALinkedDocumentIsSavedIntoItsTarget) {
+  TempDir dir;
+  ASSERT_EQ(mkdir("real", 0777), 0);
+  ASSERT_EQ(mkdir("links", 0777), 0);
+  TempDir::write("real/doc.str", "v1");
+  ASSERT_EQ(chmod("real/doc.str", 0640), 0);
+  const struct {
+    const char* link;
+    std::string target;
+  } links[] = {
+      {"links/relative.str", "../real/doc.str"},
+      {"links/absolute.str", dir.path() + "/real/doc.str"},
+      {"links/chain.str", "relative.str"},
+  };
+  for (const auto& l : links) ASSERT_EQ(symlink(l.target.c_str(), l.link), 0);
+  std::string previous = "v1";
+  for (const auto& l : links) {
+    String message;
+    const std::string text = std::string("saved through ") + l.link;
+    ASSERT_EQ(save(l.link, text, message), 1) << message.chars();
+    EXPECT_EQ(snapshot(), (std::map<std::string, std::string>{{"links", "directory"},
+                                                              {"links/relative.str", "link to ../real/doc.str"},
+                                                              {"links/absolute.str", "link to " + links[1].target},
+                                                              {"links/chain.str", "link to relative.str"},
+                                                              {"real", "directory"},
+                                                              {"real/doc.str", text},
+                                                              {"real/doc.bak", previous}}))
+        << l.link;
+    EXPECT_EQ(modeOf("real/doc.str"), 0640u);
+    EXPECT_EQ(modeOf("real/doc.bak"), 0640u);
+    previous = text;
+  }
+  // A link that leads nowhere yet: the save makes its target.
+  ASSERT_EQ(symlink("../real/new.str", "links/new.str"), 0);
+  String message;
+  ASSERT_EQ(save("links/new.str", "made", message), 1) << message.chars();
+  EXPECT_EQ(TempDir::read("real/new.str"), "made");
+  EXPECT_EQ(snapshot("links")["links/new.str"], "link to ../real/new.str");
+  // A loop of links is refused, and nothing is made.
+  ASSERT_EQ(symlink("loop2.str", "links/loop1.str"), 0);
+  ASSERT_EQ(symlink("loop1.str", "links/loop2.str"), 0);
+  EXPECT_EQ(save("links/loop1.str", "lost", message), 0);
+  EXPECT_EQ(message.chars(), std::string("Write error on links/loop1.str\n") + std::strerror(ELOOP));
 }
 
 TEST(SafeSave, ABackupMadeByAnotherRunIsKnownByItsMark) {
@@ -353,6 +423,98 @@ TEST(SafeSave, TwoProcessesSavingOneDocumentNeverLoseTheLastWholeVersion) {
   EXPECT_GE(roundOfWholeVersion(TempDir::read("doc.bak")), 0);
   // No temporary is left behind.
   EXPECT_EQ(snapshot().size(), 2u);
+}
+
+// A save in a process of its own that stops while it writes its temporary, until it is told to
+// go on (or killed).
+class HeldSave {
+ public:
+  HeldSave(const std::string& name, const std::string& text) {
+    int toParent[2], toChild[2];
+    if (pipe(toParent) != 0 || pipe(toChild) != 0) std::abort();
+    pid_ = fork();
+    if (pid_ < 0) std::abort();
+    if (pid_ == 0) {
+      close(toParent[0]);
+      close(toChild[1]);
+      String message;
+      const int saved = objfiles::saveSafely(
+          name.c_str(),
+          [&](std::ostream& out) {
+            out << text << std::flush;
+            char byte = 1;
+            if (write(toParent[1], &byte, 1) != 1 || read(toChild[0], &byte, 1) != 1) _exit(2);
+          },
+          message, nullptr);
+      _exit(saved == 1 ? 0 : 1);
+    }
+    close(toParent[1]);
+    close(toChild[0]);
+    goOn_ = toChild[1];
+    char byte = 0;
+    if (read(toParent[0], &byte, 1) != 1) std::abort();
+    close(toParent[0]);
+  }
+  ~HeldSave() { close(goOn_); }
+  HeldSave(const HeldSave&) = delete;
+  HeldSave& operator=(const HeldSave&) = delete;
+
+  void kill9() {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  int finish() {
+    const char byte = 1;
+    if (write(goOn_, &byte, 1) != 1) return -1;
+    return exitCodeOf(pid_);
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int goOn_ = -1;
+};
+
+std::vector<std::string> temporariesIn(const std::map<std::string, std::string>& entries) {
+  std::vector<std::string> names;
+  for (const auto& entry : entries)
+    if (entry.first.size() > 4 && entry.first.compare(entry.first.size() - 4, 4, ".tmp") == 0)
+      names.push_back(entry.first);
+  return names;
+}
+
+// Saves killed before their rename leave their temporaries; the next save removes them, but never
+// the temporary of a save still running.
+TEST(SafeSave, TheNextSaveRemovesWhatKilledSavesLeft) {
+  TempDir dir;
+  String message;
+  ASSERT_EQ(save("doc.txt", "v0", message), 1);
+  ASSERT_EQ(chmod("doc.txt", 0604), 0);
+  const std::string large(1 << 20, 'k');
+  // Each killed save has removed what the one before it left.
+  for (int round = 0; round < 5; ++round) {
+    HeldSave("doc.txt", large).kill9();
+    const std::vector<std::string> left = temporariesIn(snapshot());
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].rfind("doc.txt.", 0), 0u) << left[0];
+    EXPECT_EQ(TempDir::read(left[0]).size(), large.size());
+  }
+  // Another document's temporaries are not this save's to judge.
+  TempDir::write("doc.str.abcdefghijkl.tmp", "another document's");
+
+  HeldSave running("doc.txt", "v2");
+  ASSERT_EQ(save("doc.txt", "v1", message), 1) << message.chars();
+  std::map<std::string, std::string> entries = snapshot();
+  const std::vector<std::string> kept = temporariesIn(entries);
+  ASSERT_EQ(kept.size(), 2u);
+  EXPECT_EQ(entries[kept[0]] + entries[kept[1]], "another document'sv2");
+  EXPECT_EQ(TempDir::read("doc.txt"), "v1");
+  EXPECT_EQ(TempDir::read("doc.bak"), "v0");
+
+  EXPECT_EQ(running.finish(), 0);
+  unlink("doc.str.abcdefghijkl.tmp");
+  EXPECT_EQ(snapshot(), (std::map<std::string, std::string>{{"doc.txt", "v2"}, {"doc.bak", "v1"}}));
+  EXPECT_EQ(modeOf("doc.txt"), 0604u);
+  EXPECT_EQ(modeOf("doc.bak"), 0604u);
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <csignal>
 #include <cstring>
 
+#include "platform/runtime/clock.h"
 #include "platform/win32.h"
+#include "tests/platform/wake_test_support.h"
 
 namespace {
 
@@ -93,6 +95,16 @@ TEST(MessageLoopSafePoint, EveryRetrievalReachesIt) {
   EXPECT_EQ(safePointsReached, 2);
   EXPECT_EQ(msg.message, static_cast<UINT>(WM_USER));
   EXPECT_EQ(setMessageLoopSafePoint(previous), &countSafePoint);
+}
+
+// A signal ends the loop's wait for a timer an hour away on the real clock: the wait wakes up and
+// the loop passes its safe point again.
+TEST(MessageLoopSafePoint, ASignalWakesTheWaitForATimer) {
+  platform::Clock::useMonotonic();
+  const UINT_PTR timer = SetTimer(nullptr, 0, 3600 * 1000, nullptr);
+  EXPECT_EQ(waketest::safePointsUntilSignalled(), 2);
+  KillTimer(nullptr, timer);
+  platform::Clock::useVirtual(platform::kVirtualClockStart);
 }
 
 TEST(FaultTranslator, MapsSignalsToTheDocumentedCodes) {

@@ -14,6 +14,7 @@
 #include "platform/gdi/png.h"
 #include "platform/win32.h"
 #include "platform/window/window.h"
+#include "tests/platform/wake_test_support.h"
 
 namespace {
 
@@ -243,6 +244,9 @@ TEST_F(X11Test, AWindowShownWhileAFocusRequestIsInFlightStaysActiveAndOnTop) {
   EXPECT_EQ(differences(third), "") << "covered by another window";
   EXPECT_TRUE(IsWindow(second));
 }
+
+// With nothing to wait for but the display, a signal still ends the wait.
+TEST_F(X11Test, ASignalWakesTheWaitForTheDisplay) { EXPECT_EQ(waketest::safePointsUntilSignalled(), 2); }
 
 TEST_F(X11Test, WindowManagerCloseRequestIsSysCommandClose) {
   HWND window = showRecorder("Close", 60, 60);

@@ -1,0 +1,16 @@
+// The wake of the layer's blocking waits: a signal handler ends a wait at once, so that the
+// message loop reaches its safe point even while nothing else would wake it.
+#pragma once
+
+#include <cstdint>
+
+namespace platform {
+
+enum class WaitEnd { Readable, TimedOut, Woken };
+
+// Waits until the descriptor (none when negative) is readable, the time runs out (a negative
+// timeout waits without end), or a wake comes (`wakeMessageLoop`); a wake that came before the
+// call ends it at once.
+WaitEnd waitReadableOrWoken(int fd, int64_t timeoutMs);
+
+}  // namespace platform
