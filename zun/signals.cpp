@@ -16,6 +16,7 @@
 #include <cstring>
 #include <exception>
 
+#include "platform/runtime/wake.h"
 #include "platform/win32/runtime.h"
 #include "zun/error.h"
 #include "zun/object.h"

@@ -11,8 +11,6 @@
 #include <csignal>
 #include <ctime>
 
-#include "platform/win32/runtime.h"
-
 namespace platform {
 namespace {
 

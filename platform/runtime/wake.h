@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+// Ends a blocking wait of the message loop (or Sleep) at once, or the next one when none is under
+// way, so that the loop's safe point comes without other input. Safe inside a signal handler.
+void wakeMessageLoop();
+
 namespace platform {
 
 enum class WaitEnd { Readable, TimedOut, Woken };

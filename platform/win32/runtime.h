@@ -65,9 +65,6 @@ typedef void (*MessageLoopSafePoint)();
 MessageLoopSafePoint setMessageLoopSafePoint(MessageLoopSafePoint hook);
 // Runs the hook when one is set; the message loop's side.
 void reachMessageLoopSafePoint();
-// Ends a blocking wait of the message loop (or Sleep) at once, or the next one when none is under
-// way, so that the safe point comes without other input. Safe inside a signal handler.
-void wakeMessageLoop();
 
 // Suspends the program for the given milliseconds.
 void Sleep(DWORD milliseconds);

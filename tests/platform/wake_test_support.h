@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstring>
 
+#include "platform/runtime/wake.h"
 #include "platform/win32.h"
 #include "tests/zun/signal_sender.h"
 
