@@ -44,16 +44,9 @@ struct Variable {
   bool is(const char* kind) const { return entry != nullptr && type() == kind; }
 };
 
-// The name as a dictionary key; one probe is reused, so that a lookup allocates nothing new.
-const String& probe(const std::string& name) {
-  static String key;
-  key = name.c_str();
-  return key;
-}
-
-Variable lookUp(ProcessIcon* process, const std::string& name) {
+Variable lookUp(ProcessIcon* process, const String& name) {
   Variable v;
-  Object* outer = process->variables().assocAt(probe(name));
+  Object* outer = process->variables().assocAt(name);
   if (outer != nil) v.entry = static_cast<Assoc*>(static_cast<Assoc*>(outer)->value());
   return v;
 }
@@ -98,6 +91,13 @@ struct LangText {
     while (text.size() > pos && isWhite(text.back())) text.pop_back();
   }
 };
+
+// The name as a dictionary key: the rules object's one probe is reused, so that a lookup allocates
+// nothing new.
+const String& StateTransSem::probe(const std::string& name) {
+  probe_ = name.c_str();
+  return probe_;
+}
 
 std::string StateTransSem::nextToken(LangText& in, int& kind) {
   const std::string& t = in.text;
@@ -333,7 +333,7 @@ void StateTransSem::executeActions(ProcessIcon* process, const String& actions) 
 
 void StateTransSem::executeStatement(ProcessIcon* process, LangText& in, const std::string& first, int kind) {
   if (kind != kIdentifierToken) syntaxError(process, "Identifier", first, in);
-  const Variable variable = lookUp(process, first);
+  const Variable variable = lookUp(process, probe(first));
   if (variable.is("Number") || variable.is("String")) {
     const std::string op = nextToken(in, kind);
     if (kind != kOperatorToken) syntaxError(process, "Operator", op, in);
@@ -360,7 +360,7 @@ void StateTransSem::executeStatement(ProcessIcon* process, LangText& in, const s
 std::string StateTransSem::ownEvent(ProcessIcon* process, LangText& in) {
   int kind = 0;
   const std::string name = nextToken(in, kind);
-  if (kind != kIdentifierToken || !lookUp(process, name).is("Event")) syntaxError(process, "Event", name, in);
+  if (kind != kIdentifierToken || !lookUp(process, probe(name)).is("Event")) syntaxError(process, "Event", name, in);
   return std::string(process->processName().chars()) + "::" + name;
 }
 
@@ -555,7 +555,7 @@ double variableValue(StateTransSem& rules, ProcessIcon* owner, const Variable& v
 }  // namespace
 
 double StateTransSem::identifierValue(ProcessIcon* process, LangText& in, const std::string& name) {
-  const Variable own = lookUp(process, name);
+  const Variable own = lookUp(process, probe(name));
   if (own.entry != nullptr) return variableValue(*this, process, own, name, in, process);
   if (ProcessIcon* other = findProcess(name)) {
     int kind = 0;
@@ -563,7 +563,7 @@ double StateTransSem::identifierValue(ProcessIcon* process, LangText& in, const 
     if (colons != "::") syntaxError(process, "'::'", colons, in);
     const std::string attribute = nextToken(in, kind);
     if (kind != kIdentifierToken) syntaxError(process, "Identifier", attribute, in);
-    const Variable theirs = lookUp(other, attribute);
+    const Variable theirs = lookUp(other, probe(attribute));
     if (theirs.entry == nullptr)
       syntaxError(process, std::string("Attribute of the process ") + name, attribute, in);
     return variableValue(*this, other, theirs, attribute, in, process);
@@ -620,7 +620,7 @@ String StateTransSem::stringTerm(ProcessIcon* process, LangText& in) {
   const std::string token = nextToken(in, kind);
   if (kind == kStringToken) return String(token.c_str());
   if (kind != kIdentifierToken) syntaxError(process, "String", token, in);
-  const Variable own = lookUp(process, token);
+  const Variable own = lookUp(process, probe(token));
   if (own.entry != nullptr) {
     if (!own.is("String")) syntaxError(process, "String", token, in);
     return own.value();
@@ -631,7 +631,7 @@ String StateTransSem::stringTerm(ProcessIcon* process, LangText& in) {
   if (colons != "::") syntaxError(process, "'::'", colons, in);
   const std::string attribute = nextToken(in, kind);
   if (kind != kIdentifierToken) syntaxError(process, "Identifier", attribute, in);
-  const Variable theirs = lookUp(other, attribute);
+  const Variable theirs = lookUp(other, probe(attribute));
   if (!theirs.is("String")) syntaxError(process, "String", token + "::" + attribute, in);
   return theirs.value();
 }

@@ -131,6 +131,7 @@ class StateTransSem : public BaseStateTransSem {
   String stringTerm(ProcessIcon* process, LangText& text);
   void deleteRandomSources();
   void deleteSimulationMembers();
+  const String& probe(const std::string& name);
   int iconChangeAllowed(Cback& cb);
   // The list of exactly this icon's kind; CASTBADCL for a node of another kind.
   OrderedCltn& listOf(IconNode* icon);
@@ -151,4 +152,5 @@ class StateTransSem : public BaseStateTransSem {
   SortedCltn eventQueue_;
   // How deep the expression being interpreted nests.
   int depth_ = 0;
+  String probe_;
 };
