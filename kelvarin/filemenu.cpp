@@ -2,6 +2,8 @@
 // the window title and icon name that show it, the close box and files dropped on the window.
 #include "kelvarin/filemenu.h"
 
+#include <string>
+
 #include "kelvarin/filesel.h"
 #include "kelvarin/formdial.h"
 #include "kelvarin/menubar.h"
@@ -32,6 +34,18 @@ const String* FileMenu::droppedFile = nullptr;
 namespace {
 
 const char* const kRestricted = "no-file";
+
+bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// A long directory keeps its first `head` and last `tail` bytes, less the parts of characters
+// (names are UTF-8) that the cuts would split.
+String shortenedDirectory(const String& dir, unsigned head, unsigned tail) {
+  const std::string text = dir.chars();
+  size_t end = head, start = text.size() - tail;
+  while (end > 0 && isContinuationByte(text[end])) --end;
+  while (start < text.size() && isContinuationByte(text[start])) ++start;
+  return String((text.substr(0, end) + "..." + text.substr(start)).c_str());
+}
 
 // Which item fires which callback; the load item is "Restore" in the restricted mode.
 const char* itemTextFor(const Symbol& choice, bool restricted) {
@@ -233,8 +247,7 @@ void FileMenu::updateTitle() {
       if (dir == ".") dir = currentDirectory();
       if (dir.last(1) != "/") dir += "/";  // the root already ends with one
       const String base = baseName(fileName_);
-      // A long directory keeps its start and its end.
-      title = dir.length() <= 50 ? dir + "  " + base : dir.first(10) + "..." + dir.last(37) + "  " + base;
+      title = (dir.length() <= 50 ? dir : shortenedDirectory(dir, 10, 37)) + "  " + base;
     }
   }
   shell()->setTitle(changed_ ? String("(changed)  ") + title : title);

@@ -15,6 +15,12 @@ namespace platform::controls {
 namespace {
 
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Whether `c` is the next byte of the character whose first bytes are `typed`.
+bool continuesCharacter(const std::string& typed, unsigned char c) {
+  const std::string longer = typed + static_cast<char>(c);
+  return isIncompleteChar(longer) || charAt(longer, 0).length == static_cast<int>(longer.size());
+}
 bool isBreak(char c) { return c == '\r' || c == '\n'; }
 
 // Up and Down (and the page keys) keep the column the caret had before the first of them.
@@ -167,15 +173,15 @@ LRESULT editChar(HWND window, WPARAM character) {
   EditState* s = editState(window);
   if (!s) return 0;
   const unsigned char c = static_cast<unsigned char>(character);
+  // Bytes that no character completed go in as they are, before what comes now.
+  if (!s->typedBytes.empty() && !continuesCharacter(s->typedBytes, c)) {
+    typeCharacter(window, std::exchange(s->typedBytes, std::string()));
+    if ((s = editState(window)) == nullptr) return 0;
+  }
   if (c >= 0x80) {
     s->typedBytes += static_cast<char>(c);
     if (!isIncompleteChar(s->typedBytes)) typeCharacter(window, std::exchange(s->typedBytes, std::string()));
     return 0;
-  }
-  // Bytes that no character completed go in as they are, before what comes now.
-  if (!s->typedBytes.empty()) {
-    typeCharacter(window, std::exchange(s->typedBytes, std::string()));
-    if ((s = editState(window)) == nullptr) return 0;
   }
   switch (c) {
     case 0x03: SendMessageA(window, WM_COPY, 0, 0); return 0;   // Ctrl+C

@@ -3,7 +3,11 @@
 // nothing; cut and paste within a diagram and between diagrams.
 #include <gtest/gtest.h>
 
+#include <dirent.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -13,16 +17,23 @@
 
 #include "editor/chessbrd.h"
 #include "editor/classarc.h"
+#include "editor/editlock.h"
 #include "editor/graphedt.h"
 #include "editor/graphgui.h"
 #include "editor/semantic.h"
 #include "kelvarin/compicon.h"
+#include "kelvarin/filemenu.h"
 #include "kelvarin/graphic.h"
+#include "kelvarin/pulldown.h"
 #include "kelvarin/toplevel.h"
+#include "platform/dialogs/file_dialog.h"
 #include "platform/dialogs/message_box.h"
+#include "platform/testing.h"
 #include "tests/editor/editor_support.h"
+#include "tests/platform/text_samples.h"
 #include "tests/zun/temp_dir.h"
 #include "zun/arrayob.h"
+#include "zun/calldata.h"
 #include "zun/float.h"
 #include "zun/integer.h"
 #include "zun/iterator.h"
@@ -561,5 +572,101 @@ TEST_F(GraphEditorFiles, HostileClipboardTextsPasteNothing) {
   EXPECT_NE(errors.text().find("Bad object pasted OrderedCltn: a link to something outside (l)"), std::string::npos)
       << errors.text();
 }
+
+// File names and node names of any text: Save As and Open through the File menu write the file
+// under the name's own bytes, and the diagram, its window title and its edit lock keep them.
+class GraphEditorTextNames : public GraphEditorFiles, public ::testing::WithParamInterface<texttest::TextSample> {
+ protected:
+  void SetUp() override {
+    GraphEditorFiles::SetUp();
+    platform::setFileDialogResponder([this](const OPENFILENAMEA&) { return chosen_; });
+  }
+  void TearDown() override {
+    platform::setFileDialogResponder(nullptr);
+    GraphEditorFiles::TearDown();
+  }
+  static void choose(GraphEditor& editor, const char* item) {
+    PulldownMenu* menu = editor.window()->fileMenu()->menu();
+    String text(item);
+    menu->notifyCallbacks(WinWmMenuSelect, new CallData(static_cast<long>(menu->indexOfChoice(&text) + 1)));
+  }
+  static Texts filesHere() {
+    Texts names;
+    DIR* dir = opendir(".");
+    while (const dirent* entry = readdir(dir))
+      if (entry->d_name[0] != '.') names.push_back(entry->d_name);
+    closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+  static std::string title(const CppTopLevel* top) {
+    char text[256] = {};
+    GetWindowTextA(top->getHWnd(), text, sizeof text);
+    return text;
+  }
+
+  std::optional<std::string> chosen_;
+};
+
+TEST_P(GraphEditorTextNames, SaveAsAndOpenKeepTheBytesOfTheNames) {
+  const std::string& text = GetParam().text;
+  const std::string file = text + ".edt";
+  GraphEditor& first = open("start.edt");
+  node(first, text.c_str(), 2, 3);
+  node(first, ("b " + text).c_str(), 9, 3);
+  const Texts diagram = describe(*first.iconCltn());
+  chosen_ = dir_.path() + "/" + file;
+  choose(first, "Save As...");
+  Texts saved{file, "editfile.qor"};
+  std::sort(saved.begin(), saved.end());
+  EXPECT_EQ(filesHere(), saved);
+  EXPECT_NE(title(editors_.back().first).find(text), std::string::npos) << title(editors_.back().first);
+  // The lock holds the name: a second editor may not have the file.
+  EXPECT_NE(std::string(registerEditedFile(String(file.c_str())).chars()), "");
+  close(first);
+  // The lock held that name alone: taking it out leaves no lock file.
+  unregisterEditedFile(String(file.c_str()));
+  EXPECT_EQ(filesHere(), Texts{file});
+
+  GraphEditor& again = open("other.edt");
+  choose(again, "Open...");
+  EXPECT_EQ(describe(*again.iconCltn()), diagram);
+  EXPECT_EQ(std::string(again.window()->fileName().chars()), *chosen_);
+  EXPECT_EQ(boxes_, Texts{});
+}
+
+// A picture for the record, in QOR_SCREENSHOT_DIR (else the current directory): nodes and a link
+// label of every sample text, under a title of a UTF-8 file name.
+TEST_F(GraphEditorTextNames, PictureOfADiagramWithTextsOfEveryKind) {
+  GraphEditor& editor = open("start.edt");
+  int y = 2;
+  std::vector<IconNode*> nodes;
+  for (const texttest::TextSample& sample : texttest::textSamples()) {
+    nodes.push_back(node(editor, sample.name, 2, y, 6));
+    // As the Modify dialog sets a node's label.
+    OrderedCltn labels, values;
+    labels.add(new String("Icon label"));
+    values.add(new String(sample.text.c_str()));
+    nodes.back()->setParameters(labels, values);
+    y += 4;
+  }
+  ClassArc* arc = new ClassArc;
+  arc->addLabel(String("\xE2\x86\x92 \xC3\xA9t\xC3\xA0t \xE2\x82\xAC"));
+  link(editor, arc, "l", nodes[0], nodes[1], {{5, 3}, {5, 6}});
+  chosen_ = dir_.path() + "/\xE6\x97\xA5\xE6\x9C\xAC \xC3\xA9t\xC3\xA9 \xE2\x82\xAC.edt";
+  choose(editor, "Save As...");
+  CppTopLevel* top = editors_.back().first;
+  top->show();
+  wintest::resizeWindow(top->getHWnd(), 640, 480);
+  wintest::runUntilIdle();
+  EXPECT_NE(title(top).find("\xE6\x97\xA5\xE6\x9C\xAC \xC3\xA9t\xC3\xA9 \xE2\x82\xAC.edt"), std::string::npos);
+  const char* dir = std::getenv("QOR_SCREENSHOT_DIR");
+  const std::string png = std::string(dir ? dir : ".") + "/graph_editor_utf8_names.png";
+  ASSERT_TRUE(wintest::writeWindowPng(top->getHWnd(), png.c_str()));
+  std::printf("UTF-8 diagram picture: %s\n", png.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, GraphEditorTextNames, ::testing::ValuesIn(texttest::textSamples()),
+                         [](const ::testing::TestParamInfo<texttest::TextSample>& info) { return info.param.name; });
 
 }  // namespace

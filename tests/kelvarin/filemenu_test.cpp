@@ -272,6 +272,11 @@ TEST_F(FileMenuNames, FileNameTakesTheExtensionAndTheTitleShowsIt) {
   };
   const std::string cwd = this->cwd();
   const std::string longShown = cwd + "/" + longDir + "/";
+  // Thirteen three-byte characters: the cut 37 bytes from the end falls inside one of them.
+  std::string japanese;
+  for (int i = 0; i < 13; ++i) japanese += "\xE6\x97\xA5";
+  const std::string longUtf8 = "a-directory-name-that-is-long/" + japanese + "x";
+  const std::string utf8Shown = cwd + "/" + longUtf8 + "/";
   const Case cases[] = {
       {".str", "a.txt", "", cwd + "/a.str", cwd + "/  a.str"},
       {".str", "a.txt", ".edt", cwd + "/a.edt", cwd + "/  a.edt"},
@@ -282,6 +287,8 @@ TEST_F(FileMenuNames, FileNameTakesTheExtensionAndTheTitleShowsIt) {
       {".str", "dir/.str", "", "", "(No name)"},
       {".str", longDir + "/x", "", longShown + "x.str",
        longShown.substr(0, 10) + "..." + longShown.substr(longShown.size() - 37) + "  x.str"},
+      {".str", longUtf8 + "/x", "", utf8Shown + "x.str",
+       utf8Shown.substr(0, 10) + "..." + japanese.substr(6) + "x/  x.str"},
       {"no-file", "panel", "", "panel", "panel"},
       {"no-file", "/abs/panel", "", "/abs/panel", "/abs/  panel"},
   };

@@ -67,6 +67,20 @@ TEST_P(EditUtf8, BytesOfATypedCharacterGoInTogether) {
   EXPECT_EQ(commands(edit, {EN_CHANGE}).size(), static_cast<size_t>(characters));
 }
 
+// A byte that cannot continue the unfinished character starts anew: the unfinished bytes go in
+// alone and the character after them stays whole.
+TEST_F(EditUtf8, AnUnfinishedCharacterGoesInAsItsBytesBeforeTheNextOne) {
+  HWND edit = editWith("");
+  for (const char c : std::string("\xC3" "\xE2\x82\xAC" "\xE6\x97" "a")) wintest::typeChar(static_cast<BYTE>(c));
+  wintest::runUntilIdle();
+  EXPECT_EQ(windowText(edit), "\xC3\xE2\x82\xAC\xE6\x97" "a");
+  // Left over "a" and over each unfinished byte, then Backspace takes the euro whole.
+  for (int i = 0; i < 3; ++i) wintest::pressKey(VK_LEFT);
+  wintest::pressKey(VK_BACK);
+  wintest::runUntilIdle();
+  EXPECT_EQ(windowText(edit), "\xC3\xE6\x97" "a");
+}
+
 INSTANTIATE_TEST_SUITE_P(Samples, EditUtf8, ::testing::ValuesIn(texttest::textSamples()),
                          [](const ::testing::TestParamInfo<TextSample>& info) { return info.param.name; });
 
