@@ -1,0 +1,60 @@
+// BaseParser: the base of a hand-written parser: reads a Scanner's tokens one at a time, counts
+// lines and columns, and reports every parse error in one way.
+#pragma once
+
+#include "reverse/scanner.h"
+
+extern Class class_BaseParser;
+
+class BaseParser : public Object {
+  QOR_CLASS_MEMBERS(BaseParser)
+ public:
+  BaseParser() : BaseParser(String()) {}
+  // Creates and owns a scanner on the file.
+  explicit BaseParser(const String& fileName);
+  // Reads from a scanner lent to it, starting at the given position.
+  BaseParser(Scanner* scanner, int line, int column);
+  // Parsers are never stored or read.
+  BaseParser(std::istream& in, BaseParser& where);
+  BaseParser(int* fd, BaseParser& where);
+  BaseParser(const BaseParser&) = delete;
+  BaseParser& operator=(const BaseParser&) = delete;
+  ~BaseParser() override;
+  void storer(std::ostream& out) const override;
+  void storer(int* fd) const override;
+
+  // The concrete parser's entry point.
+  virtual void parse();
+
+  // Reads the next token into token and tokenKind and answers its kind.
+  int nextToken();
+  // Writes "Parse error ..." on the error stream, then raises the tagged parse error; never
+  // returns.
+  void parseError(const String& what);
+  // From the current token, an opening "/*", through the closing "*/".
+  String parseComment();
+  // The current token and every token up to and including the next newline.
+  String readRestOfLine();
+  // Collects white space tokens; the first other token stays current.
+  String readSpaces(int stopAtNewline);
+  void pushBack();
+  void setScanStrings(int on);
+
+  static String cutWord(String& text, const String& separators, char* found);
+  static String cutWord(String& text, const String& separators);
+  // The index of the first newline at or after from, or the text's length.
+  static unsigned lineEnd(const String& text, unsigned from);
+
+  int line() const { return line_; }
+  int column() const { return column_; }
+  int tokenKind() const { return tokenKind_; }
+  const String& token() const { return token_; }
+
+ protected:
+  Scanner* scanner_;
+  int line_;
+  int column_;
+  int tokenKind_ = ScanEOF;
+  String token_;
+  int ownsScanner_;
+};

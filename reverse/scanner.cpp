@@ -1,0 +1,246 @@
+// Scanner: the token loop over one input, with the character classes of the C locale.
+#include "reverse/scanner.h"
+
+#include <istream>
+
+#include "zun/error.h"
+#include "zun/filestream.h"
+#include "zun/fileutil.h"
+
+QOR_DEFINE_CLASS(Scanner, Object, 1, QOR_READERS(Scanner), nullptr)
+
+namespace {
+
+const char* const kKindNames[] = {"ScanSpace",    "ScanDigit",  "ScanFloat", "ScanIdentifier", "ScanOperator",
+                                  "ScanString",   "ScanChar",   "ScanError", "ScanEOF"};
+
+// 7-bit ASCII classes, whatever the process's locale: a byte above 127 belongs to none.
+bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isPunctuation(char c) { return c > ' ' && c < 127 && !isLetter(c) && !isDigit(c); }
+bool isWordChar(char c) { return isLetter(c) || isDigit(c) || c == '_'; }
+
+// The operator pairs read as one token.
+bool isOperatorPair(char first, char second) {
+  static const char* const kDoubled = ":&|=<>/+-";
+  static const char* const kBeforeEquals = "!<>+-*/";
+  for (const char* p = kDoubled; *p; ++p)
+    if (first == *p && second == *p) return true;
+  for (const char* p = kBeforeEquals; *p; ++p)
+    if (first == *p && second == '=') return true;
+  return (first == '/' && second == '*') || (first == '*' && second == '/') || (first == '[' && second == ']') ||
+         (first == '(' && second == ')') || (first == '-' && second == '>');
+}
+
+}  // namespace
+
+Scanner::Scanner(const String& fileName) : fileName_(fileName) { openIfReadable(); }
+
+Scanner::Scanner(Istream* in) : in_(in) {}
+
+Scanner::Scanner(std::istream& in, Scanner& where) : Object(in, where) { illegalStreamConstructor(); }
+
+Scanner::Scanner(int* fd, Scanner& where) : Object(fd, where) { illegalBinaryConstructor(); }
+
+Scanner::~Scanner() { close(); }
+
+void Scanner::storer(std::ostream&) const { illegalStreamStorer(); }
+void Scanner::storer(int*) const { illegalBinaryStorer(); }
+
+void Scanner::openIfReadable() {
+  if (fileName_.length() > 0 && fileAccess(fileName_, 0) && fileAccess(fileName_, 4))
+    in_ = new Istream(fileName_, String("r"));
+}
+
+int Scanner::open(const String& fileName) {
+  close();
+  fileName_ = fileName;
+  openIfReadable();
+  return in_ != nullptr;
+}
+
+int Scanner::close() {
+  if (in_ == nullptr) return 0;
+  delete in_;
+  in_ = nullptr;
+  unread_ = -1;
+  return 1;
+}
+
+String Scanner::kindName(int kind) {
+  QOR_ASSERT(kind >= 0 && kind <= ScanEOF);
+  return String(kKindNames[kind]);
+}
+
+void Scanner::pushBack(const String& token, int kind) {
+  pushedToken_ = token;
+  pushedKind_ = kind;
+}
+
+bool Scanner::readChar(char& c) {
+  if (unread_ >= 0) {
+    c = static_cast<char>(unread_);
+    unread_ = -1;
+    return true;
+  }
+  std::istream& stream = in_->stream();
+  if (!stream.get(c)) return false;
+  if (c == '\r' && stream.peek() == '\n') stream.get(c);
+  return true;
+}
+
+void Scanner::unreadChar(char c) { unread_ = static_cast<unsigned char>(c); }
+
+void Scanner::nextToken(String& text, int& kind) {
+  QOR_ASSERT_TEXT(in_ != nullptr, "in != 0");
+  if (pushedToken_.length() > 0) {
+    text = pushedToken_;
+    kind = pushedKind_;
+    pushedToken_ = "";
+    return;
+  }
+  text = "";
+  char ch;
+  if (!readChar(ch)) {
+    kind = ScanEOF;
+    return;
+  }
+  QOR_ASSERT(ch != 0);
+  text += ch;
+  if (isLetter(ch) || ch == '_')
+    kind = scanIdentifier(text);
+  else if (isDigit(ch))
+    kind = scanNumber(text);
+  else if (isSpace(ch))
+    kind = ScanSpace;
+  else if (stringsEnabled_ && ch == '"')
+    kind = scanString(text);
+  else if (stringsEnabled_ && ch == '\'')
+    kind = scanCharacter(text);
+  else if (isPunctuation(ch))
+    kind = scanOperator(text);
+  else
+    kind = ScanError;
+}
+
+void Scanner::appendWhile(String& text, bool (*accepts)(char)) {
+  char c;
+  while (readChar(c)) {
+    if (!accepts(c)) {
+      unreadChar(c);
+      return;
+    }
+    text += c;
+  }
+}
+
+int Scanner::scanIdentifier(String& text) {
+  appendWhile(text, isWordChar);
+  return ScanIdentifier;
+}
+
+int Scanner::scanNumber(String& text) {
+  char c;
+  while (readChar(c)) {
+    if (c == '.' || c == 'e' || c == 'E') {
+      text += c;
+      return scanFraction(text, c);
+    }
+    if (!isDigit(c)) {
+      unreadChar(c);
+      break;
+    }
+    text += c;
+  }
+  return ScanDigit;
+}
+
+// Entered with the character just appended: a ".", a digit, or the "e" of an exponent.
+int Scanner::scanFraction(String& text, char entered) {
+  if (entered == 'e' || entered == 'E') return scanExponent(text);
+  char c;
+  while (readChar(c)) {
+    if (c == 'e' || c == 'E') {
+      text += c;
+      return scanExponent(text);
+    }
+    if (!isDigit(c)) {
+      unreadChar(c);
+      break;
+    }
+    text += c;
+  }
+  return ScanFloat;
+}
+
+int Scanner::scanExponent(String& text) {
+  char c;
+  if (!readChar(c)) return ScanFloat;
+  if (c != '+' && c != '-' && !isDigit(c)) {
+    unreadChar(c);
+    return ScanFloat;
+  }
+  text += c;
+  appendWhile(text, isDigit);
+  return ScanFloat;
+}
+
+int Scanner::scanOperator(String& text) {
+  const char first = text[0u];
+  char c;
+  if (!readChar(c)) return ScanOperator;
+  if (isPunctuation(c) && isOperatorPair(first, c)) {
+    text += c;
+    if ((first == '<' || first == '>') && c == first && readChar(c)) {
+      if (c == '=')
+        text += c;
+      else
+        unreadChar(c);
+    }
+  } else if (!isPunctuation(c) && first == '.' && isDigit(c)) {
+    text += c;
+    return scanFraction(text, c);
+  } else {
+    unreadChar(c);
+  }
+  return ScanOperator;
+}
+
+int Scanner::scanString(String& text) {
+  char c;
+  while (readChar(c)) {
+    QOR_ASSERT_TEXT(c != 0, "ch != 0");
+    if (c == '\n' && !multiLineStrings_) return ScanError;
+    text += c;
+    if (c == '"') return ScanString;
+    if (c == '\\') {
+      if (!readChar(c)) return ScanError;
+      QOR_ASSERT_TEXT(c != 0, "ch != 0");
+      text += c;
+    }
+  }
+  return ScanError;
+}
+
+int Scanner::scanCharacter(String& text) {
+  char c;
+  if (!readChar(c) || c == '\n') return ScanError;
+  QOR_ASSERT_TEXT(c != 0, "ch != 0");
+  text += c;
+  if (c == '\\') {
+    if (!readChar(c) || c == '\n') return ScanError;
+    QOR_ASSERT_TEXT(c != 0, "ch != 0");
+    text += c;
+    if (isDigit(c)) {
+      bool more;
+      while ((more = readChar(c)) && isDigit(c)) text += c;
+      if (!more || c != '\'') return ScanError;
+      text += c;
+      return ScanChar;
+    }
+  }
+  if (!readChar(c) || c != '\'') return ScanError;
+  text += c;
+  return ScanChar;
+}

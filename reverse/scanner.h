@@ -1,0 +1,80 @@
+// Scanner: cuts the characters of a text file into typed tokens (spaces, numbers, identifiers,
+// operators, quoted strings and characters) for hand-written parsers.
+#pragma once
+
+#include "zun/str.h"
+
+class Istream;
+
+extern Class class_Scanner;
+
+// Token kinds; the names are those kindName answers and error messages show.
+enum ScanKind : int {
+  ScanSpace = 0,
+  ScanDigit,
+  ScanFloat,
+  ScanIdentifier,
+  ScanOperator,
+  ScanString,
+  ScanChar,
+  ScanError,
+  ScanEOF,
+};
+
+class Scanner : public Object {
+  QOR_CLASS_MEMBERS(Scanner)
+ public:
+  Scanner() : Scanner(String()) {}
+  // Opens the file when it exists and is readable; otherwise the scanner has no input and the
+  // first nextToken raises.
+  explicit Scanner(const String& fileName);
+  // Takes the stream over: it is deleted with the scanner.
+  explicit Scanner(Istream* in);
+  // Scanners are never stored or read.
+  Scanner(std::istream& in, Scanner& where);
+  Scanner(int* fd, Scanner& where);
+  Scanner(const Scanner&) = delete;
+  Scanner& operator=(const Scanner&) = delete;
+  ~Scanner() override;
+  void storer(std::ostream& out) const override;
+  void storer(int* fd) const override;
+
+  // Closes the current input and opens the file as the constructor does; 1 when it was opened.
+  int open(const String& fileName);
+  // 1 when there was an input to close.
+  int close();
+  const String& fileName() const { return fileName_; }
+
+  void nextToken(String& text, int& kind);
+  static String kindName(int kind);
+  // The next nextToken answers this token instead of reading; an empty token cannot be pushed.
+  void pushBack(const String& token, int kind);
+  void setMultiLineStrings(int on) { multiLineStrings_ = on; }
+  void setStrings(int on) { stringsEnabled_ = on; }
+
+ private:
+  void openIfReadable();
+  // One character, a carriage return before a line feed read as the line feed alone; false at
+  // the end of the input or on a read error.
+  bool readChar(char& c);
+  void unreadChar(char c);
+  // Appends the characters that accepts takes; the first other one is given back.
+  void appendWhile(String& text, bool (*accepts)(char));
+
+  int scanIdentifier(String& text);
+  int scanNumber(String& text);
+  int scanFraction(String& text, char entered);
+  int scanExponent(String& text);
+  int scanOperator(String& text);
+  int scanString(String& text);
+  int scanCharacter(String& text);
+
+  Istream* in_ = nullptr;
+  String fileName_;
+  String pushedToken_;
+  int pushedKind_ = ScanEOF;
+  int multiLineStrings_ = 0;
+  int stringsEnabled_ = 1;
+  // The character given back to the input, -1 when none: one is all a token ever gives back.
+  int unread_ = -1;
+};
