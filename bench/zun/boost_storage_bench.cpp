@@ -154,14 +154,17 @@ void Store(benchmark::State& state) {
 template <class OutArchive, class InArchive>
 void Read(benchmark::State& state) {
   const std::string bytes = stored<OutArchive>(graph(state));
-  for (auto _ : state) {
+  const auto readBack = [&bytes] {
     ViewStream view(bytes);
     std::istream& in = view;  // the archives also take a stream buffer: name the stream
     Group* back = nullptr;
-    {
-      InArchive archive(in);
-      archive >> back;
-    }
+    InArchive archive(in);
+    archive >> back;
+    return back;
+  };
+  delete readBack();  // untimed: the heap takes its pages once, as in the library's benchmark
+  for (auto _ : state) {
+    Group* back = readBack();
     state.PauseTiming();
     delete back;
     state.ResumeTiming();

@@ -100,6 +100,13 @@ void TextRead(benchmark::State& state) {
   std::ostringstream out;
   storeObject(out, *graph(state).root);
   const std::string text = out.str();
+  // Untimed: the heap takes the pages of one read's objects once, as the store's buffer grows
+  // once. A single pass at 2,000,000 objects would otherwise time first-touch page faults that
+  // the 200,000-object passes share among many iterations.
+  {
+    ViewStream in(text);
+    readText(in, "OrderedCltn")->destroyDeep();
+  }
   for (auto _ : state) {
     ViewStream in(text);
     Object* back = readText(in, "OrderedCltn");
@@ -130,6 +137,8 @@ void BinaryStore(benchmark::State& state) {
 void BinaryRead(benchmark::State& state) {
   int fd = storedFile(graph(state));
   const size_t bytes = static_cast<size_t>(lseek(fd, 0, SEEK_END));
+  lseek(fd, 0, SEEK_SET);
+  readBinary(&fd, "OrderedCltn")->destroyDeep();  // untimed: the heap takes its pages once
   for (auto _ : state) {
     lseek(fd, 0, SEEK_SET);
     Object* back = readBinary(&fd, "OrderedCltn");
