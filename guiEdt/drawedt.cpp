@@ -1,0 +1,206 @@
+// DrawEditor: lifecycle, the status names, hit tests and the selection frames of the drawing.
+#include "guiEdt/drawedt.h"
+
+#include <algorithm>
+
+#include "guiEdt/drawgui.h"
+#include "guiEdt/iconsel.h"
+#include "kelvarin/drawicon.h"
+#include "kelvarin/drawline.h"
+#include "kelvarin/graphic.h"
+#include "kelvarin/widget.h"
+#include "kelvarin/zoommenu.h"
+#include "zun/error.h"
+#include "zun/symbol.h"
+
+QOR_DEFINE_CLASS(DrawEditor, Object, 1, QOR_READERS(DrawEditor), nullptr)
+
+// The platform declares a function named DrawIcon.
+using DrawingObject = class DrawIcon;
+
+const Symbol CloseRequest("CloseRequest");
+
+namespace {
+
+const char* const kStatusNames[] = {
+    "Ready",        "ReadyToResize", "ReadyToMoveCtrlPnt", "SelectingIcons", "PopupMenuUp",    "MovePrepare",
+    "MoveOrDeselect", "MovingIcons", "PastingIcons",       "InsertingIcon",  "ResizingIcon", "MovingControlPoint",
+    "LastStatus",
+};
+
+// A frame is drawn in a colour its object does not already have.
+String frameColorFor(const DrawingObject& icon) {
+  return String(icon.foreground() == "drawEditorColor16" ? "drawEditorColor11" : "drawEditorColor16");
+}
+
+}  // namespace
+
+const char* DrawEditor::statusName(int status) {
+  return status >= Ready && status <= LastStatus ? kStatusNames[status] : "Unknown";
+}
+
+DrawEditor::DrawEditor(CppWidget* parent, const String& fileName, int withOpenEntry)
+    : gui_(new DrawEdtGui(parent, fileName, withOpenEntry)), graphic_(gui_->graphic()) {
+  registerCallbacks();
+}
+
+DrawEditor::DrawEditor() : DrawEditor(nullptr, String(""), 0) {}
+DrawEditor::DrawEditor(std::istream& in, DrawEditor& where) : Object(in, where) { illegalStreamConstructor(); }
+DrawEditor::DrawEditor(int* fd, DrawEditor& where) : Object(fd, where) { illegalBinaryConstructor(); }
+void DrawEditor::storer(std::ostream&) const { illegalStreamStorer(); }
+void DrawEditor::storer(int*) const { illegalBinaryStorer(); }
+
+DrawEditor::~DrawEditor() {
+  clearDrawing();
+  delete gui_;
+}
+
+void DrawEditor::registerCallbacks() {
+  addCallbackOn(graphic_, DownGraphic, &DrawEditor::downGraphic, nil);
+  addCallbackOn(graphic_, MoveDownGraphic, &DrawEditor::moveDownGraphic, nil);
+  addCallbackOn(graphic_, UpGraphic, &DrawEditor::upGraphic, nil);
+  addCallbackOn(graphic_, MoveGraphic, &DrawEditor::moveGraphic, nil);
+  addCallbackOn(graphic_, DoubleClickGraphic, &DrawEditor::doubleClickGraphic, nil);
+  addCallbackOn(gui_->zoomMenu(), Zoomed, &DrawEditor::zoomed, nil);
+}
+
+// The view only lists the objects; the editor deletes them after taking them out of it.
+void DrawEditor::clearDrawing() {
+  if (graphic_ != nullptr) graphic_->removeAllIcons();
+  for (unsigned i = 0; i < selectedIcons_.size(); ++i) delete selectedIcons_.atIndex(static_cast<int>(i));
+  selectedIcons_.empty();
+  for (unsigned i = 0; i < drawingIcons_.size(); ++i) delete drawingIcons_.atIndex(static_cast<int>(i));
+  drawingIcons_.empty();
+  delete selectionRect_;
+  selectionRect_ = nullptr;
+  iconToDrag_ = nullptr;
+}
+
+CppWidget* DrawEditor::topLevel() const { return gui_->parentWidget(); }
+
+// The drawing's objects come first in the display list, in the same order.
+void DrawEditor::addDrawingIcon(DrawingObject* icon) {
+  graphic_->icons()->addAtIndex(static_cast<int>(drawingIcons_.size()), icon);
+  drawingIcons_.add(icon);
+}
+
+double DrawEditor::dragThreshold() const {
+  double position, fraction;
+  graphic_->horizontalScroll(position, fraction);
+  return graphic_->world().width() * fraction / 120;
+}
+
+FloatRect DrawEditor::hitRect(DrawingObject* icon) const {
+  double x, y, w, h;
+  icon->getBoundingBox(x, y, w, h);
+  FloatRect box = FloatRect(x, y, w, h).normalized();
+  x = box.origin().x(), y = box.origin().y(), w = box.width(), h = box.height();
+  const double threshold = dragThreshold();
+  if (w < threshold) x -= (threshold - w) / 2, w = threshold;
+  if (h < threshold) y -= (threshold - h) / 2, h = threshold;
+  return FloatRect(x, y, w, h);
+}
+
+int DrawEditor::hitTest(double x, double y, DrawingObject* icon) const {
+  const FloatRect r = hitRect(icon);
+  return x >= r.origin().x() && x <= r.corner().x() && y >= r.origin().y() && y <= r.corner().y();
+}
+
+DrawingObject* DrawEditor::findIcon(double x, double y, int drawingOnly) const {
+  if (!drawingOnly) {
+    for (int i = static_cast<int>(selectedIcons_.size()) - 1; i >= 0; --i) {
+      DrawingObject* frame = static_cast<DrawingObject*>(selectedIcons_.atIndex(i));
+      if (hitTest(x, y, frame)) return frame;
+    }
+  }
+  for (int i = static_cast<int>(drawingIcons_.size()) - 1; i >= 0; --i) {
+    DrawingObject* icon = static_cast<DrawingObject*>(drawingIcons_.atIndex(i));
+    if (hitTest(x, y, icon)) return icon;
+  }
+  return nullptr;
+}
+
+// Handles win over bodies: a handle of any frame is looked for before any frame's body.
+IconSelector* DrawEditor::hitSelectors(double x, double y) {
+  IconSelector* body = nullptr;
+  for (int i = static_cast<int>(selectedIcons_.size()) - 1; i >= 0; --i) {
+    IconSelector* frame = static_cast<IconSelector*>(selectedIcons_.atIndex(i));
+    frame->setCurrentHandle(frame->hitHandle(x, y));
+    if (frame->currentHandle() != 0) {
+      if (frame->onControlPoint()) {
+        status_ = ReadyToMoveCtrlPnt;
+      } else {
+        frame->setSavedFrame(frame->frameRect());
+        status_ = ReadyToResize;
+      }
+      return frame;
+    }
+    if (body == nullptr && hitTest(x, y, frame)) body = frame;
+  }
+  return body;
+}
+
+IconSelector* DrawEditor::selectIcon(DrawingObject* icon, int additive) {
+  QOR_ASSERT_TEXT(icon != nullptr, "iconToSelect != 0");
+  QOR_ASSERT_TEXT(!icon->isMemberOf(class_IconSelector), "!iconToSelect->isMemberOf(class_IconSelector)");
+  const int index = drawingIcons_.indexOf(*icon);
+  QOR_ASSERT_TEXT(index >= 0, "icon->index >= 0");
+  if (!additive) deselectAll();
+  IconSelector* frame = new IconSelector(icon, dragThreshold(), frameColorFor(*icon));
+  frame->setIndex(index);
+  graphic_->addIcon(frame);
+  selectedIcons_.add(frame);
+  return frame;
+}
+
+DrawingObject* DrawEditor::deselectIcon(IconSelector* frame) {
+  const int inSelect = selectedIcons_.indexOf(*frame);
+  QOR_ASSERT(inSelect >= 0);
+  DrawingObject* icon = frame->target();
+  QOR_ASSERT_TEXT(drawingIcons_.indexOf(*icon) >= 0, "inIcons >= 0");
+  graphic_->removeIcon(frame);
+  selectedIcons_.removeAtIndex(inSelect);
+  delete frame;
+  return icon;
+}
+
+void DrawEditor::deselectAll() {
+  for (unsigned i = 0; i < selectedIcons_.size(); ++i) {
+    DrawingObject* frame = static_cast<DrawingObject*>(selectedIcons_.atIndex(static_cast<int>(i)));
+    if (graphic_->icons()->indexOf(*frame) >= 0) graphic_->removeIcon(frame);
+    delete frame;
+  }
+  selectedIcons_.empty();
+}
+
+void DrawEditor::selectIcons(const OrderedCltn& icons) {
+  for (unsigned i = 0; i < icons.size(); ++i) selectIcon(static_cast<DrawingObject*>(icons.atIndex(static_cast<int>(i))), 1);
+}
+
+namespace {
+
+// The shift that keeps [low, low + size] inside [0, limit]; 0 when it fits already.
+double clampShift(double low, double size, double limit) {
+  const double high = low + size;
+  if (std::min(low, high) < 0) return -std::min(low, high);
+  if (std::max(low, high) > limit) return limit - std::max(low, high);
+  return 0;
+}
+
+}  // namespace
+
+FloatPoint DrawEditor::moveSelectionTo(const FloatPoint& q) {
+  const FloatRect world = graphic_->world();
+  double px = q.x(), py = q.y();
+  for (unsigned i = 0; i < selectedIcons_.size(); ++i) {
+    IconSelector* frame = static_cast<IconSelector*>(selectedIcons_.atIndex(static_cast<int>(i)));
+    double bx, by, bw, bh;
+    frame->getBoundingBox(bx, by, bw, bh);
+    const FloatPoint& grab = frame->grabOffset();
+    px += clampShift(px - frame->x() - grab.x() + bx, bw, world.width());
+    py += clampShift(py - frame->y() - grab.y() + by, bh, world.height());
+  }
+  for (unsigned i = 0; i < selectedIcons_.size(); ++i)
+    static_cast<IconSelector*>(selectedIcons_.atIndex(static_cast<int>(i)))->dragTo(px, py);
+  return FloatPoint(px, py);
+}

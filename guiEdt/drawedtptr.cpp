@@ -1,0 +1,344 @@
+// DrawEditor's pointer handlers: a press, its delayed drag and its release, dispatched on the
+// status through one table; hover cursors, double-click and zoom centring.
+#include <cmath>
+
+#include "guiEdt/drawedt.h"
+#include "guiEdt/drawgui.h"
+#include "guiEdt/iconsel.h"
+#include "gui/dynicon.h"
+#include "kelvarin/drawline.h"
+#include "kelvarin/drawstr.h"
+#include "kelvarin/graphic.h"
+#include "kelvarin/widget.h"
+#include "zun/cback.h"
+#include "zun/error.h"
+
+// The platform declares a function named DrawIcon.
+using DrawingObject = class DrawIcon;
+
+namespace {
+
+constexpr int kLeft = 1;
+constexpr int kShiftOrControl = 4 | 8;
+
+const GraphicEventData& eventOf(const Cback& cb) { return *static_cast<const GraphicEventData*>(cb.callData()); }
+
+// The cursor over a resize handle, by the handle's place once mirroring is undone.
+const char* const kHandleCursors[] = {
+    "top_left_corner", "top_right_corner", "bottom_left_corner", "bottom_right_corner",
+    "top_side",        "left_side",        "right_side", "bottom_side",
+};
+
+}  // namespace
+
+// What each status does when a held left button has moved far and long enough (startDrag), on
+// every move of it (drag) and at its release.
+struct DrawEditor::StatusHandlers {
+  void (DrawEditor::*startDrag)();
+  void (DrawEditor::*drag)(const FloatPoint& q);
+  void (DrawEditor::*release)(const FloatPoint& q);
+};
+
+const DrawEditor::StatusHandlers DrawEditor::kStatusHandlers[LastStatus] = {
+    /* Ready              */ {nullptr, nullptr, nullptr},
+    /* ReadyToResize      */ {&DrawEditor::startResize, nullptr, &DrawEditor::releasePress},
+    /* ReadyToMoveCtrlPnt */ {&DrawEditor::startMoveCtrlPnt, nullptr, &DrawEditor::releasePress},
+    /* SelectingIcons     */ {nullptr, &DrawEditor::dragRubberBand, &DrawEditor::releaseRubberBand},
+    /* PopupMenuUp        */ {nullptr, nullptr, nullptr},
+    /* MovePrepare        */ {&DrawEditor::startMove, nullptr, &DrawEditor::releasePress},
+    /* MoveOrDeselect     */ {&DrawEditor::startMove, nullptr, &DrawEditor::releaseDeselect},
+    /* MovingIcons        */ {nullptr, &DrawEditor::dragSelection, &DrawEditor::releaseMove},
+    /* PastingIcons       */ {nullptr, &DrawEditor::dragSelection, &DrawEditor::releasePaste},
+    /* InsertingIcon      */ {nullptr, nullptr, nullptr},
+    /* ResizingIcon       */ {nullptr, &DrawEditor::dragFrame, &DrawEditor::releaseResize},
+    /* MovingControlPoint */ {nullptr, &DrawEditor::dragControlPoint, &DrawEditor::releaseCtrlPnt},
+};
+
+void DrawEditor::failPrecondition(const char* condition) {
+  if (selectionRect_ != nullptr) {
+    graphic_->removeIcon(selectionRect_);
+    delete selectionRect_;
+    selectionRect_ = nullptr;
+  }
+  showFrames();
+  iconToDrag_ = nullptr;
+  status_ = Ready;
+  ExceptionAction(ASSERTFLD, ERROR_SEVERITY, condition, "drawedt", 0);
+}
+
+// ---- press
+
+int DrawEditor::downGraphic(Cback& cb) {
+  const GraphicEventData& e = eventOf(cb);
+  if (e.button != kLeft) return 0;
+  if (status_ == Ready) leftPressReady(e);
+  return 0;
+}
+
+void DrawEditor::leftPressReady(const GraphicEventData& e) {
+  if (iconToDrag_ != nullptr) return failPrecondition("iconToDrag == 0");
+  const int additive = (e.modifiers & kShiftOrControl) != 0;
+  iconToDrag_ = hitSelectors(e.x, e.y);
+  if (iconToDrag_ == nullptr) iconToDrag_ = findIcon(e.x, e.y, 1);
+  else if (additive) status_ = MoveOrDeselect;
+  if (iconToDrag_ == nullptr) return startRubberBand(e.x, e.y, additive);
+  if (!iconToDrag_->isMemberOf(class_IconSelector)) iconToDrag_ = selectIcon(iconToDrag_, additive);
+  graphic_->redraw();
+  if (status_ == Ready) status_ = MovePrepare;
+  armDrag(e.x, e.y);
+}
+
+void DrawEditor::armDrag(double x, double y) {
+  pressPoint_ = FloatPoint(x, y);
+  dragStarted_ = 0;
+  pressClock_.reset();
+}
+
+void DrawEditor::startRubberBand(double x, double y, int additive) {
+  if (selectionRect_ != nullptr) return failPrecondition("selectionRect == 0");
+  if (!additive) deselectAll();
+  selectionRect_ = new DrawRect(x, y, 0, 0, String("red"));
+  graphic_->addIcon(selectionRect_);
+  status_ = SelectingIcons;
+}
+
+// ---- drag
+
+// The squared distance is compared with the threshold itself: the drag starts sooner than a
+// plain distance test would let it.
+int DrawEditor::dragMayStart(double x, double y) const {
+  const double dx = x - pressPoint_.x(), dy = y - pressPoint_.y();
+  return dx * dx + dy * dy >= dragThreshold() && pressClock_.elapsed() >= kDragDelayMs;
+}
+
+int DrawEditor::moveDownGraphic(Cback& cb) {
+  const GraphicEventData& e = eventOf(cb);
+  if ((e.button & kLeft) == 0) return 0;
+  const FloatPoint q = gui_->snapPoint(e.x, e.y);
+  gui_->showPosition(q);
+  rawPoint_ = FloatPoint(e.x, e.y);
+  if (iconToDrag_ != nullptr && !dragStarted_) {
+    if (!dragMayStart(e.x, e.y)) return 0;
+    dragStarted_ = 1;
+    const StatusHandlers& row = kStatusHandlers[status_];
+    if (row.startDrag != nullptr) (this->*row.startDrag)();
+  }
+  dragStep(q);
+  return 0;
+}
+
+void DrawEditor::dragStep(const FloatPoint& q) {
+  if (status_ < Ready || status_ >= LastStatus) return;
+  const StatusHandlers& row = kStatusHandlers[status_];
+  if (row.drag == nullptr) return;
+  (this->*row.drag)(q);
+  graphic_->redraw();
+}
+
+void DrawEditor::startMove() {
+  status_ = MovingIcons;
+  pressPoint_ = gui_->snapPoint(pressPoint_.x(), pressPoint_.y());
+  for (unsigned i = 0; i < selectedIcons_.size(); ++i) {
+    IconSelector* frame = static_cast<IconSelector*>(selectedIcons_.atIndex(static_cast<int>(i)));
+    frame->setGrabOffset(FloatPoint(pressPoint_.x() - frame->x(), pressPoint_.y() - frame->y()));
+  }
+  hideFrames();
+  iconToDrag_ = nullptr;
+}
+
+void DrawEditor::startResize() {
+  status_ = ResizingIcon;
+  hideFrames();
+}
+
+void DrawEditor::startMoveCtrlPnt() {
+  status_ = MovingControlPoint;
+  hideFrames();
+}
+
+void DrawEditor::dragFrame(const FloatPoint& q) {
+  if (iconToDrag_ != nullptr) static_cast<IconSelector*>(iconToDrag_)->resize(q.x(), q.y());
+}
+
+void DrawEditor::dragControlPoint(const FloatPoint& q) {
+  if (iconToDrag_ != nullptr) static_cast<IconSelector*>(iconToDrag_)->moveControlPoint(q.x(), q.y());
+}
+
+void DrawEditor::dragSelection(const FloatPoint& q) {
+  if (iconToDrag_ == nullptr) moveSelectionTo(q);
+}
+
+void DrawEditor::dragRubberBand(const FloatPoint&) {
+  if (iconToDrag_ != nullptr || selectionRect_ == nullptr) return;
+  selectionRect_->setBoundingBox(selectionRect_->x(), selectionRect_->y(), rawPoint_.x() - selectionRect_->x(),
+                                 rawPoint_.y() - selectionRect_->y());
+}
+
+// Frames are out of the display list while their objects change under the pointer.
+void DrawEditor::hideFrames() {
+  for (unsigned i = 0; i < selectedIcons_.size(); ++i) {
+    DrawingObject* frame = static_cast<DrawingObject*>(selectedIcons_.atIndex(static_cast<int>(i)));
+    if (graphic_->icons()->indexOf(*frame) >= 0) graphic_->removeIcon(frame);
+  }
+}
+
+void DrawEditor::showFrames() {
+  for (unsigned i = 0; i < selectedIcons_.size(); ++i) {
+    DrawingObject* frame = static_cast<DrawingObject*>(selectedIcons_.atIndex(static_cast<int>(i)));
+    if (graphic_->icons()->indexOf(*frame) < 0) graphic_->addIcon(frame);
+  }
+}
+
+// ---- release
+
+int DrawEditor::upGraphic(Cback& cb) {
+  const GraphicEventData& e = eventOf(cb);
+  if (e.button != kLeft) return 0;
+  const FloatPoint q = gui_->snapPoint(e.x, e.y);
+  rawPoint_ = FloatPoint(e.x, e.y);
+  const StatusHandlers& row = kStatusHandlers[status_];
+  if (row.release != nullptr) (this->*row.release)(q);
+  return 0;
+}
+
+void DrawEditor::endPress() {
+  iconToDrag_ = nullptr;
+  status_ = Ready;
+}
+
+void DrawEditor::releasePress(const FloatPoint&) { endPress(); }
+
+void DrawEditor::releaseDeselect(const FloatPoint&) {
+  deselectIcon(static_cast<IconSelector*>(iconToDrag_));
+  endPress();
+  graphic_->redraw();
+}
+
+void DrawEditor::releaseMove(const FloatPoint& q) {
+  showFrames();
+  if (iconToDrag_ != nullptr) return failPrecondition("iconToDrag == 0");
+  moveSelectionTo(q);
+  graphic_->redraw();
+  endPress();
+}
+
+void DrawEditor::releaseResize(const FloatPoint& q) {
+  dragStep(q);
+  showFrames();
+  endPress();
+}
+
+void DrawEditor::releaseCtrlPnt(const FloatPoint& q) {
+  dragStep(q);
+  showFrames();
+  if (iconToDrag_ != nullptr) static_cast<IconSelector*>(iconToDrag_)->repositionControlPoints();
+  endPress();
+}
+
+void DrawEditor::releasePaste(const FloatPoint& q) {
+  if (iconToDrag_ != nullptr) return failPrecondition("iconToDrag == 0");
+  dragStep(q);
+  endPress();
+}
+
+void DrawEditor::releaseRubberBand(const FloatPoint& q) {
+  dragStep(q);
+  finishRubberBand();
+}
+
+// Only objects whose whole hit box lies inside the band are taken, whichever way it was drawn.
+void DrawEditor::finishRubberBand() {
+  if (selectionRect_ == nullptr) return failPrecondition("selectionRect != 0");
+  graphic_->removeIcon(selectionRect_);
+  double x, y, w, h;
+  selectionRect_->getBoundingBox(x, y, w, h);
+  const FloatRect band = FloatRect(x, y, w, h).normalized();
+  delete selectionRect_;
+  selectionRect_ = nullptr;
+  OrderedCltn inside;
+  for (unsigned i = 0; i < drawingIcons_.size(); ++i) {
+    DrawingObject* icon = static_cast<DrawingObject*>(drawingIcons_.atIndex(static_cast<int>(i)));
+    const FloatRect r = hitRect(icon);
+    if (r.origin().x() >= band.origin().x() && r.origin().y() >= band.origin().y() &&
+        r.corner().x() <= band.corner().x() && r.corner().y() <= band.corner().y())
+      inside.add(icon);
+  }
+  selectIcons(inside);
+  status_ = Ready;
+  graphic_->redraw();
+}
+
+// ---- hover, double-click, zoom
+
+int DrawEditor::moveGraphic(Cback& cb) {
+  const GraphicEventData& e = eventOf(cb);
+  const FloatPoint q = gui_->snapPoint(e.x, e.y);
+  gui_->showPosition(q);
+  if (status_ == PastingIcons) {
+    moveSelectionTo(q);
+    graphic_->redraw();
+  } else if (status_ == Ready) {
+    showHoverCursor(e.x, e.y, e.modifiers);
+  }
+  return 0;
+}
+
+// The cursor says what a press would do; the one shown before any frame was hovered comes back
+// when the pointer leaves the frames.
+void DrawEditor::showHoverCursor(double x, double y, int modifiers) {
+  CppWidget* top = topLevel();
+  IconSelector* frame = hitSelectors(x, y);
+  if (frame == nullptr) {
+    if (hasSavedCursor_) top->setCursor(savedCursor_);
+    hasSavedCursor_ = 0;
+    return;
+  }
+  if (modifiers & kShiftOrControl) status_ = Ready;
+  const HCURSOR current = top->cursor();
+  const char* name = "fleur";
+  if (status_ == ReadyToMoveCtrlPnt) name = "hand2";
+  else if (status_ == ReadyToResize && frame->mirroredHandle() >= 1 && frame->mirroredHandle() <= 8)
+    name = kHandleCursors[frame->mirroredHandle() - 1];
+  top->setCursorByName(String(name));
+  if (!hasSavedCursor_) savedCursor_ = current, hasSavedCursor_ = 1;
+  status_ = Ready;
+}
+
+int DrawEditor::doubleClickGraphic(Cback& cb) {
+  const GraphicEventData& e = eventOf(cb);
+  if (e.button != kLeft || status_ != Ready) return 0;
+  if (iconToDrag_ != nullptr) return failPrecondition("iconToDrag == 0"), 0;
+  DrawingObject* hit = findIcon(e.x, e.y, 0);
+  if (hit != nullptr && hit->isMemberOf(class_IconSelector)) {
+    IconSelector* frame = static_cast<IconSelector*>(hit);
+    DrawingObject* target = frame->target();
+    if (!target->isMemberOf(class_DrawString) && !target->isKindOf(class_DynamicIcon)) {
+      frame->addControlPoints(
+          String(target->foreground() == "drawEditorColor2" ? "drawEditorColor8" : "drawEditorColor2"));
+      graphic_->redraw();
+    }
+  }
+  iconToDrag_ = nullptr;
+  return 0;
+}
+
+// Every frame takes the new handle size and is centred in turn, so the last selected one ends
+// in the middle of the view.
+int DrawEditor::zoomed(Cback&) {
+  double hPos, hFraction, vPos, fraction;
+  graphic_->horizontalScroll(hPos, hFraction);
+  graphic_->verticalScroll(vPos, fraction);
+  const FloatRect world = graphic_->world();
+  const double handleSize = world.width() * fraction / 120;
+  for (unsigned i = 0; i < selectedIcons_.size(); ++i) {
+    IconSelector* frame = static_cast<IconSelector*>(selectedIcons_.atIndex(static_cast<int>(i)));
+    frame->setHandleSize(handleSize);
+    double x, y, w, h;
+    frame->getBoundingBox(x, y, w, h);
+    hPos = (x + w / 2 - world.origin().x()) / world.width() - fraction / 2;
+    vPos = (y + h / 2 - world.origin().y()) / world.height() - fraction / 2;
+  }
+  graphic_->setHorizontalScroll(hPos, fraction, 0);
+  graphic_->setVerticalScroll(vPos, fraction, 1);
+  return 0;
+}

@@ -1,0 +1,92 @@
+// A drawing editor in a shown top level, worked by pointer events on its view and the virtual
+// clock, with its drawing built from plain rectangles and lines.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include "guiEdt/drawedt.h"
+#include "guiEdt/drawgui.h"
+#include "guiEdt/iconsel.h"
+#include "kelvarin/drawline.h"
+#include "kelvarin/graphic.h"
+#include "kelvarin/polyline.h"
+#include "kelvarin/toplevel.h"
+#include "platform/testing.h"
+#include "tests/kelvarin/kelvarin_fixture.h"
+
+namespace drawedttest {
+
+// The platform declares a function named DrawIcon.
+using DrawingObject = class DrawIcon;
+
+class DrawEdtTest : public ::testing::Test {
+ public:
+  void SetUp() override {
+    top_->show();
+    wintest::resizeWindow(top_->getHWnd(), 700, 560);
+    wintest::runUntilIdle();
+    // Half of a 960 wide world in view makes the threshold exactly 4.
+    graphic()->world(0, 0, 960, 720);
+    graphic()->setHorizontalScroll(0, 0.5, 0);
+    ASSERT_DOUBLE_EQ(editor_->dragThreshold(), 4.0);
+  }
+  void TearDown() override {
+    delete editor_;
+    delete top_;
+  }
+  void wait() { wintest::advanceClock(DrawEditor::kDragDelayMs); }
+
+  CppGraphic* graphic() const { return editor_->gui()->graphic(); }
+  DrawRect* rect(double x, double y, double w, double h) {
+    DrawRect* r = new DrawRect(x, y, w, h, String("black"));
+    editor_->addDrawingIcon(r);
+    return r;
+  }
+  DrawLine* line(double x, double y, double dx, double dy) {
+    DrawLine* l = new DrawLine(x, y, dx, dy, String("black"));
+    editor_->addDrawingIcon(l);
+    return l;
+  }
+  // Through (x0, y0), (x1, y1), (x2, y2).
+  PolyLine* polyline(double x0, double y0, double x1, double y1, double x2, double y2) {
+    PolyLine* p = new PolyLine(x0, y0, String("black"));
+    p->addPoint(x1, y1);
+    p->addPoint(x2, y2);
+    editor_->addDrawingIcon(p);
+    return p;
+  }
+  IconSelector* frame(int i) const {
+    return static_cast<IconSelector*>(editor_->selectedIcons().atIndex(i));
+  }
+  void fire(const Symbol& reason, double x, double y, int button, int modifiers) {
+    GraphicEventData& e = graphic()->eventData();
+    e.x = static_cast<float>(x);
+    e.y = static_cast<float>(y);
+    e.button = button;
+    e.modifiers = modifiers;
+    graphic()->notifyCallbacks(reason, &e);
+  }
+  void press(double x, double y, int modifiers = 0) { fire(DownGraphic, x, y, 1, modifiers); }
+  void dragTo(double x, double y) { fire(MoveDownGraphic, x, y, 1, 0); }
+  void release(double x, double y) { fire(UpGraphic, x, y, 1, 0); }
+  void hover(double x, double y, int modifiers = 0) { fire(MoveGraphic, x, y, 0, modifiers); }
+  void doubleClick(double x, double y) { fire(DoubleClickGraphic, x, y, 1, 0); }
+  // A press, the drag delay, a drag and the release: one whole move of the pointer.
+  void pressDragRelease(double x0, double y0, double x1, double y1, int modifiers = 0) {
+    press(x0, y0, modifiers);
+    wintest::advanceClock(DrawEditor::kDragDelayMs);
+    dragTo(x1, y1);
+    release(x1, y1);
+  }
+
+  CppTopLevel* top_ = new CppTopLevel("drawing");
+  DrawEditor* editor_ = new DrawEditor(top_, String("a.tvx"), 0);
+};
+
+inline FloatRect boxOf(const DrawingObject* icon) {
+  double x, y, w, h;
+  icon->getBoundingBox(x, y, w, h);
+  return FloatRect(x, y, w, h);
+}
+
+}  // namespace drawedttest
