@@ -2,6 +2,7 @@
 #include "guiEdt/drawedt.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "guiEdt/drawgui.h"
 #include "guiEdt/iconsel.h"
@@ -11,6 +12,7 @@
 #include "kelvarin/widget.h"
 #include "kelvarin/zoommenu.h"
 #include "zun/error.h"
+#include "zun/integer.h"
 #include "zun/symbol.h"
 
 QOR_DEFINE_CLASS(DrawEditor, Object, 1, QOR_READERS(DrawEditor), nullptr)
@@ -74,14 +76,63 @@ void DrawEditor::clearDrawing() {
   delete selectionRect_;
   selectionRect_ = nullptr;
   iconToDrag_ = nullptr;
+  while (actionsDone_.size() > 0) actionsDone_.removeLast()->destroyDeep();
+  redoIndex_ = 0;
+  while (deletedIcons_.size() > 0) deletedIcons_.removeLast()->destroyDeep();
+  if (currentAction_ != nullptr) currentAction_->destroyDeep();
+  currentAction_ = nullptr;
 }
 
 CppWidget* DrawEditor::topLevel() const { return gui_->parentWidget(); }
 
+void DrawEditor::addDrawingIcon(DrawingObject* icon) { insertDrawingIcon(icon, static_cast<int>(drawingIcons_.size())); }
+
 // The drawing's objects come first in the display list, in the same order.
-void DrawEditor::addDrawingIcon(DrawingObject* icon) {
-  graphic_->icons()->addAtIndex(static_cast<int>(drawingIcons_.size()), icon);
-  drawingIcons_.add(icon);
+void DrawEditor::insertDrawingIcon(DrawingObject* icon, int index) {
+  graphic_->icons()->addAtIndex(index, icon);
+  drawingIcons_.addAtIndex(index, icon);
+}
+
+void DrawEditor::removeDrawingIcon(DrawingObject* icon) {
+  graphic_->removeIcon(icon);
+  drawingIcons_.removeAtIndex(drawingIcons_.indexOf(*icon));
+}
+
+void DrawEditor::addNewIcon(DrawingObject* icon) {
+  beginDo();
+  addDrawingIcon(icon);
+  selectIcon(icon, 1, 0);
+  doAdd(5);
+  endDo();
+  graphic_->redraw();
+}
+
+void DrawEditor::deleteIcons() {
+  if (selectedIcons_.size() == 0) return;
+  OrderedCltn* indexes = selectedIndexes();
+  removeSelectionInto(*pushDeleted());
+  doOne(13, indexes);
+  graphic_->redraw();
+}
+
+OrderedCltn* DrawEditor::selectedIndexes() const {
+  OrderedCltn* list = new OrderedCltn();
+  for (unsigned i = 0; i < selectedIcons_.size(); ++i)
+    list->add(new Integer(drawingIcons_.indexOf(*frameAt(i)->target())));
+  return list;
+}
+
+// The objects are kept in the order they were selected, as their indexes are recorded.
+void DrawEditor::removeSelectionInto(OrderedCltn& removed) {
+  for (unsigned i = 0; i < selectedIcons_.size(); ++i) removed.add(frameAt(i)->target());
+  deselectAll(0);
+  for (unsigned i = 0; i < removed.size(); ++i)
+    removeDrawingIcon(static_cast<DrawingObject*>(removed.atIndex(static_cast<int>(i))));
+}
+
+IconSelector* DrawEditor::frameAt(unsigned position) const {
+  return position < selectedIcons_.size() ? static_cast<IconSelector*>(selectedIcons_.atIndex(static_cast<int>(position)))
+                                          : nullptr;
 }
 
 double DrawEditor::dragThreshold() const {
@@ -140,31 +191,35 @@ IconSelector* DrawEditor::hitSelectors(double x, double y) {
   return body;
 }
 
-IconSelector* DrawEditor::selectIcon(DrawingObject* icon, int additive) {
+IconSelector* DrawEditor::selectIcon(DrawingObject* icon, int additive, int record) {
   QOR_ASSERT_TEXT(icon != nullptr, "iconToSelect != 0");
   QOR_ASSERT_TEXT(!icon->isMemberOf(class_IconSelector), "!iconToSelect->isMemberOf(class_IconSelector)");
   const int index = drawingIcons_.indexOf(*icon);
   QOR_ASSERT_TEXT(index >= 0, "icon->index >= 0");
-  if (!additive) deselectAll();
+  if (!additive) deselectAll(record);
   IconSelector* frame = new IconSelector(icon, dragThreshold(), frameColorFor(*icon));
   frame->setIndex(index);
   graphic_->addIcon(frame);
   selectedIcons_.add(frame);
+  if (record) doAdd(2, new Integer(static_cast<int>(selectedIcons_.size()) - 1), new Integer(index));
   return frame;
 }
 
-DrawingObject* DrawEditor::deselectIcon(IconSelector* frame) {
+DrawingObject* DrawEditor::deselectIcon(IconSelector* frame, int record) {
   const int inSelect = selectedIcons_.indexOf(*frame);
   QOR_ASSERT(inSelect >= 0);
   DrawingObject* icon = frame->target();
-  QOR_ASSERT_TEXT(drawingIcons_.indexOf(*icon) >= 0, "inIcons >= 0");
+  const int inIcons = drawingIcons_.indexOf(*icon);
+  QOR_ASSERT(inIcons >= 0);
+  if (record) doAdd(-2, new Integer(inSelect), new Integer(inIcons));
   graphic_->removeIcon(frame);
   selectedIcons_.removeAtIndex(inSelect);
   delete frame;
   return icon;
 }
 
-void DrawEditor::deselectAll() {
+void DrawEditor::deselectAll(int record) {
+  if (record) recordSelection(-1, selectedIcons_);
   for (unsigned i = 0; i < selectedIcons_.size(); ++i) {
     DrawingObject* frame = static_cast<DrawingObject*>(selectedIcons_.atIndex(static_cast<int>(i)));
     if (graphic_->icons()->indexOf(*frame) >= 0) graphic_->removeIcon(frame);
@@ -173,8 +228,24 @@ void DrawEditor::deselectAll() {
   selectedIcons_.empty();
 }
 
-void DrawEditor::selectIcons(const OrderedCltn& icons) {
-  for (unsigned i = 0; i < icons.size(); ++i) selectIcon(static_cast<DrawingObject*>(icons.atIndex(static_cast<int>(i))), 1);
+void DrawEditor::selectIcons(const OrderedCltn& icons, int record) {
+  OrderedCltn frames;
+  for (unsigned i = 0; i < icons.size(); ++i)
+    frames.add(selectIcon(static_cast<DrawingObject*>(icons.atIndex(static_cast<int>(i))), 1, 0));
+  if (record) recordSelection(1, frames);
+}
+
+// Positions in the selection and indexes in the drawing, in the frames' order.
+void DrawEditor::recordSelection(int code, const OrderedCltn& frames) {
+  if (frames.size() == 0) return;
+  OrderedCltn* positions = new OrderedCltn();
+  OrderedCltn* indexes = new OrderedCltn();
+  for (unsigned i = 0; i < frames.size(); ++i) {
+    IconSelector* frame = static_cast<IconSelector*>(frames.atIndex(static_cast<int>(i)));
+    positions->add(new Integer(selectedIcons_.indexOf(*frame)));
+    indexes->add(new Integer(drawingIcons_.indexOf(*frame->target())));
+  }
+  doAdd(code, positions, indexes);
 }
 
 namespace {

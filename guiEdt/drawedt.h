@@ -1,8 +1,10 @@
 // DrawEditor: the controller of one drawing editor. It owns the drawing (its objects in painting
 // order), the window and the selection (one selection frame per selected object), and turns the
 // view's pointer events into selection, moving, resizing and control-point editing, all driven by
-// one status value. Lifecycle, selection and hit tests are in drawedt.cpp; the pointer handlers
-// and their status table in drawedtptr.cpp.
+// one status value. Every change is recorded in action groups that Undo and Redo replay.
+// Lifecycle, selection and hit tests are in drawedt.cpp; the pointer handlers and their status
+// table in drawedtptr.cpp; the history in drawundo.cpp; the replay of each action code in
+// drawaction.cpp.
 #pragma once
 
 #include <iosfwd>
@@ -18,6 +20,7 @@
 extern Class class_DrawEditor;
 
 class Cback;
+class ArrayOb;
 class CppGraphic;
 class CppWidget;
 class DrawEdtGui;
@@ -89,11 +92,43 @@ class DrawEditor : public Object {
   // ReadyToMoveCtrlPnt), else the last frame whose body holds it, else null.
   IconSelector* hitSelectors(double x, double y);
 
-  // ---- selection; the display list and the selection frames stay in step
-  IconSelector* selectIcon(class DrawIcon* icon, int additive);
-  class DrawIcon* deselectIcon(IconSelector* frame);
-  void deselectAll();
-  void selectIcons(const OrderedCltn& icons);
+  // ---- selection; the display list and the selection frames stay in step. With record set the
+  // change is added to the open action group.
+  IconSelector* selectIcon(class DrawIcon* icon, int additive, int record);
+  class DrawIcon* deselectIcon(IconSelector* frame, int record);
+  void deselectAll(int record);
+  void selectIcons(const OrderedCltn& icons, int record);
+
+  // ---- drawing changes, each one action group
+  // Appends the object (owned from now on) and selects it.
+  void addNewIcon(class DrawIcon* icon);
+  // Removes the selected objects into the newest set of removed objects.
+  void deleteIcons();
+
+  // ---- undo history (drawundo.cpp)
+  static constexpr int kHistoryLimit = 500;
+  // The action code's name; "Unknown action %d" for any other value.
+  static String actionName(int code);
+  // A DO sequence: one group opened, records added, the group closed and kept.
+  void beginDo();
+  // The record owns the operands; outside a DO sequence it is reported and dropped.
+  void doAdd(int code, Object* op1 = nil, Object* op2 = nil, Object* op3 = nil, Object* op4 = nil,
+             Object* op5 = nil);
+  void endDo();
+  void doOne(int code, Object* op1 = nil, Object* op2 = nil, Object* op3 = nil, Object* op4 = nil,
+             Object* op5 = nil);
+  // 0 outside Ready; 1 otherwise, also when there is nothing to undo or redo.
+  int undoLast();
+  int redoNext();
+  // 1 when done, 0 when the record does not fit the drawing and selection (reported).
+  int executeAction(int code, ArrayOb& record, const String& label);
+  OrderedCltn* pushDeleted();
+  OrderedCltn* popDeleted();
+  int redoIndex() const { return redoIndex_; }
+  // Groups of records, oldest first; owned with everything in them.
+  const OrderedCltn& actionsDone() const { return actionsDone_; }
+  // Sets of removed objects, newest last; owned with their objects.
+  const OrderedCltn& deletedIcons() const { return deletedIcons_; }
 
   // The selection follows the point, clamped so that no selected object leaves the world;
   // answers the point taken.
@@ -103,7 +138,34 @@ class DrawEditor : public Object {
   struct StatusHandlers;
   static const StatusHandlers kStatusHandlers[LastStatus];
 
+  struct ActionStep;
+  static const ActionStep kActionSteps[];
+
   void registerCallbacks();
+  void recordSelection(int code, const OrderedCltn& frames);
+  void invertGroup(OrderedCltn& group);
+  void runGroup(OrderedCltn& group, int undo);
+  int reportActionError(const String& text, ArrayOb& record);
+  // The object's frame, or null.
+  IconSelector* frameAt(unsigned position) const;
+  void insertDrawingIcon(class DrawIcon* icon, int index);
+  void removeDrawingIcon(class DrawIcon* icon);
+  // The selected objects' indexes in the order of selection.
+  OrderedCltn* selectedIndexes() const;
+  void removeSelectionInto(OrderedCltn& removed);
+  // Replay of the action codes (drawaction.cpp).
+  void selectIconAt(class DrawIcon* icon, unsigned position);
+  int selectMany(int code, ArrayOb& r, const String& label);
+  int selectOne(int code, ArrayOb& r, const String& label);
+  int motion(int code, ArrayOb& r, const String& label);
+  int resizeFrame(int code, ArrayOb& r, const String& label);
+  int insertion(int code, ArrayOb& r, const String& label);
+  int removal(int code, ArrayOb& r, const String& label);
+  int paste(int code, ArrayOb& r, const String& label);
+  int colorIcons(int code, ArrayOb& r, const String& label);
+  int moveCtrlPnt(int code, ArrayOb& r, const String& label);
+  int editCtrlPnt(int code, ArrayOb& r, const String& label);
+  int turnOrFlip(int code, ArrayOb& r, const String& label);
   void clearDrawing();
 
   // ---- pointer handlers (drawedtptr.cpp)
@@ -152,6 +214,10 @@ class DrawEditor : public Object {
   DrawRect* selectionRect_ = nullptr;  // owned while selecting
   OrderedCltn selectedIcons_{16};      // owned, with their frames
   FloatPoint rawPoint_;  // the pointer's own position in the event being handled
+  int redoIndex_ = 0;
+  OrderedCltn* currentAction_ = nullptr;  // the open group, owned
+  OrderedCltn actionsDone_{16};
+  OrderedCltn deletedIcons_{16};
   HCURSOR savedCursor_ = nullptr;
   int hasSavedCursor_ = 0;
 };

@@ -12,6 +12,7 @@
 #include "kelvarin/widget.h"
 #include "zun/cback.h"
 #include "zun/error.h"
+#include "zun/integer.h"
 
 // The platform declares a function named DrawIcon.
 using DrawingObject = class DrawIcon;
@@ -63,6 +64,8 @@ void DrawEditor::failPrecondition(const char* condition) {
   showFrames();
   iconToDrag_ = nullptr;
   status_ = Ready;
+  // The changes made so far stay undoable, and the next press can open its own group.
+  if (currentAction_ != nullptr) endDo();
   ExceptionAction(ASSERTFLD, ERROR_SEVERITY, condition, "drawedt", 0);
 }
 
@@ -77,12 +80,14 @@ int DrawEditor::downGraphic(Cback& cb) {
 
 void DrawEditor::leftPressReady(const GraphicEventData& e) {
   if (iconToDrag_ != nullptr) return failPrecondition("iconToDrag == 0");
+  if (currentAction_ != nullptr) return failPrecondition("currentAction == 0");
   const int additive = (e.modifiers & kShiftOrControl) != 0;
   iconToDrag_ = hitSelectors(e.x, e.y);
   if (iconToDrag_ == nullptr) iconToDrag_ = findIcon(e.x, e.y, 1);
   else if (additive) status_ = MoveOrDeselect;
   if (iconToDrag_ == nullptr) return startRubberBand(e.x, e.y, additive);
-  if (!iconToDrag_->isMemberOf(class_IconSelector)) iconToDrag_ = selectIcon(iconToDrag_, additive);
+  beginDo();
+  if (!iconToDrag_->isMemberOf(class_IconSelector)) iconToDrag_ = selectIcon(iconToDrag_, additive, 1);
   graphic_->redraw();
   if (status_ == Ready) status_ = MovePrepare;
   armDrag(e.x, e.y);
@@ -96,7 +101,8 @@ void DrawEditor::armDrag(double x, double y) {
 
 void DrawEditor::startRubberBand(double x, double y, int additive) {
   if (selectionRect_ != nullptr) return failPrecondition("selectionRect == 0");
-  if (!additive) deselectAll();
+  beginDo();
+  if (!additive) deselectAll(1);
   selectionRect_ = new DrawRect(x, y, 0, 0, String("red"));
   graphic_->addIcon(selectionRect_);
   status_ = SelectingIcons;
@@ -201,15 +207,17 @@ int DrawEditor::upGraphic(Cback& cb) {
   return 0;
 }
 
+// The press's group closes: empty when the press changed nothing.
 void DrawEditor::endPress() {
   iconToDrag_ = nullptr;
   status_ = Ready;
+  endDo();
 }
 
 void DrawEditor::releasePress(const FloatPoint&) { endPress(); }
 
 void DrawEditor::releaseDeselect(const FloatPoint&) {
-  deselectIcon(static_cast<IconSelector*>(iconToDrag_));
+  deselectIcon(static_cast<IconSelector*>(iconToDrag_), 1);
   endPress();
   graphic_->redraw();
 }
@@ -217,7 +225,8 @@ void DrawEditor::releaseDeselect(const FloatPoint&) {
 void DrawEditor::releaseMove(const FloatPoint& q) {
   showFrames();
   if (iconToDrag_ != nullptr) return failPrecondition("iconToDrag == 0");
-  moveSelectionTo(q);
+  const FloatPoint p = moveSelectionTo(q);
+  doAdd(3, new FloatPoint(p - pressPoint_));
   graphic_->redraw();
   endPress();
 }
@@ -225,19 +234,31 @@ void DrawEditor::releaseMove(const FloatPoint& q) {
 void DrawEditor::releaseResize(const FloatPoint& q) {
   dragStep(q);
   showFrames();
+  IconSelector* frame = static_cast<IconSelector*>(iconToDrag_);
+  const int position = selectedIcons_.indexOf(*frame);
+  if (position < 0) return failPrecondition("selIndex >= 0");
+  doAdd(4, new FloatRect(frame->savedFrame()), new FloatRect(frame->frameRect()), new Integer(position));
   endPress();
 }
 
 void DrawEditor::releaseCtrlPnt(const FloatPoint& q) {
   dragStep(q);
   showFrames();
-  if (iconToDrag_ != nullptr) static_cast<IconSelector*>(iconToDrag_)->repositionControlPoints();
+  IconSelector* frame = static_cast<IconSelector*>(iconToDrag_);
+  const int handle = frame->currentHandle();
+  FloatPoint before, after;
+  frame->currentHandleCenter(before);
+  frame->repositionControlPoints();
+  frame->currentHandleCenter(after);
+  doAdd(11, new FloatPoint(before), new FloatPoint(after), new Integer(handle),
+        new Integer(selectedIcons_.indexOf(*frame)));
   endPress();
 }
 
 void DrawEditor::releasePaste(const FloatPoint& q) {
   if (iconToDrag_ != nullptr) return failPrecondition("iconToDrag == 0");
   dragStep(q);
+  doAdd(7);
   endPress();
 }
 
@@ -263,7 +284,8 @@ void DrawEditor::finishRubberBand() {
         r.corner().x() <= band.corner().x() && r.corner().y() <= band.corner().y())
       inside.add(icon);
   }
-  selectIcons(inside);
+  selectIcons(inside, 1);
+  endDo();
   status_ = Ready;
   graphic_->redraw();
 }

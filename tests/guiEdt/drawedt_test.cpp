@@ -272,7 +272,7 @@ TEST_F(DrawEdtTest, ZoomCentresTheLastSelectedObjectAndResizesTheHandles) {
 
 TEST_F(DrawEdtTest, AFailedPreconditionRaisesAndLeavesTheEditorReady) {
   DrawRect outside(10, 10, 10, 10, String("black"));
-  EXPECT_EQ(kt::raisedCode([&] { editor_->selectIcon(&outside, 0); }), ASSERTFLD);
+  EXPECT_EQ(kt::raisedCode([&] { editor_->selectIcon(&outside, 0, 1); }), ASSERTFLD);
   EXPECT_EQ(editor_->status(), DrawEditor::Ready);
   EXPECT_EQ(editor_->selectedIcons().size(), 0u);
   rect(100, 100, 80, 60);

@@ -1,0 +1,243 @@
+// DrawEditor's replay of action records: one step per action code, found in one table; a code
+// and its reverse share a step. Positions are places in the selection and indexes places in the
+// drawing; both are checked as unsigned numbers, so a negative one fails too.
+#include <algorithm>
+#include <iostream>
+#include <utility>
+#include <vector>
+
+#include "guiEdt/drawedt.h"
+#include "guiEdt/drawgui.h"
+#include "guiEdt/iconsel.h"
+#include "kelvarin/drawicon.h"
+#include "kelvarin/graphic.h"
+#include "zun/arrayob.h"
+#include "zun/error.h"
+#include "zun/floatrect.h"
+#include "zun/integer.h"
+
+// The platform declares a function named DrawIcon.
+using DrawingObject = class DrawIcon;
+
+namespace {
+
+unsigned unsignedOf(Object* ob) { return static_cast<unsigned>(static_cast<Integer*>(ob)->value()); }
+int intOf(Object* ob) { return static_cast<Integer*>(ob)->value(); }
+OrderedCltn& listOf(Object* ob) { return *static_cast<OrderedCltn*>(ob); }
+
+// The control-point handles take a colour their object does not have.
+String controlPointColor(const DrawingObject& icon) {
+  return String(icon.foreground() == "drawEditorColor2" ? "drawEditorColor8" : "drawEditorColor2");
+}
+
+}  // namespace
+
+struct DrawEditor::ActionStep {
+  int code;  // the code's magnitude: the step serves the code and its reverse
+  int (DrawEditor::*run)(int code, ArrayOb& record, const String& label);
+};
+
+const DrawEditor::ActionStep DrawEditor::kActionSteps[] = {
+    {1, &DrawEditor::selectMany},  {2, &DrawEditor::selectOne},    {3, &DrawEditor::motion},
+    {4, &DrawEditor::resizeFrame}, {5, &DrawEditor::insertion},    {6, &DrawEditor::removal},
+    {7, &DrawEditor::paste},       {9, &DrawEditor::colorIcons},   {11, &DrawEditor::moveCtrlPnt},
+    {12, &DrawEditor::editCtrlPnt}, {13, &DrawEditor::removal},    {14, &DrawEditor::turnOrFlip},
+    {15, &DrawEditor::turnOrFlip}, {16, &DrawEditor::turnOrFlip},
+};
+
+int DrawEditor::executeAction(int code, ArrayOb& record, const String& label) {
+  for (const ActionStep& step : kActionSteps)
+    if (step.code == code || step.code == -code) return (this->*step.run)(code, record, label);
+  std::cerr << "Unimplemented actin " << actionName(code).chars() << '\n';
+  return 1;
+}
+
+// A reselected object takes back the place in the selection its record names, so that later
+// records naming places in the selection find the same frames.
+void DrawEditor::selectIconAt(DrawingObject* icon, unsigned position) {
+  IconSelector* frame = selectIcon(icon, 1, 0);
+  if (position >= selectedIcons_.size()) return;
+  selectedIcons_.removeLast();
+  selectedIcons_.addAtIndex(static_cast<int>(position), frame);
+}
+
+int DrawEditor::selectMany(int code, ArrayOb& r, const String& label) {
+  if (code > 0) {
+    OrderedCltn& indexes = listOf(r.at(2));
+    for (unsigned i = 0; i < indexes.size(); ++i) {
+      const unsigned index = unsignedOf(indexes.atIndex(static_cast<int>(i)));
+      if (index >= drawingIcons_.size())
+        return reportActionError(label + " error: icon to select not found", r);
+      selectIconAt(static_cast<DrawingObject*>(drawingIcons_.atIndex(static_cast<int>(index))),
+                   unsignedOf(listOf(r.at(1)).atIndex(static_cast<int>(i))));
+    }
+    return 1;
+  }
+  OrderedCltn& positions = listOf(r.at(1));
+  for (int i = static_cast<int>(positions.size()) - 1; i >= 0; --i) {
+    IconSelector* frame = frameAt(unsignedOf(positions.atIndex(i)));
+    if (frame == nullptr) return reportActionError(label + " error: icon to deselect not found", r);
+    deselectIcon(frame, 0);
+  }
+  return 1;
+}
+
+int DrawEditor::selectOne(int code, ArrayOb& r, const String& label) {
+  if (code > 0) {
+    const unsigned index = unsignedOf(r.at(2));
+    if (index >= drawingIcons_.size()) return reportActionError(label + " error: icon to select not found", r);
+    selectIconAt(static_cast<DrawingObject*>(drawingIcons_.atIndex(static_cast<int>(index))), unsignedOf(r.at(1)));
+    return 1;
+  }
+  IconSelector* frame = frameAt(unsignedOf(r.at(1)));
+  if (frame == nullptr) return reportActionError(label + " error: icon to deselect not found", r);
+  deselectIcon(frame, 0);
+  return 1;
+}
+
+int DrawEditor::motion(int code, ArrayOb& r, const String&) {
+  const FloatPoint& by = *static_cast<FloatPoint*>(r.at(1));
+  const double sign = code > 0 ? 1 : -1;
+  for (unsigned i = 0; i < selectedIcons_.size(); ++i) {
+    IconSelector* frame = frameAt(i);
+    frame->moveTo(frame->x() + sign * by.x(), frame->y() + sign * by.y());
+  }
+  return 1;
+}
+
+int DrawEditor::resizeFrame(int code, ArrayOb& r, const String& label) {
+  IconSelector* frame = frameAt(unsignedOf(r.at(3)));
+  if (frame == nullptr)
+    return reportActionError(label + (code > 0 ? " error: icon to resize not found" : " error: icon to unresize not found"), r);
+  frame->setFrameRect(*static_cast<FloatRect*>(r.at(code > 0 ? 2 : 1)));
+  return 1;
+}
+
+// Redo gives back the very object the undo took; a record inverted after the undo holds it in op2
+// and answers a copy when it is needed again. The copy is deep: a group's members must not be
+// shared with the object the record keeps and deletes.
+int DrawEditor::insertion(int code, ArrayOb& r, const String& label) {
+  if (code > 0) {
+    DrawingObject* icon;
+    if (r.at(1) != nil) {
+      icon = static_cast<DrawingObject*>(r.at(1));
+      r.at(1) = nil;
+    } else {
+      QOR_ASSERT_TEXT(r.at(2) != nil, "array[2] != nil");
+      icon = static_cast<DrawingObject*>(r.at(2)->deepCopy());
+    }
+    addDrawingIcon(icon);
+    selectIcon(icon, 1, 0);
+    return 1;
+  }
+  IconSelector* frame = selectedIcons_.size() > 0 ? frameAt(selectedIcons_.size() - 1) : nullptr;
+  if (frame == nullptr) return reportActionError(label + " error: icon to remove not found", r);
+  DrawingObject* icon = deselectIcon(frame, 0);
+  removeDrawingIcon(icon);
+  if (r.at(1) != nil) r.at(1)->destroyDeep();
+  r.at(1) = icon;
+  return 1;
+}
+
+// Cut and Delete take the selected objects into a new set on the stack; their reverses put the
+// newest set back at the recorded indexes, lowest index first so that each lands where it was,
+// and select the objects again in the order they had been selected, so that later records naming
+// places in the selection find the same frames.
+int DrawEditor::removal(int code, ArrayOb& r, const String&) {
+  if (code > 0) {
+    removeSelectionInto(*pushDeleted());
+    return 1;
+  }
+  OrderedCltn& indexes = listOf(r.at(1));
+  OrderedCltn* deleted = popDeleted();
+  QOR_ASSERT_TEXT(indexes.size() == deleted->size(), "indexes->size() == deleted->size()");
+  std::vector<std::pair<int, DrawingObject*>> byIndex;
+  for (unsigned i = 0; i < indexes.size(); ++i)
+    byIndex.emplace_back(intOf(indexes.atIndex(static_cast<int>(i))),
+                         static_cast<DrawingObject*>(deleted->atIndex(static_cast<int>(i))));
+  std::sort(byIndex.begin(), byIndex.end(),
+            [](const std::pair<int, DrawingObject*>& a, const std::pair<int, DrawingObject*>& b) { return a.first < b.first; });
+  for (const auto& entry : byIndex) insertDrawingIcon(entry.second, entry.first);
+  for (unsigned i = 0; i < deleted->size(); ++i)
+    selectIcon(static_cast<DrawingObject*>(deleted->atIndex(static_cast<int>(i))), 1, 0);
+  delete deleted;
+  return 1;
+}
+
+int DrawEditor::paste(int code, ArrayOb& r, const String&) {
+  if (code > 0) {
+    OrderedCltn* list;
+    if (r.at(1) != nil) {
+      list = static_cast<OrderedCltn*>(r.at(1));
+      r.at(1) = nil;
+    } else {
+      QOR_ASSERT_TEXT(r.at(2) != nil, "array[2] != nil");
+      list = static_cast<OrderedCltn*>(r.at(2)->deepCopy());
+    }
+    for (unsigned i = 0; i < list->size(); ++i) {
+      DrawingObject* icon = static_cast<DrawingObject*>(list->atIndex(static_cast<int>(i)));
+      addDrawingIcon(icon);
+      selectIcon(icon, 1, 0);
+    }
+    delete list;
+    return 1;
+  }
+  OrderedCltn* list = new OrderedCltn();
+  while (selectedIcons_.size() > 0) {
+    DrawingObject* icon = deselectIcon(frameAt(0), 0);
+    removeDrawingIcon(icon);
+    list->add(icon);
+  }
+  if (r.at(1) != nil) r.at(1)->destroyDeep();
+  r.at(1) = list;
+  return 1;
+}
+
+int DrawEditor::colorIcons(int code, ArrayOb& r, const String& label) {
+  if (code > 0) {
+    const String& color = *static_cast<String*>(r.at(1));
+    gui_->setCurrentColor(color);
+    for (unsigned i = 0; i < selectedIcons_.size(); ++i) frameAt(i)->target()->foreground(color);
+    return 1;
+  }
+  OrderedCltn& snapshots = listOf(r.at(2));
+  if (snapshots.size() != selectedIcons_.size())
+    return reportActionError(label + " error: icons to reset color not found", r);
+  for (unsigned i = 0; i < selectedIcons_.size(); ++i) frameAt(i)->setColors(snapshots.atIndex(static_cast<int>(i)));
+  return 1;
+}
+
+int DrawEditor::moveCtrlPnt(int code, ArrayOb& r, const String& label) {
+  IconSelector* frame = frameAt(unsignedOf(r.at(4)));
+  if (frame == nullptr) return reportActionError(label + " error: icon to move control point not found", r);
+  frame->addControlPoints(controlPointColor(*frame->target()));
+  frame->setCurrentHandle(intOf(r.at(3)));
+  const FloatPoint& to = *static_cast<FloatPoint*>(r.at(code > 0 ? 2 : 1));
+  frame->moveControlPoint(to.x(), to.y());
+  frame->repositionControlPoints();
+  return 1;
+}
+
+int DrawEditor::editCtrlPnt(int code, ArrayOb& r, const String& label) {
+  IconSelector* frame = frameAt(unsignedOf(r.at(2)));
+  if (frame == nullptr)
+    return reportActionError(
+        label + (code > 0 ? " error: icon to add control point not found" : " error: icon to remove control point not found"), r);
+  frame->addControlPoints(controlPointColor(*frame->target()));
+  frame->setCurrentHandle(intOf(r.at(1)));
+  if (code > 0)
+    frame->insertControlPoint(*static_cast<FloatPoint*>(r.at(3)));
+  else
+    frame->removeControlPoint();
+  return 1;
+}
+
+int DrawEditor::turnOrFlip(int code, ArrayOb&, const String&) {
+  for (unsigned i = 0; i < selectedIcons_.size(); ++i) {
+    IconSelector* frame = frameAt(i);
+    if (code == 14 || code == -14) frame->rotate(code > 0);
+    else if (code == 15 || code == -15) frame->flipVertical();
+    else frame->flipHorizontal();
+  }
+  return 1;
+}

@@ -1,0 +1,169 @@
+// DrawEditor's history: action records gathered into groups, the 500 newest groups kept, Undo and
+// Redo replaying them, and the stack of objects that Cut and Delete removed.
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+#include "guiEdt/drawedt.h"
+#include "guiEdt/drawgui.h"
+#include "guiEdt/iconsel.h"
+#include "kelvarin/drawicon.h"
+#include "kelvarin/graphic.h"
+#include "zun/arrayob.h"
+#include "zun/error.h"
+#include "zun/integer.h"
+
+// The platform declares a function named DrawIcon.
+using DrawingObject = class DrawIcon;
+
+namespace {
+
+constexpr int kRecordSize = 6;
+
+// Names of the codes 1 to 19 and of their reverses.
+const char* const kActionNames[][2] = {
+    {"SelectMany", "DeselectMany"}, {"Selection", "Deselection"},   {"Motion", "Unmotion"},
+    {"Resize", "Unresize"},         {"Insertion", "RemoveLast"},    {"Cut", "Uncut"},
+    {"Paste", "Unpaste"},           {"Group", "Ungroup"},           {"ColorIcons", "UncolorIcons"},
+    {"Modify", "Unmodify"},         {"MoveCtrlPnt", "UnmoveCtrlPnt"}, {"AddCtrlPnt", "DelCtrlPnt"},
+    {"Delete", "Undelete"},         {"Rotate", "Unrotate"},         {"FlipVert", "UnflipVert"},
+    {"FlipHoriz", "UnflipHoriz"},   {"BubbleUp", "UnbubbleUp"},     {"BubbleDown", "UnbubbleDown"},
+    {"Activate", "Deactivate"},
+};
+constexpr int kLastCode = static_cast<int>(sizeof kActionNames / sizeof kActionNames[0]);
+
+int codeOf(const ArrayOb& record) { return static_cast<Integer*>(record.atIndex(0))->value(); }
+
+}  // namespace
+
+String DrawEditor::actionName(int code) {
+  if (code != 0 && code >= -kLastCode && code <= kLastCode) return String(kActionNames[std::abs(code) - 1][code < 0]);
+  return String(("Unknown action " + std::to_string(code)).c_str());
+}
+
+void DrawEditor::beginDo() {
+  QOR_ASSERT(currentAction_ == 0);
+  currentAction_ = new OrderedCltn();
+}
+
+void DrawEditor::doAdd(int code, Object* op1, Object* op2, Object* op3, Object* op4, Object* op5) {
+  ArrayOb* record = new ArrayOb(kRecordSize);
+  Object* const parts[kRecordSize] = {new Integer(code), op1, op2, op3, op4, op5};
+  for (int i = 0; i < kRecordSize; ++i) record->at(i) = parts[i];
+  if (currentAction_ == nullptr) {
+    std::cerr << "doAdd ";
+    parts[0]->printTo(std::cerr);
+    std::cerr << " outside a DO sequence\n";
+    record->destroyDeep();
+    return;
+  }
+  currentAction_->add(record);
+}
+
+void DrawEditor::endDo() {
+  QOR_ASSERT(currentAction_ != 0);
+  OrderedCltn* group = currentAction_;
+  currentAction_ = nullptr;
+  if (group->size() == 0) {
+    delete group;
+    return;
+  }
+  // Undone groups stay reachable: their inverses follow them, newest undone first.
+  for (int i = static_cast<int>(actionsDone_.size()) - 1; i >= redoIndex_; --i)
+    invertGroup(*static_cast<OrderedCltn*>(actionsDone_.atIndex(i)));
+  actionsDone_.add(group);
+  while (actionsDone_.size() > static_cast<unsigned>(kHistoryLimit)) actionsDone_.removeFirst()->destroyDeep();
+  gui_->setChanged(1);
+  redoIndex_ = static_cast<int>(actionsDone_.size());
+}
+
+void DrawEditor::doOne(int code, Object* op1, Object* op2, Object* op3, Object* op4, Object* op5) {
+  beginDo();
+  doAdd(code, op1, op2, op3, op4, op5);
+  endDo();
+}
+
+// An undone insertion or paste hands the objects it holds over to its inverse, which gives them
+// back when it is undone in turn.
+void DrawEditor::invertGroup(OrderedCltn& group) {
+  OrderedCltn* inverse = new OrderedCltn();
+  for (int i = static_cast<int>(group.size()) - 1; i >= 0; --i) {
+    ArrayOb& record = *static_cast<ArrayOb*>(group.atIndex(i));
+    const int code = codeOf(record);
+    ArrayOb* copy;
+    if (code == 5 || code == 7) {
+      copy = new ArrayOb(kRecordSize);
+      copy->at(0) = new Integer(-code);
+      copy->at(2) = record.at(1);
+      record.at(1) = nil;
+    } else {
+      copy = static_cast<ArrayOb*>(record.deepCopy());
+      static_cast<Integer*>(copy->at(0))->value(-code);
+    }
+    inverse->add(copy);
+  }
+  actionsDone_.add(inverse);
+}
+
+int DrawEditor::undoLast() {
+  if (status_ != Ready) return 0;
+  if (redoIndex_ == 0 || actionsDone_.size() == 0) return 1;
+  QOR_ASSERT(currentAction_ == 0);
+  QOR_ASSERT_TEXT(static_cast<unsigned>(redoIndex_) <= actionsDone_.size(), "redoIndex <= actionsDone.size()");
+  --redoIndex_;
+  runGroup(*static_cast<OrderedCltn*>(actionsDone_.atIndex(redoIndex_)), 1);
+  return 1;
+}
+
+int DrawEditor::redoNext() {
+  if (status_ != Ready) return 0;
+  QOR_ASSERT(redoIndex_ >= 0);
+  if (static_cast<unsigned>(redoIndex_) >= actionsDone_.size()) return 1;
+  QOR_ASSERT(currentAction_ == 0);
+  runGroup(*static_cast<OrderedCltn*>(actionsDone_.atIndex(redoIndex_++)), 0);
+  return 1;
+}
+
+// A record that does not fit is reported and skipped; the others still run.
+void DrawEditor::runGroup(OrderedCltn& group, int undo) {
+  const int n = static_cast<int>(group.size());
+  for (int k = 0; k < n; ++k) {
+    ArrayOb& record = *static_cast<ArrayOb*>(group.atIndex(undo ? n - 1 - k : k));
+    executeAction(undo ? -codeOf(record) : codeOf(record), record, String(undo ? "Undo" : "Redo"));
+  }
+  graphic_->redraw();
+}
+
+int DrawEditor::reportActionError(const String& text, ArrayOb& record) {
+  gui_->errorMessage(text);
+  std::cerr << text.chars() << '\n';
+  record.printTo(std::cerr);
+  std::cerr << '\n' << "SElection was " << '\n';
+  for (unsigned i = 0; i < selectedIcons_.size(); ++i) {
+    double x, y, w, h;
+    frameAt(i)->getBoundingBox(x, y, w, h);
+    std::cerr << '\t';
+    FloatRect(x, y, w, h).printTo(std::cerr);
+    std::cerr << '\n';
+  }
+  return 0;
+}
+
+OrderedCltn* DrawEditor::pushDeleted() {
+  OrderedCltn* toDelete = new OrderedCltn();
+  deletedIcons_.add(toDelete);
+  if (deletedIcons_.size() > static_cast<unsigned>(kHistoryLimit)) {
+    Object* deleted = deletedIcons_.removeFirst();
+    QOR_ASSERT(deleted != toDelete);
+    deleted->destroyDeep();
+  }
+  return toDelete;
+}
+
+OrderedCltn* DrawEditor::popDeleted() {
+  if (deletedIcons_.size() == 0) {
+    std::cerr << "Warning popDeleted on empty collection\n";
+    return new OrderedCltn();
+  }
+  return static_cast<OrderedCltn*>(deletedIcons_.removeLast());
+}

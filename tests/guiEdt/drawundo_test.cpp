@@ -1,0 +1,335 @@
+// DrawEditor's history: groups recorded by the pointer and the commands, Undo and Redo of every
+// replayed action code, the limit of 500 groups, empty groups leaving no trace, and a long random
+// run of actions, undos and redos checked against a model of the drawing after every step.
+#include <algorithm>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/dialogs/message_box.h"
+#include "tests/guiEdt/drawedt_support.h"
+#include "kelvarin/filemenu.h"
+#include "zun/integer.h"
+
+namespace {
+
+using drawedttest::boxOf;
+using drawedttest::DrawEdtTest;
+using drawedttest::DrawingObject;
+
+// What the user sees: every object's kind, box and colour in painting order, and which of them
+// are selected.
+struct Picture {
+  std::vector<std::string> objects;
+  std::vector<int> selected;
+  bool operator==(const Picture& o) const { return objects == o.objects && selected == o.selected; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Picture& p) {
+  for (const std::string& o : p.objects) out << o << "; ";
+  out << "selected:";
+  for (int i : p.selected) out << ' ' << i;
+  return out;
+}
+
+Picture pictureOf(const DrawEditor& editor) {
+  Picture p;
+  const OrderedCltn& icons = editor.drawingIcons();
+  for (unsigned i = 0; i < icons.size(); ++i) {
+    const DrawingObject* icon = static_cast<const DrawingObject*>(icons.atIndex(static_cast<int>(i)));
+    const FloatRect b = boxOf(icon);
+    p.objects.push_back(std::string(icon->className()) + " " + std::to_string(b.origin().x()) + "," +
+                        std::to_string(b.origin().y()) + " " + std::to_string(b.width()) + "x" +
+                        std::to_string(b.height()) + " " + icon->foreground().chars());
+  }
+  for (unsigned i = 0; i < editor.selectedIcons().size(); ++i)
+    p.selected.push_back(
+        icons.indexOf(*static_cast<IconSelector*>(editor.selectedIcons().atIndex(static_cast<int>(i)))->target()));
+  std::sort(p.selected.begin(), p.selected.end());
+  return p;
+}
+
+class DrawUndoTest : public DrawEdtTest {
+ protected:
+  void SetUp() override {
+    DrawEdtTest::SetUp();
+    platform::setMessageBoxResponder([this](const std::string& text, const std::string&, UINT) {
+      boxes_.push_back(text);
+      return IDOK;
+    });
+  }
+  void TearDown() override {
+    DrawEdtTest::TearDown();
+    platform::setMessageBoxResponder(nullptr);
+  }
+  int changed() const { return editor_->gui()->fileMenu()->isChanged(); }
+  std::vector<std::string> boxes_;
+};
+
+TEST(DrawEditorActions, NamesAndUnknownCodes) {
+  EXPECT_EQ(DrawEditor::actionName(1), "SelectMany");
+  EXPECT_EQ(DrawEditor::actionName(-5), "RemoveLast");
+  EXPECT_EQ(DrawEditor::actionName(13), "Delete");
+  EXPECT_EQ(DrawEditor::actionName(-19), "Deactivate");
+  EXPECT_EQ(DrawEditor::actionName(0), "Unknown action 0");
+  EXPECT_EQ(DrawEditor::actionName(20), "Unknown action 20");
+  EXPECT_EQ(DrawEditor::actionName(-20), "Unknown action -20");
+}
+
+TEST_F(DrawUndoTest, InsertUndoRedoGivesTheSameObjectBackSelected) {
+  DrawRect* r = new DrawRect(10, 10, 20, 20, String("black"));
+  editor_->addNewIcon(r);
+  EXPECT_EQ(editor_->undoLast(), 1);
+  EXPECT_EQ(editor_->drawingIcons().size(), 0u);
+  EXPECT_EQ(editor_->selectedIcons().size(), 0u);
+  EXPECT_EQ(editor_->redoNext(), 1);
+  ASSERT_EQ(editor_->drawingIcons().size(), 1u);
+  EXPECT_EQ(editor_->drawingIcons().atIndex(0), r);
+  ASSERT_EQ(editor_->selectedIcons().size(), 1u);
+  EXPECT_EQ(frame(0)->target(), r);
+}
+
+TEST_F(DrawUndoTest, ANewActionAfterAnUndoAppendsTheInverseGroupAndTwoUndosBringTheObjectBack) {
+  editor_->addNewIcon(new DrawRect(10, 10, 20, 20, String("black")));
+  editor_->undoLast();
+  editor_->addNewIcon(new DrawRect(100, 100, 30, 30, String("black")));
+  EXPECT_EQ(editor_->actionsDone().size(), 3u);
+  EXPECT_EQ(editor_->redoIndex(), 3);
+  editor_->undoLast();
+  editor_->undoLast();
+  ASSERT_EQ(editor_->drawingIcons().size(), 1u);
+  EXPECT_EQ(boxOf(static_cast<DrawingObject*>(editor_->drawingIcons().atIndex(0))).origin().x(), 10);
+  EXPECT_EQ(editor_->selectedIcons().size(), 1u);
+}
+
+TEST_F(DrawUndoTest, UndoAndRedoAtTheEndsOfTheHistoryDoNothing) {
+  EXPECT_EQ(editor_->undoLast(), 1);
+  EXPECT_EQ(editor_->redoNext(), 1);
+  editor_->addNewIcon(new DrawRect(10, 10, 20, 20, String("black")));
+  EXPECT_EQ(editor_->redoNext(), 1);
+  EXPECT_EQ(editor_->drawingIcons().size(), 1u);
+}
+
+TEST_F(DrawUndoTest, UndoDuringAMoveDoesNothing) {
+  rect(100, 100, 80, 60);
+  press(140, 130);
+  wait();
+  dragTo(200, 200);
+  EXPECT_EQ(editor_->undoLast(), 0);
+  EXPECT_EQ(editor_->redoNext(), 0);
+  release(200, 200);
+  EXPECT_EQ(editor_->undoLast(), 1);
+  EXPECT_EQ(boxOf(static_cast<DrawingObject*>(editor_->drawingIcons().atIndex(0))).origin().x(), 100);
+}
+
+TEST_F(DrawUndoTest, TheHistoryKeepsTheNewest500Groups) {
+  for (int i = 0; i < 501; ++i) editor_->addNewIcon(new DrawRect(i, 0, 1, 1, String("black")));
+  EXPECT_EQ(editor_->actionsDone().size(), 500u);
+  EXPECT_EQ(editor_->redoIndex(), 500);
+  for (int i = 0; i < 501; ++i) editor_->undoLast();
+  EXPECT_EQ(editor_->drawingIcons().size(), 1u);  // the first insertion is no longer undoable
+}
+
+TEST_F(DrawUndoTest, TheDeletedSetsKeepTheNewest500) {
+  for (int i = 0; i < 501; ++i) {
+    editor_->addNewIcon(new DrawRect(i, 0, 1, 1, String("black")));
+    editor_->deleteIcons();
+  }
+  EXPECT_EQ(editor_->deletedIcons().size(), 500u);
+}
+
+TEST_F(DrawUndoTest, AClickOnASelectedObjectLeavesNoGroupAndNoChangedMark) {
+  rect(100, 100, 80, 60);
+  rect(300, 300, 40, 40);
+  press(140, 130), release(140, 130);
+  ASSERT_EQ(editor_->actionsDone().size(), 1u);
+  editor_->gui()->setChanged(0);
+  press(140, 130), release(140, 130);
+  EXPECT_EQ(editor_->actionsDone().size(), 1u);
+  EXPECT_EQ(changed(), 0);
+  press(320, 320), release(320, 320);
+  EXPECT_EQ(editor_->actionsDone().size(), 2u);
+  EXPECT_EQ(changed(), 1);
+}
+
+TEST_F(DrawUndoTest, ARecordThatNoLongerFitsIsReportedAndTheOthersRun) {
+  rect(100, 100, 80, 60);
+  editor_->beginDo();
+  editor_->doAdd(2, new Integer(0), new Integer(7));
+  editor_->doAdd(2, new Integer(0), new Integer(0));
+  editor_->endDo();
+  editor_->undoLast();
+  boxes_.clear();
+  editor_->redoNext();
+  EXPECT_EQ(boxes_, std::vector<std::string>{"Redo error: icon to select not found"});
+  EXPECT_EQ(editor_->selectedIcons().size(), 1u);
+}
+
+TEST_F(DrawUndoTest, ADoSequenceIsGuarded) {
+  editor_->doAdd(3, new FloatPoint(1, 1));  // reported on the error stream and dropped
+  EXPECT_EQ(editor_->actionsDone().size(), 0u);
+  EXPECT_EQ(kt::raisedCode([&] { editor_->endDo(); }), ASSERTFLD);
+  editor_->beginDo();
+  EXPECT_EQ(kt::raisedCode([&] { editor_->beginDo(); }), ASSERTFLD);
+  editor_->endDo();
+}
+
+// A whole editor per row, set up as DrawUndoTest does.
+class UndoRun : public DrawUndoTest {
+ public:
+  void TestBody() override {}
+  using DrawUndoTest::SetUp;
+  using DrawUndoTest::TearDown;
+};
+
+// One row per replayed code: the drawing is a rectangle, a polyline and a selected line; prepare
+// runs first, then act must record exactly one group; undo must give back the picture before it,
+// redo the one after.
+struct CodeCase {
+  int code;
+  std::function<void(UndoRun&)> prepare;
+  std::function<void(UndoRun&, DrawEditor&)> act;
+};
+
+void nothing(UndoRun&) {}
+void pickPolylinePoints(UndoRun& t) { t.press(400, 320), t.release(400, 320), t.doubleClick(400, 320); }
+
+TEST(DrawEditorUndo, EveryReplayedCodeIsUndoneAndRedone) {
+  const std::vector<CodeCase> cases = {
+      {1, nothing, [](UndoRun& t, DrawEditor&) { t.press(50, 50), t.dragTo(700, 700), t.release(700, 700); }},
+      {2, nothing, [](UndoRun& t, DrawEditor&) { t.press(140, 130, 4), t.release(140, 130); }},
+      {-2, nothing, [](UndoRun& t, DrawEditor&) { t.press(650, 125, 4), t.release(650, 125); }},
+      {3, nothing, [](UndoRun& t, DrawEditor&) { t.pressDragRelease(650, 125, 690, 165); }},
+      {4, nothing, [](UndoRun& t, DrawEditor&) { t.pressDragRelease(700, 100, 720, 100); }},
+      {5, nothing, [](UndoRun&, DrawEditor& e) { e.addNewIcon(new DrawRect(1, 2, 3, 4, String("red"))); }},
+      {7, nothing,
+       [](UndoRun& t, DrawEditor& e) {
+         e.beginDo();
+         e.deselectAll(1);
+         t.rect(5, 5, 10, 10);
+         e.selectIcon(static_cast<DrawingObject*>(e.drawingIcons().last()), 1, 0);
+         e.doAdd(7);
+         e.endDo();
+       }},
+      {9, nothing,
+       [](UndoRun& t, DrawEditor& e) {
+         OrderedCltn* before = new OrderedCltn();
+         before->add(t.frame(0)->colors());
+         t.frame(0)->target()->foreground(String("blue"));
+         e.doOne(9, new String("blue"), before);
+       }},
+      {11, pickPolylinePoints, [](UndoRun& t, DrawEditor&) { t.pressDragRelease(400, 340, 420, 380); }},
+      {12, pickPolylinePoints,
+       [](UndoRun& t, DrawEditor& e) {
+         t.frame(0)->setCurrentHandle(10);
+         t.frame(0)->insertControlPoint(FloatPoint(450, 400));
+         e.doOne(12, new Integer(10), new Integer(0), new FloatPoint(450, 400));
+       }},
+      {13, nothing, [](UndoRun&, DrawEditor& e) { e.deleteIcons(); }},
+      {14, nothing,
+       [](UndoRun& t, DrawEditor& e) {
+         t.frame(0)->rotate(1);
+         e.doOne(14);
+       }},
+      {15, nothing,
+       [](UndoRun& t, DrawEditor& e) {
+         t.frame(0)->flipVertical();
+         e.doOne(15);
+       }},
+      {16, nothing,
+       [](UndoRun& t, DrawEditor& e) {
+         t.frame(0)->flipHorizontal();
+         e.doOne(16);
+       }},
+  };
+  for (const CodeCase& c : cases) {
+    SCOPED_TRACE(DrawEditor::actionName(c.code).chars());
+    UndoRun t;
+    t.SetUp();
+    t.rect(100, 100, 80, 60);
+    t.polyline(300, 300, 400, 340, 500, 300);
+    t.line(600, 100, 100, 50);
+    t.press(650, 125), t.release(650, 125);
+    DrawEditor& e = *t.editor_;
+    c.prepare(t);
+    const Picture before = pictureOf(e);
+    const unsigned groups = e.actionsDone().size();
+    c.act(t, e);
+    const Picture after = pictureOf(e);
+    EXPECT_FALSE(after == before);
+    EXPECT_EQ(e.actionsDone().size(), groups + 1);
+    e.undoLast();
+    EXPECT_EQ(pictureOf(e), before);
+    e.redoNext();
+    EXPECT_EQ(pictureOf(e), after);
+    e.undoLast();
+    EXPECT_EQ(pictureOf(e), before);
+    t.TearDown();
+  }
+}
+
+// The model: the pictures the history leads through. A committed group after k undos first
+// replays the k undone groups backwards, as the editor's inverse groups do.
+struct HistoryModel {
+  std::vector<Picture> states;
+  size_t at = 0;
+  void commit(const Picture& p) {
+    for (size_t i = states.size() - 1; i > at; --i) states.push_back(states[i - 1]);
+    states.push_back(p);
+    at = states.size() - 1;
+  }
+};
+
+TEST_F(DrawUndoTest, ARandomRunMatchesTheModelAfterEveryStep) {
+  std::mt19937 random(54);
+  for (int i = 0; i < 6; ++i) rect(40 + 100 * i, 40 + 60 * i, 50, 40);
+  editor_->gui()->setChanged(0);
+  HistoryModel model;
+  model.states.push_back(pictureOf(*editor_));
+  auto centreOf = [&](int i) {
+    const FloatRect b = boxOf(static_cast<DrawingObject*>(editor_->drawingIcons().atIndex(i))).normalized();
+    return b.center();
+  };
+  for (int step = 0; step < 400; ++step) {
+    const int n = static_cast<int>(editor_->drawingIcons().size());
+    const int action = static_cast<int>(random() % 8);
+    const unsigned groupsBefore = editor_->actionsDone().size();
+    const int redoBefore = editor_->redoIndex();
+    std::string what;
+    if (action == 0 && n > 0) {
+      const FloatPoint c = centreOf(static_cast<int>(random() % n));
+      press(c.x(), c.y(), random() % 2 ? 4 : 0), release(c.x(), c.y());
+      what = "click";
+    } else if (action == 1) {
+      press(1, 1), dragTo(900, 700), release(900, 700);
+      what = "band";
+    } else if (action == 2 && n > 0 && editor_->selectedIcons().size() > 0) {
+      const FloatPoint c = boxOf(frame(0)).normalized().center();
+      pressDragRelease(c.x(), c.y(), c.x() + 8 * static_cast<int>(random() % 9) - 32,
+                       c.y() + 8 * static_cast<int>(random() % 9) - 32);
+      what = "move";
+    } else if (action == 3) {
+      editor_->deleteIcons();
+      what = "delete";
+    } else if (action == 4) {
+      editor_->addNewIcon(new DrawRect(random() % 800, random() % 600, 30, 20, String("black")));
+      what = "insert";
+    } else if (action == 5 || action == 6) {
+      editor_->undoLast();
+      if (redoBefore > 0) --model.at;
+      what = "undo";
+    } else {
+      editor_->redoNext();
+      if (static_cast<size_t>(redoBefore) < model.states.size() - 1) ++model.at;
+      what = "redo";
+    }
+    if (what != "undo" && what != "redo" &&
+        (editor_->actionsDone().size() != groupsBefore || editor_->redoIndex() != redoBefore))
+      model.commit(pictureOf(*editor_));
+    ASSERT_EQ(editor_->actionsDone().size(), model.states.size() - 1) << "step " << step << " " << what;
+    ASSERT_EQ(pictureOf(*editor_), model.states[model.at]) << "step " << step << " " << what;
+  }
+}
+
+}  // namespace
