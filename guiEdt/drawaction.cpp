@@ -157,9 +157,23 @@ int DrawEditor::removal(int code, ArrayOb& r, const String&) {
                          static_cast<DrawingObject*>(deleted->atIndex(static_cast<int>(i))));
   std::sort(byIndex.begin(), byIndex.end(),
             [](const std::pair<int, DrawingObject*>& a, const std::pair<int, DrawingObject*>& b) { return a.first < b.first; });
-  for (const auto& entry : byIndex) insertDrawingIcon(entry.second, entry.first);
-  for (unsigned i = 0; i < deleted->size(); ++i)
-    selectIcon(static_cast<DrawingObject*>(deleted->atIndex(static_cast<int>(i))), 1, 0);
+  // One merge of the drawing and the returning objects: each lands at its index, as inserting
+  // them one by one from the lowest index would place them.
+  std::vector<DrawingObject*> merged;
+  unsigned next = 0;
+  for (const auto& entry : byIndex) {
+    while (static_cast<int>(merged.size()) < entry.first && next < drawingIcons_.size())
+      merged.push_back(static_cast<DrawingObject*>(drawingIcons_.atIndex(static_cast<int>(next++))));
+    merged.push_back(entry.second);
+  }
+  while (next < drawingIcons_.size()) merged.push_back(static_cast<DrawingObject*>(drawingIcons_.atIndex(static_cast<int>(next++))));
+  replaceDrawing(merged);
+  for (unsigned i = 0; i < deleted->size(); ++i) {
+    DrawingObject* icon = static_cast<DrawingObject*>(deleted->atIndex(static_cast<int>(i)));
+    const int index = intOf(indexes.atIndex(static_cast<int>(i)));
+    const bool landed = static_cast<unsigned>(index) < merged.size() && merged[static_cast<unsigned>(index)] == icon;
+    selectIndexed(icon, landed ? index : drawingIcons_.indexOf(*icon), 1, 0);
+  }
   delete deleted;
   return 1;
 }

@@ -122,12 +122,45 @@ OrderedCltn* DrawEditor::selectedIndexes() const {
   return list;
 }
 
-// The objects are kept in the order they were selected, as their indexes are recorded.
+// The objects are kept in the order they were selected, as their indexes are recorded. One pass
+// over the drawing and one over the display list, whatever the size of the selection.
 void DrawEditor::removeSelectionInto(OrderedCltn& removed) {
-  for (unsigned i = 0; i < selectedIcons_.size(); ++i) removed.add(frameAt(i)->target());
+  std::unordered_set<const Object*> gone;
+  for (unsigned i = 0; i < selectedIcons_.size(); ++i) {
+    removed.add(frameAt(i)->target());
+    gone.insert(frameAt(i)->target());
+  }
   deselectAll(0);
-  for (unsigned i = 0; i < removed.size(); ++i)
-    removeDrawingIcon(static_cast<DrawingObject*>(removed.atIndex(static_cast<int>(i))));
+  dropFromView(gone);
+  std::vector<DrawingObject*> kept;
+  for (unsigned i = 0; i < drawingIcons_.size(); ++i) {
+    DrawingObject* icon = static_cast<DrawingObject*>(drawingIcons_.atIndex(static_cast<int>(i)));
+    if (gone.count(icon) == 0) kept.push_back(icon);
+  }
+  drawingIcons_.empty();
+  for (DrawingObject* icon : kept) drawingIcons_.add(icon);
+}
+
+void DrawEditor::dropFromView(const std::unordered_set<const Object*>& gone) {
+  OrderedCltn& view = *graphic_->icons();
+  std::vector<Object*> kept;
+  for (unsigned i = 0; i < view.size(); ++i)
+    if (gone.count(view.atIndex(static_cast<int>(i))) == 0) kept.push_back(view.atIndex(static_cast<int>(i)));
+  view.empty();
+  for (Object* ob : kept) view.add(ob);
+}
+
+void DrawEditor::replaceDrawing(const std::vector<DrawingObject*>& icons) {
+  OrderedCltn& view = *graphic_->icons();
+  std::vector<Object*> others;
+  for (unsigned i = drawingIcons_.size(); i < view.size(); ++i) others.push_back(view.atIndex(static_cast<int>(i)));
+  view.empty();
+  drawingIcons_.empty();
+  for (DrawingObject* icon : icons) {
+    view.add(icon);
+    drawingIcons_.add(icon);
+  }
+  for (Object* ob : others) view.add(ob);
 }
 
 IconSelector* DrawEditor::frameAt(unsigned position) const {
@@ -196,6 +229,10 @@ IconSelector* DrawEditor::selectIcon(DrawingObject* icon, int additive, int reco
   QOR_ASSERT_TEXT(!icon->isMemberOf(class_IconSelector), "!iconToSelect->isMemberOf(class_IconSelector)");
   const int index = drawingIcons_.indexOf(*icon);
   QOR_ASSERT_TEXT(index >= 0, "icon->index >= 0");
+  return selectIndexed(icon, index, additive, record);
+}
+
+IconSelector* DrawEditor::selectIndexed(DrawingObject* icon, int index, int additive, int record) {
   if (!additive) deselectAll(record);
   IconSelector* frame = new IconSelector(icon, dragThreshold(), frameColorFor(*icon));
   frame->setIndex(index);
@@ -220,12 +257,10 @@ DrawingObject* DrawEditor::deselectIcon(IconSelector* frame, int record) {
 
 void DrawEditor::deselectAll(int record) {
   if (record) recordSelection(-1, selectedIcons_);
-  for (unsigned i = 0; i < selectedIcons_.size(); ++i) {
-    DrawingObject* frame = static_cast<DrawingObject*>(selectedIcons_.atIndex(static_cast<int>(i)));
-    if (graphic_->icons()->indexOf(*frame) >= 0) graphic_->removeIcon(frame);
-    delete frame;
-  }
-  selectedIcons_.empty();
+  std::unordered_set<const Object*> frames;
+  for (unsigned i = 0; i < selectedIcons_.size(); ++i) frames.insert(selectedIcons_.atIndex(static_cast<int>(i)));
+  dropFromView(frames);
+  selectedIcons_.deleteContents();
 }
 
 void DrawEditor::selectIcons(const OrderedCltn& icons, int record) {

@@ -8,6 +8,8 @@
 #pragma once
 
 #include <iosfwd>
+#include <unordered_set>
+#include <vector>
 
 #include "platform/win32/types.h"
 #include "zun/clock.h"
@@ -146,6 +148,11 @@ class DrawEditor : public Object {
   void invertGroup(OrderedCltn& group);
   void runGroup(OrderedCltn& group, int undo);
   int reportActionError(const String& text, ArrayOb& record);
+  // Takes the objects out of the display list in one pass; the list keeps its order.
+  void dropFromView(const std::unordered_set<const Object*>& gone);
+  // Makes the drawing this list, in this order, at the head of the display list.
+  void replaceDrawing(const std::vector<class DrawIcon*>& icons);
+  IconSelector* selectIndexed(class DrawIcon* icon, int index, int additive, int record);
   // The object's frame, or null.
   IconSelector* frameAt(unsigned position) const;
   void insertDrawingIcon(class DrawIcon* icon, int index);
