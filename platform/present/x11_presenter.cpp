@@ -181,8 +181,20 @@ void X11Presenter::focusIfActive(HWND handle, TopLevel& top) {
     return;
   }
   XRaiseWindow(d, top.window);
+  raiseOwnedWindows(handle);
   lastFocusSerial_ = NextRequest(d);
   XSetInputFocus(d, top.window, RevertToParent, CurrentTime);
+}
+
+// Without a window manager nothing keeps a dialog above its owner: an owner activated again (a
+// menu's end, a nested dialog closed) would cover its dialogs and the program would look frozen.
+void X11Presenter::raiseOwnedWindows(HWND owner) {
+  for (auto& entry : tops_) {
+    Window* w = findWindow(entry.first);
+    if (!w || w->owner != owner || w->minimized || !entry.second.mapRequested) continue;
+    XRaiseWindow(connection_.display(), entry.second.window);
+    raiseOwnedWindows(entry.first);
+  }
 }
 
 void X11Presenter::sync(HWND handle, TopLevel& top) {

@@ -62,6 +62,8 @@ class X11Presenter : public Presenter {
   void setTitle(TopLevel& top, const std::string& text);
   void place(HWND handle, TopLevel& top);
   void focusIfActive(HWND handle, TopLevel& top);
+  // Raises the shown windows the owner owns, and theirs, above it.
+  void raiseOwnedWindows(HWND owner);
   void pushDirty();
   void syncCursor();
   // Handles every queued event; answers whether input was queued or a message posted.
