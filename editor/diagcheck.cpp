@@ -1,3 +1,4 @@
+// The checks of diagrams from outside: classes, link references and footprint sizes, walked once.
 #include "editor/diagcheck.h"
 
 #include <cmath>

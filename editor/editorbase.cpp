@@ -1,3 +1,4 @@
+// Editor: the form an editor window lives in, and its callbacks to the owner.
 #include "editor/editorbase.h"
 
 #include "kelvarin/form.h"

@@ -1,3 +1,4 @@
+// GraphEditor: building the editor and its window, its status, and releasing everything it owns.
 #include "editor/graphedt.h"
 
 #include <memory>

@@ -1,10 +1,32 @@
 // GraphEditor: the controller of one diagram window. It owns the diagram (the nodes and links in
 // iconCltn, keyed by name), the rules object, the placement grid and the window, and runs the
 // editing as a status machine driven by the drawing panel's pointer events and the window's menu
-// callbacks. Its implementation is split by concern: lifecycle and status (graphedt.cpp), editing
-// and selection (graphedtops.cpp), pointer and timer (graphedtptr.cpp), files and clipboard
-// (graphedtfile.cpp), menu commands (graphedtmenu.cpp), links and transformation
-// (graphedtlink.cpp), registry and child editors (graphedtreg.cpp).
+// callbacks.
+//
+// How the editor is built (the drawing editor and the panel editor follow the same patterns):
+// - One concern per file: lifecycle and status (graphedt.cpp); the diagram's icons, selection and
+//   rubber band, drags to their release, copy and resizing (graphedtops.cpp); the pointer and
+//   timer handlers, popup choices, parameter windows, new icons and labels (graphedtptr.cpp);
+//   files and the clipboard's cut and paste (graphedtfile.cpp); menu commands (graphedtmenu.cpp);
+//   links (graphedtlink.cpp) and transformation (graphedtxform.cpp); the registry of open files,
+//   child windows and host services (graphedtreg.cpp). The window (graphgui*.cpp) keeps no
+//   diagram: every user action becomes a named callback fired on it for the editor.
+// - The status says which interaction holds the pointer. Below CriticalStatus the editor is idle
+//   and the status is the double-click mode; from it on, the pointer handlers serve only the
+//   running action, and the window refuses File choices.
+// - A refusal is a message, never a silent no-op: an icon whose parameter window is open is
+//   neither cut nor transformed ("Cannot cut an edited icon", "Cannot transform an edited icon").
+// - Outside input (files, clipboard) is checked whole before the editor takes any of it.
+//
+// The pointer's path: the display's event reaches the platform layer, which queues it as a window
+// message for the drawing area's window (kelvarin/drawarea). The drawing area fills its event
+// record (pixels, button, modifiers) and fires "DrawButtonDown", "DrawMoveDown", "DrawMouseMove" and the like on
+// itself, with that record as call data. The graphic view (kelvarin/graphic), its only listener,
+// converts the pixels to world units and fires "DownGraphic", "MoveDownGraphic", "MoveGraphic",
+// "UpGraphic" or "DoubleClickGraphic" on itself with a GraphicEventData. The editor registers its
+// handlers on those (registerCallbacks); pointer moves without a button are reported only while an
+// interaction has switched them on (enableMouseMove). Applications that route a palette's events
+// (GraphEdtGui::setPaletteRouter) listen on the palette's own view, never on the diagram's.
 #pragma once
 
 #include <iosfwd>
@@ -242,6 +264,23 @@ class GraphEditor : public Editor, public DiagramHost {
  private:
   // Registers the handlers of the window's and drawing panel's callbacks.
   void registerCallbacks(int readOnly);
+
+  // -- menu handlers (graphedtmenu.cpp): menuSelected routes each window callback to one of these,
+  // editMenu each Edit menu label.
+  void iconKindChosen(Cback& cb);
+  void doubleClickModeChosen(Cback& cb);
+  void linkKindChosen(Cback& cb);
+  void rulesCommandChosen(Cback& cb);
+  void popupChosen(Cback& cb);
+  void zoomChosen(Cback& cb);
+  void newDiagramChosen(Cback& cb);
+  void quitChosen(Cback& cb);
+  void printChosen(Cback& cb);
+  void helpChosen(Cback& cb);
+  void cutSelection();
+  void copySelection();
+  void resizeSelection();
+  void selectAll();
 
   // -- link internals
   // A double click's link from currentIcon, when the node may start the window's link kind.

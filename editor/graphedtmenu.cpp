@@ -4,6 +4,7 @@
 #include "editor/chessbrd.h"
 #include "editor/graphedt.h"
 #include "editor/graphgui.h"
+#include "editor/graphmenus.h"
 #include "editor/iconarc.h"
 #include "editor/semantic.h"
 #include "kelvarin/compicon.h"
@@ -62,129 +63,173 @@ class StatusDuring {
 }  // namespace
 
 int GraphEditor::menuSelected(Cback& cb) {
-  const Symbol& reason = cb.reason();
-  if (reason == GraphEdtGuiIcon) {
-    if (status_ > CriticalStatus) return 0;
-    if (*QOR_CAST(String, cb.callData()) == "Paste") {
-      pasteIcons();
-    } else {
-      int submenu = -1, item = 0;
-      const String kind = window_->iconSelection(submenu, item);
-      insertIcon(kind, submenu, item);
+  // The window's callbacks this handler serves, each to its own handler.
+  static const struct {
+    const Symbol* reason;
+    void (GraphEditor::*handle)(Cback&);
+  } kRoutes[] = {{&GraphEdtGuiIcon, &GraphEditor::iconKindChosen},
+                 {&GraphEdtGuiCmnd, &GraphEditor::doubleClickModeChosen},
+                 {&GraphEdtGuiLink, &GraphEditor::linkKindChosen},
+                 {&GraphEdtGuiOpti, &GraphEditor::rulesCommandChosen},
+                 {&GraphEdtGuiStatusMenu, &GraphEditor::popupChosen},
+                 {&GraphEdtGuiTransfMenu, &GraphEditor::popupChosen},
+                 {&GraphEdtGuiLinksMenu, &GraphEditor::popupChosen},
+                 {&Zoomed, &GraphEditor::zoomChosen},
+                 {&GraphEdtGuiNew, &GraphEditor::newDiagramChosen},
+                 {&GraphEdtGuiQuit, &GraphEditor::quitChosen},
+                 {&GraphEdtGuiPrint, &GraphEditor::printChosen},
+                 {&GraphEdtGuiHelp, &GraphEditor::helpChosen}};
+  for (const auto& route : kRoutes)
+    if (cb.reason() == *route.reason) {
+      (this->*route.handle)(cb);
+      return 0;
     }
-  } else if (reason == GraphEdtGuiCmnd) {
-    const String command = window_->doubleClickCommand();
-    int mode = 0;
-    if (command == "Open") {
-      mode = OpenMode;
-    } else if (command == "Modify") {
-      mode = ModifyMode;
-    } else if (command == "Comment") {
-      mode = CommentMode;
-    } else if (command == "Link") {
-      mode = LinkMode;
-    } else {
-      QOR_ASSERT_TEXT(0, "0");
-    }
-    // A running action keeps its status; the mode takes effect when it ends.
-    if (status_ < CriticalStatus) {
-      status_ = mode;
-    } else {
-      previousStatus_ = mode;
-    }
-  } else if (reason == GraphEdtGuiLink) {
-    // The window keeps the chosen link kind until a link starts.
-  } else if (reason == GraphEdtGuiOpti) {
-    const String label(*QOR_CAST(String, cb.callData()));
-    String message;
-    {
-      StatusDuring running(*this, MenuCommandRunning);
-      if (const char* answer = semant_->menuCommand(label)) message = answer;
-    }
-    if (message.length() != 0) error(message);
-  } else if (reason == GraphEdtGuiStatusMenu || reason == GraphEdtGuiTransfMenu || reason == GraphEdtGuiLinksMenu) {
-    selectionMenuChoice(reason, cb.callData());
-  } else if (reason == Zoomed) {
-    CppGraphic& view = *window_->graphic();
-    double hPos, vPos, fraction;
-    // The fraction read last, the vertical one, serves both directions.
-    view.horizontalScroll(hPos, fraction);
-    view.verticalScroll(vPos, fraction);
-    if (select_icons_.size() != 0) {
-      FloatPoint centre;
-      placeOf(QOR_CAST(IconNode, select_icons_.first()), centre);
-      hPos = centre.x() / semant_->diagramWidth() - fraction / 2;
-      vPos = centre.y() / semant_->diagramHeight() - fraction / 2;
-    }
-    semant_->zoomScroll(hPos, vPos, fraction);
-    view.setHorizontalScroll(hPos, fraction, 0);
-    view.setVerticalScroll(vPos, fraction, 0);
-  } else if (reason == GraphEdtGuiNew) {
-    clearDiagram();
-    semant_->setModified(0);
-    window_->setChanged(0);
-    semant_->initialIcons(*insertQueue_);
-    window_->redraw();
-    // The first icons of a new diagram need no placement check and no rules-object hook.
-    for (IconNode* icon : iconsOf(*insertQueue_)) {
-      QOR_ASSERT_TEXT(!icon_cltn_->includesKey(*icon->name()), "!icon_cltn->includesKey(icon->name())");
-      icon_cltn_->add(icon);
-      icon->buildIcon();
-      window_->graphic()->addIcon(icon->compositeIcon());
-      board_->add(icon);
-    }
-    insertQueue_->empty();
-    semant_->diagramCreated();
-    window_->redraw();
-  } else if (reason == GraphEdtGuiQuit) {
-    notifyCallbacks(CloseEditor, nil);
-  } else if (reason == GraphEdtGuiPrint) {
-    SelectionHidden hidden(*this);
-    String name;
-    String baseName = removeExtension(fileName(name));
-    // A diagram without a file is printed under the name its parent gives it, if any.
-    if (!isFile()) notifyCallbacks(PrintEditor, &baseName);
-    if (isFile() || baseName.length() != 0) window_->print(baseName);
-  } else if (reason == GraphEdtGuiHelp) {
-    const String& topic = *QOR_CAST(String, cb.callData());
-    String keyword(semant_->className());
-    if (!(topic == "MenuBar")) keyword = keyword + "_" + topic;
-    String file;
-    window_->showHelp(keyword, semant_->helpFile(file, keyword), form());
-  } else {
-    QOR_ASSERT_TEXT(0, "0");
-  }
+  QOR_ASSERT_TEXT(0, "0");
   return 0;
 }
 
-int GraphEditor::editMenu(Cback& cb) {
-  const String& label = *QOR_CAST(String, cb.callData());
-  if (label == "Cut") {
-    if (select_icons_.size() != 0) cutIcons(nullptr);
-  } else if (label == "Copy") {
-    if (select_icons_.size() != 0) copyIcons(nullptr);
-  } else if (label == "Paste") {
+void GraphEditor::iconKindChosen(Cback& cb) {
+  if (status_ > CriticalStatus) return;
+  if (*QOR_CAST(String, cb.callData()) == graphmenu::kPaste) {
     pasteIcons();
-  } else if (label == "Resize Icon...") {
-    int sizeEnabled = 0, fontEnabled = 0;
-    for (IconNode* icon : iconsOf(select_icons_)) {
-      if (icon->canScale()) sizeEnabled = 1;
-      if (icon->canScaleFont()) fontEnabled = 1;
-    }
-    window_->runResizeDialog(sizeEnabled, fontEnabled);
-  } else if (label == "Select All") {
-    for (IconNode* icon : iconsOf(select_icons_)) {
-      icon->unhighLight();
-      drawIcon(icon);
-    }
-    select_icons_.empty();
-    FloatPoint where;
-    for (IconNode* icon : iconsOf(*icon_cltn_)) {
-      icon->highLight(icon->position(where));
-      drawIcon(icon);
-      select_icons_.add(icon);
-    }
-    updateEditMenu(1);
+    return;
   }
+  int submenu = -1, item = 0;
+  const String kind = window_->iconSelection(submenu, item);
+  insertIcon(kind, submenu, item);
+}
+
+void GraphEditor::doubleClickModeChosen(Cback&) {
+  static const struct {
+    const char* command;
+    int mode;
+  } kModes[] = {{"Open", OpenMode}, {"Modify", ModifyMode}, {"Comment", CommentMode}, {"Link", LinkMode}};
+  const String command = window_->doubleClickCommand();
+  int mode = 0;
+  for (const auto& m : kModes)
+    if (command == m.command) mode = m.mode;
+  QOR_ASSERT_TEXT(mode != 0, "0");
+  // A running action keeps its status; the mode takes effect when it ends.
+  if (status_ < CriticalStatus) {
+    status_ = mode;
+  } else {
+    previousStatus_ = mode;
+  }
+}
+
+// The window keeps the chosen link kind until a link starts.
+void GraphEditor::linkKindChosen(Cback&) {}
+
+void GraphEditor::rulesCommandChosen(Cback& cb) {
+  const String label(*QOR_CAST(String, cb.callData()));
+  String message;
+  {
+    StatusDuring running(*this, MenuCommandRunning);
+    if (const char* answer = semant_->menuCommand(label)) message = answer;
+  }
+  if (message.length() != 0) error(message);
+}
+
+void GraphEditor::popupChosen(Cback& cb) { selectionMenuChoice(cb.reason(), cb.callData()); }
+
+void GraphEditor::zoomChosen(Cback&) {
+  CppGraphic& view = *window_->graphic();
+  double hPos, vPos, fraction;
+  // The fraction read last, the vertical one, serves both directions.
+  view.horizontalScroll(hPos, fraction);
+  view.verticalScroll(vPos, fraction);
+  if (select_icons_.size() != 0) {
+    FloatPoint centre;
+    placeOf(QOR_CAST(IconNode, select_icons_.first()), centre);
+    hPos = centre.x() / semant_->diagramWidth() - fraction / 2;
+    vPos = centre.y() / semant_->diagramHeight() - fraction / 2;
+  }
+  semant_->zoomScroll(hPos, vPos, fraction);
+  view.setHorizontalScroll(hPos, fraction, 0);
+  view.setVerticalScroll(vPos, fraction, 0);
+}
+
+void GraphEditor::newDiagramChosen(Cback&) {
+  clearDiagram();
+  semant_->setModified(0);
+  window_->setChanged(0);
+  semant_->initialIcons(*insertQueue_);
+  window_->redraw();
+  // The first icons of a new diagram need no placement check and no rules-object hook.
+  for (IconNode* icon : iconsOf(*insertQueue_)) {
+    QOR_ASSERT_TEXT(!icon_cltn_->includesKey(*icon->name()), "!icon_cltn->includesKey(icon->name())");
+    icon_cltn_->add(icon);
+    icon->buildIcon();
+    window_->graphic()->addIcon(icon->compositeIcon());
+    board_->add(icon);
+  }
+  insertQueue_->empty();
+  semant_->diagramCreated();
+  window_->redraw();
+}
+
+void GraphEditor::quitChosen(Cback&) { notifyCallbacks(CloseEditor, nil); }
+
+void GraphEditor::printChosen(Cback&) {
+  SelectionHidden hidden(*this);
+  String name;
+  String baseName = removeExtension(fileName(name));
+  // A diagram without a file is printed under the name its parent gives it, if any.
+  if (!isFile()) notifyCallbacks(PrintEditor, &baseName);
+  if (isFile() || baseName.length() != 0) window_->print(baseName);
+}
+
+void GraphEditor::helpChosen(Cback& cb) {
+  const String& topic = *QOR_CAST(String, cb.callData());
+  String keyword(semant_->className());
+  if (!(topic == "MenuBar")) keyword = keyword + "_" + topic;
+  String file;
+  window_->showHelp(keyword, semant_->helpFile(file, keyword), form());
+}
+
+int GraphEditor::editMenu(Cback& cb) {
+  static const struct {
+    const char* label;
+    void (GraphEditor::*run)();
+  } kItems[] = {{graphmenu::kCut, &GraphEditor::cutSelection},
+                {graphmenu::kCopy, &GraphEditor::copySelection},
+                {graphmenu::kPaste, &GraphEditor::pasteIcons},
+                {graphmenu::kResizeIcon, &GraphEditor::resizeSelection},
+                {graphmenu::kSelectAll, &GraphEditor::selectAll}};
+  const String& label = *QOR_CAST(String, cb.callData());
+  for (const auto& item : kItems)
+    if (label == item.label) (this->*item.run)();
   return 0;
+}
+
+void GraphEditor::cutSelection() {
+  if (select_icons_.size() != 0) cutIcons(nullptr);
+}
+
+void GraphEditor::copySelection() {
+  if (select_icons_.size() != 0) copyIcons(nullptr);
+}
+
+void GraphEditor::resizeSelection() {
+  int sizeEnabled = 0, fontEnabled = 0;
+  for (IconNode* icon : iconsOf(select_icons_)) {
+    if (icon->canScale()) sizeEnabled = 1;
+    if (icon->canScaleFont()) fontEnabled = 1;
+  }
+  window_->runResizeDialog(sizeEnabled, fontEnabled);
+}
+
+void GraphEditor::selectAll() {
+  for (IconNode* icon : iconsOf(select_icons_)) {
+    icon->unhighLight();
+    drawIcon(icon);
+  }
+  select_icons_.empty();
+  FloatPoint where;
+  for (IconNode* icon : iconsOf(*icon_cltn_)) {
+    icon->highLight(icon->position(where));
+    drawIcon(icon);
+    select_icons_.add(icon);
+  }
+  updateEditMenu(1);
 }

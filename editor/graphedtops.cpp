@@ -1,3 +1,5 @@
+// GraphEditor: the diagram's icons entering and leaving, picking and selection with the rubber
+// band, dragging one icon or many to the release, copying to the clipboard and resizing.
 #include <cstring>
 #include <iostream>
 #include <memory>

@@ -1,3 +1,5 @@
+// GraphEditor: the registry of open diagram files, file names and edit locks, child editor windows,
+// and the services the rules object asks of its host (messages, scrolling, printing, parameters).
 #include <iostream>
 #include <map>
 #include <memory>

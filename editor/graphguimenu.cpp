@@ -2,8 +2,10 @@
 // the popups over the drawing panel: each choice becomes one of the window's named callbacks.
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "editor/graphgui.h"
+#include "editor/graphmenus.h"
 #include "kelvarin/buttmenu.h"
 #include "kelvarin/buttonbo.h"
 #include "kelvarin/command.h"
@@ -28,7 +30,6 @@ namespace {
 
 const char kCriticalRefusal[] = "The editor have some critical action started\n\n  Conclude it before.";
 const char kPaletteItem[] = "Icons Palette";
-const char kPasteItem[] = "Paste";
 constexpr int kMenuButtonWidth = 15;
 constexpr int kIconButtonWidth = 50;
 constexpr int kWidestMenuLabel = 200;
@@ -110,13 +111,16 @@ void GraphEdtGui::fireBusy(const Symbol& name, const String& text) {
 void GraphEdtGui::buildEditMenus() {
   editMenu_ = new PulldownMenu(menuBar_, "EditMenu", String());
   menuBar_->addPulldown(editMenu_, String("Edit"));
-  editMenu_->addButton(String("Cu&t  | Ctrl+X"));
-  editMenu_->addButton(String("Copy  | Ctrl+C"));
-  editMenu_->addSeparator();
-  editMenu_->addButton(String("Paste | Ctrl+V"));
-  editMenu_->addSeparator();
-  editMenu_->addButton(String("Select All"));
-  editMenu_->addButton(String("Resize Icon... | Ctrl+R"));
+  for (const graphmenu::EditItem& item : graphmenu::kEditMenu) {
+    if (item.label == nullptr) {
+      editMenu_->addSeparator();
+      continue;
+    }
+    std::string text = item.label;
+    if (item.mnemonic != 0) text.insert(text.find(item.mnemonic), "&");
+    if (*item.accelerator) text += std::string(" | ") + item.accelerator;
+    editMenu_->addButton(String(text.c_str()));
+  }
   addCallbackOn(editMenu_, MenuPressed, &GraphEdtGui::onEditMenu, nil);
 
   buildViewMenu();
@@ -307,7 +311,7 @@ void GraphEdtGui::buildIconMenu(OrderedCltn* cltn) {
   label->setLabel(iconName_);
   layoutMenuFrame(label, iconMenu_, widest);
   iconPopup_->addSeparator();
-  iconPopup_->addButton(String(kPasteItem));
+  iconPopup_->addButton(String(graphmenu::kPaste));
 }
 
 void GraphEdtGui::buildLinkMenu(OrderedCltn* names) {
@@ -451,7 +455,7 @@ int GraphEdtGui::onIconPopup(Cback& cb) {
     const String choice = iconPopup_->selectedChoice();
     if (choice.isEqual(String(kPaletteItem))) {
       showPalette();
-    } else if (choice.isEqual(String(kPasteItem))) {
+    } else if (choice.isEqual(String(graphmenu::kPaste))) {
       fireBusy(GraphEdtGuiIcon, choice);
     } else {
       iconSubmenu_ = -1;

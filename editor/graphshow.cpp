@@ -1,3 +1,4 @@
+// GraphShower: the read-only diagram editor and the process-wide choice of how its children end.
 #include "editor/graphshow.h"
 
 #include "editor/graphgui.h"

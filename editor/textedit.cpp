@@ -1,3 +1,4 @@
+// TextEditor and TextShower: the text window, its menus and search fields, and its callbacks.
 #include "editor/textedit.h"
 
 #include <cstdlib>

@@ -412,7 +412,7 @@ void CppGraphic::enableMouseMove() {
 // ---- the view's events ----
 
 int CppGraphic::onPointerOrKey(Cback& cb) {
-  const DrawAreaEventData& pixel = *DrawArea::eventData();
+  const DrawAreaEventData& pixel = *static_cast<DrawAreaEventData*>(cb.callData());
   const TranslCoord* mapping = view_->translCoord();
   event_.x = static_cast<float>(mapping->worldXOf(pixel.x));
   event_.y = static_cast<float>(mapping->worldYOf(pixel.y));

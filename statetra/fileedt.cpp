@@ -1,3 +1,4 @@
+// FileEditor: reading the file at once and the File menu's choices on it.
 #include "statetra/fileedt.h"
 
 #include <initializer_list>
