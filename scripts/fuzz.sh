@@ -7,10 +7,11 @@
 # links, whose read nodes it also builds, clears and stores again, and panel_fuzz over the panel
 # icons, whose read icons it also routes pointer events to, copies and stores again, and statetra_fuzz
 # over the state-transition icons, links and rules objects, built, cleared and stored again as diagram_fuzz does,
-# and lang_fuzz over the process and transition language (declarations, a rule and actions).
+# lang_fuzz over the process and transition language (declarations, a rule and actions), and
+# dxf_fuzz over the DXF reader, whose records it then deletes.
 # The readers' seeds and dictionaries are written from live objects, so they carry the current
-# class signatures; the seeds kept in git are added to the library's. The parser's seeds and
-# dictionary are kept in git.
+# class signatures; the seeds kept in git are added to the library's. The parsers' seeds and
+# dictionaries are kept in git.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-2000}
@@ -21,7 +22,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 if ! cmake --build build/fuzz -j "$(nproc)" --target readers_fuzz readers_fuzz_seeds shapes_fuzz shapes_fuzz_seeds \
   gif_import_fuzz gif_import_fuzz_seeds latex_fuzz diagram_fuzz diagram_fuzz_seeds panel_fuzz panel_fuzz_seeds \
-  statetra_fuzz statetra_fuzz_seeds lang_fuzz \
+  statetra_fuzz statetra_fuzz_seeds lang_fuzz dxf_fuzz \
   >"$work/build.log" 2>&1; then
   cat "$work/build.log"
   exit 1
@@ -67,3 +68,4 @@ fuzz_target diagram_fuzz tests/editor/fuzz
 fuzz_target panel_fuzz tests/gui/fuzz
 fuzz_target statetra_fuzz tests/statetra/fuzz
 fuzz_target lang_fuzz tests/statetra/fuzz tests/statetra/fuzz/corpus
+fuzz_target dxf_fuzz tests/dxf/fuzz tests/dxf/fuzz/corpus

@@ -1,0 +1,363 @@
+// DxfParser: groups from the scanner's tokens, the sections and tables of the file, and the
+// entity records kept per block and per layer.
+#include "dxf/dxfparser.h"
+
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <iostream>
+
+#include "dxf/dxfentitie.h"
+#include "zun/lookupkey.h"
+#include "zun/qorexcep.h"
+#include "zun/zunmisc.h"
+
+QOR_DEFINE_CLASS(DxfParser, BaseParser, 1, QOR_READERS(DxfParser), nullptr)
+
+namespace {
+
+// The entity kinds the reader keeps; every other kind is skipped.
+struct EntityKind {
+  const char* name;
+  DxfEntitie* (*create)();
+};
+
+template <typename Record>
+DxfEntitie* createRecord() {
+  return new Record();
+}
+
+const EntityKind kEntityKinds[] = {
+    {"LINE", createRecord<DxfLine>},         {"POINT", createRecord<DxfPoint>},
+    {"CIRCLE", createRecord<DxfCircle>},     {"ARC", createRecord<DxfArc>},
+    {"POLYLINE", createRecord<DxfPolyline>}, {"DIMENSION", createRecord<DxfDimension>},
+    {"INSERT", createRecord<DxfInsert>},     {"TEXT", createRecord<DxfText>},
+    {"SOLID", createRecord<DxfSolid>},
+};
+
+// The tables whose entries are skipped rather than read.
+const char* const kSkippedTables[] = {"STYLE", "VIEW", "UCS", "VPORT", "DIMSTYLE", "APPID"};
+
+// A group code of any length of digits; one beyond int's range is no code DXF knows.
+int codeOf(const String& digits) {
+  long code = 0;
+  for (unsigned i = 0; i < digits.length(); ++i) {
+    code = code * 10 + (digits[i] - '0');
+    if (code > INT_MAX) return INT_MAX;
+  }
+  return static_cast<int>(code);
+}
+
+// Layer names are compared as DXF defines them: without regard to (ASCII) case.
+bool sameLayerName(const String& a, const String& b) {
+  if (a.length() != b.length()) return false;
+  for (unsigned i = 0; i < a.length(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+// A float of the value read: a number beyond float's range is held at its bound, no number is 0.
+float toFloat(double value) {
+  if (std::isnan(value)) return 0;
+  return static_cast<float>(std::fmax(-FLT_MAX, std::fmin(FLT_MAX, value)));
+}
+
+}  // namespace
+
+DxfParser::DxfParser(const String& fileName) : BaseParser(fileName) { setScanStrings(0); }
+
+DxfParser::DxfParser(std::istream& in, DxfParser& where) : BaseParser(in, where) { illegalStreamConstructor(); }
+
+DxfParser::DxfParser(int* fd, DxfParser& where) : BaseParser(fd, where) { illegalBinaryConstructor(); }
+
+DxfParser::~DxfParser() {
+  deleteBlocks();
+  deleteLayers();
+  pendingEntities_.deleteContents();
+  delete pendingBlock_;
+}
+
+void DxfParser::deleteBlocks() {
+  OrderedCltn blocks(static_cast<int>(blocks_.size()) + 1);
+  blocks_.addValuesTo(blocks);
+  blocks_.deleteContents();
+  blocks.deleteContents();
+}
+
+void DxfParser::deleteLayers() {
+  // Each entry goes before its layer, which holds the entry's key.
+  for (unsigned i = 0; i < layers_.size(); ++i) {
+    Object* entry = layers_[static_cast<int>(i)];
+    Object* layer = static_cast<Assoc*>(entry)->value();
+    delete entry;
+    delete layer;
+  }
+  layers_.empty();
+}
+
+String DxfParser::tryParse() {
+  try {
+    parse();
+  } catch (QorException* e) {
+    String message(e->message());
+    delete e;
+    return message;
+  }
+  return String();
+}
+
+// ---- Groups
+
+void DxfParser::readGroup() {
+  const auto atNewline = [this] { return tokenKind_ == ScanSpace && token_ == "\n"; };
+  while (nextToken() == ScanSpace && !atNewline()) {
+  }
+  if (tokenKind_ != ScanDigit) parseError("Expected digit");
+  const int code = codeOf(token_);
+  while (nextToken() == ScanSpace && !atNewline()) {
+  }
+  if (!atNewline()) parseError("Expected end of line");
+  String value;
+  while (nextToken() != ScanEOF && !atNewline()) value += token_;
+  group_.set(code, value);
+  group_.normalize();
+}
+
+void DxfParser::errorWithGroup(const char* what) { parseError(String(what) + group_.asText()); }
+
+void DxfParser::expectCode(int code, const char* what) {
+  readGroup();
+  if (group_.code() != code) errorWithGroup(formatRing("Expected %s with group id %d, found ", what, code));
+}
+
+String DxfParser::expectString(int code, const char* what) {
+  expectCode(code, what);
+  return group_.value();
+}
+
+int DxfParser::expectInt(int code, const char* what) {
+  expectCode(code, what);
+  return group_.intValue();
+}
+
+double DxfParser::expectDouble(int code, const char* what) {
+  expectCode(code, what);
+  return group_.doubleValue();
+}
+
+void DxfParser::skipEntity() {
+  do {
+    readGroup();
+  } while (group_.code() != 0);
+}
+
+// ---- Sections
+
+void DxfParser::parse() {
+  for (;;) {
+    readGroup();
+    if (group_.isMarker("SECTION")) {
+      readGroup();
+      if (group_.isName("HEADER"))
+        readHeader();
+      else if (group_.isName("TABLES"))
+        readTables();
+      else if (group_.isName("BLOCKS"))
+        readBlocks();
+      else if (group_.isName("ENTITIES"))
+        readEntities();
+      else
+        errorWithGroup("Unknown section ");
+    } else if (group_.isMarker("EOF")) {
+      return;
+    } else if (group_.code() != 999) {
+      errorWithGroup("Unknown separator ");
+    }
+  }
+}
+
+void DxfParser::readHeader() {
+  for (;;) {
+    readGroup();
+    if (group_.isMarker("ENDSEC")) return;
+    if (group_.code() == 9 && group_.value() == "$DIMASZ") {
+      readGroup();
+      arrowSize_ = toFloat(group_.doubleValue());
+      halfArrowSize_ = arrowSize_ / 2;
+    }
+  }
+}
+
+// ---- Tables
+
+void DxfParser::readTables() {
+  for (;;) {
+    readGroup();
+    if (group_.isMarker("ENDSEC")) return;
+    if (!group_.isMarker("TABLE")) errorWithGroup("Unknown separator for TABLES section ");
+    readTable();
+  }
+}
+
+void DxfParser::readTable() {
+  readGroup();
+  bool skipped = false;
+  for (const char* name : kSkippedTables) skipped = skipped || group_.isName(name);
+  if (!skipped && !group_.isName("LTYPE") && !group_.isName("LAYER"))
+    errorWithGroup("Unknown subsection for TABLE section ");
+  const String table = group_.value();
+  readGroup();
+  if (group_.code() != 70) errorWithGroup("Expected table size, found ");
+  readGroup();
+  while (group_.isMarker(table)) {
+    if (table == "LTYPE")
+      readLineType();
+    else if (table == "LAYER")
+      readLayer();
+    else
+      skipEntity();
+  }
+  if (!group_.isMarker("ENDTAB")) errorWithGroup("Unknown separator for TABLE subsection ");
+}
+
+// Line types are checked, not kept.
+void DxfParser::readLineType() {
+  expectString(2, "Name");
+  expectInt(70, "Flag");
+  expectString(3, "Type");
+  expectInt(72, "Align");
+  expectInt(73, "DashCount");
+  expectDouble(40, "DashLen");
+  for (;;) {
+    readGroup();
+    if (group_.code() == 0) return;
+    if (group_.code() != 49) errorWithGroup("Unexpected group in LTYPE table ");
+  }
+}
+
+void DxfParser::readLayer() {
+  const String name = expectString(2, "Name").strip();
+  readGroup();
+  int flags = 0;
+  int colour = 0;
+  String lineType;
+  if (group_.code() == 70) {
+    flags = group_.intValue();
+    colour = expectInt(62, "Color");
+    lineType = expectString(6, "Style");
+  } else if (group_.code() == 62) {
+    colour = group_.intValue();
+    lineType = expectString(6, "Style");
+    flags = expectInt(70, "Flag");
+  } else {
+    errorWithGroup("Expected group id 70 or 62 for a LAYER, found ");
+  }
+  readGroup();
+  if (group_.code() != 0) errorWithGroup("Unexpected group in LAYER table ");
+  if (findLayer(name) != nullptr) {
+    std::cerr << "Layer " << name.chars() << " already present\n";
+    std::cerr.flush();
+    return;
+  }
+  DxfLayer* layer = new DxfLayer(name);
+  layer->colour = colour;
+  layer->lineType = lineType;
+  layer->flags = flags;
+  layers_.add(new Assoc(&layer->layer, layer));
+}
+
+DxfLayer* DxfParser::findLayer(const String& name) const {
+  for (unsigned i = 0; i < layers_.size(); ++i) {
+    DxfLayer* layer = static_cast<DxfLayer*>(static_cast<Assoc*>(layers_[static_cast<int>(i)])->value());
+    if (sameLayerName(layer->name(), name)) return layer;
+  }
+  return nullptr;
+}
+
+DxfLayer* DxfParser::layerFor(const String& name) {
+  if (DxfLayer* layer = findLayer(name)) return layer;
+  std::cout << "Unknown layer " << name.chars() << "\n";
+  std::cout.flush();
+  DxfLayer* layer = new DxfLayer(name);
+  layers_.add(new Assoc(&layer->layer, layer));
+  return layer;
+}
+
+// ---- Blocks and entities
+
+void DxfParser::readBlocks() {
+  for (;;) {
+    readGroup();
+    if (group_.isMarker("ENDSEC")) return;
+    if (group_.isMarker("BLOCK"))
+      readBlock();
+    else if (group_.code() != 8)
+      errorWithGroup("Unknown group in BLOCKS ");
+  }
+}
+
+void DxfParser::readBlock() {
+  pendingBlock_ = new DxfBlock();
+  readRecordGroups(pendingBlock_);
+  while (!group_.isMarker("ENDBLK"))
+    if (!readEntity(pendingBlock_->entities)) skipEntity();
+  DxfBlock* block = pendingBlock_;
+  pendingBlock_ = nullptr;
+  if (blocks_.includesKey(block->name)) {
+    std::cout << "Duplicate block name " << block->name.chars() << "\n";
+    std::cout.flush();
+    delete block;
+    return;
+  }
+  blocks_.addAssoc(&block->name, block);
+}
+
+void DxfParser::readEntities() {
+  readGroup();
+  for (;;) {
+    if (group_.code() != 0) errorWithGroup("Unknown group in ENTITIES ");
+    if (group_.isMarker("ENDSEC")) break;
+    if (!readEntity(pendingEntities_)) skipEntity();
+  }
+  for (unsigned i = 0; i < pendingEntities_.size(); ++i) {
+    DxfEntitie* record = static_cast<DxfEntitie*>(pendingEntities_[static_cast<int>(i)]);
+    layerFor(record->layer)->entities.add(record);
+  }
+  pendingEntities_.empty();
+}
+
+bool DxfParser::readEntity(OrderedCltn& into) {
+  for (const EntityKind& kind : kEntityKinds) {
+    if (!group_.isMarker(kind.name)) continue;
+    // Kept at once, so that an error inside the entity leaves nothing unowned.
+    DxfEntitie* record = kind.create();
+    into.add(record);
+    readRecordGroups(record);
+    const char* member = record->sequenceName();
+    while (member != nullptr && group_.isMarker(member)) {
+      readSequence(record, member);
+      // The groups after SEQEND, up to the next entity, are the record's own again.
+      readRecordGroups(record);
+    }
+    record->complete();
+    return true;
+  }
+  return false;
+}
+
+void DxfParser::readRecordGroups(DxfEntitie* record) {
+  readGroup();
+  while (group_.code() != 0) {
+    record->take(group_);
+    readGroup();
+  }
+}
+
+void DxfParser::readSequence(DxfEntitie* record, const char* member) {
+  while (group_.isMarker(member)) readRecordGroups(record->addSequenceMember());
+  if (!group_.isMarker("SEQEND")) errorWithGroup(formatRing("Unknown group in %s sequence ", member));
+}

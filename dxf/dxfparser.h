@@ -1,0 +1,80 @@
+// DxfParser: reads an ASCII DXF drawing (the release 12 sections HEADER, TABLES, BLOCKS and
+// ENTITIES) into entity records kept per layer and per block.
+#pragma once
+
+#include "dxf/dxfgroup.h"
+#include "reverse/baseparser.h"
+#include "zun/dictionary.h"
+#include "zun/orderedc.h"
+
+class DxfBlock;
+class DxfEntitie;
+class DxfLayer;
+
+extern Class class_DxfParser;
+
+class DxfParser : public BaseParser {
+  QOR_CLASS_MEMBERS(DxfParser)
+ public:
+  DxfParser() : DxfParser(String()) {}
+  // Quotes in a DXF file are ordinary characters: string tokens are off.
+  explicit DxfParser(const String& fileName);
+  DxfParser(std::istream& in, DxfParser& where);
+  DxfParser(int* fd, DxfParser& where);
+  DxfParser(const DxfParser&) = delete;
+  DxfParser& operator=(const DxfParser&) = delete;
+  // Deletes every block and layer, and through them every record.
+  ~DxfParser() override;
+
+  void parse() override;
+  // parse, with the library's error caught: empty when the file was read to its end, otherwise
+  // the error's message. What was complete before the error stays in the parser.
+  String tryParse();
+
+  const DxfGroup& group() const { return group_; }
+  float arrowSize() const { return arrowSize_; }
+  float halfArrowSize() const { return halfArrowSize_; }
+  // Block name -> DxfBlock.
+  const Dictionary& blocks() const { return blocks_; }
+  // Assoc entries of layer name -> DxfLayer, in order of creation.
+  const OrderedCltn& layers() const { return layers_; }
+  // The layer of that name, compared without regard to case as DXF defines layer names; an
+  // unknown name is reported on the standard output and becomes a new layer.
+  DxfLayer* layerFor(const String& name);
+
+ private:
+  void readGroup();
+  String expectString(int code, const char* what);
+  int expectInt(int code, const char* what);
+  double expectDouble(int code, const char* what);
+  void expectCode(int code, const char* what);
+  void skipEntity();
+  void errorWithGroup(const char* what);
+
+  void readHeader();
+  void readTables();
+  void readTable();
+  void readLineType();
+  void readLayer();
+  void readBlocks();
+  void readBlock();
+  void readEntities();
+  // Reads the entity whose marker is current into the list; false when its kind is not read.
+  bool readEntity(OrderedCltn& into);
+  void readRecordGroups(DxfEntitie* record);
+  void readSequence(DxfEntitie* record, const char* member);
+
+  DxfLayer* findLayer(const String& name) const;
+  void deleteBlocks();
+  void deleteLayers();
+
+  DxfGroup group_;
+  float arrowSize_ = 0;
+  float halfArrowSize_ = 0;
+  Dictionary blocks_{16};
+  OrderedCltn layers_{16};
+  // What is being read and not yet kept, deleted with the parser after an error: the records of
+  // an ENTITIES section before its end, and a block before its ENDBLK.
+  OrderedCltn pendingEntities_;
+  DxfBlock* pendingBlock_ = nullptr;
+};

@@ -1,0 +1,301 @@
+// The DXF reader: groups, sections, tables, blocks and entities, the diagnostics on the standard
+// output and error streams, and hostile files ending in a parse error.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "dxf/dxfentitie.h"
+#include "dxf/dxfparser.h"
+#include "zun/lookupkey.h"
+
+namespace {
+
+// The lines joined with "\n", each ended by one.
+std::string lines(const std::vector<std::string>& items) {
+  std::string text;
+  for (const std::string& item : items) text += item + "\n";
+  return text;
+}
+
+// A DXF file's text read by a parser, with what the reading wrote on the two streams.
+struct Reading {
+  explicit Reading(const std::string& text) : path(testing::TempDir() + "dxfparser_test.dxf") {
+    {
+      std::ofstream out(path, std::ios::binary);
+      out << text;
+    }
+    parser = new DxfParser(String(path.c_str()));
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    error = parser->tryParse().chars();
+    out = testing::internal::GetCapturedStdout();
+    err = testing::internal::GetCapturedStderr();
+  }
+  ~Reading() {
+    delete parser;
+    std::remove(path.c_str());
+  }
+  Reading(const Reading&) = delete;
+  Reading& operator=(const Reading&) = delete;
+
+  DxfLayer* layer(int i) const {
+    return static_cast<DxfLayer*>(static_cast<Assoc*>(parser->layers()[i])->value());
+  }
+  std::vector<std::string> layerNames() const {
+    std::vector<std::string> names;
+    for (unsigned i = 0; i < parser->layers().size(); ++i) names.push_back(layer(static_cast<int>(i))->name().chars());
+    return names;
+  }
+  DxfBlock* block(const char* name) const {
+    return static_cast<DxfBlock*>(parser->blocks().atKey(String(name)));
+  }
+
+  std::string path;
+  DxfParser* parser;
+  std::string error;
+  std::string out;
+  std::string err;
+};
+
+const std::vector<std::string> kMinimal = {"0",  "SECTION", "2",  "ENTITIES", "0",  "LINE", "8",
+                                           "0",  "10",      "1",  "20",       "2",  "11",   "3",
+                                           "21", "4",       "0",  "ENDSEC",   "0",  "EOF"};
+
+TEST(DxfParserTest, TheMinimalFileGivesOneLineOnLayerZero) {
+  Reading r(lines(kMinimal));
+  EXPECT_EQ(r.error, "");
+  EXPECT_EQ(r.out, "Unknown layer 0\n");
+  EXPECT_EQ(r.err, "");
+  ASSERT_EQ(r.layerNames(), std::vector<std::string>{"0"});
+  ASSERT_EQ(r.layer(0)->entities.size(), 1u);
+  DxfLine* line = static_cast<DxfLine*>(r.layer(0)->entities[0]);
+  ASSERT_TRUE(line->isMemberOf(class_DxfLine));
+  EXPECT_EQ(line->start.x, 1);
+  EXPECT_EQ(line->start.y, 2);
+  EXPECT_EQ(line->end.x, 3);
+  EXPECT_EQ(line->end.y, 4);
+}
+
+TEST(DxfParserTest, CarriageReturnsAndRightAlignedCodesAreRead) {
+  std::string text;
+  for (const std::string& item : kMinimal) text += (item == "0" ? "  0" : item) + "\r\n";
+  Reading r(text);
+  EXPECT_EQ(r.error, "");
+  ASSERT_EQ(r.layer(0)->entities.size(), 1u);
+}
+
+struct ErrorCase {
+  const char* name;
+  std::string text;
+  const char* error;
+};
+
+const ErrorCase kErrorCases[] = {
+    {"empty file", "", "[PARSE ERROR] Expected digit at line 1,1: token was  ScanEOF"},
+    {"no EOF marker", lines({"0", "SECTION", "2", "HEADER", "0", "ENDSEC"}),
+     "[PARSE ERROR] Expected digit at line 7,1: token was  ScanEOF"},
+    {"two numbers on a code line", lines({"0 1", "EOF"}),
+     "[PARSE ERROR] Expected end of line at line 1,4: token was 1 ScanDigit"},
+    {"blank code line", "\n", "[PARSE ERROR] Expected digit at line 2,1: token was \n ScanSpace"},
+    {"signed code", lines({"-1", "X"}), "[PARSE ERROR] Expected digit at line 1,2: token was - ScanOperator"},
+    {"unknown section", lines({"0", "SECTION", "2", "OBJECTS"}),
+     "[PARSE ERROR] Unknown section 2: OBJECTS at line 5,1: token was \n ScanSpace"},
+    {"unknown separator", lines({"5", "1F"}), "[PARSE ERROR] Unknown separator 5: 1F at line 3,1: token was \n ScanSpace"},
+    {"comment inside TABLES", lines({"0", "SECTION", "2", "TABLES", "999", "note"}),
+     "[PARSE ERROR] Unknown separator for TABLES section 999: note at line 7,1: token was \n ScanSpace"},
+    {"handle before the entry count", lines({"0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "LAYER", "5", "2"}),
+     "[PARSE ERROR] Expected table size, found 5: 2 at line 11,1: token was \n ScanSpace"},
+    {"unknown table", lines({"0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "BLOCK_RECORD"}),
+     "[PARSE ERROR] Unknown subsection for TABLE section 2: BLOCK_RECORD at line 9,1: token was \n ScanSpace"},
+    {"line type without flags",
+     lines({"0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "LTYPE", "70", "1", "0", "LTYPE", "2", "CONT", "3", "x"}),
+     "[PARSE ERROR] Expected Flag with group id 70, found 3: x at line 17,1: token was \n ScanSpace"},
+    {"handle in a layer entry",
+     lines({"0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "LAYER", "70", "1", "0", "LAYER", "2", "A", "70", "0",
+            "62", "7", "6", "CONT", "5", "1F"}),
+     "[PARSE ERROR] Unexpected group in LAYER table 5: 1F at line 23,1: token was \n ScanSpace"},
+    {"handle after ENDBLK",
+     lines({"0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "B", "0", "ENDBLK", "5", "1F"}),
+     "[PARSE ERROR] Unknown group in BLOCKS 5: 1F at line 13,1: token was \n ScanSpace"},
+    {"vertex sequence without SEQEND",
+     lines({"0", "SECTION", "2", "ENTITIES", "0", "POLYLINE", "0", "VERTEX", "0", "LINE"}),
+     "[PARSE ERROR] Unknown group in VERTEX sequence 0: LINE at line 11,1: token was \n ScanSpace"},
+    {"attribute sequence without SEQEND",
+     lines({"0", "SECTION", "2", "ENTITIES", "0", "INSERT", "0", "ATTRIB", "0", "ENDSEC"}),
+     "[PARSE ERROR] Unknown group in ATTRIB sequence 0: ENDSEC at line 11,1: token was \n ScanSpace"},
+};
+
+TEST(DxfParserTest, StructuralFaultsEndInTheirParseErrors) {
+  for (const ErrorCase& c : kErrorCases) {
+    Reading r(c.text);
+    EXPECT_EQ(r.error, c.error) << c.name;
+    // The same error, one line, on the error stream; nothing on the standard output.
+    EXPECT_EQ(r.err.rfind("Parse error ", 0), 0u) << c.name;
+    EXPECT_EQ(r.out, "") << c.name;
+  }
+}
+
+const std::vector<std::string> kTables = {
+    "0", "SECTION", "2", "HEADER", "9", "$DIMASZ", "40", "0.5", "0", "ENDSEC",
+    "0", "SECTION", "2", "TABLES",
+    "0", "TABLE", "2", "LTYPE", "70", "1",
+    "0", "LTYPE", "2", "DASHED", "70", "0", "3", "- -", "72", "65", "73", "2", "40", "0.75", "49", "0.5", "49", "-0.25",
+    "0", "ENDTAB",
+    "0", "TABLE", "2", "STYLE", "70", "1", "0", "STYLE", "2", "STANDARD", "70", "0", "0", "ENDTAB",
+    "0", "TABLE", "2", "LAYER", "70", "3",
+    "0", "LAYER", "2", " Walls ", "70", "4", "62", "3", "6", "DASHED",
+    "0", "LAYER", "2", "DOORS", "62", "5", "6", "CONTINUOUS", "70", "0",
+    "0", "LAYER", "2", "walls", "70", "0", "62", "1", "6", "CONTINUOUS",
+    "0", "ENDTAB",
+    "0", "ENDSEC",
+    "999", "between sections",
+    "0", "SECTION", "2", "ENTITIES",
+    "0", "CIRCLE", "8", "doors", "10", "1", "20", "1", "40", "2",
+    "0", "LINE", "8", "WALLS", "10", "0",
+    "0", "3DFACE", "8", "WALLS", "10", "0",
+    "0", "TEXT", "8", "Notes", "1", "Size 3\"", "40", "2.5",
+    "0", "ENDSEC",
+    "0", "EOF"};
+
+TEST(DxfParserTest, TablesKeepLayersInOrderAndEntitiesJoinTheirLayerWhateverTheCase) {
+  Reading r(lines(kTables));
+  EXPECT_EQ(r.error, "");
+  EXPECT_EQ(r.parser->arrowSize(), 0.5f);
+  EXPECT_EQ(r.parser->halfArrowSize(), 0.25f);
+  EXPECT_EQ(r.err, "Layer WALLS already present\n");
+  EXPECT_EQ(r.out, "Unknown layer Notes\n");
+  EXPECT_EQ(r.layerNames(), (std::vector<std::string>{"WALLS", "DOORS", "Notes"}));
+  EXPECT_EQ(r.layer(0)->flags, 4);
+  EXPECT_EQ(r.layer(0)->colour, 3);
+  EXPECT_EQ(r.layer(0)->lineType, "DASHED");
+  EXPECT_EQ(r.layer(1)->colour, 5);
+  ASSERT_EQ(r.layer(0)->entities.size(), 1u);
+  EXPECT_TRUE(r.layer(0)->entities[0]->isMemberOf(class_DxfLine));
+  ASSERT_EQ(r.layer(1)->entities.size(), 1u);
+  EXPECT_EQ(static_cast<DxfCircle*>(r.layer(1)->entities[0])->radius, 2);
+  ASSERT_EQ(r.layer(2)->entities.size(), 1u);
+  EXPECT_EQ(static_cast<DxfText*>(r.layer(2)->entities[0])->text, "Size 3\"");
+}
+
+TEST(DxfParserTest, SequencesBlocksAndSolids) {
+  Reading r(lines({"0", "SECTION", "2", "BLOCKS",
+                   "0", "BLOCK", "8", "0", "2", "door", "70", "2", "10", "5", "20", "6",
+                   "0", "ARC", "8", "0", "10", "0", "20", "0", "40", "1", "50", "10", "51", "350",
+                   "0", "VIEWPORT", "8", "0",
+                   "0", "ENDBLK", "8", "0",
+                   "0", "BLOCK", "2", "DOOR", "0", "LINE", "0", "ENDBLK",
+                   "0", "ENDSEC",
+                   "0", "SECTION", "2", "ENTITIES",
+                   "0", "POLYLINE", "8", "A", "66", "1", "70", "1",
+                   "0", "VERTEX", "8", "A", "10", "1", "20", "2", "42", "0.5",
+                   "0", "VERTEX", "8", "A", "10", "3", "20", "4",
+                   "0", "SEQEND", "8", "B",
+                   "0", "POLYLINE", "8", "A", "0", "SEQEND",
+                   "0", "INSERT", "8", "A", "2", "DOOR", "10", "7", "41", "2", "6", "DASHED",
+                   "0", "ATTRIB", "8", "A", "2", "TAG", "1", "value", "62", "3",
+                   "0", "SEQEND",
+                   "0", "SOLID", "8", "A", "10", "0", "20", "0", "11", "1", "21", "0", "12", "1", "22", "1",
+                   "0", "ENDSEC", "0", "EOF"}));
+  EXPECT_EQ(r.error, "");
+  EXPECT_EQ(r.out, "Duplicate block name DOOR\nUnknown layer B\nUnknown layer A\n");
+  DxfBlock* door = r.block("DOOR");
+  EXPECT_EQ(door->flags, 2);
+  EXPECT_EQ(door->base.x, 5);
+  EXPECT_EQ(door->base.y, 6);
+  ASSERT_EQ(door->entities.size(), 1u);
+  DxfArc* arc = static_cast<DxfArc*>(door->entities[0]);
+  EXPECT_EQ(arc->startAngle, 10);
+  EXPECT_EQ(arc->endAngle, 350);
+
+  ASSERT_EQ(r.layerNames(), (std::vector<std::string>{"B", "A"}));
+  ASSERT_EQ(r.layer(0)->entities.size(), 1u);
+  DxfPolyline* polyline = static_cast<DxfPolyline*>(r.layer(0)->entities[0]);
+  EXPECT_EQ(polyline->layer, "B");
+  EXPECT_EQ(polyline->flags, 1);
+  ASSERT_EQ(polyline->vertices.size(), 2u);
+  EXPECT_EQ(static_cast<DxfVertex*>(polyline->vertices[0])->bulge, 0.5);
+  EXPECT_EQ(static_cast<DxfVertex*>(polyline->vertices[1])->at.y, 4);
+
+  ASSERT_EQ(r.layer(1)->entities.size(), 3u);
+  EXPECT_EQ(static_cast<DxfPolyline*>(r.layer(1)->entities[0])->vertices.size(), 0u);
+  DxfInsert* insert = static_cast<DxfInsert*>(r.layer(1)->entities[1]);
+  EXPECT_EQ(insert->blockName, "DOOR");
+  EXPECT_EQ(insert->xScale, 2);
+  EXPECT_EQ(insert->yScale, 1);
+  EXPECT_EQ(insert->lineType, "");
+  ASSERT_EQ(insert->attribs.size(), 1u);
+  DxfAttrib* attrib = static_cast<DxfAttrib*>(insert->attribs[0]);
+  EXPECT_EQ(attrib->value, "value");
+  EXPECT_EQ(attrib->colour, 256);
+  DxfSolid* solid = static_cast<DxfSolid*>(r.layer(1)->entities[2]);
+  EXPECT_EQ(solid->corners[3].x, 1);
+  EXPECT_EQ(solid->corners[3].y, 1);
+}
+
+TEST(DxfParserTest, WhatWasCompleteBeforeAnErrorStays) {
+  Reading r(lines({"0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "LAYER", "70", "1",
+                   "0", "LAYER", "2", "KEPT", "70", "0", "62", "7", "6", "CONTINUOUS", "0", "ENDTAB", "0", "ENDSEC",
+                   "0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "B", "0", "ENDBLK",
+                   "0", "BLOCK", "2", "LOST", "0", "LINE", "8", "0",
+                   "0", "ENDSEC", "0", "SECTION", "2", "ENTITIES", "0", "LINE", "8", "KEPT", "5"}));
+  EXPECT_NE(r.error, "");
+  EXPECT_EQ(r.layerNames(), std::vector<std::string>{"KEPT"});
+  EXPECT_EQ(r.layer(0)->entities.size(), 0u);
+  EXPECT_TRUE(r.parser->blocks().includesKey(String("B")));
+  EXPECT_FALSE(r.parser->blocks().includesKey(String("LOST")));
+}
+
+// Hostile files: each ends in the parse-error path, in bounded time and memory.
+TEST(DxfParserTest, HostileFilesEndInAParseError) {
+  const char withNul[] = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nA\0B\n";
+  const std::string nul(withNul, sizeof withNul - 1);
+  const ErrorCase cases[] = {
+      {"NUL byte", nul, "Assertion failed \"ch != 0\""},
+      {"huge code", lines({"99999999999999999999999", "x"}), "Unknown separator 2147483647: x"},
+      {"huge numbers", lines({"0", "SECTION", "2", "ENTITIES", "0", "POLYLINE", "70", "1e999", "71", "-1e999", "72",
+                              "nan", "0", "SEQEND", "0", "INSERT", "70", "99999999999", "0", "ENDSEC"}),
+       "Expected digit"},
+      {"truncated", lines(kTables).substr(0, 400), "[PARSE ERROR] Unknown section 2: EN at line 100,3"},
+      {"value line missing", "0\n", "[PARSE ERROR] Unknown separator 0: "},
+  };
+  for (const ErrorCase& c : cases) {
+    Reading r(c.text);
+    EXPECT_NE(r.error.find(c.error), std::string::npos) << c.name << ": " << r.error;
+  }
+}
+
+// The fuzz target's seeds read without error and, together, make a record of every class.
+TEST(DxfParserTest, TheFuzzSeedsReachEveryRecordClass) {
+  const char* const seeds[] = {"minimal.dxf", "tables.dxf", "blocks.dxf"};
+  std::set<std::string> made;
+  const auto collect = [&made](const OrderedCltn& records) {
+    for (unsigned i = 0; i < records.size(); ++i) {
+      DxfEntitie* record = static_cast<DxfEntitie*>(records[static_cast<int>(i)]);
+      made.insert(record->className());
+      if (record->isMemberOf(class_DxfPolyline)) {
+        if (static_cast<DxfPolyline*>(record)->vertices.size() > 0) made.insert("DxfVertex");
+      } else if (record->isMemberOf(class_DxfInsert)) {
+        if (static_cast<DxfInsert*>(record)->attribs.size() > 0) made.insert("DxfAttrib");
+      }
+    }
+  };
+  for (const char* seed : seeds) {
+    std::ifstream in(std::string(QOR_DXF_CORPUS) + "/" + seed, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(text.empty()) << seed;
+    Reading r(text);
+    EXPECT_EQ(r.error, "") << seed;
+    for (unsigned i = 0; i < r.parser->layers().size(); ++i) collect(r.layer(static_cast<int>(i))->entities);
+    if (r.parser->blocks().size() > 0) {
+      made.insert("DxfBlock");
+      collect(r.block("DOOR")->entities);
+    }
+  }
+  EXPECT_EQ(made, (std::set<std::string>{"DxfArc", "DxfAttrib", "DxfBlock", "DxfCircle", "DxfDimension", "DxfInsert",
+                                         "DxfLine", "DxfPoint", "DxfPolyline", "DxfSolid", "DxfText", "DxfVertex"}));
+}
+
+}  // namespace
