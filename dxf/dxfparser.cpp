@@ -35,6 +35,13 @@ const EntityKind kEntityKinds[] = {
     {"SOLID", createRecord<DxfSolid>},
 };
 
+// Release 12 writers in use (ezdxf among them) give every table entry and every ENDBLK a handle
+// group, where the grammar of the sections has no place for one. A handle is accepted and ignored
+// in exactly those places: as the first group of an LTYPE or LAYER entry (the other tables' entries
+// are skipped whole) and between blocks, where an ENDBLK's layer group is accepted too. Anywhere
+// else it stays the parse error it was.
+constexpr int kHandleCode = 5;
+
 // The tables whose entries are skipped rather than read.
 const char* const kSkippedTables[] = {"STYLE", "VIEW", "UCS", "VPORT", "DIMSTYLE", "APPID"};
 
@@ -131,6 +138,10 @@ void DxfParser::errorWithGroup(const char* what) { parseError(String(what) + gro
 
 void DxfParser::expectCode(int code, const char* what) {
   readGroup();
+  checkCode(code, what);
+}
+
+void DxfParser::checkCode(int code, const char* what) {
   if (group_.code() != code) errorWithGroup(formatRing("Expected %s with group id %d, found ", what, code));
 }
 
@@ -224,9 +235,16 @@ void DxfParser::readTable() {
   if (!group_.isMarker("ENDTAB")) errorWithGroup("Unknown separator for TABLE subsection ");
 }
 
+String DxfParser::expectEntryName() {
+  readGroup();
+  if (group_.code() == kHandleCode) readGroup();
+  checkCode(2, "Name");
+  return group_.value();
+}
+
 // Line types are checked, not kept.
 void DxfParser::readLineType() {
-  expectString(2, "Name");
+  expectEntryName();
   expectInt(70, "Flag");
   expectString(3, "Type");
   expectInt(72, "Align");
@@ -240,7 +258,7 @@ void DxfParser::readLineType() {
 }
 
 void DxfParser::readLayer() {
-  const String name = expectString(2, "Name").strip();
+  const String name = expectEntryName().strip();
   readGroup();
   int flags = 0;
   int colour = 0;
@@ -295,7 +313,7 @@ void DxfParser::readBlocks() {
     if (group_.isMarker("ENDSEC")) return;
     if (group_.isMarker("BLOCK"))
       readBlock();
-    else if (group_.code() != 8)
+    else if (group_.code() != 8 && group_.code() != kHandleCode)
       errorWithGroup("Unknown group in BLOCKS ");
   }
 }

@@ -48,6 +48,9 @@ class DxfParser : public BaseParser {
   int expectInt(int code, const char* what);
   double expectDouble(int code, const char* what);
   void expectCode(int code, const char* what);
+  void checkCode(int code, const char* what);
+  // The name group of a table entry, after the entry's handle group when there is one.
+  String expectEntryName();
   void skipEntity();
   void errorWithGroup(const char* what);
 

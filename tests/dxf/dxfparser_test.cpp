@@ -1,6 +1,5 @@
 // The DXF reader: groups, sections, tables, blocks and entities, the diagnostics on the standard
 // output and error streams, and hostile files ending in a parse error.
-#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -9,56 +8,10 @@
 
 #include "dxf/dxfentitie.h"
 #include "dxf/dxfparser.h"
+#include "tests/dxf/dxf_reading.h"
 #include "zun/lookupkey.h"
 
 namespace {
-
-// The lines joined with "\n", each ended by one.
-std::string lines(const std::vector<std::string>& items) {
-  std::string text;
-  for (const std::string& item : items) text += item + "\n";
-  return text;
-}
-
-// A DXF file's text read by a parser, with what the reading wrote on the two streams.
-struct Reading {
-  explicit Reading(const std::string& text) : path(testing::TempDir() + "dxfparser_test.dxf") {
-    {
-      std::ofstream out(path, std::ios::binary);
-      out << text;
-    }
-    parser = new DxfParser(String(path.c_str()));
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    error = parser->tryParse().chars();
-    out = testing::internal::GetCapturedStdout();
-    err = testing::internal::GetCapturedStderr();
-  }
-  ~Reading() {
-    delete parser;
-    std::remove(path.c_str());
-  }
-  Reading(const Reading&) = delete;
-  Reading& operator=(const Reading&) = delete;
-
-  DxfLayer* layer(int i) const {
-    return static_cast<DxfLayer*>(static_cast<Assoc*>(parser->layers()[i])->value());
-  }
-  std::vector<std::string> layerNames() const {
-    std::vector<std::string> names;
-    for (unsigned i = 0; i < parser->layers().size(); ++i) names.push_back(layer(static_cast<int>(i))->name().chars());
-    return names;
-  }
-  DxfBlock* block(const char* name) const {
-    return static_cast<DxfBlock*>(parser->blocks().atKey(String(name)));
-  }
-
-  std::string path;
-  DxfParser* parser;
-  std::string error;
-  std::string out;
-  std::string err;
-};
 
 const std::vector<std::string> kMinimal = {"0",  "SECTION", "2",  "ENTITIES", "0",  "LINE", "8",
                                            "0",  "10",      "1",  "20",       "2",  "11",   "3",
@@ -117,9 +70,16 @@ const ErrorCase kErrorCases[] = {
      lines({"0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "LAYER", "70", "1", "0", "LAYER", "2", "A", "70", "0",
             "62", "7", "6", "CONT", "5", "1F"}),
      "[PARSE ERROR] Unexpected group in LAYER table 5: 1F at line 23,1: token was \n ScanSpace"},
-    {"handle after ENDBLK",
-     lines({"0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "B", "0", "ENDBLK", "5", "1F"}),
-     "[PARSE ERROR] Unknown group in BLOCKS 5: 1F at line 13,1: token was \n ScanSpace"},
+    {"colour after ENDBLK",
+     lines({"0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "B", "0", "ENDBLK", "5", "1F", "62", "1"}),
+     "[PARSE ERROR] Unknown group in BLOCKS 62: 1 at line 15,1: token was \n ScanSpace"},
+    {"handle after a layer's name",
+     lines({"0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "LAYER", "70", "1", "0", "LAYER", "5", "1E", "2", "A",
+            "5", "1F"}),
+     "[PARSE ERROR] Expected group id 70 or 62 for a LAYER, found 5: 1F at line 19,1: token was \n ScanSpace"},
+    {"two handles before a line type's name",
+     lines({"0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "LTYPE", "70", "1", "0", "LTYPE", "5", "1E", "5", "1F"}),
+     "[PARSE ERROR] Expected Name with group id 2, found 5: 1F at line 17,1: token was \n ScanSpace"},
     {"vertex sequence without SEQEND",
      lines({"0", "SECTION", "2", "ENTITIES", "0", "POLYLINE", "0", "VERTEX", "0", "LINE"}),
      "[PARSE ERROR] Unknown group in VERTEX sequence 0: LINE at line 11,1: token was \n ScanSpace"},
