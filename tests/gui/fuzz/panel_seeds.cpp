@@ -276,6 +276,7 @@ std::vector<FuzzSeed> panelSeeds() {
   addFramedIcons(seeds);
   addGauges(seeds);
   addIndicators(seeds);
+  addInputIcons(seeds);
   return seeds;
 }
 

@@ -13,6 +13,8 @@ class OrderedCltn;
 class Object;
 
 std::vector<FuzzSeed> panelSeeds();
+// The seeds of the icons that take the user's input.
+void addInputIcons(std::vector<FuzzSeed>& seeds);
 
 // A new panel as a panel file holds it: plain drawings and named, sized panel icons, one of them
 // holding a panel icon that holds a drawing. destroyDeep frees it.

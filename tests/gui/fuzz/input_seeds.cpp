@@ -1,0 +1,50 @@
+// Seeds of the panel icon reader fuzz target for the icons that take the user's input: sliders,
+// with records of numbers and parts no live slider writes.
+#include <string>
+
+#include "gui/slidericon.h"
+#include "tests/gui/fuzz/panel_seeds.h"
+#include "tests/zun/roundtrip.h"
+
+namespace {
+
+constexpr char kTextForm = '0';
+
+// The text with its first occurrence of `from` replaced; the seed is useless when it is missing.
+std::string edited(std::string text, const std::string& from, const std::string& to) {
+  const size_t at = text.find(from);
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+// After the ValueIcon part: range ends and value as Float records, the knob list of five
+// references, then the mark halves and the groove parts.
+void addSliders(std::vector<FuzzSeed>& seeds) {
+  const SliderIcon standard;
+  addBothForms(seeds, "default-SliderIcon", standard);
+  SliderIcon narrow(5, 5, 20, 80, 10, 20);
+  narrow.setName("tank::inflow");
+  narrow.setValue(12.5);
+  addBothForms(seeds, "slider-narrow-range", narrow);
+  addBothForms(seeds, "slider-without-extent", SliderIcon(0, 0, 40, 200, 7, 7));
+  const std::string text = storedText(standard);
+  const std::string numbers = "{0 }\n#7{100 }\n#7{50 }";
+  const std::string parts = "#2{8 5@21 @28 @39 @41 @43 }\n@30 @32 @3 @12 @19 }";
+  const struct {
+    const char* name;
+    std::string from, to;
+  } crafted[] = {
+      {"refused-slider-maximum-not-a-number", numbers, "{0 }\n#7{nan }\n#7{50 }"},
+      {"refused-slider-minimum-infinite", numbers, "{-1e999 }\n#7{100 }\n#7{50 }"},
+      {"refused-slider-knob-of-four", parts, "#2{8 4@21 @28 @39 @41 }\n@30 @32 @3 @12 @19 }"},
+      {"refused-slider-part-twice", parts, "#2{8 5@21 @28 @39 @41 @43 }\n@30 @30 @3 @12 @19 }"},
+      {"refused-slider-part-not-a-member", parts, "#2{8 5@21 @28 @39 @41 @43 }\n@1 @32 @3 @12 @19 }"},
+      {"crafted-slider-value-beyond-range", numbers, "{0 }\n#7{100 }\n#7{5000 }"},
+      {"crafted-slider-range-reversed", numbers, "{100 }\n#7{0 }\n#7{50 }"},
+  };
+  for (const auto& c : crafted) seeds.push_back({c.name, kTextForm + edited(text, c.from, c.to)});
+}
+
+}  // namespace
+
+void addInputIcons(std::vector<FuzzSeed>& seeds) { addSliders(seeds); }
