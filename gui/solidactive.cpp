@@ -60,14 +60,16 @@ void storeBinaryStrings(int* fd, const OrderedCltn& list) {
   for (unsigned i = 0; i < list.size(); ++i) static_cast<String*>(list[static_cast<int>(i)])->storeBinary(fd);
 }
 
+// All or nothing: a read that fails part way leaves the list as it was and no String behind.
 void readBinaryStrings(int* fd, OrderedCltn& list) {
   unsigned count = 0;
   readBin(fd, count);
+  std::vector<String> texts;
   for (unsigned i = 0; i < count; ++i) {
-    String text;
-    readBinary(fd, text);
-    list.add(new String(text));
+    texts.emplace_back();
+    readBinary(fd, texts.back());
   }
+  for (const String& text : texts) list.add(new String(text));
 }
 
 // The text before the first comma and the rest, each stripped of surrounding blanks.
@@ -101,7 +103,13 @@ SolidActive::SolidActive(std::istream& in, SolidActive& where) : ValueIcon(in, w
 
 SolidActive::SolidActive(int* fd, SolidActive& where) : ValueIcon(fd, where) {
   readBinaryStrings(fd, blinkColours_);
-  readBinaryStrings(fd, foreColours_);
+  try {
+    readBinaryStrings(fd, foreColours_);
+  } catch (...) {
+    // The destructor does not run for an object whose constructor fails.
+    blinkColours_.deleteContents();
+    throw;
+  }
   icon_ = size() > 0 ? atIndex(0) : nullptr;
 }
 

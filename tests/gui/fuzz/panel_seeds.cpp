@@ -240,6 +240,12 @@ void addIndicators(std::vector<FuzzSeed>& seeds) {
   const size_t record = stored.rfind('#', restore);
   stored.replace(record, restore + 10 - record, records("<Integer>3 }"));
   seeds.push_back({"refused-indicator-colour-not-a-string", kTextForm + stored});
+  // The binary form cut inside the last text of each list: the texts read before the cut go too.
+  std::vector<FuzzSeed> forms;
+  addBothForms(forms, "text-indicator", text);
+  const std::string& binary = forms.back().input;
+  for (const char* last : {"yellow", "green", "ON"})
+    seeds.push_back({std::string("refused-text-indicator-cut-in-") + last, binary.substr(0, binary.rfind(last) + 1)});
 }
 
 OrderedCltn* samplePanel() {
