@@ -42,7 +42,9 @@ const DrawEditor::ActionStep DrawEditor::kActionSteps[] = {
     {4, &DrawEditor::resizeFrame}, {5, &DrawEditor::insertion},    {6, &DrawEditor::removal},
     {7, &DrawEditor::paste},       {9, &DrawEditor::colorIcons},   {11, &DrawEditor::moveCtrlPnt},
     {12, &DrawEditor::editCtrlPnt}, {13, &DrawEditor::removal},    {14, &DrawEditor::turnOrFlip},
-    {15, &DrawEditor::turnOrFlip}, {16, &DrawEditor::turnOrFlip},
+    {15, &DrawEditor::turnOrFlip}, {16, &DrawEditor::turnOrFlip},  {8, &DrawEditor::groupStep},
+    {10, &DrawEditor::modifyStep}, {17, &DrawEditor::bubbleStep},  {18, &DrawEditor::bubbleStep},
+    {19, &DrawEditor::activateStep},
 };
 
 int DrawEditor::executeAction(int code, ArrayOb& record, const String& label) {
@@ -145,7 +147,7 @@ int DrawEditor::insertion(int code, ArrayOb& r, const String& label) {
 // places in the selection find the same frames.
 int DrawEditor::removal(int code, ArrayOb& r, const String&) {
   if (code > 0) {
-    removeSelectionInto(*pushDeleted());
+    removeSelectionInto(*pushDeleted(), nullptr);
     return 1;
   }
   OrderedCltn& indexes = listOf(r.at(1));
@@ -253,5 +255,37 @@ int DrawEditor::turnOrFlip(int code, ArrayOb&, const String&) {
     else if (code == 15 || code == -15) frame->flipVertical();
     else frame->flipHorizontal();
   }
+  return 1;
+}
+
+int DrawEditor::groupStep(int code, ArrayOb& r, const String& label) {
+  if (code > 0) {
+    if (!groupIcons(intOf(r.at(2)))) return reportActionError(label + " error: icons to group not found", r);
+    return 1;
+  }
+  const OrderedCltn* places = r.at(3) != nil ? &listOf(r.at(3)) : nullptr;
+  if (!ungroupIcons(&listOf(r.at(1)), places)) return reportActionError(label + " error: icon to ungroup not found", r);
+  return 1;
+}
+
+int DrawEditor::modifyStep(int code, ArrayOb& r, const String& label) {
+  const unsigned index = unsignedOf(r.at(1));
+  if (index >= drawingIcons_.size()) return reportActionError(label + " error: icon to modify not found", r);
+  DrawingObject* icon = static_cast<DrawingObject*>(drawingIcons_.atIndex(static_cast<int>(index)));
+  applyParams(icon, listOf(r.at(code > 0 ? 3 : 2)));
+  IconSelector::applyColors(*icon, r.at(code > 0 ? 5 : 4));
+  return 1;
+}
+
+int DrawEditor::bubbleStep(int code, ArrayOb& r, const String&) {
+  if (code == 17) bubbleUp(0);
+  else if (code == 18) bubbleDown(0);
+  else return unrestack(listOf(r.at(1)));
+  return 1;
+}
+
+int DrawEditor::activateStep(int code, ArrayOb&, const String&) {
+  if (code > 0) activateIcon(0);
+  else deactivateIcon(0);
   return 1;
 }

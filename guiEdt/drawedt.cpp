@@ -2,6 +2,7 @@
 #include "guiEdt/drawedt.h"
 
 #include <algorithm>
+#include <unordered_map>
 #include <vector>
 
 #include "guiEdt/drawgui.h"
@@ -44,6 +45,7 @@ const char* DrawEditor::statusName(int status) {
 DrawEditor::DrawEditor(CppWidget* parent, const String& fileName, int withOpenEntry)
     : gui_(new DrawEdtGui(parent, fileName, withOpenEntry)), graphic_(gui_->graphic()) {
   registerCallbacks();
+  updateMenus();
 }
 
 DrawEditor::DrawEditor() : DrawEditor(nullptr, String(""), 0) {}
@@ -55,6 +57,7 @@ void DrawEditor::storer(int*) const { illegalBinaryStorer(); }
 DrawEditor::~DrawEditor() {
   clearDrawing();
   delete gui_;
+  pasteBuffer_.deleteContents();
 }
 
 void DrawEditor::registerCallbacks() {
@@ -64,6 +67,9 @@ void DrawEditor::registerCallbacks() {
   addCallbackOn(graphic_, MoveGraphic, &DrawEditor::moveGraphic, nil);
   addCallbackOn(graphic_, DoubleClickGraphic, &DrawEditor::doubleClickGraphic, nil);
   addCallbackOn(gui_->zoomMenu(), Zoomed, &DrawEditor::zoomed, nil);
+  addCallbackOn(gui_, ChangeColor, &DrawEditor::changeColor, nil);
+  addCallbackOn(gui_, CommandEvent, &DrawEditor::commandEvent, nil);
+  registerMenuCallbacks();
 }
 
 // The view only lists the objects; the editor deletes them after taking them out of it.
@@ -107,28 +113,20 @@ void DrawEditor::addNewIcon(DrawingObject* icon) {
   graphic_->redraw();
 }
 
-void DrawEditor::deleteIcons() {
-  if (selectedIcons_.size() == 0) return;
-  OrderedCltn* indexes = selectedIndexes();
-  removeSelectionInto(*pushDeleted());
-  doOne(13, indexes);
-  graphic_->redraw();
-}
-
-OrderedCltn* DrawEditor::selectedIndexes() const {
-  OrderedCltn* list = new OrderedCltn();
-  for (unsigned i = 0; i < selectedIcons_.size(); ++i)
-    list->add(new Integer(drawingIcons_.indexOf(*frameAt(i)->target())));
-  return list;
-}
-
-// The objects are kept in the order they were selected, as their indexes are recorded. One pass
-// over the drawing and one over the display list, whatever the size of the selection.
-void DrawEditor::removeSelectionInto(OrderedCltn& removed) {
+// The objects are kept, and their indexes noted, in the order they were selected: Undelete
+// selects them again in that order, so that older records naming places in the selection find
+// the same frames. One pass over the drawing and one over the display list, whatever the size of
+// the selection.
+void DrawEditor::removeSelectionInto(OrderedCltn& removed, OrderedCltn* indexes) {
+  std::unordered_map<const Object*, int> indexOf;
+  if (indexes != nullptr)
+    for (unsigned i = 0; i < drawingIcons_.size(); ++i) indexOf[drawingIcons_.atIndex(static_cast<int>(i))] = static_cast<int>(i);
   std::unordered_set<const Object*> gone;
   for (unsigned i = 0; i < selectedIcons_.size(); ++i) {
-    removed.add(frameAt(i)->target());
-    gone.insert(frameAt(i)->target());
+    DrawingObject* icon = frameAt(i)->target();
+    removed.add(icon);
+    gone.insert(icon);
+    if (indexes != nullptr) indexes->add(new Integer(indexOf.at(icon)));
   }
   deselectAll(0);
   dropFromView(gone);

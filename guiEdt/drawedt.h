@@ -4,7 +4,8 @@
 // one status value. Every change is recorded in action groups that Undo and Redo replay.
 // Lifecycle, selection and hit tests are in drawedt.cpp; the pointer handlers and their status
 // table in drawedtptr.cpp; the history in drawundo.cpp; the replay of each action code in
-// drawaction.cpp.
+// drawaction.cpp; the menus, popups and tool bar in drawedtmenu.cpp; the editing commands in
+// drawcmds.cpp and the Modify dialog in drawmodify.cpp.
 #pragma once
 
 #include <iosfwd>
@@ -21,14 +22,16 @@
 
 extern Class class_DrawEditor;
 
-class Cback;
+class ActiveIcon;
 class ArrayOb;
+class Cback;
 class CppGraphic;
 class CppWidget;
 class DrawEdtGui;
 class DrawRect;
 class GraphicEventData;
 class IconSelector;
+class Integer;
 
 // Fired on the editor when the user leaves it.
 extern const Symbol CloseRequest;
@@ -104,8 +107,6 @@ class DrawEditor : public Object {
   // ---- drawing changes, each one action group
   // Appends the object (owned from now on) and selects it.
   void addNewIcon(class DrawIcon* icon);
-  // Removes the selected objects into the newest set of removed objects.
-  void deleteIcons();
 
   // ---- undo history (drawundo.cpp)
   static constexpr int kHistoryLimit = 500;
@@ -136,6 +137,60 @@ class DrawEditor : public Object {
   // answers the point taken.
   FloatPoint moveSelectionTo(const FloatPoint& q);
 
+  // ---- the loop, menus, popups and tool bar (drawedtmenu.cpp)
+  // Runs the message loop until it ends and answers its value; an error raised inside it is
+  // shown and the loop entered again.
+  int runEditor();
+  // What the selection allows, in this order: cut, copy, paste, delete, group, ungroup,
+  // activate, deactivate.
+  void computeEnables(int flags[8]) const;
+  // The Edit menu and the tool bar follow the selection and the history.
+  void updateMenus();
+  // The editor's own copy buffer, which Paste reads when the clipboard holds no drawing; owned.
+  const OrderedCltn& pasteBuffer() const { return pasteBuffer_; }
+
+  // ---- the operations a panel editor overrides
+  // The Option menu's entries; answers 0.
+  virtual int optionMenuPressed(const String& label);
+  // 0: the plain editor has no Command menu entries.
+  virtual int commandMenuPressed(const String& label);
+  // A new panel icon of the kind; null: the plain editor makes none.
+  virtual ActiveIcon* newActiveIcon(const String& kind);
+  // The icon's settings: the text before the first ":" of each into labels, the rest into values
+  // (new Strings the caller owns).
+  virtual void getActiveIconParams(ActiveIcon* icon, OrderedCltn& labels, OrderedCltn& values);
+  virtual void setActiveIconParams(ActiveIcon* icon, OrderedCltn& values);
+  virtual String activeIconKind(ActiveIcon* icon);
+  virtual String helpFileName();
+  // An error text, empty when the object opened.
+  virtual String openIcon(class DrawIcon* icon);
+  // Whether the object popup offers "Open..." for the object.
+  virtual int canOpenIcon(class DrawIcon* icon);
+
+  // ---- editing commands (drawcmds.cpp). Each acts only in Ready; with record set (a user's
+  // call) it is recorded for Undo.
+  void deleteIcons(int record);
+  // position -1: the user's call, the group goes on top; else Redo's index for it. 0 when refused.
+  int groupIcons(int position);
+  // indexes null: the user's call, the members go on top; else Undo's indexes for them and, when
+  // given, the places in the selection they had before they were grouped.
+  int ungroupIcons(const OrderedCltn* indexes, const OrderedCltn* places = nullptr);
+  void activateIcon(int record);
+  void deactivateIcon(int record);
+  void bubbleUp(int record);
+  void bubbleDown(int record);
+  // The object's kind as popups and dialog titles name it; "?????" for a class it does not know.
+  String iconKindName(class DrawIcon* icon);
+
+  // ---- the Modify dialog (drawmodify.cpp); a frame stands for its object.
+  int openIconEntry(IconSelector* frame);
+  int openModifyDialog(IconSelector* frame);
+  // verb + " " + kind + " Attributes".
+  String dialogTitle(class DrawIcon* icon, const String& verb);
+  // New Strings the caller owns.
+  void collectParams(class DrawIcon* icon, OrderedCltn& labels, OrderedCltn& values);
+  void applyParams(class DrawIcon* icon, OrderedCltn& values);
+
  private:
   struct StatusHandlers;
   static const StatusHandlers kStatusHandlers[LastStatus];
@@ -157,9 +212,8 @@ class DrawEditor : public Object {
   IconSelector* frameAt(unsigned position) const;
   void insertDrawingIcon(class DrawIcon* icon, int index);
   void removeDrawingIcon(class DrawIcon* icon);
-  // The selected objects' indexes in the order of selection.
-  OrderedCltn* selectedIndexes() const;
-  void removeSelectionInto(OrderedCltn& removed);
+  // The selected objects in drawing order, their indexes into `indexes` when it is given.
+  void removeSelectionInto(OrderedCltn& removed, OrderedCltn* indexes);
   // Replay of the action codes (drawaction.cpp).
   void selectIconAt(class DrawIcon* icon, unsigned position);
   int selectMany(int code, ArrayOb& r, const String& label);
@@ -174,6 +228,61 @@ class DrawEditor : public Object {
   int editCtrlPnt(int code, ArrayOb& r, const String& label);
   int turnOrFlip(int code, ArrayOb& r, const String& label);
   void clearDrawing();
+  int groupStep(int code, ArrayOb& r, const String& label);
+  int modifyStep(int code, ArrayOb& r, const String& label);
+  int bubbleStep(int code, ArrayOb& r, const String& label);
+  int activateStep(int code, ArrayOb& r, const String& label);
+
+  // ---- menus, popups and tool bar (drawedtmenu.cpp)
+  struct EditCommand;
+  static const EditCommand kEditCommands[];
+  void registerMenuCallbacks();
+  int editMenuChosen(Cback& cb);
+  int optionMenuChosen(Cback& cb);
+  int commandMenuChosen(Cback& cb);
+  int helpChosen(Cback& cb);
+  int newIconPopupChosen(Cback& cb);
+  int iconPopupChosen(Cback& cb);
+  int pointPopupChosen(Cback& cb);
+  // Answers 1 when the popup's callback may act; the status is then back to Ready.
+  int popupCallbackActs(const Cback& cb);
+  // 1 when the label is one of the Edit entries, which then ran.
+  int runEditEntry(const String& label);
+  void otherPressReady(GraphicEventData& e);
+  void showIconPopup(GraphicEventData& e);
+  // The Edit entries' commands as the user calls them.
+  void deleteChosen();
+  void groupChosen();
+  void ungroupChosen();
+  void activateChosen();
+  void deactivateChosen();
+  void undoChosen();
+  void redoChosen();
+
+  // ---- editing commands (drawcmds.cpp)
+  int commandEvent(Cback& cb);
+  int changeColor(Cback& cb);
+  void turnSelection(int code);
+  void addControlPoint(IconSelector* frame);
+  void removeControlPoint(IconSelector* frame);
+  // The selection's frames by the index of their objects in the drawing, lowest first; each
+  // frame's kept index is brought up to date.
+  std::vector<IconSelector*> sortedSelection();
+  // Out of the view and the drawing; an open edit dialog on it closes. A frame is deselected
+  // (recorded with record) when deselect is set, else left as it is.
+  class DrawIcon* removeFromDrawing(class DrawIcon* iconOrFrame, int deselect, int record);
+  // index -1: on top. Answers the new frame when select is set.
+  IconSelector* insertIntoDrawing(class DrawIcon* icon, int select, int additive, int record, int index);
+  void restack(int toTop, int record);
+  // Undo of a Bubble: the selected objects go back to the recorded indexes.
+  int unrestack(const OrderedCltn& indexes);
+  void reorderSelection(const OrderedCltn& places);
+
+  // ---- the Modify dialog (drawmodify.cpp)
+  int editDialogCallback(Cback& cb);
+  void commitModify(class DrawIcon* icon);
+  void placeNewIcon(class DrawIcon* icon);
+  void clampIntoWorld(class DrawIcon* icon);
 
   // ---- pointer handlers (drawedtptr.cpp)
   int downGraphic(Cback& cb);
@@ -227,4 +336,7 @@ class DrawEditor : public Object {
   OrderedCltn deletedIcons_{16};
   HCURSOR savedCursor_ = nullptr;
   int hasSavedCursor_ = 0;
+  OrderedCltn pasteBuffer_{16};  // owned, with its objects
+  String insertLabel_;           // the kind of the object under insertion
+  int insertStatus_ = 0;         // the insertion's phase
 };

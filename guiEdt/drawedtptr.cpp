@@ -22,7 +22,7 @@ namespace {
 constexpr int kLeft = 1;
 constexpr int kShiftOrControl = 4 | 8;
 
-const GraphicEventData& eventOf(const Cback& cb) { return *static_cast<const GraphicEventData*>(cb.callData()); }
+GraphicEventData& eventOf(const Cback& cb) { return *static_cast<GraphicEventData*>(cb.callData()); }
 
 // The cursor over a resize handle, by the handle's place once mirroring is undone.
 const char* const kHandleCursors[] = {
@@ -72,9 +72,12 @@ void DrawEditor::failPrecondition(const char* condition) {
 // ---- press
 
 int DrawEditor::downGraphic(Cback& cb) {
-  const GraphicEventData& e = eventOf(cb);
-  if (e.button != kLeft) return 0;
-  if (status_ == Ready) leftPressReady(e);
+  GraphicEventData& e = eventOf(cb);
+  if (status_ != Ready) return 0;
+  if (e.button == kLeft)
+    leftPressReady(e);
+  else
+    otherPressReady(e);
   return 0;
 }
 
@@ -212,6 +215,7 @@ void DrawEditor::endPress() {
   iconToDrag_ = nullptr;
   status_ = Ready;
   endDo();
+  updateMenus();
 }
 
 void DrawEditor::releasePress(const FloatPoint&) { endPress(); }
@@ -287,6 +291,7 @@ void DrawEditor::finishRubberBand() {
   selectIcons(inside, 1);
   endDo();
   status_ = Ready;
+  updateMenus();
   graphic_->redraw();
 }
 
@@ -334,7 +339,9 @@ int DrawEditor::doubleClickGraphic(Cback& cb) {
   if (hit != nullptr && hit->isMemberOf(class_IconSelector)) {
     IconSelector* frame = static_cast<IconSelector*>(hit);
     DrawingObject* target = frame->target();
-    if (!target->isMemberOf(class_DrawString) && !target->isKindOf(class_DynamicIcon)) {
+    if (target->isMemberOf(class_DrawString) || target->isKindOf(class_DynamicIcon)) {
+      openModifyDialog(frame);
+    } else {
       frame->addControlPoints(
           String(target->foreground() == "drawEditorColor2" ? "drawEditorColor8" : "drawEditorColor2"));
       graphic_->redraw();

@@ -131,6 +131,7 @@ void DrawEditor::runGroup(OrderedCltn& group, int undo) {
     ArrayOb& record = *static_cast<ArrayOb*>(group.atIndex(undo ? n - 1 - k : k));
     executeAction(undo ? -codeOf(record) : codeOf(record), record, String(undo ? "Undo" : "Redo"));
   }
+  updateMenus();
   graphic_->redraw();
 }
 

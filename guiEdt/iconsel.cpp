@@ -35,26 +35,6 @@ FloatPoint quarterTurn(const FloatPoint& v, int clockwise) {
   return clockwise ? FloatPoint(-v.y(), v.x()) : FloatPoint(v.y(), -v.x());
 }
 
-Object* colorsOf(const DrawIcon& icon) {
-  if (!icon.isKindOf(class_CompositeIcon)) return new String(icon.foreground());
-  const CompositeIcon& group = static_cast<const CompositeIcon&>(icon);
-  OrderedCltn* list = new OrderedCltn();
-  for (unsigned i = 0; i < group.size(); ++i) list->add(colorsOf(*group.atIndex(static_cast<int>(i))));
-  return list;
-}
-
-void applyColors(DrawIcon& icon, Object* colors) {
-  if (!icon.isKindOf(class_CompositeIcon)) {
-    icon.foreground(*QOR_CAST(String, colors));
-    return;
-  }
-  CompositeIcon* compIcon = static_cast<CompositeIcon*>(&icon);
-  OrderedCltn* cltn = QOR_CAST(OrderedCltn, colors);
-  QOR_ASSERT(cltn->size() == compIcon->size());
-  for (unsigned i = 0; i < compIcon->size(); ++i)
-    applyColors(*compIcon->atIndex(static_cast<int>(i)), cltn->atIndex(static_cast<int>(i)));
-}
-
 // An arc of less than a full turn keeps its shape turned: the ellipse's sides swap and the start
 // angle turns with it, so its tight box is the old one turned.
 void rotateArc(DrawArc& arc, const FloatPoint& shift, int clockwise) {
@@ -269,6 +249,27 @@ FloatRect IconSelector::frameRect() const {
 
 void IconSelector::setFrameRect(const FloatRect& r) {
   setBoundingBox(r.rawOrigin().x(), r.rawOrigin().y(), r.width(), r.height());
+}
+
+// A snapshot has the shape of the object: a name, or a list per group.
+Object* IconSelector::colorsOf(const DrawIcon& icon) {
+  if (!icon.isKindOf(class_CompositeIcon)) return new String(icon.foreground());
+  const CompositeIcon& group = static_cast<const CompositeIcon&>(icon);
+  OrderedCltn* list = new OrderedCltn();
+  for (unsigned i = 0; i < group.size(); ++i) list->add(colorsOf(*group.atIndex(static_cast<int>(i))));
+  return list;
+}
+
+void IconSelector::applyColors(DrawIcon& icon, Object* colors) {
+  if (!icon.isKindOf(class_CompositeIcon)) {
+    icon.foreground(*QOR_CAST(String, colors));
+    return;
+  }
+  CompositeIcon* compIcon = static_cast<CompositeIcon*>(&icon);
+  OrderedCltn* cltn = QOR_CAST(OrderedCltn, colors);
+  QOR_ASSERT(cltn->size() == compIcon->size());
+  for (unsigned i = 0; i < compIcon->size(); ++i)
+    applyColors(*compIcon->atIndex(static_cast<int>(i)), cltn->atIndex(static_cast<int>(i)));
 }
 
 Object* IconSelector::colors() const { return colorsOf(*target_); }

@@ -81,6 +81,9 @@ class IconSelector : public CompositeIcon {
   // (recursively). The caller owns the result.
   Object* colors() const;
   void setColors(Object* colors);
+  // The same for any object, framed or not.
+  static Object* colorsOf(const DrawIcon& icon);
+  static void applyColors(DrawIcon& icon, Object* colors);
 
   void addControlPoints(const String& color);
   void moveControlPoint(double x, double y);

@@ -69,7 +69,7 @@ void undoRedoDeleteAll(benchmark::State& state, int timeUndo) {
   LargeDrawing drawing;
   for (int i = 0; i < kObjects; ++i)
     drawing.editor->selectIcon(static_cast<class DrawIcon*>(drawing.editor->drawingIcons().atIndex(i)), 1, 0);
-  drawing.editor->deleteIcons();
+  drawing.editor->deleteIcons(1);
   for (auto _ : state) {
     if (!timeUndo) state.PauseTiming();
     drawing.editor->undoLast();

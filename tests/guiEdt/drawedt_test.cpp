@@ -77,7 +77,19 @@ TEST(DrawEditorStatus, TransitionTable) {
         DrawEditor::Ready}},
       {"hover over a handle ends in Ready",
        {[](T& t) { t.press(140, 130), t.release(140, 130), t.hover(180, 160); }, DrawEditor::Ready}},
-      {"a right press is only for popups", {[](T& t) { t.fire(DownGraphic, 140, 130, 3, 0); }, DrawEditor::Ready}},
+      {"a right press shows a popup",
+       {[](T& t) {
+          wintest::whenIdle({[] { wintest::pressKey(VK_ESCAPE); }});
+          t.fire(DownGraphic, 140, 130, 3, 0);
+        },
+        DrawEditor::PopupMenuUp}},
+      {"... which goes away without a choice",
+       {[](T& t) {
+          wintest::whenIdle({[] { wintest::pressKey(VK_ESCAPE); }});
+          t.fire(DownGraphic, 140, 130, 3, 0);
+          wintest::runFor(200);
+        },
+        DrawEditor::Ready}},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.first);

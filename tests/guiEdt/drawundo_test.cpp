@@ -134,7 +134,7 @@ TEST_F(DrawUndoTest, TheHistoryKeepsTheNewest500Groups) {
 TEST_F(DrawUndoTest, TheDeletedSetsKeepTheNewest500) {
   for (int i = 0; i < 501; ++i) {
     editor_->addNewIcon(new DrawRect(i, 0, 1, 1, String("black")));
-    editor_->deleteIcons();
+    editor_->deleteIcons(1);
   }
   EXPECT_EQ(editor_->deletedIcons().size(), 500u);
 }
@@ -226,7 +226,7 @@ TEST(DrawEditorUndo, EveryReplayedCodeIsUndoneAndRedone) {
          t.frame(0)->insertControlPoint(FloatPoint(450, 400));
          e.doOne(12, new Integer(10), new Integer(0), new FloatPoint(450, 400));
        }},
-      {13, nothing, [](UndoRun&, DrawEditor& e) { e.deleteIcons(); }},
+      {13, nothing, [](UndoRun&, DrawEditor& e) { e.deleteIcons(1); }},
       {14, nothing,
        [](UndoRun& t, DrawEditor& e) {
          t.frame(0)->rotate(1);
@@ -310,7 +310,7 @@ TEST_F(DrawUndoTest, ARandomRunMatchesTheModelAfterEveryStep) {
                        c.y() + 8 * static_cast<int>(random() % 9) - 32);
       what = "move";
     } else if (action == 3) {
-      editor_->deleteIcons();
+      editor_->deleteIcons(1);
       what = "delete";
     } else if (action == 4) {
       editor_->addNewIcon(new DrawRect(random() % 800, random() % 600, 30, 20, String("black")));

@@ -1,0 +1,253 @@
+// DrawEditor's edit dialog ("Modify..."): the fields an object shows (a text's characters, a
+// shape's size, a panel icon's settings, the colour), taking typed values back within the
+// smallest size and the world, the kind names of the dialog titles and popups, and the dialog's
+// Ok, Cancel and Help for an object of the drawing or one about to be inserted.
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+#include "gui/activeicon.h"
+#include "gui/dynicon.h"
+#include "gui/solidactive.h"
+#include "guiEdt/drawedt.h"
+#include "guiEdt/drawgui.h"
+#include "guiEdt/iconsel.h"
+#include "kelvarin/drawarc.h"
+#include "kelvarin/drawline.h"
+#include "kelvarin/drawstr.h"
+#include "kelvarin/filemenu.h"
+#include "kelvarin/graphic.h"
+#include "kelvarin/polyline.h"
+#include "zun/cback.h"
+#include "zun/integer.h"
+#include "zun/symbol.h"
+
+// The platform declares a function named DrawIcon.
+using DrawingObject = class DrawIcon;
+
+namespace {
+
+constexpr char kPaletteColor[] = "drawEditorColor";
+
+bool isPaletteColor(const String& name) { return std::strncmp(name.chars(), kPaletteColor, std::strlen(kPaletteColor)) == 0; }
+
+String formatted(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return String(text).strip();
+}
+
+// A field that reads as no number counts as 0.
+double numberIn(const OrderedCltn& values, int i) { return std::strtod(static_cast<String*>(values.atIndex(i))->chars(), nullptr); }
+
+String fieldIn(const OrderedCltn& values, int i) { return *static_cast<String*>(values.atIndex(i)); }
+
+DrawingObject* objectOf(DrawingObject* icon) {
+  return icon->isMemberOf(class_IconSelector) ? static_cast<IconSelector*>(icon)->target() : icon;
+}
+
+// Kind names by exact class; arcs and filled arcs of a whole turn or more are ellipses.
+struct KindName {
+  const Class* kind;
+  const char* name;
+  const char* wholeTurn;
+};
+const KindName kKindNames[] = {
+    {&class_DrawLine, "Line", nullptr},
+    {&class_DrawArc, "Arc", "Ellipse"},
+    {&class_PolyLine, "Polyline", nullptr},
+    {&class_DrawRect, "Rectangle", nullptr},
+    {&class_Polygon, "Polygon", nullptr},
+    {&class_FillRect, "Filled Rectangle", nullptr},
+    {&class_FillArc, "Filled Arc", "Filled Ellipse"},
+    {&class_FillPoly, "Filled Polygon", nullptr},
+    {&class_DrawString, "Text", nullptr},
+    {&class_DynamicIcon, "Group", nullptr},
+};
+
+void collectTextParams(const DrawString& text, OrderedCltn& labels, OrderedCltn& values) {
+  for (const char* label : {"Text", "Character Width", "Character Height", "Foreground"}) labels.add(new String(label));
+  const unsigned n = text.text().length();
+  values.add(new String(text.text()));
+  double x, y, w, h;
+  text.getBoundingBox(x, y, w, h);
+  const double charWidth = n == 0 ? 8 : w / n;
+  values.add(new String(n == 0 ? String("8") : formatted("%4.1f", charWidth)));
+  values.add(new String(h != DrawString::heightForCharWidth(charWidth) ? formatted("%4.1f", h) : String()));
+  const String fore = text.foreground();
+  values.add(new String(isPaletteColor(fore) ? String() : fore));
+}
+
+void collectShapeParams(const DrawingObject& icon, OrderedCltn& labels, OrderedCltn& values) {
+  for (const char* label : {"Width", "Height", "Foreground"}) labels.add(new String(label));
+  double x, y, w, h;
+  icon.getBoundingBox(x, y, w, h);
+  values.add(new String(formatted("%6.2f", w)));
+  values.add(new String(formatted("%6.2f", h)));
+  const String fore = icon.foreground();
+  values.add(new String(isPaletteColor(fore) || icon.isMemberOf(class_DynamicIcon) ? String() : fore));
+}
+
+void applyForeground(DrawingObject& icon, const OrderedCltn& values, int i) {
+  const String fore = fieldIn(values, i).strip();
+  if (fore.length() > 0) icon.foreground(fore);
+}
+
+// Sizes at or below the smallest (t) are refused and the size stays; a line may take any.
+void applyTextParams(DrawString& text, const OrderedCltn& values, double t) {
+  String chars = fieldIn(values, 0);
+  if (chars.length() == 0) chars = String("ABC");
+  text.setText(chars, 0);
+  const double cw = numberIn(values, 1);
+  double ch = numberIn(values, 2);
+  if (std::fabs(cw) > t && (ch == 0 || std::fabs(ch) > t)) {
+    if (ch == 0) ch = DrawString::heightForCharWidth(cw);
+    text.setBoundingBox(text.x(), text.y(), chars.length() * cw, ch);
+  }
+  applyForeground(text, values, 3);
+}
+
+void applyShapeParams(DrawingObject& icon, const OrderedCltn& values, double t) {
+  const double w = numberIn(values, 0), h = numberIn(values, 1);
+  if ((std::fabs(w) > t && std::fabs(h) > t) || icon.isMemberOf(class_DrawLine)) {
+    double x, y, oldW, oldH;
+    icon.getBoundingBox(x, y, oldW, oldH);
+    icon.setBoundingBox(x, y, w, h);
+  }
+  applyForeground(icon, values, 2);
+}
+
+// The far edge a size reaches, kept within [0, limit].
+double sizeWithin(double at, double size, double limit) {
+  if (at + size > limit) return limit - at;
+  if (at + size < 0) return -at;
+  return size;
+}
+
+}  // namespace
+
+String DrawEditor::iconKindName(DrawingObject* icon) {
+  icon = objectOf(icon);
+  if (icon->isKindOf(class_ActiveIcon)) return activeIconKind(static_cast<ActiveIcon*>(icon));
+  for (const KindName& kind : kKindNames) {
+    if (!icon->isMemberOf(*kind.kind)) continue;
+    if (kind.wholeTurn != nullptr && std::fabs(static_cast<DrawArc*>(icon)->extentAngle()) >= 360) return String(kind.wholeTurn);
+    return String(kind.name);
+  }
+  std::cerr << "Unknown class name " << icon->className() << '\n';
+  return String("?????");
+}
+
+String DrawEditor::dialogTitle(DrawingObject* icon, const String& verb) {
+  return verb + " " + iconKindName(icon) + " Attributes";
+}
+
+void DrawEditor::collectParams(DrawingObject* icon, OrderedCltn& labels, OrderedCltn& values) {
+  icon = objectOf(icon);
+  if (icon->isMemberOf(class_DrawString))
+    collectTextParams(*static_cast<DrawString*>(icon), labels, values);
+  else if (icon->isMemberOf(class_SolidActive))
+    DrawEditor::getActiveIconParams(static_cast<ActiveIcon*>(icon), labels, values);
+  else if (icon->isKindOf(class_ActiveIcon))
+    getActiveIconParams(static_cast<ActiveIcon*>(icon), labels, values);
+  else
+    collectShapeParams(*icon, labels, values);
+}
+
+void DrawEditor::applyParams(DrawingObject* item, OrderedCltn& values) {
+  DrawingObject* icon = objectOf(item);
+  IconSelector* frame = item != icon ? static_cast<IconSelector*>(item) : nullptr;
+  for (unsigned i = 0; frame == nullptr && i < selectedIcons_.size(); ++i)
+    if (frameAt(i)->target() == icon) frame = frameAt(i);
+  const double t = dragThreshold() / 100;
+  if (icon->isMemberOf(class_DrawString))
+    applyTextParams(*static_cast<DrawString*>(icon), values, t);
+  else if (icon->isMemberOf(class_SolidActive))
+    static_cast<SolidActive*>(icon)->setParameters(values);
+  else if (icon->isKindOf(class_ActiveIcon))
+    setActiveIconParams(static_cast<ActiveIcon*>(icon), values);
+  else
+    applyShapeParams(*icon, values, t);
+  clampIntoWorld(icon);
+  if (frame != nullptr) frame->rebuildFromTarget();
+}
+
+void DrawEditor::clampIntoWorld(DrawingObject* icon) {
+  const FloatRect world = graphic_->world();
+  double x, y, w, h;
+  icon->getBoundingBox(x, y, w, h);
+  const double cw = sizeWithin(x, w, world.width()), ch = sizeWithin(y, h, world.height());
+  if (cw != w || ch != h) icon->setBoundingBox(x, y, cw, ch);
+}
+
+int DrawEditor::openIconEntry(IconSelector* frame) {
+  if (status_ != Ready) return 0;
+  const String error = openIcon(frame->target()).stripTrailing();
+  if (error.length() == 0) return 1;
+  gui_->errorMessage(error);
+  return 0;
+}
+
+// An object has one dialog at most: a second Modify on it leaves the open one as it is.
+int DrawEditor::openModifyDialog(IconSelector* frame) {
+  if (status_ != Ready) return 0;
+  DrawingObject* icon = frame->target();
+  if (gui_->hasEditDialog(icon) != nullptr) return 1;
+  OrderedCltn labels, values;
+  collectParams(icon, labels, values);
+  gui_->openEditDialog(icon, dialogTitle(icon, String("Modify")), labels, values);
+  addCallbackOn(icon, AnyCback, &DrawEditor::editDialogCallback, nil);
+  return 1;
+}
+
+int DrawEditor::editDialogCallback(Cback& cb) {
+  const Symbol& reason = cb.reason();
+  if (reason != EditIconOk && reason != EditIconCancel && reason != EditIconHelp) return 0;
+  DrawingObject* icon = static_cast<DrawingObject*>(cb.owner());
+  if (reason == EditIconHelp) gui_->fileMenu()->showHelp(iconKindName(icon), helpFileName(), gui_->form());
+  if (reason == EditIconOk && status_ != Ready) {
+    gui_->errorMessage(String("The editor is not in a ready state\n\nComplete the editor operation before to close the dialog"));
+    return 0;
+  }
+  removeCallbackOn(icon, AnyCback, &DrawEditor::editDialogCallback, nil);
+  const bool inDrawing = drawingIcons_.indexOf(*icon) >= 0;
+  if (reason != EditIconOk) {
+    gui_->closeEditDialog(icon, nullptr);
+    if (!inDrawing) delete icon;
+  } else if (inDrawing) {
+    commitModify(icon);
+  } else {
+    placeNewIcon(icon);
+  }
+  graphic_->redraw();
+  return 0;
+}
+
+void DrawEditor::commitModify(DrawingObject* icon) {
+  OrderedCltn typed;
+  gui_->closeEditDialog(icon, &typed);
+  OrderedCltn labels;
+  OrderedCltn* before = new OrderedCltn();
+  collectParams(icon, labels, *before);
+  labels.deleteContents();
+  OrderedCltn* after = static_cast<OrderedCltn*>(typed.deepCopy());
+  Object* colorsBefore = IconSelector::colorsOf(*icon);
+  applyParams(icon, typed);
+  typed.deleteContents();
+  doOne(10, new Integer(drawingIcons_.indexOf(*icon)), before, after, colorsBefore, IconSelector::colorsOf(*icon));
+}
+
+// A new object typed in its dialog follows the pointer until a press places it.
+void DrawEditor::placeNewIcon(DrawingObject* icon) {
+  OrderedCltn typed;
+  gui_->closeEditDialog(icon, &typed);
+  applyParams(icon, typed);
+  typed.deleteContents();
+  iconToDrag_ = icon;
+  insertLabel_ = String("Active Icons");
+  status_ = InsertingIcon;
+  insertStatus_ = 0;
+  graphic_->icons()->addAtIndex(static_cast<int>(drawingIcons_.size()), icon);
+}
