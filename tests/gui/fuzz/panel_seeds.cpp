@@ -11,6 +11,7 @@
 #include "gui/istogramma.h"
 #include "gui/levelicon.h"
 #include "gui/solidactive.h"
+#include "gui/trend.h"
 #include "kelvarin/drawline.h"
 #include "kelvarin/graphic.h"
 #include "zun/cback.h"
@@ -193,6 +194,10 @@ void exerciseIcon(DynamicIcon& icon) {
     route(list, DownGraphic, x + width / 2 + 1, y + height / 2 + 1, grab, focus);
     route(list, MoveDownGraphic, x - 5, y - 5, grab, focus);
     route(list, UpGraphic, x, y, grab, focus);
+    // Values across the limits, enough to scroll a curve of a few samples more than once.
+    if (icon.isKindOf(class_Trend))
+      for (double v : {0.0, 100.0, 50.0, -1e30, 1e30, 95.0, 5.0, 50.0, 0.0, 100.0, 0.0, 100.0})
+        static_cast<Trend&>(icon).addValue(v);
     icon.copyShallow()->destroyDeep();
     if (icon.isKindOf(class_ActiveIcon)) {
       auto& named = static_cast<ActiveIcon&>(icon);
@@ -248,6 +253,41 @@ void addIndicators(std::vector<FuzzSeed>& seeds) {
     seeds.push_back({std::string("refused-text-indicator-cut-in-") + last, binary.substr(0, binary.rfind(last) + 1)});
 }
 
+// Trend charts: a fed curve of three pieces, and line, grid and part records no live trend
+// writes. The stored line ends with its value, range, limits, samples, count and last value, then
+// its pieces named.
+void addTrends(std::vector<FuzzSeed>& seeds) {
+  for (const char* name : {"Trend", "TrendLine", "TrendGrid"}) {
+    Object* ob = findClass(name)->create();
+    addBothForms(seeds, std::string("default-") + name, *ob);
+    delete ob;
+  }
+  Trend trend(0, 0, 30, 20, 3);
+  trend.setLimits(10, 90);
+  trend.addValue(0);
+  trend.addValue(100);
+  addBothForms(seeds, "trend-fed", trend);
+  const std::string text = storedText(trend);
+  const std::string fields = "100 100 0 90 10 3 2 100 #2{16 3@100 @104 @113 }";
+  const struct {
+    const char* name;
+    std::string from, to;
+  } edits[] = {
+      {"refused-trend-line-equal-range", fields, "100 5 5 90 10 3 2 100 #2{16 3@100 @104 @113 }"},
+      {"refused-trend-line-no-samples", fields, "100 100 0 90 10 0 0 100 #2{16 3@100 @104 @113 }"},
+      {"refused-trend-line-count-beyond-samples", fields, "100 100 0 90 10 3 4 100 #2{16 3@100 @104 @113 }"},
+      {"refused-trend-line-value-not-finite", fields, "nan 100 0 90 10 3 2 100 #2{16 3@100 @104 @113 }"},
+      {"refused-trend-line-pieces-out-of-order", fields, "100 100 0 90 10 3 2 100 #2{16 3@104 @100 @113 }"},
+      {"refused-trend-line-piece-missing", fields, "100 100 0 90 10 3 2 100 #2{16 2@100 @113 }"},
+      {"refused-trend-grid-without-limit-lines", "#2{48 20@41 ", "#2{48 1@41 }#2{48 19 "},
+      {"refused-trend-line-in-place-of-grid", " 1 @3 @98 }", " 1 @98 @98 }"},
+      {"refused-trend-parts-swapped", " 1 @3 @98 }", " 1 @98 @3 }"},
+      {"crafted-trend-line-no-points-with-pieces", fields, "100 100 0 90 10 3 0 100 #2{16 3@100 @104 @113 }"},
+      {"crafted-trend-line-one-sample-full", fields, "100 100 0 90 10 1 1 100 #2{16 3@100 @104 @113 }"},
+  };
+  for (const auto& e : edits) seeds.push_back({e.name, kTextForm + replaced(text, e.from, e.to)});
+}
+
 OrderedCltn* samplePanel() {
   auto* panel = new OrderedCltn(16);
   panel->add(new class FillRect(0, 0, 200, 100, "grey50"));
@@ -283,6 +323,7 @@ std::vector<FuzzSeed> panelSeeds() {
   addGauges(seeds);
   addIndicators(seeds);
   addInputIcons(seeds);
+  addTrends(seeds);
   return seeds;
 }
 
