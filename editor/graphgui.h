@@ -53,16 +53,8 @@ extern const Symbol GraphEdtGuiLinksMenu;
 extern const Symbol GraphEdtGuiResize;
 extern const Symbol GraphEdtGuiHelp;
 
-// What the print dialog showed last; values below zero leave the dialog's control as it is.
-struct GraphPrintSettings {
-  float width = 0;
-  float height = 0;
-  int landscape = -1;
-  int color = -1;
-  int fillBackground = -1;
-  String device;
-  int postScript = 1;
-};
+struct PrintSettings;
+using GraphPrintSettings = PrintSettings;
 
 // The key translation of a Command entry's accelerator text: "Alt+A" gives "Meta<Key>A", "Ctrl+X"
 // "Ctrl<Key>X", any other text "<Key>" and the text in upper case.

@@ -9,9 +9,11 @@
 #include "guiEdt/iconsel.h"
 #include "kelvarin/drawicon.h"
 #include "kelvarin/drawline.h"
+#include "kelvarin/filemenu.h"
 #include "kelvarin/graphic.h"
 #include "kelvarin/widget.h"
 #include "kelvarin/zoommenu.h"
+#include "zun/cback.h"
 #include "zun/error.h"
 #include "zun/integer.h"
 #include "zun/symbol.h"
@@ -45,6 +47,9 @@ const char* DrawEditor::statusName(int status) {
 DrawEditor::DrawEditor(CppWidget* parent, const String& fileName, int withOpenEntry)
     : gui_(new DrawEdtGui(parent, fileName, withOpenEntry)), graphic_(gui_->graphic()) {
   registerCallbacks();
+  // The window names the file only once the file proves to hold a drawing.
+  gui_->setFileName(String());
+  openDrawing(fileName);
   updateMenus();
 }
 
@@ -56,8 +61,8 @@ void DrawEditor::storer(int*) const { illegalBinaryStorer(); }
 
 DrawEditor::~DrawEditor() {
   clearDrawing();
+  dropPasteBuffer();
   delete gui_;
-  pasteBuffer_.deleteContents();
 }
 
 void DrawEditor::registerCallbacks() {
@@ -70,6 +75,7 @@ void DrawEditor::registerCallbacks() {
   addCallbackOn(gui_, ChangeColor, &DrawEditor::changeColor, nil);
   addCallbackOn(gui_, CommandEvent, &DrawEditor::commandEvent, nil);
   registerMenuCallbacks();
+  addCallbackOn(gui_->fileMenu(), AnyCback, &DrawEditor::fileMenuEvent, nil);
 }
 
 // The view only lists the objects; the editor deletes them after taking them out of it.

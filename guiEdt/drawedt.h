@@ -9,6 +9,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
@@ -29,6 +30,7 @@ class CppGraphic;
 class CppWidget;
 class DrawEdtGui;
 class DrawRect;
+struct PrintSettings;
 class GraphicEventData;
 class IconSelector;
 class Integer;
@@ -191,6 +193,25 @@ class DrawEditor : public Object {
   void collectParams(class DrawIcon* icon, OrderedCltn& labels, OrderedCltn& values);
   void applyParams(class DrawIcon* icon, OrderedCltn& values);
 
+  // ---- files, printing and the clipboard (drawfile.cpp)
+  // Replaces the drawing by the file's; an empty name gives a new, unnamed drawing and a missing
+  // file a new drawing under its name. A file that holds no drawing is refused with a message and
+  // the drawing and its name stay as they were.
+  void openDrawing(const String& name);
+  // 1 when written; a failed save leaves the previous file whole.
+  int saveDrawing(const String& name);
+  // The objects' stored text on the clipboard under the editor's kind; 1 when it took it. Another
+  // program holding the clipboard is waited for a few times; a store that fails for good leaves
+  // an empty clipboard of another kind, so no stale drawing is pasted.
+  int storeInClipboard(OrderedCltn& list);
+  static constexpr int kClipboardRetries = 5;
+  static constexpr int kClipboardRetryMs = 10;
+  void copyIcons();
+  void cutIcons(int record);
+  // The clipboard's drawing, or else the paste buffer's, follows the pointer until placed.
+  void pasteIcons();
+  const PrintSettings* printSettings() const { return printSettings_.get(); }
+
  private:
   struct StatusHandlers;
   static const StatusHandlers kStatusHandlers[LastStatus];
@@ -252,6 +273,7 @@ class DrawEditor : public Object {
   void showIconPopup(GraphicEventData& e);
   // The Edit entries' commands as the user calls them.
   void deleteChosen();
+  void cutChosen();
   void groupChosen();
   void ungroupChosen();
   void activateChosen();
@@ -283,6 +305,14 @@ class DrawEditor : public Object {
   void commitModify(class DrawIcon* icon);
   void placeNewIcon(class DrawIcon* icon);
   void clampIntoWorld(class DrawIcon* icon);
+
+  // ---- files, printing and the clipboard (drawfile.cpp)
+  int fileMenuEvent(Cback& cb);
+  int saveDrawingAs();
+  void printDrawing(const String& fileName);
+  void takeDrawing(OrderedCltn* read);
+  void readClipboardIntoPasteBuffer();
+  void dropPasteBuffer();
 
   // ---- pointer handlers (drawedtptr.cpp)
   int downGraphic(Cback& cb);
@@ -339,4 +369,5 @@ class DrawEditor : public Object {
   OrderedCltn pasteBuffer_{16};  // owned, with its objects
   String insertLabel_;           // the kind of the object under insertion
   int insertStatus_ = 0;         // the insertion's phase
+  std::unique_ptr<PrintSettings> printSettings_;  // made by the first print
 };

@@ -46,6 +46,8 @@ struct DrawEditor::EditCommand {
 };
 
 const DrawEditor::EditCommand DrawEditor::kEditCommands[] = {
+    {DrawChoice::Cut, &DrawEditor::cutChosen},           {DrawChoice::Copy, &DrawEditor::copyIcons},
+    {DrawChoice::Paste, &DrawEditor::pasteIcons},
     {DrawChoice::Group, &DrawEditor::groupChosen},       {DrawChoice::Ungroup, &DrawEditor::ungroupChosen},
     {DrawChoice::Activate, &DrawEditor::activateChosen}, {DrawChoice::Deactivate, &DrawEditor::deactivateChosen},
     {DrawChoice::Delete, &DrawEditor::deleteChosen},     {DrawChoice::Undo, &DrawEditor::undoChosen},

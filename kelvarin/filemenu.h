@@ -29,6 +29,18 @@ extern const Symbol FileMenuKill;
 extern const Symbol FileMenuPrint;
 extern const Symbol FileMenuHelp;
 
+// What an editor's print dialog showed last, offered again at its next print; values below zero
+// leave the dialog's control as it is.
+struct PrintSettings {
+  float width = 0;
+  float height = 0;
+  int landscape = -1;
+  int color = -1;
+  int fillBackground = -1;
+  String device;
+  int postScript = 1;
+};
+
 class FileMenu : public Object {
   QOR_CLASS_MEMBERS(FileMenu)
 

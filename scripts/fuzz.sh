@@ -8,7 +8,8 @@
 # icons, whose read icons it also routes pointer events to, copies and stores again, and statetra_fuzz
 # over the state-transition icons, links and rules objects, built, cleared and stored again as diagram_fuzz does,
 # lang_fuzz over the process and transition language (declarations, a rule and actions), and
-# dxf_fuzz over the DXF reader, whose records it then deletes.
+# dxf_fuzz over the DXF reader, whose records it then deletes, and drawing_file_fuzz over drawing
+# files and clipboard drawings as the drawing editor reads and checks them, which it stores again.
 # The readers' seeds and dictionaries are written from live objects, so they carry the current
 # class signatures; the seeds kept in git are added to the library's. The parsers' seeds and
 # dictionaries are kept in git.
@@ -22,7 +23,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 if ! cmake --build build/fuzz -j "$(nproc)" --target readers_fuzz readers_fuzz_seeds shapes_fuzz shapes_fuzz_seeds \
   gif_import_fuzz gif_import_fuzz_seeds latex_fuzz diagram_fuzz diagram_fuzz_seeds panel_fuzz panel_fuzz_seeds \
-  statetra_fuzz statetra_fuzz_seeds lang_fuzz dxf_fuzz \
+  statetra_fuzz statetra_fuzz_seeds lang_fuzz dxf_fuzz drawing_file_fuzz drawing_file_fuzz_seeds \
   >"$work/build.log" 2>&1; then
   cat "$work/build.log"
   exit 1
@@ -69,3 +70,4 @@ fuzz_target panel_fuzz tests/gui/fuzz
 fuzz_target statetra_fuzz tests/statetra/fuzz
 fuzz_target lang_fuzz tests/statetra/fuzz tests/statetra/fuzz/corpus
 fuzz_target dxf_fuzz tests/dxf/fuzz tests/dxf/fuzz/corpus
+fuzz_target drawing_file_fuzz tests/guiEdt/fuzz

@@ -80,7 +80,7 @@ class DrawEdtTest : public ::testing::Test {
   }
 
   CppTopLevel* top_ = new CppTopLevel("drawing");
-  DrawEditor* editor_ = new DrawEditor(top_, String("a.tvx"), 0);
+  DrawEditor* editor_ = new DrawEditor(top_, String(""), 0);
 };
 
 inline FloatRect boxOf(const DrawingObject* icon) {

@@ -1,0 +1,53 @@
+// The check of a read drawing: its root, the classes of its objects and that no object is reached
+// in two elements, walked once without recursion however deep its groups nest.
+#include "guiEdt/drawcheck.h"
+
+#include <unordered_map>
+#include <vector>
+
+#include "guiEdt/iconsel.h"
+#include "kelvarin/compicon.h"
+#include "kelvarin/simpicon.h"
+#include "zun/orderedc.h"
+
+// The platform declares a function named DrawIcon.
+using DrawingObject = class DrawIcon;
+
+namespace {
+
+// The roots of the family cannot draw, and a selection frame belongs to an editor, not a drawing.
+String classError(const Object& ob) {
+  if (!ob.isKindOf(class_DrawIcon)) return String("an object that is no drawing: ") + ob.className();
+  if (ob.isMemberOf(class_DrawIcon) || ob.isMemberOf(class_SimpleIcon) || ob.isKindOf(class_IconSelector))
+    return String("a drawing object that cannot be shown: ") + ob.className();
+  return String();
+}
+
+}  // namespace
+
+String drawingError(const Object* read) {
+  if (read == nullptr || !read->isMemberOf(class_OrderedCltn))
+    return String("the stored object is no list of drawing objects");
+  const OrderedCltn& list = *static_cast<const OrderedCltn*>(read);
+  // Each object reached, with the element it was reached from. A group may hold a drawing in
+  // several places and deletes it once; two elements holding one object would both delete it.
+  std::unordered_map<const Object*, unsigned> reachedFrom;
+  for (unsigned element = 0; element < list.size(); ++element) {
+    std::vector<const Object*> toVisit{list.atIndex(static_cast<int>(element))};
+    while (!toVisit.empty()) {
+      const Object* ob = toVisit.back();
+      toVisit.pop_back();
+      const auto reached = reachedFrom.emplace(ob, element);
+      if (!reached.second) {
+        if (reached.first->second == element) continue;
+        return String("a drawing object stored in two places: ") + ob->className();
+      }
+      const String error = classError(*ob);
+      if (error.length() > 0) return error;
+      if (!ob->isKindOf(class_CompositeIcon)) continue;
+      const CompositeIcon& group = *static_cast<const CompositeIcon*>(ob);
+      for (unsigned i = 0; i < group.size(); ++i) toVisit.push_back(group.atIndex(static_cast<int>(i)));
+    }
+  }
+  return String();
+}

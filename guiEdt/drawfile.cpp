@@ -1,0 +1,255 @@
+// DrawEditor's files, printing and clipboard: opening a drawing only once all of it is checked,
+// saving through the File menu's safe save, the File menu's choices, and Copy, Cut and Paste
+// through the system clipboard with the editor's own paste buffer behind it.
+#include <vector>
+
+#include "guiEdt/drawcheck.h"
+#include "guiEdt/drawedt.h"
+#include "guiEdt/drawgui.h"
+#include "guiEdt/iconsel.h"
+#include "kelvarin/drawarea.h"
+#include "kelvarin/drawicon.h"
+#include "kelvarin/filemenu.h"
+#include "kelvarin/form.h"
+#include "kelvarin/graphic.h"
+#include "platform/win32.h"
+#include "zun/cback.h"
+#include "zun/fileutil.h"
+#include "zun/integer.h"
+
+// The platform declares a function named DrawIcon.
+using DrawingObject = class DrawIcon;
+
+namespace {
+
+const char kClipboardKind[] = "GuiEditorClipboard";
+const char kEmptyClipboard[] = "EmptyClipboard";
+const char kStoreError[] = "Error on storing icon in the clipboard\n\n";
+
+String& shown() { return FileMenu::interactiveMessage; }
+
+// A copy of each object that shares nothing with it: a group's copy has members of its own.
+void addCopies(OrderedCltn& to, const OrderedCltn& from) {
+  for (unsigned i = 0; i < from.size(); ++i) to.add(from.atIndex(static_cast<int>(i))->deepCopy());
+}
+
+// While a print goes to the printer, the view draws for it.
+class PrintingMode {
+ public:
+  PrintingMode(DrawArea* view, bool on) : view_(on ? view : nullptr) {
+    if (view_ != nullptr) view_->setPrinting(1);
+  }
+  ~PrintingMode() {
+    if (view_ != nullptr) view_->setPrinting(0);
+  }
+  PrintingMode(const PrintingMode&) = delete;
+  PrintingMode& operator=(const PrintingMode&) = delete;
+
+ private:
+  DrawArea* view_;
+};
+
+}  // namespace
+
+// ---- files
+
+void DrawEditor::openDrawing(const String& name) {
+  if (status_ != Ready) {
+    gui_->errorMessage(String("The editor isn't ready.\n Some operation must be completed."));
+    return;
+  }
+  FileMenu& files = *gui_->fileMenu();
+  if (name.length() == 0 || !files.checkFileReadable(name, shown()) || !files.checkFileExists(name, shown())) {
+    // A missing file names a new drawing: the next Save creates it.
+    clearDrawing();
+    gui_->setFileName(name);
+  } else {
+    files.workingMessage(String("Opening file ") + baseName(name));
+    Object* read = files.readObjectFile(name, "OrderedCltn", nullptr, shown());
+    files.endWorkingMessage();
+    if (read == nullptr) return;
+    const String error = drawingError(read);
+    if (error.length() > 0) {
+      read->destroyDeep();
+      gui_->errorMessage(String("\n\n Bad file ") + name + "\n\n" + error);
+      return;
+    }
+    clearDrawing();
+    takeDrawing(static_cast<OrderedCltn*>(read));
+    gui_->setFileName(name);
+  }
+  gui_->setChanged(0);
+  graphic_->redraw();
+  updateMenus();
+}
+
+void DrawEditor::takeDrawing(OrderedCltn* read) {
+  for (unsigned i = 0; i < read->size(); ++i) addDrawingIcon(static_cast<DrawingObject*>(read->atIndex(static_cast<int>(i))));
+  delete read;
+}
+
+// No status test: a save during a move or an insertion writes the drawing as it is.
+int DrawEditor::saveDrawing(const String& name) {
+  FileMenu& files = *gui_->fileMenu();
+  if (!files.checkFileWritable(name, shown(), 1)) return 0;
+  files.workingMessage(String("Saving file ") + baseName(name));
+  const int saved = files.saveObjectFile(name, &drawingIcons_, shown());
+  if (saved) gui_->setChanged(0);
+  files.endWorkingMessage();
+  return saved;
+}
+
+// The drawing takes the new name only once it is written there, so that the title always names
+// the file that holds it; the name keeps its own extension.
+int DrawEditor::saveDrawingAs() {
+  FileMenu& files = *gui_->fileMenu();
+  String current;
+  gui_->fileName(current);
+  String name = current;
+  if (!gui_->fileSelection(name, String(), String(), String())) return 0;
+  if (!files.confirmOverwrite(name, current, shown())) return 0;
+  if (!saveDrawing(name)) return 0;
+  files.setFileName(name, fileExtension(name));
+  return 1;
+}
+
+int DrawEditor::fileMenuEvent(Cback& cb) {
+  const Symbol& reason = cb.reason();
+  String current;
+  gui_->fileName(current);
+  if (reason == FileMenuHelp) {
+    gui_->fileMenu()->showHelp(*static_cast<String*>(cb.callData()), helpFileName(), gui_->form());
+  } else if (reason == FileMenuNew) {
+    openDrawing(String());
+  } else if (reason == FileMenuLoad) {
+    String name = current;
+    if (gui_->fileSelection(name, String(), String(), String())) openDrawing(name);
+  } else if (reason == FileMenuSave) {
+    saveDrawing(current);
+  } else if (reason == FileMenuSaveAs) {
+    saveDrawingAs();
+  } else if (reason == FileMenuExit) {
+    // A drawing that never had a name gets one first, so that it can always be left.
+    if (current.length() > 0 ? saveDrawing(current) : saveDrawingAs()) notifyCallbacks(CloseRequest, nullptr);
+  } else if (reason == FileMenuQuit || reason == FileMenuKill) {
+    gui_->setChanged(0);
+    notifyCallbacks(CloseRequest, nullptr);
+  } else if (reason == FileMenuPrint) {
+    printDrawing(current);
+  }
+  return 0;
+}
+
+void DrawEditor::printDrawing(const String& fileName) {
+  if (!printSettings_) printSettings_.reset(new PrintSettings);
+  PrintSettings& s = *printSettings_;
+  String name = removeExtension(fileName);
+  if (name.length() == 0) name = "noname";
+  FileMenu& files = *gui_->fileMenu();
+  if (!files.printParameters(s.postScript, name, s.width, s.height, s.landscape, s.color, s.fillBackground,
+                             s.device, String()))
+    return;
+  const PrintingMode mode(graphic_->view(), s.device.isEqual(String("__HDC__")));
+  files.print(graphic_, s.postScript, name, 0, s.width, s.height, s.landscape, s.color, s.fillBackground, s.device,
+              shown());
+}
+
+// ---- clipboard
+
+int DrawEditor::storeInClipboard(OrderedCltn& list) {
+  String text, message;
+  if (!gui_->fileMenu()->writeObjectString(text, &list, message)) {
+    gui_->errorMessage(String(kStoreError) + message);
+    graphic_->putClipboardText(String(), String(kEmptyClipboard));
+    return 0;
+  }
+  // Another program may hold the clipboard for a moment.
+  for (int attempt = 0; attempt <= kClipboardRetries; ++attempt) {
+    if (attempt > 0) Sleep(kClipboardRetryMs);
+    if (graphic_->putClipboardText(text, String(kClipboardKind))) return 1;
+  }
+  gui_->errorMessage(String(kStoreError) + "clipboard is busy");
+  graphic_->putClipboardText(String(), String(kEmptyClipboard));
+  return 0;
+}
+
+void DrawEditor::copyIcons() {
+  if (status_ != Ready || selectedIcons_.size() == 0) return;
+  dropPasteBuffer();
+  OrderedCltn copied;
+  for (unsigned i = 0; i < selectedIcons_.size(); ++i) copied.add(frameAt(i)->target());
+  if (!storeInClipboard(copied)) addCopies(pasteBuffer_, copied);
+  updateMenus();
+}
+
+// The cut objects stay in the newest set of removed objects, for Undo. They are taken in drawing
+// order, each beside the index it had, so that Undo puts each back where it was.
+void DrawEditor::cutIcons(int record) {
+  if (status_ != Ready || selectedIcons_.size() == 0) return;
+  OrderedCltn& removed = *pushDeleted();
+  dropPasteBuffer();
+  const std::vector<IconSelector*> sorted = sortedSelection();
+  selectedIcons_.empty();
+  for (IconSelector* frame : sorted) {
+    selectedIcons_.add(frame);
+    DrawingObject* icon = frame->target();
+    if (gui_->hasEditDialog(icon) == nullptr) continue;
+    removeCallbackOn(icon, AnyCback, &DrawEditor::editDialogCallback, nil);
+    gui_->closeEditDialog(icon, nullptr);
+  }
+  OrderedCltn* indexes = record ? new OrderedCltn() : nullptr;
+  removeSelectionInto(removed, indexes);
+  if (!storeInClipboard(removed)) addCopies(pasteBuffer_, removed);
+  if (!record) return;
+  doOne(6, indexes);
+  updateMenus();
+  graphic_->redraw();
+}
+
+void DrawEditor::cutChosen() { cutIcons(1); }
+
+// A clipboard of the editor's kind replaces the paste buffer; any other leaves it as it was.
+void DrawEditor::readClipboardIntoPasteBuffer() {
+  if (!(graphic_->getClipboardKind() == kClipboardKind)) return;
+  String message;
+  Object* read = gui_->fileMenu()->readObjectString(graphic_->getClipboardText(), "OrderedCltn", nullptr, message);
+  if (read != nullptr) {
+    message = drawingError(read);
+    if (message.length() > 0) read->destroyDeep(), read = nullptr;
+  }
+  if (read == nullptr) {
+    gui_->errorMessage(String("Error on reading icon from the clipboard\n\n") + message);
+    return;
+  }
+  dropPasteBuffer();
+  OrderedCltn& list = *static_cast<OrderedCltn*>(read);
+  for (unsigned i = 0; i < list.size(); ++i) pasteBuffer_.add(list.atIndex(static_cast<int>(i)));
+  delete read;
+}
+
+void DrawEditor::dropPasteBuffer() {
+  for (unsigned i = 0; i < pasteBuffer_.size(); ++i) pasteBuffer_.atIndex(static_cast<int>(i))->destroyDeep();
+  pasteBuffer_.empty();
+}
+
+// The copies first appear shifted by the threshold from the copied place, then follow the pointer
+// with the first one's centre under it until the left button is released.
+void DrawEditor::pasteIcons() {
+  if (status_ != Ready) return;
+  readClipboardIntoPasteBuffer();
+  if (pasteBuffer_.size() == 0) return;
+  beginDo();
+  deselectAll(1);
+  pressPoint_ = static_cast<DrawingObject*>(pasteBuffer_.atIndex(0))->center();
+  const double t = dragThreshold();
+  for (unsigned i = 0; i < pasteBuffer_.size(); ++i) {
+    DrawingObject* copy = static_cast<DrawingObject*>(pasteBuffer_.atIndex(static_cast<int>(i))->deepCopy());
+    addDrawingIcon(copy);
+    IconSelector* frame = selectIcon(copy, 1, 0);
+    frame->setGrabOffset(FloatPoint(pressPoint_.x() - frame->x(), pressPoint_.y() - frame->y()));
+    frame->dragTo(pressPoint_.x() + t, pressPoint_.y() + t);
+  }
+  status_ = PastingIcons;
+  updateMenus();
+  graphic_->redraw();
+}

@@ -1,0 +1,351 @@
+// DrawEditor's files and clipboard through the File menu and the Edit commands: saving and
+// reopening, files refused whole, names taken only by a save that worked, Exit on an unnamed
+// drawing, printing, and Copy, Cut and Paste with a busy or hostile clipboard.
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "kelvarin/command.h"
+#include "kelvarin/filemenu.h"
+#include "kelvarin/formdial.h"
+#include "kelvarin/printdlg.h"
+#include "kelvarin/pulldown.h"
+#include "kelvarin/radiobox.h"
+#include "platform/dialogs/file_dialog.h"
+#include "platform/dialogs/message_box.h"
+#include "guiEdt/drawcheck.h"
+#include "tests/guiEdt/drawedt_support.h"
+#include "tests/guiEdt/fuzz/drawing_file_seeds.h"
+#include "tests/zun/temp_dir.h"
+#include "zun/calldata.h"
+#include "zun/cback.h"
+#include "zun/integer.h"
+#include "zun/qorexcep.h"
+#include "zun/storetext.h"
+
+namespace {
+
+using drawedttest::boxOf;
+using drawedttest::DrawEdtTest;
+using drawedttest::DrawingObject;
+using Texts = std::vector<std::string>;
+
+std::string storedText(const Object& ob) {
+  std::ostringstream out;
+  storeObject(out, ob);
+  return out.str();
+}
+
+bool startsWith(const std::string& text, const std::string& head) { return text.rfind(head, 0) == 0; }
+
+class DrawFileTest : public DrawEdtTest {
+ protected:
+  void SetUp() override {
+    DrawEdtTest::SetUp();
+    platform::setMessageBoxResponder([this](const std::string& text, const std::string&, UINT) {
+      boxes_.push_back(text);
+      return IDOK;
+    });
+    platform::setFileDialogResponder([this](const OPENFILENAMEA&) { return chosen_; });
+    editor_->addCallback(
+        CloseRequest,
+        [](Cback& cb) {
+          Integer& count = *static_cast<Integer*>(cb.userData());
+          count.value(count.value() + 1);
+          return 0;
+        },
+        closeRequests_);
+  }
+  void TearDown() override {
+    platform::setFileDialogResponder(nullptr);
+    platform::setMessageBoxResponder(nullptr);
+    DrawEdtTest::TearDown();
+    delete closeRequests_;
+  }
+
+  void choose(const char* item) {
+    PulldownMenu* menu = editor_->gui()->fileMenu()->menu();
+    String text(item);
+    menu->notifyCallbacks(WinWmMenuSelect, new CallData(static_cast<long>(menu->indexOfChoice(&text) + 1)));
+  }
+  void drawSample() {
+    OrderedCltn* drawing = sampleDrawing();
+    for (unsigned i = 0; i < drawing->size(); ++i)
+      editor_->addDrawingIcon(static_cast<DrawingObject*>(drawing->atIndex(static_cast<int>(i))));
+    delete drawing;
+  }
+  std::string drawing() const { return storedText(editor_->drawingIcons()); }
+  std::string fileName() const {
+    String name;
+    editor_->gui()->fileName(name);
+    return name.chars();
+  }
+  std::string title() const {
+    char text[512] = {};
+    GetWindowTextA(top_->getHWnd(), text, sizeof text);
+    return text;
+  }
+  int changed() const { return editor_->gui()->fileMenu()->isChanged(); }
+  PrintDialogParts* printParts() const { return editor_->gui()->fileMenu()->printParts(); }
+  static void clickOn(CppWidget* w) { wintest::click(w->getHWnd(), 3, 3); }
+  void clickOkOfPrintDialog() { clickOn(editor_->gui()->fileMenu()->printDialog()->okButton()); }
+  std::string here(const std::string& name) const { return dir_.path() + "/" + name; }
+  // Saves the sample drawing under the name, so that the editor holds a named, unchanged drawing.
+  std::string savedSample(const char* name) {
+    drawSample();
+    chosen_ = here(name);
+    choose("Save As...");
+    return drawing();
+  }
+
+  TempDir dir_;
+  std::optional<std::string> chosen_;
+  Texts boxes_;
+  Integer* closeRequests_ = new Integer(0);  // the close requests heard
+};
+
+TEST_F(DrawFileTest, SaveAndReopenKeepThePaintingOrderAndEveryProperty) {
+  const std::string saved = savedSample("every.tvx");
+  EXPECT_EQ(TempDir::read("every.tvx"), saved);
+  EXPECT_EQ(fileName(), here("every.tvx"));
+  EXPECT_NE(title().find("every.tvx"), std::string::npos) << title();
+  EXPECT_EQ(changed(), 0);
+
+  choose("New");
+  EXPECT_EQ(editor_->drawingIcons().size(), 0u);
+  EXPECT_EQ(fileName(), "");
+  choose("Open...");
+  EXPECT_EQ(drawing(), saved);
+  EXPECT_EQ(fileName(), here("every.tvx"));
+  EXPECT_EQ(graphic()->icons()->size(), editor_->drawingIcons().size()) << "the view lists the drawing";
+  EXPECT_EQ(boxes_, Texts{});
+}
+
+// Every crafted file the editor must refuse: the reason is shown, and the drawing, its name and
+// its changed mark stay as they were.
+TEST_F(DrawFileTest, AFileThatHoldsNoDrawingIsRefusedAndTheDrawingStays) {
+  const std::string saved = savedSample("good.tvx");
+  int refused = 0;
+  for (const FuzzSeed& seed : drawingFileSeeds()) {
+    if (!startsWith(seed.name, "refused-")) continue;
+    ++refused;
+    boxes_.clear();
+    TempDir::write("bad.tvx", seed.input.substr(1));
+    chosen_ = here("bad.tvx");
+    choose("Open...");
+    ASSERT_EQ(boxes_.size(), 1u) << seed.name;
+    // The File menu's reader refuses a root of another class before the check sees it.
+    if (startsWith(seed.name, "refused-drawing-") && seed.name != "refused-drawing-root-not-a-list") {
+      EXPECT_NE(boxes_[0].find("Bad file"), std::string::npos) << seed.name << ": " << boxes_[0];
+    }
+    EXPECT_EQ(drawing(), saved) << seed.name;
+    EXPECT_EQ(fileName(), here("good.tvx")) << seed.name;
+    EXPECT_EQ(changed(), 0) << seed.name;
+  }
+  EXPECT_GE(refused, 8);
+}
+
+TEST_F(DrawFileTest, AMissingFileNamesANewDrawingThatTheNextSaveCreates) {
+  savedSample("good.tvx");
+  chosen_ = here("new.tvx");
+  choose("Open...");
+  EXPECT_EQ(boxes_.size(), 1u) << "the File menu says the file is missing";
+  EXPECT_EQ(editor_->drawingIcons().size(), 0u);
+  EXPECT_EQ(fileName(), here("new.tvx"));
+  rect(10, 10, 20, 20);
+  choose("Save");
+  EXPECT_EQ(TempDir::read("new.tvx"), drawing());
+}
+
+TEST_F(DrawFileTest, SaveAsTakesTheNewNameOnlyWhenTheSaveWorked) {
+  savedSample("good.tvx");
+  const std::string before = TempDir::read("good.tvx");
+  rect(10, 10, 20, 20);
+  editor_->gui()->setChanged(1);
+  chosen_ = here("no/such/folder/other.tvx");
+  choose("Save As...");
+  EXPECT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(fileName(), here("good.tvx"));
+  EXPECT_NE(title().find("good.tvx"), std::string::npos) << title();
+  EXPECT_EQ(changed(), 1);
+  EXPECT_EQ(TempDir::read("good.tvx"), before);
+
+  chosen_ = here("other.data");
+  choose("Save As...");
+  EXPECT_EQ(fileName(), here("other.data")) << "the name keeps the extension it was written under";
+  EXPECT_EQ(TempDir::read("other.data"), drawing());
+  EXPECT_EQ(changed(), 0);
+}
+
+TEST_F(DrawFileTest, ExitOnAnUnnamedDrawingAsksForANameFirst) {
+  rect(10, 10, 20, 20);
+  editor_->gui()->setChanged(1);
+  chosen_ = std::nullopt;
+  choose("Exit");
+  EXPECT_EQ(closeRequests_->value(), 0) << "no name, no save, no exit";
+  EXPECT_EQ(editor_->drawingIcons().size(), 1u);
+
+  chosen_ = here("left.tvx");
+  choose("Exit");
+  EXPECT_EQ(TempDir::read("left.tvx"), drawing());
+  EXPECT_EQ(closeRequests_->value(), 1);
+
+  choose("Exit");
+  EXPECT_EQ(closeRequests_->value(), 2) << "a named drawing saves and leaves at once";
+}
+
+TEST_F(DrawFileTest, QuitDiscardsTheChangesAndAsksToClose) {
+  rect(10, 10, 20, 20);
+  editor_->gui()->fileMenu()->notifyCallbacks(FileMenuQuit, nullptr);
+  EXPECT_EQ(changed(), 0);
+  EXPECT_EQ(closeRequests_->value(), 1);
+}
+
+// The print dialog's steps run once it waits for the user; Ok is pressed last.
+TEST_F(DrawFileTest, PrintWritesAPostScriptPageAndAGifPictureUnderTheDrawingsName) {
+  setenv("QOR_HEADER_PS", QOR_PROLOGUE_DIR, 1);
+  drawSample();
+  auto ok = [this] { clickOkOfPrintDialog(); };
+  wintest::whenIdle({ok});
+  choose("Print");
+  EXPECT_EQ(boxes_, Texts{});
+  EXPECT_TRUE(startsWith(TempDir::read("noname.ps"), "%!PS")) << "an unnamed drawing prints as noname";
+
+  savedSample("plant.tvx");
+  wintest::whenIdle({[this] { clickOn(static_cast<CppWidget*>(printParts()->kindBox->button(1))); }, ok});
+  choose("Print");
+  EXPECT_TRUE(startsWith(TempDir::read("plant.gif"), "GIF8"));
+  ASSERT_NE(editor_->printSettings(), nullptr);
+  EXPECT_EQ(editor_->printSettings()->postScript, 0) << "the kind chosen is offered again";
+  unsetenv("QOR_HEADER_PS");
+}
+
+// ---- clipboard
+
+class DrawClipboardTest : public DrawFileTest {
+ protected:
+  void select(DrawingObject* icon, int modifiers = 0) {
+    const FloatRect b = boxOf(icon);
+    press(b.origin().x(), b.origin().y() + b.height() / 2, modifiers);
+    release(b.origin().x(), b.origin().y() + b.height() / 2);
+  }
+  std::string clipboardKind() { return graphic()->getClipboardKind().chars(); }
+  // A copy made while another program holds the clipboard goes to the paste buffer alone.
+  void copyWhileBusy() {
+    CppTopLevel other("another program");
+    ASSERT_TRUE(OpenClipboard(other.getHWnd()));
+    editor_->copyIcons();
+    CloseClipboard();
+  }
+};
+
+TEST_F(DrawClipboardTest, PasteShowsTheCopiesShiftedByTheThresholdThenTheyFollowThePointer) {
+  DrawRect* r = rect(100, 100, 40, 20);
+  select(r);
+  editor_->copyIcons();
+  EXPECT_EQ(clipboardKind(), "GuiEditorClipboard");
+  EXPECT_EQ(editor_->pasteBuffer().size(), 0u);
+
+  editor_->pasteIcons();
+  ASSERT_EQ(editor_->drawingIcons().size(), 2u);
+  EXPECT_EQ(editor_->status(), DrawEditor::PastingIcons);
+  const DrawingObject* copy = static_cast<DrawingObject*>(editor_->drawingIcons().atIndex(1));
+  EXPECT_EQ(boxOf(copy), FloatRect(104, 104, 40, 20));
+  EXPECT_EQ(editor_->pasteBuffer().size(), 1u) << "what was read from the clipboard";
+
+  hover(301, 299);
+  EXPECT_EQ(boxOf(copy), FloatRect(280, 290, 40, 20)) << "its centre under the snapped pointer";
+  release(301, 299);
+  EXPECT_EQ(editor_->status(), DrawEditor::Ready);
+  EXPECT_EQ(editor_->selectedIcons().size(), 1u);
+  editor_->undoLast();
+  EXPECT_EQ(editor_->drawingIcons().size(), 1u);
+}
+
+TEST_F(DrawClipboardTest, ABusyClipboardIsTriedFiveTimesMoreThenPasteUsesThePasteBuffer) {
+  graphic()->putClipboardText(String("some text"), String("Other"));
+  select(rect(100, 100, 40, 20));
+  const uint64_t start = wintest::now();
+  copyWhileBusy();
+  EXPECT_EQ(boxes_, Texts{"Error on storing icon in the clipboard\n\nclipboard is busy"});
+  EXPECT_EQ(wintest::now() - start, uint64_t{DrawEditor::kClipboardRetries * DrawEditor::kClipboardRetryMs})
+      << "each retry waits";
+  EXPECT_EQ(editor_->pasteBuffer().size(), 1u);
+
+  editor_->pasteIcons();
+  EXPECT_EQ(editor_->drawingIcons().size(), 2u);
+  EXPECT_EQ(boxOf(static_cast<DrawingObject*>(editor_->drawingIcons().atIndex(1))), FloatRect(104, 104, 40, 20));
+  release(104, 104);
+}
+
+// Every crafted drawing the editor refuses in a file is refused on the clipboard as well: the
+// paste goes on with the paste buffer as it was.
+TEST_F(DrawClipboardTest, AHostileClipboardTextIsRefusedWholeAndThePasteBufferStays) {
+  select(rect(100, 100, 40, 20));
+  copyWhileBusy();
+  boxes_.clear();
+  for (const FuzzSeed& seed : drawingFileSeeds()) {
+    if (!startsWith(seed.name, "refused-")) continue;
+    boxes_.clear();
+    graphic()->putClipboardText(String(seed.input.substr(1).c_str()), String("GuiEditorClipboard"));
+    editor_->pasteIcons();
+    ASSERT_EQ(boxes_.size(), 1u) << seed.name;
+    EXPECT_TRUE(startsWith(boxes_[0], "Error on reading icon from the clipboard\n\n")) << seed.name;
+    ASSERT_EQ(editor_->drawingIcons().size(), 2u) << seed.name;
+    EXPECT_TRUE(static_cast<DrawingObject*>(editor_->drawingIcons().atIndex(1))->isMemberOf(class_DrawRect));
+    release(200, 200);
+    editor_->undoLast();
+  }
+}
+
+TEST_F(DrawClipboardTest, CutTakesTheSelectionInDrawingOrderAndUndoPutsItBack) {
+  DrawRect* a = rect(10, 10, 20, 20);
+  rect(50, 10, 20, 20);
+  DrawRect* c = rect(90, 10, 30, 20);
+  const std::string before = drawing();
+  select(c);
+  select(a, 4);
+  editor_->cutIcons(1);
+  EXPECT_EQ(editor_->drawingIcons().size(), 1u);
+  Object* onClipboard = tryReadText(graphic()->getClipboardText().chars(), "OrderedCltn");
+  ASSERT_NE(onClipboard, nil);
+  const OrderedCltn& cut = *static_cast<OrderedCltn*>(onClipboard);
+  ASSERT_EQ(cut.size(), 2u);
+  EXPECT_EQ(boxOf(static_cast<DrawingObject*>(cut.atIndex(0))), FloatRect(10, 10, 20, 20));
+  EXPECT_EQ(boxOf(static_cast<DrawingObject*>(cut.atIndex(1))), FloatRect(90, 10, 30, 20));
+  onClipboard->destroyDeep();
+
+  editor_->undoLast();
+  EXPECT_EQ(drawing(), before);
+  EXPECT_EQ(editor_->selectedIcons().size(), 2u);
+}
+
+}  // namespace
+
+namespace {
+
+// The fuzz target's seeds: "refused-read-" ones end in a read error, "refused-drawing-" ones are
+// read and refused by the check, every other one is a drawing the check takes.
+TEST(DrawingFileSeeds, EachEndsAsItsNameSays) {
+  for (const FuzzSeed& seed : drawingFileSeeds()) {
+    String error;
+    Object* read = seed.input[0] == '0' ? tryReadText(error, seed.input.substr(1).c_str(), "") : nil;
+    if (seed.input[0] != '0') {
+      try {
+        read = readSeedInput(seed.input);
+      } catch (QorException* e) {
+        error = e->message();
+        delete e;
+      }
+    }
+    EXPECT_EQ(error.length() > 0, startsWith(seed.name, "refused-read-")) << seed.name << ": " << error.chars();
+    if (read == nil) continue;
+    EXPECT_EQ(drawingError(read).length() > 0, startsWith(seed.name, "refused-drawing-"))
+        << seed.name << ": " << drawingError(read).chars();
+    exerciseRead(read);
+    read->destroyDeep();
+  }
+}
+
+}  // namespace
