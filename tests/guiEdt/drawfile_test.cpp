@@ -64,8 +64,8 @@ class DrawFileTest : public DrawEdtTest {
     delete closeRequests_;
   }
 
-  void choose(const char* item) {
-    PulldownMenu* menu = editor_->gui()->fileMenu()->menu();
+  void choose(const char* item, PulldownMenu* menu = nullptr) {
+    if (menu == nullptr) menu = editor_->gui()->fileMenu()->menu();
     String text(item);
     menu->notifyCallbacks(WinWmMenuSelect, new CallData(static_cast<long>(menu->indexOfChoice(&text) + 1)));
   }
@@ -243,11 +243,11 @@ class DrawClipboardTest : public DrawFileTest {
 TEST_F(DrawClipboardTest, PasteShowsTheCopiesShiftedByTheThresholdThenTheyFollowThePointer) {
   DrawRect* r = rect(100, 100, 40, 20);
   select(r);
-  editor_->copyIcons();
+  choose("Copy", editor_->gui()->editMenu());
   EXPECT_EQ(clipboardKind(), "GuiEditorClipboard");
   EXPECT_EQ(editor_->pasteBuffer().size(), 0u);
 
-  editor_->pasteIcons();
+  choose("Paste", editor_->gui()->editMenu());
   ASSERT_EQ(editor_->drawingIcons().size(), 2u);
   EXPECT_EQ(editor_->status(), DrawEditor::PastingIcons);
   const DrawingObject* copy = static_cast<DrawingObject*>(editor_->drawingIcons().atIndex(1));
@@ -306,7 +306,7 @@ TEST_F(DrawClipboardTest, CutTakesTheSelectionInDrawingOrderAndUndoPutsItBack) {
   const std::string before = drawing();
   select(c);
   select(a, 4);
-  editor_->cutIcons(1);
+  choose("Cut", editor_->gui()->editMenu());
   EXPECT_EQ(editor_->drawingIcons().size(), 1u);
   Object* onClipboard = tryReadText(graphic()->getClipboardText().chars(), "OrderedCltn");
   ASSERT_NE(onClipboard, nil);
