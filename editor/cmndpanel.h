@@ -1,0 +1,221 @@
+// BaseCmndPanel: the command panel's window and services. A menu bar (File, Edit, Command, Help),
+// a button showing the work directory, a framed picture, and a separate output window that shows
+// what the program writes on the standard output and error. It opens editors by file kind, owns
+// every editor it opened with its top level, and copies, moves and removes files.
+//
+// Where each concern lives: window, menus, layout, messages and quitting (cmndpanel.cpp); the
+// editors, opening by kind, the command line and dropped files (cmndopen.cpp); the work directory
+// and the file operations (cmndfiles.cpp); the output window (cmndoutput.cpp).
+#pragma once
+
+#include <iosfwd>
+#include <streambuf>
+#include <string>
+
+#include "editor/panelkind.h"
+#include "zun/dictionary.h"
+#include "zun/orderedc.h"
+#include "zun/strostream.h"
+
+extern Class class_BaseCmndPanel;
+
+class Cback;
+class CppCommand;
+class CppForm;
+class CppPixmap;
+class CppTopLevel;
+class Editor;
+class FileMenu;
+class FrameBox;
+class GraphEditor;
+class MenuBar;
+class PulldownMenu;
+class TextShower;
+
+class BaseCmndPanel : public Object {
+  QOR_CLASS_MEMBERS(BaseCmndPanel)
+ public:
+  // A command of the File, Command or Help menu: its label as the menu shows it ("&Quit | Alt+Q";
+  // null for a separator) and what choosing it runs.
+  struct MenuItem {
+    const char* label;
+    void (BaseCmndPanel::*action)();
+  };
+  // An Edit menu entry and the extension its file dialog proposes.
+  struct EditItem {
+    const char* label;
+    const char* extension;
+  };
+
+  BaseCmndPanel();
+  // Panels are never stored or read.
+  BaseCmndPanel(std::istream& in, BaseCmndPanel& where);
+  BaseCmndPanel(int* fd, BaseCmndPanel& where);
+  BaseCmndPanel(const BaseCmndPanel&) = delete;
+  BaseCmndPanel& operator=(const BaseCmndPanel&) = delete;
+  // Gives the standard streams their buffers back and closes the output window; the panel's own
+  // widgets go with the application's top level.
+  ~BaseCmndPanel() override;
+  void storer(std::ostream& out) const override;
+  void storer(int* fd) const override;
+
+  // Set by the first quit; the panel's loop runs until it is set.
+  static int quitRequested;
+
+  // ---- Window
+  // Redirects the standard streams, makes the output window, the menus, the work-directory
+  // button and the picture, and accepts dropped files.
+  virtual void buildWindow();
+  virtual void setPanelTitle();
+  // Attaches the widgets, sizes the form and applies "-geometry".
+  virtual void layoutWindow();
+  virtual void addFileItems();
+  virtual void addEditItems();
+  virtual void addCommandItems();
+  virtual void addHelpItems();
+  virtual String& helpFile(String& file, String& keyword);
+  virtual void helpChosen(const String& entry);
+  virtual String& aboutText(String& text);
+
+  // ---- Opening files (cmndopen.cpp)
+  // shift and ctrl: the keys held when the request came. handled becomes 1 when the name only
+  // chose a work directory or started a terminal; the caller then opens no further names.
+  virtual void openByKind(const String& name, int& handled, int shift, int ctrl);
+  // Every name left on the command line, in order.
+  virtual void openArguments();
+  // Opens the entry's kind of editor on the file ("" for a new one).
+  virtual void openByChoice(const String& entry, const String& fileName, const String& extension);
+  // The editor already open on the diagram file is raised instead of opening a second one.
+  GraphEditor* openDiagramEditor(Class* semanticClass, const String& fileName, int hidden);
+  void openTextEditor(const String& fileName);
+  // Opens an editor of the kind in a new top level and registers it; null when the kind has no maker.
+  Object* openEditorOfKind(const PanelEditorKind& kind, const String& fileName);
+  void registerOpenEditor(Object* editor, CppTopLevel* top);
+  // Deletes the registry entry, the editor and its top level, in that order.
+  void forgetOpenEditor(Object* editor, CppTopLevel* top);
+  void closeEditor(Object* editor);
+  void setTextEditorKind(const PanelEditorKind& kind) { textKind_ = kind; }
+
+  // ---- Tools; started by the tool launcher, which later work provides
+  virtual void make(const String& makefile);
+  virtual void runUserProgram(const String& commandLine, int traceOff);
+  virtual void openTerminal(const String& directory);
+  // Builds the documents a ".bdc" list names.
+  virtual void startBatch(const String& listFile);
+
+  // ---- Work directory and files (cmndfiles.cpp)
+  void updateWorkDirectory();
+  void chooseWorkDirectory();
+  // "" when done, else the message (shown unless quiet).
+  String changeWorkDirectory(const String& dir, int retryParent, int quiet);
+  // 1 when the user chose a file; 0 also while another of the panel's dialogs is up.
+  int selectFile(const String& title, const String& label, String& fileName, const String& extension);
+  void copyFileChosen();
+  void moveFileChosen();
+  void removeFileChosen();
+
+  // ---- Quitting
+  // Asks when editors are open (naming those with unsaved work), closes them all and ends the loop.
+  void quitPanel();
+
+  // ---- Messages, through the File menu; nothing (the answer no) before the window is built.
+  void errorMessage(const String& text);
+  void warningMessage(const String& text);
+  void informationMessage(const String& text);
+  int questionMessage(const String& text, int defaultYes);
+  void workingMessage(const String& text);
+  void endWorkingMessage();
+
+  // ---- Output window (cmndoutput.cpp)
+  // Shows the output window, also after the user closed it.
+  void showOutput();
+
+  // ---- Menu commands not named above
+  void makeHere();
+  void terminalHere();
+  void runProgram();
+  void batchProcessing();
+  void contentsChosen();
+  void aboutChosen();
+
+  CppForm* form() const { return form_; }
+  MenuBar* menuBar() const { return menuBar_; }
+  PulldownMenu* fileMenuPulldown() const { return dirMenu_; }
+  PulldownMenu* editMenu() const { return editMenu_; }
+  PulldownMenu* commandMenu() const { return commandMenu_; }
+  PulldownMenu* helpMenu() const { return helpMenu_; }
+  FileMenu* fileMenu() const { return fileMenu_; }
+  CppCommand* dirLabel() const { return dirLabel_; }
+  TextShower* outputWindow() const { return outputWindow_; }
+  CppTopLevel* outputTop() const { return outputTop_; }
+  // The registry: each editor opened from the panel to its top level.
+  const IdentDict& openEditors() const { return openEditors_; }
+  // The same editors in the order they were opened.
+  const OrderedCltn& editorsInOrder() const { return editorOrder_; }
+
+ protected:
+  // The Edit menu's entries; the base panel has only the text editor's.
+  virtual const EditItem* editItems(int& count) const;
+  // The file names of the open editors with unsaved work, one a line, in the order of opening.
+  virtual String unsavedFiles();
+  // The drawing editors' kind; the base panel opens none.
+  virtual const PanelEditorKind* drawingKind() const { return nullptr; }
+
+  PanelEditorKind textKind_;
+
+ private:
+  void addItems(PulldownMenu* menu, const MenuItem* items, int count);
+  // The item of the table whose label the menu reports as chosen; null when none.
+  const MenuItem* chosenItem(PulldownMenu* menu, const MenuItem* items, int count);
+  void runMenu(PulldownMenu* menu, const MenuItem* items, int count);
+  void closeAllEditors();
+  // The kind whose editors the object is, for its close reason and its unsaved work; null for
+  // diagram editors.
+  const PanelEditorKind* kindOf(Object* editor) const;
+
+  // Callback handlers.
+  int fileMenuPressed(Cback& cb);
+  int editMenuPressed(Cback& cb);
+  int commandMenuPressed(Cback& cb);
+  int helpMenuPressed(Cback& cb);
+  int fileMenuKill(Cback& cb);
+  int fileMenuHelp(Cback& cb);
+  int dirLabelPressed(Cback& cb);
+  int editorClosed(Cback& cb);
+  int filesDropped(Cback& cb);
+  int outputFlushed(Cback& cb);
+  int outputPending(Cback& cb);
+  int outputClosed(Cback& cb);
+
+  // The output window (cmndoutput.cpp).
+  void redirectStreams();
+  void buildOutputWindow();
+  void restoreStreams();
+
+  CppForm* form_ = nullptr;
+  MenuBar* menuBar_ = nullptr;
+  PulldownMenu* commandMenu_ = nullptr;
+  PulldownMenu* editMenu_ = nullptr;
+  CppCommand* dirLabel_ = nullptr;
+  // Owns its entries (Assocs); the panel owns each key (the editor) and value (its top level).
+  IdentDict openEditors_{16};
+  // The same editors, not owned, in the order of opening: quitting and its question go in this order.
+  OrderedCltn editorOrder_{16};
+  FileMenu* fileMenu_ = nullptr;  // owned
+  PulldownMenu* dirMenu_ = nullptr;
+  CppPixmap* panelBitmap_ = nullptr;
+  int dialogBusy_ = 0;
+  FrameBox* frameBox_ = nullptr;
+  StringOstream outputStream_{1024};
+  TextShower* outputWindow_ = nullptr;  // owned, with outputTop_
+  CppTopLevel* outputTop_ = nullptr;    // owned
+  std::streambuf* savedCout_ = nullptr;
+  std::streambuf* savedCerr_ = nullptr;
+  PulldownMenu* helpMenu_ = nullptr;
+  // Text written since the output window was last updated: the newest lines only, as many as the
+  // window keeps.
+  std::string pendingOutput_;
+  int pendingLines_ = 0;
+  int outputTimer_ = 0;  // the armed update of the output window, 0 when none
+  bool streamsRedirected_ = false;
+};

@@ -1,0 +1,80 @@
+// Copying and moving files: the same-file test, the copy through a temporary renamed over the
+// target, and the move as one rename or as a copy followed by the removal of the source.
+#include "editor/filetransfer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <ostream>
+#include <vector>
+
+#include "kelvarin/safesave.h"
+#include "zun/fileutil.h"
+
+namespace filetransfer {
+
+namespace {
+
+constexpr size_t kChunk = 1 << 16;
+
+std::string native(const String& path) { return toNativePath(path).chars(); }
+
+String systemText(int error) { return String(std::strerror(error)); }
+
+// The source's bytes into out; a read that fails marks out bad, which makes the save give up.
+void copyBytes(int fd, std::ostream& out, int& readError) {
+  std::vector<char> chunk(kChunk);
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk.data(), chunk.size());
+    if (got == 0) return;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      readError = errno;
+      out.setstate(std::ios::badbit);
+      return;
+    }
+    out.write(chunk.data(), got);
+  }
+}
+
+}  // namespace
+
+bool sameFile(const String& first, const String& second) {
+  struct stat a, b;
+  if (::stat(native(first).c_str(), &a) != 0 || ::stat(native(second).c_str(), &b) != 0) return false;
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+String copyFile(const String& source, const String& target) {
+  const int fd = ::open(native(source).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return systemText(errno);
+  struct stat status;
+  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    const int error = S_ISDIR(status.st_mode) ? EISDIR : errno;
+    ::close(fd);
+    return systemText(error != 0 ? error : EINVAL);
+  }
+  int readError = 0;
+  String message;
+  const int done = objfiles::replaceSafely(
+      target, [&](std::ostream& out) { copyBytes(fd, out, readError); }, message, nullptr,
+      static_cast<int>(status.st_mode & 07777));
+  ::close(fd);
+  if (readError != 0) return systemText(readError);
+  return done ? String() : message;
+}
+
+String moveFile(const String& source, const String& target) {
+  if (::rename(native(source).c_str(), native(target).c_str()) == 0) return String();
+  if (errno != EXDEV) return systemText(errno);
+  const String copied = copyFile(source, target);
+  if (copied.length() != 0) return copied;
+  if (::unlink(native(source).c_str()) != 0)
+    return String("The file was copied, but the original cannot be removed: ") + systemText(errno);
+  return String();
+}
+
+}  // namespace filetransfer

@@ -1,0 +1,171 @@
+// The command panel's Copy, Move and Remove dialogs, scripted: the exact questions and refusals,
+// and every file's contents and mode afterwards. No answer and no fault loses a file.
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/statetra/cmndpanel_support.h"
+
+namespace {
+
+using paneltest::PanelTest;
+using Texts = std::vector<std::string>;
+// Each entry of the directory: a file as "contents mode", a link as "-> target", a directory as "dir".
+using Snapshot = std::map<std::string, std::string>;
+
+Snapshot snapshot() {
+  Snapshot files;
+  DIR* listing = opendir(".");
+  while (const dirent* entry = readdir(listing)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat s;
+    lstat(name.c_str(), &s);
+    if (S_ISLNK(s.st_mode)) {
+      char target[256] = "";
+      const ssize_t n = readlink(name.c_str(), target, sizeof target - 1);
+      files[name] = "-> " + std::string(target, n > 0 ? static_cast<size_t>(n) : 0);
+    } else if (S_ISDIR(s.st_mode)) {
+      files[name] = "dir";
+    } else {
+      char mode[8];
+      snprintf(mode, sizeof mode, "%o", s.st_mode & 0777);
+      files[name] = TempDir::read(name) + " " + mode;
+    }
+  }
+  closedir(listing);
+  return files;
+}
+
+struct FileCase {
+  const char* title;
+  const char* item;
+  std::vector<std::optional<std::string>> chosen;  // file dialog answers, relative to the directory
+  std::vector<int> answers;                        // message boxes
+  Texts boxes;                                     // "@" stands for the directory
+  Snapshot changes;                                // "" for a file that is gone
+};
+
+class FileOperations : public PanelTest {
+ protected:
+  void prepare() {
+    if (std::system("rm -rf ./* ./.[!.]*") != 0) std::abort();
+    TempDir::write("src.txt", "source\n");
+    chmod("src.txt", 0640);
+    TempDir::write("old.txt", "old\n");
+    chmod("old.txt", 0600);
+    link("src.txt", "hard.txt");
+    symlink("src.txt", "link.txt");
+    mkdir("sub", 0755);
+  }
+  std::string expand(std::string text) const {
+    for (size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + 1))
+      text.replace(at, 1, dir.path());
+    return text;
+  }
+  void run(const FileCase& c) {
+    SCOPED_TRACE(c.title);
+    prepare();
+    const Snapshot before = snapshot();
+    std::vector<std::optional<std::string>> chosen;
+    for (const auto& name : c.chosen) chosen.push_back(name ? std::optional<std::string>(expand("@/" + *name)) : name);
+    choose(chosen);
+    answers = c.answers;
+    boxes.clear();
+    pick(panel->fileMenuPulldown(), c.item);
+    Texts expected;
+    for (const std::string& box : c.boxes) expected.push_back(expand(box));
+    EXPECT_EQ(boxes, expected);
+    Snapshot after = before;
+    for (const auto& [name, state] : c.changes) {
+      if (state.empty()) after.erase(name);
+      else after[name] = state;
+    }
+    EXPECT_EQ(snapshot(), after);
+  }
+};
+
+const char kCopyQuestion[] = "Confirm to copy the file \n@/src.txt\n       to\n";
+const char kMoveQuestion[] = "Confirm to move the file \n@/src.txt\n       to\n";
+
+TEST_F(FileOperations, CopyMoveAndRemoveNeverLoseAFile) {
+  const std::vector<FileCase> cases = {
+      {"copy to a new name", "Copy file...", {"src.txt", "new.txt"}, {}, {std::string(kCopyQuestion) + "@/new.txt"},
+       {{"new.txt", "source\n 640"}}},
+      {"copy over an existing file: replaced whole, with the source's mode", "Copy file...", {"src.txt", "old.txt"}, {},
+       {std::string(kCopyQuestion) + "@/old.txt"}, {{"old.txt", "source\n 640"}}},
+      {"copy onto itself through ./", "Copy file...", {"src.txt", "./src.txt"}, {},
+       {"@/src.txt\n\n  The file cannot be copied onto itself."}, {}},
+      {"copy onto a hard link of itself", "Copy file...", {"src.txt", "hard.txt"}, {},
+       {"@/src.txt\n\n  The file cannot be copied onto itself."}, {}},
+      {"copy onto a symbolic link to itself", "Copy file...", {"src.txt", "link.txt"}, {},
+       {"@/src.txt\n\n  The file cannot be copied onto itself."}, {}},
+      {"copy declined", "Copy file...", {"src.txt", "old.txt"}, {IDCANCEL},
+       {std::string(kCopyQuestion) + "@/old.txt"}, {}},
+      {"copy cancelled at the source", "Copy file...", {std::nullopt}, {}, {}, {}},
+      {"copy cancelled at the target", "Copy file...", {"src.txt", std::nullopt}, {}, {}, {}},
+      {"copy of a directory fails and makes nothing", "Copy file...", {"sub", "new.txt"}, {},
+       {"Confirm to copy the file \n@/sub\n       to\n@/new.txt", "@/sub\n\n  The file cannot be copied.\n\nIs a directory"},
+       {}},
+      {"move over an existing file", "Move file...", {"src.txt", "old.txt"}, {},
+       {std::string(kMoveQuestion) + "@/old.txt"}, {{"src.txt", ""}, {"old.txt", "source\n 640"}}},
+      {"move to a new name", "Move file...", {"src.txt", "new.txt"}, {}, {std::string(kMoveQuestion) + "@/new.txt"},
+       {{"src.txt", ""}, {"new.txt", "source\n 640"}}},
+      {"move onto a symbolic link to itself", "Move file...", {"src.txt", "link.txt"}, {},
+       {"@/src.txt\n\n  The file cannot be moved onto itself."}, {}},
+      {"move onto a hard link of itself", "Move file...", {"src.txt", "hard.txt"}, {},
+       {"@/src.txt\n\n  The file cannot be moved onto itself."}, {}},
+      {"move declined", "Move file...", {"src.txt", "new.txt"}, {IDCANCEL}, {std::string(kMoveQuestion) + "@/new.txt"},
+       {}},
+      {"remove", "Remove file...", {"old.txt"}, {}, {"@/old.txt\n\n  Confirm to delete the file ?"}, {{"old.txt", ""}}},
+      {"remove declined", "Remove file...", {"old.txt"}, {IDCANCEL}, {"@/old.txt\n\n  Confirm to delete the file ?"}, {}},
+      {"remove of a missing file", "Remove file...", {"none.txt"}, {}, {"@/none.txt\n\n  The file cannot be deleted."}, {}},
+  };
+  for (const FileCase& c : cases) run(c);
+  EXPECT_EQ(dialogs.front(), "Copy file | *.*");
+  EXPECT_EQ(dialogs[1], "Copy file " + dir.path() + "/src.txt | *.*");
+}
+
+// Run as a user whom permissions bind (see the CMakeLists).
+TEST_F(FileOperations, FilesThePermissionsProtectAreRefusedUntouched) {
+  if (geteuid() == 0) GTEST_SKIP() << "root passes every permission test";
+  const std::vector<FileCase> cases = {
+      {"a read-only target", "Copy file...", {"src.txt", "old.txt"}, {}, {"@/old.txt\n\n  The file cannot be overwritten."},
+       {{"old.txt", "old\n 400"}}},
+      {"an unreadable source", "Move file...", {"old.txt"}, {}, {"@/old.txt\n\n  The file cannot be moved."},
+       {{"old.txt", "old\n 0"}}},
+  };
+  chmod(".", 0755);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].title);
+    prepare();
+    chmod("old.txt", i == 0 ? 0400 : 0);
+    const Snapshot before = snapshot();
+    std::vector<std::optional<std::string>> chosen;
+    for (const auto& name : cases[i].chosen) chosen.push_back(expand("@/" + *name));
+    choose(chosen);
+    boxes.clear();
+    pick(panel->fileMenuPulldown(), cases[i].item);
+    EXPECT_EQ(boxes, (Texts{expand(cases[i].boxes[0])}));
+    EXPECT_EQ(snapshot(), before);
+    chmod("old.txt", 0600);
+  }
+  // A file in a directory that cannot be written cannot be removed.
+  prepare();
+  mkdir("locked", 0755);
+  TempDir::write("locked/kept.txt", "kept\n");
+  chmod("locked", 0555);
+  choose({dir.path() + "/locked/kept.txt"});
+  boxes.clear();
+  pick(panel->fileMenuPulldown(), "Remove file...");
+  EXPECT_EQ(boxes, (Texts{dir.path() + "/locked/kept.txt\n\n  The file cannot be deleted."}));
+  EXPECT_EQ(TempDir::read("locked/kept.txt"), "kept\n");
+  chmod("locked", 0755);
+}
+
+}  // namespace

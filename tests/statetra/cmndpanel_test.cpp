@@ -1,0 +1,353 @@
+// The command panel: opening by kind (one table over kind, Shift and Control), drops and the
+// command line, the work-directory label, "-geometry", the output window, and the editors it
+// owns until they close or the panel quits.
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "editor/graphedt.h"
+#include "editor/textedit.h"
+#include "kelvarin/command.h"
+#include "kelvarin/filemenu.h"
+#include "kelvarin/loop.h"
+#include "kelvarin/text.h"
+#include "statetra/fileedt.h"
+#include "tests/statetra/cmndpanel_support.h"
+#include "zun/iterator.h"
+#include "zun/library.h"
+
+namespace paneltest {
+
+QOR_DEFINE_ABSTRACT_CLASS(DrawingDouble, Object, 1, nullptr)
+
+PanelEditorKind drawingDoubleKind() {
+  PanelEditorKind kind;
+  kind.editorClass = &class_DrawingDouble;
+  kind.closeReason = Symbol("CloseRequest");
+  kind.make = [](CppTopLevel* top, const String& fileName) -> Object* { return new DrawingDouble(top, fileName); };
+  kind.unsaved = [](Object* editor, String& fileName) {
+    fileName = "drawing.tvx";
+    return static_cast<DrawingDouble*>(editor)->unsaved;
+  };
+  return kind;
+}
+
+std::string PanelTest::label() { return panel->dirLabel()->getLabel().chars(); }
+std::string PanelTest::output() { return panel->outputWindow()->text().chars(); }
+
+}  // namespace paneltest
+
+namespace {
+
+using paneltest::actions;
+using paneltest::base;
+using paneltest::DrawingDouble;
+using paneltest::PanelTest;
+using Texts = std::vector<std::string>;
+
+// Long enough for the output window's update, a timer of the shortest period.
+void settle() { wintest::runFor(20); }
+
+// The editors opened since `from`, as "diagram a.str" or "text notes.txt"; the drawing double
+// records itself.
+void recordOpened(const OrderedCltn& editors, int from) {
+  for (int i = from; i < static_cast<int>(editors.size()); ++i) {
+    Object* editor = editors.atIndex(i);
+    String name;
+    if (editor->isKindOf(class_GraphEditor)) {
+      static_cast<GraphEditor*>(editor)->fileName(name);
+      actions().push_back("diagram " + base(name));
+    } else if (editor->isKindOf(class_FileEditor)) {
+      actions().push_back("text " + base(static_cast<FileEditor*>(editor)->fileMenu()->fileName()));
+    } else if (editor->isKindOf(paneltest::class_DrawingDouble)) {
+      actions().push_back("drawing " + static_cast<DrawingDouble*>(editor)->name());
+    }
+  }
+}
+
+struct OpeningCase {
+  const char* name;
+  int shift, ctrl;
+  int times;  // opened this many times in a row
+  Texts actions;
+  int handled;
+  const char* workDirectory;  // relative to the test's directory
+};
+
+class OpeningByKind : public PanelTest {
+ protected:
+  void SetUp() override {
+    PanelTest::SetUp();
+    mkdir("sub", 0755);
+    for (const char* file : {"notes.txt", "makefile", "Makefile", "build.MAK", "prog.exe", "list.bdc", "p.tvx"})
+      TempDir::write(file, "text\n");
+    // Executable and a script by its contents: still opened as text.
+    TempDir::write("script", "#!/bin/sh\necho run\n");
+    chmod("script", 0755);
+  }
+};
+
+TEST_F(OpeningByKind, EachKindWithShiftAndControlTakesItsAction) {
+  const std::vector<OpeningCase> cases = {
+      {"a.str", 0, 0, 1, {"diagram a.str"}, 0, ""},
+      {"a.str", 0, 0, 2, {"diagram a.str"}, 0, ""},  // the second time raises the open editor
+      {"A.STR", 0, 1, 1, {"text A.STR"}, 0, ""},
+      {"p.tvx", 0, 0, 1, {"drawing p.tvx"}, 0, ""},
+      {"p.tvx", 0, 0, 2, {"drawing p.tvx", "drawing p.tvx"}, 0, ""},
+      {"p.tvx", 0, 1, 1, {"text p.tvx"}, 0, ""},
+      {"notes.txt", 0, 0, 2, {"text notes.txt", "text notes.txt"}, 0, ""},
+      {"makefile", 0, 0, 1, {"make makefile"}, 0, ""},
+      {"Makefile", 0, 0, 1, {"make Makefile"}, 0, ""},
+      {"build.MAK", 0, 0, 1, {"make build.MAK"}, 0, ""},
+      {"makefile", 0, 1, 1, {"text makefile"}, 0, ""},
+      {"prog.exe", 0, 0, 1, {"run prog.exe"}, 0, ""},
+      {"prog.exe", 0, 1, 1, {"run prog.exe -traceOff"}, 0, ""},
+      {"list.bdc", 0, 0, 1, {"batch list.bdc"}, 0, ""},
+      {"list.bdc", 0, 1, 1, {"text list.bdc"}, 0, ""},
+      {"script", 0, 0, 1, {"text script"}, 0, ""},
+      {"sub", 0, 0, 1, {}, 1, "/sub"},
+      {"sub", 1, 0, 1, {}, 1, "/sub"},
+      // Not a directory: the parent fallback keeps the file's directory.
+      {"notes.txt", 1, 0, 1, {}, 1, ""},
+      {"makefile", 1, 0, 1, {}, 1, ""},
+      {"sub", 1, 1, 1, {"terminal sub"}, 1, ""},
+  };
+  for (const OpeningCase& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " shift " + std::to_string(c.shift) + " ctrl " + std::to_string(c.ctrl));
+    actions().clear();
+    const int before = static_cast<int>(panel->editorsInOrder().size());
+    int handled = 0;
+    for (int i = 0; i < c.times; ++i) panel->openByKind(String(c.name), handled, c.shift, c.ctrl);
+    recordOpened(panel->editorsInOrder(), before);
+    EXPECT_EQ(actions(), c.actions);
+    EXPECT_EQ(handled, c.handled);
+    EXPECT_EQ(std::string(currentDirectory()), dir.path() + c.workDirectory);
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    closeAll();
+  }
+}
+
+TEST_F(OpeningByKind, DropsAndCommandLineArgumentsTakeTheSamePath) {
+  TempDir::write("sub/inner.txt", "inner\n");
+  // A folder first: it becomes the work directory and the file after it is not opened.
+  ASSERT_TRUE(wintest::dropFiles(topLevelWidget->getHWnd(), 5, 5, {dir.path() + "/sub", dir.path() + "/notes.txt"}));
+  wintest::runUntilIdle();
+  EXPECT_EQ(std::string(currentDirectory()), dir.path() + "/sub");
+  EXPECT_EQ(panel->editorsInOrder().size(), 0u);
+
+  ASSERT_TRUE(wintest::dropFiles(topLevelWidget->getHWnd(), 5, 5,
+                                 {dir.path() + "/makefile", dir.path() + "/a.str", dir.path() + "/p.tvx"}));
+  wintest::runUntilIdle();
+  recordOpened(panel->editorsInOrder(), 0);
+  EXPECT_EQ(actions(), (Texts{"make makefile", "diagram a.str", "drawing p.tvx"}));
+  EXPECT_EQ(std::string(currentDirectory()), dir.path() + "/sub") << "drops change no directory";
+
+  // The command line: each name opens, and the work directory follows its directory part; a
+  // directory ends at its parent and stops the list.
+  closeAll();
+  actions().clear();
+  std::vector<std::string> args = {"panel", dir.path() + "/sub/inner.txt", dir.path() + "/sub", "notes.txt"};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  const int savedCount = argCount();
+  char** savedValues = argValues();
+  setArguments(static_cast<int>(argv.size()), argv.data());
+  panel->openArguments();
+  setArguments(savedCount, savedValues);
+  recordOpened(panel->editorsInOrder(), 0);
+  EXPECT_EQ(actions(), (Texts{"text inner.txt"}));
+  EXPECT_EQ(std::string(currentDirectory()), dir.path());
+}
+
+TEST_F(OpeningByKind, TheEditMenuProposesNoNameForANewFile) {
+  PulldownMenu* edit = panel->editMenu();
+  choose({dir.path() + "/no-name.str", dir.path() + "/notes.txt", dir.path() + "/no-name"});
+  pick(edit, "State Transition...");
+  pick(edit, "Textual...");
+  pick(edit, "GUI...");
+  recordOpened(panel->editorsInOrder(), 0);
+  EXPECT_EQ(actions(), (Texts{"diagram ", "text notes.txt", "drawing "}));
+  ASSERT_EQ(dialogs.size(), 3u);
+  EXPECT_EQ(dialogs[0].substr(0, dialogs[0].find(" | ")), "State Transition");
+  EXPECT_NE(dialogs[0].find("no-name"), std::string::npos) << dialogs[0];
+  EXPECT_EQ(dialogs[2].substr(0, dialogs[2].find(" | ")), "GUI");
+}
+
+TEST_F(PanelTest, TheWorkDirectoryLabelShortensHomeOnlyAsAPrefix) {
+  for (const char* d : {"me", "me/work", "meadow", "home", "home/me", "srv", "srv/me", "srv/me/work"})
+    mkdir(d, 0755);
+  const std::string t = dir.path();
+  struct Case {
+    std::string home, cwd, label;
+  };
+  const std::vector<Case> cases = {
+      {t + "/me", t + "/me/work", "~me/work"},
+      {t + "/me/", t + "/me/work", "~me/work"},
+      {t + "/me", t + "/me", "~me"},
+      {t + "/me", t + "/meadow", t + "/meadow"},
+      {t + "/home/me", t + "/srv/me/work", t + "/srv/me/work"},
+      {"", t + "/srv", t + "/srv"},
+      {t + "/me", "/", "/"},
+  };
+  const char* savedHome = std::getenv("HOME");
+  const std::string kept = savedHome ? savedHome : "";
+  for (const Case& c : cases) {
+    if (c.home.empty()) unsetenv("HOME");
+    else setenv("HOME", c.home.c_str(), 1);
+    ASSERT_EQ(chdir(c.cwd.c_str()), 0);
+    panel->updateWorkDirectory();
+    EXPECT_EQ(label(), "Work Directory > " + c.label) << c.home << " " << c.cwd;
+  }
+  if (savedHome) setenv("HOME", kept.c_str(), 1);
+  ASSERT_EQ(chdir(t.c_str()), 0);
+}
+
+TEST_F(PanelTest, OutputReachesTheWindowFromTheLoopAndShowsItAgainAfterItWasClosed) {
+  CppTopLevel* top = panel->outputTop();
+  std::cout << "first line" << std::endl;
+  EXPECT_EQ(output(), "") << "nothing is drawn inside the write";
+  settle();
+  EXPECT_EQ(output(), "first line\n");
+  EXPECT_TRUE(IsWindowVisible(top->getHWnd()));
+
+  wintest::clickCloseBox(top->getHWnd());
+  wintest::runUntilIdle();
+  EXPECT_FALSE(IsWindowVisible(top->getHWnd())) << "closing hides it";
+  std::cerr << "an error" << std::endl;
+  settle();
+  EXPECT_TRUE(IsWindowVisible(top->getHWnd())) << "the next output shows it again";
+  EXPECT_EQ(output(), "first line\nan error\n");
+
+  top->hide();
+  pick(panel->commandMenu(), "Show standard output");
+  EXPECT_TRUE(IsWindowVisible(top->getHWnd()));
+}
+
+TEST_F(PanelTest, ABurstOfOutputRunsNoHandlerInsideTheWritesAndKeepsTheNewestLines) {
+  wintest::traceMessages(true);
+  for (int i = 0; i < 100000; ++i) std::cout << "line " << i << std::endl;
+  EXPECT_TRUE(wintest::takeTrace().empty()) << "no message was sent or dispatched while writing";
+  wintest::traceMessages(false);
+  EXPECT_EQ(output(), "");
+  settle();
+  const std::string shown = output();
+  // The window keeps 1000 lines, the empty one after the last line end among them.
+  EXPECT_EQ(shown.substr(0, shown.find('\n')), "line 99001");
+  EXPECT_EQ(shown.substr(shown.size() - 11), "line 99999\n");
+}
+
+TEST_F(PanelTest, TheGeometryOptionSizesAndPlacesThePanel) {
+  char program[] = "panel", option[] = "-geometry", value[] = "500x300-0-0";
+  char* argv[] = {program, option, value, nullptr};
+  const int savedCount = argCount();
+  char** savedValues = argValues();
+  setArguments(3, argv);
+  panel->layoutWindow();
+  const int remaining = argCount();
+  setArguments(savedCount, savedValues);
+  EXPECT_EQ(remaining, 1) << "the option and its value are removed";
+  const int a = 2 * panel->dirLabel()->height();
+  RECT frame;
+  GetWindowRect(topLevelWidget->getHWnd(), &frame);
+  EXPECT_EQ(frame.left, screenWidth() - 10 - 500);
+  EXPECT_EQ(frame.top, screenHeight() - a - 6 - 300);
+  EXPECT_EQ(panel->form()->width(), 500);
+  EXPECT_EQ(panel->form()->height(), 300);
+}
+
+TEST_F(PanelTest, EditorsAreDeletedOnceEachWithTheirWindowsOnCloseAndAtQuit) {
+  const int windows = wintest::liveWindowCount();
+  TempDir::write("t.txt", "text\n");
+  int handled = 0;
+  panel->openByKind(String("d.str"), handled, 0, 0);
+  panel->openByKind(String("t.txt"), handled, 0, 0);
+  panel->openByKind(String("p.tvx"), handled, 0, 0);
+  ASSERT_EQ(panel->editorsInOrder().size(), 3u);
+  EXPECT_NE(access("editfile.qor", F_OK), -1) << "the diagram is locked";
+
+  // Each closes as its kind asks to.
+  auto* drawing = static_cast<DrawingDouble*>(panel->editorsInOrder().atIndex(2));
+  drawing->close();
+  EXPECT_EQ(actions().back(), "delete drawing p.tvx");
+  panel->editorsInOrder().atIndex(1)->notifyCallbacks(CloseEditor, nil);  // the text editor's Quit
+  panel->editorsInOrder().atIndex(0)->notifyCallbacks(CloseEditor, nil);
+  EXPECT_EQ(panel->editorsInOrder().size(), 0u);
+  EXPECT_EQ(panel->openEditors().size(), 0u);
+  EXPECT_EQ(GraphEditor::editorForFile(String("d.str")), nullptr);
+  EXPECT_NE(access("editfile.qor", F_OK), 0) << "the lock went with the editor";
+  wintest::runUntilIdle();
+  EXPECT_EQ(wintest::liveWindowCount(), windows);
+
+  // At quit: every editor and its window, in the order they were opened.
+  actions().clear();
+  panel->openByKind(String("p.tvx"), handled, 0, 0);
+  panel->openByKind(String("d.str"), handled, 0, 0);
+  panel->openByKind(String("q.tvx"), handled, 0, 0);
+  recordOpened(panel->editorsInOrder(), 0);
+  wintest::whenIdle({[this] { pick(panel->fileMenuPulldown(), "Quit"); }});
+  mainLoop();
+  EXPECT_EQ(actions(), (Texts{"drawing p.tvx", "diagram d.str", "drawing q.tvx", "delete drawing p.tvx",
+                              "delete drawing q.tvx"}));
+  EXPECT_EQ(BaseCmndPanel::quitRequested, 1);
+  EXPECT_EQ(GraphEditor::editorForFile(String("d.str")), nullptr);
+  wintest::runUntilIdle();
+  EXPECT_EQ(wintest::liveWindowCount(), windows);
+}
+
+TEST_F(PanelTest, QuitWithUnsavedWorkNamesTheFilesAndNoKeepsEverything) {
+  TempDir::write("t.txt", "text\n");
+  int handled = 0;
+  panel->openByKind(String("t.txt"), handled, 0, 0);
+  panel->openByKind(String("p.tvx"), handled, 0, 0);
+  panel->openByKind(String("q.tvx"), handled, 0, 0);
+  auto* text = static_cast<FileEditor*>(panel->editorsInOrder().atIndex(0));
+  text->textWidget()->replaceFrom(0, String("changed "));
+  static_cast<DrawingDouble*>(panel->editorsInOrder().atIndex(2))->unsaved = true;
+
+  answers = {IDCANCEL};
+  pick(panel->fileMenuPulldown(), "Quit");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], "Some editor is open\nIf you continue it will be destroyed.\n\nUnsaved work will be lost in:\n  " +
+                          dir.path() + "/t.txt\n  drawing.tvx\n\n Continue ?");
+  EXPECT_EQ(panel->editorsInOrder().size(), 3u) << "no: everything stays";
+  EXPECT_EQ(BaseCmndPanel::quitRequested, 0);
+
+  // Without unsaved work the question is the plain one.
+  text->setModified(0);
+  static_cast<DrawingDouble*>(panel->editorsInOrder().atIndex(2))->unsaved = false;
+  boxes.clear();
+  wintest::whenIdle({[this] { pick(panel->fileMenuPulldown(), "Quit"); }});
+  mainLoop();
+  EXPECT_EQ(boxes, (Texts{"Some editor is open\nIf you continue it will be destroyed.\n\n Continue ?"}));
+  EXPECT_EQ(panel->editorsInOrder().size(), 0u);
+}
+
+TEST_F(PanelTest, TheWindowHasItsMenusTitleAndHelp) {
+  EXPECT_EQ(std::string(topLevelWidget->getTitle().chars()).find("Qor Command Panel"), 0u)
+      << topLevelWidget->getTitle().chars();
+  // The items in order, and the native menu's count with the separators.
+  auto check = [](PulldownMenu* menu, const Texts& expected, int separators) {
+    Texts texts;
+    for (size_t i = 0; i < expected.size(); ++i) texts.push_back(menu->buttonName(static_cast<int>(i)).chars());
+    EXPECT_EQ(texts, expected);
+    EXPECT_EQ(GetMenuItemCount(reinterpret_cast<HMENU>(menu->getHWnd())), static_cast<int>(expected.size()) + separators);
+  };
+  check(panel->fileMenuPulldown(), {"Change Dir...", "Copy file...", "Move file...", "Remove file...", "Quit"}, 1);
+  check(panel->editMenu(), {"State Transition...", "GUI...", "Textual..."}, 2);
+  check(panel->commandMenu(), {"Make", "Terminal", "Run Program", "Show standard output", "Batch processing"}, 1);
+  check(panel->helpMenu(), {"Contents", "About"}, 0);
+  String keyword("MenuBar"), file;
+  panel->helpFile(file, keyword);
+  EXPECT_EQ(std::string(file.chars()) + " / " + keyword.chars(), "edit_str / Qor Command Panel");
+  pick(panel->commandMenu(), "Make");
+  pick(panel->commandMenu(), "Terminal");
+  EXPECT_EQ(actions(), (Texts{"make makefile", "terminal " + base(String(dir.path().c_str()))}));
+  pick(panel->helpMenu(), "About");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].find("Qor Command Panel"), 0u);
+}
+
+}  // namespace
