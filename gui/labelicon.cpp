@@ -8,6 +8,7 @@
 #include "gui/frameicon.h"
 #include "gui/iconparts.h"
 #include "gui/panelcolors.h"
+#include "gui/utf8text.h"
 #include "kelvarin/drawstr.h"
 #include "kelvarin/storedcoord.h"
 #include "zun/storebin.h"
@@ -21,14 +22,6 @@ constexpr int kLeftOnBaseline = 0;
 constexpr int kLeftCentred = 1;
 constexpr int kCentred = 17;
 constexpr int kRightCentred = 33;
-
-// Characters, not bytes: a character of several UTF-8 bytes takes one character width.
-unsigned characterCount(const String& text) {
-  unsigned n = 0;
-  for (unsigned i = 0; i < text.length(); ++i)
-    if ((static_cast<unsigned char>(text.chars()[i]) & 0xC0) != 0x80) ++n;
-  return n;
-}
 
 double inset(double size) { return size > 0 ? 2 : -2; }
 
@@ -108,7 +101,8 @@ void LabelIcon::placeLabelAs(int alignment) {
   const double h = height();
   const double sx = inset(w);
   const double sy = inset(h);
-  const unsigned characters = characterCount(label_->text());
+  // Characters, not bytes: a character of several UTF-8 bytes takes one character width.
+  const unsigned characters = utf8text::characterCount(label_->text());
   double lw = characters > 0 ? characters * static_cast<double>(charWidth_) : 1;
   if (characters > 0 && w <= 0) lw = -lw;
   switch (alignment) {

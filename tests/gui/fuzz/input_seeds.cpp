@@ -1,7 +1,8 @@
-// Seeds of the panel icon reader fuzz target for the icons that take the user's input: sliders,
-// with records of numbers and parts no live slider writes.
+// Seeds of the panel icon reader fuzz target for the icons that take the user's input: sliders and
+// text fields, with records of numbers, parts and carets that no live icon writes.
 #include <string>
 
+#include "gui/inputicon.h"
 #include "gui/slidericon.h"
 #include "tests/gui/fuzz/panel_seeds.h"
 #include "tests/zun/roundtrip.h"
@@ -45,6 +46,30 @@ void addSliders(std::vector<FuzzSeed>& seeds) {
   for (const auto& c : crafted) seeds.push_back({c.name, kTextForm + edited(text, c.from, c.to)});
 }
 
+// After the LabelIcon part: the text, then the caret line, a member while the field has the focus
+// and a record of its own otherwise.
+void addTextFields(std::vector<FuzzSeed>& seeds) {
+  const InputIcon standard;
+  addBothForms(seeds, "default-InputIcon", standard);
+  InputIcon focused(0, 0, 120, 30, 6);
+  focused.setName("operator::note");
+  focused.setText("caf\xc3\xa9 \xe2\x82\xac 42", -2);
+  focused.setFocus(1);
+  addBothForms(seeds, "field-focused-utf8", focused);
+  InputIcon older(0, 0, 120, 30, 6);
+  older.setLabel("from the label");
+  addBothForms(seeds, "field-older-text-in-label", older);
+  const std::string text = storedText(standard);
+  const size_t caret = text.rfind("\"\"}");
+  const std::string head = text.substr(0, caret + 3);
+  seeds.push_back({"refused-field-caret-nil", kTextForm + head + "@0 }"});
+  seeds.push_back({"refused-field-caret-is-the-field", kTextForm + head + "@1 }"});
+  seeds.push_back({"refused-field-caret-not-a-line", kTextForm + head + records("<Integer>3 }") + "}"});
+}
+
 }  // namespace
 
-void addInputIcons(std::vector<FuzzSeed>& seeds) { addSliders(seeds); }
+void addInputIcons(std::vector<FuzzSeed>& seeds) {
+  addSliders(seeds);
+  addTextFields(seeds);
+}
