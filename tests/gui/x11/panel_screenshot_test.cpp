@@ -1,6 +1,7 @@
-// An animated panel as the user sees it on the X display: a panel file of twenty icons loaded into
-// a kernel's window, values sent by name, and the indicators blinking on the shared tick; the
-// server shows the window's own pixels in both phases, and a screenshot of each is written.
+// Animated panels as the user sees them on the X display: a panel file of twenty icons loaded into
+// a kernel's window, values sent by name, and the indicators blinking on the shared tick; and a
+// slider and text fields worked with the pointer and the keyboard. The server shows the window's
+// own pixels, and screenshots are written for a reviewer.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -11,9 +12,11 @@
 
 #include "gui/commandicon.h"
 #include "gui/frameicon.h"
+#include "gui/inputicon.h"
 #include "gui/istogramma.h"
 #include "gui/kernel.h"
 #include "gui/levelicon.h"
+#include "gui/slidericon.h"
 #include "gui/solidactive.h"
 #include "kelvarin/cppgc.h"
 #include "kelvarin/drawarc.h"
@@ -165,6 +168,80 @@ TEST_F(PanelOnTheScreen, LoadsTwentyIconsAndBlinksThem) {
   }
   EXPECT_NE(seen[0], seen[1]) << "the lamps change colour at each tick";
   kernel->setBlinking(0);
+  delete kernel;
+  delete top;
+  XCloseDisplay(peer);
+}
+
+}  // namespace
+
+namespace {
+
+int slidings = 0;
+int slideEnds = 0;
+int countSliding(Cback&) { return ++slidings, 0; }
+int countSlideEnd(Cback&) { return ++slideEnds, 0; }
+
+// A slider dragged and text fields typed into with the pointer and the keyboard of the X display:
+// the events go the whole way, through the view and the kernel, to the icons.
+TEST(InputIconsOnTheScreen, SliderDraggedAndAFieldTypedAndSelected) {
+  Display* peer = XOpenDisplay(x11test::sharedXvfb().name().c_str());
+  ASSERT_NE(peer, nullptr);
+  CppTopLevel* top = new CppTopLevel("input icons");
+  auto* kernel = new GraphicKernel(top, 0);
+  top->show();
+  wintest::resizeWindow(top->getHWnd(), 520, 400);
+  kernel->resize(500, 375);
+  kernel->world(0, 0, 400, 300);
+  kernel->addIcon(new class FillRect(0, 0, 400, 300, "grey"));
+  auto* slider = new SliderIcon(20, 20, 40, 200, 0, 100);
+  slider->addCallback(SliderMoving, countSliding, nil);
+  slider->addCallback(SliderEndMove, countSlideEnd, nil);
+  auto* typed = new InputIcon(80, 20, 300, 40, 10);
+  auto* selected = new InputIcon(80, 80, 300, 40, 10);
+  auto* caret = new InputIcon(80, 140, 300, 40, 10);
+  selected->setText("Pump 2 running", 0);
+  // The caret line is drawn in the select colour, which a field on the light default would hide.
+  selected->background("cyan");
+  caret->setText("Valve closed", 5);
+  kernel->addIcon(slider);
+  kernel->addIcon(typed);
+  kernel->addIcon(selected);
+  kernel->addIcon(caret);
+  settle();
+
+  HWND view = kernel->drawPanel()->view()->getHWnd();
+  auto device = [&](double x, double y) { return kernel->drawPanel()->worldToDevice(FloatPoint(x, y)); };
+  // The slider from the middle of its travel up to three quarters.
+  const Point middle = device(40, 20 + 100);
+  const Point high = device(40, 20 + 0.05 * 200 + 0.25 * 0.9 * 200);
+  wintest::mouseDown(view, middle.x(), middle.y());
+  wintest::moveMouse(view, high.x(), high.y());
+  wintest::mouseUp(view, high.x(), high.y());
+  settle();
+  EXPECT_NEAR(slider->getValue(), 75, 1);
+  EXPECT_GE(slidings, 2);
+  EXPECT_EQ(slideEnds, 1);
+
+  const Point first = device(100, 40);
+  wintest::click(view, first.x(), first.y());
+  wintest::typeText("Level 75");
+  settle();
+  EXPECT_STREQ(typed->text().chars(), "Level 75");
+  const Point second = device(150, 100);
+  wintest::doubleClick(view, second.x(), second.y());
+  settle();
+  EXPECT_EQ(selected->selected(), 1);
+  EXPECT_EQ(kernel->keyFocusIcon(), selected);
+  const double caretX = 80 + selected->caretLine().x();
+  const Point onCaret = device(caretX, 100);
+  EXPECT_EQ(wintest::pixel(view, onCaret.x(), onCaret.y()), CppGC::resolveColor(Symbol("selectColor")));
+  const Point pastCaret = device(caretX + 6, 100);
+  EXPECT_EQ(wintest::pixel(view, pastCaret.x(), pastCaret.y()), CppGC::resolveColor(Symbol("cyan")));
+  EXPECT_EQ(x11test::differences(peer, x11(), top->getHWnd()), "");
+  const std::string path = x11test::screenshotPath("panel_input_icons.png");
+  ASSERT_TRUE(writeSurfacePng(x11test::screenshot(peer, x11(), top->getHWnd()), path.c_str()));
+  std::printf("X11 slider and text fields: %s\n", path.c_str());
   delete kernel;
   delete top;
   XCloseDisplay(peer);
