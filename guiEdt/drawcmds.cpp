@@ -58,10 +58,6 @@ DrawingObject* DrawEditor::removeFromDrawing(DrawingObject* item, int deselect, 
     IconSelector* frame = static_cast<IconSelector*>(item);
     icon = deselect ? deselectIcon(frame, record) : frame->target();
   }
-  if (gui_->hasEditDialog(icon) != nullptr) {
-    removeCallbackOn(icon, AnyCback, &DrawEditor::editDialogCallback, nil);
-    gui_->closeEditDialog(icon, nullptr);
-  }
   removeDrawingIcon(icon);
   return icon;
 }

@@ -78,9 +78,14 @@ void DrawEditor::registerCallbacks() {
   addCallbackOn(gui_->fileMenu(), AnyCback, &DrawEditor::fileMenuEvent, nil);
 }
 
-// The view only lists the objects; the editor deletes them after taking them out of it.
+// The view only lists the objects; the editor deletes them after taking them out of it. The
+// grid and anything else the window put in the view stay.
 void DrawEditor::clearDrawing() {
-  if (graphic_ != nullptr) graphic_->removeAllIcons();
+  std::unordered_set<const Object*> gone;
+  for (unsigned i = 0; i < drawingIcons_.size(); ++i) gone.insert(drawingIcons_.atIndex(static_cast<int>(i)));
+  for (unsigned i = 0; i < selectedIcons_.size(); ++i) gone.insert(selectedIcons_.atIndex(static_cast<int>(i)));
+  if (selectionRect_ != nullptr) gone.insert(selectionRect_);
+  if (graphic_ != nullptr) dropFromView(gone);
   for (unsigned i = 0; i < selectedIcons_.size(); ++i) delete selectedIcons_.atIndex(static_cast<int>(i));
   selectedIcons_.empty();
   for (unsigned i = 0; i < drawingIcons_.size(); ++i) delete drawingIcons_.atIndex(static_cast<int>(i));
@@ -106,6 +111,7 @@ void DrawEditor::insertDrawingIcon(DrawingObject* icon, int index) {
 }
 
 void DrawEditor::removeDrawingIcon(DrawingObject* icon) {
+  closeEditDialogOf(icon);
   graphic_->removeIcon(icon);
   drawingIcons_.removeAtIndex(drawingIcons_.indexOf(*icon));
 }
@@ -130,6 +136,7 @@ void DrawEditor::removeSelectionInto(OrderedCltn& removed, OrderedCltn* indexes)
   std::unordered_set<const Object*> gone;
   for (unsigned i = 0; i < selectedIcons_.size(); ++i) {
     DrawingObject* icon = frameAt(i)->target();
+    closeEditDialogOf(icon);
     removed.add(icon);
     gone.insert(icon);
     if (indexes != nullptr) indexes->add(new Integer(indexOf.at(icon)));

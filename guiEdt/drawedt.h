@@ -290,7 +290,7 @@ class DrawEditor : public Object {
   // The selection's frames by the index of their objects in the drawing, lowest first; each
   // frame's kept index is brought up to date.
   std::vector<IconSelector*> sortedSelection();
-  // Out of the view and the drawing; an open edit dialog on it closes. A frame is deselected
+  // Out of the view and the drawing (removeDrawingIcon). A frame is deselected
   // (recorded with record) when deselect is set, else left as it is.
   class DrawIcon* removeFromDrawing(class DrawIcon* iconOrFrame, int deselect, int record);
   // index -1: on top. Answers the new frame when select is set.
@@ -302,6 +302,8 @@ class DrawEditor : public Object {
 
   // ---- the Modify dialog (drawmodify.cpp)
   int editDialogCallback(Cback& cb);
+  // A dialog open on an object that leaves the drawing closes without taking its values.
+  void closeEditDialogOf(class DrawIcon* icon);
   void commitModify(class DrawIcon* icon);
   void placeNewIcon(class DrawIcon* icon);
   void clampIntoWorld(class DrawIcon* icon);

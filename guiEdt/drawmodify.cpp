@@ -202,6 +202,12 @@ int DrawEditor::openModifyDialog(IconSelector* frame) {
   return 1;
 }
 
+void DrawEditor::closeEditDialogOf(DrawingObject* icon) {
+  if (gui_->hasEditDialog(icon) == nullptr) return;
+  removeCallbackOn(icon, AnyCback, &DrawEditor::editDialogCallback, nil);
+  gui_->closeEditDialog(icon, nullptr);
+}
+
 int DrawEditor::editDialogCallback(Cback& cb) {
   const Symbol& reason = cb.reason();
   if (reason != EditIconOk && reason != EditIconCancel && reason != EditIconHelp) return 0;

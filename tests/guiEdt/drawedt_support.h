@@ -4,13 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "guiEdt/drawedt.h"
 #include "guiEdt/drawgui.h"
 #include "guiEdt/iconsel.h"
 #include "kelvarin/drawline.h"
 #include "kelvarin/graphic.h"
+#include "kelvarin/motifmen.h"
 #include "kelvarin/polyline.h"
 #include "kelvarin/toplevel.h"
+#include "zun/calldata.h"
+#include "platform/dialogs/message_box.h"
 #include "platform/testing.h"
 #include "tests/kelvarin/kelvarin_fixture.h"
 
@@ -79,8 +85,41 @@ class DrawEdtTest : public ::testing::Test {
     release(x1, y1);
   }
 
+  // The item chosen as the menu's window reports it.
+  void choose(MotifMenu* menu, const char* item) {
+    String label(item);
+    // The message's handler owns its call data.
+    menu->notifyCallbacks(WinWmMenuSelect, new CallData(static_cast<long>(menu->indexOfChoice(&label) + 1)));
+    wintest::runUntilIdle();
+  }
+  // A right press at the point; its popup goes away without a choice, and the item, if any, is
+  // chosen as the popup's window reports it.
+  void popupChoice(double x, double y, MotifMenu* menu, const char* item) {
+    wintest::whenIdle({[] { wintest::pressKey(VK_ESCAPE); }});
+    fire(DownGraphic, x, y, 3, 0);
+    if (item != nullptr) choose(menu, item);
+    wintest::runFor(200);
+  }
+
   CppTopLevel* top_ = new CppTopLevel("drawing");
   DrawEditor* editor_ = new DrawEditor(top_, String(""), 0);
+};
+
+// The same, with the texts of the message boxes shown kept in boxes_.
+class DrawEdtBoxTest : public DrawEdtTest {
+ public:
+  void SetUp() override {
+    DrawEdtTest::SetUp();
+    platform::setMessageBoxResponder([this](const std::string& text, const std::string&, UINT) {
+      boxes_.push_back(text);
+      return IDOK;
+    });
+  }
+  void TearDown() override {
+    DrawEdtTest::TearDown();
+    platform::setMessageBoxResponder(nullptr);
+  }
+  std::vector<std::string> boxes_;
 };
 
 inline FloatRect boxOf(const DrawingObject* icon) {

@@ -1,21 +1,22 @@
 // DrawEditor's history: groups recorded by the pointer and the commands, Undo and Redo of every
-// replayed action code, the limit of 500 groups, empty groups leaving no trace, and a long random
-// run of actions, undos and redos checked against a model of the drawing after every step.
+// action code, the limit of 500 groups, empty groups leaving no trace, and a long random run of
+// actions, undos and redos checked against a model of the drawing after every step.
 #include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "platform/dialogs/message_box.h"
 #include "tests/guiEdt/drawedt_support.h"
+#include "kelvarin/dialog.h"
 #include "kelvarin/filemenu.h"
+#include "kelvarin/paramdia.h"
+#include "kelvarin/popupmen.h"
 #include "zun/integer.h"
 
 namespace {
 
 using drawedttest::boxOf;
-using drawedttest::DrawEdtTest;
 using drawedttest::DrawingObject;
 
 // What the user sees: every object's kind, box and colour in painting order, and which of them
@@ -50,21 +51,9 @@ Picture pictureOf(const DrawEditor& editor) {
   return p;
 }
 
-class DrawUndoTest : public DrawEdtTest {
+class DrawUndoTest : public drawedttest::DrawEdtBoxTest {
  protected:
-  void SetUp() override {
-    DrawEdtTest::SetUp();
-    platform::setMessageBoxResponder([this](const std::string& text, const std::string&, UINT) {
-      boxes_.push_back(text);
-      return IDOK;
-    });
-  }
-  void TearDown() override {
-    DrawEdtTest::TearDown();
-    platform::setMessageBoxResponder(nullptr);
-  }
   int changed() const { return editor_->gui()->fileMenu()->isChanged(); }
-  std::vector<std::string> boxes_;
 };
 
 TEST(DrawEditorActions, NamesAndUnknownCodes) {
@@ -194,6 +183,17 @@ struct CodeCase {
 
 void nothing(UndoRun&) {}
 void pickPolylinePoints(UndoRun& t) { t.press(400, 320), t.release(400, 320), t.doubleClick(400, 320); }
+void addRectangle(UndoRun& t) { t.press(140, 130, 4), t.release(140, 130); }
+void pickRectangle(UndoRun& t) { t.press(140, 130), t.release(140, 130); }
+void groupBoth(UndoRun& t) { addRectangle(t), t.editor_->groupIcons(-1); }
+void addPolylinePoint(UndoRun& t) {
+  pickPolylinePoints(t);
+  t.popupChoice(300, 300, t.editor_->gui()->userPopup(), "Add Control Point");
+}
+void tool(DrawEditor& e, const char* name) {
+  String text(name);
+  e.gui()->notifyCallbacks(CommandEvent, &text);
+}
 
 TEST(DrawEditorUndo, EveryReplayedCodeIsUndoneAndRedone) {
   const std::vector<CodeCase> cases = {
@@ -227,6 +227,30 @@ TEST(DrawEditorUndo, EveryReplayedCodeIsUndoneAndRedone) {
          e.doOne(12, new Integer(10), new Integer(0), new FloatPoint(450, 400));
        }},
       {13, nothing, [](UndoRun&, DrawEditor& e) { e.deleteIcons(1); }},
+      {6, nothing,
+       [](UndoRun&, DrawEditor& e) {
+         OrderedCltn* indexes = new OrderedCltn();
+         indexes->add(new Integer(2));
+         e.deleteIcons(0);
+         e.doOne(6, indexes);
+       }},
+      {8, addRectangle, [](UndoRun&, DrawEditor& e) { e.groupIcons(-1); }},
+      {-8, groupBoth, [](UndoRun&, DrawEditor& e) { e.ungroupIcons(nullptr); }},
+      {10, nothing,
+       [](UndoRun& t, DrawEditor& e) {
+         e.openModifyDialog(t.frame(0));
+         ParamDialog* dialog = e.gui()->editDialog(t.frame(0)->target());
+         dialog->setValue(0, String("50"));
+         dialog->setValue(2, String("green"));
+         dialog->notifyCallbacks(OkButtonPressed, nil);
+       }},
+      {-12, addPolylinePoint,
+       [](UndoRun& t, DrawEditor& e) { t.popupChoice(300, 300, e.gui()->userPopup(), "Remove Control Point"); }},
+      {-14, nothing, [](UndoRun&, DrawEditor& e) { tool(e, "Unrotate"); }},
+      {17, pickRectangle, [](UndoRun&, DrawEditor& e) { tool(e, "Bubble Up"); }},
+      {18, nothing, [](UndoRun&, DrawEditor& e) { tool(e, "Bubble Down"); }},
+      {19, nothing, [](UndoRun&, DrawEditor& e) { e.activateIcon(1); }},
+      {-19, [](UndoRun& t) { t.editor_->activateIcon(1); }, [](UndoRun&, DrawEditor& e) { e.deactivateIcon(1); }},
       {14, nothing,
        [](UndoRun& t, DrawEditor& e) {
          t.frame(0)->rotate(1);
@@ -293,7 +317,7 @@ TEST_F(DrawUndoTest, ARandomRunMatchesTheModelAfterEveryStep) {
   };
   for (int step = 0; step < 400; ++step) {
     const int n = static_cast<int>(editor_->drawingIcons().size());
-    const int action = static_cast<int>(random() % 8);
+    const int action = static_cast<int>(random() % 13);
     const unsigned groupsBefore = editor_->actionsDone().size();
     const int redoBefore = editor_->redoIndex();
     std::string what;
@@ -315,7 +339,21 @@ TEST_F(DrawUndoTest, ARandomRunMatchesTheModelAfterEveryStep) {
     } else if (action == 4) {
       editor_->addNewIcon(new DrawRect(random() % 800, random() % 600, 30, 20, String("black")));
       what = "insert";
-    } else if (action == 5 || action == 6) {
+    } else if (action == 8) {
+      editor_->groupIcons(-1);
+      what = "group";
+    } else if (action == 9) {
+      editor_->ungroupIcons(nullptr);
+      what = "ungroup";
+    } else if (action == 10) {
+      if (random() % 2) editor_->bubbleUp(1);
+      else editor_->bubbleDown(1);
+      what = "bubble";
+    } else if (action == 11) {
+      if (random() % 2) editor_->activateIcon(1);
+      else editor_->deactivateIcon(1);
+      what = "activate or deactivate";
+    } else if (action == 5 || action == 6 || action == 12) {
       editor_->undoLast();
       if (redoBefore > 0) --model.at;
       what = "undo";

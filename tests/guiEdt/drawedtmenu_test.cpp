@@ -1,0 +1,211 @@
+// DrawEditor's menus and popups: Edit entries run their commands, the Edit menu and tool bar
+// follow the selection and history, the three popups of a right press, the Option menu, help, and
+// the editor's loop that survives an error.
+#include <string>
+#include <vector>
+
+#include "gui/commandicon.h"
+#include "gui/dynicon.h"
+#include "gui/kernel.h"
+#include "gui/solidactive.h"
+#include "kelvarin/dialog.h"
+#include "kelvarin/loop.h"
+#include "kelvarin/menubar.h"
+#include "kelvarin/popupmen.h"
+#include "kelvarin/pulldown.h"
+#include "kelvarin/xtimeout.h"
+#include "tests/guiEdt/drawedt_support.h"
+#include "zun/cback.h"
+#include "zun/error.h"
+#include "zun/integer.h"
+
+namespace {
+
+using drawedttest::DrawingObject;
+
+class DrawMenuTest : public drawedttest::DrawEdtBoxTest {
+ protected:
+  // Every object's class in painting order, then the number selected.
+  std::string drawing() const {
+    std::string out;
+    for (unsigned i = 0; i < editor_->drawingIcons().size(); ++i)
+      out += std::string(editor_->drawingIcons().atIndex(static_cast<int>(i))->className()) + " ";
+    return out + "/ " + std::to_string(editor_->selectedIcons().size());
+  }
+  int greyed(MotifMenu* menu, const char* item) {
+    String label(item);
+    return menu->isChoiceGrayed(menu->indexOfChoice(&label));
+  }
+  int toolActive(const char* name) {
+    OrderedCltn& tools = *editor_->gui()->toolbarGraphic()->icons();
+    for (unsigned i = 0; i < tools.size(); ++i) {
+      Object* tool = tools.atIndex(static_cast<int>(i));
+      if (tool->isMemberOf(class_CommandIcon) && static_cast<CommandIcon*>(tool)->name() == name)
+        return static_cast<CommandIcon*>(tool)->active();
+    }
+    return -1;
+  }
+  PulldownMenu* edit() const { return editor_->gui()->editMenu(); }
+};
+
+TEST_F(DrawMenuTest, EditEntriesRunTheirCommands) {
+  rect(100, 100, 80, 60);
+  rect(300, 300, 40, 40);
+  press(1, 1), dragTo(900, 700), release(900, 700);
+  const struct {
+    const char* item;
+    const char* drawing;
+  } steps[] = {
+      {"Group", "DynamicIcon / 1"},       {"Ungroup", "DrawRect DrawRect / 2"},
+      {"Undo", "DynamicIcon / 1"},        {"Undo", "DrawRect DrawRect / 2"},
+      {"Delete", "/ 0"},                  {"Undo", "DrawRect DrawRect / 2"},
+      {"Redo", "/ 0"},                    {"Undo", "DrawRect DrawRect / 2"},
+      {"Activate", "DrawRect DrawRect / 2"},  // refused: two objects are selected
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.item);
+    choose(edit(), step.item);
+    EXPECT_EQ(drawing(), step.drawing);
+  }
+  press(600, 500), release(600, 500);
+  press(140, 130), release(140, 130);
+  choose(edit(), "Activate");
+  EXPECT_EQ(drawing(), "SolidActive DrawRect / 1");
+  choose(edit(), "Deactivate");
+  EXPECT_EQ(drawing(), "DrawRect DrawRect / 1");
+}
+
+// Rows: the selection made, then what the Edit menu greys and which tools are active.
+TEST_F(DrawMenuTest, TheEditMenuAndToolsFollowTheSelectionAndTheHistory) {
+  rect(100, 100, 80, 60);
+  rect(300, 300, 40, 40);
+  struct Row {
+    const char* selection;
+    std::vector<int> greyedCutCopyDeleteGroupUngroup;
+    int undo, redo, flip, bubble;
+  };
+  auto check = [&](const Row& row) {
+    SCOPED_TRACE(row.selection);
+    std::vector<int> g;
+    for (const char* item : {"Cut", "Copy", "Delete", "Group", "Ungroup"}) g.push_back(greyed(edit(), item));
+    EXPECT_EQ(g, row.greyedCutCopyDeleteGroupUngroup);
+    EXPECT_EQ(greyed(edit(), "Undo"), row.undo ? 0 : 1);
+    EXPECT_EQ(greyed(edit(), "Redo"), row.redo ? 0 : 1);
+    EXPECT_EQ(toolActive("Undo"), row.undo);
+    EXPECT_EQ(toolActive("Redo"), row.redo);
+    EXPECT_EQ(toolActive("Flip Horizontal"), row.flip);
+    EXPECT_EQ(toolActive("Bubble Up"), row.bubble);
+  };
+  editor_->updateMenus();
+  check({"nothing", {1, 1, 1, 1, 1}, 0, 0, 0, 0});
+  press(140, 130), release(140, 130);
+  check({"one rectangle", {0, 0, 0, 1, 1}, 1, 0, 1, 1});
+  press(1, 1), dragTo(900, 700), release(900, 700);
+  check({"both", {0, 0, 0, 0, 1}, 1, 0, 1, 0});
+  choose(edit(), "Group");
+  check({"their group", {0, 0, 0, 1, 0}, 1, 0, 1, 0});
+  choose(edit(), "Undo");
+  check({"both again, after an undo", {0, 0, 0, 0, 1}, 1, 1, 1, 0});
+}
+
+TEST_F(DrawMenuTest, PasteIsOfferedForADrawingOnTheClipboard) {
+  int flags[8];
+  graphic()->putClipboardText(String("text"), String("OtherKind"));
+  editor_->computeEnables(flags);
+  EXPECT_EQ(flags[2], 0);
+  graphic()->putClipboardText(String("()"), String("GuiEditorClipboard"));
+  editor_->computeEnables(flags);
+  EXPECT_EQ(flags[2], 1);
+}
+
+TEST_F(DrawMenuTest, TheObjectPopupActsOnTheObjectUnderThePointerAlone) {
+  DrawRect* r = rect(100, 100, 80, 60);
+  rect(300, 300, 40, 40);
+  press(320, 320), release(320, 320);
+  const unsigned groups = editor_->actionsDone().size();
+  popupChoice(140, 130, editor_->gui()->editIconPopup(), "Delete");
+  EXPECT_EQ(editor_->gui()->editIconPopup()->getTitle()->chars(), std::string("Rectangle"));
+  EXPECT_EQ(drawing(), "DrawRect / 0");
+  EXPECT_EQ(editor_->status(), DrawEditor::Ready);
+  // The selection the press made and the deletion are two groups.
+  EXPECT_EQ(editor_->actionsDone().size(), groups + 2);
+  editor_->undoLast();
+  EXPECT_EQ(editor_->drawingIcons().atIndex(0), r);
+  ASSERT_EQ(editor_->selectedIcons().size(), 1u);
+  EXPECT_EQ(frame(0)->target(), r);
+}
+
+TEST_F(DrawMenuTest, APopupGoneWithoutAChoiceRunsNothing) {
+  rect(100, 100, 80, 60);
+  press(140, 130), release(140, 130);
+  const unsigned groups = editor_->actionsDone().size();
+  popupChoice(140, 130, editor_->gui()->editIconPopup(), nullptr);
+  EXPECT_EQ(editor_->status(), DrawEditor::Ready);
+  EXPECT_EQ(drawing(), "DrawRect / 1");
+  EXPECT_EQ(editor_->actionsDone().size(), groups);
+  popupChoice(600, 500, editor_->gui()->newIconPopup(), nullptr);
+  EXPECT_EQ(editor_->status(), DrawEditor::Ready);
+  // A press can start a drag again: nothing was left open.
+  pressDragRelease(140, 130, 180, 170);
+  EXPECT_EQ(drawedttest::boxOf(static_cast<DrawingObject*>(editor_->drawingIcons().atIndex(0))).origin().x(), 140);
+}
+
+TEST_F(DrawMenuTest, TheNewObjectPopupRunsEditEntries) {
+  rect(100, 100, 80, 60);
+  press(140, 130), release(140, 130);
+  popupChoice(600, 500, editor_->gui()->newIconPopup(), "Delete");
+  EXPECT_EQ(drawing(), "/ 0");
+}
+
+TEST_F(DrawMenuTest, TheControlPointPopupAddsAndRemovesVertices) {
+  PolyLine* p = polyline(300, 300, 400, 340, 500, 300);
+  press(400, 320), release(400, 320), doubleClick(400, 320);
+  popupChoice(300, 300, editor_->gui()->userPopup(), nullptr);
+  EXPECT_EQ(editor_->gui()->userPopup()->getTitle()->chars(), std::string("Polyline"));
+  EXPECT_EQ(greyed(editor_->gui()->userPopup(), "Remove Control Point"), 1);
+  popupChoice(300, 300, editor_->gui()->userPopup(), "Add Control Point");
+  EXPECT_EQ(p->size(), 4u);
+  popupChoice(300, 300, editor_->gui()->userPopup(), "Remove Control Point");
+  EXPECT_EQ(p->size(), 3u);
+  editor_->undoLast();
+  EXPECT_EQ(p->size(), 4u);
+  editor_->undoLast();
+  EXPECT_EQ(p->size(), 3u);
+}
+
+TEST_F(DrawMenuTest, TheOptionMenuTogglesSnapAndGrid) {
+  const GridSnapConfig& config = editor_->gui()->gridSnapConfig();
+  const int snap = config.snapEnabled, grid = config.gridEnabled;
+  choose(editor_->gui()->optionMenu(), "Snap Enable/Disable");
+  choose(editor_->gui()->optionMenu(), "Grid Enable/Disable");
+  EXPECT_NE(config.snapEnabled, snap);
+  EXPECT_NE(config.gridEnabled, grid);
+}
+
+TEST_F(DrawMenuTest, HelpLooksForTheEditorsTopic) {
+  editor_->gui()->menuBar()->notifyCallbacks(HelpButtonPressed, nil);
+  EXPECT_EQ(boxes_, std::vector<std::string>{"Help file not found\nGuiEditor\n Keyword = Editor"});
+}
+
+// Each tick of the loop's timer does the next thing: an error, a signal's error, the end.
+int loopTick(Cback& cb) {
+  static int tick = 0;
+  const int now = tick++ % 3;
+  if (now < 2) addXTimeOut(10, cb.owner());
+  if (now == 0) ExceptionAction(ASSERTFLD, ERROR_SEVERITY, "x > 0", "test", 0);
+  if (now == 1) ExceptionAction(SYSERR, ERROR_SEVERITY, "a signal", "test", 0);
+  exitMainLoop(5);
+  return 0;
+}
+
+TEST_F(DrawMenuTest, TheLoopShowsAnErrorAndRunsOn) {
+  Integer ticker(0);
+  ticker.addCallback(XTimeOut, loopTick, nil);
+  addXTimeOut(10, &ticker);
+  EXPECT_EQ(editor_->runEditor(), 5);
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_NE(boxes_[0].find("x > 0"), std::string::npos);
+  EXPECT_EQ(loopLevel(), 0);
+}
+
+}  // namespace

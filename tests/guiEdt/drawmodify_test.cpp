@@ -1,0 +1,199 @@
+// DrawEditor's Modify dialog: the fields of each kind of object and their formats, typed values
+// within the smallest size and the world, the dialog's Ok with its Undo, the refusal while the
+// editor is busy, and the kind names of titles and popups.
+#include <string>
+#include <vector>
+
+#include "gui/dynicon.h"
+#include "gui/solidactive.h"
+#include "kelvarin/dialog.h"
+#include "kelvarin/drawarc.h"
+#include "kelvarin/drawstr.h"
+#include "kelvarin/drawline.h"
+#include "kelvarin/polyline.h"
+#include "kelvarin/paramdia.h"
+#include "tests/guiEdt/drawedt_support.h"
+
+namespace {
+
+using drawedttest::boxOf;
+using drawedttest::DrawingObject;
+
+using Texts = std::vector<std::string>;
+
+Texts textsOf(OrderedCltn& list) {
+  Texts out;
+  for (unsigned i = 0; i < list.size(); ++i) out.push_back(static_cast<String*>(list.atIndex(static_cast<int>(i)))->chars());
+  list.deleteContents();
+  return out;
+}
+
+OrderedCltn* strings(const Texts& texts) {
+  OrderedCltn* list = new OrderedCltn();
+  for (const std::string& t : texts) list->add(new String(t.c_str()));
+  return list;
+}
+
+class DrawModifyTest : public drawedttest::DrawEdtBoxTest {
+ protected:
+  DrawString* text(const char* chars, double x, double y, double w, double h) {
+    DrawString* s = new DrawString(String(chars), x, y, w, h, String("black"));
+    editor_->addDrawingIcon(s);
+    return s;
+  }
+  void collect(DrawingObject* icon, Texts& labels, Texts& values) {
+    OrderedCltn l, v;
+    editor_->collectParams(icon, l, v);
+    labels = textsOf(l);
+    values = textsOf(v);
+  }
+  void apply(DrawingObject* icon, const Texts& values) {
+    OrderedCltn* v = strings(values);
+    editor_->applyParams(icon, *v);
+    v->deleteContents();
+    delete v;
+  }
+};
+
+TEST_F(DrawModifyTest, FieldsAndTheirFormatsByKind) {
+  Texts labels, values;
+  collect(text("ABCD", 10, 10, 30, 18), labels, values);
+  EXPECT_EQ(labels, (Texts{"Text", "Character Width", "Character Height", "Foreground"}));
+  EXPECT_EQ(values, (Texts{"ABCD", "7.5", "18.0", "black"}));  // the height is not the width's 13.5
+  collect(text("", 10, 40, 0, 0), labels, values);
+  EXPECT_EQ(values, (Texts{"", "8", "0.0", "black"}));
+  DrawRect* r = rect(100, 100, 80.126, 60);
+  r->foreground(String("red"));
+  collect(r, labels, values);
+  EXPECT_EQ(labels, (Texts{"Width", "Height", "Foreground"}));
+  EXPECT_EQ(values, (Texts{"80.13", "60.00", "red"}));
+  r->foreground(String("drawEditorColor4"));
+  collect(r, labels, values);
+  EXPECT_EQ(values[2], "");
+}
+
+TEST_F(DrawModifyTest, TypedSizesRespectTheSmallestSizeAndTheWorld) {
+  // The smallest size is the threshold (4) over 100.
+  const struct {
+    const char* what;
+    bool isLine;
+    Texts typed;
+    FloatRect box;
+  } cases[] = {
+      {"a rectangle resized", false, {"30", "20", ""}, FloatRect(100, 100, 30, 20)},
+      {"a width of 0 keeps the size", false, {"0", "20", ""}, FloatRect(100, 100, 80, 60)},
+      {"a size at the smallest is refused", false, {"0.04", "20", ""}, FloatRect(100, 100, 80, 60)},
+      {"text that is no number counts as 0", false, {"wide", "20", ""}, FloatRect(100, 100, 80, 60)},
+      {"a line may become vertical", true, {"0", "20", ""}, FloatRect(100, 100, 0, 20)},
+      {"the world's edge stops the size", false, {"2000", "-500", ""}, FloatRect(100, 100, 860, -100)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DrawingObject* icon = c.isLine ? static_cast<DrawingObject*>(line(100, 100, 80, 60)) : rect(100, 100, 80, 60);
+    apply(icon, c.typed);
+    EXPECT_EQ(boxOf(icon), c.box);
+  }
+}
+
+TEST_F(DrawModifyTest, ATextTakesItsCharacterSize) {
+  DrawString* s = text("WXYZ", 10, 10, 20, 9);
+  apply(s, {"WXYZ", "10", "", "blue"});
+  EXPECT_EQ(boxOf(s), FloatRect(10, 10, 40, 18));
+  EXPECT_EQ(s->foreground(), "blue");
+  apply(s, {"", "5", "20", ""});
+  EXPECT_EQ(s->text(), "ABC");
+  EXPECT_EQ(boxOf(s), FloatRect(10, 10, 15, 20));
+  EXPECT_EQ(s->foreground(), "blue");
+}
+
+TEST_F(DrawModifyTest, OkCommitsAModifyThatUndoAndRedoReplay) {
+  DrawRect* r = rect(100, 100, 80, 60);
+  rect(300, 300, 40, 40);
+  press(140, 130), release(140, 130);
+  ASSERT_EQ(editor_->openModifyDialog(frame(0)), 1);
+  ParamDialog* dialog = editor_->gui()->editDialog(r);
+  ASSERT_NE(dialog, nullptr);
+  dialog->setValue(0, String("50"));
+  dialog->setValue(2, String("green"));
+  dialog->notifyCallbacks(OkButtonPressed, nil);
+  EXPECT_EQ(editor_->gui()->hasEditDialog(r), nullptr);
+  EXPECT_EQ(boxOf(r), FloatRect(100, 100, 50, 60));
+  EXPECT_EQ(r->foreground(), "green");
+  EXPECT_EQ(boxOf(frame(0)).width(), 50);  // the frame follows its object
+  editor_->undoLast();
+  EXPECT_EQ(boxOf(r), FloatRect(100, 100, 80, 60));
+  EXPECT_EQ(r->foreground(), "black");
+  editor_->redoNext();
+  EXPECT_EQ(boxOf(r), FloatRect(100, 100, 50, 60));
+  EXPECT_EQ(r->foreground(), "green");
+}
+
+TEST_F(DrawModifyTest, AGroupsColourIsUndoneMemberByMember) {
+  rect(100, 100, 50, 40)->foreground(String("green"));
+  rect(200, 100, 50, 40)->foreground(String("blue"));
+  press(1, 1), dragTo(900, 700), release(900, 700);
+  editor_->groupIcons(-1);
+  DynamicIcon* group = static_cast<DynamicIcon*>(editor_->drawingIcons().atIndex(0));
+  doubleClick(125, 120);  // a group opens its dialog
+  ParamDialog* dialog = editor_->gui()->editDialog(group);
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_EQ(dialog->getValue(2), "");
+  dialog->setValue(2, String("red"));
+  dialog->notifyCallbacks(OkButtonPressed, nil);
+  EXPECT_EQ(group->atIndex(0)->foreground(), "red");
+  EXPECT_EQ(group->atIndex(1)->foreground(), "red");
+  editor_->undoLast();
+  EXPECT_EQ(group->atIndex(0)->foreground(), "green");
+  EXPECT_EQ(group->atIndex(1)->foreground(), "blue");
+}
+
+TEST_F(DrawModifyTest, OkWhileTheEditorIsBusyIsRefusedAndTheDialogStays) {
+  DrawRect* r = rect(100, 100, 80, 60);
+  rect(300, 300, 40, 40);
+  press(140, 130), release(140, 130);
+  editor_->openModifyDialog(frame(0));
+  ParamDialog* dialog = editor_->gui()->editDialog(r);
+  press(320, 320);  // a press in progress
+  dialog->notifyCallbacks(OkButtonPressed, nil);
+  EXPECT_EQ(boxes_, Texts{"The editor is not in a ready state\n\nComplete the editor operation before to close the dialog"});
+  EXPECT_EQ(editor_->gui()->editDialog(r), dialog);
+  release(320, 320);
+  dialog->notifyCallbacks(CancelButtonPressed, nil);
+  EXPECT_EQ(editor_->gui()->hasEditDialog(r), nullptr);
+  EXPECT_EQ(boxOf(r), FloatRect(100, 100, 80, 60));
+}
+
+TEST_F(DrawModifyTest, DeletingAnObjectClosesItsDialog) {
+  DrawRect* r = rect(100, 100, 80, 60);
+  press(140, 130), release(140, 130);
+  editor_->openModifyDialog(frame(0));
+  editor_->deleteIcons(1);
+  EXPECT_EQ(editor_->gui()->hasEditDialog(r), nullptr);
+}
+
+TEST_F(DrawModifyTest, KindNamesByExactClass) {
+  DrawArc* arc = new DrawArc(0, 0, 10, 10, 0, 90);
+  DrawArc* ellipse = new DrawArc(0, 0, 10, 10, 0, -360);
+  FillArc* fillEllipse = new FillArc(0, 0, 10, 10, 0, 360);
+  PolyLine* poly = new PolyLine(0, 0);
+  class Polygon* polygon = new class Polygon(0, 0);
+  class FillRect* fillRect = new class FillRect(0, 0, 5, 5);
+  DrawString* label = new DrawString(String("a"), 0, 0, 5, 9);
+  DynamicIcon* group = new DynamicIcon(0, 0);
+  SolidActive* indicator = new SolidActive(new DrawRect(0, 0, 5, 5));
+  DrawImageString* image = new DrawImageString(String("a"), 0, 0, 5, 9);
+  const std::vector<std::pair<DrawingObject*, std::string>> cases = {
+      {arc, "Arc"},        {ellipse, "Ellipse"},           {fillEllipse, "Filled Ellipse"},
+      {poly, "Polyline"},  {polygon, "Polygon"},           {fillRect, "Filled Rectangle"},
+      {label, "Text"},     {group, "Group"},               {indicator, "Activated Icon"},
+      {image, "?????"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(editor_->iconKindName(c.first).chars(), c.second);
+    delete c.first;
+  }
+  DrawRect r(0, 0, 5, 5);
+  EXPECT_EQ(editor_->dialogTitle(&r, String("Modify")), "Modify Rectangle Attributes");
+}
+
+}  // namespace
