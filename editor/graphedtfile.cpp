@@ -391,6 +391,10 @@ void GraphEditor::cutIcons(IconNode* iconToCut) {
       inCut.erase(icon);
     }
   if (cut.size() == 0) return;
+  if (const char* refusal = semant_->cutError(cut)) {
+    error(String(refusal));
+    return;
+  }
 
   // A node takes all its links along.
   for (IconNode* icon : iconsOf(cut)) {

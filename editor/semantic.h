@@ -99,6 +99,8 @@ class Semantic : public Object {
   virtual void iconPlaced(IconNode*) {}
   virtual void iconRemoved(IconNode*) {}
   virtual int canPaste(Collection& objects);
+  // A message refusing to cut (or delete) the icons, or 0 to let them go.
+  virtual const char* cutError(Collection&) { return 0; }
   virtual int scaleIcon(IconNode* icon, double width, double height);
   virtual int scaleFont(IconNode* icon, double size);
   virtual OrderedCltn& linkNamesFrom(IconNode* icon, OrderedCltn& names);

@@ -696,3 +696,16 @@ void StateTransSem::deleteRandomSources() {
   expRandom_ = nullptr;
   gaussRandom_ = nullptr;
 }
+
+// ---- For the scheduler, which reads the rules without evaluating them.
+
+std::vector<std::pair<std::string, int>> StateTransSem::tokens(const String& text) {
+  std::vector<std::pair<std::string, int>> out;
+  LangText in{text.chars()};
+  while (!in.empty()) {
+    int kind = 0;
+    std::string token = nextToken(in, kind);
+    out.emplace_back(std::move(token), kind);
+  }
+  return out;
+}

@@ -92,6 +92,8 @@ StateTransSem::StateTransSem(int* fd, StateTransSem& where)
 }
 
 StateTransSem::~StateTransSem() {
+  if (inSimulationLoop_) exitMainLoop(0);
+  deleteSimulWindows();
   deleteSimulationMembers();
   if (title_ != nullptr || processCltn_.size() != 0 || stateCltn_.size() != 0)
     std::cerr << "StateTransSem deleted before its diagram was cleared" << std::endl;
@@ -99,11 +101,7 @@ StateTransSem::~StateTransSem() {
 
 void StateTransSem::deleteSimulationMembers() {
   deleteRandomSources();
-  OrderedCltn events(16);
-  Iterator cycles(cycleEvents_);
-  while (Object* ob = cycles.next()) events.add(ob);
-  cycleEvents_.empty();
-  events.deleteContents();
+  deleteCycleEvents();
   eventQueue_.deleteContents();
 }
 
@@ -171,7 +169,7 @@ const char* StateTransSem::menuCommand(const String& label) {
     editor()->information(String("Class editor version ") + this->version(version));
     return 0;
   }
-  if (label == "Run Simulation") return "The simulator is not part of this program yet";
+  if (label == "Run Simulation") runSimulation();
   return 0;
 }
 
@@ -198,9 +196,12 @@ void StateTransSem::destroyIcon(IconNode* icon) {
   delete icon;
 }
 
-// Without a running simulation a double-click edits the icon.
+// Without a running simulation a double-click edits the icon; with one it opens a listing.
 const char* StateTransSem::openIcon(IconNode* icon) {
-  if (simulStatus_ <= 0) editor()->modifyIcon(icon);
+  if (simulStatus_ <= 0)
+    editor()->modifyIcon(icon);
+  else if (icon->isKindOf(class_StateTransIcon))
+    openListing(static_cast<StateTransIcon*>(icon));
   return 0;
 }
 
@@ -216,7 +217,9 @@ IconNode* StateTransSem::newTransformedIcon(IconNode*, const String&) {
 
 OrderedCltn& StateTransSem::transformClasses(IconNode*, OrderedCltn& names) { return names; }
 
+// A running simulation ends first, as "Quit" ends it: nothing may keep the icons that go.
 void StateTransSem::diagramCleared() {
+  if (simulStatus_ > 0) endSimulation();
   BaseStateTransSem::diagramCleared();
   if (title_ == nullptr) return;
   title_ = nullptr;
@@ -248,6 +251,7 @@ void StateTransSem::iconRemoved(IconNode* icon) {
 }
 
 int StateTransSem::canPaste(Collection& objects) {
+  if (structureFixed()) return 0;
   Iterator it(objects);
   while (Object* ob = it.next())
     if (!isItemClass(ob) && !ob->isMemberOf(class_StateTransLink) && !ob->isMemberOf(class_TransitionLink)) return 0;

@@ -4,17 +4,29 @@
 // they were added, and stores them with the diagram.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "statetra/basesem.h"
 #include "zun/dictionary.h"
 #include "zun/orderedc.h"
 #include "zun/sortedcl.h"
 
+class CppCommand;
+class CppForm;
+class CppTopLevel;
+class CycleEvent;
+class GraphicKernel;
+class LineText;
 class ProcessIcon;
+class PulldownMenu;
+class QorException;
 class Random;
 struct LangText;
 class StateIcon;
+class StateTransIcon;
 class TitleIcon;
 
 extern Class class_StateTransSem;
@@ -61,7 +73,9 @@ class StateTransSem : public BaseStateTransSem {
   void preparePlacement(IconNode* icon) override;
   void iconPlaced(IconNode* icon) override;
   void iconRemoved(IconNode* icon) override;
+  // Nothing is pasted into, or cut from, a diagram while it is simulated.
   int canPaste(Collection& objects) override;
+  const char* cutError(Collection& icons) override;
   // The state, else the process, whose attachment point lies nearest the moved end.
   IconNode* nearestLinkNode(IconArc* link, int movingStart, IconNode* from, IconNode* to, const FloatPoint& a,
                             const FloatPoint& b, int flag) override;
@@ -107,6 +121,45 @@ class StateTransSem : public BaseStateTransSem {
   Dictionary& cycleEvents() { return cycleEvents_; }
   SortedCltn& eventQueue() { return eventQueue_; }
 
+  // Every token of the text as the interpreter cuts it, with its kind.
+  static std::vector<std::pair<std::string, int>> tokens(const String& text);
+
+  // ---- The simulator: the engine (stsimul.cpp), its windows and the panel link (stsimwin.cpp).
+  // Starts a simulation and runs it in a nested message loop until "Quit"; answers 0.
+  int runSimulation();
+  // 1 when it started; show 1 shows the windows.
+  int startSimulation(int show);
+  // One step while stepMode is 1, else until stepMode becomes 1; answers 1.
+  int simulationStep();
+  void stopSimulation();
+  void rescheduleEvents(ProcessIcon* process);
+  // New collections, the caller's with their contents: AwaitedEvents, resp. Strings.
+  OrderedCltn* awaitedEvents(ProcessIcon* process);
+  OrderedCltn* pendingEvents(ProcessIcon* process);
+  CycleEvent* cycleEventFor(const String& name);
+  void buildSimulPanel();
+  int stepPressed(Cback& cb);
+  int goPressed(Cback& cb);
+  int quitPressed(Cback& cb);
+  int actionSelected(Cback& cb);
+  String processListing(ProcessIcon* process);
+  String eventQueueListing();
+  int pushVariable(Cback& cb);
+  int panelCommandPressed(Cback& cb);
+  int stepMode() const { return stepMode_; }
+  void setStepMode(int mode) { stepMode_ = mode; }
+  int nextProcess() const { return nextProcess_; }
+  int panelLoaded() const { return panelLoaded_; }
+  GraphicKernel* panelKernel() const { return panelKernel_; }
+  CppTopLevel* simulTopLevel() const { return simulTop_; }
+  CppTopLevel* panelTopLevel() const { return panelTop_; }
+  LineText* timeField() const { return timeField_; }
+  CppCommand* stepButton() const { return stepButton_; }
+  CppCommand* goButton() const { return goButton_; }
+  CppCommand* quitButton() const { return quitButton_; }
+  PulldownMenu* actionsMenu() const { return actionsMenu_; }
+  OrderedCltn& openListings() { return openListings_; }
+
   TitleIcon* title() const { return title_; }
   OrderedCltn& processes() { return processCltn_; }
   OrderedCltn& states() { return stateCltn_; }
@@ -150,6 +203,50 @@ class StateTransSem : public BaseStateTransSem {
   Random* expRandom_ = nullptr;
   Dictionary cycleEvents_;
   SortedCltn eventQueue_;
+  // ---- The simulator's own members.
+  enum ControlState { kAfterStart, kDuringStep, kAfterStep, kWhileGo, kAfterGo, kAfterError };
+  void setControls(ControlState state);
+  void showTime();
+  // Listing windows: the queue's, one process's, all that are open.
+  void refreshQueueListing();
+  void refreshProcessListing(ProcessIcon* process);
+  void refreshListings();
+  void openListing(StateTransIcon* icon);
+  void takeEvent();
+  // 1 when a transition of the process's current state fired.
+  int fireFirstTransition(ProcessIcon* process);
+  void moveCurrentState(ProcessIcon* process, StateIcon* state);
+  void queueEvent(const String& name, double time);
+  void undoStart();
+  int loadPanel(int show);
+  void connectPanelButtons(int connect);
+  void hideSimulWindows();
+  int simulationLoop();
+  // Hides the windows, stops and leaves the simulation's loop, as "Quit" does outside "Go".
+  void endSimulation();
+  void deleteCycleEvents();
+  int simulationError(QorException* e);
+  void deleteSimulWindows();
+  // Diagram edits that a running simulation refuses or must be stopped for.
+  int structureFixed();
+  // The simulation's windows, from the first start until destruction; the panel's top level
+  // and kernel are owned, the form and buttons belong to their top level.
+  CppTopLevel* simulTop_ = nullptr;
+  CppForm* simulForm_ = nullptr;
+  CppCommand* stepButton_ = nullptr;
+  CppCommand* goButton_ = nullptr;
+  CppCommand* quitButton_ = nullptr;
+  LineText* timeField_ = nullptr;
+  PulldownMenu* actionsMenu_ = nullptr;
+  CppTopLevel* panelTop_ = nullptr;
+  GraphicKernel* panelKernel_ = nullptr;
+  int panelLoaded_ = 0;
+  int inSimulationLoop_ = 0;
+  int nextProcess_ = 0;
+  int stepMode_ = 1;
+  // Cleared when the rules object goes: a loop or a wait that outlives it must not touch it.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+
   // How deep the expression being interpreted nests.
   int depth_ = 0;
   String probe_;

@@ -31,41 +31,6 @@ QOR_DEFINE_CLASS(CountingRules, BaseStateTransSem, 1, QOR_NO_READERS, nullptr)
 
 namespace {
 
-template <typename T>
-T* place(GraphEditor* editor, const char* name, int col, int row) {
-  T* icon = new T;
-  icon->setPosition(FloatPoint(col, row));
-  OrderedCltn labels(16), values(16);
-  icon->pageParameters(0, labels, values);
-  *static_cast<String*>(values.atIndex(0)) = name;
-  String message;
-  int next = 0;
-  icon->checkParameters(message, labels, values, next);
-  icon->pageParameters(1, labels, values);
-  labels.deleteContents();
-  values.deleteContents();
-  icon->setName(String(name));
-  icon->buildIcon();
-  editor->addIcon(icon);
-  return icon;
-}
-
-IconArc* join(GraphEditor* editor, IconNode* from, IconNode* to, FloatPoint a, FloatPoint b, const char* rule) {
-  auto* link = new TransitionLink;
-  OrderedCltn labels(16), values(16);
-  link->pageParameters(0, labels, values);
-  *static_cast<String*>(values.atIndex(0)) = rule;
-  String message;
-  int next = 0;
-  link->checkParameters(message, labels, values, next);
-  link->pageParameters(1, labels, values);
-  labels.deleteContents();
-  values.deleteContents();
-  editor->insertLink(link, from, to, a, b);
-  editor->addIcon(link);
-  return link;
-}
-
 struct SmallDiagram {
   SmallDiagram() {
     top = new CppTopLevel("diagram");
@@ -76,17 +41,17 @@ struct SmallDiagram {
     title->setName(String("title"));
     title->buildIcon();
     editor->addIcon(title);
-    p1 = place<ProcessIcon>(editor, "Pump", 2, 5);
-    p2 = place<ProcessIcon>(editor, "Valve", 2, 14);
-    s1 = place<StateIcon>(editor, "Idle", 13, 5);
-    s2 = place<StateIcon>(editor, "Run", 13, 14);
-    s3 = place<StateIcon>(editor, "Stop", 21, 9);
-    join(editor, p1, s1, FloatPoint(6, 5.5), FloatPoint(13, 5.5), "start");
-    join(editor, s1, s2, FloatPoint(15, 6), FloatPoint(15, 14), "go");
-    join(editor, s2, p2, FloatPoint(13, 14.5), FloatPoint(6, 14.5), "done");
-    join(editor, p2, p1, FloatPoint(4, 14), FloatPoint(4, 6), "again");
-    join(editor, s1, s3, FloatPoint(17, 5.5), FloatPoint(23, 9), "halt");
-    join(editor, s3, s2, FloatPoint(23, 10), FloatPoint(17, 14.5), "resume");
+    p1 = placeIcon<ProcessIcon>(editor, "Pump", 2, 5);
+    p2 = placeIcon<ProcessIcon>(editor, "Valve", 2, 14);
+    s1 = placeIcon<StateIcon>(editor, "Idle", 13, 5);
+    s2 = placeIcon<StateIcon>(editor, "Run", 13, 14);
+    s3 = placeIcon<StateIcon>(editor, "Stop", 21, 9);
+    joinIcons(editor, p1, s1, FloatPoint(6, 5.5), FloatPoint(13, 5.5), "start");
+    joinIcons(editor, s1, s2, FloatPoint(15, 6), FloatPoint(15, 14), "go");
+    joinIcons(editor, s2, p2, FloatPoint(13, 14.5), FloatPoint(6, 14.5), "done");
+    joinIcons(editor, p2, p1, FloatPoint(4, 14), FloatPoint(4, 6), "again");
+    joinIcons(editor, s1, s3, FloatPoint(17, 5.5), FloatPoint(23, 9), "halt");
+    joinIcons(editor, s3, s2, FloatPoint(23, 10), FloatPoint(17, 14.5), "resume");
   }
   ~SmallDiagram() {
     delete editor;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/graphedt.h"
 #include "editor/iconarc.h"
 #include "kelvarin/compicon.h"
 #include "kelvarin/drawstr.h"
@@ -63,6 +64,43 @@ inline std::vector<FloatPoint> pointsOf(const IconArc& link) {
   Iterator it(*link.points());
   while (Object* ob = it.next()) points.push_back(*static_cast<FloatPoint*>(ob));
   return points;
+}
+
+// Commits the item's first rows through its two-step parameter protocol; a null row keeps its value.
+template <typename T>
+void setRows(T& item, std::vector<const char*> rows) {
+  OrderedCltn labels(16), values(16);
+  item.pageParameters(0, labels, values);
+  for (size_t i = 0; i < rows.size(); ++i)
+    if (rows[i] != nullptr) *static_cast<String*>(values.atIndex(static_cast<int>(i))) = rows[i];
+  String message;
+  int next = 0;
+  item.checkParameters(message, labels, values, next);
+  item.pageParameters(1, labels, values);
+  labels.deleteContents();
+  values.deleteContents();
+}
+
+// A named state or process (with its declarations) entered into the editor's diagram at a cell.
+template <typename T>
+T* placeIcon(GraphEditor* editor, const char* name, int col, int row, const char* declarations = nullptr) {
+  T* icon = new T;
+  icon->setPosition(FloatPoint(col, row));
+  setRows(*icon, {name, nullptr, declarations});
+  icon->setName(String(name));
+  icon->buildIcon();
+  editor->addIcon(icon);
+  return icon;
+}
+
+// A transition from the press a to the click b, routed and entered as the editor does.
+inline TransitionLink* joinIcons(GraphEditor* editor, IconNode* from, IconNode* to, FloatPoint a, FloatPoint b,
+                                 const char* rule, const char* actions = "") {
+  auto* link = new TransitionLink;
+  setRows(*link, {rule, actions});
+  editor->insertLink(link, from, to, a, b);
+  editor->addIcon(link);
+  return link;
 }
 
 // Icons and links joined as the editor joins them, without a window; the diagram owns them all.

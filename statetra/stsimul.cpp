@@ -1,0 +1,340 @@
+// The simulator engine of state-transition diagrams: a start that installs every process's
+// declarations, passes over the processes that take the earliest queued event and fire the first
+// transition whose rule holds, the scheduling of the cycle events that each current state awaits,
+// and the stop that takes all of it back.
+#include <cmath>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+
+#include "editor/diaghost.h"
+#include "gui/kernel.h"
+#include "kelvarin/loop.h"
+#include "platform/win32.h"
+#include "statetra/stateicon.h"
+#include "statetra/stevent.h"
+#include "statetra/stsem.h"
+#include "kelvarin/toplevel.h"
+#include "statetra/translink.h"
+#include "zun/error.h"
+#include "zun/iterator.h"
+#include "zun/qorexcep.h"
+#include "zun/nil.h"
+
+namespace {
+
+const char kStartEvent[] = "START__SIM";
+// A scale written as 0 suspends its event: the interval divided by it lies beyond any real time.
+const double kSmallestScale = 1e-100;
+
+// "Go" pauses a millisecond after each firing and while the queue is empty, handling what is
+// pending so that the windows stay live. The toolkit's timed wait is not used: its timers are
+// raised to 10 ms, which would hold "Go" to a hundred firings a second.
+void pauseOneMillisecond() {
+  processPendingEvents();
+  Sleep(1);
+}
+
+bool startsWith(const String& name, const std::string& prefix) {
+  return name.length() >= prefix.size() && std::char_traits<char>::compare(name.chars(), prefix.data(), prefix.size()) == 0;
+}
+
+// The collection and its contents go together.
+struct OwnedList {
+  explicit OwnedList(OrderedCltn* list) : list(list) {}
+  ~OwnedList() {
+    list->deleteContents();
+    delete list;
+  }
+  OwnedList(const OwnedList&) = delete;
+  OwnedList& operator=(const OwnedList&) = delete;
+  OrderedCltn* list;
+};
+
+}  // namespace
+
+// ---- Run, start and stop
+
+int StateTransSem::runSimulation() {
+  if (simulStatus_ > 0) {
+    simulTop_->hide();
+    simulTop_->show();
+    return 0;
+  }
+  if (!startSimulation(1)) return 0;
+  return simulationLoop();
+}
+
+// The nested loop ends with "Quit"; an error of a step is reported and the loop goes on.
+int StateTransSem::simulationLoop() {
+  const std::shared_ptr<bool> alive = alive_;
+  inSimulationLoop_ = 1;
+  for (;;) {
+    try {
+      mainLoop();
+      if (*alive) inSimulationLoop_ = 0;
+      return 0;
+    } catch (QorException* e) {
+      if (!*alive) {
+        delete e;
+        return 0;
+      }
+      simulationError(e);
+      exitMainLoop(0);
+    }
+  }
+}
+
+int StateTransSem::simulationError(QorException* e) {
+  clearErrorState();
+  std::cout << e->text() << "\n";
+  const int code = e->code();
+  if (code != SYSERR) editor()->error(e->message());
+  delete e;
+  if (code == SYSERR) return 0;
+  if (simulTop_ != nullptr) {
+    simulTop_->hide();
+    simulTop_->show();
+  }
+  setControls(kAfterError);
+  return 1;
+}
+
+int StateTransSem::startSimulation(int show) {
+  QOR_ASSERT_TEXT(processCltn_.size() != 0, "!processCltn.isEmpty()");
+  QOR_ASSERT_TEXT(simulStatus_ == 0, "simulStatus == 0");
+  simulStatus_ = 1;
+  nextProcess_ = 0;
+  simulTime_ = 0;
+  currentEvent_ = kStartEvent;
+  stepMode_ = 1;
+  loadPanel(show);
+  deleteCycleEvents();
+  resetRandomSources();
+  buildSimulPanel();
+  setControls(kAfterStart);
+  if (show) simulTop_->show();
+  try {
+    Iterator it(processCltn_);
+    while (Object* ob = it.next()) parseDeclarations(static_cast<ProcessIcon*>(ob));
+  } catch (QorException* e) {
+    clearErrorState();
+    std::cout << e->text() << "\n";
+    editor()->error(e->message());
+    delete e;
+    undoStart();
+    return 0;
+  }
+  Iterator each(processCltn_);
+  while (Object* ob = each.next()) {
+    auto* process = static_cast<ProcessIcon*>(ob);
+    addCallbackOn(process, VariableChanged, &StateTransSem::pushVariable, nil);
+    moveCurrentState(process, process);
+  }
+  Iterator again(processCltn_);
+  while (Object* ob = again.next()) rescheduleEvents(static_cast<ProcessIcon*>(ob));
+  refreshListings();
+  return 1;
+}
+
+// A start that failed leaves nothing behind: no variables, generators, panel icons or windows.
+void StateTransSem::undoStart() {
+  stopSimulation();
+  deleteCycleEvents();
+  hideSimulWindows();
+}
+
+void StateTransSem::stopSimulation() {
+  connectPanelButtons(0);
+  if (panelKernel_ != nullptr) panelKernel_->deleteAllIcons();
+  Iterator it(processCltn_);
+  while (Object* ob = it.next()) {
+    auto* process = static_cast<ProcessIcon*>(ob);
+    removeCallbackOn(process, VariableChanged, &StateTransSem::pushVariable, nil);
+    StateIcon* current = process->currentState();
+    if (current != nullptr) {
+      current->unhighLight();
+      if (editor() != nullptr) editor()->drawIcon(current);
+    }
+    process->resetVariables();
+    process->setCurrentState(process);
+  }
+  eventQueue_.deleteContents();
+  simulStatus_ = 0;
+}
+
+void StateTransSem::deleteCycleEvents() {
+  OrderedCltn events(16);
+  Iterator cycles(cycleEvents_);
+  while (Object* ob = cycles.next()) events.add(ob);
+  cycleEvents_.empty();
+  events.deleteContents();
+}
+
+// ---- The engine
+
+int StateTransSem::simulationStep() {
+  const std::shared_ptr<bool> alive = alive_;
+  int eventTaken = 0;
+  for (;;) {
+    if (nextProcess_ >= static_cast<int>(processCltn_.size())) {
+      if (eventTaken && stepMode_ == 1) return 1;
+      nextProcess_ = 0;
+      if (eventQueue_.size() == 0) {
+        currentEvent_ = "";
+        if (stepMode_ == 1) return 1;
+        pauseOneMillisecond();
+        if (!*alive) return 1;
+        continue;
+      }
+      eventTaken = 1;
+      takeEvent();
+    }
+    auto* process = static_cast<ProcessIcon*>(processCltn_.atIndex(nextProcess_++));
+    if (!fireFirstTransition(process)) continue;
+    if (stepMode_ == 1) return 1;
+    pauseOneMillisecond();
+    if (!*alive) return 1;
+  }
+}
+
+void StateTransSem::takeEvent() {
+  auto* event = static_cast<StateTransEvent*>(eventQueue_.removeFirst());
+  if (CycleEvent* cycle = cycleEventFor(event->name())) cycle->occurred();
+  currentEvent_ = event->name();
+  simulTime_ = event->time();
+  delete event;
+  showTime();
+  refreshQueueListing();
+}
+
+int StateTransSem::fireFirstTransition(ProcessIcon* process) {
+  OrderedCltn links(16);
+  process->currentState()->toLinks(links);
+  for (unsigned i = 0; i < links.size(); ++i) {
+    auto* link = QOR_CAST(TransitionLink, links.atIndex(static_cast<int>(i)));
+    if (!evaluateFiringRule(process, link->firingRule())) continue;
+    executeActions(process, link->actions());
+    moveCurrentState(process, process->targetState(link));
+    rescheduleEvents(process);
+    refreshProcessListing(process);
+    refreshQueueListing();
+    return 1;
+  }
+  return 0;
+}
+
+void StateTransSem::moveCurrentState(ProcessIcon* process, StateIcon* state) {
+  StateIcon* old = process->currentState();
+  FloatPoint where;
+  if (old != nullptr && old != state) {
+    old->unhighLight();
+    editor()->drawIcon(old);
+  }
+  state->highLight(state->position(where));
+  editor()->drawIcon(state);
+  process->setCurrentState(state);
+}
+
+// ---- Scheduling
+
+CycleEvent* StateTransSem::cycleEventFor(const String& name) {
+  Object* found = cycleEvents_.assocAt(name);
+  return found == nil ? nullptr : static_cast<CycleEvent*>(found);
+}
+
+// A scan of the leaving transitions' rules without evaluating them: the token after an event and
+// the one after "e :" are passed over unexamined, and "::" hides the name after it, so references
+// to other processes are never awaited.
+OrderedCltn* StateTransSem::awaitedEvents(ProcessIcon* process) {
+  auto* awaited = new OrderedCltn(16);
+  OrderedCltn links(16);
+  process->currentState()->toLinks(links);
+  const std::string prefix = std::string(process->processName().chars()) + "::";
+  for (unsigned l = 0; l < links.size(); ++l) {
+    auto* link = QOR_CAST(TransitionLink, links.atIndex(static_cast<int>(l)));
+    const auto tokens = StateTransSem::tokens(link->firingRule());
+    size_t i = 0;
+    while (i < tokens.size()) {
+      const auto& token = tokens[i++];
+      if (token.second == kOperatorToken && token.first == "::") {
+        ++i;
+        continue;
+      }
+      if (token.second != kIdentifierToken) continue;
+      String value;
+      if (!(process->variable(String(token.first.c_str()), value) == "Event")) continue;
+      double scale = 1;
+      if (i < tokens.size() && tokens[i++].first == ":" && i < tokens.size()) {
+        const auto& after = tokens[i++];
+        if (after.second == kNumberToken) {
+          scale = std::fabs(std::strtod(after.first.c_str(), nullptr));
+          if (scale < kSmallestScale) scale = kSmallestScale;
+          ++i;
+        }
+      }
+      const String name((prefix + token.first).c_str());
+      bool known = false;
+      Iterator it(*awaited);
+      while (Object* ob = it.next()) known = known || static_cast<AwaitedEvent*>(ob)->name().isEqual(name);
+      if (!known) awaited->add(new AwaitedEvent(name, scale));
+    }
+  }
+  return awaited;
+}
+
+OrderedCltn* StateTransSem::pendingEvents(ProcessIcon* process) {
+  auto* pending = new OrderedCltn(16);
+  const std::string prefix = std::string(process->processName().chars()) + "::";
+  Iterator it(eventQueue_);
+  while (Object* ob = it.next()) {
+    const String& name = static_cast<StateTransEvent*>(ob)->name();
+    if (startsWith(name, prefix)) pending->add(new String(name));
+  }
+  return pending;
+}
+
+void StateTransSem::queueEvent(const String& name, double time) { eventQueue_.add(new StateTransEvent(name, time)); }
+
+// Each awaited record serves one pending name: a second queued occurrence of a name finds none
+// and goes.
+void StateTransSem::rescheduleEvents(ProcessIcon* process) {
+  OwnedList pending(pendingEvents(process));
+  OwnedList awaited(awaitedEvents(process));
+  Iterator names(*pending.list);
+  while (Object* ob = names.next()) {
+    const String& name = *static_cast<String*>(ob);
+    CycleEvent* cycle = cycleEventFor(name);
+    if (cycle == nullptr) continue;
+    AwaitedEvent* record = nullptr;
+    Iterator it(*awaited.list);
+    while (Object* a = it.next())
+      if (record == nullptr && static_cast<AwaitedEvent*>(a)->name().isEqual(name)) record = static_cast<AwaitedEvent*>(a);
+    if (record == nullptr) {
+      removeQueuedEvent(name);
+      continue;
+    }
+    awaited.list->removeSame(*record);
+    std::unique_ptr<AwaitedEvent> used(record);
+    if (record->scale() == cycle->scale()) continue;
+    double time = simulTime_;
+    Iterator queued(eventQueue_);
+    while (Object* q = queued.next())
+      if (static_cast<StateTransEvent*>(q)->name().isEqual(name)) {
+        time = static_cast<StateTransEvent*>(q)->time();
+        break;
+      }
+    removeQueuedEvent(name);
+    queueEvent(name, simulTime_ + (time - simulTime_) * cycle->scale() / record->scale());
+    cycle->setScale(record->scale());
+  }
+  Iterator left(*awaited.list);
+  while (Object* ob = left.next()) {
+    auto* record = static_cast<AwaitedEvent*>(ob);
+    CycleEvent* cycle = cycleEventFor(record->name());
+    if (cycle == nullptr) continue;
+    QOR_ASSERT_TEXT(pending.list->indexOf(record->name()) < 0, "!prevEvents.includes(eventPt->name)");
+    cycle->setScale(record->scale());
+    queueEvent(record->name(), simulTime_ + cycle->last() / record->scale());
+  }
+}

@@ -1,0 +1,336 @@
+// The simulator engine on whole diagrams in a headless diagram editor, step by step: after every
+// Step the event-queue listing, the clock field and the process listings are compared exactly.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kelvarin/command.h"
+#include "kelvarin/loop.h"
+#include "zun/integer.h"
+#include "kelvarin/text.h"
+#include "kelvarin/toplevel.h"
+#include "kelvarin/xtimeout.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/testing.h"
+#include "statetra/stevent.h"
+#include "statetra/stsem.h"
+#include "statetra_support.h"
+#include "zun/cback.h"
+
+using namespace sttest;
+
+namespace {
+
+// A diagram in a headless editor with the state-transition rules; message boxes are answered
+// and kept.
+struct Simulated {
+  Simulated() {
+    platform::setMessageBoxResponder([this](const std::string& text, const std::string&, UINT) {
+      boxes.push_back(text);
+      return IDOK;
+    });
+    top = new CppTopLevel("diagram");
+    editor = new GraphEditor(top, &class_StateTransSem, String(""), 1, 0, 0, 0, String());
+    rules = static_cast<StateTransSem*>(editor->semantic());
+  }
+  ~Simulated() {
+    delete editor;
+    delete top;
+    platform::setMessageBoxResponder(nullptr);
+  }
+  ProcessIcon* process(const char* name, int row, const char* declarations) {
+    return placeIcon<ProcessIcon>(editor, name, 2, row, declarations);
+  }
+  StateIcon* state(const char* name, int col, int row) { return placeIcon<StateIcon>(editor, name, col, row); }
+  // From the right side of one icon to the left side of the other.
+  void transition(StateIcon* from, StateIcon* to, const char* rule, const char* actions = "") {
+    joinIcons(editor, from, to, FloatPoint(from->x() + 4, from->y() + 0.5f), FloatPoint(to->x(), to->y() + 0.5f), rule,
+              actions);
+  }
+  // From the top of the icon back to its bottom.
+  void selfLoop(StateIcon* state, const char* rule, const char* actions = "") {
+    joinIcons(editor, state, state, FloatPoint(state->x() + 1, state->y()), FloatPoint(state->x() + 3, state->y() + 1),
+              rule, actions);
+  }
+  std::string queue() { return rules->eventQueueListing().chars(); }
+  std::string clock() { return rules->timeField()->getText().chars(); }
+  std::string listing(ProcessIcon* p) { return rules->processListing(p).chars(); }
+  std::string variable(ProcessIcon* p, const char* name) {
+    String value;
+    p->variable(String(name), value);
+    return value.chars();
+  }
+  void step() {
+    Cback cb;
+    rules->stepPressed(cb);
+  }
+
+  CppTopLevel* top;
+  GraphEditor* editor;
+  StateTransSem* rules;
+  std::vector<std::string> boxes;
+};
+
+// Runs its action when its one-shot timer fires, on the virtual clock.
+class Timed : public Integer {
+ public:
+  Timed(int milliseconds, std::function<void()> action) : action_(std::move(action)) {
+    addCallback(XTimeOut, fired, nil);
+    addXTimeOut(milliseconds, this);
+  }
+
+ private:
+  static int fired(Cback& cb) {
+    static_cast<Timed*>(cb.owner())->action_();
+    return 0;
+  }
+  std::function<void()> action_;
+};
+
+struct Expected {
+  std::string queue;
+  std::string clock;
+};
+
+void expectSteps(Simulated& s, const std::vector<Expected>& steps) {
+  for (size_t i = 0; i < steps.size(); ++i) {
+    if (i > 0) s.step();
+    EXPECT_EQ(s.queue(), steps[i].queue) << "after step " << i;
+    EXPECT_EQ(s.clock(), steps[i].clock) << "after step " << i;
+  }
+}
+
+// 'Event tick = 5;' queues P::tick at 0 + 5 (the constant interval) when the start reschedules P,
+// whose rule 'tick' awaits it; the queue lists "%12g" of 5, the clock "%9g" of 0. Step 1: the
+// pass over P finds no rule holding (the current event is "START__SIM"), the pass ends, P::tick
+// is taken at 5 (counter 1, average 5, next interval 5), P fires into A, n += 1 gives "1.000000"
+// and A's rule awaits P::tick again at 5 + 5. Each later step takes the event and fires once.
+TEST(SimulatorEngine, ACycleEventDrivesASelfLoop) {
+  Simulated s;
+  ProcessIcon* p = s.process("P", 5, "Event tick = 5; Number n = 0;");
+  StateIcon* a = s.state("A", 12, 5);
+  s.transition(p, a, "tick", "n += 1;");
+  s.selfLoop(a, "tick", "n += 1;");
+  ASSERT_EQ(s.rules->startSimulation(0), 1);
+  EXPECT_EQ(p->currentState(), p);
+  expectSteps(s, {{"           5 -> P::tick\n", "        0"},
+                  {"          10 -> P::tick\n", "        5"},
+                  {"          15 -> P::tick\n", "       10"}});
+  EXPECT_EQ(p->currentState(), a);
+  EXPECT_EQ(s.variable(p, "n"), "2.000000");
+  EXPECT_EQ(s.listing(p),
+            "n               2.000000\n"
+            "tick                 2       5       5       5       5\n");
+  s.rules->stopSimulation();
+  EXPECT_EQ(p->currentState(), p);
+  EXPECT_EQ(p->variables().size(), 0u);
+  EXPECT_EQ(s.queue(), "");
+}
+
+// Src's first tick comes at 2: it fires (k 1), raises Src::go at 2 + k + 1 = 4 and, awaiting tick
+// again, queues it at 4 after go (equal times keep their order). Dst awaits nothing ("::" hides
+// the name after it), but its rule 'Src::go' holds in the pass after Src::go is taken at 4:
+// got = now() = 4. Step 3 takes tick at 4: k 2, go at 4 + 3 = 7, tick at 6. Step 4: tick at 6,
+// k 3, go at 10, tick at 8.
+TEST(SimulatorEngine, AProcessReactsToAnEventAnotherRaises) {
+  Simulated s;
+  const char* raise = "k += 1; raise(go, k + 1);";
+  ProcessIcon* src = s.process("Src", 5, "Event go; Event tick = 2; Number k = 0;");
+  ProcessIcon* dst = s.process("Dst", 15, "Number got = 0;");
+  StateIcon* s1 = s.state("S1", 12, 5);
+  StateIcon* d1 = s.state("D1", 12, 15);
+  s.transition(src, s1, "tick", raise);
+  s.selfLoop(s1, "tick", raise);
+  s.transition(dst, d1, "Src::go", "got = now();");
+  s.selfLoop(d1, "Src::go", "got = now();");
+  ASSERT_EQ(s.rules->startSimulation(0), 1);
+  expectSteps(s, {{"           2 -> Src::tick\n", "        0"},
+                  {"           4 -> Src::go\n           4 -> Src::tick\n", "        2"},
+                  {"           4 -> Src::tick\n", "        4"},
+                  {"           6 -> Src::tick\n           7 -> Src::go\n", "        4"},
+                  {"           7 -> Src::go\n           8 -> Src::tick\n          10 -> Src::go\n", "        6"}});
+  EXPECT_EQ(s.listing(dst), "got             4.000000\n");
+  EXPECT_EQ(s.variable(src, "k"), "3.000000");
+  EXPECT_EQ(dst->currentState(), d1);
+}
+
+// 'Event e = Exp(4);' is seeded with 4,000,000: the generator's raw values 1942933817,
+// 542636938, 1466399795 give the intervals 100097, 1375611, 381486 millionths of 1, times 4:
+// 0.400388 (drawn when declared), 5.502444, 1.525944. The start's rule 'e:0 | go' awaits e with
+// the scale 0 (taken as 1e-100: e lies at 0.400388e100, "stopped") and go (constant 3). Step 1
+// takes go at 3 and fires into A, whose rule 'e:2' rescales e to 3 + (0.400388e100 - 3) x 1e-100
+// / 2 = 3.200194; go is not awaited and is not queued again. Step 2 takes e (average 0.400388,
+// min 0.400388, max 4, next interval 5.502444), fires into B, whose rule 'e & 0' awaits e with
+// scale 1 at 3.200194 + 5.502444 = 8.702638. Step 3 takes e and fires nothing, so e is not queued
+// again; step 4 finds the queue empty and the clock stays.
+TEST(SimulatorEngine, AnExponentialEventIsSuspendedScaledAndNotRequeuedWhenNothingFires) {
+  Simulated s;
+  ProcessIcon* p = s.process("P", 5, "Event e = Exp(4); Event go = 3;");
+  StateIcon* a = s.state("A", 12, 5);
+  StateIcon* b = s.state("B", 22, 5);
+  s.transition(p, a, "e:0 | go");
+  s.transition(a, b, "e:2");
+  s.selfLoop(b, "e & 0");
+  ASSERT_EQ(s.rules->startSimulation(0), 1);
+  expectSteps(s, {{"           3 -> P::go\n     stopped -> P::e\n", "        0"},
+                  {"     3.20019 -> P::e\n", "        3"},
+                  {"     8.70264 -> P::e\n", "  3.20019"},
+                  {"", "  8.70264"},
+                  {"", "  8.70264"}});
+  EXPECT_EQ(s.rules->currentEvent(), "");
+  EXPECT_EQ(p->currentState(), b);
+  EXPECT_EQ(s.listing(p),
+            "e                    2 2.95142 1.52594 0.400388 5.50244\n"
+            "go                   1       3       3       3       3\n");
+}
+
+// A restart seeds every generator again: the same intervals and the same built-in values.
+TEST(SimulatorEngine, ARestartRepeatsTheSameSequence) {
+  Simulated s;
+  ProcessIcon* p = s.process("P", 5, "Event e = Exp(2); Number x = 0;");
+  s.selfLoop(p, "e", "x = randomE();");
+  auto run = [&] {
+    std::vector<std::string> seen;
+    for (int i = 0; i < 4; ++i) {
+      seen.push_back(s.queue() + s.clock() + "\n" + s.listing(p));
+      s.step();
+    }
+    return seen;
+  };
+  ASSERT_EQ(s.rules->startSimulation(0), 1);
+  const std::vector<std::string> first = run();
+  s.rules->stopSimulation();
+  ASSERT_EQ(s.rules->startSimulation(0), 1);
+  EXPECT_EQ(s.clock(), "        0");
+  EXPECT_EQ(run(), first);
+  EXPECT_NE(first[1], first[2]) << "the steps do move on";
+}
+
+TEST(SimulatorEngine, ADeclarationsErrorUndoesTheStartCompletely) {
+  Simulated s;
+  ProcessIcon* p = s.process("P", 5, "Event t = 1; Number n = 0;");
+  ProcessIcon* q = s.process("Q", 15, "Number m = ;");
+  s.selfLoop(p, "t", "n += 1;");
+  EXPECT_EQ(s.rules->startSimulation(1), 0);
+  ASSERT_EQ(s.boxes.size(), 1u);
+  EXPECT_EQ(s.boxes[0], "Syntax error in process Q\n\n Expected: Number\n\n Was: ;\n\n Rest Of Line\n");
+  EXPECT_EQ(s.rules->simulStatus(), 0);
+  EXPECT_EQ(p->variables().size(), 0u) << "the first process's variables go again";
+  EXPECT_EQ(s.rules->cycleEvents().size(), 0u);
+  EXPECT_EQ(s.rules->eventQueue().size(), 0u);
+  EXPECT_EQ(p->currentState(), p);
+  EXPECT_FALSE(IsWindowVisible(s.rules->simulTopLevel()->getHWnd()));
+  // Corrected, the diagram starts afresh.
+  setRows(*q, {nullptr, nullptr, "Number m = 2;"});
+  ASSERT_EQ(s.rules->startSimulation(1), 1);
+  EXPECT_TRUE(IsWindowVisible(s.rules->simulTopLevel()->getHWnd()));
+  EXPECT_EQ(s.queue(), "           1 -> P::t\n");
+  EXPECT_EQ(s.listing(q), "m               2\n");
+}
+
+// An empty rule holds: the process fires in the first step, before any event is taken.
+TEST(SimulatorEngine, AnEmptyRuleFiresBeforeAnyEvent) {
+  Simulated s;
+  ProcessIcon* p = s.process("P", 5, "Event t = 1; Number n = 0;");
+  StateIcon* a = s.state("A", 12, 5);
+  s.transition(p, a, "", "n = 7;");
+  ASSERT_EQ(s.rules->startSimulation(0), 1);
+  EXPECT_EQ(s.queue(), "") << "no rule of P names t";
+  s.step();
+  EXPECT_EQ(p->currentState(), a);
+  EXPECT_EQ(s.variable(p, "n"), "7.000000");
+  EXPECT_EQ(s.rules->currentEvent(), "START__SIM");
+  s.step();
+  EXPECT_EQ(s.rules->currentEvent(), "") << "the queue was empty at the end of the pass";
+}
+
+TEST(SimulatorEngine, ListingsPadOrCutNamesAndListOnlyCycleEvents) {
+  Simulated s;
+  ProcessIcon* p = s.process(
+      "P", 5, "Number temperature = 21.5; String abcdefghijklmnopqrst = \"x y\"; Event raised; Event e = 2.5;");
+  s.selfLoop(p, "e:0", "");
+  ASSERT_EQ(s.rules->startSimulation(0), 1);
+  EXPECT_EQ(s.listing(p),
+            "abcdefghijklmno x y\n"
+            "e                    0     2.5     2.5     2.5     2.5\n"
+            "temperature     21.5\n");
+  EXPECT_EQ(s.queue(), "     stopped -> P::e\n");
+}
+
+// "Go" fires, waiting 1 ms after each firing, until "Stop" (the relabelled Step button); "Quit"
+// then leaves the simulation's loop. Each firing is one tick of 5.
+TEST(SimulatorEngine, GoRunsUntilStopAndQuitEndsTheLoop) {
+  Simulated s;
+  ProcessIcon* p = s.process("P", 5, "Event tick = 5; Number n = 0;");
+  s.selfLoop(p, "tick", "n += 1;");
+  Cback cb;
+  std::string labelDuringGo;
+  int goEnabledDuringGo = -1;
+  Timed go(5, [&] { s.rules->goPressed(cb); });
+  Timed look(20, [&] {
+    labelDuringGo = s.rules->stepButton()->getLabel().chars();
+    goEnabledDuringGo = IsWindowEnabled(s.rules->goButton()->getHWnd());
+  });
+  Timed stop(50, [&] { s.rules->stepPressed(cb); });
+  Timed quit(60, [&] { s.rules->quitPressed(cb); });
+  const int level = loopLevel();
+  s.editor->semantic()->menuCommand(String("Run Simulation"));
+  EXPECT_EQ(loopLevel(), level);
+  EXPECT_EQ(labelDuringGo, "Stop");
+  EXPECT_EQ(goEnabledDuringGo, 0);
+  EXPECT_EQ(s.rules->stepButton()->getLabel(), "Step");
+  EXPECT_EQ(s.rules->simulStatus(), 0);
+  EXPECT_FALSE(IsWindowVisible(s.rules->simulTopLevel()->getHWnd()));
+  const double fired = s.rules->simulTime() / 5;
+  EXPECT_GT(fired, 20) << "about one firing a millisecond for 45 ms";
+  EXPECT_LT(fired, 50);
+}
+
+// A step whose rule is faulty reports the error and leaves the controls in the error state; the
+// loop goes on and "Quit" still ends it.
+TEST(SimulatorEngine, AnErrorInAStepIsReportedAndTheRunGoesOn) {
+  Simulated s;
+  ProcessIcon* p = s.process("P", 5, "Event tick = 5; Number n = 0;");
+  StateIcon* a = s.state("A", 12, 5);
+  s.transition(p, a, "tick", "n += 1;");
+  s.selfLoop(a, "tick & (", "");
+  Cback cb;
+  int stepEnabled = -1, goEnabled = -1;
+  Timed step1(5, [&] { s.rules->stepPressed(cb); });
+  Timed step2(10, [&] { s.rules->stepPressed(cb); });
+  Timed look(15, [&] {
+    stepEnabled = IsWindowEnabled(s.rules->stepButton()->getHWnd());
+    goEnabled = IsWindowEnabled(s.rules->goButton()->getHWnd());
+  });
+  Timed quit(20, [&] { s.rules->quitPressed(cb); });
+  s.rules->runSimulation();
+  ASSERT_EQ(s.boxes.size(), 1u);
+  EXPECT_EQ(s.boxes[0].rfind("Syntax error in process P\n\n Expected: Expression", 0), 0u) << s.boxes[0];
+  EXPECT_EQ(stepEnabled, 0);
+  EXPECT_EQ(goEnabled, 1);
+  EXPECT_EQ(s.rules->simulStatus(), 0);
+}
+
+// While a simulation runs nothing is cut from or pasted into the diagram; clearing the diagram
+// (as closing or opening another file does) ends the simulation first.
+TEST(SimulatorEngine, TheDiagramKeepsItsStructureWhileSimulated) {
+  Simulated s;
+  ProcessIcon* p = s.process("P", 5, "Event tick = 5; Number n = 0;");
+  s.selfLoop(p, "tick", "n += 1;");
+  OrderedCltn icons(16);
+  icons.add(p);
+  ASSERT_EQ(s.rules->cutError(icons), nullptr);
+  ASSERT_EQ(s.rules->canPaste(icons), 1);
+  ASSERT_EQ(s.rules->startSimulation(0), 1);
+  EXPECT_STREQ(s.rules->cutError(icons), "A simulation of this diagram is running\n\nQuit it before changing the diagram");
+  EXPECT_EQ(s.rules->canPaste(icons), 0);
+  EXPECT_EQ(s.boxes.size(), 1u);
+  s.step();
+  s.editor->clearDiagram();
+  EXPECT_EQ(s.rules->simulStatus(), 0);
+  EXPECT_EQ(s.rules->eventQueue().size(), 0u);
+}
+
+}  // namespace
