@@ -182,24 +182,17 @@ void DrawEditor::copyIcons() {
   updateMenus();
 }
 
-// The cut objects stay in the newest set of removed objects, for Undo. They are taken in drawing
-// order, each beside the index it had, so that Undo puts each back where it was.
+// The cut objects stay in the newest set of removed objects, for Undo, in the order they were
+// selected as Delete keeps them: Uncut selects them again in that order, so that older records
+// naming places in the selection find the same frames. The clipboard has them in drawing order.
 void DrawEditor::cutIcons(int record) {
   if (status_ != Ready || selectedIcons_.size() == 0) return;
-  OrderedCltn& removed = *pushDeleted();
+  OrderedCltn inDrawingOrder;
+  for (IconSelector* frame : sortedSelection()) inDrawingOrder.add(frame->target());
   dropPasteBuffer();
-  const std::vector<IconSelector*> sorted = sortedSelection();
-  selectedIcons_.empty();
-  for (IconSelector* frame : sorted) {
-    selectedIcons_.add(frame);
-    DrawingObject* icon = frame->target();
-    if (gui_->hasEditDialog(icon) == nullptr) continue;
-    removeCallbackOn(icon, AnyCback, &DrawEditor::editDialogCallback, nil);
-    gui_->closeEditDialog(icon, nullptr);
-  }
   OrderedCltn* indexes = record ? new OrderedCltn() : nullptr;
-  removeSelectionInto(removed, indexes);
-  if (!storeInClipboard(removed)) addCopies(pasteBuffer_, removed);
+  removeSelectionInto(*pushDeleted(), indexes);
+  if (!storeInClipboard(inDrawingOrder)) addCopies(pasteBuffer_, inDrawingOrder);
   if (!record) return;
   doOne(6, indexes);
   updateMenus();

@@ -142,6 +142,27 @@ TEST_F(DrawUndoTest, AClickOnASelectedObjectLeavesNoGroupAndNoChangedMark) {
   EXPECT_EQ(changed(), 1);
 }
 
+// Undoing a removal selects the objects again in the order they had been selected, so that the
+// undo of an earlier Shift-click takes away the object it added.
+TEST_F(DrawUndoTest, UncutAndUndeleteGiveTheSelectionItsOrderBack) {
+  for (const bool cut : {false, true}) {
+    SCOPED_TRACE(cut ? "Cut" : "Delete");
+    rect(100, 100, 40, 40);
+    rect(200, 100, 40, 40);
+    DrawRect* c = rect(300, 100, 40, 40);
+    press(320, 120), release(320, 120);
+    press(120, 120, 4), release(120, 120);
+    if (cut) editor_->cutIcons(1);
+    else editor_->deleteIcons(1);
+    editor_->undoLast();
+    editor_->undoLast();
+    ASSERT_EQ(editor_->selectedIcons().size(), 1u);
+    EXPECT_EQ(frame(0)->target(), c);
+    press(1, 1), dragTo(900, 700), release(900, 700);
+    editor_->deleteIcons(1);
+  }
+}
+
 TEST_F(DrawUndoTest, ARecordThatNoLongerFitsIsReportedAndTheOthersRun) {
   rect(100, 100, 80, 60);
   editor_->beginDo();
@@ -334,8 +355,9 @@ TEST_F(DrawUndoTest, ARandomRunMatchesTheModelAfterEveryStep) {
                        c.y() + 8 * static_cast<int>(random() % 9) - 32);
       what = "move";
     } else if (action == 3) {
-      editor_->deleteIcons(1);
-      what = "delete";
+      if (random() % 2) editor_->deleteIcons(1);
+      else editor_->cutIcons(1);
+      what = "delete or cut";
     } else if (action == 4) {
       editor_->addNewIcon(new DrawRect(random() % 800, random() % 600, 30, 20, String("black")));
       what = "insert";
