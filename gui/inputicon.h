@@ -104,7 +104,7 @@ class InputIcon : public LabelIcon {
   // The keyboard, in inputkeys.cpp: one table of keys and their editing. Each edit answers
   // the key's result: 0 for a refused change.
   int typeKey(int key, int modifiers, CppWidget* clipboard);
-  bool validate(const String& proposed, int key);
+  bool offerChange(const String& proposed, int key);
   // An accepted change fires "InputIconChanged".
   int replaceAll(const String& text, int key);
   int changeTo(const String& text, int caret, int key);

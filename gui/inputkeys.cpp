@@ -75,7 +75,7 @@ int InputIcon::typeKey(int key, int modifiers, CppWidget* clipboard) {
   return control ? 1 : typeCharacter(key);
 }
 
-bool InputIcon::validate(const String& proposed, int key) {
+bool InputIcon::offerChange(const String& proposed, int key) {
   AssocInt offer(new String(proposed), key);
   notifyCallbacks(InputIconValidate, &offer);
   const bool accepted = offer.intValue() != 0;
@@ -84,7 +84,7 @@ bool InputIcon::validate(const String& proposed, int key) {
 }
 
 int InputIcon::replaceAll(const String& text, int key) {
-  if (!validate(text, key)) return 0;
+  if (!offerChange(text, key)) return 0;
   text_ = text;
   first_ = 0;
   showSelection(-2);
@@ -93,7 +93,7 @@ int InputIcon::replaceAll(const String& text, int key) {
 }
 
 int InputIcon::changeTo(const String& text, int caret, int key) {
-  if (!validate(text, key)) return 0;
+  if (!offerChange(text, key)) return 0;
   text_ = text;
   caret_ = caret;
   state_ |= kRecompute;
