@@ -351,3 +351,25 @@ TEST_F(PanelTest, TheWindowHasItsMenusTitleAndHelp) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PanelTest, TheWorkDirectoryChangesByItsDialogAndFallsBackToTheParentSilently) {
+  mkdir("sub", 0755);
+  choose({dir.path() + "/sub/chDir"});
+  pick(panel->fileMenuPulldown(), "Change Dir...");
+  EXPECT_EQ(std::string(currentDirectory()), dir.path() + "/sub");
+  EXPECT_EQ(label(), "Work Directory > " + dir.path() + "/sub");
+  // A missing directory falls back to its parent without a word; only when that fails too is
+  // it said, and nothing changes.
+  EXPECT_EQ(std::string(panel->changeWorkDirectory(String((dir.path() + "/gone").c_str()), 1, 0).chars()), "");
+  EXPECT_EQ(std::string(currentDirectory()), dir.path());
+  EXPECT_TRUE(boxes.empty());
+  const std::string missing = dir.path() + "/gone/deeper";
+  EXPECT_EQ(std::string(panel->changeWorkDirectory(String(missing.c_str()), 1, 0).chars()),
+            "Directory does not exist\n\n" + missing);
+  EXPECT_EQ(boxes, (Texts{"Directory does not exist\n\n" + missing}));
+  EXPECT_EQ(std::string(currentDirectory()), dir.path());
+}
+
+}  // namespace
