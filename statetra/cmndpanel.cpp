@@ -34,7 +34,10 @@ PanelEditorKind& drawingEditors() {
 
 }  // namespace
 
-CmndPanel::CmndPanel() { setTextEditorKind(fileEditorKind()); }
+CmndPanel::CmndPanel() {
+  setTextEditorKind(fileEditorKind());
+  setUpEnvironment(String("QOR_PATH"));
+}
 CmndPanel::CmndPanel(std::istream& in, CmndPanel& where) : BaseCmndPanel(in, where) {}
 CmndPanel::CmndPanel(int* fd, CmndPanel& where) : BaseCmndPanel(fd, where) {}
 void CmndPanel::storer(std::ostream&) const { illegalStreamStorer(); }

@@ -1,5 +1,6 @@
 // CmndPanel: the application's command panel. Besides the text editor it opens state-transition
-// diagrams (".str") and drawings (".tvx"), and it carries the application's title, help and About.
+// diagrams (".str") and drawings (".tvx"), carries the application's title, help and About, and
+// starts the tools: make, a terminal and the user's programs (cmndtools.cpp).
 #pragma once
 
 #include "editor/cmndpanel.h"
@@ -29,7 +30,25 @@ class CmndPanel : public BaseCmndPanel {
   void openByChoice(const String& entry, const String& fileName, const String& extension) override;
   Object* openDrawingEditor(const String& fileName);
 
+  // ---- Tools (cmndtools.cpp). A directory that cannot be entered is refused with a message and
+  // nothing starts; the work directory is the same before and after.
+  // Finds the launcher directory, puts it at the end of PATH and writes the batch files.
+  void setUpEnvironment(const String& envName);
+  void make(const String& makefile) override;
+  void openTerminal(const String& directory) override;
+  void runUserProgram(const String& commandLine, int traceOff) override;
+  const String& launcherDirectory() const { return launcherDirectory_; }
+
  protected:
   const EditItem* editItems(int& count) const override;
   const PanelEditorKind* drawingKind() const override;
+  // Starts the line without waiting; a failure is shown with the line.
+  virtual void execCommand(const String& commandLine);
+
+ private:
+  // Runs the line in dir, then comes back to the work directory.
+  void startIn(const String& dir, const String& commandLine);
+  void writeBatchFile(const char* name, const String& setLines, const char* lastLine);
+
+  String launcherDirectory_;  // "" when no launcher files were found
 };

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "editor/graphshow.h"
+#include "editor/textedit.h"
+#include "kelvarin/command.h"
 #include "kelvarin/form.h"
 #include "kelvarin/pulldown.h"
 #include "kelvarin/toplevel.h"
@@ -66,7 +68,8 @@ class DrawingDouble : public Object {
 PanelEditorKind drawingDoubleKind();
 
 // A built panel in a fresh directory, with every message box and file dialog scripted.
-class PanelTest : public ::testing::Test {
+template <typename Panel>
+class PanelFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     actions().clear();
@@ -88,7 +91,8 @@ class PanelTest : public ::testing::Test {
       }
       return chosen;
     });
-    panel = new RecordingPanel();
+    prepareEnvironment();
+    panel = new Panel();
     panel->buildWindow();
   }
   void TearDown() override {
@@ -102,6 +106,8 @@ class PanelTest : public ::testing::Test {
     GraphShower::setDeleteOnClose(0);
   }
 
+  // Runs before the panel is made, which looks for its launcher files.
+  virtual void prepareEnvironment() {}
   // The files the next file dialogs answer; std::nullopt cancels.
   void choose(std::vector<std::optional<std::string>> answers) { chosen_ = std::move(answers); }
   // As the menu reports a choice of the item with that text.
@@ -113,11 +119,11 @@ class PanelTest : public ::testing::Test {
   void closeAll() {
     while (panel->editorsInOrder().size() != 0) panel->closeEditor(panel->editorsInOrder().atIndex(0));
   }
-  std::string label();
-  std::string output();
+  std::string label() { return panel->dirLabel()->getLabel().chars(); }
+  std::string output() { return panel->outputWindow()->text().chars(); }
 
   TempDir dir;
-  RecordingPanel* panel = nullptr;
+  Panel* panel = nullptr;
   std::vector<std::string> boxes;
   std::vector<int> answers;  // the message boxes' answers; IDOK when none is left
   std::vector<std::string> dialogs;
@@ -125,5 +131,7 @@ class PanelTest : public ::testing::Test {
  private:
   std::vector<std::optional<std::string>> chosen_;
 };
+
+using PanelTest = PanelFixture<RecordingPanel>;
 
 }  // namespace paneltest

@@ -35,9 +35,6 @@ PanelEditorKind drawingDoubleKind() {
   return kind;
 }
 
-std::string PanelTest::label() { return panel->dirLabel()->getLabel().chars(); }
-std::string PanelTest::output() { return panel->outputWindow()->text().chars(); }
-
 }  // namespace paneltest
 
 namespace {

@@ -1,0 +1,110 @@
+// CmndPanel: starting the tools. The launcher directory and the batch files, make, the terminal
+// and the user's programs, each started without a shell and without waiting, in its directory.
+#include <fstream>
+
+#include "kelvarin/program.h"
+#include "statetra/cmndpanel.h"
+#include "statetra/toolenv.h"
+#include "zun/error.h"
+#include "zun/fileutil.h"
+#include "zun/qorexcep.h"
+
+namespace {
+
+// One argument of a command line, quoted when blanks or quotes would split or change it.
+String quoted(const String& argument) {
+  const std::string text = argument.chars();
+  if (!text.empty() && text.find_first_of(" \t\"") == std::string::npos) return argument;
+  std::string out = "\"";
+  for (const char c : text) out += c == '"' ? std::string("\\\"") : std::string(1, c);
+  return String((out + "\"").c_str());
+}
+
+// The program of a user's command line: a quoted first part, else the text before the first
+// blank, or the whole line when it has none or begins with one.
+String programOf(const String& line) {
+  const std::string text = line.chars();
+  if (!text.empty() && text[0] == '"') {
+    const size_t close = text.find('"', 1);
+    return String(text.substr(1, close == std::string::npos ? std::string::npos : close - 1).c_str());
+  }
+  const size_t blank = text.find(' ');
+  return blank == std::string::npos || blank == 0 ? line : String(text.substr(0, blank).c_str());
+}
+
+const char kNoLauncher[] = "QOR_PATH environment variable not found";
+
+}  // namespace
+
+void CmndPanel::setUpEnvironment(const String& envName) {
+  launcherDirectory_ = toolenv::findBinDirectory(envName);
+  if (launcherDirectory_.length() == 0) return;
+  const String path = toolenv::environmentValue("PATH");
+  const String colon(":");
+  const String kept = path.stripTrailing(&colon);
+  const String joined = kept.length() != 0 ? kept + ":" + launcherDirectory_ : launcherDirectory_;
+  setenv("PATH", joined.chars(), 1);
+  if (!toolenv::notWindowsNT()) return;
+  String lines = String("@set PATH=") + path + "\n";
+  const String& compiler = toolenv::compilerDirectory();
+  if (compiler.length() != 0) {
+    lines += String("@set INCLUDE=") + compiler + "/include\n";
+    lines += String("@set LIB=") + compiler + "/lib\n";
+  }
+  lines += String("@set QOR_PATH=") + toolenv::environmentValue("QOR_PATH") + "\n";
+  const String flags = toolenv::environmentValue("SYS_FLAGS");
+  if (flags.length() != 0) lines += String("@set SYS_FLAGS=") + flags + "\n";
+  writeBatchFile("qor_make.bat", lines, "@nmake %1 %2 %3 %4 %5 %6 %7 %8 %9");
+  writeBatchFile("qor_term.bat", lines, "@command.com");
+}
+
+void CmndPanel::writeBatchFile(const char* name, const String& setLines, const char* lastLine) {
+  const String file = launcherDirectory_ + "/" + name;
+  if (!canOpenFile(file, "w")) return;
+  std::ofstream out(file.chars(), std::ios::binary | std::ios::trunc);
+  out << setLines.chars() << lastLine << "\n";
+}
+
+void CmndPanel::make(const String& makefile) {
+  if (launcherDirectory_.length() == 0) {
+    errorMessage(String(kNoLauncher));
+    return;
+  }
+  const char* launcher = toolenv::notWindowsNT() ? "/make95.pif" : "/make.pif";
+  startIn(dirName(makefile), quoted(launcherDirectory_ + launcher) + " -f " + quoted(baseName(makefile)));
+}
+
+void CmndPanel::openTerminal(const String& directory) {
+  if (launcherDirectory_.length() == 0) {
+    errorMessage(String(kNoLauncher));
+    return;
+  }
+  const char* launcher = toolenv::notWindowsNT() ? "/term95.pif" : "/term.pif";
+  startIn(directory, quoted(launcherDirectory_ + launcher) + " ");
+}
+
+void CmndPanel::runUserProgram(const String& commandLine, int traceOff) {
+  const String line = traceOff ? commandLine + " -traceOff" : commandLine;
+  startIn(dirName(programOf(commandLine)), line);
+}
+
+void CmndPanel::startIn(const String& dir, const String& commandLine) {
+  const String kept(currentDirectory());
+  // No fallback to the parent: a tool started in another directory than asked would act on
+  // other files.
+  if (changeWorkDirectory(dir.length() != 0 ? dir : String("/"), 0, 0).length() != 0) return;
+  execCommand(commandLine);
+  changeWorkDirectory(kept.length() != 0 ? kept : String("/"), 1, 0);
+}
+
+void CmndPanel::execCommand(const String& commandLine) {
+  int failed = 0;
+  try {
+    failed = startProgram(commandLine) != 0;
+  } catch (QorException* e) {
+    delete e;
+    clearErrorState();
+    failed = 1;
+  }
+  if (failed) errorMessage(String("Error on exec command\n\n") + commandLine);
+}

@@ -1,0 +1,253 @@
+// Starting the tools: the environment the tool options make (one table), "-env" with references,
+// the batch files byte for byte, the command lines and directories of make, the terminal and the
+// user's programs, and one real program started with names holding blanks and quotes.
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "statetra/toolenv.h"
+#include "tests/statetra/cmndpanel_support.h"
+#include "zun/library.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+using Variables = std::map<std::string, std::string>;
+
+const char* const kToolVariables[] = {"PATH", "LIB", "INCLUDE", "CC_PATH", "JV_PATH", "OS", "SYS_FLAGS",
+                                      "QOR_PATH", "BIN_PATH", "QOR_BIN", "X", "GONE"};
+
+std::string value(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "<unset>";
+}
+
+// Keeps the variables the tools change and gives them back.
+class SavedEnvironment {
+ public:
+  SavedEnvironment() {
+    for (const char* name : kToolVariables) saved_[name] = value(name);
+  }
+  ~SavedEnvironment() {
+    for (const auto& [name, v] : saved_) {
+      if (v == "<unset>") unsetenv(name.c_str());
+      else setenv(name.c_str(), v.c_str(), 1);
+    }
+  }
+  SavedEnvironment(const SavedEnvironment&) = delete;
+  SavedEnvironment& operator=(const SavedEnvironment&) = delete;
+
+ private:
+  Variables saved_;
+};
+
+// Runs the tool options as the program gets them; answers the arguments left.
+Texts applyOptions(Texts args) {
+  args.insert(args.begin(), "qor");
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  const int savedCount = argCount();
+  char** savedValues = argValues();
+  setArguments(static_cast<int>(args.size()), argv.data());
+  toolenv::applyToolOptions();
+  Texts left;
+  for (int i = 1; i < argCount(); ++i) left.push_back(argument(i));
+  setArguments(savedCount, savedValues);
+  return left;
+}
+
+struct EnvironmentCase {
+  const char* title;
+  Texts options;
+  Variables expected;  // "@" stands for the test's directory; unlisted tool variables stay unset
+  Texts left = {};     // the arguments that are not tool options
+};
+
+TEST(ToolEnvironment, TheToolOptionsGiveTheExactSearchPaths) {
+  TempDir dir;
+  SavedEnvironment saved;
+  mkdir("cc", 0755);
+  mkdir("cc/vc", 0755);
+  mkdir("cc/vc/bin", 0755);
+  TempDir::write("cc/vc/bin/nmake.exe", "");
+  mkdir("plain", 0755);
+  const std::string at = dir.path();
+  auto expand = [&](std::string text) {
+    for (size_t i = text.find('@'); i != std::string::npos; i = text.find('@', i + 1)) text.replace(i, 1, at);
+    return text;
+  };
+  const std::vector<EnvironmentCase> cases = {
+      {"the compiler only in vc/bin", {"-CC_PATH", "@/cc"},
+       {{"PATH", "@/cc/vc/bin:@/cc/sharedIde/bin:/usr/bin:/bin"}, {"LIB", "@/cc/vc/lib:/old/lib"},
+        {"INCLUDE", "@/cc/vc/include"}, {"CC_PATH", "@/cc/vc"}}},
+      {"-JV_PATH alone", {"-JV_PATH", "/opt/jv"}, {{"PATH", "/opt/jv:/usr/bin:/bin"}, {"LIB", "/old/lib"}, {"JV_PATH", "/opt/jv"}}},
+      {"both", {"-JV_PATH", "/opt/jv", "-CC_PATH", "@/cc"},
+       {{"PATH", "@/cc/vc/bin:@/cc/sharedIde/bin:/opt/jv:/usr/bin:/bin"}, {"LIB", "@/cc/vc/lib:/old/lib"},
+        {"INCLUDE", "@/cc/vc/include"}, {"CC_PATH", "@/cc/vc"}, {"JV_PATH", "/opt/jv"}}},
+      {"another compiler with -DS_PATH", {"-CC_PATH", "@/plain", "-DS_PATH", "/ds", "-IDE_PATH", "/ide"},
+       {{"PATH", "@/plain/bin:/ds/sharedIde/bin:/usr/bin:/bin"}, {"LIB", "@/plain/lib:/old/lib"},
+        {"INCLUDE", "@/plain/include"}, {"CC_PATH", "@/plain"}}},
+      {"another compiler with -IDE_PATH", {"-CC_PATH", "@/plain", "-IDE_PATH", "/ide"},
+       {{"PATH", "@/plain/bin:/ide:/usr/bin:/bin"}, {"LIB", "@/plain/lib:/old/lib"}, {"INCLUDE", "@/plain/include"},
+        {"CC_PATH", "@/plain"}}},
+      {"-env with a reference, and an assignment that removes",
+       {"-env", "X=%LIB%;%NOT_SET%", "-env", "GONE=", "kept.str"},
+       {{"PATH", "/usr/bin:/bin"}, {"LIB", "/old/lib"}, {"X", "/old/lib;%NOT_SET%"}, {"GONE", "<unset>"}},
+       {"kept.str"}},
+  };
+  for (const EnvironmentCase& c : cases) {
+    SCOPED_TRACE(c.title);
+    for (const char* name : kToolVariables) unsetenv(name);
+    setenv("PATH", "/usr/bin:/bin", 1);
+    setenv("LIB", "/old/lib", 1);
+    setenv("GONE", "here", 1);
+    Texts options;
+    for (const std::string& o : c.options) options.push_back(expand(o));
+    const Texts left = applyOptions(options);
+    EXPECT_EQ(left, c.left) << "the options are removed";
+    Variables expected;
+    for (const char* name : {"PATH", "LIB", "INCLUDE", "CC_PATH", "JV_PATH", "X"}) expected[name] = "<unset>";
+    expected["GONE"] = "here";
+    for (const auto& [name, v] : c.expected) expected[name] = expand(v);
+    Variables got;
+    for (const auto& entry : expected) got[entry.first] = value(entry.first.c_str());
+    EXPECT_EQ(got, expected);
+  }
+}
+
+TEST(ToolEnvironment, ALongPathIsExpandedWhole) {
+  SavedEnvironment saved;
+  const std::string longPath(5000, 'p');
+  setenv("PATH", longPath.c_str(), 1);
+  toolenv::putEnvironmentExpanded(String("X=%PATH%:/more"));
+  EXPECT_EQ(value("X"), longPath + ":/more");
+}
+
+// The panel's launcher directory is a directory of the test holding the launcher files.
+class ToolPanel : public CmndPanel {
+ public:
+  // Each command line with the directory it starts in, then started as the panel starts it.
+  void execCommand(const String& line) override {
+    started.push_back(std::string(line.chars()) + " @ " + currentDirectory());
+    CmndPanel::execCommand(line);
+  }
+  Texts started;
+};
+
+class ToolLaunching : public paneltest::PanelFixture<ToolPanel> {
+ protected:
+  void prepareEnvironment() override {
+    mkdir("bin", 0755);
+    for (const char* file : {"bin/make.pif", "bin/make95.pif", "bin/term.pif", "bin/term95.pif"}) {
+      TempDir::write(file, "#!/bin/sh\n{ pwd; for a in \"$@\"; do echo \"[$a]\"; done; } > \"$RECORD\"\n");
+      chmod(file, 0755);
+    }
+    for (const char* name : kToolVariables) unsetenv(name);
+    setenv("PATH", "/usr/bin:/bin:", 1);
+    setenv("BIN_PATH", (dir.path() + "/bin").c_str(), 1);
+    setenv("QOR_PATH", "/opt/qor", 1);
+    setenv("RECORD", (dir.path() + "/record.txt").c_str(), 1);
+  }
+  std::string launcher() const { return dir.path() + "/bin"; }
+  SavedEnvironment saved_;
+};
+
+TEST_F(ToolLaunching, TheLauncherDirectoryEndsThePathAndTheBatchFilesAreWritten) {
+  EXPECT_EQ(std::string(panel->launcherDirectory().chars()), launcher());
+  EXPECT_EQ(value("PATH"), "/usr/bin:/bin:" + launcher()) << "exactly one separator";
+  const std::string set = "@set PATH=/usr/bin:/bin:\n@set QOR_PATH=/opt/qor\n";
+  EXPECT_EQ(TempDir::read("bin/qor_make.bat"), set + "@nmake %1 %2 %3 %4 %5 %6 %7 %8 %9\n");
+  EXPECT_EQ(TempDir::read("bin/qor_term.bat"), set + "@command.com\n");
+
+  // With the compiler's directories and SYS_FLAGS.
+  setenv("PATH", "/usr/bin", 1);
+  setenv("SYS_FLAGS", "-O2", 1);
+  toolenv::setToolPaths(String((dir.path() + "/cc").c_str()), String(), String(), String());
+  panel->setUpEnvironment(String("QOR_PATH"));
+  const std::string cc = dir.path() + "/cc";
+  EXPECT_EQ(TempDir::read("bin/qor_make.bat"), "@set PATH=" + cc + "/bin:/usr/bin\n@set INCLUDE=" + cc +
+                                                   "/include\n@set LIB=" + cc +
+                                                   "/lib\n@set QOR_PATH=/opt/qor\n@set SYS_FLAGS=-O2\n"
+                                                   "@nmake %1 %2 %3 %4 %5 %6 %7 %8 %9\n");
+  toolenv::setToolPaths(String(), String(), String(), String());
+
+  // On NT no batch file is written and the NT launchers are used.
+  unlink("bin/qor_make.bat");
+  setenv("OS", "Windows_NT", 1);
+  panel->setUpEnvironment(String("QOR_PATH"));
+  EXPECT_NE(access("bin/qor_make.bat", F_OK), 0);
+  panel->make(String("makefile"));
+  EXPECT_EQ(panel->started, (Texts{launcher() + "/make.pif -f makefile @ " + dir.path()}));
+}
+
+TEST_F(ToolLaunching, EachToolStartsInItsDirectoryAndTheWorkDirectoryComesBack) {
+  mkdir("sub dir", 0755);
+  mkdir("progs", 0755);
+  for (const char* program : {"progs/tool", "sub dir/tool"}) {
+    TempDir::write(program, "#!/bin/sh\n");
+    chmod(program, 0755);
+  }
+  wintest::takeLaunches();
+  panel->make(String((dir.path() + "/sub dir/my \"odd\" makefile").c_str()));
+  panel->openTerminal(String((dir.path() + "/sub dir").c_str()));
+  panel->runUserProgram(String((dir.path() + "/progs/tool one two").c_str()), 1);
+  panel->runUserProgram(String(("\"" + dir.path() + "/sub dir/tool\" x").c_str()), 0);
+  panel->runUserProgram(String(" leading blank"), 0);
+  EXPECT_EQ(panel->started,
+            (Texts{launcher() + "/make95.pif -f \"my \\\"odd\\\" makefile\" @ " + dir.path() + "/sub dir",
+                   launcher() + "/term95.pif  @ " + dir.path() + "/sub dir",
+                   dir.path() + "/progs/tool one two -traceOff @ " + dir.path() + "/progs",
+                   "\"" + dir.path() + "/sub dir/tool\" x @ " + dir.path() + "/sub dir",
+                   " leading blank @ " + dir.path()}));
+  EXPECT_EQ(std::string(currentDirectory()), dir.path());
+  EXPECT_EQ(boxes, (Texts{"Error on exec command\n\n leading blank"}));
+  const std::vector<wintest::Launch> launches = wintest::takeLaunches();
+  ASSERT_EQ(launches.size(), 4u);
+  EXPECT_EQ(launches[0].arguments, (Texts{launcher() + "/make95.pif", "-f", "my \"odd\" makefile"}));
+  EXPECT_EQ(launches[3].arguments, (Texts{dir.path() + "/sub dir/tool", "x"}));
+}
+
+TEST_F(ToolLaunching, ADirectoryThatCannotBeEnteredStartsNothing) {
+  panel->make(String((dir.path() + "/gone/makefile").c_str()));
+  panel->runUserProgram(String((dir.path() + "/gone/prog").c_str()), 0);
+  EXPECT_TRUE(panel->started.empty());
+  EXPECT_EQ(boxes, (Texts{"Directory does not exist\n\n" + dir.path() + "/gone",
+                          "Directory does not exist\n\n" + dir.path() + "/gone"}));
+  EXPECT_EQ(std::string(currentDirectory()), dir.path());
+}
+
+TEST_F(ToolLaunching, WithoutLauncherFilesMakeAndTerminalAreRefused) {
+  unsetenv("BIN_PATH");
+  panel->setUpEnvironment(String("QOR_PATH"));
+  panel->make(String("makefile"));
+  pick(panel->commandMenu(), "Terminal");
+  EXPECT_TRUE(panel->started.empty());
+  EXPECT_EQ(boxes, (Texts{"QOR_PATH environment variable not found", "QOR_PATH environment variable not found"}));
+}
+
+TEST_F(ToolLaunching, AProgramThatCannotStartIsSaid) {
+  panel->runUserProgram(String("no-such-program-anywhere arg"), 0);
+  EXPECT_EQ(boxes, (Texts{"Error on exec command\n\nno-such-program-anywhere arg"}));
+}
+
+TEST_F(ToolLaunching, ARealLauncherGetsEachNameAsOneArgumentInItsDirectory) {
+  const std::string odd = dir.path() + "/dir with 'quotes' & \"blanks\"";
+  mkdir(odd.c_str(), 0755);
+  wintest::startLaunches(true);
+  panel->make(String((odd + "/make file; rm -rf x").c_str()));
+  const std::vector<wintest::Launch> launches = wintest::takeLaunches();
+  wintest::startLaunches(false);
+  ASSERT_EQ(launches.size(), 1u);
+  int status = 0;
+  ASSERT_EQ(waitpid(launches[0].pid, &status, 0), launches[0].pid);
+  EXPECT_EQ(TempDir::read("record.txt"), odd + "\n[-f]\n[make file; rm -rf x]\n");
+  EXPECT_EQ(std::string(currentDirectory()), dir.path());
+}
+
+}  // namespace
