@@ -364,6 +364,17 @@ TEST_F(Field, StoredCaretMustBeTheFieldsOwnLine) {
   EXPECT_NE(kt::refusedText(head + "@" + std::to_string(labelRecord) + " }"), "") << "the label as caret";
   EXPECT_NE(kt::refusedText(head + "@0 }"), "") << "no caret";
   EXPECT_NE(kt::refusedText(head + "@1 }"), "") << "the field itself";
+  // A read failing after a focused field, whose caret it took out of the members, frees it.
+  OrderedCltn pair(4);
+  auto* focused = new InputIcon(0, 0, 200, 50, 6);
+  focused->setFocus(1);
+  pair.add(focused);
+  pair.add(new InputIcon(0, 60, 200, 50, 6));
+  std::string both = kt::storedText(pair);
+  pair.deleteContents();
+  const size_t lastCaret = both.rfind("\"\"}");
+  ASSERT_NE(lastCaret, std::string::npos);
+  EXPECT_NE(kt::refusedText(both.substr(0, lastCaret + 3) + "@0 }}"), "");
   // An older field without a text of its own shows its label's.
   InputIcon labelled(0, 0, 200, 50, 6);
   labelled.setLabel("from label");
