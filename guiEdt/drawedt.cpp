@@ -60,6 +60,7 @@ void DrawEditor::storer(std::ostream&) const { illegalStreamStorer(); }
 void DrawEditor::storer(int*) const { illegalBinaryStorer(); }
 
 DrawEditor::~DrawEditor() {
+  dropNewIcons();
   clearDrawing();
   dropPasteBuffer();
   delete gui_;

@@ -304,6 +304,7 @@ class DrawEditor : public Object {
   int editDialogCallback(Cback& cb);
   // A dialog open on an object that leaves the drawing closes without taking its values.
   void closeEditDialogOf(class DrawIcon* icon);
+  void dropNewIcons();
   void commitModify(class DrawIcon* icon);
   void placeNewIcon(class DrawIcon* icon);
   void clampIntoWorld(class DrawIcon* icon);

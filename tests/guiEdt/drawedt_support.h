@@ -14,6 +14,7 @@
 #include "kelvarin/graphic.h"
 #include "kelvarin/motifmen.h"
 #include "kelvarin/polyline.h"
+#include "kelvarin/popupmen.h"
 #include "kelvarin/toplevel.h"
 #include "zun/calldata.h"
 #include "platform/dialogs/message_box.h"

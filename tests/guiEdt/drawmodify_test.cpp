@@ -171,6 +171,67 @@ TEST_F(DrawModifyTest, DeletingAnObjectClosesItsDialog) {
   EXPECT_EQ(editor_->gui()->hasEditDialog(r), nullptr);
 }
 
+// An object not yet in the drawing (as an insertion opens its dialog first): Ok lets it follow
+// the pointer, Help shows the kind's topic and drops it.
+TEST_F(DrawModifyTest, ANewObjectsDialogPlacesOrDropsIt) {
+  rect(100, 100, 80, 60);
+  DrawString* dropped = new DrawString(String("abc"), 0, 0, 30, 18, String("black"));
+  IconSelector droppedFrame(dropped, 4, String("red"));
+  editor_->openModifyDialog(&droppedFrame);
+  editor_->gui()->editDialog(dropped)->notifyCallbacks(HelpButtonPressed, nil);
+  EXPECT_EQ(boxes_, Texts{"Help file not found\nGuiEditor\n Keyword = Text"});
+  OrderedCltn* open = editor_->gui()->iconsWithEditDialog();
+  EXPECT_EQ(open->size(), 0u);
+  delete open;
+
+  DrawString* placed = new DrawString(String("new"), 0, 0, 30, 18, String("black"));
+  IconSelector placedFrame(placed, 4, String("red"));
+  editor_->openModifyDialog(&placedFrame);
+  ParamDialog* dialog = editor_->gui()->editDialog(placed);
+  dialog->setValue(1, String("20"));
+  dialog->notifyCallbacks(OkButtonPressed, nil);
+  EXPECT_EQ(editor_->status(), DrawEditor::InsertingIcon);
+  EXPECT_EQ(editor_->drawingIcons().size(), 1u);
+  EXPECT_EQ(graphic()->icons()->atIndex(1), placed);  // right after the drawing's objects
+  EXPECT_EQ(boxOf(placed).width(), 60);
+  // The editor deletes it with itself.
+}
+
+TEST_F(DrawModifyTest, AStateIndicatorShowsItsSettings) {
+  rect(100, 100, 80, 60);
+  press(140, 130), release(140, 130);
+  editor_->activateIcon(1);
+  Texts labels, values;
+  collect(frame(0), labels, values);
+  ASSERT_GT(labels.size(), 3u);
+  EXPECT_EQ(Texts(labels.begin(), labels.begin() + 3), (Texts{"Name", "Width", "Height"}));
+  values[1] = "40";
+  apply(frame(0), values);
+  EXPECT_EQ(boxOf(frame(0)->target()).width(), 40);
+  EXPECT_EQ(boxOf(frame(0)).width(), 40);
+}
+
+// A panel editor's own Open: its error text is shown without trailing blanks.
+class OpeningEditor : public DrawEditor {
+ public:
+  using DrawEditor::DrawEditor;
+  String openIcon(DrawingObject*) override { return String("cannot open  "); }
+  int canOpenIcon(DrawingObject*) override { return 1; }
+};
+
+TEST_F(DrawModifyTest, OpenShowsThePanelEditorsAnswer) {
+  DrawEditor* plain = editor_;
+  CppTopLevel* top = new CppTopLevel("opening");
+  top->show();
+  editor_ = new OpeningEditor(top, String(), 1);
+  rect(100, 100, 80, 60);
+  popupChoice(140, 130, editor_->gui()->editIconPopup(), "Open...");
+  EXPECT_EQ(boxes_, Texts{"cannot open"});
+  delete editor_;
+  delete top;
+  editor_ = plain;
+}
+
 TEST_F(DrawModifyTest, KindNamesByExactClass) {
   DrawArc* arc = new DrawArc(0, 0, 10, 10, 0, 90);
   DrawArc* ellipse = new DrawArc(0, 0, 10, 10, 0, -360);
