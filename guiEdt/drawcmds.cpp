@@ -239,6 +239,7 @@ int DrawEditor::unrestack(const OrderedCltn& indexes) {
 // ---- the tool bar and the palette
 
 int DrawEditor::commandEvent(Cback& cb) {
+  if (status_ == InsertingIcon) finishInsert();
   if (status_ != Ready) return 0;
   const String& name = *static_cast<String*>(cb.callData());
   for (const TurnTool& tool : kTurnTools)

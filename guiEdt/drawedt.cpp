@@ -93,6 +93,8 @@ void DrawEditor::clearDrawing() {
   drawingIcons_.empty();
   delete selectionRect_;
   selectionRect_ = nullptr;
+  // An object under insertion is the editor's until it joins the drawing.
+  if (status_ == InsertingIcon) delete iconToDrag_;
   iconToDrag_ = nullptr;
   while (actionsDone_.size() > 0) actionsDone_.removeLast()->destroyDeep();
   redoIndex_ = 0;
@@ -115,15 +117,6 @@ void DrawEditor::removeDrawingIcon(DrawingObject* icon) {
   closeEditDialogOf(icon);
   graphic_->removeIcon(icon);
   drawingIcons_.removeAtIndex(drawingIcons_.indexOf(*icon));
-}
-
-void DrawEditor::addNewIcon(DrawingObject* icon) {
-  beginDo();
-  addDrawingIcon(icon);
-  selectIcon(icon, 1, 0);
-  doAdd(5);
-  endDo();
-  graphic_->redraw();
 }
 
 // The objects are kept, and their indexes noted, in the order they were selected: Undelete

@@ -107,8 +107,9 @@ class DrawEditor : public Object {
   void selectIcons(const OrderedCltn& icons, int record);
 
   // ---- drawing changes, each one action group
-  // Appends the object (owned from now on) and selects it.
-  void addNewIcon(class DrawIcon* icon);
+  // Appends the object (owned from now on) and selects it; a single selected object is deselected
+  // first. With addToView the view lists it too (else it is there already, after the drawing).
+  void addNewIcon(class DrawIcon* icon, int addToView = 1);
 
   // ---- undo history (drawundo.cpp)
   static constexpr int kHistoryLimit = 500;
@@ -211,6 +212,18 @@ class DrawEditor : public Object {
   // The clipboard's drawing, or else the paste buffer's, follows the pointer until placed.
   void pasteIcons();
   const PrintSettings* printSettings() const { return printSettings_.get(); }
+
+  // ---- insertion of new objects (drawedtins.cpp)
+  // A kind of the Insert menu, the tool bar or the popup: its object follows the pointer (texts
+  // and panel icons once their dialog is confirmed); an insertion under way ends first.
+  void startInsert(const String& label);
+  // A release fixes the next part of the object: its place, its size, an arc's angles, a vertex.
+  void insertStep(const FloatPoint& q);
+  // The object joins the drawing, or is dropped when it was never placed.
+  void finishInsert();
+  int insertStatus() const { return insertStatus_; }
+  // The object under insertion, or null.
+  class DrawIcon* insertedIcon() const { return status_ == InsertingIcon ? iconToDrag_ : nullptr; }
 
  private:
   struct StatusHandlers;
@@ -316,6 +329,17 @@ class DrawEditor : public Object {
   void takeDrawing(OrderedCltn* read);
   void readClipboardIntoPasteBuffer();
   void dropPasteBuffer();
+
+  // ---- insertion of new objects (drawedtins.cpp)
+  int insertChosen(Cback& cb);
+  // One hundredth of the threshold: the least width and height an object is sized to.
+  double leastSize() const;
+  void pressInserting(const GraphicEventData& e);
+  void startInsertDrag();
+  void dragInsert(const FloatPoint& q);
+  void hoverInserting(const FloatPoint& q);
+  void releaseInsert(const FloatPoint& q);
+  void otherReleaseInserting(const FloatPoint& q);
 
   // ---- pointer handlers (drawedtptr.cpp)
   int downGraphic(Cback& cb);

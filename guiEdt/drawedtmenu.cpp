@@ -63,6 +63,8 @@ void DrawEditor::registerMenuCallbacks() {
   addCallbackOn(gui_->newIconPopupInsert(), AnyCback, &DrawEditor::newIconPopupChosen, nil);
   addCallbackOn(gui_->editIconPopup(), AnyCback, &DrawEditor::iconPopupChosen, nil);
   addCallbackOn(gui_->userPopup(), AnyCback, &DrawEditor::pointPopupChosen, nil);
+  addCallbackOn(gui_->insertMenu(), MenuPressed, &DrawEditor::insertChosen, nil);
+  addCallbackOn(gui_, InsertIcon, &DrawEditor::insertChosen, nil);
 }
 
 int DrawEditor::runEditor() {
@@ -208,7 +210,7 @@ void DrawEditor::showIconPopup(GraphicEventData& e) {
 int DrawEditor::newIconPopupChosen(Cback& cb) {
   if (!popupCallbackActs(cb) || cb.reason() != MenuPressed) return 0;
   const String label = chosenLabel(cb);
-  if (!runEditEntry(label)) reportUnknownChoice(label);
+  if (!runEditEntry(label)) startInsert(label);
   return 0;
 }
 

@@ -50,7 +50,7 @@ const DrawEditor::StatusHandlers DrawEditor::kStatusHandlers[LastStatus] = {
     /* MoveOrDeselect     */ {&DrawEditor::startMove, nullptr, &DrawEditor::releaseDeselect},
     /* MovingIcons        */ {nullptr, &DrawEditor::dragSelection, &DrawEditor::releaseMove},
     /* PastingIcons       */ {nullptr, &DrawEditor::dragSelection, &DrawEditor::releasePaste},
-    /* InsertingIcon      */ {nullptr, nullptr, nullptr},
+    /* InsertingIcon      */ {&DrawEditor::startInsertDrag, &DrawEditor::dragInsert, &DrawEditor::releaseInsert},
     /* ResizingIcon       */ {nullptr, &DrawEditor::dragFrame, &DrawEditor::releaseResize},
     /* MovingControlPoint */ {nullptr, &DrawEditor::dragControlPoint, &DrawEditor::releaseCtrlPnt},
 };
@@ -73,6 +73,7 @@ void DrawEditor::failPrecondition(const char* condition) {
 
 int DrawEditor::downGraphic(Cback& cb) {
   GraphicEventData& e = eventOf(cb);
+  if (status_ == InsertingIcon && e.button == kLeft && insertStatus_ == 0) pressInserting(e);
   if (status_ != Ready) return 0;
   if (e.button == kLeft)
     leftPressReady(e);
@@ -202,9 +203,12 @@ void DrawEditor::showFrames() {
 
 int DrawEditor::upGraphic(Cback& cb) {
   const GraphicEventData& e = eventOf(cb);
-  if (e.button != kLeft) return 0;
   const FloatPoint q = gui_->snapPoint(e.x, e.y);
   rawPoint_ = FloatPoint(e.x, e.y);
+  if (e.button != kLeft) {
+    if (status_ == InsertingIcon) otherReleaseInserting(q);
+    return 0;
+  }
   const StatusHandlers& row = kStatusHandlers[status_];
   if (row.release != nullptr) (this->*row.release)(q);
   return 0;
@@ -301,9 +305,12 @@ int DrawEditor::moveGraphic(Cback& cb) {
   const GraphicEventData& e = eventOf(cb);
   const FloatPoint q = gui_->snapPoint(e.x, e.y);
   gui_->showPosition(q);
+  rawPoint_ = FloatPoint(e.x, e.y);
   if (status_ == PastingIcons) {
     moveSelectionTo(q);
     graphic_->redraw();
+  } else if (status_ == InsertingIcon) {
+    hoverInserting(q);
   } else if (status_ == Ready) {
     showHoverCursor(e.x, e.y, e.modifiers);
   }

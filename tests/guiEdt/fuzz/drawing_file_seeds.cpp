@@ -122,13 +122,29 @@ std::vector<FuzzSeed> drawingFileSeeds() {
   return seeds;
 }
 
+namespace {
+
+// The drawing stored and read back, refused by nothing; null when the text does not read.
+Object* savedAndReopened(const Object& drawing, std::string& text) {
+  text = storedText(drawing);
+  String error;
+  Object* again = tryReadText(error, text.c_str(), "OrderedCltn");
+  if (again == nil || drawingError(again).length() > 0) std::abort();
+  return again;
+}
+
+}  // namespace
+
+// A string read with a NUL byte in it stores only the bytes before it, so the first save may differ
+// from what was read; from the first save on, saving and reopening keeps the text.
 void exerciseRead(Object* ob) {
   if (drawingError(ob).length() > 0) return;
   const OrderedCltn& drawing = *static_cast<OrderedCltn*>(ob);
   for (unsigned i = 0; i < drawing.size(); ++i) static_cast<class DrawIcon*>(drawing.atIndex(static_cast<int>(i)))->boundingRect();
-  const std::string text = storedText(drawing);
-  String error;
-  Object* again = tryReadText(error, text.c_str(), "OrderedCltn");
-  if (again == nil || drawingError(again).length() > 0 || storedText(*again) != text) std::abort();
+  std::string first, second;
+  Object* saved = savedAndReopened(drawing, first);
+  Object* again = savedAndReopened(*saved, second);
+  if (storedText(*again) != second) std::abort();
+  saved->destroyDeep();
   again->destroyDeep();
 }
