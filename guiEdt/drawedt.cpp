@@ -86,6 +86,7 @@ void DrawEditor::clearDrawing() {
   for (unsigned i = 0; i < drawingIcons_.size(); ++i) gone.insert(drawingIcons_.atIndex(static_cast<int>(i)));
   for (unsigned i = 0; i < selectedIcons_.size(); ++i) gone.insert(selectedIcons_.atIndex(static_cast<int>(i)));
   if (selectionRect_ != nullptr) gone.insert(selectionRect_);
+  if (status_ == InsertingIcon) gone.insert(iconToDrag_);
   if (graphic_ != nullptr) dropFromView(gone);
   for (unsigned i = 0; i < selectedIcons_.size(); ++i) delete selectedIcons_.atIndex(static_cast<int>(i));
   selectedIcons_.empty();
