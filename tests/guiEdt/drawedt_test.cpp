@@ -77,6 +77,15 @@ TEST(DrawEditorStatus, TransitionTable) {
         DrawEditor::Ready}},
       {"hover over a handle ends in Ready",
        {[](T& t) { t.press(140, 130), t.release(140, 130), t.hover(180, 160); }, DrawEditor::Ready}},
+      {"Paste with something to paste",
+       {[](T& t) { t.press(140, 130), t.release(140, 130), t.editor_->copyIcons(), t.editor_->pasteIcons(); },
+        DrawEditor::PastingIcons}},
+      {"... and the left release placing it",
+       {[](T& t) {
+          t.press(140, 130), t.release(140, 130), t.editor_->copyIcons(), t.editor_->pasteIcons();
+          t.release(600, 500);
+        },
+        DrawEditor::Ready}},
       {"a right press shows a popup",
        {[](T& t) {
           wintest::whenIdle({[] { wintest::pressKey(VK_ESCAPE); }});
