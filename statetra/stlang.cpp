@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "statetra/numbertext.h"
 #include "statetra/stateicon.h"
 #include "statetra/stevent.h"
 #include "statetra/stsem.h"
@@ -30,34 +31,69 @@ const char kWhiteSpace[] = " \t\n\v\f\r";
 const int kNestingLimit = 200;
 const double kMillion = 1000000.0;
 const int kRandomSeed = 9676722;
+// The terminators an expression is read up to, made once rather than at every operand.
+const std::string kNoTerminator;
+const std::string kUnaryMinusTerminator("-U");
 
-bool isWhite(char c) { return c != 0 && std::strchr(kWhiteSpace, c) != nullptr; }
-bool isLetter(char c) { return std::isalpha(static_cast<unsigned char>(c)) != 0; }
-bool isDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
-bool isOperatorChar(char c) { return c != 0 && std::strchr("=><!+-*/&|?", c) != nullptr; }
+// The classes of the characters, looked up once per character instead of searched for. The
+// program keeps the "C" locale, whose letters and digits are the ASCII ones.
+enum CharClass : unsigned char { kWhite = 1, kLetter = 2, kDigit = 4, kOperatorChar = 8 };
 
-// The variable's type and value texts.
+struct CharClasses {
+  unsigned char of[256];
+  constexpr CharClasses() : of{} {
+    for (const char* c = kWhiteSpace; *c != 0; ++c) of[static_cast<unsigned char>(*c)] |= kWhite;
+    for (const char* c = "=><!+-*/&|?"; *c != 0; ++c) of[static_cast<unsigned char>(*c)] |= kOperatorChar;
+    for (int c = 'a'; c <= 'z'; ++c) of[c] |= kLetter;
+    for (int c = 'A'; c <= 'Z'; ++c) of[c] |= kLetter;
+    for (int c = '0'; c <= '9'; ++c) of[c] |= kDigit;
+  }
+};
+
+constexpr CharClasses kClasses;
+
+bool is(char c, unsigned char classes) { return (kClasses.of[static_cast<unsigned char>(c)] & classes) != 0; }
+bool isWhite(char c) { return is(c, kWhite); }
+bool isLetter(char c) { return is(c, kLetter); }
+bool isDigit(char c) { return is(c, kDigit); }
+bool isOperatorChar(char c) { return is(c, kOperatorChar); }
+
+enum VariableKind { kNoVariable, kEventVariable, kNumberVariable, kStringVariable, kOtherVariable };
+
+VariableKind kindNamed(const String& type) {
+  const auto named = [&](const char* word, size_t length) {
+    return type.length() == length && std::memcmp(type.chars(), word, length) == 0;
+  };
+  if (named("Number", 6)) return kNumberVariable;
+  if (named("String", 6)) return kStringVariable;
+  if (named("Event", 5)) return kEventVariable;
+  return kOtherVariable;
+}
+
+// The variable's type, read once at the lookup, and its value text.
 struct Variable {
   Assoc* entry = nullptr;
-  const String& type() const { return *static_cast<String*>(entry->key()); }
+  VariableKind kind = kNoVariable;
   const String& value() const { return *static_cast<String*>(entry->value()); }
-  bool is(const char* kind) const { return entry != nullptr && type() == kind; }
+  bool is(VariableKind wanted) const { return kind == wanted; }
 };
 
 Variable lookUp(ProcessIcon* process, const String& name) {
   Variable v;
   Object* outer = process->variables().assocAt(name);
-  if (outer != nil) v.entry = static_cast<Assoc*>(static_cast<Assoc*>(outer)->value());
+  if (outer != nil) {
+    v.entry = static_cast<Assoc*>(static_cast<Assoc*>(outer)->value());
+    v.kind = kindNamed(*static_cast<String*>(v.entry->key()));
+  }
   return v;
 }
 
-double numberOf(const String& text) { return std::strtod(text.chars(), nullptr); }
-
-String formatted(double value) {
-  char buffer[512];
-  std::snprintf(buffer, sizeof buffer, "%f", value);
-  return String(buffer);
+// Whether the String holds exactly the text; comparing with a C string would make a String of it.
+bool holds(const String& s, const std::string& text) {
+  return s.length() == text.size() && std::memcmp(s.chars(), text.data(), text.size()) == 0;
 }
+
+double numberOf(const String& text) { return numbertext::read(text.chars()); }
 
 }  // namespace
 
@@ -67,6 +103,20 @@ struct LangText {
   size_t pos = 0;
   // Where the last token began.
   size_t tokenStart = 0;
+
+  LangText() = default;
+  explicit LangText(const char* chars) : text(chars) {}
+  // Holds the text in spare's room and gives the room back at the end, so that an interpretation
+  // does not allocate its copy. Nested interpretations each take and give back in turn.
+  LangText(std::string& spare, const char* chars) : lent_(&spare) {
+    text.swap(spare);
+    text.assign(chars);
+  }
+  ~LangText() {
+    if (lent_ != nullptr) lent_->swap(text);
+  }
+  LangText(const LangText&) = delete;
+  LangText& operator=(const LangText&) = delete;
 
   std::string rest() const { return text.substr(pos); }
   bool empty() const { return pos >= text.size(); }
@@ -78,11 +128,11 @@ struct LangText {
       pos = tokenStart;
       return;
     }
-    text = token + text.substr(pos);
+    text.replace(0, pos, token);
     pos = 0;
   }
   void prepend(const std::string& prefix) {
-    text = prefix + text.substr(pos);
+    text.replace(0, pos, prefix);
     pos = 0;
   }
   // Leading and trailing white space of what is left.
@@ -90,6 +140,9 @@ struct LangText {
     while (pos < text.size() && isWhite(text[pos])) ++pos;
     while (text.size() > pos && isWhite(text.back())) text.pop_back();
   }
+
+ private:
+  std::string* lent_ = nullptr;
 };
 
 // The name as a dictionary key: the rules object's one probe is reused, so that a lookup allocates
@@ -172,7 +225,7 @@ void StateTransSem::syntaxError(ProcessIcon* process, const std::string& expecte
 // ---- declarations
 
 void StateTransSem::parseDeclarations(ProcessIcon* process) {
-  LangText in{process->declarations().strip().chars()};
+  LangText in(process->declarations().strip().chars());
   Dictionary vars(16);
   try {
     while (!in.empty()) parseDeclaration(process, in, vars);
@@ -304,15 +357,15 @@ void StateTransSem::declareCycleEvent(ProcessIcon* process, const std::string& n
 
 int StateTransSem::evaluateFiringRule(ProcessIcon* process, const String& rule) {
   if (rule.length() == 0) return 1;
-  LangText in{rule.chars()};
+  LangText in(spareText_, rule.chars());
   depth_ = 0;
-  const double value = evaluateExpression(process, in, "");
+  const double value = evaluateExpression(process, in, kNoTerminator);
   if (!in.empty()) syntaxError(process, "End of line", in.rest(), LangText());
   return value != 0;
 }
 
 void StateTransSem::executeActions(ProcessIcon* process, const String& actions) {
-  LangText in{actions.chars()};
+  LangText in(spareText_, actions.chars());
   for (;;) {
     depth_ = 0;
     int kind = 0;
@@ -334,7 +387,7 @@ void StateTransSem::executeActions(ProcessIcon* process, const String& actions) 
 void StateTransSem::executeStatement(ProcessIcon* process, LangText& in, const std::string& first, int kind) {
   if (kind != kIdentifierToken) syntaxError(process, "Identifier", first, in);
   const Variable variable = lookUp(process, probe(first));
-  if (variable.is("Number") || variable.is("String")) {
+  if (variable.is(kNumberVariable) || variable.is(kStringVariable)) {
     const std::string op = nextToken(in, kind);
     if (kind != kOperatorToken) syntaxError(process, "Operator", op, in);
     if (op.size() == 2 && op[1] == '=' && op != "==") {
@@ -342,9 +395,16 @@ void StateTransSem::executeStatement(ProcessIcon* process, LangText& in, const s
     } else if (op != "=") {
       syntaxError(process, "'='", op, in);
     }
-    const String value = variable.is("Number") ? formatted(evaluateExpression(process, in, "")) : evaluateString(process, in);
-    process->setVariable(String(first.c_str()), value);
-  } else if (variable.is("Event")) {
+    if (variable.is(kNumberVariable)) {
+      char text[numbertext::kRoom];
+      numbertext::format(evaluateExpression(process, in, kNoTerminator), text);
+      numberText_ = text;
+      process->setVariable(probe(first), numberText_);
+    } else {
+      const String value = evaluateString(process, in);
+      process->setVariable(probe(first), value);
+    }
+  } else if (variable.is(kEventVariable)) {
     syntaxError(process, "Variable", "Event " + first, in);
   } else if (first == "raise") {
     raiseStatement(process, in);
@@ -360,7 +420,7 @@ void StateTransSem::executeStatement(ProcessIcon* process, LangText& in, const s
 std::string StateTransSem::ownEvent(ProcessIcon* process, LangText& in) {
   int kind = 0;
   const std::string name = nextToken(in, kind);
-  if (kind != kIdentifierToken || !lookUp(process, probe(name)).is("Event")) syntaxError(process, "Event", name, in);
+  if (kind != kIdentifierToken || !lookUp(process, probe(name)).is(kEventVariable)) syntaxError(process, "Event", name, in);
   return std::string(process->processName().chars()) + "::" + name;
 }
 
@@ -373,7 +433,7 @@ void StateTransSem::raiseStatement(ProcessIcon* process, LangText& in) {
   if (token == ",") {
     // The delay's text as written is the error's Was; the text before it is not rewritten.
     const size_t from = in.pos;
-    time += evaluateExpression(process, in, "");
+    time += evaluateExpression(process, in, kNoTerminator);
     if (time < simulTime_) {
       std::string written = in.text.substr(from, in.pos - from);
       while (!written.empty() && isWhite(written.back())) written.pop_back();
@@ -382,7 +442,7 @@ void StateTransSem::raiseStatement(ProcessIcon* process, LangText& in) {
     token = nextToken(in, kind);
   }
   if (token != ")") syntaxError(process, "')'", token, in);
-  eventQueue_.add(new StateTransEvent(String(event.c_str()), time));
+  eventQueue_.add(new StateTransEvent(probe(event), time));
 }
 
 void StateTransSem::removeStatement(ProcessIcon* process, LangText& in) {
@@ -400,7 +460,7 @@ void StateTransSem::removeStatement(ProcessIcon* process, LangText& in) {
 void StateTransSem::removeQueuedEvent(const String& name) {
   for (unsigned i = 0; i < eventQueue_.size(); ++i) {
     auto* event = static_cast<StateTransEvent*>(eventQueue_.atIndex(static_cast<int>(i)));
-    if (event->name() == name.chars()) {
+    if (event->name().isEqual(name)) {
       eventQueue_.removeSame(*event);
       delete event;
       return;
@@ -410,16 +470,59 @@ void StateTransSem::removeQueuedEvent(const String& name) {
 
 // ---- expressions
 
-int StateTransSem::operatorPriority(const std::string& op) {
-  if (op == "?") return 5;
-  if (op == "|") return 10;
-  if (op == "&") return 15;
-  if (op == "==" || op == "!=" || op == ">=" || op == "<=" || op == ">" || op == "<") return 20;
-  if (op == "+" || op == "-") return 30;
-  if (op == "*" || op == "/") return 40;
-  if (op == "-U") return 50;
-  std::cerr << "Op = " << op << std::endl;
+namespace {
+
+enum Operator { kNoOperator, kConditional, kOr, kAnd, kEqual, kUnequal, kAtLeast, kAtMost, kGreater, kLess,
+                kPlus, kMinus, kTimes, kDivided, kUnaryMinus };
+
+// The operator a token names, told apart by its characters instead of by a row of comparisons.
+Operator operatorNamed(const std::string& op) {
+  if (op.size() == 1) {
+    switch (op[0]) {
+      case '?': return kConditional;
+      case '|': return kOr;
+      case '&': return kAnd;
+      case '>': return kGreater;
+      case '<': return kLess;
+      case '+': return kPlus;
+      case '-': return kMinus;
+      case '*': return kTimes;
+      case '/': return kDivided;
+      default: return kNoOperator;
+    }
+  }
+  if (op.size() != 2) return kNoOperator;
+  if (op[0] == '-' && op[1] == 'U') return kUnaryMinus;
+  if (op[1] != '=') return kNoOperator;
+  switch (op[0]) {
+    case '=': return kEqual;
+    case '!': return kUnequal;
+    case '>': return kAtLeast;
+    case '<': return kAtMost;
+    default: return kNoOperator;
+  }
+}
+
+int priorityOf(Operator op) {
+  switch (op) {
+    case kConditional: return 5;
+    case kOr: return 10;
+    case kAnd: return 15;
+    case kEqual: case kUnequal: case kAtLeast: case kAtMost: case kGreater: case kLess: return 20;
+    case kPlus: case kMinus: return 30;
+    case kTimes: case kDivided: return 40;
+    case kUnaryMinus: return 50;
+    case kNoOperator: break;
+  }
   return 0;
+}
+
+}  // namespace
+
+int StateTransSem::operatorPriority(const std::string& op) {
+  const int priority = priorityOf(operatorNamed(op));
+  if (priority == 0) std::cerr << "Op = " << op << std::endl;
+  return priority;
 }
 
 namespace {
@@ -459,30 +562,30 @@ double StateTransSem::evaluateExpression(ProcessIcon* process, LangText& in, con
 }
 
 double StateTransSem::applyOperator(ProcessIcon* process, LangText& in, double left, const std::string& op) {
-  if (op == "|") return left != 0 ? skipOperand(in, 1.0) : evaluateExpression(process, in, op);
-  if (op == "&") return left == 0 ? skipOperand(in, 0.0) : evaluateExpression(process, in, op);
-  if (op == "?") return conditional(process, in, left);
-  const char* arithmetic[] = {"==", "!=", ">=", "<=", ">", "<", "+", "-", "*", "/"};
-  bool known = false;
-  for (const char* a : arithmetic) known = known || op == a;
-  if (!known) syntaxError(process, "Number Operator", op, in);
+  const Operator named = operatorNamed(op);
+  if (named == kOr) return left != 0 ? skipOperand(in, 1.0) : evaluateExpression(process, in, op);
+  if (named == kAnd) return left == 0 ? skipOperand(in, 0.0) : evaluateExpression(process, in, op);
+  if (named == kConditional) return conditional(process, in, left);
+  if (named == kNoOperator || named == kUnaryMinus) syntaxError(process, "Number Operator", op, in);
   const double right = evaluateExpression(process, in, op);
-  if (op == "==") return left == right;
-  if (op == "!=") return left != right;
-  if (op == ">=") return left >= right;
-  if (op == "<=") return left <= right;
-  if (op == ">") return left > right;
-  if (op == "<") return left < right;
-  if (op == "+") return left + right;
-  if (op == "-") return left - right;
-  if (op == "*") return left * right;
-  return left / right;
+  switch (named) {
+    case kEqual: return left == right;
+    case kUnequal: return left != right;
+    case kAtLeast: return left >= right;
+    case kAtMost: return left <= right;
+    case kGreater: return left > right;
+    case kLess: return left < right;
+    case kPlus: return left + right;
+    case kMinus: return left - right;
+    case kTimes: return left * right;
+    default: return left / right;
+  }
 }
 
 double StateTransSem::conditional(ProcessIcon* process, LangText& in, double condition) {
   double value = 0;
   if (condition != 0)
-    value = evaluateExpression(process, in, "");
+    value = evaluateExpression(process, in, kNoTerminator);
   else
     skipOperand(in, 0);
   int kind = 0;
@@ -491,7 +594,7 @@ double StateTransSem::conditional(ProcessIcon* process, LangText& in, double con
   if (condition != 0)
     skipOperand(in, 0);
   else
-    value = evaluateExpression(process, in, "");
+    value = evaluateExpression(process, in, kNoTerminator);
   return value;
 }
 
@@ -524,19 +627,19 @@ double StateTransSem::evaluatePrimary(ProcessIcon* process, LangText& in) {
   const std::string token = nextToken(in, kind);
   switch (kind) {
     case kNumberToken:
-      return std::strtod(token.c_str(), nullptr);
+      return numbertext::read(token.c_str());
     case kStringToken:
       return compareStrings(process, in, token);
     case kOperatorToken:
       if (token != "-") syntaxError(process, "Expression", token, in);
-      return -evaluateExpression(process, in, "-U");
+      return -evaluateExpression(process, in, kUnaryMinusTerminator);
     case kIdentifierToken:
       return identifierValue(process, in, token);
     default:
       break;
   }
   if (token != "(") syntaxError(process, "Expression", token, in);
-  const double value = evaluateExpression(process, in, "");
+  const double value = evaluateExpression(process, in, kNoTerminator);
   const std::string close = nextToken(in, kind);
   if (close != ")") syntaxError(process, "')'", close, in);
   return value;
@@ -547,8 +650,8 @@ namespace {
 // The value of a variable of owner read by reader's text.
 double variableValue(StateTransSem& rules, ProcessIcon* owner, const Variable& variable, const std::string& name,
                      LangText& in, ProcessIcon* reader) {
-  if (variable.is("Event")) return rules.eventReference(reader, owner->processName(), name, in);
-  if (variable.is("Number")) return numberOf(variable.value());
+  if (variable.is(kEventVariable)) return rules.eventReference(reader, owner->processName(), name, in);
+  if (variable.is(kNumberVariable)) return numberOf(variable.value());
   return rules.compareStrings(reader, in, variable.value().chars());
 }
 
@@ -594,7 +697,7 @@ ProcessIcon* StateTransSem::findProcess(const std::string& name) {
   Iterator it(processCltn_);
   while (Object* ob = it.next()) {
     auto* process = static_cast<ProcessIcon*>(ob);
-    if (process->processName() == name.c_str()) return process;
+    if (holds(process->processName(), name)) return process;
   }
   return nullptr;
 }
@@ -622,7 +725,7 @@ String StateTransSem::stringTerm(ProcessIcon* process, LangText& in) {
   if (kind != kIdentifierToken) syntaxError(process, "String", token, in);
   const Variable own = lookUp(process, probe(token));
   if (own.entry != nullptr) {
-    if (!own.is("String")) syntaxError(process, "String", token, in);
+    if (!own.is(kStringVariable)) syntaxError(process, "String", token, in);
     return own.value();
   }
   ProcessIcon* other = findProcess(token);
@@ -632,7 +735,7 @@ String StateTransSem::stringTerm(ProcessIcon* process, LangText& in) {
   const std::string attribute = nextToken(in, kind);
   if (kind != kIdentifierToken) syntaxError(process, "Identifier", attribute, in);
   const Variable theirs = lookUp(other, probe(attribute));
-  if (!theirs.is("String")) syntaxError(process, "String", token + "::" + attribute, in);
+  if (!theirs.is(kStringVariable)) syntaxError(process, "String", token + "::" + attribute, in);
   return theirs.value();
 }
 
@@ -678,7 +781,7 @@ double StateTransSem::eventReference(ProcessIcon* process, const String& owner, 
   } else {
     in.putBack(token);
   }
-  return currentEvent_ == full.c_str() ? 1 : 0;
+  return holds(currentEvent_, full) ? 1 : 0;
 }
 
 void StateTransSem::resetRandomSources() {

@@ -249,5 +249,9 @@ class StateTransSem : public BaseStateTransSem {
 
   // How deep the expression being interpreted nests.
   int depth_ = 0;
+  // Reused by every interpretation: the name looked up, the number text assigned and the room
+  // of the text being read.
   String probe_;
+  String numberText_;
+  std::string spareText_;
 };
