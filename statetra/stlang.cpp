@@ -26,7 +26,7 @@
 
 namespace {
 
-const char kWhiteSpace[] = " \t\n\v\f\r";
+constexpr char kWhiteSpace[] = " \t\n\v\f\r";
 // Far above any real rule: parentheses, ternaries and operands nested deeper are a syntax error.
 const int kNestingLimit = 200;
 const double kMillion = 1000000.0;
@@ -87,6 +87,9 @@ Variable lookUp(ProcessIcon* process, const String& name) {
   }
   return v;
 }
+
+// Whether the token is the one character; cheaper than comparing with a C string.
+bool isChar(const std::string& token, char c) { return token.size() == 1 && token[0] == c; }
 
 // Whether the String holds exactly the text; comparing with a C string would make a String of it.
 bool holds(const String& s, const std::string& text) {
@@ -374,7 +377,7 @@ void StateTransSem::executeActions(ProcessIcon* process, const String& actions) 
       if (!first.empty()) syntaxError(process, "End of line", first, in);
       return;
     }
-    if (first == "/") {
+    if (isChar(first, '/')) {
       if (in.empty() || in.text[in.pos] != '/') syntaxError(process, "Was it a comment?", first, in);
       const size_t end = in.text.find('\n', in.pos);
       in.pos = end == std::string::npos ? in.text.size() : end + 1;
@@ -414,7 +417,7 @@ void StateTransSem::executeStatement(ProcessIcon* process, LangText& in, const s
     syntaxError(process, "Assignment or raise statement", first, in);
   }
   const std::string end = nextToken(in, kind);
-  if (end != ";") syntaxError(process, "';'", end, in);
+  if (!isChar(end, ';')) syntaxError(process, "';'", end, in);
 }
 
 std::string StateTransSem::ownEvent(ProcessIcon* process, LangText& in) {
@@ -430,7 +433,7 @@ void StateTransSem::raiseStatement(ProcessIcon* process, LangText& in) {
   double time = simulTime_;
   int kind = 0;
   std::string token = nextToken(in, kind);
-  if (token == ",") {
+  if (isChar(token, ',')) {
     // The delay's text as written is the error's Was; the text before it is not rewritten.
     const size_t from = in.pos;
     time += evaluateExpression(process, in, kNoTerminator);
@@ -441,7 +444,7 @@ void StateTransSem::raiseStatement(ProcessIcon* process, LangText& in) {
     }
     token = nextToken(in, kind);
   }
-  if (token != ")") syntaxError(process, "')'", token, in);
+  if (!isChar(token, ')')) syntaxError(process, "')'", token, in);
   eventQueue_.add(new StateTransEvent(probe(event), time));
 }
 
