@@ -13,6 +13,7 @@
 #include "gui/commandicon.h"
 #include "gui/kernel.h"
 #include "gui/labelicon.h"
+#include "gui/trend.h"
 #include "gui/valueicon.h"
 #include "kelvarin/command.h"
 #include "kelvarin/form.h"
@@ -373,6 +374,8 @@ int StateTransSem::pushVariable(Cback& cb) {
     if (type == "Number") {
       if (ob->isKindOf(class_LabelIcon))
         static_cast<LabelIcon*>(ob)->setLabel(value);
+      else if (ob->isKindOf(class_Trend))
+        static_cast<Trend*>(ob)->addValue(std::strtod(value.chars(), nullptr));
       else if (ob->isKindOf(class_ValueIcon))
         static_cast<ValueIcon*>(ob)->setValue(std::strtod(value.chars(), nullptr));
     } else if (type == "String" && ob->isKindOf(class_LabelIcon)) {

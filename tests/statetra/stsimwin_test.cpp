@@ -1,0 +1,188 @@
+// The simulation windows and the panel link: the diagram's ".tvx" panel opens with the simulation,
+// icons named after a process's variables follow them, and its push buttons queue events.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "editor/textedit.h"
+#include "gui/istogramma.h"
+#include "gui/kernel.h"
+#include "gui/labelicon.h"
+#include "gui/solidactive.h"
+#include "gui/trend.h"
+#include "gui/trendline.h"
+#include "kelvarin/command.h"
+#include "kelvarin/motifmen.h"
+#include "kelvarin/pulldown.h"
+#include "kelvarin/text.h"
+#include "kelvarin/toplevel.h"
+#include "platform/dialogs/message_box.h"
+#include "platform/testing.h"
+#include "sim_panel.h"
+#include "statetra/stevent.h"
+#include "statetra/stsem.h"
+#include "statetra_support.h"
+#include "tests/zun/temp_dir.h"
+#include "zun/calldata.h"
+#include "zun/cback.h"
+
+using namespace sttest;
+
+namespace {
+
+// P: 'Event e;' (no generator: only the panel's button makes it happen). P -> A on e sets s to 2
+// and counts n; A -> A on e counts n.
+struct Panelled {
+  Panelled() {
+    platform::setMessageBoxResponder([](const std::string&, const std::string&, UINT) { return IDOK; });
+    writePanel("plant.tvx");
+    top = new CppTopLevel("diagram");
+    editor = new GraphEditor(top, &class_StateTransSem, String(""), 1, 0, 0, 0, String());
+    editor->setFileName(String("plant.str"), 0);
+    rules = static_cast<StateTransSem*>(editor->semantic());
+    p = placeIcon<ProcessIcon>(editor, "P", 2, 5, "Event e; Number n = 0; Number s = 0; String w = \"idle\";");
+    a = placeIcon<StateIcon>(editor, "A", 12, 5);
+    joinIcons(editor, p, a, FloatPoint(6, 5.5f), FloatPoint(12, 5.5f), "e", "n += 1; s = 2; w = \"busy\";");
+    joinIcons(editor, a, a, FloatPoint(13, 5), FloatPoint(15, 6), "e", "n += 1;");
+  }
+  ~Panelled() {
+    delete editor;
+    delete top;
+    platform::setMessageBoxResponder(nullptr);
+  }
+  ActiveIcon* icon(const char* name, const Class& kind) {
+    OrderedCltn icons(16);
+    rules->panelKernel()->getActiveIconsAt(String(name), icons);
+    Iterator it(icons);
+    while (Object* ob = it.next())
+      if (ob->isMemberOf(kind)) return static_cast<ActiveIcon*>(ob);
+    return nullptr;
+  }
+  void press() { icon("P::e", class_CommandIcon)->notifyCallbacks(CommandPress, nil); }
+
+  TempDir dir;
+  CppTopLevel* top;
+  GraphEditor* editor;
+  StateTransSem* rules;
+  ProcessIcon* p;
+  StateIcon* a;
+};
+
+TEST(SimulationPanel, IconsNamedAfterVariablesFollowThemAndAButtonMakesItsEventHappen) {
+  Panelled d;
+  ASSERT_EQ(d.rules->startSimulation(1), 1);
+  ASSERT_EQ(d.rules->panelLoaded(), 1);
+  EXPECT_TRUE(IsWindowVisible(d.rules->panelTopLevel()->getHWnd()));
+  auto* label = static_cast<LabelIcon*>(d.icon("P::n", class_LabelIcon));
+  auto* trend = static_cast<Trend*>(d.icon("P::n", class_Trend));
+  auto* bar = static_cast<Istogramma*>(d.icon("P::n", class_Istogramma));
+  auto* box = static_cast<FixedBox*>(d.icon("P::s", class_FixedBox));
+  ASSERT_TRUE(label && trend && bar && box);
+  EXPECT_EQ(label->labelText(), "") << "declared values are not pushed";
+  // Idle: the button queues P::e now and steps, which takes it and fires.
+  d.press();
+  EXPECT_EQ(d.p->currentState(), d.a);
+  EXPECT_EQ(label->labelText(), "1.000000");
+  EXPECT_EQ(trend->line().count(), 1);
+  EXPECT_EQ(trend->line().lastValue(), 1);
+  EXPECT_EQ(bar->getValue(), 1);
+  EXPECT_EQ(box->getValue(), 2);
+  // During Go the event only waits in the queue.
+  d.rules->setStepMode(0);
+  d.press();
+  EXPECT_EQ(d.rules->eventQueueListing(), "           0 -> P::e\n");
+  EXPECT_EQ(label->labelText(), "1.000000");
+  d.rules->setStepMode(1);
+  Cback cb;
+  d.rules->stepPressed(cb);
+  EXPECT_EQ(label->labelText(), "2.000000");
+  EXPECT_EQ(trend->line().count(), 2);
+  // The stop deletes the panel's icons; the next start reads the file again.
+  d.rules->stopSimulation();
+  EXPECT_EQ(d.rules->panelKernel()->activeIcons().size(), 0u);
+  ASSERT_EQ(d.rules->startSimulation(0), 1);
+  EXPECT_EQ(d.rules->panelKernel()->activeIcons().size(), 7u);
+}
+
+TEST(SimulationPanel, AStringVariableGoesToLabelsOnly) {
+  Panelled d;
+  ASSERT_EQ(d.rules->startSimulation(0), 1);
+  auto* label = static_cast<LabelIcon*>(d.icon("P::w", class_LabelIcon));
+  auto* box = static_cast<FixedBox*>(d.icon("P::w", class_FixedBox));
+  const double before = box->getValue();
+  d.press();
+  EXPECT_EQ(label->labelText(), "busy");
+  EXPECT_EQ(box->getValue(), before);
+}
+
+void choose(PulldownMenu* menu, const char* text) {
+  String item(text);
+  menu->notifyCallbacks(WinWmMenuSelect, new CallData(static_cast<long>(menu->indexOfChoice(&item) + 1)));
+}
+
+// Which controls answer: the Step, Go and Quit buttons, then the "Actions" entries.
+std::string enabledControls(StateTransSem& rules) {
+  std::string on;
+  for (CppCommand* button : {rules.stepButton(), rules.goButton(), rules.quitButton()})
+    if (IsWindowEnabled(button->getHWnd())) on += button->getLabel().chars() + std::string(" ");
+  on += "|";
+  for (const char* entry : {"Step", "Go", "Restart", "Quit"}) {
+    String item(entry);
+    if (!rules.actionsMenu()->isChoiceGrayed(rules.actionsMenu()->indexOfChoice(&item))) on += std::string(" ") + entry;
+  }
+  return on;
+}
+
+TEST(SimulationWindow, ControlsFollowTheRunAndTheActionsMenuDrivesIt) {
+  Panelled d;
+  ASSERT_EQ(d.rules->startSimulation(1), 1);
+  EXPECT_EQ(enabledControls(*d.rules), "Step Go Quit | Step Go Quit") << "after a start";
+  EXPECT_EQ(d.rules->timeField()->getText(), "        0");
+  d.press();
+  EXPECT_EQ(enabledControls(*d.rules), "Step Go Quit | Step Go Restart Quit") << "after a step";
+  // The "Step" entry steps as the button does: P::e queued at 0 is taken.
+  d.rules->eventQueue().add(new StateTransEvent(String("P::e"), 3.5));
+  choose(d.rules->actionsMenu(), "Step");
+  EXPECT_EQ(d.rules->timeField()->getText(), "      3.5");
+  String n;
+  d.p->variable(String("n"), n);
+  EXPECT_EQ(n, "2.000000");
+  choose(d.rules->actionsMenu(), "Restart");
+  EXPECT_EQ(d.rules->timeField()->getText(), "        0");
+  EXPECT_EQ(d.p->currentState(), d.p);
+  EXPECT_EQ(enabledControls(*d.rules), "Step Go Quit | Step Go Quit") << "after a restart";
+  // A second "Run Simulation" only brings the window to the front.
+  EXPECT_EQ(d.rules->runSimulation(), 0);
+  EXPECT_EQ(d.rules->simulStatus(), 1);
+}
+
+// A double click during a run opens a listing once; it is refreshed after each firing and
+// closing it forgets it.
+TEST(SimulationWindow, ListingWindowsOpenOnceAndFollowTheRun) {
+  Panelled d;
+  ASSERT_EQ(d.rules->startSimulation(0), 1);
+  d.rules->openIcon(d.p);
+  d.rules->openIcon(d.p);
+  d.rules->openIcon(d.rules->title());
+  d.rules->openIcon(d.a);
+  EXPECT_EQ(d.rules->openListings().size(), 2u);
+  auto text = [&](const char* title) {
+    Object* child = d.editor->childEditors()->atKey(String(title));
+    return std::string(static_cast<TextShower*>(child)->text().chars());
+  };
+  EXPECT_EQ(text("P"), "n               0\ns               0\nw               idle\n");
+  EXPECT_EQ(text("Event Queue"), "");
+  d.rules->setStepMode(0);
+  d.press();
+  EXPECT_EQ(text("Event Queue"), "") << "queued by a button, shown at the next refresh";
+  d.rules->setStepMode(1);
+  Cback cb;
+  d.rules->stepPressed(cb);
+  EXPECT_EQ(text("P"), "n               1.000000\ns               2.000000\nw               busy\n");
+  // Stopped and started again, the open windows show the new start.
+  d.rules->stopSimulation();
+  ASSERT_EQ(d.rules->startSimulation(0), 1);
+  EXPECT_EQ(text("P"), "n               0\ns               0\nw               idle\n");
+}
+
+}  // namespace
