@@ -8,8 +8,11 @@
 #include "zun/orderedc.h"
 
 class DxfBlock;
+class DxfDimension;
 class DxfEntitie;
 class DxfLayer;
+class DynamicIcon;
+class FloatPoint;
 
 extern Class class_DxfParser;
 
@@ -30,6 +33,15 @@ class DxfParser : public BaseParser {
   // parse, with the library's error caught: empty when the file was read to its end, otherwise
   // the error's message. What was complete before the error stays in the parser.
   String tryParse();
+
+  // The conversion of what was read (see DxfConversion): a group at (0, 0) holding, in layer
+  // order, one group per layer with records; returned empty when there is none. The records
+  // stay the parser's.
+  DynamicIcon* buildIcon() const;
+  DynamicIcon* convertEntities(const OrderedCltn& entities) const;
+  DynamicIcon* convertDimension(const DxfDimension& dimension) const;
+  static FloatPoint dimensionFoot(const FloatPoint& definitionPoint, const FloatPoint& firstOrigin,
+                                  const FloatPoint& direction);
 
   const DxfGroup& group() const { return group_; }
   float arrowSize() const { return arrowSize_; }

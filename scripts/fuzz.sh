@@ -8,8 +8,9 @@
 # icons, whose read icons it also routes pointer events to, copies and stores again, and statetra_fuzz
 # over the state-transition icons, links and rules objects, built, cleared and stored again as diagram_fuzz does,
 # lang_fuzz over the process and transition language (declarations, a rule and actions), and
-# dxf_fuzz over the DXF reader, whose records it then deletes, and drawing_file_fuzz over drawing
-# files and clipboard drawings as the drawing editor reads and checks them, which it stores again.
+# dxf_fuzz over the DXF reader, whose records it then converts into a drawing and deletes, and
+# drawing_file_fuzz over drawing files and clipboard drawings as the drawing editor reads and
+# checks them, which it stores again.
 # The readers' seeds and dictionaries are written from live objects, so they carry the current
 # class signatures; the seeds kept in git are added to the library's. The parsers' seeds and
 # dictionaries are kept in git.

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,30 @@ inline std::string lines(const std::vector<std::string>& items) {
   return text;
 }
 
+inline std::string fileText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// What is written on the standard output and error streams while it lives (the program's streams
+// are the toolkit's console, not the process's descriptors).
+struct StreamCapture {
+  StreamCapture() : savedOut(std::cout.rdbuf(out.rdbuf())), savedErr(std::cerr.rdbuf(err.rdbuf())) {}
+  ~StreamCapture() {
+    std::cout.rdbuf(savedOut);
+    std::cerr.rdbuf(savedErr);
+  }
+  StreamCapture(const StreamCapture&) = delete;
+  StreamCapture& operator=(const StreamCapture&) = delete;
+
+  std::ostringstream out;
+  std::ostringstream err;
+  std::streambuf* savedOut;
+  std::streambuf* savedErr;
+};
+
 // A DXF file's text read by a parser, with what the reading wrote on the two streams.
 struct Reading {
   explicit Reading(const std::string& text) : path(testing::TempDir() + "dxfparser_test.dxf") {
@@ -28,11 +54,10 @@ struct Reading {
       out << text;
     }
     parser = new DxfParser(String(path.c_str()));
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
+    StreamCapture capture;
     error = parser->tryParse().chars();
-    out = testing::internal::GetCapturedStdout();
-    err = testing::internal::GetCapturedStderr();
+    out = capture.out.str();
+    err = capture.err.str();
   }
   ~Reading() {
     delete parser;

@@ -229,7 +229,7 @@ TEST(DxfParserTest, HostileFilesEndInAParseError) {
 
 // The fuzz target's seeds read without error and, together, make a record of every class.
 TEST(DxfParserTest, TheFuzzSeedsReachEveryRecordClass) {
-  const char* const seeds[] = {"minimal.dxf", "tables.dxf", "blocks.dxf"};
+  const char* const seeds[] = {"minimal.dxf", "tables.dxf", "blocks.dxf", "cycle.dxf"};
   std::set<std::string> made;
   const auto collect = [&made](const OrderedCltn& records) {
     for (unsigned i = 0; i < records.size(); ++i) {
@@ -249,9 +249,11 @@ TEST(DxfParserTest, TheFuzzSeedsReachEveryRecordClass) {
     Reading r(text);
     EXPECT_EQ(r.error, "") << seed;
     for (unsigned i = 0; i < r.parser->layers().size(); ++i) collect(r.layer(static_cast<int>(i))->entities);
-    if (r.parser->blocks().size() > 0) {
+    OrderedCltn blocks(static_cast<int>(r.parser->blocks().size()) + 1);
+    r.parser->blocks().addValuesTo(blocks);
+    for (unsigned i = 0; i < blocks.size(); ++i) {
       made.insert("DxfBlock");
-      collect(r.block("DOOR")->entities);
+      collect(static_cast<DxfBlock*>(blocks[static_cast<int>(i)])->entities);
     }
   }
   EXPECT_EQ(made, (std::set<std::string>{"DxfArc", "DxfAttrib", "DxfBlock", "DxfCircle", "DxfDimension", "DxfInsert",

@@ -15,13 +15,6 @@ namespace {
 // (layer or block, upper-case name, kind) -> count.
 using Counts = std::map<std::tuple<std::string, std::string, std::string>, int>;
 
-std::string fileText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 std::string upper(std::string text) {
   for (char& c : text)
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');

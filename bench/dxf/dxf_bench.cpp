@@ -1,0 +1,269 @@
+// Reading and converting a generated release 12 DXF drawing of about 50 MB (lines, circles, arcs,
+// texts, polylines with vertices, dimensions and block inserts on several layers, with the
+// handles real writers put in), in bytes per second, beside libdxflib reading the same file.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "dxf/dxfparser.h"
+#include "gui/dynicon.h"
+#include "kelvarin/loop.h"
+#include "platform/win32.h"
+#include "zun/library.h"
+
+#ifdef QOR_BENCH_DXFLIB
+#include <dl_creationadapter.h>
+#include <dl_dxf.h>
+#endif
+
+namespace {
+
+constexpr size_t kTargetBytes = 50u << 20;
+
+// One group as release 12 writers lay it out: the code right-aligned in three columns.
+void group(std::string& text, int code, const std::string& value) {
+  char codeLine[16];
+  std::snprintf(codeLine, sizeof codeLine, "%3d\n", code);
+  text += codeLine;
+  text += value;
+  text += '\n';
+}
+
+std::string number(double value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.6g", value);
+  return buffer;
+}
+
+void point(std::string& text, int code, double x, double y) {
+  group(text, code, number(x));
+  group(text, code + 10, number(y));
+  group(text, code + 20, "0.0");
+}
+
+const char* const kLayers[] = {"WALLS", "DOORS", "WINDOWS", "FURNITURE", "NOTES", "DIMS", "PIPES", "WIRES"};
+
+void header(std::string& text) {
+  group(text, 0, "SECTION");
+  group(text, 2, "HEADER");
+  group(text, 9, "$ACADVER");
+  group(text, 1, "AC1009");
+  group(text, 9, "$DIMASZ");
+  group(text, 40, "2.5");
+  group(text, 0, "ENDSEC");
+  group(text, 0, "SECTION");
+  group(text, 2, "TABLES");
+  group(text, 0, "TABLE");
+  group(text, 2, "LTYPE");
+  group(text, 70, "1");
+  group(text, 0, "LTYPE");
+  group(text, 5, "14");
+  for (const auto& [code, value] : {std::pair<int, const char*>{2, "CONTINUOUS"}, {70, "0"}, {3, "Solid line"},
+                                    {72, "65"}, {73, "0"}, {40, "0.0"}})
+    group(text, code, value);
+  group(text, 0, "ENDTAB");
+  group(text, 0, "TABLE");
+  group(text, 2, "LAYER");
+  group(text, 70, "8");
+  int handle = 0x20;
+  for (const char* layer : kLayers) {
+    group(text, 0, "LAYER");
+    group(text, 5, number(handle++));
+    group(text, 2, layer);
+    group(text, 70, "0");
+    group(text, 62, "7");
+    group(text, 6, "CONTINUOUS");
+  }
+  group(text, 0, "ENDTAB");
+  group(text, 0, "ENDSEC");
+  group(text, 0, "SECTION");
+  group(text, 2, "BLOCKS");
+  group(text, 0, "BLOCK");
+  group(text, 8, "0");
+  group(text, 2, "DOOR");
+  group(text, 70, "0");
+  point(text, 10, 1, 1);
+  group(text, 0, "LINE");
+  group(text, 8, "0");
+  point(text, 10, 1, 1);
+  point(text, 11, 11, 1);
+  group(text, 0, "ARC");
+  group(text, 8, "0");
+  point(text, 10, 1, 1);
+  group(text, 40, "10");
+  group(text, 50, "0");
+  group(text, 51, "90");
+  group(text, 0, "ENDBLK");
+  group(text, 5, "1F");
+  group(text, 8, "0");
+  group(text, 0, "ENDSEC");
+}
+
+// One repetition of the drawing's pattern at (x, y).
+void pattern(std::string& text, int i, double x, double y) {
+  const auto entity = [&](const char* kind) {
+    group(text, 0, kind);
+    group(text, 5, number(0x100 + i));
+    group(text, 8, kLayers[i % 8]);
+  };
+  entity("LINE");
+  point(text, 10, x, y);
+  point(text, 11, x + 10, y + 5);
+  entity("CIRCLE");
+  point(text, 10, x + 5, y + 5);
+  group(text, 40, "2.5");
+  entity("ARC");
+  point(text, 10, x + 5, y + 5);
+  group(text, 40, "4");
+  group(text, 50, "350");
+  group(text, 51, "10");
+  entity("TEXT");
+  point(text, 10, x, y + 12);
+  group(text, 40, "1.8");
+  group(text, 1, "Room " + std::to_string(i));
+  entity("POLYLINE");
+  group(text, 66, "1");
+  point(text, 10, 0, 0);
+  for (int v = 0; v < 4; ++v) {
+    entity("VERTEX");
+    point(text, 10, x + (v & 1) * 8, y + (v >> 1) * 8);
+  }
+  entity("SEQEND");
+  entity("DIMENSION");
+  point(text, 10, x + 10, y - 5);
+  group(text, 70, "32");
+  point(text, 13, x, y);
+  point(text, 14, x + 10, y);
+  entity("INSERT");
+  group(text, 2, "DOOR");
+  point(text, 10, x, y);
+  group(text, 41, "2");
+  group(text, 42, "2");
+}
+
+// The file, written once into the temporary directory and removed at exit.
+const std::string& drawingFile() {
+  static const std::string path = [] {
+    std::string text;
+    text.reserve(kTargetBytes + (1 << 20));
+    header(text);
+    group(text, 0, "SECTION");
+    group(text, 2, "ENTITIES");
+    for (int i = 0; text.size() < kTargetBytes; ++i) pattern(text, i, (i % 1000) * 20.0, (i / 1000) * 20.0);
+    group(text, 0, "ENDSEC");
+    group(text, 0, "EOF");
+    const char* dir = std::getenv("TMPDIR");
+    std::string name = std::string(dir != nullptr ? dir : "/tmp") + "/dxf_bench." + std::to_string(getpid()) + ".dxf";
+    std::ofstream(name, std::ios::binary) << text;
+    std::atexit([] { std::remove(drawingFile().c_str()); });
+    return name;
+  }();
+  return path;
+}
+
+long fileBytes() {
+  std::ifstream in(drawingFile(), std::ios::binary | std::ios::ate);
+  return static_cast<long>(in.tellg());
+}
+
+// The reader's diagnostic lines are not part of the figures.
+struct QuietStreams {
+  std::ostringstream sink;
+  std::streambuf* out = std::cout.rdbuf(sink.rdbuf());
+  std::streambuf* err = std::cerr.rdbuf(sink.rdbuf());
+  ~QuietStreams() {
+    std::cout.rdbuf(out);
+    std::cerr.rdbuf(err);
+  }
+};
+
+void readDxf(benchmark::State& state) {
+  const String path(drawingFile().c_str());
+  for (auto _ : state) {
+    QuietStreams quiet;
+    DxfParser parser(path);
+    if (parser.tryParse().length() != 0) state.SkipWithError("the file did not read");
+    benchmark::DoNotOptimize(parser.layers().size());
+  }
+  state.SetBytesProcessed(state.iterations() * fileBytes());
+}
+BENCHMARK(readDxf)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void readAndConvertDxf(benchmark::State& state) {
+  const String path(drawingFile().c_str());
+  for (auto _ : state) {
+    QuietStreams quiet;
+    DxfParser parser(path);
+    if (parser.tryParse().length() != 0) state.SkipWithError("the file did not read");
+    DynamicIcon* drawing = parser.buildIcon();
+    benchmark::DoNotOptimize(drawing->size());
+    delete drawing;
+  }
+  state.SetBytesProcessed(state.iterations() * fileBytes());
+}
+BENCHMARK(readAndConvertDxf)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+#ifdef QOR_BENCH_DXFLIB
+// Counts what libdxflib hands over, so that its reading is not optimised away.
+struct Counter : DL_CreationAdapter {
+  long entities = 0;
+  void addLine(const DL_LineData&) override { ++entities; }
+  void addCircle(const DL_CircleData&) override { ++entities; }
+  void addArc(const DL_ArcData&) override { ++entities; }
+  void addText(const DL_TextData&) override { ++entities; }
+  void addPolyline(const DL_PolylineData&) override { ++entities; }
+  void addVertex(const DL_VertexData&) override { ++entities; }
+  void addInsert(const DL_InsertData&) override { ++entities; }
+  void addDimLinear(const DL_DimensionData&, const DL_DimLinearData&) override { ++entities; }
+};
+
+void dxflibRead(benchmark::State& state) {
+  for (auto _ : state) {
+    Counter counter;
+    DL_Dxf reader;
+    if (!reader.in(drawingFile(), &counter)) state.SkipWithError("libdxflib did not read the file");
+    benchmark::DoNotOptimize(counter.entities);
+  }
+  state.SetBytesProcessed(state.iterations() * fileBytes());
+}
+BENCHMARK(dxflibRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+#endif
+
+}  // namespace
+
+// The conversion lives above the toolkit's library, whose program entry calls the application's
+// main; here the benchmarks replace it.
+int userMain(int, char**) {
+  std::fprintf(stderr, "userMain called in the DXF benchmarks\n");
+  std::abort();
+}
+
+namespace {
+
+// The toolkit shows the standard output in a window of its own; the figures go to the terminal.
+std::streambuf* terminalOut = nullptr;
+
+int runBenchmarks(int, char**) {
+  std::streambuf* window = std::cout.rdbuf(terminalOut);
+  benchmark::RunSpecifiedBenchmarks();
+  std::cout.rdbuf(window);
+  benchmark::Shutdown();
+  exitMainLoop(0);
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QOR_HEADLESS", "1", 0);
+  benchmark::Initialize(&argc, argv);
+  terminalOut = std::cout.rdbuf();
+  libraryReplacementMain = runBenchmarks;
+  return runWinMain(argc, argv, WinMain);
+}

@@ -1,0 +1,289 @@
+// DxfConversion: lines, circles, arcs, texts, polylines, dimensions and block inserts become
+// drawing objects, placed upright in view coordinates.
+#include "dxf/dxfconversion.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <iostream>
+
+#include "dxf/dxfentitie.h"
+#include "dxf/dxfparser.h"
+#include "gui/dynicon.h"
+#include "kelvarin/drawarc.h"
+#include "kelvarin/drawline.h"
+#include "kelvarin/drawstr.h"
+#include "kelvarin/polyline.h"
+#include "zun/dictionary.h"
+#include "zun/lookupkey.h"
+
+namespace {
+
+// The palette colours of what a DXF drawing becomes; the file's own colour numbers are not used.
+const char* const kDrawingColour = "drawEditorColor16";
+const char* const kDimensionColour = "drawEditorColor15";
+
+// The dimension type is the low three bits of group 70; the higher bits are flags that real
+// writers set on ordinary dimensions.
+constexpr int kDimensionTypeMask = 7;
+constexpr int kLinearDimension = 0;
+
+// A point in single precision as dimensions are computed: a coordinate beyond float's range is
+// held at its bound, one that is no number is 0.
+FloatPoint floatPoint(const DxfCoords& at) {
+  const auto bounded = [](double v) { return std::isnan(v) ? 0.0 : std::fmax(-FLT_MAX, std::fmin(FLT_MAX, v)); };
+  return FloatPoint(bounded(at.x), bounded(at.y));
+}
+
+float lengthOf(const FloatPoint& v) { return std::sqrt(v.x() * v.x() + v.y() * v.y()); }
+
+void writeLine(const String& line) {
+  std::cout << line.chars() << "\n";
+  std::cout.flush();
+}
+
+}  // namespace
+
+DxfConversion::DxfConversion(const Dictionary& blocks, float arrowSize, size_t maxInsertedObjects)
+    : blocks_(blocks), arrowSize_(arrowSize), halfArrowSize_(arrowSize / 2), maxInsertedObjects_(maxInsertedObjects) {}
+
+DxfConversion::ViewPoint DxfConversion::toView(double x, double y) const {
+  const Placement& p = placement_;
+  return ViewPoint{p.offsetX + p.scaleX * x - origin_.x, -(p.offsetY + p.scaleY * y) - origin_.y};
+}
+
+void DxfConversion::viewBox(double left, double bottom, double right, double top, double box[4]) const {
+  const ViewPoint corner = toView(left, top);
+  const ViewPoint opposite = toView(right, bottom);
+  box[0] = corner.x;
+  box[1] = corner.y;
+  box[2] = opposite.x - corner.x;
+  box[3] = opposite.y - corner.y;
+}
+
+DynamicIcon* DxfConversion::convertEntities(const OrderedCltn& entities) {
+  DynamicIcon* group = new DynamicIcon(0, 0);
+  for (unsigned i = 0; i < entities.size(); ++i) {
+    const DxfEntitie& record = *static_cast<const DxfEntitie*>(entities[static_cast<int>(i)]);
+    if (record.isMemberOf(class_DxfDimension)) {
+      // Dimensions go first, each before the ones met earlier.
+      if (DynamicIcon* dimension = convertDimension(static_cast<const DxfDimension&>(record)))
+        group->addFirst(dimension);
+    } else if (record.isMemberOf(class_DxfInsert)) {
+      // A block group is a member of its layer's or block's group, not a panel icon it owns.
+      if (DynamicIcon* block = convertInsert(static_cast<const DxfInsert&>(record)))
+        static_cast<CompositeIcon*>(group)->add(block);
+    } else if (DrawIcon* object = convertRecord(record)) {
+      object->foreground(String(kDrawingColour));
+      group->add(object);
+      if (!open_.empty()) ++insertedObjects_;
+    }
+  }
+  return group;
+}
+
+// Each record by its exact class: an arc is not a circle here. Points and solids are not drawn.
+DrawIcon* DxfConversion::convertRecord(const DxfEntitie& record) {
+  static const struct {
+    const Class& recordClass;
+    DrawIcon* (DxfConversion::*convert)(const DxfEntitie&);
+  } kConverters[] = {
+      {class_DxfLine, &DxfConversion::convertLine},         {class_DxfCircle, &DxfConversion::convertCircle},
+      {class_DxfArc, &DxfConversion::convertArc},           {class_DxfText, &DxfConversion::convertText},
+      {class_DxfPolyline, &DxfConversion::convertPolyline},
+  };
+  for (const auto& converter : kConverters)
+    if (record.isMemberOf(converter.recordClass)) return (this->*converter.convert)(record);
+  return nullptr;
+}
+
+DrawIcon* DxfConversion::convertLine(const DxfEntitie& record) {
+  const DxfLine& line = static_cast<const DxfLine&>(record);
+  const ViewPoint start = toView(line.start.x, line.start.y);
+  const ViewPoint end = toView(line.end.x, line.end.y);
+  return new DrawLine(start.x, start.y, end.x - start.x, end.y - start.y);
+}
+
+DrawIcon* DxfConversion::convertCircle(const DxfEntitie& record) {
+  const DxfCircle& circle = static_cast<const DxfCircle&>(record);
+  const double cx = circle.centre.x, cy = circle.centre.y, r = circle.radius;
+  double box[4];
+  viewBox(cx - r, cy - r, cx + r, cy + r, box);
+  return new DrawArc(box[0], box[1], box[2], box[3], 0, 360);
+}
+
+// DXF arcs run counter-clockwise from the start angle to the end angle, as the view's arcs do
+// in an upright box.
+DrawIcon* DxfConversion::convertArc(const DxfEntitie& record) {
+  const DxfArc& arc = static_cast<const DxfArc&>(record);
+  const double cx = arc.centre.x, cy = arc.centre.y, r = arc.radius;
+  double start = arc.startAngle;
+  const double end = arc.endAngle;
+  if (start > end) start -= 360 * std::ceil((start - end) / 360);
+  double box[4];
+  viewBox(cx - r, cy - r, cx + r, cy + r, box);
+  return new DrawArc(box[0], box[1], box[2], box[3], start, end - start);
+}
+
+// The insertion point is the left end of the baseline; the text rises above it.
+DrawIcon* DxfConversion::convertText(const DxfEntitie& record) {
+  const DxfText& text = static_cast<const DxfText&>(record);
+  const double charWidth = text.height / DrawString::heightForCharWidth(1);
+  const double width = text.text.length() * charWidth;
+  if (width == 0) return nullptr;
+  double box[4];
+  viewBox(text.at.x, text.at.y, text.at.x + width, text.at.y + text.height, box);
+  return new DrawString(text.text, box[0], box[1], box[2], box[3]);
+}
+
+// Closed flags, widths and bulges are not drawn.
+DrawIcon* DxfConversion::convertPolyline(const DxfEntitie& record) {
+  const OrderedCltn& vertices = static_cast<const DxfPolyline&>(record).vertices;
+  if (vertices.size() < 2) return nullptr;
+  const auto vertex = [&](unsigned i) {
+    const DxfCoords& at = static_cast<const DxfVertex*>(vertices[static_cast<int>(i)])->at;
+    return toView(at.x, at.y);
+  };
+  const ViewPoint first = vertex(0);
+  PolyLine* polyline = new PolyLine(first.x, first.y);
+  for (unsigned i = 1; i < vertices.size(); ++i) {
+    const ViewPoint p = vertex(i);
+    polyline->addPoint(p.x, p.y);
+  }
+  return polyline;
+}
+
+// ---- Block inserts
+
+// The block's point p lands at insertion point + scale * (p - base point).
+DynamicIcon* DxfConversion::convertInsert(const DxfInsert& insert) {
+  const DxfBlock* block = static_cast<const DxfBlock*>(blocks_.includesKey(insert.blockName)
+                                                           ? blocks_.atKey(insert.blockName)
+                                                           : nullptr);
+  if (block == nullptr) {
+    writeLine("Block " + insert.blockName + " notFound");
+    return nullptr;
+  }
+  if (!mayInsert(insert, *block)) return nullptr;
+  const Placement outer = placement_;
+  const ViewPoint outerOrigin = origin_;
+  const ViewPoint at = toView(insert.at.x, insert.at.y);
+  placement_.scaleX = outer.scaleX * insert.xScale;
+  placement_.scaleY = outer.scaleY * insert.yScale;
+  placement_.offsetX = outer.offsetX + outer.scaleX * (insert.at.x - insert.xScale * block->base.x);
+  placement_.offsetY = outer.offsetY + outer.scaleY * (insert.at.y - insert.yScale * block->base.y);
+  origin_ = ViewPoint{outerOrigin.x + at.x, outerOrigin.y + at.y};
+  open_.push_back(block);
+  DynamicIcon* group = convertEntities(block->entities);
+  open_.pop_back();
+  group->setX(at.x);
+  group->setY(at.y);
+  placement_ = outer;
+  origin_ = outerOrigin;
+  return group;
+}
+
+bool DxfConversion::mayInsert(const DxfInsert& insert, const DxfBlock& block) {
+  if (std::find(open_.begin(), open_.end(), &block) != open_.end()) {
+    writeLine("Block " + insert.blockName + " inserts itself: the repeated insert is skipped");
+    return false;
+  }
+  if (static_cast<int>(open_.size()) >= kMaxInsertDepth) {
+    writeLine("Block " + insert.blockName + " nested too deep: skipped");
+    return false;
+  }
+  if (insertedObjects_ >= maxInsertedObjects_) {
+    if (!budgetReported_) writeLine("Block " + insert.blockName + " and further inserts skipped: too many objects");
+    budgetReported_ = true;
+    return false;
+  }
+  return true;
+}
+
+// ---- Dimensions
+
+FloatPoint DxfConversion::dimensionFoot(const FloatPoint& definitionPoint, const FloatPoint& firstOrigin,
+                                        const FloatPoint& direction) {
+  const float dx = direction.x(), dy = direction.y();
+  const float f = dx * dx + dy * dy;
+  const float t1 = dx * definitionPoint.x() + dy * definitionPoint.y();
+  const float t2 = dy * firstOrigin.x() - dx * firstOrigin.y();
+  return FloatPoint((dx * t1 + dy * t2) / f, (dy * t1 - dx * t2) / f);
+}
+
+DynamicIcon* DxfConversion::convertDimension(const DxfDimension& dimension) {
+  const FloatPoint p10 = floatPoint(dimension.definition);
+  const FloatPoint p13 = floatPoint(dimension.points[1]);
+  const FloatPoint p14 = floatPoint(dimension.points[2]);
+  const FloatPoint direction = p14 - p10;
+  if (direction.x() == 0 && direction.y() == 0) {
+    writeLine("Dimension skipped: its definition point is its second extension-line origin");
+    return nullptr;
+  }
+  const ViewPoint at = toView(p10.x(), p10.y());
+  DynamicIcon* group = new DynamicIcon(at.x, at.y);
+  if ((dimension.type & kDimensionTypeMask) != kLinearDimension) return group;
+  const ViewPoint outerOrigin = origin_;
+  origin_ = ViewPoint{outerOrigin.x + at.x, outerOrigin.y + at.y};
+  const auto addLine = [&](const FloatPoint& from, const FloatPoint& to) {
+    const ViewPoint a = toView(from.x(), from.y()), b = toView(to.x(), to.y());
+    group->add(new DrawLine(a.x, a.y, b.x - a.x, b.y - a.y, String(kDimensionColour)));
+  };
+  // The extension lines pass the dimension line by half an arrow.
+  const FloatPoint pass = (p10 - p14) * (halfArrowSize_ / lengthOf(p10 - p14));
+  addLine(p14, p10 + pass);
+  const FloatPoint foot = dimensionFoot(p10, p13, direction);
+  addLine(p13, foot + pass);
+  addLine(foot, p10);
+  const float lineLength = lengthOf(p10 - foot);
+  addArrowheads(group, p10, foot, 2 * arrowSize_ > lineLength ? lineLength / 3 : arrowSize_);
+  origin_ = outerOrigin;
+  if (!open_.empty()) insertedObjects_ += 5;
+  return group;
+}
+
+// Arrowheads with their tips on the ends of the dimension line, pointing outwards, as long as
+// arrowLength and two thirds of that wide.
+void DxfConversion::addArrowheads(DynamicIcon* group, const FloatPoint& tip, const FloatPoint& foot,
+                                  float arrowLength) {
+  const float length = lengthOf(tip - foot);
+  FloatPoint along = length == 0 ? FloatPoint() : (tip - foot) * (1 / length);
+  const FloatPoint across = FloatPoint(along.y(), -along.x()) * (arrowLength / 3);
+  along = along * arrowLength;
+  group->add(newFillPoly(tip, tip - along + across, tip - along - across));
+  group->add(newFillPoly(foot, foot + along + across, foot + along - across));
+}
+
+DrawIcon* DxfConversion::newFillPoly(const FloatPoint& a, const FloatPoint& b, const FloatPoint& c) const {
+  const ViewPoint first = toView(a.x(), a.y()), second = toView(b.x(), b.y()), third = toView(c.x(), c.y());
+  FillPoly* poly = new FillPoly(first.x, first.y);
+  poly->addPoint(second.x, second.y);
+  poly->addPoint(third.x, third.y);
+  return poly;
+}
+
+// ---- The parser's conversion entry points
+
+DynamicIcon* DxfParser::buildIcon() const {
+  DxfConversion conversion(blocks(), arrowSize());
+  DynamicIcon* drawing = new DynamicIcon(0, 0);
+  for (unsigned i = 0; i < layers().size(); ++i) {
+    const DxfLayer* layer = static_cast<const DxfLayer*>(static_cast<Assoc*>(layers()[static_cast<int>(i)])->value());
+    // A layer group is a member of the drawing, not a panel icon the drawing owns.
+    if (layer->entities.size() > 0) static_cast<CompositeIcon*>(drawing)->add(conversion.convertEntities(layer->entities));
+  }
+  return drawing;
+}
+
+DynamicIcon* DxfParser::convertEntities(const OrderedCltn& entities) const {
+  return DxfConversion(blocks(), arrowSize()).convertEntities(entities);
+}
+
+DynamicIcon* DxfParser::convertDimension(const DxfDimension& dimension) const {
+  return DxfConversion(blocks(), arrowSize()).convertDimension(dimension);
+}
+
+FloatPoint DxfParser::dimensionFoot(const FloatPoint& definitionPoint, const FloatPoint& firstOrigin,
+                                    const FloatPoint& direction) {
+  return DxfConversion::dimensionFoot(definitionPoint, firstOrigin, direction);
+}

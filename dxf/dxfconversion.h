@@ -1,0 +1,89 @@
+// DxfConversion: turns the records a DxfParser read into drawing objects grouped in panel icons,
+// the drawing upright as DXF shows it and every block placed where its inserts put it.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "zun/floatpoint.h"
+
+class Dictionary;
+class DrawIcon;
+class DxfBlock;
+class DxfDimension;
+class DxfEntitie;
+class DxfInsert;
+class DynamicIcon;
+class OrderedCltn;
+
+// One conversion of one parser's records; the records are only read. Every object made is new
+// and the caller's. DXF's y axis points up and the views' down, so a DXF point (x, y) lands at
+// (x, -y), and boxes are built from their DXF corners so that nothing drawn comes out mirrored.
+class DxfConversion {
+ public:
+  // Inserts deeper than kMaxInsertDepth, and inserts met once the inserts have made
+  // maxInsertedObjects drawing objects, are skipped with a line on the standard output: a small
+  // hostile file could otherwise nest blocks to exhaust the stack or multiply its objects beyond
+  // any memory.
+  static constexpr int kMaxInsertDepth = 64;
+  static constexpr size_t kMaxInsertedObjects = 2000000;
+
+  // blocks: block name -> DxfBlock; arrowSize: the header's $DIMASZ.
+  DxfConversion(const Dictionary& blocks, float arrowSize, size_t maxInsertedObjects = kMaxInsertedObjects);
+
+  // A group at (0, 0) holding the conversion of the records in list order.
+  DynamicIcon* convertEntities(const OrderedCltn& entities);
+  // A group at the definition point holding the dimension's lines and arrowheads; empty for a
+  // dimension other than linear; null, after a line on the standard output, for one whose
+  // definition point is its second extension-line origin (no direction to measure along).
+  DynamicIcon* convertDimension(const DxfDimension& dimension);
+  // Where the line through firstOrigin parallel to direction meets the line through
+  // definitionPoint perpendicular to it. direction must not be the zero vector.
+  static FloatPoint dimensionFoot(const FloatPoint& definitionPoint, const FloatPoint& firstOrigin,
+                                  const FloatPoint& direction);
+
+ private:
+  // A point of the records being converted, in view coordinates relative to the group being
+  // filled.
+  struct ViewPoint {
+    double x;
+    double y;
+  };
+  // Where the records being converted lie in the drawing: a block's point p is drawn at
+  // offset + scale * p (in DXF coordinates, before the flip).
+  struct Placement {
+    double scaleX = 1;
+    double scaleY = 1;
+    double offsetX = 0;
+    double offsetY = 0;
+  };
+
+  ViewPoint toView(double x, double y) const;
+  // The view box of the DXF rectangle from (left, bottom) to (right, top), its sizes signed so
+  // that a mirroring placement mirrors what is drawn in it.
+  void viewBox(double left, double bottom, double right, double top, double box[4]) const;
+
+  DrawIcon* convertRecord(const DxfEntitie& record);
+  DrawIcon* convertLine(const DxfEntitie& record);
+  DrawIcon* convertCircle(const DxfEntitie& record);
+  DrawIcon* convertArc(const DxfEntitie& record);
+  DrawIcon* convertText(const DxfEntitie& record);
+  DrawIcon* convertPolyline(const DxfEntitie& record);
+  DynamicIcon* convertInsert(const DxfInsert& insert);
+  // False, after its line on the standard output, when the insert must be skipped.
+  bool mayInsert(const DxfInsert& insert, const DxfBlock& block);
+  void addArrowheads(DynamicIcon* group, const FloatPoint& tip, const FloatPoint& foot, float arrowLength);
+  DrawIcon* newFillPoly(const FloatPoint& a, const FloatPoint& b, const FloatPoint& c) const;
+
+  const Dictionary& blocks_;
+  float arrowSize_;
+  float halfArrowSize_;
+  Placement placement_;
+  // The view position of the group being filled, which its members are placed relative to.
+  ViewPoint origin_{0, 0};
+  // The blocks being converted, outermost first: an insert of one of them is a cycle.
+  std::vector<const DxfBlock*> open_;
+  size_t maxInsertedObjects_;
+  size_t insertedObjects_ = 0;
+  bool budgetReported_ = false;
+};

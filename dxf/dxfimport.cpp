@@ -1,0 +1,21 @@
+// importDxfDrawing: the file checked, read and converted, the parser gone afterwards.
+#include "dxf/dxfimport.h"
+
+#include "dxf/dxfparser.h"
+#include "gui/dynicon.h"
+#include "zun/fileutil.h"
+
+DynamicIcon* importDxfDrawing(const String& fileName, String& message) {
+  if (!fileAccess(fileName, 0) || !fileAccess(fileName, 4)) {
+    message = String("File cannot be open\n") + fileName;
+    return nullptr;
+  }
+  DxfParser parser(fileName);
+  message = parser.tryParse();
+  DynamicIcon* drawing = parser.buildIcon();
+  if (drawing->size() == 0) {
+    delete drawing;
+    return nullptr;
+  }
+  return drawing;
+}

@@ -1,0 +1,322 @@
+// The conversion of DXF records into drawings: each kind of record, dimensions, block inserts with
+// scale and base point, cycles of blocks, the drawing upright, and the import of a whole file.
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dxf/dxfconversion.h"
+#include "dxf/dxfimport.h"
+#include "gui/dynicon.h"
+#include "kelvarin/drawarc.h"
+#include "kelvarin/drawstr.h"
+#include "kelvarin/polyline.h"
+#include "tests/dxf/dxf_reading.h"
+
+namespace {
+
+// A file of one ENTITIES section (and the blocks given before it), items one per line.
+std::string drawing(const std::vector<std::string>& entities, const std::vector<std::string>& blocks = {},
+                    const char* arrowSize = nullptr) {
+  std::vector<std::string> items;
+  if (arrowSize != nullptr) items = {"0", "SECTION", "2", "HEADER", "9", "$DIMASZ", "40", arrowSize, "0", "ENDSEC"};
+  if (!blocks.empty()) {
+    items.insert(items.end(), {"0", "SECTION", "2", "BLOCKS"});
+    items.insert(items.end(), blocks.begin(), blocks.end());
+    items.insert(items.end(), {"0", "ENDSEC"});
+  }
+  items.insert(items.end(), {"0", "SECTION", "2", "ENTITIES"});
+  items.insert(items.end(), entities.begin(), entities.end());
+  items.insert(items.end(), {"0", "ENDSEC", "0", "EOF"});
+  return lines(items);
+}
+
+// A file read and converted, with what the conversion wrote on the standard output.
+struct Conversion {
+  explicit Conversion(const std::string& text) : reading(text) {
+    StreamCapture capture;
+    icon.reset(reading.parser->buildIcon());
+    out = capture.out.str();
+  }
+  // The member i of the layer group l.
+  DrawIcon* member(int l, int i) const { return layer(l)->atIndex(i); }
+  DynamicIcon* layer(int l) const { return static_cast<DynamicIcon*>(icon->atIndex(l)); }
+
+  Reading reading;
+  std::unique_ptr<DynamicIcon> icon;
+  std::string out;
+};
+
+std::vector<double> box(const DrawIcon* icon) {
+  double x = 0, y = 0, width = 0, height = 0;
+  icon->getBoundingBox(x, y, width, height);
+  return {x, y, width, height};
+}
+
+std::vector<double> lineOf(const DrawIcon* icon) {
+  const DrawLine* line = static_cast<const DrawLine*>(icon);
+  return {line->x(), line->y(), line->dx(), line->dy()};
+}
+
+std::vector<double> vertices(const DrawIcon* icon) {
+  const PolyLine* polyline = static_cast<const PolyLine*>(icon);
+  std::vector<double> points;
+  for (unsigned i = 0; i < polyline->size(); ++i) {
+    double x = 0, y = 0;
+    polyline->vertexPosition(static_cast<int>(i), x, y);
+    points.push_back(std::round(x * 1000) / 1000);
+    points.push_back(std::round(y * 1000) / 1000);
+  }
+  return points;
+}
+
+TEST(DxfConversionTest, EachLayerWithRecordsIsOneGroupInLayerOrder) {
+  Conversion c(lines({"0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "LAYER", "70", "3",
+                      "0", "LAYER", "2", "EMPTY", "70", "0", "62", "7", "6", "CONTINUOUS",
+                      "0", "LAYER", "2", "B", "70", "0", "62", "7", "6", "CONTINUOUS",
+                      "0", "LAYER", "2", "A", "70", "0", "62", "7", "6", "CONTINUOUS",
+                      "0", "ENDTAB", "0", "ENDSEC",
+                      "0", "SECTION", "2", "ENTITIES",
+                      "0", "LINE", "8", "a", "11", "1",
+                      "0", "LINE", "8", "b", "11", "2",
+                      "0", "POINT", "8", "b",
+                      "0", "LINE", "8", "A", "11", "3",
+                      "0", "ENDSEC", "0", "EOF"}));
+  ASSERT_EQ(c.icon->size(), 2u);
+  ASSERT_EQ(c.layer(0)->size(), 1u);
+  EXPECT_EQ(lineOf(c.member(0, 0)), (std::vector<double>{0, 0, 2, 0}));
+  ASSERT_EQ(c.layer(1)->size(), 2u);
+  EXPECT_EQ(lineOf(c.member(1, 1)), (std::vector<double>{0, 0, 3, 0}));
+  EXPECT_EQ(c.member(1, 0)->foreground(), "drawEditorColor16");
+}
+
+TEST(DxfConversionTest, RecordsBecomeUprightDrawingObjects) {
+  Conversion c(drawing({"0", "LINE", "8", "0", "10", "1", "20", "2", "11", "4", "21", "6",
+                        "0", "CIRCLE", "8", "0", "10", "10", "20", "10", "40", "5",
+                        "0", "ARC", "8", "0", "10", "0", "20", "0", "40", "1", "50", "350", "51", "10",
+                        "0", "ARC", "8", "0", "10", "0", "20", "0", "40", "1", "50", "10", "51", "350",
+                        "0", "TEXT", "8", "0", "10", "3", "20", "4", "40", "1.8", "1", "AB",
+                        "0", "TEXT", "8", "0", "10", "3", "20", "4", "40", "1.8", "1", "",
+                        "0", "TEXT", "8", "0", "10", "3", "20", "4", "40", "0", "1", "AB",
+                        "0", "POLYLINE", "8", "0", "0", "VERTEX", "10", "1", "0", "SEQEND",
+                        "0", "POLYLINE", "8", "0", "70", "1", "0", "VERTEX", "10", "1", "20", "1",
+                        "0", "VERTEX", "10", "2", "20", "3", "0", "VERTEX", "10", "4", "20", "1", "0", "SEQEND",
+                        "0", "SOLID", "8", "0", "11", "1", "12", "1", "22", "1",
+                        "0", "POINT", "8", "0", "10", "1"}));
+  ASSERT_EQ(c.layer(0)->size(), 6u);
+  EXPECT_EQ(lineOf(c.member(0, 0)), (std::vector<double>{1, -2, 3, -4}));
+  const DrawArc* circle = static_cast<const DrawArc*>(c.member(0, 1));
+  EXPECT_EQ(lineOf(circle), (std::vector<double>{5, -15, 10, 10}));
+  EXPECT_EQ(circle->startAngle(), 0);
+  EXPECT_EQ(circle->extentAngle(), 360);
+  const DrawArc* wrapping = static_cast<const DrawArc*>(c.member(0, 2));
+  EXPECT_EQ(lineOf(wrapping), (std::vector<double>{-1, -1, 2, 2}));
+  EXPECT_EQ(wrapping->startAngle(), -10);
+  EXPECT_EQ(wrapping->extentAngle(), 20);
+  EXPECT_EQ(static_cast<const DrawArc*>(c.member(0, 3))->startAngle(), 10);
+  EXPECT_EQ(static_cast<const DrawArc*>(c.member(0, 3))->extentAngle(), 340);
+  // The text's baseline is its insertion point; it rises above it.
+  const DrawString* text = static_cast<const DrawString*>(c.member(0, 4));
+  EXPECT_EQ(text->text(), "AB");
+  const std::vector<double> textBox = lineOf(text);
+  EXPECT_EQ(textBox[0], 3);
+  EXPECT_FLOAT_EQ(textBox[1], -5.8);
+  EXPECT_FLOAT_EQ(textBox[2], 2);
+  EXPECT_FLOAT_EQ(textBox[3], 1.8);
+  // A closed polyline is drawn open; one of a single vertex, and solids and points, not at all.
+  EXPECT_EQ(vertices(c.member(0, 5)), (std::vector<double>{1, -1, 2, -3, 4, -1}));
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(c.member(0, i)->foreground(), "drawEditorColor16") << i;
+}
+
+struct DimensionCase {
+  const char* name;
+  const char* type;
+  const char* arrowSize;
+  std::vector<std::string> points;
+  // Relative to the definition point, in view coordinates (y down): the second extension line,
+  // the first, the dimension line (x, y, dx, dy each), then the two arrowheads' vertices.
+  std::vector<std::vector<double>> members;
+};
+
+const double kThird = std::round(1000.0 / 3) / 1000;
+
+const DimensionCase kDimensionCases[] = {
+    {"linear", "0", "1", {"13", "0", "23", "0", "14", "10", "24", "0", "10", "10", "20", "5"},
+     {{0, 5, 0, -5.5}, {-10, 5, 0, -5.5}, {-10, 0, 10, 0},
+      {0, 0, -1, kThird, -1, -kThird}, {-10, 0, -9, kThird, -9, -kThird}}},
+    {"flags over a linear type", "32", "1", {"13", "0", "23", "0", "14", "10", "24", "0", "10", "10", "20", "5"},
+     {{0, 5, 0, -5.5}, {-10, 5, 0, -5.5}, {-10, 0, 10, 0},
+      {0, 0, -1, kThird, -1, -kThird}, {-10, 0, -9, kThird, -9, -kThird}}},
+    {"line shorter than two arrows", "0", "2", {"13", "0", "23", "0", "14", "3", "24", "0", "10", "3", "20", "1"},
+     {{0, 1, 0, -2}, {-3, 1, 0, -2}, {-3, 0, 3, 0}, {0, 0, -1, kThird, -1, -kThird}, {-3, 0, -2, kThird, -2, -kThird}}},
+    {"no arrow size", "0", nullptr, {"13", "0", "23", "0", "14", "10", "24", "0", "10", "10", "20", "5"},
+     {{0, 5, 0, -5}, {-10, 5, 0, -5}, {-10, 0, 10, 0}, {0, 0, 0, 0, 0, 0}, {-10, 0, -10, 0, -10, 0}}},
+    {"radial", "36", "1", {"13", "0", "23", "0", "14", "10", "24", "0", "10", "10", "20", "5"}, {}},
+};
+
+TEST(DxfConversionTest, DimensionsDrawExtensionLinesDimensionLineAndArrowheads) {
+  for (const DimensionCase& d : kDimensionCases) {
+    std::vector<std::string> entity = {"0", "LINE", "8", "0", "0", "DIMENSION", "8", "0", "70", d.type};
+    entity.insert(entity.end(), d.points.begin(), d.points.end());
+    Conversion c(drawing(entity, {}, d.arrowSize));
+    ASSERT_EQ(c.layer(0)->size(), 2u) << d.name;
+    // Dimensions go before the other members of their layer.
+    const DynamicIcon* group = static_cast<const DynamicIcon*>(c.member(0, 0));
+    ASSERT_TRUE(group->isMemberOf(class_DynamicIcon)) << d.name;
+    EXPECT_EQ(group->x(), std::stod(d.points[9])) << d.name;
+    EXPECT_EQ(group->y(), -std::stod(d.points[11])) << d.name;
+    ASSERT_EQ(group->size(), d.members.size()) << d.name;
+    for (unsigned i = 0; i < d.members.size(); ++i) {
+      const DrawIcon* member = group->atIndex(static_cast<int>(i));
+      if (i < 3) {
+        EXPECT_EQ(lineOf(member), d.members[i]) << d.name << " line " << i;
+        EXPECT_EQ(member->foreground(), "drawEditorColor15") << d.name;
+      } else {
+        EXPECT_TRUE(member->isMemberOf(class_FillPoly)) << d.name;
+        EXPECT_EQ(vertices(member), d.members[i]) << d.name << " arrowhead " << i;
+      }
+    }
+  }
+}
+
+TEST(DxfConversionTest, ADimensionWithoutDirectionIsSkippedWithALine) {
+  Conversion c(drawing({"0", "DIMENSION", "8", "0", "13", "0", "14", "10", "24", "5", "10", "10", "20", "5",
+                        "0", "LINE", "8", "0"}));
+  EXPECT_EQ(c.out, "Dimension skipped: its definition point is its second extension-line origin\n");
+  ASSERT_EQ(c.layer(0)->size(), 1u);
+  EXPECT_TRUE(c.member(0, 0)->isMemberOf(class_DrawLine));
+}
+
+TEST(DxfConversionTest, TheDimensionFootIsTheFirstOriginProjectedOntoTheDimensionLine) {
+  const FloatPoint foot = DxfParser::dimensionFoot(FloatPoint(10, 5), FloatPoint(0, 0), FloatPoint(0, -5));
+  EXPECT_EQ(foot.x(), 0);
+  EXPECT_EQ(foot.y(), 5);
+  const FloatPoint slanted = DxfParser::dimensionFoot(FloatPoint(0, 0), FloatPoint(2, 0), FloatPoint(1, 1));
+  EXPECT_FLOAT_EQ(slanted.x(), 1);
+  EXPECT_FLOAT_EQ(slanted.y(), -1);
+}
+
+// A door block whose base point (2, 3) is its hinge: the hinge lands on the insertion point.
+const std::vector<std::string> kDoorBlock = {"0", "BLOCK", "2", "DOOR", "10", "2", "20", "3",
+                                             "0", "LINE", "10", "2", "20", "3", "11", "12", "21", "3",
+                                             "0", "LINE", "10", "2", "20", "3", "11", "2", "21", "8",
+                                             "0", "ENDBLK"};
+
+TEST(DxfConversionTest, InsertsPlaceTheBlockBaseOnTheInsertionPointScaled) {
+  std::vector<std::string> blocks = kDoorBlock;
+  blocks.insert(blocks.end(), {"0", "BLOCK", "2", "PAIR", "10", "0", "20", "0",
+                               "0", "INSERT", "2", "DOOR", "10", "0", "20", "0",
+                               "0", "INSERT", "2", "DOOR", "10", "20", "20", "0", "42", "-1",
+                               "0", "ENDBLK"});
+  Conversion c(drawing({"0", "INSERT", "8", "0", "2", "DOOR", "10", "30", "20", "0",
+                        "0", "INSERT", "8", "0", "2", "DOOR", "10", "30", "20", "0", "41", "2", "42", "2",
+                        "0", "INSERT", "8", "0", "2", "pair", "10", "70", "20", "65",
+                        "0", "INSERT", "8", "0", "2", "MISSING"},
+                       blocks));
+  EXPECT_EQ(c.out, "Block MISSING notFound\n");
+  ASSERT_EQ(c.layer(0)->size(), 3u);
+  // Absolute view boxes of the block lines: the group's origin is the insertion point.
+  const auto placed = [](const DrawIcon* group, int i) {
+    std::vector<double> line = lineOf(static_cast<const CompositeIcon*>(group)->atIndex(i));
+    line[0] += group->x();
+    line[1] += group->y();
+    return line;
+  };
+  const DrawIcon* plain = c.member(0, 0);
+  EXPECT_EQ(plain->x(), 30);
+  EXPECT_EQ(plain->y(), 0);
+  EXPECT_EQ(placed(plain, 0), (std::vector<double>{30, 0, 10, 0}));
+  EXPECT_EQ(placed(plain, 1), (std::vector<double>{30, 0, 0, -5}));
+  const DrawIcon* scaled = c.member(0, 1);
+  EXPECT_EQ(placed(scaled, 0), (std::vector<double>{30, 0, 20, 0}));
+  EXPECT_EQ(placed(scaled, 1), (std::vector<double>{30, 0, 0, -10}));
+  // A block of blocks: each inner group placed inside the outer one, the mirrored door pointing
+  // down.
+  const CompositeIcon* pair = static_cast<const CompositeIcon*>(c.member(0, 2));
+  EXPECT_EQ(pair->x(), 70);
+  EXPECT_EQ(pair->y(), -65);
+  ASSERT_EQ(pair->size(), 2u);
+  const DrawIcon* second = pair->atIndex(1);
+  EXPECT_EQ(second->x(), 20);
+  EXPECT_EQ(second->y(), 0);
+  EXPECT_EQ(placed(second, 1), (std::vector<double>{20, 0, 0, 5}));
+}
+
+TEST(DxfConversionTest, ABlockThatInsertsItselfIsInsertedOnce) {
+  Conversion c(lines({"0", "SECTION", "2", "BLOCKS",
+                      "0", "BLOCK", "2", "A", "0", "LINE", "11", "10", "0", "INSERT", "2", "B", "0", "ENDBLK",
+                      "0", "BLOCK", "2", "B", "0", "CIRCLE", "40", "2", "0", "INSERT", "2", "A",
+                      "0", "INSERT", "2", "B", "0", "ENDBLK",
+                      "0", "ENDSEC", "0", "SECTION", "2", "ENTITIES", "0", "INSERT", "8", "0", "2", "A",
+                      "0", "ENDSEC", "0", "EOF"}));
+  EXPECT_EQ(c.out, "Block A inserts itself: the repeated insert is skipped\n"
+                   "Block B inserts itself: the repeated insert is skipped\n");
+  const CompositeIcon* a = static_cast<const CompositeIcon*>(c.member(0, 0));
+  ASSERT_EQ(a->size(), 2u);
+  const CompositeIcon* b = static_cast<const CompositeIcon*>(a->atIndex(1));
+  ASSERT_EQ(b->size(), 1u);
+  EXPECT_TRUE(b->atIndex(0)->isMemberOf(class_DrawArc));
+}
+
+// Blocks B0 .. B39, each inserting the next twice: 2^40 lines unless the inserts are bounded.
+TEST(DxfConversionTest, InsertsThatMultiplyOrNestBeyondBoundsAreSkipped) {
+  std::vector<std::string> blocks;
+  for (int i = 0; i < 40; ++i) {
+    const std::string next = "B" + std::to_string(i + 1);
+    blocks.insert(blocks.end(), {"0", "BLOCK", "2", "B" + std::to_string(i), "0", "LINE"});
+    if (i < 39) blocks.insert(blocks.end(), {"0", "INSERT", "2", next, "0", "INSERT", "2", next});
+    blocks.insert(blocks.end(), {"0", "ENDBLK"});
+  }
+  Reading r(drawing({"0", "INSERT", "8", "0", "2", "B0"}, blocks));
+  ASSERT_EQ(r.error, "");
+  StreamCapture capture;
+  DxfConversion conversion(r.parser->blocks(), 0, 1000);
+  std::unique_ptr<DynamicIcon> group(conversion.convertEntities(r.layer(0)->entities));
+  const std::string out = capture.out.str();
+  EXPECT_EQ(out.rfind("Block B", 0), 0u) << out;
+  EXPECT_EQ(out.find("\n"), out.size() - 1) << out;
+  EXPECT_NE(out.find(" and further inserts skipped: too many objects\n"), std::string::npos) << out;
+
+  std::vector<std::string> chain;
+  for (int i = 0; i < 100; ++i)
+    chain.insert(chain.end(), {"0", "BLOCK", "2", "C" + std::to_string(i), "0", "INSERT", "2", "C" + std::to_string(i + 1),
+                               "0", "ENDBLK"});
+  Conversion deep(drawing({"0", "INSERT", "8", "0", "2", "C0"}, chain));
+  EXPECT_EQ(deep.out, "Block C64 nested too deep: skipped\n");
+}
+
+TEST(DxfConversionTest, TheEzdxfDrawingIsUpright) {
+  Conversion c(fileText(std::string(QOR_DXF_FILES) + "/every_kind.dxf"));
+  ASSERT_EQ(c.reading.error, "");
+  // WALLS, DOORS, NOTES and DIMS hold records; 0, DEFPOINTS and EMPTY do not.
+  ASSERT_EQ(c.icon->size(), 4u);
+  const DynamicIcon* notes = c.layer(2);
+  ASSERT_EQ(notes->size(), 2u);
+  const std::vector<double> text = box(notes->atIndex(0));
+  const std::vector<double> line = box(notes->atIndex(1));
+  // "UP" stands above the line: its box ends higher on the screen than the line lies.
+  EXPECT_LT(text[1] + text[3], line[1]);
+  EXPECT_EQ(line[1], -12);
+}
+
+TEST(DxfConversionTest, TheImportNamesAFileThatCannotBeOpen) {
+  String message;
+  const String missing((testing::TempDir() + "no such drawing.dxf").c_str());
+  EXPECT_EQ(importDxfDrawing(missing, message), nullptr);
+  EXPECT_EQ(message, String("File cannot be open\n") + missing);
+
+  const std::string empty = testing::TempDir() + "empty drawing.dxf";
+  { std::ofstream out(empty); out << lines({"0", "EOF"}); }
+  EXPECT_EQ(importDxfDrawing(String(empty.c_str()), message), nullptr);
+  EXPECT_EQ(message, "");
+
+  StreamCapture capture;
+  std::unique_ptr<DynamicIcon> read(
+      importDxfDrawing(String((std::string(QOR_DXF_FILES) + "/crlf.dxf").c_str()), message));
+  EXPECT_EQ(message, "");
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(read->size(), 2u);
+  std::remove(empty.c_str());
+}
+
+}  // namespace
