@@ -236,34 +236,3 @@ BENCHMARK(dxflibRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 #endif
 
 }  // namespace
-
-// The conversion lives above the toolkit's library, whose program entry calls the application's
-// main; here the benchmarks replace it.
-int userMain(int, char**) {
-  std::fprintf(stderr, "userMain called in the DXF benchmarks\n");
-  std::abort();
-}
-
-namespace {
-
-// The toolkit shows the standard output in a window of its own; the figures go to the terminal.
-std::streambuf* terminalOut = nullptr;
-
-int runBenchmarks(int, char**) {
-  std::streambuf* window = std::cout.rdbuf(terminalOut);
-  benchmark::RunSpecifiedBenchmarks();
-  std::cout.rdbuf(window);
-  benchmark::Shutdown();
-  exitMainLoop(0);
-  return 0;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  setenv("QOR_HEADLESS", "1", 0);
-  benchmark::Initialize(&argc, argv);
-  terminalOut = std::cout.rdbuf();
-  libraryReplacementMain = runBenchmarks;
-  return runWinMain(argc, argv, WinMain);
-}

@@ -78,34 +78,3 @@ void BM_MoveOneIcon(benchmark::State& state) {
 BENCHMARK(BM_MoveOneIcon)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-// The framework lives in the toolkit's library, whose program entry calls the application's main;
-// here the benchmark replaces it.
-int userMain(int, char**) {
-  std::fprintf(stderr, "userMain called in the state-transition benchmarks\n");
-  std::abort();
-}
-
-namespace {
-
-// The toolkit shows the standard output in a window of its own; the figures go to the terminal.
-std::streambuf* terminalOut = nullptr;
-
-int runBenchmarks(int, char**) {
-  std::streambuf* window = std::cout.rdbuf(terminalOut);
-  benchmark::RunSpecifiedBenchmarks();
-  std::cout.rdbuf(window);
-  benchmark::Shutdown();
-  exitMainLoop(0);
-  return 0;
-}
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  setenv("QOR_HEADLESS", "1", 0);
-  benchmark::Initialize(&argc, argv);
-  terminalOut = std::cout.rdbuf();
-  libraryReplacementMain = runBenchmarks;
-  return runWinMain(argc, argv, WinMain);
-}
