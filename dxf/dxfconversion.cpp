@@ -61,29 +61,39 @@ void DxfConversion::viewBox(double left, double bottom, double right, double top
   box[3] = opposite.y - corner.y;
 }
 
+// Dimensions go first, each before the ones met earlier, then the other members in file order.
 DynamicIcon* DxfConversion::convertEntities(const OrderedCltn& entities) {
-  DynamicIcon* group = new DynamicIcon(0, 0);
+  std::vector<DynamicIcon*> dimensions;
+  std::vector<std::pair<DrawIcon*, bool>> others;
+  const String colour(kDrawingColour);
   for (unsigned i = 0; i < entities.size(); ++i) {
     const DxfEntitie& record = *static_cast<const DxfEntitie*>(entities[static_cast<int>(i)]);
-    if (record.isMemberOf(class_DxfDimension)) {
-      // Dimensions go first, each before the ones met earlier.
+    // The record's exact class, looked up once: a large drawing has millions of records.
+    const Class* recordClass = record.isA();
+    if (recordClass == &class_DxfDimension) {
       if (DynamicIcon* dimension = convertDimension(static_cast<const DxfDimension&>(record)))
-        group->addFirst(dimension);
-    } else if (record.isMemberOf(class_DxfInsert)) {
-      // A block group is a member of its layer's or block's group, not a panel icon it owns.
-      if (DynamicIcon* block = convertInsert(static_cast<const DxfInsert&>(record)))
-        static_cast<CompositeIcon*>(group)->add(block);
-    } else if (DrawIcon* object = convertRecord(record)) {
-      object->foreground(String(kDrawingColour));
-      group->add(object);
+        dimensions.push_back(dimension);
+    } else if (recordClass == &class_DxfInsert) {
+      if (DynamicIcon* block = convertInsert(static_cast<const DxfInsert&>(record))) others.emplace_back(block, true);
+    } else if (DrawIcon* object = convertRecord(*recordClass, record)) {
+      object->foreground(colour);
+      others.emplace_back(object, false);
       if (!open_.empty()) ++insertedObjects_;
     }
   }
+  DynamicIcon* group = new DynamicIcon(0, 0);
+  for (auto it = dimensions.rbegin(); it != dimensions.rend(); ++it) group->add(*it);
+  // A block group is a member of its layer's or block's group, not a panel icon it owns.
+  for (const auto& [member, isBlock] : others)
+    if (isBlock)
+      static_cast<CompositeIcon*>(group)->add(member);
+    else
+      group->add(member);
   return group;
 }
 
 // Each record by its exact class: an arc is not a circle here. Points and solids are not drawn.
-DrawIcon* DxfConversion::convertRecord(const DxfEntitie& record) {
+DrawIcon* DxfConversion::convertRecord(const Class& recordClass, const DxfEntitie& record) {
   static const struct {
     const Class& recordClass;
     DrawIcon* (DxfConversion::*convert)(const DxfEntitie&);
@@ -93,7 +103,7 @@ DrawIcon* DxfConversion::convertRecord(const DxfEntitie& record) {
       {class_DxfPolyline, &DxfConversion::convertPolyline},
   };
   for (const auto& converter : kConverters)
-    if (record.isMemberOf(converter.recordClass)) return (this->*converter.convert)(record);
+    if (&recordClass == &converter.recordClass) return (this->*converter.convert)(record);
   return nullptr;
 }
 

@@ -63,7 +63,7 @@ class DxfConversion {
   // that a mirroring placement mirrors what is drawn in it.
   void viewBox(double left, double bottom, double right, double top, double box[4]) const;
 
-  DrawIcon* convertRecord(const DxfEntitie& record);
+  DrawIcon* convertRecord(const Class& recordClass, const DxfEntitie& record);
   DrawIcon* convertLine(const DxfEntitie& record);
   DrawIcon* convertCircle(const DxfEntitie& record);
   DrawIcon* convertArc(const DxfEntitie& record);

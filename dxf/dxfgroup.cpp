@@ -1,6 +1,10 @@
 // DxfGroup: a group's value read as a name, an int or a double.
 #include "dxf/dxfgroup.h"
 
+#include <locale.h>
+#include <stdlib.h>
+
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <ostream>
@@ -22,7 +26,14 @@ void DxfGroup::set(int code, const String& value) {
 }
 
 void DxfGroup::normalize() {
-  if (code_ == 0 || code_ == 2) value_ = value_.strip().toUpper();
+  if (code_ != 0 && code_ != 2) return;
+  // Most names are written normalised already; only the others are copied.
+  const char* text = value_.chars();
+  const unsigned n = value_.length();
+  bool normal = n == 0 || (!std::isspace(static_cast<unsigned char>(text[0])) &&
+                           !std::isspace(static_cast<unsigned char>(text[n - 1])));
+  for (unsigned i = 0; normal && i < n; ++i) normal = !std::islower(static_cast<unsigned char>(text[i]));
+  if (!normal) value_ = value_.strip().toUpper();
 }
 
 int DxfGroup::intValue() const {
@@ -34,7 +45,17 @@ int DxfGroup::intValue() const {
   return static_cast<int>(value);
 }
 
-double DxfGroup::doubleValue() const { return value_.toDouble(); }
+// As the class library reads a number ("%lf" in the C locale): leading white space skipped, the
+// longest number at the start taken; without the scan's per-call cost, as a large drawing reads
+// millions of numbers.
+double DxfGroup::doubleValue() const {
+  static const locale_t classic = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+  const char* text = value_.chars();
+  while (std::isspace(static_cast<unsigned char>(*text))) ++text;
+  char* end = nullptr;
+  const double value = strtod_l(text, &end, classic);
+  return end == text ? 0.0 : value;
+}
 
 String DxfGroup::asText() const {
   String text;

@@ -1,6 +1,8 @@
 // DxfGroup: one group of a DXF file, a group code and the value line that follows it.
 #pragma once
 
+#include <cstring>
+
 #include "zun/str.h"
 
 extern Class class_DxfGroup;
@@ -22,8 +24,8 @@ class DxfGroup : public Object {
   void set(int code, const String& value);
   // Names and markers (codes 2 and 0) are compared stripped and in upper case.
   void normalize();
-  bool isMarker(const char* s) const { return code_ == 0 && value_ == s; }
-  bool isName(const char* s) const { return code_ == 2 && value_ == s; }
+  bool isMarker(const char* s) const { return code_ == 0 && std::strcmp(value_.chars(), s) == 0; }
+  bool isName(const char* s) const { return code_ == 2 && std::strcmp(value_.chars(), s) == 0; }
   // The value as a double truncated toward zero, held within the range of int.
   int intValue() const;
   // The value read as a double; 0 when it cannot be read.

@@ -120,7 +120,6 @@ String DxfParser::tryParse() {
 // ---- Groups
 
 void DxfParser::readGroup() {
-  const auto atNewline = [this] { return tokenKind_ == ScanSpace && token_ == "\n"; };
   while (nextToken() == ScanSpace && !atNewline()) {
   }
   if (tokenKind_ != ScanDigit) parseError("Expected digit");
@@ -128,9 +127,9 @@ void DxfParser::readGroup() {
   while (nextToken() == ScanSpace && !atNewline()) {
   }
   if (!atNewline()) parseError("Expected end of line");
-  String value;
-  while (nextToken() != ScanEOF && !atNewline()) value += token_;
-  group_.set(code, value);
+  // The value line at once, not token by token: a large file holds millions of them.
+  readLineText(value_);
+  group_.set(code, value_);
   group_.normalize();
 }
 

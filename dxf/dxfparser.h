@@ -84,6 +84,7 @@ class DxfParser : public BaseParser {
   void deleteLayers();
 
   DxfGroup group_;
+  String value_;
   float arrowSize_ = 0;
   float halfArrowSize_ = 0;
   Dictionary blocks_{16};

@@ -36,7 +36,7 @@ void BaseParser::parse() { derivedClassResponsibility("parse"); }
 
 int BaseParser::nextToken() {
   scanner_->nextToken(token_, tokenKind_);
-  if (tokenKind_ == ScanSpace && token_ == "\n") {
+  if (atNewline()) {
     ++line_;
     column_ = 1;
   } else {
@@ -65,25 +65,39 @@ String BaseParser::parseComment() {
 
 String BaseParser::readRestOfLine() {
   String rest(token_);
-  while (!(tokenKind_ == ScanSpace && token_ == "\n")) {
+  while (!atNewline()) {
     if (nextToken() == ScanEOF) break;
     rest += token_;
   }
   return rest;
 }
 
+void BaseParser::readLineText(String& text) {
+  if (scanner_->readLine(lineText_)) {
+    token_ = "\n";
+    tokenKind_ = ScanSpace;
+    ++line_;
+    column_ = 1;
+  } else {
+    column_ += static_cast<int>(lineText_.size());
+    token_ = "";
+    tokenKind_ = ScanEOF;
+  }
+  text = lineText_.c_str();
+}
+
 String BaseParser::readSpaces(int stopAtNewline) {
   String spaces;
   while (nextToken() == ScanSpace) {
     spaces += token_;
-    if (stopAtNewline && token_ == "\n") break;
+    if (stopAtNewline && atNewline()) break;
   }
   return spaces;
 }
 
 void BaseParser::pushBack() {
   scanner_->pushBack(token_, tokenKind_);
-  if (tokenKind_ == ScanSpace && token_ == "\n") --line_;
+  if (atNewline()) --line_;
 }
 
 void BaseParser::setScanStrings(int on) {

@@ -35,6 +35,10 @@ class BaseParser : public Object {
   String parseComment();
   // The current token and every token up to and including the next newline.
   String readRestOfLine();
+  // With string tokens off: the text of every token after the current one up to the next
+  // newline or the end of the input (neither included), read at once; the newline (or the end)
+  // becomes the current token, line and column as the token loop would leave them.
+  void readLineText(String& text);
   // Collects white space tokens; the first other token stays current.
   String readSpaces(int stopAtNewline);
   void pushBack();
@@ -49,6 +53,8 @@ class BaseParser : public Object {
   int column() const { return column_; }
   int tokenKind() const { return tokenKind_; }
   const String& token() const { return token_; }
+  // The current token is a newline.
+  bool atNewline() const { return tokenKind_ == ScanSpace && token_.length() == 1 && token_.chars()[0] == '\n'; }
 
  protected:
   Scanner* scanner_;
@@ -56,5 +62,6 @@ class BaseParser : public Object {
   int column_;
   int tokenKind_ = ScanEOF;
   String token_;
+  std::string lineText_;
   int ownsScanner_;
 };

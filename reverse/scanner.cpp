@@ -2,6 +2,7 @@
 #include "reverse/scanner.h"
 
 #include <istream>
+#include <string>
 
 #include "zun/error.h"
 #include "zun/filestream.h"
@@ -84,9 +85,12 @@ bool Scanner::readChar(char& c) {
     unread_ = -1;
     return true;
   }
-  std::istream& stream = in_->stream();
-  if (!stream.get(c)) return false;
-  if (c == '\r' && stream.peek() == '\n') stream.get(c);
+  // Straight from the stream's buffer: a large file is read a character at a time.
+  std::streambuf* buffer = in_->stream().rdbuf();
+  int ch = buffer->sbumpc();
+  if (ch == std::char_traits<char>::eof()) return false;
+  if (ch == '\r' && buffer->sgetc() == '\n') ch = buffer->sbumpc();
+  c = static_cast<char>(ch);
   return true;
 }
 
@@ -100,31 +104,47 @@ void Scanner::nextToken(String& text, int& kind) {
     pushedToken_ = "";
     return;
   }
-  text = "";
   char ch;
   if (!readChar(ch)) {
+    text = "";
     kind = ScanEOF;
     return;
   }
   QOR_ASSERT(ch != 0);
-  text += ch;
+  // The token is gathered in a scratch buffer and handed over once.
+  std::string& token = scratch_;
+  token.assign(1, ch);
   if (isLetter(ch) || ch == '_')
-    kind = scanIdentifier(text);
+    kind = scanIdentifier(token);
   else if (isDigit(ch))
-    kind = scanNumber(text);
+    kind = scanNumber(token);
   else if (isSpace(ch))
     kind = ScanSpace;
   else if (stringsEnabled_ && ch == '"')
-    kind = scanString(text);
+    kind = scanString(token);
   else if (stringsEnabled_ && ch == '\'')
-    kind = scanCharacter(text);
+    kind = scanCharacter(token);
   else if (isPunctuation(ch))
-    kind = scanOperator(text);
+    kind = scanOperator(token);
   else
     kind = ScanError;
+  text = token.c_str();
 }
 
-void Scanner::appendWhile(String& text, bool (*accepts)(char)) {
+bool Scanner::readLine(std::string& text) {
+  QOR_ASSERT_TEXT(in_ != nullptr, "in != 0");
+  QOR_ASSERT(!stringsEnabled_ && pushedToken_.length() == 0);
+  text.clear();
+  char c;
+  while (readChar(c)) {
+    if (c == '\n') return true;
+    QOR_ASSERT_TEXT(c != 0, "ch != 0");
+    text += c;
+  }
+  return false;
+}
+
+void Scanner::appendWhile(std::string& text, bool (*accepts)(char)) {
   char c;
   while (readChar(c)) {
     if (!accepts(c)) {
@@ -135,12 +155,12 @@ void Scanner::appendWhile(String& text, bool (*accepts)(char)) {
   }
 }
 
-int Scanner::scanIdentifier(String& text) {
+int Scanner::scanIdentifier(std::string& text) {
   appendWhile(text, isWordChar);
   return ScanIdentifier;
 }
 
-int Scanner::scanNumber(String& text) {
+int Scanner::scanNumber(std::string& text) {
   char c;
   while (readChar(c)) {
     if (c == '.' || c == 'e' || c == 'E') {
@@ -157,7 +177,7 @@ int Scanner::scanNumber(String& text) {
 }
 
 // Entered with the character just appended: a ".", a digit, or the "e" of an exponent.
-int Scanner::scanFraction(String& text, char entered) {
+int Scanner::scanFraction(std::string& text, char entered) {
   if (entered == 'e' || entered == 'E') return scanExponent(text);
   char c;
   while (readChar(c)) {
@@ -174,7 +194,7 @@ int Scanner::scanFraction(String& text, char entered) {
   return ScanFloat;
 }
 
-int Scanner::scanExponent(String& text) {
+int Scanner::scanExponent(std::string& text) {
   char c;
   if (!readChar(c)) return ScanFloat;
   if (c != '+' && c != '-' && !isDigit(c)) {
@@ -186,7 +206,7 @@ int Scanner::scanExponent(String& text) {
   return ScanFloat;
 }
 
-int Scanner::scanOperator(String& text) {
+int Scanner::scanOperator(std::string& text) {
   const char first = text[0u];
   char c;
   if (!readChar(c)) return ScanOperator;
@@ -207,7 +227,7 @@ int Scanner::scanOperator(String& text) {
   return ScanOperator;
 }
 
-int Scanner::scanString(String& text) {
+int Scanner::scanString(std::string& text) {
   char c;
   while (readChar(c)) {
     QOR_ASSERT_TEXT(c != 0, "ch != 0");
@@ -223,7 +243,7 @@ int Scanner::scanString(String& text) {
   return ScanError;
 }
 
-int Scanner::scanCharacter(String& text) {
+int Scanner::scanCharacter(std::string& text) {
   char c;
   if (!readChar(c) || c == '\n') return ScanError;
   QOR_ASSERT_TEXT(c != 0, "ch != 0");

@@ -2,6 +2,8 @@
 // operators, quoted strings and characters) for hand-written parsers.
 #pragma once
 
+#include <string>
+
 #include "zun/str.h"
 
 class Istream;
@@ -46,6 +48,10 @@ class Scanner : public Object {
   const String& fileName() const { return fileName_; }
 
   void nextToken(String& text, int& kind);
+  // With string tokens off: the characters up to the next newline or the end of the input,
+  // neither included, at once, as the tokens they form would give them joined. True when a
+  // newline ended them (it is consumed). A pushed-back token must not be waiting.
+  bool readLine(std::string& text);
   static String kindName(int kind);
   // The next nextToken answers this token instead of reading; an empty token cannot be pushed.
   void pushBack(const String& token, int kind);
@@ -59,15 +65,15 @@ class Scanner : public Object {
   bool readChar(char& c);
   void unreadChar(char c);
   // Appends the characters that accepts takes; the first other one is given back.
-  void appendWhile(String& text, bool (*accepts)(char));
+  void appendWhile(std::string& text, bool (*accepts)(char));
 
-  int scanIdentifier(String& text);
-  int scanNumber(String& text);
-  int scanFraction(String& text, char entered);
-  int scanExponent(String& text);
-  int scanOperator(String& text);
-  int scanString(String& text);
-  int scanCharacter(String& text);
+  int scanIdentifier(std::string& text);
+  int scanNumber(std::string& text);
+  int scanFraction(std::string& text, char entered);
+  int scanExponent(std::string& text);
+  int scanOperator(std::string& text);
+  int scanString(std::string& text);
+  int scanCharacter(std::string& text);
 
   Istream* in_ = nullptr;
   String fileName_;
@@ -77,4 +83,5 @@ class Scanner : public Object {
   int stringsEnabled_ = 1;
   // The character given back to the input, -1 when none: one is all a token ever gives back.
   int unread_ = -1;
+  std::string scratch_;
 };

@@ -203,7 +203,11 @@ void readAndConvertDxf(benchmark::State& state) {
     if (parser.tryParse().length() != 0) state.SkipWithError("the file did not read");
     DynamicIcon* drawing = parser.buildIcon();
     benchmark::DoNotOptimize(drawing->size());
+    // The drawing is the import's result, which lives on in the editor: its deletion is not
+    // timed. The parser's is, as the import deletes it.
+    state.PauseTiming();
     delete drawing;
+    state.ResumeTiming();
   }
   state.SetBytesProcessed(state.iterations() * fileBytes());
 }

@@ -247,6 +247,29 @@ TEST(BaseParserTest, ReadsCommentsLinesAndSpaces) {
   testing::internal::GetCapturedStderr();
 }
 
+// With string tokens off, reading a line at once ends where the token loop would: the same text,
+// current token, line and column.
+TEST(BaseParserTest, ALineReadAtOnceIsTheTokensOfTheLine) {
+  for (const std::string input : {"", "\n", "  10.5e+3 x\"y' **\nnext", "a\r\nb", "end without newline", "\xe9t\xe9\n"}) {
+    TextParser byTokens(input), atOnce(input);
+    byTokens.parser.setScanStrings(0);
+    atOnce.parser.setScanStrings(0);
+    std::string joined;
+    while (byTokens.parser.nextToken() != ScanEOF && !byTokens.parser.atNewline()) joined += byTokens.parser.token().chars();
+    String text;
+    atOnce.parser.readLineText(text);
+    EXPECT_EQ(text.chars(), joined) << input;
+    EXPECT_EQ(atOnce.parser.token(), byTokens.parser.token()) << input;
+    EXPECT_EQ(atOnce.parser.tokenKind(), byTokens.parser.tokenKind()) << input;
+    EXPECT_EQ(atOnce.parser.line(), byTokens.parser.line()) << input;
+    EXPECT_EQ(atOnce.parser.column(), byTokens.parser.column()) << input;
+  }
+  TextParser nul(std::string("a\0b\n", 4));
+  nul.parser.setScanStrings(0);
+  String text;
+  EXPECT_NE(raisedBy([&] { nul.parser.readLineText(text); }).find("ch != 0"), std::string::npos);
+}
+
 TEST(BaseParserTest, CutsWordsKeepingQuotedTextTogether) {
   String text("\"a b\" c");
   EXPECT_EQ(BaseParser::cutWord(text, String("")), "\"a b\"");
