@@ -208,8 +208,7 @@ void DrawEditor::closeEditDialogOf(DrawingObject* icon) {
   gui_->closeEditDialog(icon, nullptr);
 }
 
-// Objects not yet in the drawing are the editor's: one whose dialog is open and one that follows
-// the pointer to its place.
+// An object whose dialog is open but which is not in the drawing is a new one, the editor's.
 void DrawEditor::dropNewIcons() {
   OrderedCltn* open = gui_->iconsWithEditDialog();
   for (unsigned i = 0; i < open->size(); ++i) {
@@ -218,11 +217,6 @@ void DrawEditor::dropNewIcons() {
     if (drawingIcons_.indexOf(*icon) < 0) delete icon;
   }
   delete open;
-  if (status_ != InsertingIcon || iconToDrag_ == nullptr || drawingIcons_.indexOf(*iconToDrag_) >= 0) return;
-  if (graphic_->icons()->indexOf(*iconToDrag_) >= 0) graphic_->removeIcon(iconToDrag_);
-  delete iconToDrag_;
-  iconToDrag_ = nullptr;
-  status_ = Ready;
 }
 
 int DrawEditor::editDialogCallback(Cback& cb) {
