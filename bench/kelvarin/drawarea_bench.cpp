@@ -99,9 +99,11 @@ void repaintDoubleBufferedArea(benchmark::State& state) {
 }
 BENCHMARK(repaintDoubleBufferedArea)->Unit(benchmark::kMillisecond)->Arg(kAllKinds)->DenseRange(0, 4);
 
-// The whole mix with every pen of one width (the argument), as a panel drawn with thick lines is.
-// The raw rasteriser's BM_ShortLines10k (platform_bench) draws wide segments alone, for comparison.
+// The whole mix with every pen of one width (the first argument), as a panel drawn with thick
+// lines is, or the objects of one kind (the second). The raw rasteriser's BM_ShortLines10k
+// (raster_bench) draws wide segments alone, for comparison.
 void repaintWithPenWidth(benchmark::State& state) {
+  const int only = static_cast<int>(state.range(1));
   CppTopLevel top("repaint");
   DrawArea* area = areaIn(top);
   WindowDrawer drawer(area);
@@ -109,12 +111,16 @@ void repaintWithPenWidth(benchmark::State& state) {
   const String label("S123"), face;
   for (auto _ : state) {
     area->beginDraw(nullptr, 1);
-    for (Shape& s : shapes) draw(drawer, s, label, face);
+    for (Shape& s : shapes)
+      if (only == kAllKinds || s.kind == only) draw(drawer, s, label, face);
     area->endDraw(0);
   }
-  state.SetLabel("all 10,000 objects");
+  state.SetLabel(only == kAllKinds ? "all 10,000 objects" : kKindNames[only]);
 }
-BENCHMARK(repaintWithPenWidth)->Unit(benchmark::kMillisecond)->Arg(1)->Arg(2)->Arg(4)->Arg(8);
+BENCHMARK(repaintWithPenWidth)
+    ->Unit(benchmark::kMillisecond)
+    ->ArgsProduct({{1, 2, 4, 8}, {kAllKinds}})
+    ->ArgsProduct({{1, 8}, benchmark::CreateDenseRange(0, 3, 1)});
 
 // The same mix as drawing objects, each drawing itself through the screen driver.
 std::vector<SimpleIcon*> drawingObjects() {

@@ -94,9 +94,12 @@ void fillAndStroke(const DeviceContext& dc, const std::vector<POINT>& path) {
   if (dc.penWidth() > 1 && pen.visible && coversBelow(pen)) {
     // The pen covers whatever the brush leaves under it: the whole inside is filled first and
     // the segments go over it, with no outline runs to sort, merge and cut out of the inside.
-    outline.clear();
-    insideSpans(path.data(), count, dc.polyFillMode, painter.clip(), outline, inside);
-    painter.fillSpans(inside, dc.brushInk());
+    const Ink brush = dc.brushInk();
+    if (brush.visible) {
+      outline.clear();
+      insideSpans(path.data(), count, dc.polyFillMode, painter.clip(), outline, inside);
+      painter.fillSpans(inside, brush);
+    }
     strokeSegments(painter, path, true, dc.penWidth(), pen);
     return;
   }
@@ -214,7 +217,16 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
   }
   // The border runs through the last column and row inside the rectangle.
   const POINT corners[4] = {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}};
-  fillAndStroke(*context, std::vector<POINT>(corners, corners + 4));
+  const std::vector<POINT> path(corners, corners + 4);
+  if (context->penWidth() > 1 && coversBelow(pen)) {
+    // A wide pen covers the border lines and a pixel beyond them: whatever the brush does there
+    // is painted over, so the brush fills the whole box at once, without tracing the polygon.
+    Painter painter = context->painter();
+    painter.fillRect(r, context->brushInk());
+    strokeSegments(painter, path, true, context->penWidth(), pen);
+    return TRUE;
+  }
+  fillAndStroke(*context, path);
   return TRUE;
 }
 

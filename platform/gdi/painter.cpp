@@ -11,6 +11,19 @@
 
 namespace platform {
 
+namespace {
+// One run of a solid ink: a mode whose result ignores the pixel below is one value stored along
+// the run, which the compiler turns into wide stores; the others read each pixel.
+template <int M>
+void paintRun(uint32_t* row, int x0, int x1, uint32_t p) {
+  if constexpr (M == R2_COPYPEN || M == R2_NOTCOPYPEN || M == R2_BLACK || M == R2_WHITE) {
+    std::fill(row + x0, row + x1, rop2<M>(p, 0));
+  } else {
+    for (int x = x0; x < x1; ++x) row[x] = rop2<M>(p, row[x]);
+  }
+}
+}  // namespace
+
 Painter::Painter(Surface& surface, const RECT& clip) : surface_(surface) {
   clip_.left = std::max<LONG>(clip.left, 0);
   clip_.top = std::max<LONG>(clip.top, 0);
@@ -47,9 +60,7 @@ void Painter::fillSpan(int y, int x0, int x1, const Ink& ink) {
   uint32_t* row = &surface_.pixels[size_t(y) * size_t(surface_.width)];
   if (ink.hatch < 0) {
     const uint32_t p = ink.colour;
-    withRop2(ink.rop2, [&](auto mode) {
-      for (int x = x0; x < x1; ++x) row[x] = rop2<decltype(mode)::value>(p, row[x]);
-    });
+    withRop2(ink.rop2, [row, x0, x1, p](auto mode) { paintRun<decltype(mode)::value>(row, x0, x1, p); });
     return;
   }
   const int py = ((y - ink.hatchOrigin.y) % 8 + 8) % 8;
@@ -101,9 +112,9 @@ void Painter::thickLine(POINT from, POINT to, int width, const Ink& pen) {
   const size_t pitch = size_t(surface_.width);
   // Many short runs: the raster operation is chosen once a segment, not once a run.
   withRop2(pen.rop2, [&](auto mode) {
-    segment.forEachRun(clip_, [&](int y, int x0, int x1) {
-      uint32_t* row = &surface_.pixels[size_t(y) * pitch];
-      for (int x = x0; x < x1; ++x) row[x] = rop2<decltype(mode)::value>(p, row[x]);
+    uint32_t* const pixels = surface_.pixels.data();
+    segment.forEachRun(clip_, [pixels, pitch, p](int y, int x0, int x1) {
+      paintRun<decltype(mode)::value>(pixels + size_t(y) * pitch, x0, x1, p);
     });
   });
 }

@@ -22,6 +22,19 @@ int floorToInt(double v) {
 }
 
 bool small(POINT p) { return std::abs(p.x) <= kFixedPointLimit && std::abs(p.y) <= kFixedPointLimit; }
+
+// Ends and rows are whole pixels, so a disc's half run on a row depends on the width and the row's
+// distance alone: floor(sqrt(r^2 - d^2)) for d = 0 to floor(r), the very values the exact path's
+// ceil(x - h) and floor(x + h) give (h is never within rounding of a whole number: the tolerance
+// in r keeps r^2 - d^2 clear of squares). Built once a width and kept for the thread.
+const int* discReachTable(int width, double radius) {
+  static thread_local std::vector<std::vector<int>> tables;
+  if (tables.size() <= size_t(width)) tables.resize(size_t(width) + 1);
+  std::vector<int>& table = tables[size_t(width)];
+  if (table.empty())
+    for (int d = 0; d <= int(radius); ++d) table.push_back(floorToInt(std::sqrt(std::max(0.0, radius * radius - double(d) * d))));
+  return table.data();
+}
 }  // namespace
 
 ThickSegment::ThickSegment(POINT a, POINT b, int width) : a_(a), b_(b), radius_(width / 2.0 + kTolerance) {
@@ -29,6 +42,8 @@ ThickSegment::ThickSegment(POINT a, POINT b, int width) : a_(a), b_(b), radius_(
   dx_ = double(b_.x) - a_.x;
   dy_ = double(b_.y) - a_.y;
   lengthSquared_ = dx_ * dx_ + dy_ * dy_;
+  if ((dx_ == 0 || dy_ == 0) && width >= 0 && width <= kDiscTableWidth && small(a_) && small(b_))
+    discReach_ = discReachTable(width, radius_);
   if (dy_ == 0) return;
   slope_ = dx_ / dy_;
   if (dx_ != 0) inverseDx_ = 1 / dx_;

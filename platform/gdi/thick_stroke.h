@@ -41,6 +41,11 @@ class ThickSegment {
   bool flatRun(int y, const RECT& clip, int& x0, int& x1) const;
   // The run [lo, hi] of a row in pixel centres cut to `clip`; false when nothing is left.
   static bool clippedRun(double lo, double hi, const RECT& clip, int& x0, int& x1);
+  // A level or upright segment (or a point) of a pen no wider than kDiscTableWidth: row y's run
+  // reaches reach[d] whole pixels beyond the ends' columns, d rows away from the ends' rows.
+  template <class Run>
+  void forEachAxisRun(int top, int bottom, const RECT& clip, Run&& run) const;
+  static constexpr int kDiscTableWidth = 512;
 
   POINT a_, b_;  // a_ is the upper end
   double radius_;  // half the width, and the tolerance
@@ -51,12 +56,27 @@ class ThickSegment {
   // alone: their runs' ends move by a fixed step, kept in 32.32 fixed point.
   int bandTop_ = 1, bandBottom_ = 0;
   int64_t loAtA_ = 0, hiAtA_ = 0, step_ = 0;
+  // For a level or upright segment: the whole pixels the pen's disc reaches beyond its centre's
+  // column, by row distance from the centre (null: the general paths).
+  const int* discReach_ = nullptr;
 };
+
+template <class Run>
+void ThickSegment::forEachAxisRun(int top, int bottom, const RECT& clip, Run&& run) const {
+  const int left = std::min(a_.x, b_.x), right = std::max(a_.x, b_.x);
+  for (int y = top; y <= bottom; ++y) {
+    const int d = y < a_.y ? a_.y - y : y > b_.y ? y - b_.y : 0;
+    const int x0 = std::max(left - discReach_[d], int(clip.left));
+    const int x1 = std::min(right + discReach_[d] + 1, int(clip.right));
+    if (x0 < x1) run(y, x0, x1);
+  }
+}
 
 template <class Run>
 void ThickSegment::forEachRun(const RECT& clip, Run&& run) const {
   const int top = int(std::max<double>(clip.top, std::ceil(a_.y - radius_)));
   const int bottom = int(std::min<double>(clip.bottom - 1, std::floor(b_.y + radius_)));
+  if (discReach_) return forEachAxisRun(top, bottom, clip, run);
   int x0, x1;
   if (dy_ == 0) {
     for (int y = top; y <= bottom; ++y)

@@ -121,7 +121,7 @@ TEST(GdiWidePens, ASegmentCoversTheCentresWithinHalfThePenWidth) {
                         {{5, 5}, {17, 21}},  {{12, 12}, {12, 12}}, {{-4000, -3000}, {27, 20}}, {{15, -900000}, {16, 40}},
                         {{-2000000000, 14}, {2000000000, 13}}, {{10, -2000000000}, {12, 2000000000}}};
   for (const Case& c : cases)
-    for (int width : {2, 3, 5, 8}) {
+    for (int width : {2, 3, 4, 5, 8, 13}) {
       SurfaceFixture f(30, 28);
       HPEN pen = CreatePen(PS_SOLID, width, kBlack);
       SelectObject(f.dc, pen);
