@@ -144,9 +144,9 @@ class DrawEditor : public Object {
   // Runs the message loop until it ends and answers its value; an error raised inside it is
   // shown and the loop entered again.
   int runEditor();
-  // What the selection allows, in this order: cut, copy, paste, delete, group, ungroup,
-  // activate, deactivate.
-  void computeEnables(int flags[8]) const;
+  // The places of computeEnables's flags: what the selection and the clipboard allow.
+  enum Enable { CanCut, CanCopy, CanPaste, CanDelete, CanGroup, CanUngroup, CanActivate, CanDeactivate, EnableCount };
+  void computeEnables(int flags[EnableCount]) const;
   // The Edit menu and the tool bar follow the selection and the history.
   void updateMenus();
   // The editor's own copy buffer, which Paste reads when the clipboard holds no drawing; owned.

@@ -86,29 +86,31 @@ int DrawEditor::runEditor() {
 
 // ---- enables
 
-void DrawEditor::computeEnables(int flags[8]) const {
+void DrawEditor::computeEnables(int flags[EnableCount]) const {
   const unsigned n = selectedIcons_.size();
-  for (int i = 0; i < 8; ++i) flags[i] = 0;
-  flags[0] = flags[1] = flags[3] = n > 0;
-  flags[4] = n > 1;
+  for (int i = 0; i < EnableCount; ++i) flags[i] = 0;
+  flags[CanCut] = flags[CanCopy] = flags[CanDelete] = n > 0;
+  flags[CanGroup] = n > 1;
   if (n == 1) {
     const DrawingObject* icon = frameAt(0)->target();
-    flags[5] = icon->isMemberOf(class_DynamicIcon);
-    flags[6] = !icon->isKindOf(class_ActiveIcon);
-    flags[7] = icon->isKindOf(class_SolidActive);
+    flags[CanUngroup] = icon->isMemberOf(class_DynamicIcon);
+    flags[CanActivate] = !icon->isKindOf(class_ActiveIcon);
+    flags[CanDeactivate] = icon->isKindOf(class_SolidActive);
   }
-  flags[2] = pasteBuffer_.size() > 0;
-  if (!flags[2] && graphic_->isManaged()) flags[2] = graphic_->getClipboardKind() == kClipboardKind;
+  flags[CanPaste] = pasteBuffer_.size() > 0;
+  if (!flags[CanPaste] && graphic_->isManaged()) flags[CanPaste] = graphic_->getClipboardKind() == kClipboardKind;
 }
 
 void DrawEditor::updateMenus() {
-  static const DrawChoice kGreyed[] = {DrawChoice::Cut,   DrawChoice::Copy,   DrawChoice::Paste,
-                                       DrawChoice::Delete, DrawChoice::Group, DrawChoice::Ungroup};
-  static const int kFlagOf[] = {0, 1, 2, 3, 4, 5};
-  int flags[8];
+  static const struct {
+    DrawChoice choice;
+    Enable flag;
+  } kGreyed[] = {{DrawChoice::Cut, CanCut},       {DrawChoice::Copy, CanCopy},   {DrawChoice::Paste, CanPaste},
+                 {DrawChoice::Delete, CanDelete}, {DrawChoice::Group, CanGroup}, {DrawChoice::Ungroup, CanUngroup}};
+  int flags[EnableCount];
   computeEnables(flags);
   PulldownMenu* edit = gui_->editMenu();
-  for (int i = 0; i < 6; ++i) edit->disableChoice(drawChoiceText(drawEditMenu, kGreyed[i]), flags[kFlagOf[i]] ? 0 : 1);
+  for (const auto& entry : kGreyed) edit->disableChoice(drawChoiceText(drawEditMenu, entry.choice), flags[entry.flag] ? 0 : 1);
   const int canUndo = redoIndex_ > 0, canRedo = static_cast<unsigned>(redoIndex_) < actionsDone_.size();
   edit->disableChoice(drawChoiceText(drawEditMenu, DrawChoice::Undo), canUndo ? 0 : 1);
   edit->disableChoice(drawChoiceText(drawEditMenu, DrawChoice::Redo), canRedo ? 0 : 1);
@@ -188,7 +190,7 @@ void DrawEditor::otherPressReady(GraphicEventData& e) {
   }
   if (iconToDrag_ == nullptr) iconToDrag_ = findIcon(e.x, e.y, 1);
   if (iconToDrag_ != nullptr) return showIconPopup(e);
-  int f[8];
+  int f[EnableCount];
   computeEnables(f);
   status_ = PopupMenuUp;
   gui_->popupNewIconMenu(e, f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7]);
@@ -200,7 +202,7 @@ void DrawEditor::showIconPopup(GraphicEventData& e) {
   beginDo();
   if (!iconToDrag_->isMemberOf(class_IconSelector)) iconToDrag_ = selectIcon(iconToDrag_, 0, 1);
   DrawingObject* target = static_cast<IconSelector*>(iconToDrag_)->target();
-  int f[8];
+  int f[EnableCount];
   computeEnables(f);
   status_ = PopupMenuUp;
   graphic_->redraw();

@@ -109,13 +109,13 @@ TEST_F(DrawMenuTest, TheEditMenuAndToolsFollowTheSelectionAndTheHistory) {
 }
 
 TEST_F(DrawMenuTest, PasteIsOfferedForADrawingOnTheClipboard) {
-  int flags[8];
+  int flags[DrawEditor::EnableCount];
   graphic()->putClipboardText(String("text"), String("OtherKind"));
   editor_->computeEnables(flags);
-  EXPECT_EQ(flags[2], 0);
+  EXPECT_EQ(flags[DrawEditor::CanPaste], 0);
   graphic()->putClipboardText(String("()"), String("GuiEditorClipboard"));
   editor_->computeEnables(flags);
-  EXPECT_EQ(flags[2], 1);
+  EXPECT_EQ(flags[DrawEditor::CanPaste], 1);
 }
 
 TEST_F(DrawMenuTest, TheObjectPopupActsOnTheObjectUnderThePointerAlone) {
