@@ -261,11 +261,9 @@ int BaseCmndPanel::dirLabelPressed(Cback&) {
 void BaseCmndPanel::makeHere() { make(String(currentDirectory()) + "/makefile"); }
 void BaseCmndPanel::terminalHere() { openTerminal(String(currentDirectory())); }
 void BaseCmndPanel::runProgram() { notYet("Run Program"); }
-void BaseCmndPanel::batchProcessing() { notYet("Batch processing"); }
 void BaseCmndPanel::make(const String&) { notYet("make"); }
 void BaseCmndPanel::runUserProgram(const String&, int) { notYet("runUserProgram"); }
 void BaseCmndPanel::openTerminal(const String&) { notYet("openTerminal"); }
-void BaseCmndPanel::startBatch(const String&) { notYet("startBatch"); }
 
 // ---- Title, help and About
 

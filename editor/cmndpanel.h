@@ -5,7 +5,8 @@
 //
 // Where each concern lives: window, menus, layout, messages and quitting (cmndpanel.cpp); the
 // editors, opening by kind, the command line and dropped files (cmndopen.cpp); the work directory
-// and the file operations (cmndfiles.cpp); the output window (cmndoutput.cpp).
+// and the file operations (cmndfiles.cpp); the output window (cmndoutput.cpp); lists of documents
+// built in batch (cmndbatch.cpp).
 #pragma once
 
 #include <iosfwd>
@@ -28,6 +29,7 @@ class Editor;
 class FileMenu;
 class FrameBox;
 class GraphEditor;
+class ListDialog;
 class MenuBar;
 class PulldownMenu;
 class TextShower;
@@ -96,12 +98,23 @@ class BaseCmndPanel : public Object {
   void closeEditor(Object* editor);
   void setTextEditorKind(const PanelEditorKind& kind) { textKind_ = kind; }
 
-  // ---- Tools; started by the tool launcher, which later work provides
+  // ---- Tools; the base panel has no launcher and refuses them
   virtual void make(const String& makefile);
   virtual void runUserProgram(const String& commandLine, int traceOff);
   virtual void openTerminal(const String& directory);
-  // Builds the documents a ".bdc" list names.
+
+  // ---- Documents built in batch (cmndbatch.cpp)
+  // Offers the build kinds for the list in a dialog; every OK builds the whole list again, Cancel
+  // closes the dialog. The panel's window is disabled meanwhile.
   virtual void startBatch(const String& listFile);
+  virtual void showBuildKinds(const String& title);
+  // "Document" and "PostScript"; rows left 0 shows them all.
+  virtual void buildKinds(OrderedCltn& kinds, int& visibleRows);
+  // A ".bdc" list hands each of its names to buildOne; any other file is built itself.
+  virtual void buildList(const String& file, int kindIndex, const String& kindText);
+  // Building one document is a derived panel's: the base refuses (DRVDCLASSRSP).
+  virtual void buildOne(const String& file, int kindIndex, const String& kindText);
+  ListDialog* buildKindDialog() const { return buildKindDialog_; }
 
   // ---- Work directory and files (cmndfiles.cpp)
   void updateWorkDirectory();
@@ -133,7 +146,7 @@ class BaseCmndPanel : public Object {
   // ---- Menu commands not named above
   void makeHere();
   void terminalHere();
-  void runProgram();
+  virtual void runProgram();
   void batchProcessing();
   void contentsChosen();
   void aboutChosen();
@@ -186,6 +199,9 @@ class BaseCmndPanel : public Object {
   int outputFlushed(Cback& cb);
   int outputPending(Cback& cb);
   int outputClosed(Cback& cb);
+  int buildListAnswered(Cback& cb);
+  // Takes the build-kind dialog's buttons from buildListAnswered.
+  void disconnectBatch();
 
   // The output window (cmndoutput.cpp).
   void redirectStreams();
@@ -197,6 +213,8 @@ class BaseCmndPanel : public Object {
   PulldownMenu* commandMenu_ = nullptr;
   PulldownMenu* editMenu_ = nullptr;
   CppCommand* dirLabel_ = nullptr;
+  ListDialog* buildKindDialog_ = nullptr;  // made at the first batch run, a child of the form
+  String batchList_;                       // the list the build-kind dialog runs
   // Owns its entries (Assocs); the panel owns each key (the editor) and value (its top level).
   IdentDict openEditors_{16};
   // The same editors, not owned, in the order of opening: quitting and its question go in this order.

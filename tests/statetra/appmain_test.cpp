@@ -1,0 +1,219 @@
+// The application main: the mode chosen on the command line with its exit code, options removed
+// as they are tested, the recovering loops of the panel and the text editor; and lists of
+// documents built in batch.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "kelvarin/command.h"
+#include "kelvarin/listdial.h"
+#include "kelvarin/loop.h"
+#include "kelvarin/text.h"
+#include "statetra/appmain.h"
+#include "statetra/fileedt.h"
+#include "tests/editor/editor_support.h"
+#include "tests/statetra/cmndpanel_support.h"
+#include "zun/error.h"
+#include "zun/library.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+// The program's arguments for the life of the object.
+class Arguments {
+ public:
+  explicit Arguments(Texts args) : args_(std::move(args)) {
+    args_.insert(args_.begin(), "qor");
+    for (std::string& a : args_) pointers_.push_back(a.data());
+    pointers_.push_back(nullptr);
+    setArguments(static_cast<int>(args_.size()), pointers_.data());
+  }
+  ~Arguments() { setArguments(savedCount_, savedValues_); }
+  Arguments(const Arguments&) = delete;
+  Arguments& operator=(const Arguments&) = delete;
+  Texts left() const {
+    Texts t;
+    for (int i = 1; i < argCount(); ++i) t.push_back(argument(i));
+    return t;
+  }
+
+ private:
+  Texts args_;
+  std::vector<char*> pointers_;
+  int savedCount_ = argCount();
+  char** savedValues_ = argValues();
+};
+
+class ApplicationMain : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::setMessageBoxResponder([this](const std::string& text, const std::string&, UINT) {
+      boxes.push_back(text);
+      return IDOK;
+    });
+  }
+  void TearDown() override {
+    // The panel's or editor's widgets stay in the application's window, as the process would end.
+    if (CppWidget* left = topLevelWidget->content()) delete left;
+    platform::setMessageBoxResponder(nullptr);
+    // Leaving the outermost loop level also detached the loop's hooks.
+    libraryEventStepHook = eventStep_;
+    libraryPendingEventsHook = pendingEvents_;
+    CmndPanel::setDrawingEditorKind(PanelEditorKind());
+  }
+  TempDir dir;
+  Texts boxes;
+  void (*eventStep_)() = libraryEventStepHook;
+  int (*pendingEvents_)() = libraryPendingEventsHook;
+};
+
+TEST_F(ApplicationMain, UsageErrorsEndWithOneAndLeaveTheOtherArguments) {
+  {
+    Arguments args({"-gui", "a", "b"});
+    editortest::ErrorStreamCapture err;
+    EXPECT_EQ(applicationMain(), 1);
+    EXPECT_EQ(err.text(), "Syntax error usage drawEdt <filename>\n");
+    EXPECT_EQ(args.left(), (Texts{"a", "b"}));
+  }
+  {
+    // "-statetra" decides; "-text" stays an ordinary argument.
+    Arguments args({"-statetra", "-text", "f.str"});
+    editortest::ErrorStreamCapture err;
+    EXPECT_EQ(applicationMain(), 1);
+    EXPECT_EQ(err.text(), "Syntax error: usage qor <filename>\n");
+    EXPECT_EQ(args.left(), (Texts{"-text", "f.str"}));
+  }
+  {
+    Arguments args({"-text", "a", "b"});
+    editortest::ErrorStreamCapture err;
+    EXPECT_EQ(applicationMain(), 1);
+    EXPECT_EQ(err.text(), "Syntax error: usage qor <filename>\n");
+  }
+}
+
+TEST_F(ApplicationMain, WithoutAModeThePanelRunsUntilItQuits) {
+  Arguments args({});
+  bool panelShown = false;
+  wintest::whenIdle({[&] {
+    panelShown = IsWindowVisible(topLevelWidget->getHWnd()) &&
+                 std::string(topLevelWidget->getTitle().chars()).find("Qor Command Panel") == 0;
+    // An error inside the loop: written, shown, and the loop goes on.
+    QOR_ASSERT_TEXT(0, "a step failed");
+  },
+                     [] { PostMessageA(topLevelWidget->getHWnd(), WM_COMMAND, 0, 0); },
+                     [] {
+                       std::cout << "still running" << std::endl;
+                       wintest::pressKey('Q', wintest::kAlt);
+                     }});
+  EXPECT_EQ(applicationMain(), 0);
+  EXPECT_TRUE(panelShown);
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_NE(boxes[0].find("a step failed"), std::string::npos) << boxes[0];
+}
+
+// The multi-line edit control under the window: the text editor's text.
+HWND textControl(HWND parent) {
+  for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    char name[32] = "";
+    GetClassNameA(child, name, sizeof name);
+    if (std::string(name) == "edit" && (GetWindowLongA(child, GWL_STYLE) & ES_MULTILINE)) return child;
+    if (HWND inner = textControl(child)) return inner;
+  }
+  return nullptr;
+}
+
+std::string windowText(HWND window) {
+  char text[256] = "";
+  GetWindowTextA(window, text, sizeof text);
+  return text;
+}
+
+TEST_F(ApplicationMain, TheTextModeRecoversFromAnErrorWithoutLosingTheText) {
+  Arguments args({"-text"});
+  platform::setMessageBoxResponder([this](const std::string& text, const std::string&, UINT) {
+    boxes.push_back(text);
+    return text.rfind("Save work", 0) == 0 ? IDNO : IDOK;
+  });
+  std::string afterError;
+  wintest::whenIdle({[] {
+                       ASSERT_NE(textControl(topLevelWidget->getHWnd()), nullptr);
+                       SetWindowTextA(textControl(topLevelWidget->getHWnd()), "unsaved words");
+                       QOR_ASSERT_TEXT(0, "a text step failed");
+                     },
+                     [&] {
+                       afterError = windowText(textControl(topLevelWidget->getHWnd()));
+                       wintest::clickCloseBox(topLevelWidget->getHWnd());
+                     }});
+  EXPECT_EQ(applicationMain(), 0);
+  EXPECT_EQ(afterError, "unsaved words");
+  ASSERT_GE(boxes.size(), 2u);
+  EXPECT_NE(boxes[0].find("a text step failed"), std::string::npos) << boxes[0];
+  EXPECT_EQ(boxes[1].rfind("Save work", 0), 0u) << "closing asks before anything is dropped";
+}
+
+class BatchPanel : public CmndPanel {
+ public:
+  void buildOne(const String& file, int kindIndex, const String& kindText) override {
+    built.push_back(std::string(file.chars()) + " " + std::to_string(kindIndex) + " " + kindText.chars());
+  }
+  Texts built;
+};
+
+class BatchLists : public paneltest::PanelFixture<BatchPanel> {};
+
+TEST_F(BatchLists, EachOkBuildsTheWholeListAndCancelEnablesThePanel) {
+  mkdir("lists", 0755);
+  TempDir::write("lists/docs.bdc", "  a.str\n\n\tsub/b.str  \n/abs/c.str\n");
+  panel->startBatch(String((dir.path() + "/lists/docs.bdc").c_str()));
+  ListDialog* dialog = panel->buildKindDialog();
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_FALSE(IsWindowEnabled(topLevelWidget->getHWnd())) << "the panel waits for the dialog";
+  dialog->notifyCallbacks(OkButtonPressed, nil);
+  dialog->select(1);
+  dialog->notifyCallbacks(OkButtonPressed, nil);
+  const std::string lists = dir.path() + "/lists/";
+  EXPECT_EQ(panel->built, (Texts{lists + "a.str 0 Document", "sub/b.str 0 Document", "/abs/c.str 0 Document",
+                                 lists + "a.str 1 PostScript", "sub/b.str 1 PostScript", "/abs/c.str 1 PostScript"}));
+  dialog->notifyCallbacks(CancelButtonPressed, nil);
+  EXPECT_TRUE(IsWindowEnabled(topLevelWidget->getHWnd()));
+  panel->built.clear();
+  dialog->notifyCallbacks(OkButtonPressed, nil);
+  EXPECT_TRUE(panel->built.empty()) << "a cancelled dialog builds nothing";
+
+  // An empty list builds nothing and says nothing.
+  TempDir::write("empty.bdc", "");
+  panel->startBatch(String((dir.path() + "/empty.bdc").c_str()));
+  dialog->notifyCallbacks(OkButtonPressed, nil);
+  dialog->notifyCallbacks(CancelButtonPressed, nil);
+  EXPECT_TRUE(panel->built.empty());
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(BatchLists, AListThatCannotBeReadIsSaidAndNoDialogShows) {
+  choose({dir.path() + "/missing.bdc"});
+  pick(panel->commandMenu(), "Batch processing");
+  EXPECT_EQ(boxes, (Texts{"Build document file " + dir.path() + "/missing.bdc not exists or cannot be read"}));
+  EXPECT_EQ(panel->buildKindDialog(), nullptr);
+}
+
+TEST_F(ApplicationMain, AListOnTheCommandLineStopsAtItsFirstEntryAndThePanelGoesOn) {
+  TempDir::write("docs.bdc", "first.str\nsecond.str\n");
+  Arguments args({"docs.bdc"});
+  bool panelAfterError = false;
+  wintest::whenIdle({[] {
+                       wintest::pressKey(VK_RETURN);
+                     },  // OK in the build-kind dialog
+                     [] { wintest::pressKey(VK_ESCAPE); },  // Cancel: the panel is enabled again
+                     [&] {
+                       panelAfterError = IsWindowEnabled(topLevelWidget->getHWnd()) != 0;
+                       wintest::chooseSystemCommand(topLevelWidget->getHWnd(), SC_CLOSE);
+                     }});
+  EXPECT_EQ(applicationMain(), 0);
+  EXPECT_TRUE(panelAfterError);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("DRVDCLASSRSP"), std::string::npos) << boxes[0];
+  EXPECT_NE(boxes[0].find("CmndPanel::buildOne"), std::string::npos) << boxes[0];
+}
+
+}  // namespace
