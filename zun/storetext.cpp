@@ -322,6 +322,8 @@ char* readEscapedString(std::istream& in, unsigned& capacity, unsigned& length) 
         break;
       }
       if (c == '\r' || c == '\n') continue;
+      // A String ends at its first zero byte: a zero inside the text would break its length.
+      if (c == '\0') syntaxError(in, "a character other than a zero byte");
       text[length++] = c == '\\' ? escapedCharacter(in) : std::char_traits<char>::to_char_type(c);
       if (length >= capacity) {
         capacity += increment;

@@ -110,6 +110,7 @@ TEST(HostileText, DamagedRecordsAreReadErrorsThatFreeWhatTheyBuilt) {
       {"an Assoc that is its own value", records("<Assoc><Integer>1 }@1 }"), RDREFERR},
       {"an AssocInt that is its own key", records("<AssocInt>@1 5}"), RDREFERR},
       {"a zero byte escaped into a String", records("<String>3 4 \"a\\0\\b\"}"), RDSYNERR},
+      {"a zero byte inside a String's text", records("<String>3 4 \"a") + std::string(1, '\0') + "b\"}", RDSYNERR},
       {"a zero low byte escaped into a String", records("<String>3 4 \"a\\256\\b\"}"), RDSYNERR},
       {"a String whose size would encode as a released block, cut short", records("<String>2 -9 \"ab"), RDEOF},
       {"a reference to an exception's message",
