@@ -27,11 +27,19 @@ const char kStartEvent[] = "START__SIM";
 // A scale written as 0 suspends its event: the interval divided by it lies beyond any real time.
 const double kSmallestScale = 1e-100;
 
-// "Go" pauses a millisecond after each firing and while the queue is empty, handling what is
-// pending so that the windows stay live. The toolkit's timed wait is not used: its timers are
-// raised to 10 ms, which would hold "Go" to a hundred firings a second.
+// How often "Go" lets the windows handle what is pending: often enough for a user, rarely enough
+// that repainting the listings does not take longer than the pauses.
+const DWORD kHandlingPeriod = 10;
+DWORD lastHandled = 0;
+
+// "Go" pauses a millisecond after each firing and while the queue is empty; the windows stay live.
+// The toolkit's timed wait is not used: its timers are raised to 10 ms, which would hold "Go" to a
+// hundred firings a second.
 void pauseOneMillisecond() {
-  processPendingEvents();
+  if (GetTickCount() - lastHandled >= kHandlingPeriod) {
+    processPendingEvents();
+    lastHandled = GetTickCount();
+  }
   Sleep(1);
 }
 

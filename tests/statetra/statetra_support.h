@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -15,11 +16,14 @@
 #include "editor/iconarc.h"
 #include "kelvarin/compicon.h"
 #include "kelvarin/drawstr.h"
+#include "kelvarin/xtimeout.h"
 #include "statetra/basesem.h"
 #include "statetra/checkmsg.h"
 #include "statetra/stateicon.h"
 #include "statetra/translink.h"
 #include "tests/zun/raised.h"
+#include "zun/cback.h"
+#include "zun/integer.h"
 #include "zun/iterator.h"
 #include "zun/storebin.h"
 #include "zun/storetext.h"
@@ -65,6 +69,22 @@ inline std::vector<FloatPoint> pointsOf(const IconArc& link) {
   while (Object* ob = it.next()) points.push_back(*static_cast<FloatPoint*>(ob));
   return points;
 }
+
+// Runs its action when its one-shot timer fires, inside whatever loop runs then.
+class Timed : public Integer {
+ public:
+  Timed(int milliseconds, std::function<void()> action) : action_(std::move(action)) {
+    addCallback(XTimeOut, fired, nil);
+    addXTimeOut(milliseconds, this);
+  }
+
+ private:
+  static int fired(Cback& cb) {
+    static_cast<Timed*>(cb.owner())->action_();
+    return 0;
+  }
+  std::function<void()> action_;
+};
 
 // Commits the item's first rows through its two-step parameter protocol; a null row keeps its value.
 template <typename T>

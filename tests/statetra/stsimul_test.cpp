@@ -73,22 +73,6 @@ struct Simulated {
   std::vector<std::string> boxes;
 };
 
-// Runs its action when its one-shot timer fires, on the virtual clock.
-class Timed : public Integer {
- public:
-  Timed(int milliseconds, std::function<void()> action) : action_(std::move(action)) {
-    addCallback(XTimeOut, fired, nil);
-    addXTimeOut(milliseconds, this);
-  }
-
- private:
-  static int fired(Cback& cb) {
-    static_cast<Timed*>(cb.owner())->action_();
-    return 0;
-  }
-  std::function<void()> action_;
-};
-
 struct Expected {
   std::string queue;
   std::string clock;

@@ -45,22 +45,6 @@ void settle() {
   x11().roundTrip();
 }
 
-// Runs its action when its one-shot timer fires: here inside the simulation's own loop.
-class Timed : public Integer {
- public:
-  Timed(int milliseconds, std::function<void()> action) : action_(std::move(action)) {
-    addCallback(XTimeOut, fired, nil);
-    addXTimeOut(milliseconds, this);
-  }
-
- private:
-  static int fired(Cback& cb) {
-    static_cast<Timed*>(cb.owner())->action_();
-    return 0;
-  }
-  std::function<void()> action_;
-};
-
 // A press and a release of the first button at the window's point, through the X server.
 void pointerClick(Display* peer, HWND window, int x, int y) {
   const POINT p = wintest::screenPoint(window, x, y);
@@ -104,7 +88,7 @@ TEST(SimulationOnTheScreen, RunAPanelButtonAndStepPressedWithThePointer) {
   settle();
 
   std::string labelAfterButton, labelAfterSecondButton;
-  Timed scenario(100, [&] {
+  sttest::Timed scenario(100, [&] {
     settle();
     rules->simulTopLevel()->moveTo(570, 0);
     rules->panelTopLevel()->moveTo(570, 110);
