@@ -157,6 +157,16 @@ TEST_F(DrawMenuTest, TheNewObjectPopupRunsEditEntries) {
   EXPECT_EQ(drawing(), "/ 0");
 }
 
+// A choice in the Insert cascade leaves the popup's own timeout to report its going away later;
+// that report finds the editor Ready and is ignored.
+TEST_F(DrawMenuTest, TheNewObjectPopupsInsertCascadeStartsAnInsertion) {
+  popupChoice(600, 500, editor_->gui()->newIconPopupInsert(), "Text");
+  EXPECT_EQ(editor_->status(), DrawEditor::Ready);
+  OrderedCltn* open = editor_->gui()->iconsWithEditDialog();
+  EXPECT_EQ(open->size(), 1u);  // a text is described in its dialog first
+  delete open;
+}
+
 TEST_F(DrawMenuTest, TheControlPointPopupAddsAndRemovesVertices) {
   PolyLine* p = polyline(300, 300, 400, 340, 500, 300);
   press(400, 320), release(400, 320), doubleClick(400, 320);
