@@ -6,6 +6,8 @@
 #include "editor/cmndpanel.h"
 
 extern Class class_CmndPanel;
+class ParamDialog;
+class ToggleButton;
 
 class CmndPanel : public BaseCmndPanel {
   QOR_CLASS_MEMBERS(CmndPanel)
@@ -38,6 +40,11 @@ class CmndPanel : public BaseCmndPanel {
   void openTerminal(const String& directory) override;
   void runUserProgram(const String& commandLine, int traceOff) override;
   const String& launcherDirectory() const { return launcherDirectory_; }
+  // The Command menu's "Run Program": the dialog (made once, so it keeps the last line and the
+  // state of its check box); OK runs the line.
+  void runProgram() override;
+  ParamDialog* runDialog() const { return runDialog_; }
+  ToggleButton* traceOffToggle() const { return traceOffToggle_; }
 
  protected:
   const EditItem* editItems(int& count) const override;
@@ -46,9 +53,13 @@ class CmndPanel : public BaseCmndPanel {
   virtual void execCommand(const String& commandLine);
 
  private:
+  void buildRunDialog();
+  int browseProgram(Cback& cb);
   // Runs the line in dir, then comes back to the work directory.
   void startIn(const String& dir, const String& commandLine);
   void writeBatchFile(const char* name, const String& setLines, const char* lastLine);
 
   String launcherDirectory_;  // "" when no launcher files were found
+  ParamDialog* runDialog_ = nullptr;  // a child of the form, made at the first "Run Program"
+  ToggleButton* traceOffToggle_ = nullptr;
 };

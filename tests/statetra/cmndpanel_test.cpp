@@ -345,6 +345,16 @@ TEST_F(PanelTest, TheWindowHasItsMenusTitleAndHelp) {
   pick(panel->helpMenu(), "About");
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].find("Qor Command Panel"), 0u);
+
+  // Contents opens the installed page of the topic.
+  setenv("QOR_HELP_PATH", QOR_PROGRAM_DIR, 1);
+  wintest::takeLaunches();
+  pick(panel->helpMenu(), "Contents");
+  unsetenv("QOR_HELP_PATH");
+  const std::vector<wintest::Launch> launches = wintest::takeLaunches();
+  ASSERT_EQ(launches.size(), 1u);
+  EXPECT_EQ(launches[0].arguments.back(), std::string(QOR_PROGRAM_DIR) + "/edit_str_Qor_Command_Panel.html");
+  EXPECT_EQ(boxes.size(), 1u) << "no complaint";
 }
 
 }  // namespace

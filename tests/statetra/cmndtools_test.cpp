@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "kelvarin/paramdia.h"
+#include "kelvarin/togglebt.h"
 #include "statetra/toolenv.h"
 #include "tests/statetra/cmndpanel_support.h"
 #include "zun/library.h"
@@ -248,6 +250,32 @@ TEST_F(ToolLaunching, ARealLauncherGetsEachNameAsOneArgumentInItsDirectory) {
   ASSERT_EQ(waitpid(launches[0].pid, &status, 0), launches[0].pid);
   EXPECT_EQ(TempDir::read("record.txt"), odd + "\n[-f]\n[make file; rm -rf x]\n");
   EXPECT_EQ(std::string(currentDirectory()), dir.path());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ToolLaunching, TheRunDialogKeepsItsLineAndItsCheckBox) {
+  mkdir("progs", 0755);
+  TempDir::write("progs/tool", "#!/bin/sh\n");
+  chmod("progs/tool", 0755);
+  const std::string line = dir.path() + "/progs/tool arg";
+  std::string shownAgain;
+  wintest::whenIdle({[&] {
+                       panel->runDialog()->setValue(0, String(("  " + line + "  ").c_str()));
+                       panel->runDialog()->notifyCallbacks(OkButtonPressed, nil);
+                     },
+                     [&] {
+                       shownAgain = panel->runDialog()->getValue(0).strip().chars();
+                       panel->traceOffToggle()->setState(0);
+                       panel->runDialog()->notifyCallbacks(OkButtonPressed, nil);
+                     }});
+  pick(panel->commandMenu(), "Run Program");
+  pick(panel->commandMenu(), "Run Program");
+  EXPECT_EQ(shownAgain, line);
+  EXPECT_EQ(panel->started, (Texts{line + " -traceOff @ " + dir.path() + "/progs", line + " @ " + dir.path() + "/progs"}));
+  EXPECT_EQ(std::string(panel->runDialog()->getTitle().chars()), "Run Program Dialog");
 }
 
 }  // namespace
