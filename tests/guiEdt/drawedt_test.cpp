@@ -86,6 +86,14 @@ TEST(DrawEditorStatus, TransitionTable) {
           t.release(600, 500);
         },
         DrawEditor::Ready}},
+      {"start of an insertion", {[](T& t) { t.editor_->startInsert(String("Rectangle")); }, DrawEditor::InsertingIcon}},
+      {"... finished by a tool-bar command",
+       {[](T& t) {
+          t.editor_->startInsert(String("Rectangle"));
+          String rotate("Rotate");
+          t.editor_->gui()->notifyCallbacks(CommandEvent, &rotate);
+        },
+        DrawEditor::Ready}},
       {"a right press shows a popup",
        {[](T& t) {
           wintest::whenIdle({[] { wintest::pressKey(VK_ESCAPE); }});
