@@ -12,6 +12,8 @@
 #include "kelvarin/filemenu.h"
 #include "kelvarin/paramdia.h"
 #include "kelvarin/popupmen.h"
+#include "kelvarin/pulldown.h"
+#include "zun/arrayob.h"
 #include "zun/integer.h"
 
 namespace {
@@ -174,6 +176,30 @@ TEST_F(DrawUndoTest, ARecordThatNoLongerFitsIsReportedAndTheOthersRun) {
   editor_->redoNext();
   EXPECT_EQ(boxes_, std::vector<std::string>{"Redo error: icon to select not found"});
   EXPECT_EQ(editor_->selectedIcons().size(), 1u);
+}
+
+TEST_F(DrawUndoTest, TheSystemsOwnTextsKeepTheirSpelling) {
+  rect(100, 100, 80, 60);
+  press(140, 130), release(140, 130);
+  ArrayOb record(6);
+  record.at(0) = new Integer(25);
+  {
+    kt::ErrCapture err;
+    EXPECT_EQ(editor_->executeAction(25, record, String("Redo")), 1);
+    EXPECT_EQ(err.text(), "Unimplemented actin Unknown action 25\n");
+  }
+  {
+    kt::ErrCapture err;
+    record.at(1) = new Integer(3);
+    EXPECT_EQ(editor_->executeAction(-2, record, String("Undo")), 0);
+    EXPECT_NE(err.text().find("Undo error: icon to deselect not found\n"), std::string::npos) << err.text();
+    EXPECT_NE(err.text().find("SElection was \n\t"), std::string::npos) << err.text();
+  }
+  record.destroyContents();
+  editor_->gui()->editMenu()->addButton(String("Shrink"));
+  kt::ErrCapture err;
+  choose(editor_->gui()->editMenu(), "Shrink");
+  EXPECT_EQ(err.text(), "Unknown choose Shrink\n");
 }
 
 TEST_F(DrawUndoTest, ADoSequenceIsGuarded) {
