@@ -89,6 +89,8 @@ int DrawEditor::groupIcons(int position) {
   for (IconSelector* frame : sorted) r = r.merge(frame->boundingRect().normalized());
   DynamicIcon* group = new DynamicIcon(r.origin().x(), r.origin().y());
   OrderedCltn* indexes = position < 0 ? indexesOf(sorted) : nullptr;
+  // Each member's place in the selection goes with the record, so that Undo selects the members
+  // again in that order: older records name places in the selection.
   OrderedCltn* places = position < 0 ? new OrderedCltn() : nullptr;
   if (places != nullptr)
     for (IconSelector* frame : sorted) places->add(new Integer(selectedIcons_.indexOf(*frame)));
