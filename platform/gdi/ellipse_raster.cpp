@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "platform/gdi/line_trace.h"
@@ -77,7 +78,15 @@ struct Sector {
     // or next to one of them takes the exact angle test.
     const double fromStart = startX * dy - startY * dx, toEnd = dx * endY - dy * endX;
     const double nearLine = kEdgeTolerance * kEdgeTolerance * (dx * dx + dy * dy);
-    if (fromStart * fromStart > nearLine && toEnd * toEnd > nearLine) return inside(fromStart, toEnd);
+    const bool nearStart = fromStart * fromStart <= nearLine, nearEnd = toEnd * toEnd <= nearLine;
+    if (!nearStart && !nearEnd) return inside(fromStart, toEnd);
+    // On one edge's line beyond the centre the pixel lies half a turn from that edge, inside
+    // exactly when the sweep passes half a turn: the arctangent would say the same, unless the
+    // sweep is too near half a turn for its rounding.
+    if (nearStart != nearEnd && std::fabs(sweep - kTwoPi / 2) > kHalfTurnMargin) {
+      const double along = nearStart ? startX * dx + startY * dy : endX * dx + endY * dy;
+      if (along < 0) return sweep > kTwoPi / 2;
+    }
     return std::fmod(std::atan2(dy, dx) - start + 2 * kTwoPi, kTwoPi) <= sweep;
   }
 
@@ -151,6 +160,8 @@ struct Sector {
 
   // Far above the arctangent's rounding, far below the angle a pixel subtends.
   static constexpr double kEdgeTolerance = 1e-9;
+  // Far above the tolerance and the arctangent's rounding together.
+  static constexpr double kHalfTurnMargin = 1e-6;
 };
 
 double angleOf(const Geometry& g, POINT p) { return std::atan2(g.cy - (p.y + 0.5), p.x + 0.5 - g.cx); }
@@ -215,6 +226,38 @@ void labelRadii(const EllipseShape& s, const Geometry& g, ShapeMask& mask) {
     }
     for (POINT q : radiusPixels(s, g, p, mask.box())) mask.setPen(q.x, q.y);
   }
+}
+
+// Rows [top, bottom) that hold every pixel of a ring within the semi-axes (a, b) that the
+// sector takes: the part of the ring's box within the sector's wedge, a row to spare each way.
+// The wedge is split in two halves at its middle ray, each convex, so each half reaches highest
+// and lowest at its apex, where its rays leave the box, or at the box's top or bottom edge when
+// it holds the upward or the downward direction.
+std::pair<double, double> sectorRows(const Geometry& g, const Sector& sector, double a, double b) {
+  const POINT c = sector.centre;
+  // In the sector's coordinates: x right and u up from the centre pixel, bounding every pixel
+  // whose centre lies within the semi-axes (a, b), and a column more for the thinnest rows.
+  const double left = g.cx - a - 1.5 - c.x, right = g.cx + a + 0.5 - c.x;
+  const double up = c.y - (g.cy - b - 0.5), down = c.y - (g.cy + b - 0.5);
+  double highest = 0, lowest = 0;
+  const auto holds = [&](double angle) {
+    return std::fmod(angle - sector.start + 2 * kTwoPi, kTwoPi) <= sector.sweep + 1e-6 ||
+           std::fmod(angle - sector.start + 2 * kTwoPi, kTwoPi) >= kTwoPi - 1e-6;
+  };
+  if (holds(kTwoPi / 4)) highest = up;
+  if (holds(3 * kTwoPi / 4)) lowest = down;
+  for (double angle : {sector.start, sector.start + sector.sweep / 2, sector.start + sector.sweep}) {
+    const double dx = std::cos(angle), du = std::sin(angle);
+    double t = HUGE_VAL;
+    if (du > 0) t = std::min(t, up / du);
+    if (du < 0) t = std::min(t, down / du);
+    if (dx > 0) t = std::min(t, right / dx);
+    if (dx < 0) t = std::min(t, left / dx);
+    const double u = std::max(0.0, t) * du;
+    highest = std::max(highest, u);
+    lowest = std::min(lowest, u);
+  }
+  return {std::floor(c.y - highest) - 1, std::ceil(c.y - lowest) + 2};
 }
 
 // Calls f(y, first, last) for the runs of the one-pixel outline within `window`: the inside
@@ -301,10 +344,17 @@ void curveSpans(const EllipseShape& s, const RECT& clip, std::vector<Span>& span
   spans.clear();
   if (s.box.right <= s.box.left || s.box.bottom <= s.box.top) return;
   const RECT extent = extentOf(s);
-  const RECT window{std::max(extent.left, clip.left), std::max(extent.top, clip.top),
-                    std::min(extent.right, clip.right), std::min(extent.bottom, clip.bottom)};
+  RECT window{std::max(extent.left, clip.left), std::max(extent.top, clip.top), std::min(extent.right, clip.right),
+              std::min(extent.bottom, clip.bottom)};
   const Geometry g = geometryOf(s.box);
-  forEachCurveRun(g, s.penWidth, sectorOf(s, g), window, [&](int y, int first, int last) {
+  const Sector sector = sectorOf(s, g);
+  if (!sector.whole) {
+    const double grow = s.penWidth > 1 ? (s.penWidth - 1) / 2.0 : 0;
+    const auto [top, bottom] = sectorRows(g, sector, g.a + grow, g.b + grow);
+    window.top = LONG(std::max<double>(window.top, top));
+    window.bottom = LONG(std::min<double>(window.bottom, bottom));
+  }
+  forEachCurveRun(g, s.penWidth, sector, window, [&](int y, int first, int last) {
     if (!spans.empty() && spans.back().y == y && spans.back().x1 == first) spans.back().x1 = last + 1;
     else spans.push_back(Span{y, first, last + 1});
   });

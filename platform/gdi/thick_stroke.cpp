@@ -1,6 +1,7 @@
 // Wide pens by rows: a segment's round-ended band meets each row in one run, found in closed form.
 #include "platform/gdi/thick_stroke.h"
 
+#include <climits>
 #include <cmath>
 
 #include "platform/gdi/shape_mask.h"
@@ -42,8 +43,10 @@ ThickSegment::ThickSegment(POINT a, POINT b, int width) : a_(a), b_(b), radius_(
   dx_ = double(b_.x) - a_.x;
   dy_ = double(b_.y) - a_.y;
   lengthSquared_ = dx_ * dx_ + dy_ * dy_;
-  if ((dx_ == 0 || dy_ == 0) && width >= 0 && width <= kDiscTableWidth && small(a_) && small(b_))
+  if (width >= 0 && width <= kDiscTableWidth && small(a_) && small(b_)) {
     discReach_ = discReachTable(width, radius_);
+    level_ = dx_ == 0 || dy_ == 0;
+  }
   if (dy_ == 0) return;
   slope_ = dx_ / dy_;
   if (dx_ != 0) inverseDx_ = 1 / dx_;
@@ -60,6 +63,7 @@ ThickSegment::ThickSegment(POINT a, POINT b, int width) : a_(a), b_(b), radius_(
 }
 
 bool ThickSegment::exactRun(int y, const RECT& clip, int& x0, int& x1) const {
+  if (discReach_) return tableRun(y, clip, x0, x1);
   double lo = HUGE_VAL, hi = -HUGE_VAL;
   const auto add = [&](double from, double to) {
     lo = std::min(lo, from);
@@ -71,16 +75,50 @@ bool ThickSegment::exactRun(int y, const RECT& clip, int& x0, int& x1) const {
     const double h = std::sqrt(std::max(0.0, radius_ * radius_ - ry * ry));
     add(end.x - h, end.x + h);
   }
+  double from, to;
+  if (bandRun(y, from, to)) add(from, to);
+  if (lo > hi) return false;
+  return clippedRun(lo, hi, clip, x0, x1);
+}
+
+// The same in whole pixels: rounding inward commutes with taking the lowest and the highest, so
+// the ends' discs come from the table and the band alone is rounded.
+bool ThickSegment::tableRun(int y, const RECT& clip, int& x0, int& x1) const {
+  int lo = INT_MAX, hi = INT_MIN;
+  for (POINT end : {a_, b_}) {
+    const int d = std::abs(y - end.y);
+    if (d > int(radius_)) continue;
+    lo = std::min(lo, end.x - discReach_[d]);
+    hi = std::max(hi, end.x + discReach_[d]);
+  }
+  double from, to;
+  if (bandRun(y, from, to)) {
+    lo = std::min(lo, ceilToInt(std::max<double>(from, clip.left - 1)));
+    hi = std::max(hi, floorToInt(std::min<double>(to, clip.right)));
+  }
+  if (lo > hi) return false;
+  x0 = std::max(lo, int(clip.left));
+  x1 = std::min(hi + 1, int(clip.right));
+  return x0 < x1;
+}
+
+bool ThickSegment::bandRun(int y, double& from, double& to) const {
   const double ry = double(y) - a_.y;
+  from = HUGE_VAL;
+  to = -HUGE_VAL;
   if (lengthSquared_ == 0) {
     // A point: its round end is all there is.
   } else if (dy_ == 0) {
-    if (std::fabs(ry) <= radius_) add(std::min(a_.x, b_.x), std::max(a_.x, b_.x));
+    if (std::fabs(ry) <= radius_) {
+      from = std::min(a_.x, b_.x);
+      to = std::max(a_.x, b_.x);
+    }
   } else {
     // Across the segment's line, and between the perpendiculars through its ends:
     // (p - a) . (b - a) in [0, |b - a|^2] (the round ends cover what lies just beyond).
     const double across = a_.x + ry * slope_;
-    double from = across - halfWidth_, to = across + halfWidth_;
+    from = across - halfWidth_;
+    to = across + halfWidth_;
     const double along = ry * dy_;
     if (dx_ == 0) {
       if (along < 0 || along > lengthSquared_) from = HUGE_VAL;
@@ -89,10 +127,8 @@ bool ThickSegment::exactRun(int y, const RECT& clip, int& x0, int& x1) const {
       from = std::max(from, std::min(p0, p1));
       to = std::min(to, std::max(p0, p1));
     }
-    if (from <= to) add(from, to);
   }
-  if (lo > hi) return false;
-  return clippedRun(lo, hi, clip, x0, x1);
+  return from <= to;
 }
 
 bool ThickSegment::flatRun(int y, const RECT& clip, int& x0, int& x1) const {

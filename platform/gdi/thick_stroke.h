@@ -39,10 +39,15 @@ class ThickSegment {
   // The same for a level segment (or a point), whose round ends share every row: one square
   // root a row instead of two.
   bool flatRun(int y, const RECT& clip, int& x0, int& x1) const;
+  // exactRun with the ends' discs from the table.
+  bool tableRun(int y, const RECT& clip, int& x0, int& x1) const;
+  // The band's part of row y between the perpendiculars through the ends, in pixel centres;
+  // false when the row does not cross it.
+  bool bandRun(int y, double& from, double& to) const;
   // The run [lo, hi] of a row in pixel centres cut to `clip`; false when nothing is left.
   static bool clippedRun(double lo, double hi, const RECT& clip, int& x0, int& x1);
   // A level or upright segment (or a point) of a pen no wider than kDiscTableWidth: row y's run
-  // reaches reach[d] whole pixels beyond the ends' columns, d rows away from the ends' rows.
+  // reaches discReach_[d] whole pixels beyond the ends' columns, d rows away from the ends' rows.
   template <class Run>
   void forEachAxisRun(int top, int bottom, const RECT& clip, Run&& run) const;
   static constexpr int kDiscTableWidth = 512;
@@ -56,9 +61,10 @@ class ThickSegment {
   // alone: their runs' ends move by a fixed step, kept in 32.32 fixed point.
   int bandTop_ = 1, bandBottom_ = 0;
   int64_t loAtA_ = 0, hiAtA_ = 0, step_ = 0;
-  // For a level or upright segment: the whole pixels the pen's disc reaches beyond its centre's
-  // column, by row distance from the centre (null: the general paths).
+  // The whole pixels the pen's disc reaches beyond its centre's column, by row distance from the
+  // centre (null: the square roots), and whether the segment is level or upright.
   const int* discReach_ = nullptr;
+  bool level_ = false;
 };
 
 template <class Run>
@@ -76,7 +82,7 @@ template <class Run>
 void ThickSegment::forEachRun(const RECT& clip, Run&& run) const {
   const int top = int(std::max<double>(clip.top, std::ceil(a_.y - radius_)));
   const int bottom = int(std::min<double>(clip.bottom - 1, std::floor(b_.y + radius_)));
-  if (discReach_) return forEachAxisRun(top, bottom, clip, run);
+  if (level_) return forEachAxisRun(top, bottom, clip, run);
   int x0, x1;
   if (dy_ == 0) {
     for (int y = top; y <= bottom; ++y)

@@ -1,6 +1,8 @@
 // Ellipses, arcs and pies: which pixels the angles select, where the outline meets the box, and
 // styled pens along the curve.
+#include <cmath>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,32 @@ TEST(GdiArcs, CoincidingRadialsDrawTheWholeEllipse) {
   SelectObject(ellipse.dc, GetStockObject(NULL_BRUSH));
   Ellipse(ellipse.dc, 1, 1, 14, 10);
   EXPECT_EQ(arc.picture(), ellipse.picture());
+}
+
+// An arc and the arc between the same radials the other way round make up the whole ellipse's
+// curve between them: no row of an arc's curve is passed over, whatever the pen width.
+TEST(GdiArcs, AnArcAndItsComplementMakeTheWholeCurve) {
+  std::mt19937 random(51);
+  std::uniform_int_distribution<int> corner(0, 12), size(6, 24), radial(-4, 40), width(1, 9);
+  for (int round = 0; round < 200; ++round) {
+    const int l = corner(random), t = corner(random), r = l + size(random), b = t + size(random);
+    const POINT from{radial(random), radial(random)}, to{radial(random), radial(random)};
+    const int penWidth = width(random);
+    // Radials this close may end on one pixel of the curve, which makes both arcs empty.
+    const double cx = (l + r) / 2.0, cy = (t + b) / 2.0;
+    const double apart = std::remainder(std::atan2(cy - to.y, to.x - cx) - std::atan2(cy - from.y, from.x - cx), 2 * M_PI);
+    if (std::fabs(apart) < 0.3) continue;
+    SurfaceFixture arc(48, 48), complement(48, 48), whole(48, 48);
+    for (SurfaceFixture* f : {&arc, &complement, &whole}) SelectObject(f->dc, CreatePen(PS_SOLID, penWidth, kBlack));
+    Arc(arc.dc, l, t, r, b, from.x, from.y, to.x, to.y);
+    Arc(complement.dc, l, t, r, b, to.x, to.y, from.x, from.y);
+    Arc(whole.dc, l, t, r, b, from.x, from.y, from.x, from.y);
+    for (int y = 0; y < 48; ++y)
+      for (int x = 0; x < 48; ++x)
+        ASSERT_EQ(whole.at(x, y) != kWhite, arc.at(x, y) != kWhite || complement.at(x, y) != kWhite)
+            << "round " << round << " at " << x << "," << y << "\n" << arc.picture() << "\n" << whole.picture();
+    for (SurfaceFixture* f : {&arc, &complement, &whole}) DeleteObject(SelectObject(f->dc, GetStockObject(BLACK_PEN)));
+  }
 }
 
 TEST(GdiArcs, EllipseOutlineTouchesEveryEdgeOfItsBoxAndIsSymmetric) {
