@@ -4,16 +4,22 @@
 // callbacks.
 //
 // How the editor is built (the drawing editor and the panel editor follow the same patterns):
-// - One concern per file: lifecycle and status (graphedt.cpp); the diagram's icons, selection and
-//   rubber band, drags to their release, copy and resizing (graphedtops.cpp); the pointer and
-//   timer handlers, popup choices, parameter windows, new icons and labels (graphedtptr.cpp);
-//   files and the clipboard's cut and paste (graphedtfile.cpp); menu commands (graphedtmenu.cpp);
-//   links (graphedtlink.cpp) and transformation (graphedtxform.cpp); the registry of open files,
-//   child windows and host services (graphedtreg.cpp). The window (graphgui*.cpp) keeps no
-//   diagram: every user action becomes a named callback fired on it for the editor.
+// - One concern per file, one interaction in one place: lifecycle and status (graphedt.cpp); the
+//   diagram's icons entering and leaving, and their drawing (graphedtops.cpp); the pointer's status
+//   table, read-only presses, double clicks, popup choices and parameter windows (graphedtptr.cpp);
+//   a press on an icon, its drag and its release (graphedtdrag.cpp); picking, the selection and
+//   the rubber band (graphedtsel.cpp); inserting new icons and placing comments (graphedtins.cpp);
+//   copy, cut and paste (graphedtclip.cpp); resizing (graphedtresize.cpp); saving and loading
+//   (graphedtfile.cpp); menu commands (graphedtmenu.cpp); links (graphedtlink.cpp), a new link and
+//   transformation (graphedtxform.cpp); the registry of open files, child windows and host
+//   services (graphedtreg.cpp). Helpers the files share are in graphedtint.h, in a namespace.
+//   The window (graphgui*.cpp) keeps no diagram: every user action becomes a named callback fired
+//   on it for the editor.
 // - The status says which interaction holds the pointer. Below CriticalStatus the editor is idle
 //   and the status is the double-click mode; from it on, the pointer handlers serve only the
-//   running action, and the window refuses File choices.
+//   running action, and the window refuses File choices. The pointer handlers do not test the
+//   status: a table (pointerMode) gives each group of statuses its handler of a press, a drag, a
+//   move and a release, so a new interaction is a new row and its own small handlers.
 // - A refusal is a message, never a silent no-op: an icon whose parameter window is open is
 //   neither cut nor transformed ("Cannot cut an edited icon", "Cannot transform an edited icon").
 // - Outside input (files, clipboard) is checked whole before the editor takes any of it.
@@ -287,20 +293,65 @@ class GraphEditor : public Editor, public DiagramHost {
   void startChosenLink();
   // The exclusive-or line from pressPoint that follows the pointer while a link's target is chosen.
   void showRubberLine();
+  void stretchRubberLine(GraphicEventData& event);
   void dropRubberLine();
 
-  // -- pointer internals
+  // -- the pointer's status table (graphedtptr.cpp): each group of statuses names its handler of
+  // each pointer event, and the fixed handlers only look the handler up and call it.
+  struct PointerMode;
+  static const PointerMode& pointerMode(int status);
+  void dispatch(void (GraphEditor::*handler)(GraphicEventData&), GraphicEventData& event);
+  void pressReadOnly(GraphicEventData& event);
+  void offerMenus(GraphicEventData& event);
   // The rules object's action on currentIcon in CriticalStatus under the busy cursor; its message
   // is shown, and the status comes back on every way out. releaseFirst releases the icon before.
   void runGuarded(const char* (Semantic::*action)(IconNode*), int releaseFirst);
   void offerSelectionMenu(GraphicEventData& event);
+
+  // -- drags (graphedtdrag.cpp): the press on an icon, its delay, the drag and the release.
+  void pressIdle(GraphicEventData& event);
+  // A drag starts once the delay is over and the pointer left the pressed point.
+  void dragFromPress(GraphicEventData& event);
   void startDrag(GraphicEventData& event);
   void startGroupDrag(GraphicEventData& event);
+  void dragOne(GraphicEventData& event);
+  void releaseOne(GraphicEventData& event);
+  void releaseMany(GraphicEventData& event);
+  void releaseIdle(GraphicEventData& event);
+
+  // -- selection (graphedtsel.cpp)
   // A selected currentIcon leaves the selection but stays current and highlighted.
   void isolateCurrentIcon();
   int isSelected(IconNode* icon) const;
+  // selectIcon's phases: a link alone; a node that came with another selected icon leaves only
+  // with it (true when that icon's deselection took this one along); a node with its related
+  // icons in turn, and the links between selected nodes.
+  void markLink(IconNode* link, int on);
+  bool deselectedThroughRelated(IconNode* icon);
+  void markWithRelated(IconNode* icon, int on);
+  void markLinksBetween(IconNode* node, int on);
+  void stretchSelectionArea(GraphicEventData& event);
+  void releaseRubberBand(GraphicEventData& event);
+
+  // -- child windows (graphedtreg.cpp): openChildEditor's phases.
+  // A child already open gets the contents (a viewer) and comes to the front.
+  Editor* raiseOpenChild(Editor* child, const String& contents, int show);
+  // A hidden child made for the title shown again; false when it was a diagram editor that must
+  // be made anew (another kind, or its file open elsewhere) and was deleted.
+  bool reuseHiddenChild(Editor* child, Class* editorClass, const String& contents, const String& title, int show,
+                        int isFile);
+  // A new child window of the class; for a diagram file already open in another editor, that
+  // editor is raised and given in elsewhere instead.
+  Editor* newChildEditor(Class* editorClass, const String& contents, const String& title, int show, int isFile,
+                         GraphEditor*& elsewhere);
+  // A shown child is listed as open and its editor listens to it.
+  void listenToChild(Editor* child, Object* userData);
+
+  // -- insertion (graphedtins.cpp)
   void startNewIconPlacement(int mode);
   void resumeNewIconPlacement();
+  // The new icon that follows the pointer is put down where the button went down.
+  void dropFollowingIcon(GraphicEventData& event);
   void abandonNewIcon();
   void insertionEnded();
   void deleteQueuedIcons();

@@ -2,6 +2,7 @@
 // unhooking links, and moving link ends when a link is re-routed or its node moves.
 #include "editor/chessbrd.h"
 #include "editor/graphedt.h"
+#include "editor/graphedtint.h"
 #include "editor/graphgui.h"
 #include "editor/iconarc.h"
 #include "editor/iconnode.h"
@@ -166,4 +167,16 @@ void GraphEditor::moveLinksOf(IconNode* node, const FloatPoint& old) {
     FloatPoint end = *link->lastPoint() + delta;
     moveIcon(link, start, end, 1, 0, 0);
   }
+}
+
+void GraphEditor::moveIcon(IconNode* icon, FloatPoint& start, FloatPoint& end, int moveOthers, int highlight,
+                           int mayReattach) {
+  CppGraphic* panel = window_->graphic();
+  panel->removeIcon(icon->compositeIcon());
+  board_->remove(icon);
+  rerouteLink(QOR_CAST(IconArc, icon), start, end, moveOthers, mayReattach);
+  FloatPoint where;
+  if (highlight || graphedt::holds(select_icons_, icon)) icon->highLight(icon->position(where));
+  graphedt::enterBoard(*this, icon);
+  panel->addIcon(icon->compositeIcon());
 }

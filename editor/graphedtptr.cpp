@@ -1,45 +1,23 @@
-// GraphEditor's pointer and timer handlers: pressing, dragging and double clicks on the drawing
-// panel, the popup choices on an icon, the parameter dialogs of icons, and the interactive
-// placement of new icons and of comments.
-#include <iostream>
+// GraphEditor's pointer handlers: the table that names, per group of statuses, the handler of
+// each pointer event; presses on a read-only diagram, double clicks, the popup choices on an icon
+// and the parameter windows of existing icons.
+#include <utility>
 
 #include "editor/busycursor.h"
-#include "editor/chessbrd.h"
 #include "editor/graphedt.h"
 #include "editor/graphgui.h"
 #include "editor/iconarc.h"
 #include "editor/iconnode.h"
 #include "editor/semantic.h"
 #include "kelvarin/compicon.h"
-#include "kelvarin/drawline.h"
 #include "kelvarin/graphic.h"
-#include "kelvarin/loop.h"
-#include "kelvarin/xtimeout.h"
 #include "zun/cback.h"
 #include "zun/error.h"
-#include "zun/integer.h"
 #include "zun/iterator.h"
-#include "zun/lookupkey.h"
 
 namespace {
 
-constexpr int kShift = 4;
-// A press on an icon lets it be dragged only after this delay, so that a quick click selects.
-constexpr int kDragDelayMs = 300;
-// The pointer must move more than about 0.71 cells (squared distance 0.5) to start a drag.
-constexpr double kDragStartSquared = 0.5;
-const char* const kPlaceIconPrompt = "Select the position where insert the icon";
-const char* const kPlaceLabelPrompt = "Select the position where insert the label";
-
 GraphicEventData& eventOf(Cback& cb) { return *static_cast<GraphicEventData*>(cb.callData()); }
-
-// Exclusive-or outlines are removed by drawing them again, so they are stretched between two draws.
-void stretchOutline(CppGraphic* graphic, DrawLine* outline, const FloatPoint& origin, const GraphicEventData& event) {
-  graphic->drawIcon(outline);
-  outline->setWidth(event.x - origin.x());
-  outline->setHeight(event.y - origin.y());
-  graphic->drawIcon(outline);
-}
 
 // Takes the icon out of the diagram's index even when its dialog renamed it, which leaves its
 // entry under the old name's hash.
@@ -59,97 +37,94 @@ void dropFromIndex(Dictionary& icons, IconNode* icon) {
 
 }  // namespace
 
+// ---- the status table
+
+// The handlers of one group of statuses; a null member leaves that event alone.
+struct GraphEditor::PointerMode {
+  using Handler = void (GraphEditor::*)(GraphicEventData&);
+  // Button 1 down; another button down.
+  Handler press;
+  Handler otherPress;
+  // Moved with button 1 down; moved while moves without a button are reported.
+  Handler drag;
+  Handler move;
+  // Button 1 up.
+  Handler release;
+};
+
+const GraphEditor::PointerMode& GraphEditor::pointerMode(int status) {
+  // Below CriticalStatus the status is the double-click mode and the pointer is free.
+  static const PointerMode idle{&GraphEditor::pressIdle, &GraphEditor::offerMenus, &GraphEditor::dragFromPress, nullptr,
+                                &GraphEditor::releaseIdle};
+  static const PointerMode busy{nullptr, nullptr, nullptr, nullptr, nullptr};
+  static const PointerMode newIcon{&GraphEditor::dropFollowingIcon, nullptr, nullptr, &GraphEditor::dragStep, nullptr};
+  static const std::pair<int, PointerMode> running[] = {
+      {NewIconWaiting, newIcon},
+      {NewIconFollowing, newIcon},
+      {PlacingComment, {&GraphEditor::placeComment, nullptr, nullptr, &GraphEditor::moveComment, nullptr}},
+      {ChoosingLinkTarget,
+       {&GraphEditor::chooseLinkTarget, &GraphEditor::chooseLinkTarget, nullptr, &GraphEditor::stretchRubberLine, nullptr}},
+      {DraggingOne, {nullptr, nullptr, &GraphEditor::dragOne, nullptr, &GraphEditor::releaseOne}},
+      {MovingManyIcons, {nullptr, nullptr, &GraphEditor::dragStep, nullptr, &GraphEditor::releaseMany}},
+      {RubberBand, {nullptr, nullptr, &GraphEditor::stretchSelectionArea, nullptr, &GraphEditor::releaseRubberBand}},
+  };
+  if (status < CriticalStatus) return idle;
+  for (const auto& entry : running)
+    if (entry.first == status) return entry.second;
+  return busy;
+}
+
+void GraphEditor::dispatch(void (GraphEditor::*handler)(GraphicEventData&), GraphicEventData& event) {
+  if (handler != nullptr) (this->*handler)(event);
+}
+
 // ---- handlers
 
 int GraphEditor::downGraphic(Cback& cb) {
   GraphicEventData& event = eventOf(cb);
-  const FloatPoint where(event.x, event.y);
   if (window_->isReadOnly()) {
-    // A read-only diagram may be opened and inspected, never changed.
-    if (status_ >= CriticalStatus || !pickIcon(event)) return 0;
-    if (event.button == 1)
-      runGuarded(&Semantic::openIcon, 1);
-    else if (event.button == 2)
-      runGuarded(&Semantic::editComment, 1);
-    else
-      modifyCurrentIcon();
+    pressReadOnly(event);
     return 0;
   }
-  if (event.button != 1) {
-    if (status_ == ChoosingLinkTarget) {
-      chooseLinkTarget(event);
-      return 0;
-    }
-    if (status_ >= CriticalStatus) return 0;
-    if (pickIcon(event))
-      offerSelectionMenu(event);
-    else
-      window_->popupIconMenu(event);
-    return 0;
-  }
-  if (status_ < CriticalStatus) {
-    if (!pickIcon(event)) {
-      startSelectionArea(event.x, event.y, event.modifiers & kShift);
-      return 0;
-    }
-    IconNode* pressed = currentIcon_;
-    if (event.modifiers & kShift)
-      toggleSelection();
-    else if (!isSelected(pressed))
-      clearSelection();
-    // The selection operations let go of the icon; the press still holds it for a drag.
-    currentIcon_ = pressed;
-    pressPoint_ = where;
-    window_->graphic()->enableMouseMove();
-    dragAllowed_ = 0;
-    addXTimeOut(kDragDelayMs, this);
-  } else if (status_ == NewIconFollowing || status_ == NewIconWaiting) {
-    dragStep(event);
-    dropNewIcon(event);
-  } else if (status_ == ChoosingLinkTarget) {
-    chooseLinkTarget(event);
-  } else if (status_ == PlacingComment) {
-    placeComment(event);
-  }
-  return 0;
-}
-
-int GraphEditor::xTimeOut(Cback&) {
-  if (status_ < CriticalStatus && currentIcon_ != nullptr && !dragAllowed_) dragAllowed_ = 1;
+  const PointerMode& mode = pointerMode(status_);
+  dispatch(event.button == 1 ? mode.press : mode.otherPress, event);
   return 0;
 }
 
 int GraphEditor::moveDownGraphic(Cback& cb) {
   GraphicEventData& event = eventOf(cb);
-  if (event.button != 1) return 0;
-  if (status_ < CriticalStatus) {
-    if (!dragAllowed_ || currentIcon_ == nullptr) return 0;
-    const FloatPoint d = FloatPoint(event.x, event.y) - pressPoint_;
-    if (d.dot(d) < kDragStartSquared) return 0;
-    startDrag(event);
-  } else if (status_ == DraggingOne) {
-    if (currentIcon_->isKindOf(class_IconArc))
-      moveLinkEnd(event, static_cast<IconArc*>(currentIcon_));
-    else
-      dragStep(event);
-  } else if (status_ == MovingManyIcons) {
-    dragStep(event);
-  } else if (status_ == RubberBand) {
-    QOR_ASSERT_TEXT(selectionArea_ != nullptr, "selectionArea != 0");
-    stretchOutline(window_->graphic(), selectionArea_, FloatPoint(selectionArea_->x(), selectionArea_->y()), event);
-  }
+  if (event.button == 1) dispatch(pointerMode(status_).drag, event);
   return 0;
 }
 
 int GraphEditor::moveGraphic(Cback& cb) {
-  GraphicEventData& event = eventOf(cb);
-  if (status_ == NewIconFollowing || status_ == NewIconWaiting)
-    dragStep(event);
-  else if (status_ == PlacingComment)
-    moveComment(event);
-  else if (status_ == ChoosingLinkTarget && rubberLine_ != nullptr)
-    stretchOutline(window_->graphic(), rubberLine_, pressPoint_, event);
+  dispatch(pointerMode(status_).move, eventOf(cb));
   return 0;
+}
+
+int GraphEditor::upGraphic(Cback& cb) {
+  GraphicEventData& event = eventOf(cb);
+  if (event.button == 1) dispatch(pointerMode(status_).release, event);
+  return 0;
+}
+
+// A read-only diagram may be opened and inspected, never changed.
+void GraphEditor::pressReadOnly(GraphicEventData& event) {
+  if (status_ >= CriticalStatus || !pickIcon(event)) return;
+  if (event.button == 1)
+    runGuarded(&Semantic::openIcon, 1);
+  else if (event.button == 2)
+    runGuarded(&Semantic::editComment, 1);
+  else
+    modifyCurrentIcon();
+}
+
+// Another button than the first, on an icon or beside it.
+void GraphEditor::offerMenus(GraphicEventData& event) {
+  if (pickIcon(event))
+    offerSelectionMenu(event);
+  else
+    window_->popupIconMenu(event);
 }
 
 int GraphEditor::doubleClickGraphic(Cback& cb) {
@@ -272,7 +247,7 @@ void GraphEditor::selectionMenuChoice(const Symbol& reason, Object* choice) {
   }
 }
 
-// ---- parameter dialogs of existing icons
+// ---- parameter windows of existing icons
 
 void GraphEditor::modifyCurrentIcon() {
   QOR_ASSERT_TEXT(currentIcon_ != nullptr, "nil != currentIcon");
@@ -325,288 +300,6 @@ int GraphEditor::modifyEnded(int mode, IconNode* icon) {
   return 1;
 }
 
-// ---- inserting new icons
-
-void GraphEditor::insertIcon(const String& kind, int submenu, int item) {
-  nextNewIcon(kind, submenu, item);
-  if (currentIcon_ == nullptr) return;
-  setStatus(NewIconDialogOpening);
-  String kindText;
-  if (semant_->editParameters(currentIcon_, String("Insert Parameters of ") + currentIcon_->kindName(kindText)))
-    status_ = NewIconDialogOpen;
-  else
-    newIconEdited(0);
-}
-
-void GraphEditor::nextNewIcon(const String& kind, int submenu, int item) {
-  if (insertQueue_->size() == 0) {
-    Integer submenuArgument(submenu), itemArgument(item);
-    currentIcon_ = semant_->newIcon(kind, &submenuArgument, &itemArgument);
-    if (currentIcon_ == nullptr) return;
-    currentIcon_->relatedIcons(*insertQueue_);
-  } else {
-    currentIcon_ = QOR_CAST(IconNode, insertQueue_->removeFirst());
-  }
-  semant_->makeUniqueName(currentIcon_, *icon_cltn_);
-  QOR_ASSERT_TEXT(!icon_cltn_->includesKey(*currentIcon_->name()), "!icon_cltn->includesKey(currentIcon->name())");
-  currentIcon_->buildIcon();
-}
-
-int GraphEditor::newIconEdited(int mode) {
-  QOR_ASSERT_TEXT(currentIcon_ != nullptr, "nil != currentIcon");
-  IconNode* icon = currentIcon_;
-  if (mode == 2 && icon->canDelete()) {
-    abandonNewIcon();
-    return 0;
-  }
-  semant_->makeUniqueName(icon, *icon_cltn_);
-  if (icon->canMove() && semant_->needsPlacement(icon)) {
-    startNewIconPlacement(mode);
-    return 1;
-  }
-  if (const char* message = checkPlacement(icon)) {
-    window_->error(String(message));
-    if (!icon->canDelete()) {
-      // The icon may not be given up, so the user places it by hand.
-      std::cerr << "collision with undeleteable icon" << std::endl;
-      startNewIconPlacement(mode);
-      return 1;
-    }
-    eraseIcon(icon);
-    abandonNewIcon();
-    return 0;
-  }
-  setChanged(1);
-  addIcon(icon);
-  clearSelection();
-  if (mode == 1) {
-    currentIcon_ = icon;
-    currentComment_ = icon->commentIcon();
-    status_ = PlacingComment;
-    startCommentPlacement();
-    return 1;
-  }
-  currentComment_ = nullptr;
-  insertionEnded();
-  return 1;
-}
-
-void GraphEditor::startNewIconPlacement(int mode) {
-  IconNode* icon = currentIcon_;
-  CppGraphic* graphic = window_->graphic();
-  currentComment_ = mode == 1 ? icon->commentIcon() : nullptr;
-  pressPoint_ = FloatPoint(0, 0);
-  grabOffset_ = FloatPoint(0, 0);
-  // Far above the diagram until the pointer first moves.
-  icon->setY(-100);
-  icon->highLight(pressPoint_);
-  graphic->enableMouseMove();
-  graphic->grabPointer(1, 0);
-  // Pointer events queued meanwhile must find an action running; only those already queued are
-  // handled, since waiting for a further one could wait for ever.
-  status_ = CriticalStatus;
-  processPendingEvents();
-  showStatus(String(kPlaceIconPrompt));
-  status_ = NewIconWaiting;
-  graphic->suspendResizeRedraw(1);
-  graphic->redrawNoErase(0, nullptr);
-}
-
-void GraphEditor::resumeNewIconPlacement() {
-  CppGraphic* graphic = window_->graphic();
-  graphic->enableMouseMove();
-  graphic->grabPointer(1, 0);
-  showStatus(String(kPlaceIconPrompt));
-}
-
-void GraphEditor::dropNewIcon(GraphicEventData&) {
-  QOR_ASSERT_TEXT(currentIcon_ != nullptr, "nil != currentIcon");
-  IconNode* icon = currentIcon_;
-  CppGraphic* graphic = window_->graphic();
-  icon->compositeIcon()->drawFunction(3);
-  graphic->ungrabPointer();
-  graphic->disableMouseMove();
-  showStatus(String(""));
-  if (const char* message = checkPlacement(icon)) {
-    if (!icon->canDelete()) {
-      // An icon that may not be deleted must be placed somewhere.
-      window_->error(String(message));
-      resumeNewIconPlacement();
-      return;
-    }
-    if (window_->question(String(message) + "\n  Select another point ?", 1) == 1) {
-      resumeNewIconPlacement();
-      return;
-    }
-    graphic->suspendResizeRedraw(0);
-    eraseIcon(icon);
-    destroyIcon(icon);
-    currentIcon_ = nullptr;
-    deleteQueuedIcons();
-    insertionEnded();
-    return;
-  }
-  graphic->suspendResizeRedraw(0);
-  setChanged(1);
-  addIcon(icon);
-  clearSelection();
-  if (currentComment_ != nullptr) {
-    currentIcon_ = icon;
-    QOR_ASSERT_TEXT(currentComment_ == icon->commentIcon(), "currentComment == currentIcon->commentIcon()");
-    status_ = PlacingComment;
-    startCommentPlacement();
-    return;
-  }
-  insertionEnded();
-}
-
-void GraphEditor::abandonNewIcon() {
-  IconNode* icon = currentIcon_;
-  if (isSelected(icon)) select_icons_.removeSame(*icon);
-  destroyIcon(icon);
-  currentIcon_ = nullptr;
-  deleteQueuedIcons();
-  updateEditMenu(1);
-  insertionEnded();
-}
-
-void GraphEditor::deleteQueuedIcons() {
-  // Queued icons were never built, so the rules object deletes them as they are. One may have
-  // been selected as a related icon of an icon inserted before it.
-  while (insertQueue_->size() > 0) {
-    IconNode* icon = QOR_CAST(IconNode, insertQueue_->removeFirst());
-    if (isSelected(icon)) select_icons_.removeSame(*icon);
-    if (icon->isKindOf(class_IconArc))
-      semant_->destroyLink(static_cast<IconArc*>(icon));
-    else
-      semant_->destroyIcon(icon);
-  }
-}
-
-void GraphEditor::insertionEnded() {
-  restoreStatus(0);
-  invalidate();
-  if (insertQueue_->size() > 0) insertIcon(String(""), 0, 0);
-}
-
-// ---- comments
-
-void GraphEditor::startCommentPlacement() {
-  QOR_ASSERT_TEXT(currentIcon_ != nullptr, "nil != currentIcon");
-  QOR_ASSERT_TEXT(currentComment_ == currentIcon_->commentIcon(), "currentComment == currentIcon->commentIcon()");
-  currentIcon_->buildComment();
-  if (currentComment_->size() == 0) {
-    restoreStatus(0);
-    releaseCurrentIcon();
-    currentComment_ = nullptr;
-    window_->redraw();
-    if (insertQueue_->size() > 0) insertIcon(String(""), 0, 0);
-    return;
-  }
-  CppGraphic* graphic = window_->graphic();
-  // The comment follows the pointer on its own and rejoins the icon where it is put down.
-  currentIcon_->compositeIcon()->remove(currentComment_);
-  drawIcon(currentIcon_);
-  currentComment_->setY(-100);
-  graphic->enableMouseMove();
-  graphic->grabPointer(1, 0);
-  processPendingEvents();
-  showStatus(String(kPlaceLabelPrompt));
-}
-
-void GraphEditor::moveComment(GraphicEventData& event) {
-  QOR_ASSERT_TEXT(currentComment_ != nullptr, "nil != currentComment");
-  QOR_ASSERT_TEXT(currentIcon_ != nullptr, "nil != currentIcon");
-  CppGraphic* graphic = window_->graphic();
-  graphic->eraseIcon(currentComment_);
-  currentComment_->moveTo(event.x, event.y);
-  graphic->drawIcon(currentComment_);
-}
-
-void GraphEditor::placeComment(GraphicEventData& event) {
-  QOR_ASSERT_TEXT(currentIcon_ != nullptr, "nil != currentIcon");
-  QOR_ASSERT_TEXT(currentComment_ != nullptr, "nil != currentComment");
-  CppGraphic* graphic = window_->graphic();
-  showStatus(String(""));
-  graphic->ungrabPointer();
-  graphic->eraseIcon(currentComment_);
-  graphic->disableMouseMove();
-  // Kept relative to the icon, so that it moves with it.
-  currentComment_->moveTo(event.x - currentIcon_->x(), event.y - currentIcon_->y());
-  currentIcon_->compositeIcon()->add(currentComment_);
-  restoreStatus(0);
-  releaseCurrentIcon();
-  currentComment_ = nullptr;
-  window_->redraw();
-  if (insertQueue_->size() > 0) insertIcon(String(""), 0, 0);
-}
-
-// ---- drags
-
-void GraphEditor::startDrag(GraphicEventData& event) {
-  CppGraphic* graphic = window_->graphic();
-  IconNode* icon = currentIcon_;
-  const int isLink = icon->isKindOf(class_IconArc);
-  const int inGroup = !isLink && isSelected(icon) && select_icons_.size() > 1;
-  const int shift = event.modifiers & kShift;
-  // A node that may not move stays put, and the view keeps redrawing on resizes.
-  if (!isLink && !inGroup && !shift && !icon->canMove()) return;
-  graphic->suspendResizeRedraw(1);
-  if (shift) {
-    releaseCurrentIcon();
-    startSelectionArea(pressPoint_.x(), pressPoint_.y(), 1);
-    return;
-  }
-  FloatPoint cell;
-  icon->position(cell);
-  grabOffset_ = cell - pressPoint_;
-  if (isLink) {
-    IconArc* link = static_cast<IconArc*>(icon);
-    setStatus(DraggingOne);
-    const FloatPoint first = *link->firstPoint();
-    const FloatPoint last = *link->lastPoint();
-    // The nearer end moves; halfway, the last one.
-    pressPoint_ = last.distance(pressPoint_) <= first.distance(pressPoint_) ? last : first;
-    moveLinkEnd(event, link);
-  } else if (inGroup) {
-    startGroupDrag(event);
-  } else {
-    graphic->removeIcon(icon->compositeIcon());
-    board_->remove(icon);
-    graphic->drawIcon(icon->compositeIcon());
-    semant_->iconDragged(icon);
-    setStatus(DraggingOne);
-    dragStep(event);
-  }
-}
-
-void GraphEditor::startGroupDrag(GraphicEventData& event) {
-  CppGraphic* graphic = window_->graphic();
-  for (int i = static_cast<int>(select_icons_.size()) - 1; i >= 0; --i) {
-    IconNode* icon = static_cast<IconNode*>(select_icons_[i]);
-    if (icon->canMove()) continue;
-    select_icons_.removeAtIndex(i);
-    icon->unhighLight();
-    drawIcon(icon);
-  }
-  for (int i = 0; i < static_cast<int>(select_icons_.size()); ++i) {
-    IconNode* icon = static_cast<IconNode*>(select_icons_[i]);
-    FloatPoint cell;
-    icon->position(cell);
-    select_icons_[i] = new Assoc(icon, new FloatPoint(cell - pressPoint_));
-    // Links follow their nodes when the drag ends.
-    if (icon->isKindOf(class_IconArc)) continue;
-    graphic->removeIcon(icon->compositeIcon());
-    board_->remove(icon);
-    graphic->drawIcon(icon->compositeIcon());
-    semant_->iconDragged(icon);
-  }
-  setStatus(MovingManyIcons);
-  dragStep(event);
-}
-
-// ---- helpers
-
 void GraphEditor::runGuarded(const char* (Semantic::*action)(IconNode*), int releaseFirst) {
   BusyCursor busy(form());
   setStatus(CriticalStatus);
@@ -619,14 +312,3 @@ void GraphEditor::runGuarded(const char* (Semantic::*action)(IconNode*), int rel
   }
   restoreStatus(0);
 }
-
-void GraphEditor::isolateCurrentIcon() {
-  IconNode* icon = currentIcon_;
-  if (!isSelected(icon)) return;
-  toggleSelection();
-  currentIcon_ = icon;
-  icon->highLight(pressPoint_);
-  drawIcon(icon);
-}
-
-int GraphEditor::isSelected(IconNode* icon) const { return select_icons_.findSame(*icon) != nil; }

@@ -181,89 +181,111 @@ Editor* GraphEditor::openChildEditor(Class* editorClass, const String& contents,
   Object* known = childEditors_->assocAt(title);
   if (known != nil) {
     child = QOR_CAST(Editor, static_cast<Assoc*>(known)->value());
-    CppTopLevel* top = topOf(child);
-    if (openChildren_->findSame(*child) != nil) {
-      if (child->isKindOf(class_TextShower)) static_cast<TextShower*>(child)->setText(contents);
-      if (child->isKindOf(class_GraphShower)) child->reLoad();
-      if (show) {
-        top->restore();
-        top->raise();
-      }
-      return child;
-    }
-    if (child->isKindOf(class_TextEditor)) {
-      // A text-file child was given its file's name, not a text: it keeps what it holds.
-      if (child->isMemberOf(class_TextEditor) || child->isKindOf(class_TextShower))
-        static_cast<TextEditor*>(child)->setText(contents);
-      if (show) top->show();
-    } else if (child->isKindOf(class_GraphEditor)) {
-      GraphEditor* edt = static_cast<GraphEditor*>(child);
-      String fname;
-      diagramFileName(fname, editorClass, contents);
-      GraphEditor* other = isFile && show ? editorForFile(fname) : nullptr;
-      if (isFile != edt->isFile() || (other != nullptr && other != edt)) {
-        unregisterEditor(edt);
-        Assoc* entry = static_cast<Assoc*>(childEditors_->removeKey(title));
-        QOR_ASSERT_TEXT(entry->value() == edt, "assoc->value() == edt");
-        delete entry->key();
-        delete edt;
-        delete top;
-        delete entry;
-        return openChildEditor(editorClass, contents, title, userData, show, isFile);
-      }
-      if (show) edt->reLoad();
-      if (show) top->show();
-      if (isFile && show) lockAndRegister(*this, edt, fname);
-    }
+    if (openChildren_->findSame(*child) != nil) return raiseOpenChild(child, contents, show);
+    if (!reuseHiddenChild(child, editorClass, contents, title, show, isFile))
+      return openChildEditor(editorClass, contents, title, userData, show, isFile);
   } else {
-    const int n = static_cast<int>(childEditors_->size());
-    CppTopLevel* top = new CppTopLevel(title.chars());
-    top->moveTo(100 + 30 * n, 100 + 30 * n);
-    if (isClass(editorClass, class_TextEditor)) {
-      child = new TextEditor(top, contents, title, "TextEditor", 0, 1);
-      if (show) top->show();
-    } else if (isClass(editorClass, class_TextShower)) {
-      child = new TextShower(top, contents, title, "TextShower", 1);
-      if (show) top->show();
-    } else if (derivesFrom(editorClass, class_TextEditor)) {
-      QOR_ASSERT_TEXT(fileEditorMaker() != nullptr, "fileEditorMaker != 0");
-      child = fileEditorMaker()(top, contents);
-      if (show) top->show();
-    } else if (isFile) {
-      String fname;
-      diagramFileName(fname, editorClass, contents);
-      GraphEditor* other = show ? editorForFile(fname) : nullptr;
-      if (other != nullptr) {
-        delete top;
-        CppTopLevel* otherTop = topOf(other);
-        otherTop->restore();
-        otherTop->raise();
-        return other;
-      }
-      GraphEditor* edt = new GraphEditor(top, editorClass, contents, 1, 0, !show, 1, String());
-      child = edt;
-      if (show) {
-        top->show();
-        lockAndRegister(*this, edt, fname);
-      }
-    } else {
-      child = new GraphEditor(top, editorClass, title, 1, 0, !show, 0, contents);
-      if (show) top->show();
-    }
+    GraphEditor* elsewhere = nullptr;
+    child = newChildEditor(editorClass, contents, title, show, isFile, elsewhere);
+    if (elsewhere != nullptr) return elsewhere;
     childEditors_->addAssoc(new String(title), child);
   }
-  if (show) {
-    if (openChildren_->findSame(*child) == nil) openChildren_->add(child);
-    if (child->isKindOf(class_GraphEditor)) {
-      addCallbackOn(child, AnyCback, &GraphEditor::childGraphEvent, userData);
-    } else if (child->isMemberOf(class_TextEditor)) {
-      addCallbackOn(child, AnyCback, &GraphEditor::childTextEvent, userData);
-    } else {
-      addCallbackOn(child, CloseEditor, &GraphEditor::childShowerClosed, userData);
-    }
-    window_->setChildCount(1);
-  }
+  if (show) listenToChild(child, userData);
   return QOR_CAST(Editor, child);
+}
+
+Editor* GraphEditor::raiseOpenChild(Editor* child, const String& contents, int show) {
+  CppTopLevel* top = topOf(child);
+  if (child->isKindOf(class_TextShower)) static_cast<TextShower*>(child)->setText(contents);
+  if (child->isKindOf(class_GraphShower)) child->reLoad();
+  if (show) {
+    top->restore();
+    top->raise();
+  }
+  return child;
+}
+
+bool GraphEditor::reuseHiddenChild(Editor* child, Class* editorClass, const String& contents, const String& title,
+                                   int show, int isFile) {
+  CppTopLevel* top = topOf(child);
+  if (child->isKindOf(class_TextEditor)) {
+    // A text-file child was given its file's name, not a text: it keeps what it holds.
+    if (child->isMemberOf(class_TextEditor) || child->isKindOf(class_TextShower))
+      static_cast<TextEditor*>(child)->setText(contents);
+    if (show) top->show();
+  } else if (child->isKindOf(class_GraphEditor)) {
+    GraphEditor* edt = static_cast<GraphEditor*>(child);
+    String fname;
+    diagramFileName(fname, editorClass, contents);
+    GraphEditor* other = isFile && show ? editorForFile(fname) : nullptr;
+    if (isFile != edt->isFile() || (other != nullptr && other != edt)) {
+      unregisterEditor(edt);
+      Assoc* entry = static_cast<Assoc*>(childEditors_->removeKey(title));
+      QOR_ASSERT_TEXT(entry->value() == edt, "assoc->value() == edt");
+      delete entry->key();
+      delete edt;
+      delete top;
+      delete entry;
+      return false;
+    }
+    if (show) edt->reLoad();
+    if (show) top->show();
+    if (isFile && show) lockAndRegister(*this, edt, fname);
+  }
+  return true;
+}
+
+Editor* GraphEditor::newChildEditor(Class* editorClass, const String& contents, const String& title, int show,
+                                    int isFile, GraphEditor*& elsewhere) {
+  const int n = static_cast<int>(childEditors_->size());
+  CppTopLevel* top = new CppTopLevel(title.chars());
+  top->moveTo(100 + 30 * n, 100 + 30 * n);
+  Editor* child = nullptr;
+  if (isClass(editorClass, class_TextEditor)) {
+    child = new TextEditor(top, contents, title, "TextEditor", 0, 1);
+    if (show) top->show();
+  } else if (isClass(editorClass, class_TextShower)) {
+    child = new TextShower(top, contents, title, "TextShower", 1);
+    if (show) top->show();
+  } else if (derivesFrom(editorClass, class_TextEditor)) {
+    QOR_ASSERT_TEXT(fileEditorMaker() != nullptr, "fileEditorMaker != 0");
+    child = fileEditorMaker()(top, contents);
+    if (show) top->show();
+  } else if (isFile) {
+    String fname;
+    diagramFileName(fname, editorClass, contents);
+    GraphEditor* other = show ? editorForFile(fname) : nullptr;
+    if (other != nullptr) {
+      delete top;
+      CppTopLevel* otherTop = topOf(other);
+      otherTop->restore();
+      otherTop->raise();
+      elsewhere = other;
+      return other;
+    }
+    GraphEditor* edt = new GraphEditor(top, editorClass, contents, 1, 0, !show, 1, String());
+    child = edt;
+    if (show) {
+      top->show();
+      lockAndRegister(*this, edt, fname);
+    }
+  } else {
+    child = new GraphEditor(top, editorClass, title, 1, 0, !show, 0, contents);
+    if (show) top->show();
+  }
+  return child;
+}
+
+void GraphEditor::listenToChild(Editor* child, Object* userData) {
+  if (openChildren_->findSame(*child) == nil) openChildren_->add(child);
+  if (child->isKindOf(class_GraphEditor)) {
+    addCallbackOn(child, AnyCback, &GraphEditor::childGraphEvent, userData);
+  } else if (child->isMemberOf(class_TextEditor)) {
+    addCallbackOn(child, AnyCback, &GraphEditor::childTextEvent, userData);
+  } else {
+    addCallbackOn(child, CloseEditor, &GraphEditor::childShowerClosed, userData);
+  }
+  window_->setChildCount(1);
 }
 
 namespace {

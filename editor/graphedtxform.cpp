@@ -1,6 +1,7 @@
 // GraphEditor: drawing a new link between two nodes, and replacing an icon by one of another class
 // with its links and points kept.
 #include "editor/graphedt.h"
+#include "editor/graphedtint.h"
 
 #include "editor/busycursor.h"
 #include "editor/graphgui.h"
@@ -58,6 +59,10 @@ void GraphEditor::showRubberLine() {
   window_->graphic()->drawIcon(rubberLine_);
   window_->graphic()->enableMouseMove();
   window_->setStatus(String(kChooseTarget));
+}
+
+void GraphEditor::stretchRubberLine(GraphicEventData& event) {
+  if (rubberLine_ != nullptr) graphedt::stretchOutline(window_->graphic(), rubberLine_, pressPoint_, event);
 }
 
 void GraphEditor::dropRubberLine() {

@@ -29,6 +29,7 @@
 #include "platform/testing.h"
 #include "tests/editor/graphedt_support.h"
 #include "tests/editor/graphgui_support.h"
+#include "tests/editor/window_find.h"
 #include "tests/kelvarin/kelvarin_fixture.h"
 #include "tests/zun/temp_dir.h"
 #include "zun/calldata.h"
@@ -36,18 +37,6 @@
 
 namespace editortest {
 namespace {
-
-// The first window below parent (at any depth) of that class whose text starts with text.
-HWND findChild(HWND parent, const char* windowClass, const char* text = "") {
-  for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
-    char name[64] = "", shown[128] = "";
-    GetClassNameA(child, name, sizeof name);
-    GetWindowTextA(child, shown, sizeof shown);
-    if (std::string(name) == windowClass && std::string(shown).rfind(text, 0) == 0) return child;
-    if (HWND inner = findChild(child, windowClass, text)) return inner;
-  }
-  return nullptr;
-}
 
 std::string titleOf(HWND window) {
   char text[128] = "";

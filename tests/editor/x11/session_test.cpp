@@ -24,6 +24,7 @@
 #include "platform/dialogs/message_box.h"
 #include "platform/present/x11_presenter.h"
 #include "platform/testing.h"
+#include "tests/editor/window_find.h"
 #include "tests/zun/temp_dir.h"
 #include "zun/calldata.h"
 // Xlib last: its macros (Status, None) would rename the editor's own names.
@@ -31,6 +32,8 @@
 #include <X11/Xutil.h>
 
 namespace {
+
+using editortest::findChild;
 
 platform::X11Presenter& x11() { return static_cast<platform::X11Presenter&>(platform::presenter()); }
 
@@ -62,17 +65,6 @@ int stackIndex(HWND window) {
 HWND topOf(HWND window) {
   while (GetParent(window) != nullptr) window = GetParent(window);
   return window;
-}
-
-HWND findChild(HWND parent, const char* windowClass, const char* text) {
-  for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
-    char name[64] = "", shown[128] = "";
-    GetClassNameA(child, name, sizeof name);
-    GetWindowTextA(child, shown, sizeof shown);
-    if (std::string(name) == windowClass && std::string(shown).rfind(text, 0) == 0) return child;
-    if (HWND inner = findChild(child, windowClass, text)) return inner;
-  }
-  return nullptr;
 }
 
 std::string picture(const char* name) {

@@ -1,0 +1,300 @@
+// GraphEditor's selection: picking the icon under the pointer, selecting icons with their related
+// icons and the links between selected nodes, the rubber band, and what the selection enables in
+// the Edit menu.
+#include <algorithm>
+#include <vector>
+
+#include "editor/chessbrd.h"
+#include "editor/graphedt.h"
+#include "editor/graphedtint.h"
+#include "editor/graphgui.h"
+#include "editor/iconarc.h"
+#include "kelvarin/compicon.h"
+#include "kelvarin/drawline.h"
+#include "kelvarin/graphic.h"
+#include "zun/error.h"
+#include "zun/iterator.h"
+#include "zun/point.h"
+
+using namespace graphedt;
+
+namespace {
+
+// Neighbour cells searched for a link when the pressed cell is empty, in this order.
+const int kNeighbours[8][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+
+// The first link among a cell's occupants; nodes are never picked from a neighbour cell.
+IconNode* linkIn(Object* occupant) {
+  if (occupant == nullptr || occupant == nil) return nullptr;
+  if (occupant->isKindOf(class_IconArc)) return static_cast<IconNode*>(occupant);
+  if (!occupant->isKindOf(class_Collection)) return nullptr;
+  Iterator it(*static_cast<Collection*>(occupant));
+  while (Object* ob = it.next())
+    if (ob->isKindOf(class_IconArc)) return static_cast<IconNode*>(ob);
+  return nullptr;
+}
+
+}  // namespace
+
+int GraphEditor::pickIcon(GraphicEventData& event) {
+  currentIcon_ = nullptr;
+  const int x = static_cast<int>(event.x);
+  const int y = static_cast<int>(event.y);
+  if (event.x >= 0 && event.y >= 0) currentIcon_ = board_->iconAt(x, y);
+  for (int i = 0; currentIcon_ == nullptr && i < 8; ++i) {
+    const int nx = x + kNeighbours[i][0];
+    const int ny = y + kNeighbours[i][1];
+    if (nx >= 0 && ny >= 0) currentIcon_ = linkIn(board_->objectAt(nx, ny));
+  }
+  if (currentIcon_ == nullptr) return 0;
+  grabOffset_ = FloatPoint(event.x, event.y);
+  currentIcon_->highLight(grabOffset_, String(defaultIconHighLight));
+  window_->graphic()->drawIcon(currentIcon_->compositeIcon());
+  return 1;
+}
+
+int GraphEditor::isSelected(IconNode* icon) const { return select_icons_.findSame(*icon) != nil; }
+
+void GraphEditor::toggleSelection() {
+  if (holds(modify_icons_, currentIcon_)) {
+    currentIcon_ = nullptr;
+    return;
+  }
+  selectIcon(currentIcon_, !holds(select_icons_, currentIcon_));
+  currentIcon_ = nullptr;
+  updateEditMenu(0);
+}
+
+void GraphEditor::isolateCurrentIcon() {
+  IconNode* icon = currentIcon_;
+  if (!isSelected(icon)) return;
+  toggleSelection();
+  currentIcon_ = icon;
+  icon->highLight(pressPoint_);
+  drawIcon(icon);
+}
+
+void GraphEditor::selectIcon(IconNode* icon, int on) {
+  if (icon->isKindOf(class_IconArc)) {
+    markLink(icon, on);
+    return;
+  }
+  if (!on && deselectedThroughRelated(icon)) return;
+  markWithRelated(icon, on);
+}
+
+void GraphEditor::markLink(IconNode* link, int on) {
+  FloatPoint where;
+  if (on) {
+    link->highLight(link->position(where));
+    if (!holds(select_icons_, link)) select_icons_.add(link);
+  } else {
+    link->unhighLight();
+    if (holds(select_icons_, link)) select_icons_.removeSame(*link);
+  }
+  window_->graphic()->drawIcon(link->compositeIcon());
+}
+
+bool GraphEditor::deselectedThroughRelated(IconNode* icon) {
+  // Icons already on this chain of deselections are passed over, so related icons that name each
+  // other end.
+  static std::vector<const IconNode*> leaving;
+  struct Leaving {
+    explicit Leaving(const IconNode* n) { leaving.push_back(n); }
+    ~Leaving() { leaving.pop_back(); }
+    Leaving(const Leaving&) = delete;
+    Leaving& operator=(const Leaving&) = delete;
+  } mark(icon);
+  OrderedCltn examined;
+  for (unsigned i = 0; i < select_icons_.size(); ++i)
+    if (select_icons_.atIndex(static_cast<int>(i)) != icon) examined.add(select_icons_.atIndex(static_cast<int>(i)));
+  for (unsigned i = 0; i < examined.size(); ++i) {
+    IconNode* other = QOR_CAST(IconNode, examined.atIndex(static_cast<int>(i)));
+    OrderedCltn related;
+    other->relatedIcons(related);
+    bool onChain = false;
+    for (const IconNode* n : leaving) onChain = onChain || n == other;
+    if (!onChain && holds(related, icon)) {
+      selectIcon(other, 0);
+      return true;
+    }
+    Iterator it(related);
+    while (Object* r = it.next())
+      if (!holds(examined, r)) examined.add(r);
+  }
+  return false;
+}
+
+void GraphEditor::markWithRelated(IconNode* icon, int on) {
+  FloatPoint where;
+  OrderedCltn work;
+  work.add(icon);
+  for (unsigned i = 0; i < work.size(); ++i) {
+    IconNode* w = QOR_CAST(IconNode, work.atIndex(static_cast<int>(i)));
+    if (on) {
+      if (holds(select_icons_, w)) {
+        select_icons_.removeSame(*w);
+      } else {
+        w->highLight(w->position(where));
+      }
+      select_icons_.add(w);
+    } else {
+      w->unhighLight();
+      if (holds(select_icons_, w)) select_icons_.removeSame(*w);
+    }
+    window_->graphic()->drawIcon(w->compositeIcon());
+    if (on ? select_icons_.size() > 1 : select_icons_.size() >= 1) markLinksBetween(w, on);
+    OrderedCltn related;
+    w->relatedIcons(related);
+    Iterator it(related);
+    while (Object* r = it.next())
+      if (!holds(work, r)) work.add(r);
+  }
+}
+
+void GraphEditor::markLinksBetween(IconNode* node, int on) {
+  CppGraphic* panel = window_->graphic();
+  FloatPoint where;
+  OrderedCltn leaving;
+  node->toLinks(leaving);
+  OrderedCltn entering;
+  node->fromLinks(entering);
+  for (int side = 0; side < 2; ++side) {
+    Iterator it(side == 0 ? leaving : entering);
+    while (Object* ob = it.next()) {
+      IconArc* link = QOR_CAST(IconArc, ob);
+      IconNode* other = side == 0 ? link->toIcon() : link->fromIcon();
+      if (other == nullptr || !holds(select_icons_, other)) continue;
+      const bool selected = holds(select_icons_, link);
+      if (on && !selected) {
+        link->highLight(link->position(where));
+        panel->drawIcon(link->compositeIcon());
+        select_icons_.add(link);
+      } else if (!on && selected) {
+        link->unhighLight();
+        select_icons_.removeSame(*link);
+        panel->drawIcon(link->compositeIcon());
+      }
+    }
+  }
+}
+
+void GraphEditor::clearSelection() {
+  CppGraphic* panel = window_->graphic();
+  Iterator it(select_icons_);
+  while (Object* entry = it.next()) {
+    IconNode* icon = selectedIcon(entry);
+    if (icon == currentIcon_) continue;
+    icon->unhighLight();
+    panel->drawIcon(icon->compositeIcon());
+  }
+  select_icons_.empty();
+  if (currentIcon_ == nullptr) {
+    updateEditMenu(1);
+  } else if (holds(modify_icons_, currentIcon_)) {
+    releaseCurrentIcon();
+    updateEditMenu(1);
+  } else {
+    toggleSelection();
+  }
+}
+
+void GraphEditor::releaseCurrentIcon() {
+  QOR_ASSERT_TEXT(currentIcon_ != nullptr && currentIcon_ != nil, "nil != currentIcon");
+  if (!holds(select_icons_, currentIcon_)) {
+    currentIcon_->unhighLight();
+    window_->graphic()->drawIcon(currentIcon_->compositeIcon());
+  }
+  currentIcon_ = nullptr;
+}
+
+void GraphEditor::startSelectionArea(double x, double y, int keep) {
+  CppGraphic* panel = window_->graphic();
+  if (!keep) {
+    Iterator it(select_icons_);
+    while (Object* entry = it.next()) {
+      IconNode* icon = selectedIcon(entry);
+      icon->unhighLight();
+      panel->drawIcon(icon->compositeIcon());
+    }
+    select_icons_.empty();
+    updateEditMenu(1);
+  }
+  QOR_ASSERT_TEXT(selectionArea_ == nullptr, "selectionArea == 0");
+  selectionArea_ = new DrawRect(x, y, 0.1, 0.1, String(kFollowColour));
+  selectionArea_->drawFunction(kXorMode);
+  setStatus(RubberBand);
+  panel->drawIcon(selectionArea_);
+}
+
+void GraphEditor::stretchSelectionArea(GraphicEventData& event) {
+  QOR_ASSERT_TEXT(selectionArea_ != nullptr, "selectionArea != 0");
+  stretchOutline(window_->graphic(), selectionArea_, FloatPoint(selectionArea_->x(), selectionArea_->y()), event);
+}
+
+// Every icon with a cell touched by the band joins the selection; edited icons stay out.
+void GraphEditor::releaseRubberBand(GraphicEventData& event) {
+  QOR_ASSERT_TEXT(selectionArea_ != nullptr, "selectionArea != 0");
+  CppGraphic* panel = window_->graphic();
+  panel->drawIcon(selectionArea_);
+  double x0 = selectionArea_->x();
+  double y0 = selectionArea_->y();
+  double x1 = event.x;
+  double y1 = event.y;
+  delete selectionArea_;
+  selectionArea_ = nullptr;
+  if (x0 > x1) std::swap(x0, x1);
+  if (y0 > y1) std::swap(y0, y1);
+  OrderedCltn icons;
+  Iterator all(*icon_cltn_);
+  while (Object* ob = all.next()) icons.add(ob);
+  Iterator it(icons);
+  while (Object* ob = it.next()) {
+    IconNode* icon = static_cast<IconNode*>(ob);
+    if (holds(modify_icons_, icon) || holds(select_icons_, icon)) continue;
+    OrderedCltn* cells = icon->geoIcon();
+    bool touched = false;
+    for (unsigned i = 0; cells != nullptr && !touched && i < cells->size(); ++i) {
+      const Point& p = *QOR_CAST(Point, cells->atIndex(static_cast<int>(i)));
+      const double cx = icon->x() + p.x();
+      const double cy = icon->y() + p.y();
+      touched = cx + 1 >= x0 && cx <= x1 && cy + 1 >= y0 && cy <= y1;
+    }
+    if (touched) selectIcon(icon, 1);
+  }
+  updateEditMenu(2);
+  panel->suspendResizeRedraw(0);
+  restoreStatus(0);
+}
+
+void GraphEditor::editMenuChanges(int mode, int& cutCopy, int& resize) {
+  cutCopy = -1;
+  resize = -1;
+  bool resizable = false;
+  Iterator it(select_icons_);
+  while (Object* entry = it.next()) {
+    IconNode* icon = selectedIcon(entry);
+    resizable = resizable || icon->canScale() || icon->canScaleFont();
+  }
+  const bool empty = select_icons_.size() == 0;
+  if (mode == 0 || mode == 1) {
+    if (!resizable) resize = 0;
+    if (empty) cutCopy = 0;
+  }
+  if ((mode == 0 || mode == 2) && !empty) {
+    cutCopy = 1;
+    if (resizable) resize = 1;
+  }
+}
+
+void GraphEditor::updateEditMenu(int mode) {
+  if (window_->isReadOnly()) return;
+  int cutCopy = -1;
+  int resize = -1;
+  editMenuChanges(mode, cutCopy, resize);
+  if (cutCopy >= 0) {
+    window_->enableEditChoice(String("Cut"), cutCopy);
+    window_->enableEditChoice(String("Copy"), cutCopy);
+  }
+  if (resize >= 0) window_->enableEditChoice(String("Resize Icon..."), resize);
+}
