@@ -207,14 +207,30 @@ class StateTransSem : public BaseStateTransSem {
   enum ControlState { kAfterStart, kDuringStep, kAfterStep, kWhileGo, kAfterGo, kAfterError };
   void setControls(ControlState state);
   void showTime();
+  void showSimulPanel();
   // Listing windows: the queue's, one process's, all that are open.
   void refreshQueueListing();
   void refreshProcessListing(ProcessIcon* process);
   void refreshListings();
   void openListing(StateTransIcon* icon);
   void takeEvent();
-  // 1 when a transition of the process's current state fired.
-  int fireFirstTransition(ProcessIcon* process);
+  // 1 when a transition of the process's current state fired; index is the process's place.
+  int fireFirstTransition(ProcessIcon* process, int index);
+  // What a pass knows of the rules leaving each process's current state, from a start to its stop.
+  struct RuleShape {
+    const Object* link;
+    String rule;
+    bool ownEvent;
+  };
+  struct ProcessRules {
+    const Object* process = nullptr;
+    const Object* state = nullptr;
+    std::vector<RuleShape> rules;
+  };
+  bool cannotFire(ProcessIcon* process, int index);
+  bool sameRules(const ProcessRules& known, ProcessIcon* process);
+  void learnRules(ProcessRules& known, ProcessIcon* process);
+  bool isCurrentEvent(const String& processName, const String& event) const;
   void moveCurrentState(ProcessIcon* process, StateIcon* state);
   void queueEvent(const String& name, double time);
   void undoStart();
@@ -244,6 +260,7 @@ class StateTransSem : public BaseStateTransSem {
   int inSimulationLoop_ = 0;
   int nextProcess_ = 0;
   int stepMode_ = 1;
+  std::vector<ProcessRules> passRules_;
   // Cleared when the rules object goes: a loop or a wait that outlives it must not touch it.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 

@@ -2,7 +2,9 @@
 // declarations, passes over the processes that take the earliest queued event and fire the first
 // transition whose rule holds, the scheduling of the cycle events that each current state awaits,
 // and the stop that takes all of it back.
+#include <cctype>
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
@@ -16,6 +18,7 @@
 #include "statetra/stsem.h"
 #include "kelvarin/toplevel.h"
 #include "statetra/translink.h"
+#include "zun/arrayob.h"
 #include "zun/error.h"
 #include "zun/iterator.h"
 #include "zun/qorexcep.h"
@@ -43,6 +46,11 @@ void pauseOneMillisecond() {
   Sleep(1);
 }
 
+// Equal texts, without the class checks of String::isEqual, which a pass would make by the hundred.
+bool sameText(const String& a, const String& b) {
+  return a.length() == b.length() && std::memcmp(a.chars(), b.chars(), a.length()) == 0;
+}
+
 bool startsWith(const String& name, const std::string& prefix) {
   return name.length() >= prefix.size() && std::char_traits<char>::compare(name.chars(), prefix.data(), prefix.size()) == 0;
 }
@@ -66,7 +74,7 @@ struct OwnedList {
 int StateTransSem::runSimulation() {
   if (simulStatus_ > 0) {
     simulTop_->hide();
-    simulTop_->show();
+    showSimulPanel();
     return 0;
   }
   if (!startSimulation(1)) return 0;
@@ -102,7 +110,7 @@ int StateTransSem::simulationError(QorException* e) {
   if (code == SYSERR) return 0;
   if (simulTop_ != nullptr) {
     simulTop_->hide();
-    simulTop_->show();
+    showSimulPanel();
   }
   setControls(kAfterError);
   return 1;
@@ -113,6 +121,7 @@ int StateTransSem::startSimulation(int show) {
   QOR_ASSERT_TEXT(simulStatus_ == 0, "simulStatus == 0");
   simulStatus_ = 1;
   nextProcess_ = 0;
+  passRules_.clear();
   simulTime_ = 0;
   currentEvent_ = kStartEvent;
   stepMode_ = 1;
@@ -121,7 +130,7 @@ int StateTransSem::startSimulation(int show) {
   resetRandomSources();
   buildSimulPanel();
   setControls(kAfterStart);
-  if (show) simulTop_->show();
+  if (show) showSimulPanel();
   try {
     Iterator it(processCltn_);
     while (Object* ob = it.next()) parseDeclarations(static_cast<ProcessIcon*>(ob));
@@ -168,6 +177,7 @@ void StateTransSem::stopSimulation() {
     process->setCurrentState(process);
   }
   eventQueue_.deleteContents();
+  passRules_.clear();
   simulStatus_ = 0;
 }
 
@@ -198,8 +208,8 @@ int StateTransSem::simulationStep() {
       eventTaken = 1;
       takeEvent();
     }
-    auto* process = static_cast<ProcessIcon*>(processCltn_.atIndex(nextProcess_++));
-    if (!fireFirstTransition(process)) continue;
+    const int index = nextProcess_++;
+    if (!fireFirstTransition(static_cast<ProcessIcon*>(processCltn_.atIndex(index)), index)) continue;
     if (stepMode_ == 1) return 1;
     pauseOneMillisecond();
     if (!*alive) return 1;
@@ -216,11 +226,15 @@ void StateTransSem::takeEvent() {
   refreshQueueListing();
 }
 
-int StateTransSem::fireFirstTransition(ProcessIcon* process) {
-  OrderedCltn links(16);
-  process->currentState()->toLinks(links);
-  for (unsigned i = 0; i < links.size(); ++i) {
-    auto* link = QOR_CAST(TransitionLink, links.atIndex(static_cast<int>(i)));
+// The leaving links are read from the state's own slots: a pass tries every process, and a copy
+// of its links for each would cost more than most rules.
+int StateTransSem::fireFirstTransition(ProcessIcon* process, int index) {
+  if (cannotFire(process, index)) return 0;
+  const ArrayOb& slots = process->currentState()->toIcons();
+  for (unsigned i = 0; i < slots.size(); ++i) {
+    Object* slot = slots[static_cast<int>(i)];
+    if (slot == nil) continue;
+    auto* link = QOR_CAST(TransitionLink, slot);
     if (!evaluateFiringRule(process, link->firingRule())) continue;
     executeActions(process, link->actions());
     moveCurrentState(process, process->targetState(link));
@@ -230,6 +244,57 @@ int StateTransSem::fireFirstTransition(ProcessIcon* process) {
     return 1;
   }
   return 0;
+}
+
+// A rule that is one name of the process's own event holds exactly while that event is the
+// current one, and evaluating it does nothing else. A process whose every leaving rule is of that
+// kind, none naming the current event, cannot fire: the pass goes on without the interpreter. The
+// kinds are learnt again when the state, its links or their rules change.
+bool StateTransSem::cannotFire(ProcessIcon* process, int index) {
+  if (static_cast<size_t>(index) >= passRules_.size()) passRules_.resize(processCltn_.size() + 1);
+  ProcessRules& known = passRules_[static_cast<size_t>(index)];
+  if (!sameRules(known, process)) learnRules(known, process);
+  for (const RuleShape& shape : known.rules)
+    if (!shape.ownEvent || isCurrentEvent(process->processName(), shape.rule)) return false;
+  return true;
+}
+
+bool StateTransSem::sameRules(const ProcessRules& known, ProcessIcon* process) {
+  if (known.process != process || known.state != process->currentState()) return false;
+  const ArrayOb& slots = process->currentState()->toIcons();
+  size_t k = 0;
+  for (unsigned i = 0; i < slots.size(); ++i) {
+    Object* slot = slots[static_cast<int>(i)];
+    if (slot == nil) continue;
+    // The same link as learnt: its class is asked without the cast's check of the whole heap.
+    if (k == known.rules.size() || known.rules[k].link != slot || slot->isA() != &class_TransitionLink) return false;
+    if (!sameText(static_cast<TransitionLink*>(slot)->firingRule(), known.rules[k++].rule)) return false;
+  }
+  return k == known.rules.size();
+}
+
+void StateTransSem::learnRules(ProcessRules& known, ProcessIcon* process) {
+  known.process = process;
+  known.state = process->currentState();
+  known.rules.clear();
+  const ArrayOb& slots = process->currentState()->toIcons();
+  for (unsigned i = 0; i < slots.size(); ++i) {
+    Object* slot = slots[static_cast<int>(i)];
+    if (slot == nil) continue;
+    const String& rule = QOR_CAST(TransitionLink, slot)->firingRule();
+    const char* c = rule.chars();
+    bool name = std::isalpha(static_cast<unsigned char>(c[0])) != 0;
+    for (const char* p = c; name && *p != 0; ++p) name = std::isalnum(static_cast<unsigned char>(*p)) != 0;
+    String value;
+    known.rules.push_back({slot, rule, name && process->variable(rule, value) == "Event"});
+  }
+}
+
+bool StateTransSem::isCurrentEvent(const String& processName, const String& event) const {
+  const size_t p = processName.length(), e = event.length();
+  return currentEvent_.length() == p + 2 + e && std::memcmp(currentEvent_.chars(), processName.chars(), p) == 0 &&
+         std::memcmp(currentEvent_.chars() + p, "::", 2) == 0 &&
+         std::memcmp(currentEvent_.chars() + p + 2, event.chars(), e) == 0;
 }
 
 void StateTransSem::moveCurrentState(ProcessIcon* process, StateIcon* state) {
@@ -284,7 +349,7 @@ OrderedCltn* StateTransSem::awaitedEvents(ProcessIcon* process) {
       const String name((prefix + token.first).c_str());
       bool known = false;
       Iterator it(*awaited);
-      while (Object* ob = it.next()) known = known || static_cast<AwaitedEvent*>(ob)->name().isEqual(name);
+      while (Object* ob = it.next()) known = known || sameText(static_cast<AwaitedEvent*>(ob)->name(), name);
       if (!known) awaited->add(new AwaitedEvent(name, scale));
     }
   }
@@ -317,7 +382,7 @@ void StateTransSem::rescheduleEvents(ProcessIcon* process) {
     AwaitedEvent* record = nullptr;
     Iterator it(*awaited.list);
     while (Object* a = it.next())
-      if (record == nullptr && static_cast<AwaitedEvent*>(a)->name().isEqual(name)) record = static_cast<AwaitedEvent*>(a);
+      if (record == nullptr && sameText(static_cast<AwaitedEvent*>(a)->name(), name)) record = static_cast<AwaitedEvent*>(a);
     if (record == nullptr) {
       removeQueuedEvent(name);
       continue;
@@ -328,7 +393,7 @@ void StateTransSem::rescheduleEvents(ProcessIcon* process) {
     double time = simulTime_;
     Iterator queued(eventQueue_);
     while (Object* q = queued.next())
-      if (static_cast<StateTransEvent*>(q)->name().isEqual(name)) {
+      if (sameText(static_cast<StateTransEvent*>(q)->name(), name)) {
         time = static_cast<StateTransEvent*>(q)->time();
         break;
       }

@@ -116,7 +116,7 @@ void StateTransSem::buildSimulPanel() {
   goButton_ = new CppCommand(f, "Go", 1);
   auto* timeLabel = new CppLabel(f, "Time", 1);
   timeField_ = new LineText(f, "LineText", 1);
-  timeField_->setText(formatted("%9g", 0), 0, 0);
+  timeField_->setText(formatted("%9g", 0.0), 0, 0);
   timeField_->setWidth(kTimeFieldWidth);
   timeLabel->setHeight(timeField_->height());
   quitButton_ = new CppCommand(f, "Quit", 1);
@@ -157,8 +157,16 @@ void StateTransSem::setControls(ControlState state) {
   if (row.stepLabel != nullptr) stepButton_->setLabel(String(row.stepLabel));
 }
 
+// A hidden clock is set when its window shows again: the engine takes events faster than a text
+// field takes its text.
 void StateTransSem::showTime() {
-  if (timeField_ != nullptr) timeField_->setText(formatted("%9g", simulTime_), 0, 0);
+  if (timeField_ != nullptr && IsWindowVisible(simulTop_->getHWnd()))
+    timeField_->setText(formatted("%9g", simulTime_), 0, 0);
+}
+
+void StateTransSem::showSimulPanel() {
+  simulTop_->show();
+  showTime();
 }
 
 void StateTransSem::hideSimulWindows() {

@@ -57,8 +57,8 @@ class TransitionLink : public StateTransLink {
   String& checkParameters(String& message, OrderedCltn& labels, OrderedCltn& values, int& nextPage) override;
   String validateParameters(String& messages);
 
-  String firingRule() const { return firingRule_; }
-  String actions() const { return actions_; }
+  const String& firingRule() const { return firingRule_; }
+  const String& actions() const { return actions_; }
 
  private:
   String pendingFiringRule_;

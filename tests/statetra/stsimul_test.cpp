@@ -97,7 +97,7 @@ TEST(SimulatorEngine, ACycleEventDrivesASelfLoop) {
   StateIcon* a = s.state("A", 12, 5);
   s.transition(p, a, "tick", "n += 1;");
   s.selfLoop(a, "tick", "n += 1;");
-  ASSERT_EQ(s.rules->startSimulation(0), 1);
+  ASSERT_EQ(s.rules->startSimulation(1), 1);
   EXPECT_EQ(p->currentState(), p);
   expectSteps(s, {{"           5 -> P::tick\n", "        0"},
                   {"          10 -> P::tick\n", "        5"},
@@ -129,7 +129,7 @@ TEST(SimulatorEngine, AProcessReactsToAnEventAnotherRaises) {
   s.selfLoop(s1, "tick", raise);
   s.transition(dst, d1, "Src::go", "got = now();");
   s.selfLoop(d1, "Src::go", "got = now();");
-  ASSERT_EQ(s.rules->startSimulation(0), 1);
+  ASSERT_EQ(s.rules->startSimulation(1), 1);
   expectSteps(s, {{"           2 -> Src::tick\n", "        0"},
                   {"           4 -> Src::go\n           4 -> Src::tick\n", "        2"},
                   {"           4 -> Src::tick\n", "        4"},
@@ -157,7 +157,7 @@ TEST(SimulatorEngine, AnExponentialEventIsSuspendedScaledAndNotRequeuedWhenNothi
   s.transition(p, a, "e:0 | go");
   s.transition(a, b, "e:2");
   s.selfLoop(b, "e & 0");
-  ASSERT_EQ(s.rules->startSimulation(0), 1);
+  ASSERT_EQ(s.rules->startSimulation(1), 1);
   expectSteps(s, {{"           3 -> P::go\n     stopped -> P::e\n", "        0"},
                   {"     3.20019 -> P::e\n", "        3"},
                   {"     8.70264 -> P::e\n", "  3.20019"},
@@ -183,10 +183,10 @@ TEST(SimulatorEngine, ARestartRepeatsTheSameSequence) {
     }
     return seen;
   };
-  ASSERT_EQ(s.rules->startSimulation(0), 1);
+  ASSERT_EQ(s.rules->startSimulation(1), 1);
   const std::vector<std::string> first = run();
   s.rules->stopSimulation();
-  ASSERT_EQ(s.rules->startSimulation(0), 1);
+  ASSERT_EQ(s.rules->startSimulation(1), 1);
   EXPECT_EQ(s.clock(), "        0");
   EXPECT_EQ(run(), first);
   EXPECT_NE(first[1], first[2]) << "the steps do move on";
@@ -220,7 +220,7 @@ TEST(SimulatorEngine, AnEmptyRuleFiresBeforeAnyEvent) {
   ProcessIcon* p = s.process("P", 5, "Event t = 1; Number n = 0;");
   StateIcon* a = s.state("A", 12, 5);
   s.transition(p, a, "", "n = 7;");
-  ASSERT_EQ(s.rules->startSimulation(0), 1);
+  ASSERT_EQ(s.rules->startSimulation(1), 1);
   EXPECT_EQ(s.queue(), "") << "no rule of P names t";
   s.step();
   EXPECT_EQ(p->currentState(), a);
@@ -235,7 +235,7 @@ TEST(SimulatorEngine, ListingsPadOrCutNamesAndListOnlyCycleEvents) {
   ProcessIcon* p = s.process(
       "P", 5, "Number temperature = 21.5; String abcdefghijklmnopqrst = \"x y\"; Event raised; Event e = 2.5;");
   s.selfLoop(p, "e:0", "");
-  ASSERT_EQ(s.rules->startSimulation(0), 1);
+  ASSERT_EQ(s.rules->startSimulation(1), 1);
   EXPECT_EQ(s.listing(p),
             "abcdefghijklmno x y\n"
             "e                    0     2.5     2.5     2.5     2.5\n"
@@ -307,7 +307,7 @@ TEST(SimulatorEngine, TheDiagramKeepsItsStructureWhileSimulated) {
   icons.add(p);
   ASSERT_EQ(s.rules->cutError(icons), nullptr);
   ASSERT_EQ(s.rules->canPaste(icons), 1);
-  ASSERT_EQ(s.rules->startSimulation(0), 1);
+  ASSERT_EQ(s.rules->startSimulation(1), 1);
   EXPECT_STREQ(s.rules->cutError(icons), "A simulation of this diagram is running\n\nQuit it before changing the diagram");
   EXPECT_EQ(s.rules->canPaste(icons), 0);
   EXPECT_EQ(s.boxes.size(), 1u);
