@@ -225,8 +225,7 @@ DynamicIcon* DxfConversion::convertDimension(const DxfDimension& dimension) {
   const FloatPoint p10 = floatPoint(dimension.definition);
   const FloatPoint p13 = floatPoint(dimension.points[1]);
   const FloatPoint p14 = floatPoint(dimension.points[2]);
-  const FloatPoint direction = p14 - p10;
-  if (direction.x() == 0 && direction.y() == 0) {
+  if (p14 == p10) {
     writeLine("Dimension skipped: its definition point is its second extension-line origin");
     return nullptr;
   }
@@ -239,14 +238,23 @@ DynamicIcon* DxfConversion::convertDimension(const DxfDimension& dimension) {
     const ViewPoint a = toView(from.x(), from.y()), b = toView(to.x(), to.y());
     group->add(new DrawLine(a.x, a.y, b.x - a.x, b.y - a.y, String(kDimensionColour)));
   };
+  // The dimension line runs through the definition point at the dimension's angle, and the
+  // extension lines stand across it. Writers put the definition point anywhere on that line: at
+  // the second extension line, or at the first, as ezdxf does.
+  const double degrees = std::isfinite(dimension.angle) ? std::fmod(dimension.angle, 360.0) : 0.0;
+  const double radians = degrees * std::acos(-1.0) / 180;
+  const FloatPoint across(-std::sin(radians), std::cos(radians));
+  const FloatPoint secondFoot = dimensionFoot(p10, p14, across);
+  const FloatPoint firstFoot = dimensionFoot(p10, p13, across);
   // The extension lines pass the dimension line by half an arrow.
-  const FloatPoint pass = (p10 - p14) * (halfArrowSize_ / lengthOf(p10 - p14));
-  addLine(p14, p10 + pass);
-  const FloatPoint foot = dimensionFoot(p10, p13, direction);
-  addLine(p13, foot + pass);
-  addLine(foot, p10);
-  const float lineLength = lengthOf(p10 - foot);
-  addArrowheads(group, p10, foot, 2 * arrowSize_ > lineLength ? lineLength / 3 : arrowSize_);
+  const FloatPoint reach = secondFoot - p14;
+  const float reachLength = lengthOf(reach);
+  const FloatPoint pass = reachLength == 0 ? FloatPoint() : reach * (halfArrowSize_ / reachLength);
+  addLine(p14, secondFoot + pass);
+  addLine(p13, firstFoot + pass);
+  addLine(firstFoot, secondFoot);
+  const float lineLength = lengthOf(secondFoot - firstFoot);
+  addArrowheads(group, secondFoot, firstFoot, 2 * arrowSize_ > lineLength ? lineLength / 3 : arrowSize_);
   origin_ = outerOrigin;
   if (!open_.empty()) insertedObjects_ += 5;
   return group;

@@ -33,9 +33,10 @@ class DxfConversion {
 
   // A group at (0, 0) holding the conversion of the records in list order.
   DynamicIcon* convertEntities(const OrderedCltn& entities);
-  // A group at the definition point holding the dimension's lines and arrowheads; empty for a
-  // dimension other than linear; null, after a line on the standard output, for one whose
-  // definition point is its second extension-line origin (no direction to measure along).
+  // A group at the definition point holding the dimension's lines and arrowheads: the dimension
+  // line through the definition point at the dimension's angle, between the feet of the two
+  // extension lines. Empty for a dimension other than linear; null, after a line on the standard
+  // output, for one whose definition point is its second extension-line origin.
   DynamicIcon* convertDimension(const DxfDimension& dimension);
   // Where the line through firstOrigin parallel to direction meets the line through
   // definitionPoint perpendicular to it. direction must not be the zero vector.

@@ -64,8 +64,9 @@ std::vector<double> vertices(const DrawIcon* icon) {
   for (unsigned i = 0; i < polyline->size(); ++i) {
     double x = 0, y = 0;
     polyline->vertexPosition(static_cast<int>(i), x, y);
-    points.push_back(std::round(x * 1000) / 1000);
-    points.push_back(std::round(y * 1000) / 1000);
+    // (+ 0.0 makes a rounded -0 a 0.)
+    points.push_back(std::round(x * 1000) / 1000 + 0.0);
+    points.push_back(std::round(y * 1000) / 1000 + 0.0);
   }
   return points;
 }
@@ -151,6 +152,11 @@ const DimensionCase kDimensionCases[] = {
      {{0, 1, 0, -2}, {-3, 1, 0, -2}, {-3, 0, 3, 0}, {0, 0, -1, kThird, -1, -kThird}, {-3, 0, -2, kThird, -2, -kThird}}},
     {"no arrow size", "0", nullptr, {"13", "0", "23", "0", "14", "10", "24", "0", "10", "10", "20", "5"},
      {{0, 5, 0, -5}, {-10, 5, 0, -5}, {-10, 0, 10, 0}, {0, 0, 0, 0, 0, 0}, {-10, 0, -10, 0, -10, 0}}},
+    {"definition point on the first extension line", "32", "1",
+     {"13", "0", "23", "0", "14", "10", "24", "0", "10", "0", "20", "5"},
+     {{10, 5, 0, -5.5}, {0, 5, 0, -5.5}, {0, 0, 10, 0}, {10, 0, 9, kThird, 9, -kThird}, {0, 0, 1, kThird, 1, -kThird}}},
+    {"vertical", "0", "1", {"13", "0", "23", "0", "14", "0", "24", "10", "50", "90", "10", "5", "20", "10"},
+     {{-5, 0, 5.5, 0}, {-5, 10, 5.5, 0}, {0, 10, 0, -10}, {0, 0, kThird, 1, -kThird, 1}, {0, 10, kThird, 9, -kThird, 9}}},
     {"radial", "36", "1", {"13", "0", "23", "0", "14", "10", "24", "0", "10", "10", "20", "5"}, {}},
 };
 
@@ -163,13 +169,15 @@ TEST(DxfConversionTest, DimensionsDrawExtensionLinesDimensionLineAndArrowheads) 
     // Dimensions go before the other members of their layer.
     const DynamicIcon* group = static_cast<const DynamicIcon*>(c.member(0, 0));
     ASSERT_TRUE(group->isMemberOf(class_DynamicIcon)) << d.name;
-    EXPECT_EQ(group->x(), std::stod(d.points[9])) << d.name;
-    EXPECT_EQ(group->y(), -std::stod(d.points[11])) << d.name;
+    EXPECT_EQ(group->x(), std::stod(d.points[d.points.size() - 3])) << d.name;
+    EXPECT_EQ(group->y(), -std::stod(d.points[d.points.size() - 1])) << d.name;
     ASSERT_EQ(group->size(), d.members.size()) << d.name;
     for (unsigned i = 0; i < d.members.size(); ++i) {
       const DrawIcon* member = group->atIndex(static_cast<int>(i));
       if (i < 3) {
-        EXPECT_EQ(lineOf(member), d.members[i]) << d.name << " line " << i;
+        std::vector<double> line = lineOf(member);
+        for (double& v : line) v = std::round(v * 1000) / 1000 + 0.0;
+        EXPECT_EQ(line, d.members[i]) << d.name << " line " << i;
         EXPECT_EQ(member->foreground(), "drawEditorColor15") << d.name;
       } else {
         EXPECT_TRUE(member->isMemberOf(class_FillPoly)) << d.name;

@@ -1,0 +1,200 @@
+// QorDrawEditor: the panel kinds table, the Command menu's table, the two imports and the Kernel
+// window.
+#include "guiEdt/qordrawedt.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "dxf/dxfimport.h"
+#include "gui/commandicon.h"
+#include "gui/dynicon.h"
+#include "gui/inputicon.h"
+#include "gui/istogramma.h"
+#include "gui/kernel.h"
+#include "gui/labelicon.h"
+#include "gui/levelicon.h"
+#include "gui/slidericon.h"
+#include "gui/solidactive.h"
+#include "gui/trend.h"
+#include "guiEdt/drawgui.h"
+#include "kelvarin/gif2icons.h"
+#include "kelvarin/graphic.h"
+#include "kelvarin/toplevel.h"
+#include "zun/error.h"
+#include "zun/fileutil.h"
+
+QOR_DEFINE_CLASS(QorDrawEditor, DrawEditor, 1, QOR_READERS(QorDrawEditor), nullptr)
+
+// The platform declares a function named DrawIcon.
+using DrawingObject = class DrawIcon;
+
+namespace {
+
+// The panel kinds in the order of the Insert menus, each with the icon it makes.
+struct PanelKind {
+  const char* name;
+  ActiveIcon* (*make)();
+};
+
+const PanelKind kPanelKinds[] = {
+    {"Label", [] { return static_cast<ActiveIcon*>(new LabelIcon(0, 0, 80, 24, 8)); }},
+    {"String", [] { return static_cast<ActiveIcon*>(new StringIcon(0, 0, 80, 24, 8)); }},
+    {"Level", [] { return static_cast<ActiveIcon*>(new LevelIcon(0, 0, 80, 80)); }},
+    {"Box", [] { return static_cast<ActiveIcon*>(new FixedBox(0, 0, 24, 24)); }},
+    {"Trend", [] { return static_cast<ActiveIcon*>(new Trend(0, 0, 80, 80, 50)); }},
+    {"Bar", [] { return static_cast<ActiveIcon*>(new Istogramma(0, 0, 80, 80, 5)); }},
+    {"Text Input", [] { return static_cast<ActiveIcon*>(new InputIcon(0, 0, 80, 24, 8)); }},
+    {"Push Button", [] { return static_cast<ActiveIcon*>(new CommandIcon(0, 0, 80, 24, 8)); }},
+    {"Slider", [] { return static_cast<ActiveIcon*>(new SliderIcon(0, 0, 24, 80, 0, 100)); }},
+};
+
+// The Command menu's entries in order; an empty label is a separator.
+struct CommandEntry {
+  const char* label;
+  void (QorDrawEditor::*run)();
+};
+
+const CommandEntry kCommands[] = {
+    {"Run Kernel", &QorDrawEditor::runKernel},
+    {"", nullptr},
+    {"Inport DXF", &QorDrawEditor::importDxf},
+    {"Inport GIF", &QorDrawEditor::importGif},
+};
+
+}  // namespace
+
+QorDrawEditor::QorDrawEditor(CppWidget* parent, const String& fileName, int withOpenEntry)
+    : DrawEditor(parent, fileName, withOpenEntry) {
+  for (const PanelKind& kind : kPanelKinds) gui()->addActiveIconEntry(String(kind.name));
+  for (const CommandEntry& command : kCommands) gui()->addCommandEntry(String(command.label));
+}
+
+QorDrawEditor::QorDrawEditor() : QorDrawEditor(nullptr, String(""), 0) {}
+QorDrawEditor::QorDrawEditor(std::istream& in, QorDrawEditor& where) : DrawEditor(in, where) {
+  illegalStreamConstructor();
+}
+QorDrawEditor::QorDrawEditor(int* fd, QorDrawEditor& where) : DrawEditor(fd, where) { illegalBinaryConstructor(); }
+void QorDrawEditor::storer(std::ostream&) const { illegalStreamStorer(); }
+void QorDrawEditor::storer(int*) const { illegalBinaryStorer(); }
+
+QorDrawEditor::~QorDrawEditor() { deleteKernel(); }
+
+int QorDrawEditor::commandMenuPressed(const String& label) {
+  for (const CommandEntry& command : kCommands) {
+    if (command.run == nullptr || label != command.label) continue;
+    (this->*command.run)();
+    return 1;
+  }
+  return DrawEditor::commandMenuPressed(label);
+}
+
+ActiveIcon* QorDrawEditor::newActiveIcon(const String& kind) {
+  if (kind != "Active Icons") currentKind_ = kind;
+  for (const PanelKind& panelKind : kPanelKinds)
+    if (currentKind_ == panelKind.name) return panelKind.make();
+  std::cerr << "Unknown active icon " << currentKind_.chars() << "\n";
+  std::cerr.flush();
+  return new LabelIcon(0, 0, 80, 24, 6);
+}
+
+// ---- Imports
+
+void QorDrawEditor::importDxf() {
+  String name;
+  if (!gui()->fileSelection(name, String("DXF Selection"), String("Inport"), String(".dxf"))) return;
+  importDxfFile(name);
+}
+
+void QorDrawEditor::importDxfFile(const String& fileName) {
+  String message;
+  DynamicIcon* drawing = importDxfDrawing(fileName, message);
+  if (message.length() > 0) gui()->errorMessage(message);
+  if (drawing == nullptr) return;
+  fitIntoWorld(drawing);
+  addNewIcon(drawing, 1);
+  gui()->graphic()->redraw();
+}
+
+// The drawing's box is moved to the origin, then made 90 % of the world's width and height, in
+// the middle. A box that runs leftwards or upwards (a signed size) is given the same direction
+// back, so that fitting never mirrors the drawing.
+void QorDrawEditor::fitIntoWorld(DynamicIcon* drawing) {
+  double x, y, width, height;
+  drawing->normalizedBoundingBox(x, y, width, height);
+  for (int i = 0; i < static_cast<int>(drawing->size()); ++i) drawing->atIndex(i)->moveBy(-x, -y);
+  drawing->getBoundingBox(x, y, width, height);
+  const FloatRect world = gui()->graphic()->world();
+  const double w = 0.9 * world.width(), h = 0.9 * world.height();
+  const FloatPoint origin = world.origin();
+  const double left = origin.x() + 0.05 * world.width(), top = origin.y() + 0.05 * world.height();
+  drawing->setBoundingBox(width < 0 ? left + w : left, height < 0 ? top + h : top, width < 0 ? -w : w,
+                          height < 0 ? -h : h);
+}
+
+void QorDrawEditor::importGif() {
+  String name;
+  if (!gui()->fileSelection(name, String("GIF Selection"), String("Inport"), String(".gif"))) return;
+  importGifFile(name);
+}
+
+void QorDrawEditor::importGifFile(const String& fileName) {
+  if (!fileAccess(fileName, 0) || !fileAccess(fileName, 4)) {
+    gui()->errorMessage(String("File cannot be open\n") + fileName);
+    return;
+  }
+  Gif2Icons reader(1, 1);
+  OrderedCltn rectangles = reader.iconsFromGif(fileName);
+  if (rectangles.size() == 0) {
+    gui()->errorMessage(String("Invalid GIF file\n") + fileName);
+    return;
+  }
+  CppGraphic* graphic = gui()->graphic();
+  double px, fx, py, fy;
+  graphic->horizontalScroll(px, fx);
+  graphic->verticalScroll(py, fy);
+  const FloatRect world = graphic->world();
+  const double visibleWidth = world.width() * fx, visibleHeight = world.height() * fy;
+  DynamicIcon* picture = new DynamicIcon(world.width() * px, world.height() * py);
+  picture->addAll(rectangles);
+  double x, y, width, height;
+  picture->getBoundingBox(x, y, width, height);
+  if (width > visibleWidth || height > visibleHeight)
+    picture->setBoundingBox(x, y, std::min(width, visibleWidth), std::min(height, visibleHeight));
+  addNewIcon(picture, 1);
+  graphic->redraw();
+}
+
+// ---- The Kernel window
+
+void QorDrawEditor::runKernel() {
+  if (kernel_ == nullptr) {
+    kernelTop_ = new CppTopLevel("Kernel");
+    kernel_ = new GraphicKernel(kernelTop_, 0);
+    addCallbackOn(kernelTop_, WindowManagerCloseRequest, &QorDrawEditor::kernelClosed, nil);
+    kernel_->resize(600, 400);
+  } else {
+    kernelTop_->hide();
+    kernel_->deleteAllIcons();
+  }
+  // A snapshot: later edits reach the window only through the next "Run Kernel".
+  for (unsigned i = 0; i < drawingIcons().size(); ++i) {
+    const DrawingObject* icon = static_cast<const DrawingObject*>(drawingIcons()[static_cast<int>(i)]);
+    kernel_->addIcon(static_cast<DrawingObject*>(icon->copyShallow()));
+  }
+  kernelTop_->show();
+  kernelTop_->raise();
+}
+
+int QorDrawEditor::kernelClosed(Cback&) {
+  QOR_ASSERT_TEXT(kernel_ != nullptr, "kernel != 0");
+  deleteKernel();
+  return 0;
+}
+
+void QorDrawEditor::deleteKernel() {
+  if (kernel_ == nullptr) return;
+  delete kernel_;
+  delete kernelTop_;
+  kernel_ = nullptr;
+  kernelTop_ = nullptr;
+}

@@ -1,0 +1,222 @@
+// The panel drawing editor: its panel kinds, the DXF and GIF imports and the Kernel window.
+#include <gd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "gui/dynicon.h"
+#include "gui/kernel.h"
+#include "gui/labelicon.h"
+#include "gui/slidericon.h"
+#include "guiEdt/qordrawedt.h"
+#include "kelvarin/drawline.h"
+#include "kelvarin/drawstr.h"
+#include "kelvarin/pulldown.h"
+#include "platform/dialogs/file_dialog.h"
+#include "tests/guiEdt/drawedt_support.h"
+
+namespace {
+
+using drawedttest::boxOf;
+using drawedttest::DrawEdtBoxTest;
+using drawedttest::DrawingObject;
+
+// A GIF of the size, written by gd into the test's temporary directory.
+std::string writeGif(const std::string& name, int width, int height) {
+  gdImagePtr image = gdImageCreate(width, height);
+  const int white = gdImageColorAllocate(image, 255, 255, 255);
+  const int red = gdImageColorAllocate(image, 255, 0, 0);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) gdImageSetPixel(image, x, y, (x + y) % 3 == 0 ? red : white);
+  int size = 0;
+  void* bytes = gdImageGifPtr(image, &size);
+  const std::string path = testing::TempDir() + name;
+  FILE* file = std::fopen(path.c_str(), "wb");
+  std::fwrite(bytes, 1, static_cast<size_t>(size), file);
+  std::fclose(file);
+  gdFree(bytes);
+  gdImageDestroy(image);
+  return path;
+}
+
+class QorDrawEditorTest : public DrawEdtBoxTest {
+ public:
+  // The plain editor the base makes goes, with its window, before the panel editor comes.
+  QorDrawEditorTest() {
+    delete editor_;
+    delete top_;
+    top_ = new CppTopLevel("panel drawing");
+    editor_ = panel_ = new QorDrawEditor(top_, String(""), 0);
+  }
+  void SetUp() override {
+    DrawEdtBoxTest::SetUp();
+    platform::setFileDialogResponder([this](const OPENFILENAMEA&) { return chosen_; });
+  }
+  void TearDown() override {
+    platform::setFileDialogResponder(nullptr);
+    DrawEdtBoxTest::TearDown();
+  }
+  // The last object of the drawing.
+  DrawingObject* last() const {
+    const OrderedCltn& icons = editor_->drawingIcons();
+    return static_cast<DrawingObject*>(icons.atIndex(static_cast<int>(icons.size()) - 1));
+  }
+  unsigned kernelIcons() const { return static_cast<unsigned>(panel_->kernel()->drawPanel()->icons()->size()); }
+
+  QorDrawEditor* panel_;
+  std::string chosen_;
+};
+
+struct KindCase {
+  const char* kind;
+  const char* className;
+  FloatRect box;
+};
+
+TEST_F(QorDrawEditorTest, EachKindMakesItsPanelIconAndActiveIconsRepeatsTheLast) {
+  // Right after opening, the tool makes a label.
+  std::unique_ptr<ActiveIcon> first(panel_->newActiveIcon(String("Active Icons")));
+  EXPECT_TRUE(first->isMemberOf(class_LabelIcon));
+  EXPECT_EQ(boxOf(first.get()), FloatRect(0, 0, 80, 24));
+  EXPECT_EQ(static_cast<LabelIcon*>(first.get())->charWidth(), 8);
+
+  const KindCase cases[] = {
+      {"Label", "LabelIcon", FloatRect(0, 0, 80, 24)},     {"String", "StringIcon", FloatRect(0, 0, 80, 24)},
+      {"Level", "LevelIcon", FloatRect(0, 0, 80, 80)},     {"Box", "FixedBox", FloatRect(0, 0, 24, 24)},
+      {"Trend", "Trend", FloatRect(0, 0, 80, 80)},         {"Bar", "Istogramma", FloatRect(0, 0, 80, 80)},
+      {"Text Input", "InputIcon", FloatRect(0, 0, 80, 24)}, {"Push Button", "CommandIcon", FloatRect(0, 0, 80, 24)},
+      {"Slider", "SliderIcon", FloatRect(0, 0, 24, 80)},
+  };
+  PulldownMenu* insert = editor_->gui()->insertMenu();
+  String text("Text");
+  int previous = insert->indexOfChoice(&text);
+  for (const KindCase& c : cases) {
+    String kind(c.kind);
+    const int index = insert->indexOfChoice(&kind);
+    EXPECT_GT(index, previous) << c.kind;
+    previous = index;
+    std::unique_ptr<ActiveIcon> icon(panel_->newActiveIcon(kind));
+    EXPECT_STREQ(icon->className(), c.className);
+    EXPECT_EQ(panel_->currentKind(), kind);
+  }
+  std::unique_ptr<ActiveIcon> again(panel_->newActiveIcon(String("Active Icons")));
+  ASSERT_TRUE(again->isMemberOf(class_SliderIcon));
+  EXPECT_EQ(boxOf(again.get()), FloatRect(0, 0, 24, 80));
+  EXPECT_EQ(static_cast<SliderIcon*>(again.get())->maximum(), 100);
+
+  std::ostringstream errors;
+  std::streambuf* saved = std::cerr.rdbuf(errors.rdbuf());
+  std::unique_ptr<ActiveIcon> unknown(panel_->newActiveIcon(String("Gauge")));
+  std::cerr.rdbuf(saved);
+  EXPECT_EQ(errors.str(), "Unknown active icon Gauge\n");
+  EXPECT_TRUE(unknown->isMemberOf(class_LabelIcon));
+  EXPECT_EQ(static_cast<LabelIcon*>(unknown.get())->charWidth(), 6);
+}
+
+TEST_F(QorDrawEditorTest, InportDxfFitsTheUprightDrawingIntoTheMiddleOfTheWorld) {
+  chosen_ = std::string(QOR_DXF_FILES) + "/every_kind.dxf";
+  EXPECT_EQ(panel_->commandMenuPressed(String("Inport DXF")), 1);
+  EXPECT_TRUE(boxes_.empty());
+  ASSERT_EQ(editor_->drawingIcons().size(), 1u);
+  DynamicIcon* drawing = static_cast<DynamicIcon*>(last());
+  double x, y, w, h;
+  drawing->normalizedBoundingBox(x, y, w, h);
+  const FloatRect world = graphic()->world();
+  EXPECT_NEAR(x, 0.05 * world.width(), 1e-3);
+  EXPECT_NEAR(y, 0.05 * world.height(), 1e-3);
+  EXPECT_NEAR(w, 0.9 * world.width(), 1e-3);
+  EXPECT_NEAR(h, 0.9 * world.height(), 1e-3);
+  // The NOTES layer (the third with records): its text stays above its line.
+  const CompositeIcon* notes = static_cast<const CompositeIcon*>(drawing->atIndex(2));
+  ASSERT_TRUE(notes->atIndex(0)->isMemberOf(class_DrawString));
+  double tx, ty, tw, th, lx, ly, lw, lh;
+  notes->atIndex(0)->normalizedBoundingBox(tx, ty, tw, th);
+  notes->atIndex(1)->normalizedBoundingBox(lx, ly, lw, lh);
+  EXPECT_LT(ty + th, ly);
+  EXPECT_EQ(editor_->selectedIcons().size(), 1u);
+}
+
+TEST_F(QorDrawEditorTest, InportDxfShowsWhatStoppedTheReadingAndWhatCannotBeOpen) {
+  chosen_ = testing::TempDir() + "missing.dxf";
+  panel_->commandMenuPressed(String("Inport DXF"));
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0], "File cannot be open\n" + chosen_);
+  EXPECT_EQ(editor_->drawingIcons().size(), 0u);
+
+  chosen_ = testing::TempDir() + "broken.dxf";
+  {
+    std::ofstream out(chosen_);
+    out << "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nA\n11\n5\n0\nENDSEC\n5\n1F\n";
+  }
+  std::ostringstream printed;
+  std::streambuf* savedOut = std::cout.rdbuf(printed.rdbuf());
+  std::streambuf* savedErr = std::cerr.rdbuf(printed.rdbuf());
+  panel_->commandMenuPressed(String("Inport DXF"));
+  std::cout.rdbuf(savedOut);
+  std::cerr.rdbuf(savedErr);
+  ASSERT_EQ(boxes_.size(), 2u);
+  EXPECT_EQ(boxes_[1].rfind("[PARSE ERROR] Unknown separator 5: 1F", 0), 0u) << boxes_[1];
+  // What was read before the error is still imported.
+  EXPECT_EQ(editor_->drawingIcons().size(), 1u);
+  std::remove(chosen_.c_str());
+}
+
+TEST_F(QorDrawEditorTest, InportGifKeepsASmallPictureAtTheVisibleTopLeftAndSqueezesALargeOne) {
+  graphic()->setVerticalScroll(0.25, 0.5, 0);
+  chosen_ = writeGif("small.gif", 30, 20);
+  panel_->commandMenuPressed(String("Inport GIF"));
+  ASSERT_TRUE(boxes_.empty()) << boxes_[0];
+  ASSERT_EQ(editor_->drawingIcons().size(), 1u);
+  const FloatRect world = graphic()->world();
+  EXPECT_EQ(boxOf(last()), FloatRect(0, 0.25 * world.height(), 30, 20));
+
+  chosen_ = writeGif("large.gif", 600, 500);
+  panel_->commandMenuPressed(String("Inport GIF"));
+  // Half the world is in view each way.
+  EXPECT_EQ(boxOf(last()), FloatRect(0, 0.25 * world.height(), 0.5 * world.width(), 0.5 * world.height()));
+
+  chosen_ = testing::TempDir() + "missing.gif";
+  panel_->commandMenuPressed(String("Inport GIF"));
+  chosen_ = testing::TempDir() + "not a picture.gif";
+  { std::ofstream(chosen_) << "GIF89a?"; }
+  panel_->commandMenuPressed(String("Inport GIF"));
+  EXPECT_EQ(boxes_, (std::vector<std::string>{"File cannot be open\n" + testing::TempDir() + "missing.gif",
+                                              "Invalid GIF file\n" + chosen_}));
+  EXPECT_EQ(editor_->drawingIcons().size(), 2u);
+}
+
+TEST_F(QorDrawEditorTest, RunKernelKeepsOneWindowRebuiltFromTheDrawing) {
+  EXPECT_EQ(panel_->kernel(), nullptr);
+  rect(10, 10, 50, 40);
+  editor_->addDrawingIcon(new LabelIcon(100, 100, 80, 24, 8));
+  panel_->commandMenuPressed(String("Run Kernel"));
+  ASSERT_NE(panel_->kernel(), nullptr);
+  CppTopLevel* window = panel_->kernelWindow();
+  EXPECT_EQ(kernelIcons(), 2u);
+  // The kernel holds copies: the drawing keeps its own objects.
+  EXPECT_NE(panel_->kernel()->drawPanel()->icons()->atIndex(0), editor_->drawingIcons().atIndex(0));
+
+  line(0, 0, 30, 30);
+  panel_->commandMenuPressed(String("Run Kernel"));
+  EXPECT_EQ(panel_->kernelWindow(), window);
+  EXPECT_EQ(kernelIcons(), 3u);
+
+  // Its close box deletes the window; the next run makes a new one.
+  window->notifyCallbacks(WindowManagerCloseRequest, nullptr);
+  EXPECT_EQ(panel_->kernel(), nullptr);
+  panel_->commandMenuPressed(String("Run Kernel"));
+  EXPECT_NE(panel_->kernel(), nullptr);
+  EXPECT_EQ(kernelIcons(), 3u);
+  // The editor deletes the open window with itself (the leak check would see it otherwise).
+}
+
+TEST_F(QorDrawEditorTest, OtherCommandsAreThePlainEditors) {
+  EXPECT_EQ(panel_->commandMenuPressed(String("Something else")), 0);
+  EXPECT_EQ(panel_->commandMenuPressed(String("")), 0);
+}
+
+}  // namespace

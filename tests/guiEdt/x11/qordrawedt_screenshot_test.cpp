@@ -1,0 +1,67 @@
+// The ezdxf drawing of every entity kind imported into the panel drawing editor through its
+// Command menu on the X display, then written as a screenshot for a reviewer.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include "guiEdt/drawgui.h"
+#include "guiEdt/qordrawedt.h"
+#include "kelvarin/graphic.h"
+#include "kelvarin/loop.h"
+#include "kelvarin/pulldown.h"
+#include "kelvarin/toplevel.h"
+#include "platform/dialogs/file_dialog.h"
+#include "platform/gdi/png.h"
+#include "platform/present/presenter.h"
+#include "platform/testing.h"
+#include "tests/platform/x11_screenshot.h"
+#include "tests/platform/x11_xvfb.h"
+#include "zun/calldata.h"
+
+namespace {
+
+platform::X11Presenter& x11() { return static_cast<platform::X11Presenter&>(platform::presenter()); }
+
+TEST(PanelEditorOnTheScreen, TheEzdxfDrawingIsImportedUpright) {
+  Display* peer = XOpenDisplay(x11test::sharedXvfb().name().c_str());
+  ASSERT_NE(peer, nullptr);
+  platform::setFileDialogResponder(
+      [](const OPENFILENAMEA&) -> std::optional<std::string> { return std::string(QOR_DXF_FILES) + "/every_kind.dxf"; });
+  CppTopLevel* top = new CppTopLevel("panel drawing editor");
+  QorDrawEditor* editor = new QorDrawEditor(top, String(""), 0);
+  top->show();
+  wintest::resizeWindow(top->getHWnd(), 860, 640);
+  CppGraphic* graphic = editor->gui()->graphic();
+  graphic->setHorizontalScroll(0, 1, 0);
+  graphic->setVerticalScroll(0, 1, 1);
+
+  PulldownMenu* menu = editor->gui()->commandMenu();
+  String entry("Inport DXF");
+  std::ostringstream diagnostics;
+  std::streambuf* saved = std::cout.rdbuf(diagnostics.rdbuf());
+  menu->notifyCallbacks(WinWmMenuSelect, new CallData(static_cast<long>(menu->indexOfChoice(&entry) + 1)));
+  wintest::runUntilIdle();
+  std::cout.rdbuf(saved);
+  ASSERT_EQ(editor->drawingIcons().size(), 1u);
+  editor->deselectAll(0);
+  graphic->redraw();
+  for (int round = 0; round < 3; ++round) {
+    x11().roundTrip();
+    processPendingEvents();
+  }
+  x11().roundTrip();
+  EXPECT_EQ(x11test::differences(peer, x11(), top->getHWnd()), "");
+  const std::string path = x11test::screenshotPath("panel_editor_dxf_import.png");
+  ASSERT_TRUE(writeSurfacePng(x11test::screenshot(peer, x11(), top->getHWnd()), path.c_str()));
+  std::printf("X11 DXF import: %s\n", path.c_str());
+  platform::setFileDialogResponder(nullptr);
+  delete editor;
+  delete top;
+  XCloseDisplay(peer);
+}
+
+}  // namespace
