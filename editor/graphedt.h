@@ -318,6 +318,14 @@ class GraphEditor : public Editor, public DiagramHost {
   void releaseOne(GraphicEventData& event);
   void releaseMany(GraphicEventData& event);
   void releaseIdle(GraphicEventData& event);
+  // dragStep's two ways: the current icon, or every selected node, follows the pointer.
+  void followWithOne(const FloatPoint& pointer);
+  void followWithMany(const FloatPoint& pointer);
+  // endMoveMany's phases: the node's displacement since the press (false for a node that did not
+  // move), a moved node put down in the view and the board, and its links following it.
+  bool movedBy(IconNode* node, FloatPoint& out);
+  void putDownMoved(IconNode* icon);
+  void followMovedNode(IconNode* icon, const FloatPoint& d);
 
   // -- selection (graphedtsel.cpp)
   // A selected currentIcon leaves the selection but stays current and highlighted.

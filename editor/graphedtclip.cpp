@@ -94,6 +94,92 @@ class CutReferences {
   std::vector<Cut> cuts_;
 };
 
+// One cut's icons, each once: those asked for with their related icons, then the links of its
+// nodes; stored on the clipboard, then taken out of the diagram.
+class CutIcons {
+ public:
+  CutIcons() = default;
+  CutIcons(const CutIcons&) = delete;
+  CutIcons& operator=(const CutIcons&) = delete;
+
+  OrderedCltn& icons() { return cut_; }
+
+  // The icon with its related icons, or else the selection. An icon that may not be deleted goes
+  // only as a related icon of another.
+  void gather(IconNode* iconToCut, const OrderedCltn& selection) {
+    if (isNone(iconToCut)) {
+      for (IconNode* icon : iconsOf(selection)) add(icon);
+    } else {
+      add(iconToCut);
+      OrderedCltn related(16);
+      for (IconNode* icon : iconsOf(iconToCut->relatedIcons(related))) add(icon);
+    }
+    OrderedCltn related(16);
+    for (IconNode* icon : iconsOf(cut_)) icon->relatedIcons(related);
+    std::unordered_set<const Object*> relatedSet;
+    for (IconNode* icon : iconsOf(related)) relatedSet.insert(icon);
+    for (IconNode* icon : iconsOf(cut_))
+      if (!icon->canDelete() && relatedSet.count(icon) == 0) {
+        cut_.removeSame(*icon);
+        in_.erase(icon);
+      }
+  }
+
+  // A node takes all its links along.
+  void addLinksOfNodes() {
+    for (IconNode* icon : iconsOf(cut_)) {
+      if (asLink(icon)) continue;
+      OrderedCltn leaving(16), entering(16);
+      icon->toLinks(leaving);
+      icon->fromLinks(entering);
+      for (Collection* links : {&leaving, &entering})
+        for (IconNode* link : iconsOf(*links)) add(link);
+    }
+  }
+
+  // On the clipboard a node left behind is its name; the diagram stays as it is until the
+  // clipboard took the icons. False when it did not.
+  bool store() {
+    struct StayingEnd {
+      IconArc* link;
+      IconNode* node;
+    };
+    std::vector<StayingEnd> staying;
+    for (IconNode* icon : iconsOf(cut_))
+      if (IconArc* link = asLink(icon))
+        for (IconNode* end : {link->fromIcon(), link->toIcon()})
+          if (in_.count(end) == 0) staying.push_back({link, end});
+    for (const StayingEnd& s : staying) s.link->replaceLinkEntry(s.node, s.node->name());
+    const int taken = writeToClipboard(&cut_);
+    for (const StayingEnd& s : staying) s.link->replaceLinkEntry(s.node->name(), s.node);
+    return taken != 0;
+  }
+
+  // The icons leave the selection and the diagram; the nodes left behind forget the links that
+  // went.
+  void removeFrom(GraphEditor& editor) {
+    OrderedCltn& selection = editor.selection();
+    for (IconNode* icon : iconsOf(cut_)) {
+      if (selection.findSame(*icon) != nil) selection.removeSame(*icon);
+      editor.removeIcon(icon);
+    }
+    for (IconNode* icon : iconsOf(cut_))
+      if (IconArc* link = asLink(icon)) {
+        if (in_.count(link->fromIcon()) == 0) link->fromIcon()->removeToLink(link);
+        if (in_.count(link->toIcon()) == 0) link->toIcon()->removeFromLink(link);
+      }
+    for (IconNode* icon : iconsOf(cut_)) editor.destroyIcon(icon);
+  }
+
+ private:
+  void add(IconNode* icon) {
+    if (in_.insert(icon).second) cut_.add(icon);
+  }
+
+  OrderedCltn cut_{16};
+  std::unordered_set<const Object*> in_;
+};
+
 // The link arrays are the node's; the copy rewrites them in place for the time of the store.
 ArrayOb& writable(const ArrayOb& slots) { return const_cast<ArrayOb&>(slots); }
 
@@ -350,80 +436,25 @@ void GraphEditor::copyIcons(IconNode* iconToCopy) {
 
 void GraphEditor::cutIcons(IconNode* iconToCut) {
   QOR_ASSERT_TEXT(!isNone(iconToCut) || select_icons_.size() != 0, "iconToCut != nil || !select_icons.isEmpty()");
-  OrderedCltn cut(16);
-  std::unordered_set<const Object*> inCut;
-  auto addOnce = [&](IconNode* icon) {
-    if (inCut.insert(icon).second) cut.add(icon);
-  };
-  if (isNone(iconToCut)) {
-    for (IconNode* icon : iconsOf(select_icons_)) addOnce(icon);
-  } else {
-    addOnce(iconToCut);
-    OrderedCltn related(16);
-    for (IconNode* icon : iconsOf(iconToCut->relatedIcons(related))) addOnce(icon);
-  }
-  // An icon that may not be deleted goes only as a related icon of another.
-  OrderedCltn related(16);
-  for (IconNode* icon : iconsOf(cut)) icon->relatedIcons(related);
-  std::unordered_set<const Object*> relatedSet;
-  for (IconNode* icon : iconsOf(related)) relatedSet.insert(icon);
-  for (IconNode* icon : iconsOf(cut))
-    if (!icon->canDelete() && relatedSet.count(icon) == 0) {
-      cut.removeSame(*icon);
-      inCut.erase(icon);
-    }
-  if (cut.size() == 0) return;
-  if (const char* refusal = semant_->cutError(cut)) {
+  CutIcons cut;
+  cut.gather(iconToCut, select_icons_);
+  if (cut.icons().size() == 0) return;
+  if (const char* refusal = semant_->cutError(cut.icons())) {
     error(String(refusal));
     return;
   }
-
-  // A node takes all its links along.
-  for (IconNode* icon : iconsOf(cut)) {
-    if (asLink(icon)) continue;
-    OrderedCltn leaving(16), entering(16);
-    icon->toLinks(leaving);
-    icon->fromLinks(entering);
-    for (Collection* links : {&leaving, &entering})
-      for (IconNode* link : iconsOf(*links)) addOnce(link);
-  }
-  for (IconNode* icon : iconsOf(cut))
+  cut.addLinksOfNodes();
+  for (IconNode* icon : iconsOf(cut.icons()))
     if (modify_icons_.findSame(*icon) != nil) {
       error(String("Cannot cut an edited icon"));
       return;
     }
-
-  // On the clipboard a node left behind is its name; the diagram stays as it is until the
-  // clipboard took the icons.
-  struct StayingEnd {
-    IconArc* link;
-    IconNode* node;
-  };
-  std::vector<StayingEnd> staying;
-  for (IconNode* icon : iconsOf(cut))
-    if (IconArc* link = asLink(icon))
-      for (IconNode* end : {link->fromIcon(), link->toIcon()})
-        if (inCut.count(end) == 0) staying.push_back({link, end});
-  for (const StayingEnd& s : staying) s.link->replaceLinkEntry(s.node, s.node->name());
-  const int taken = writeToClipboard(&cut);
-  for (const StayingEnd& s : staying) s.link->replaceLinkEntry(s.node->name(), s.node);
-  if (!taken) {
+  if (!cut.store()) {
     error(String("Nothing was cut: the icons do not fit on the clipboard (at most ") +
           String(std::to_string(kClipboardLimit).c_str()) + " characters)");
     return;
   }
-
-  for (IconNode* icon : iconsOf(cut)) {
-    if (select_icons_.findSame(*icon) != nil) select_icons_.removeSame(*icon);
-    removeIcon(icon);
-  }
-  // The nodes left behind forget the links that went.
-  for (IconNode* icon : iconsOf(cut))
-    if (IconArc* link = asLink(icon)) {
-      if (inCut.count(link->fromIcon()) == 0) link->fromIcon()->removeToLink(link);
-      if (inCut.count(link->toIcon()) == 0) link->toIcon()->removeFromLink(link);
-    }
-  for (IconNode* icon : iconsOf(cut)) destroyIcon(icon);
+  cut.removeFrom(*this);
   updateEditMenu(1);
   window_->setChanged(1);
   invalidate();

@@ -132,34 +132,44 @@ void GraphEditor::dragOne(GraphicEventData& event) {
 }
 
 void GraphEditor::dragStep(GraphicEventData& event) {
-  CppGraphic* panel = window_->graphic();
   if (status_ == NewIconWaiting) {
-    panel->redrawNoErase(1, nullptr);
+    window_->graphic()->redrawNoErase(1, nullptr);
     status_ = NewIconFollowing;
   }
   const FloatPoint pointer(event.x, event.y);
   if (status_ == DraggingOne || status_ == NewIconFollowing) {
-    QOR_ASSERT_TEXT(validObject(currentIcon_) && currentIcon_ != nil, "validObject(currentIcon) && currentIcon != nil");
-    IconNode* icon = currentIcon_;
-    FloatPoint target = pointer + grabOffset_;
-    if (sameCell(target, icon)) return;
-    if (!semant_->clampPoint(icon, target) || sameCell(target, icon)) return;
-    CompositeIcon* group = icon->compositeIcon();
-    if (group->drawFunction() == kCopyMode) {
-      panel->eraseIcon(group);
-      icon->highLight(target, String(kFollowColour));
-      group->drawFunction(kXorMode);
-    } else {
-      panel->drawIcon(group);
-    }
-    FloatPoint previous;
-    icon->position(previous);
-    icon->setPosition(target);
-    semant_->iconPlacedAt(icon, previous);
-    panel->drawIcon(group);
+    followWithOne(pointer);
     return;
   }
   QOR_ASSERT_TEXT(status_ == MovingManyIcons, "status == MovingManyIcons");
+  followWithMany(pointer);
+}
+
+void GraphEditor::followWithOne(const FloatPoint& pointer) {
+  CppGraphic* panel = window_->graphic();
+  QOR_ASSERT_TEXT(validObject(currentIcon_) && currentIcon_ != nil, "validObject(currentIcon) && currentIcon != nil");
+  IconNode* icon = currentIcon_;
+  FloatPoint target = pointer + grabOffset_;
+  if (sameCell(target, icon)) return;
+  if (!semant_->clampPoint(icon, target) || sameCell(target, icon)) return;
+  CompositeIcon* group = icon->compositeIcon();
+  if (group->drawFunction() == kCopyMode) {
+    panel->eraseIcon(group);
+    icon->highLight(target, String(kFollowColour));
+    group->drawFunction(kXorMode);
+  } else {
+    panel->drawIcon(group);
+  }
+  FloatPoint previous;
+  icon->position(previous);
+  icon->setPosition(target);
+  semant_->iconPlacedAt(icon, previous);
+  panel->drawIcon(group);
+}
+
+// All moving nodes leave their old cells on the screen before any is drawn at its new one.
+void GraphEditor::followWithMany(const FloatPoint& pointer) {
+  CppGraphic* panel = window_->graphic();
   for (unsigned i = 0; i < select_icons_.size(); ++i) {
     FloatPoint* offset = nullptr;
     IconNode* icon = selectedIcon(select_icons_.atIndex(static_cast<int>(i)), &offset);
@@ -241,64 +251,17 @@ void GraphEditor::releaseMany(GraphicEventData& event) {
 }
 
 void GraphEditor::endMoveMany(GraphicEventData& event) {
-  CppGraphic* panel = window_->graphic();
   dragStep(event);
-  panel->disableMouseMove();
-  // Displacement of a moved node since the press; none for a node that did not move.
-  auto displacement = [this](IconNode* node, FloatPoint& out) {
-    for (unsigned i = 0; i < select_icons_.size(); ++i) {
-      FloatPoint* offset = nullptr;
-      if (selectedIcon(select_icons_.atIndex(static_cast<int>(i)), &offset) == node && offset != nullptr &&
-          !node->isKindOf(class_IconArc)) {
-        out = cellOf(node) - pressPoint_ - *offset;
-        return true;
-      }
-    }
-    out = FloatPoint(0, 0);
-    return false;
-  };
+  window_->graphic()->disableMouseMove();
   for (unsigned i = 0; i < select_icons_.size(); ++i) {
     FloatPoint* offset = nullptr;
     IconNode* icon = selectedIcon(select_icons_.atIndex(static_cast<int>(i)), &offset);
     if (offset == nullptr || icon->isKindOf(class_IconArc)) continue;
-    CompositeIcon* group = icon->compositeIcon();
-    group->drawFunction(kCopyMode);
-    FloatPoint where;
-    icon->highLight(icon->position(where));
-    panel->eraseIcon(group);
-    panel->addIcon(group);
-    enterBoard(*this, icon);
-    semant_->iconPlaced(icon);
+    putDownMoved(icon);
     FloatPoint d;
-    displacement(icon, d);
+    movedBy(icon, d);
     semant_->iconMoved(icon);
-    OrderedCltn leaving;
-    icon->toLinks(leaving);
-    Iterator out(leaving);
-    while (Object* ob = out.next()) {
-      IconArc* link = QOR_CAST(IconArc, ob);
-      FloatPoint start = *link->firstPoint() + d;
-      FloatPoint end = *link->lastPoint();
-      FloatPoint toMove;
-      if (link->toIcon() == icon) {
-        end += d;
-      } else if (link->toIcon() != nullptr && displacement(link->toIcon(), toMove)) {
-        end += toMove;
-      }
-      moveIcon(link, start, end, 1, 0, 0);
-    }
-    OrderedCltn entering;
-    icon->fromLinks(entering);
-    Iterator in(entering);
-    while (Object* ob = in.next()) {
-      IconArc* link = QOR_CAST(IconArc, ob);
-      FloatPoint ignored;
-      IconNode* from = link->fromIcon();
-      if (from == icon || (from != nullptr && displacement(from, ignored))) continue;
-      FloatPoint start = *link->firstPoint();
-      FloatPoint end = *link->lastPoint() + d;
-      moveIcon(link, start, end, 1, 0, 0);
-    }
+    followMovedNode(icon, d);
   }
   for (unsigned i = 0; i < select_icons_.size(); ++i) {
     Object* entry = select_icons_.atIndex(static_cast<int>(i));
@@ -312,4 +275,61 @@ void GraphEditor::endMoveMany(GraphicEventData& event) {
   grabOffset_ = cellOf(currentIcon_) - grabOffset_;
   releaseCurrentIcon();
   window_->setChanged(1);
+}
+
+bool GraphEditor::movedBy(IconNode* node, FloatPoint& out) {
+  for (unsigned i = 0; i < select_icons_.size(); ++i) {
+    FloatPoint* offset = nullptr;
+    if (selectedIcon(select_icons_.atIndex(static_cast<int>(i)), &offset) == node && offset != nullptr &&
+        !node->isKindOf(class_IconArc)) {
+      out = cellOf(node) - pressPoint_ - *offset;
+      return true;
+    }
+  }
+  out = FloatPoint(0, 0);
+  return false;
+}
+
+void GraphEditor::putDownMoved(IconNode* icon) {
+  CppGraphic* panel = window_->graphic();
+  CompositeIcon* group = icon->compositeIcon();
+  group->drawFunction(kCopyMode);
+  FloatPoint where;
+  icon->highLight(icon->position(where));
+  panel->eraseIcon(group);
+  panel->addIcon(group);
+  enterBoard(*this, icon);
+  semant_->iconPlaced(icon);
+}
+
+// A link between two moved nodes moves both ends, by each node's displacement; a link entering
+// from a moved node was moved with that node already.
+void GraphEditor::followMovedNode(IconNode* icon, const FloatPoint& d) {
+  OrderedCltn leaving;
+  icon->toLinks(leaving);
+  Iterator out(leaving);
+  while (Object* ob = out.next()) {
+    IconArc* link = QOR_CAST(IconArc, ob);
+    FloatPoint start = *link->firstPoint() + d;
+    FloatPoint end = *link->lastPoint();
+    FloatPoint toMove;
+    if (link->toIcon() == icon) {
+      end += d;
+    } else if (link->toIcon() != nullptr && movedBy(link->toIcon(), toMove)) {
+      end += toMove;
+    }
+    moveIcon(link, start, end, 1, 0, 0);
+  }
+  OrderedCltn entering;
+  icon->fromLinks(entering);
+  Iterator in(entering);
+  while (Object* ob = in.next()) {
+    IconArc* link = QOR_CAST(IconArc, ob);
+    FloatPoint ignored;
+    IconNode* from = link->fromIcon();
+    if (from == icon || (from != nullptr && movedBy(from, ignored))) continue;
+    FloatPoint start = *link->firstPoint();
+    FloatPoint end = *link->lastPoint() + d;
+    moveIcon(link, start, end, 1, 0, 0);
+  }
 }
