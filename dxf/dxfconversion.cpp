@@ -288,7 +288,8 @@ DynamicIcon* DxfParser::buildIcon() const {
   for (unsigned i = 0; i < layers().size(); ++i) {
     const DxfLayer* layer = static_cast<const DxfLayer*>(static_cast<Assoc*>(layers()[static_cast<int>(i)])->value());
     // A layer group is a member of the drawing, not a panel icon the drawing owns.
-    if (layer->entities.size() > 0) static_cast<CompositeIcon*>(drawing)->add(conversion.convertEntities(layer->entities));
+    if (layer->entities.size() > 0)
+      static_cast<CompositeIcon*>(drawing)->add(conversion.convertEntities(layer->entities));
   }
   return drawing;
 }

@@ -9,6 +9,7 @@
 #include "editor/graphedt.h"
 #include "guiEdt/drawedt.h"
 #include "guiEdt/drawgui.h"
+#include "guiEdt/qordrawedt.h"
 #include "kelvarin/filemenu.h"
 #include "kelvarin/loop.h"
 #include "kelvarin/toplevel.h"
@@ -82,7 +83,7 @@ int drawEditorMain() {
   }
   const String fileName(argCount() > 1 ? argument(1) : "");
   editorClosed = 0;
-  DrawEditor* editor = new DrawEditor(topLevelWidget, fileName, 0);
+  DrawEditor* editor = new QorDrawEditor(topLevelWidget, fileName, 0);
   editor->addCallback(CloseRequest, closeEditorLoop, nil);
   realizeTopLevel();
   recoveringLoop([] { return editorClosed != 0; },
@@ -122,9 +123,9 @@ int runCommandPanel(BaseCmndPanel& panel) {
 
 PanelEditorKind drawingEditorKind() {
   PanelEditorKind kind;
-  kind.editorClass = &class_DrawEditor;
+  kind.editorClass = &class_QorDrawEditor;
   kind.closeReason = CloseRequest;
-  kind.make = [](CppTopLevel* top, const String& fileName) -> Object* { return new DrawEditor(top, fileName, 0); };
+  kind.make = [](CppTopLevel* top, const String& fileName) -> Object* { return new QorDrawEditor(top, fileName, 0); };
   kind.unsaved = [](Object* editor, String& fileName) {
     DrawEdtGui* window = static_cast<DrawEditor*>(editor)->gui();
     window->fileName(fileName);

@@ -156,7 +156,8 @@ const DimensionCase kDimensionCases[] = {
      {"13", "0", "23", "0", "14", "10", "24", "0", "10", "0", "20", "5"},
      {{10, 5, 0, -5.5}, {0, 5, 0, -5.5}, {0, 0, 10, 0}, {10, 0, 9, kThird, 9, -kThird}, {0, 0, 1, kThird, 1, -kThird}}},
     {"vertical", "0", "1", {"13", "0", "23", "0", "14", "0", "24", "10", "50", "90", "10", "5", "20", "10"},
-     {{-5, 0, 5.5, 0}, {-5, 10, 5.5, 0}, {0, 10, 0, -10}, {0, 0, kThird, 1, -kThird, 1}, {0, 10, kThird, 9, -kThird, 9}}},
+     {{-5, 0, 5.5, 0}, {-5, 10, 5.5, 0}, {0, 10, 0, -10},
+      {0, 0, kThird, 1, -kThird, 1}, {0, 10, kThird, 9, -kThird, 9}}},
     {"radial", "36", "1", {"13", "0", "23", "0", "14", "10", "24", "0", "10", "10", "20", "5"}, {}},
 };
 
@@ -287,8 +288,8 @@ TEST(DxfConversionTest, InsertsThatMultiplyOrNestBeyondBoundsAreSkipped) {
 
   std::vector<std::string> chain;
   for (int i = 0; i < 100; ++i)
-    chain.insert(chain.end(), {"0", "BLOCK", "2", "C" + std::to_string(i), "0", "INSERT", "2", "C" + std::to_string(i + 1),
-                               "0", "ENDBLK"});
+    chain.insert(chain.end(), {"0", "BLOCK", "2", "C" + std::to_string(i), "0", "INSERT", "2",
+                               "C" + std::to_string(i + 1), "0", "ENDBLK"});
   Conversion deep(drawing({"0", "INSERT", "8", "0", "2", "C0"}, chain));
   EXPECT_EQ(deep.out, "Block C64 nested too deep: skipped\n");
 }

@@ -46,7 +46,8 @@ void countRecords(const OrderedCltn& records, const std::string& section, const 
     DxfEntitie* record = static_cast<DxfEntitie*>(records[static_cast<int>(i)]);
     const auto key = [&](const char* kind) { return std::make_tuple(section, upper(name), std::string(kind)); };
     ++counts[key(kKindOfClass.at(record->className()).c_str())];
-    if (record->isMemberOf(class_DxfPolyline)) counts[key("VERTEX")] += static_cast<DxfPolyline*>(record)->vertices.size();
+    if (record->isMemberOf(class_DxfPolyline))
+      counts[key("VERTEX")] += static_cast<DxfPolyline*>(record)->vertices.size();
     if (record->isMemberOf(class_DxfInsert)) counts[key("ATTRIB")] += static_cast<DxfInsert*>(record)->attribs.size();
   }
 }
