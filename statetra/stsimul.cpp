@@ -108,6 +108,9 @@ int StateTransSem::simulationError(QorException* e) {
   if (code != SYSERR) editor()->error(e->message());
   delete e;
   if (code == SYSERR) return 0;
+  // An error ends "Go" as it leaves its handler: Quit and the close boxes must not take it for
+  // a running Go and only ask it to stop.
+  stepMode_ = 1;
   if (simulTop_ != nullptr) {
     simulTop_->hide();
     showSimulPanel();

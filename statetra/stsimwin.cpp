@@ -250,7 +250,8 @@ int StateTransSem::actionSelected(Cback& cb) {
   if (label == "Quit") return quitPressed(cb);
   if (label == "Restart") {
     stopSimulation();
-    startSimulation(0);
+    // A restart whose declarations fail leaves nothing to run: the loop ends as with "Quit".
+    if (!startSimulation(0)) endSimulation();
   }
   return 0;
 }

@@ -2,11 +2,15 @@
 // Step the event-queue listing, the clock field and the process listings are compared exactly.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "kelvarin/command.h"
+#include "kelvarin/pulldown.h"
+#include "zun/calldata.h"
 #include "kelvarin/loop.h"
 #include "zun/integer.h"
 #include "kelvarin/text.h"
@@ -315,6 +319,99 @@ TEST(SimulatorEngine, TheDiagramKeepsItsStructureWhileSimulated) {
   s.editor->clearDiagram();
   EXPECT_EQ(s.rules->simulStatus(), 0);
   EXPECT_EQ(s.rules->eventQueue().size(), 0u);
+}
+
+// The scheduler reads the rules of the current state token by token: an event name awaits its
+// event, "e :" and a number give the scale (0 suspends), the token after "e :" is passed over
+// whatever it is, "::" hides the next name, and the first reference of an event wins.
+TEST(SimulatorEngine, AwaitedEventsAreReadFromTheRulesWithoutEvaluatingThem) {
+  struct Case {
+    const char* rule;
+    std::string awaited;
+  };
+  const Case cases[] = {
+      {"e", "P::e 1;"},
+      {"e:2", "P::e 2;"},
+      {"e:0", "P::e 1e-100;"},
+      {"e & e:2", "P::e 1;"},
+      {"c ? f : e", "P::f 1;"},
+      {"Q::q | e", "P::e 1;"},
+      {"e:-2 | f", "P::e 1;P::f 1;"},
+      {"n > 3", ""},
+  };
+  for (const Case& c : cases) {
+    Simulated s;
+    ProcessIcon* p = s.process("P", 5, "Event e = 5; Event f; Number n = 0; Number c = 1;");
+    s.process("Q", 15, "Event q = 1;");
+    s.transition(p, s.state("A", 12, 5), c.rule);
+    ASSERT_EQ(s.rules->startSimulation(1), 1);
+    std::unique_ptr<OrderedCltn> awaited(s.rules->awaitedEvents(p));
+    std::string text;
+    Iterator it(*awaited);
+    while (Object* ob = it.next()) {
+      auto* a = static_cast<AwaitedEvent*>(ob);
+      char scale[32];
+      std::snprintf(scale, sizeof scale, "%g", a->scale());
+      text += std::string(a->name().chars()) + " " + scale + ";";
+    }
+    awaited->deleteContents();
+    EXPECT_EQ(text, c.awaited) << c.rule;
+  }
+}
+
+// Closing the diagram while "Go" runs inside the simulation's loop: the run ends, both the loop and
+// Go are left, and nothing touches the rules object once it is gone.
+TEST(SimulatorEngine, TheDiagramClosedDuringGoEndsTheRun) {
+  Simulated s;
+  ProcessIcon* p = s.process("P", 5, "Event tick = 5; Number n = 0;");
+  s.selfLoop(p, "tick", "n += 1;");
+  StateTransSem* rules = s.rules;
+  Cback cb;
+  const int level = loopLevel();
+  Timed go(5, [&] { rules->goPressed(cb); });
+  Timed close(40, [&] {
+    delete s.editor;
+    s.editor = nullptr;
+  });
+  rules->runSimulation();
+  EXPECT_EQ(loopLevel(), level);
+}
+
+// After an error in Go, "Quit" quits at once: Go ended with its handler.
+TEST(SimulatorEngine, QuitAfterAnErrorInGoEndsTheRunAtOnce) {
+  Simulated s;
+  ProcessIcon* p = s.process("P", 5, "Event tick = 5; Number n = 0;");
+  StateIcon* a = s.state("A", 12, 5);
+  s.transition(p, a, "tick", "n += 1;");
+  s.selfLoop(a, "tick", "n += 1; n = (;");
+  Cback cb;
+  const int level = loopLevel();
+  Timed go(5, [&] { s.rules->goPressed(cb); });
+  Timed quit(100, [&] { s.rules->quitPressed(cb); });
+  s.rules->runSimulation();
+  EXPECT_EQ(loopLevel(), level);
+  EXPECT_EQ(s.rules->simulStatus(), 0);
+  EXPECT_EQ(s.boxes.size(), 1u);
+}
+
+// A restart whose declarations were made faulty meanwhile ends the run instead of leaving a loop
+// without windows.
+TEST(SimulatorEngine, ARestartThatFailsEndsTheRun) {
+  Simulated s;
+  ProcessIcon* p = s.process("P", 5, "Event tick = 5; Number n = 0;");
+  s.selfLoop(p, "tick", "n += 1;");
+  const int level = loopLevel();
+  Timed restart(5, [&] {
+    s.step();
+    setRows(*p, {nullptr, nullptr, "Number n = ;"});
+    String item("Restart");
+    s.rules->actionsMenu()->notifyCallbacks(
+        WinWmMenuSelect, new CallData(static_cast<long>(s.rules->actionsMenu()->indexOfChoice(&item) + 1)));
+  });
+  s.rules->runSimulation();
+  EXPECT_EQ(loopLevel(), level);
+  EXPECT_EQ(s.rules->simulStatus(), 0);
+  EXPECT_EQ(s.boxes.size(), 1u);
 }
 
 }  // namespace
