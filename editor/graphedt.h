@@ -307,6 +307,14 @@ class GraphEditor : public Editor, public DiagramHost {
   // is shown, and the status comes back on every way out. releaseFirst releases the icon before.
   void runGuarded(const char* (Semantic::*action)(IconNode*), int releaseFirst);
   void offerSelectionMenu(GraphicEventData& event);
+  // selectionMenuChoice routes each label of the node and link popup to one of these.
+  void popupResize(IconNode* icon);
+  void popupCut(IconNode* icon);
+  void popupCopy(IconNode* icon);
+  void popupOpen(IconNode* icon);
+  void popupComment(IconNode* icon);
+  void popupLink(IconNode* icon);
+  void popupModify(IconNode* icon);
 
   // -- drags (graphedtdrag.cpp): the press on an icon, its delay, the drag and the release.
   void pressIdle(GraphicEventData& event);

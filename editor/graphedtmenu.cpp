@@ -103,7 +103,10 @@ void GraphEditor::doubleClickModeChosen(Cback&) {
   static const struct {
     const char* command;
     int mode;
-  } kModes[] = {{"Open", OpenMode}, {"Modify", ModifyMode}, {"Comment", CommentMode}, {"Link", LinkMode}};
+  } kModes[] = {{graphmenu::kOpen, OpenMode},
+                {graphmenu::kModifyMode, ModifyMode},
+                {graphmenu::kComment, CommentMode},
+                {graphmenu::kLink, LinkMode}};
   const String command = window_->doubleClickCommand();
   int mode = 0;
   for (const auto& m : kModes)

@@ -6,6 +6,7 @@
 #include "editor/busycursor.h"
 #include "editor/graphedt.h"
 #include "editor/graphgui.h"
+#include "editor/graphmenus.h"
 #include "editor/iconarc.h"
 #include "editor/iconnode.h"
 #include "editor/semantic.h"
@@ -204,47 +205,74 @@ void GraphEditor::selectionMenuChoice(const Symbol& reason, Object* choice) {
   QOR_ASSERT_TEXT(reason == GraphEdtGuiStatusMenu, "0");
   QOR_ASSERT_TEXT(currentIcon_ != nullptr, "nil != currentIcon");
   const String label = *QOR_CAST(String, choice);
-  IconNode* icon = currentIcon_;
-  if (label == "Resize...") {
-    const int scale = icon->canScale(-1);
-    const int font = icon->canScaleFont(-1);
-    // A selected icon is resized with the whole selection, any other one alone.
-    if (isSelected(icon)) {
-      currentIcon_ = nullptr;
-      window_->runResizeDialog(scale, font);
-    } else {
-      window_->runResizeDialog(scale, font);
-      releaseCurrentIcon();
+  static const struct {
+    const char* label;
+    void (GraphEditor::*chosen)(IconNode*);
+  } kChoices[] = {{graphmenu::kResize, &GraphEditor::popupResize}, {graphmenu::kCut, &GraphEditor::popupCut},
+                  {graphmenu::kCopy, &GraphEditor::popupCopy},     {graphmenu::kOpen, &GraphEditor::popupOpen},
+                  {graphmenu::kComment, &GraphEditor::popupComment}, {graphmenu::kLink, &GraphEditor::popupLink},
+                  {graphmenu::kModify, &GraphEditor::popupModify}};
+  for (const auto& c : kChoices)
+    if (label == c.label) {
+      (this->*c.chosen)(currentIcon_);
+      return;
     }
-  } else if (label == "Cut") {
-    const char* refusal = modify_icons_.findSame(*icon) != nil ? "Cannot cut an edited icon"
-                          : !icon->canDelete()                 ? "Cannot cut a readOnly icon"
-                                                               : nullptr;
-    if (refusal != nullptr) window_->error(String(refusal));
-    // Released first: a cut the clipboard cannot take leaves the icon where it was, unmarked.
-    const bool selected = isSelected(icon);
-    releaseCurrentIcon();
-    if (refusal == nullptr) cutIcons(selected ? nullptr : icon);
-  } else if (label == "Copy") {
-    if (!icon->canDelete())
-      window_->error(String("Cannot copy a readOnly icon"));
-    else
-      copyIcons(isSelected(icon) ? nullptr : icon);
-    releaseCurrentIcon();
+  isolateCurrentIcon();
+}
+
+void GraphEditor::popupResize(IconNode* icon) {
+  const int scale = icon->canScale(-1);
+  const int font = icon->canScaleFont(-1);
+  // A selected icon is resized with the whole selection, any other one alone.
+  if (isSelected(icon)) {
+    currentIcon_ = nullptr;
+    window_->runResizeDialog(scale, font);
   } else {
-    isolateCurrentIcon();
-    if (label == "Open") {
-      runGuarded(&Semantic::openIcon, 0);
-      releaseCurrentIcon();
-    } else if (label == "Comment") {
-      runGuarded(&Semantic::editComment, 0);
-      releaseCurrentIcon();
-    } else if (label == "Link") {
-      startLink();
-    } else if (label == "Modify...") {
-      modifyCurrentIcon();
-    }
+    window_->runResizeDialog(scale, font);
+    releaseCurrentIcon();
   }
+}
+
+void GraphEditor::popupCut(IconNode* icon) {
+  const char* refusal = modify_icons_.findSame(*icon) != nil ? "Cannot cut an edited icon"
+                        : !icon->canDelete()                 ? "Cannot cut a readOnly icon"
+                                                             : nullptr;
+  if (refusal != nullptr) window_->error(String(refusal));
+  // Released first: a cut the clipboard cannot take leaves the icon where it was, unmarked.
+  const bool selected = isSelected(icon);
+  releaseCurrentIcon();
+  if (refusal == nullptr) cutIcons(selected ? nullptr : icon);
+}
+
+void GraphEditor::popupCopy(IconNode* icon) {
+  if (!icon->canDelete())
+    window_->error(String("Cannot copy a readOnly icon"));
+  else
+    copyIcons(isSelected(icon) ? nullptr : icon);
+  releaseCurrentIcon();
+}
+
+// The choices that act on the icon alone take it out of the selection first.
+void GraphEditor::popupOpen(IconNode*) {
+  isolateCurrentIcon();
+  runGuarded(&Semantic::openIcon, 0);
+  releaseCurrentIcon();
+}
+
+void GraphEditor::popupComment(IconNode*) {
+  isolateCurrentIcon();
+  runGuarded(&Semantic::editComment, 0);
+  releaseCurrentIcon();
+}
+
+void GraphEditor::popupLink(IconNode*) {
+  isolateCurrentIcon();
+  startLink();
+}
+
+void GraphEditor::popupModify(IconNode*) {
+  isolateCurrentIcon();
+  modifyCurrentIcon();
 }
 
 // ---- parameter windows of existing icons

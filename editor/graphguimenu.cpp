@@ -134,19 +134,26 @@ void GraphEdtGui::buildEditMenus() {
 void GraphEdtGui::buildSelectionPopup() {
   selectionPopup_ = new PopupMenu(drawPanel_, "Popup", String());
   selectionPopup_->setMenuTitle("Title", String("Menu"));
-  selectionPopup_->addButton(String("Open"));
-  selectionPopup_->addButton(String("Modify..."));
-  selectionPopup_->addButton(String("Comment"));
-  transformMenu_ = new PulldownMenu(selectionPopup_, "Pulldown", String());
-  selectionPopup_->addCascade(transformMenu_, String("Transform"));
-  selectionPopup_->disableChoice(String("Transform"), 1);
-  linkCascade_ = new PulldownMenu(selectionPopup_, "Pulldown", String());
-  selectionPopup_->addCascade(linkCascade_, String("Link"));
-  selectionPopup_->disableChoice(String("Link"), 1);
-  selectionPopup_->addSeparator();
-  selectionPopup_->addButton(String("Cut"));
-  selectionPopup_->addButton(String("Copy"));
-  selectionPopup_->addButton(String("Resize..."));
+  for (const graphmenu::PopupItem& item : graphmenu::kSelectionPopup) {
+    switch (item.entry) {
+      case graphmenu::PopupEntry::kItem:
+        selectionPopup_->addButton(String(item.label));
+        break;
+      case graphmenu::PopupEntry::kTransformCascade:
+        transformMenu_ = new PulldownMenu(selectionPopup_, "Pulldown", String());
+        selectionPopup_->addCascade(transformMenu_, String(item.label));
+        selectionPopup_->disableChoice(String(item.label), 1);
+        break;
+      case graphmenu::PopupEntry::kLinkCascade:
+        linkCascade_ = new PulldownMenu(selectionPopup_, "Pulldown", String());
+        selectionPopup_->addCascade(linkCascade_, String(item.label));
+        selectionPopup_->disableChoice(String(item.label), 1);
+        break;
+      case graphmenu::PopupEntry::kSeparator:
+        selectionPopup_->addSeparator();
+        break;
+    }
+  }
   addCallbackOn(selectionPopup_, MenuPressed, &GraphEdtGui::onSelectionPopup, nil);
   addCallbackOn(selectionPopup_, MenuDown, &GraphEdtGui::onSelectionPopup, nil);
   addCallbackOn(transformMenu_, MenuPressed, &GraphEdtGui::onSelectionPopup, nil);
@@ -345,9 +352,10 @@ void GraphEdtGui::buildDoubleClickControls() {
   buildCaption("DblClk", 'b');
 
   commandLabel_ = buildMenuFrame("CmndMenu", "Meta<Key>B", commandMenu_);
-  const int width = measuredWidth(commandLabel_, String("Comment"));
-  commandLabel_->setLabel(String("Open"));
-  for (const char* command : {"Open", "Modify", "Comment", "Link"}) commandMenu_->addButton(String(command));
+  // The widest of the labels sets the frame's width.
+  const int width = measuredWidth(commandLabel_, String(graphmenu::kComment));
+  commandLabel_->setLabel(String(graphmenu::kDoubleClickModes[0]));
+  for (const char* command : graphmenu::kDoubleClickModes) commandMenu_->addButton(String(command));
   layoutMenuFrame(commandLabel_, commandMenu_, width);
   addCallbackOn(commandMenu_, MenuPressed, &GraphEdtGui::onCommandMenu, commandLabel_);
 }
@@ -355,14 +363,14 @@ void GraphEdtGui::buildDoubleClickControls() {
 void GraphEdtGui::popupSelectionMenu(const String& title, OrderedCltn& linkNames, OrderedCltn& transformNames,
                                      GraphicEventData& event, int canCut, int canCopy, int canResize) {
   selectionPopup_->modifyTitle(title);
-  selectionPopup_->disableChoice(String("Cut"), !canCut);
-  selectionPopup_->disableChoice(String("Copy"), !canCopy);
-  selectionPopup_->disableChoice(String("Resize..."), !canResize);
+  selectionPopup_->disableChoice(String(graphmenu::kCut), !canCut);
+  selectionPopup_->disableChoice(String(graphmenu::kCopy), !canCopy);
+  selectionPopup_->disableChoice(String(graphmenu::kResize), !canResize);
   const struct {
     const char* item;
     PulldownMenu* cascade;
     OrderedCltn& names;
-  } cascades[] = {{"Transform", transformMenu_, transformNames}, {"Link", linkCascade_, linkNames}};
+  } cascades[] = {{graphmenu::kTransform, transformMenu_, transformNames}, {graphmenu::kLink, linkCascade_, linkNames}};
   for (const auto& c : cascades) {
     // Link kinds may hold separators, which a cascade that is refilled each time cannot keep.
     OrderedCltn offered;
@@ -478,7 +486,7 @@ int GraphEdtGui::onLinkMenu(Cback& cb) {
   QOR_CAST(CppLabel, cb.userData())->setLabel(linkKind_);
   notifyCallbacks(GraphEdtGuiLink, nil);
   // A chosen link kind also makes a double click start a link.
-  commandLabel_->setLabel(String("Link"));
+  commandLabel_->setLabel(String(graphmenu::kLink));
   notifyCallbacks(GraphEdtGuiCmnd, nil);
   return 0;
 }
