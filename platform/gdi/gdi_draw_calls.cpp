@@ -59,6 +59,19 @@ void strokeSegments(Painter& painter, const std::vector<POINT>& path, bool close
   for (size_t i = 0; i < segments; ++i) painter.thickLine(path[i], path[(i + 1) % count], width, pen);
 }
 
+// Whether the path runs round a rectangle with level and upright sides (four corners, closed or
+// back to the first): its inclusive corners then go to `corners`.
+bool axisRectangle(const std::vector<POINT>& path, bool closed, RECT& corners) {
+  if (path.size() != (closed ? 4u : 5u)) return false;
+  if (!closed && (path[4].x != path[0].x || path[4].y != path[0].y)) return false;
+  const POINT a = path[0], b = path[1], c = path[2], d = path[3];
+  const bool levelFirst = a.y == b.y && b.x == c.x && c.y == d.y && d.x == a.x;
+  const bool uprightFirst = a.x == b.x && b.y == c.y && c.x == d.x && d.y == a.y;
+  if (!levelFirst && !uprightFirst) return false;
+  corners = RECT{std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)};
+  return true;
+}
+
 // Strokes a path of device points with the DC's pen.
 void stroke(const DeviceContext& dc, const std::vector<POINT>& path, bool closed) {
   const Ink pen = dc.penInk();
@@ -68,6 +81,9 @@ void stroke(const DeviceContext& dc, const std::vector<POINT>& path, bool closed
     // Row runs rather than a shape mask: a short wide segment costs its pixels, not its box.
     Painter painter = dc.painter();
     if ((count == 2 && !closed) || coversBelow(pen)) {
+      // A rectangle's outline (as the drawing area draws one) goes a row at a time.
+      RECT corners;
+      if (axisRectangle(path, closed, corners) && painter.paintFrame(corners, dc.penWidth(), pen)) return;
       strokeSegments(painter, path, closed, dc.penWidth(), pen);
       return;
     }
@@ -219,11 +235,14 @@ BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
   const POINT corners[4] = {{r.left, r.top}, {r.right - 1, r.top}, {r.right - 1, r.bottom - 1}, {r.left, r.bottom - 1}};
   const std::vector<POINT> path(corners, corners + 4);
   if (context->penWidth() > 1 && coversBelow(pen)) {
-    // A wide pen covers the border lines and a pixel beyond them: whatever the brush does there
-    // is painted over, so the brush fills the whole box at once, without tracing the polygon.
+    // A wide pen covers the border lines and a pixel beyond them: the brush needs only the box
+    // the pen leaves, and the pen's pixels go a row at a time, each once.
     Painter painter = context->painter();
-    painter.fillRect(r, context->brushInk());
-    strokeSegments(painter, path, true, context->penWidth(), pen);
+    const int width = context->penWidth(), reach = width / 2;
+    const RECT border{r.left, r.top, r.right - 1, r.bottom - 1};
+    painter.fillRect(RECT{border.left + reach + 1, border.top + reach + 1, border.right - reach, border.bottom - reach},
+                     context->brushInk());
+    if (!painter.paintFrame(border, width, pen)) strokeSegments(painter, path, true, width, pen);
     return TRUE;
   }
   fillAndStroke(*context, path);

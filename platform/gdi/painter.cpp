@@ -119,6 +119,20 @@ void Painter::thickLine(POINT from, POINT to, int width, const Ink& pen) {
   });
 }
 
+bool Painter::paintFrame(const RECT& border, int width, const Ink& pen) {
+  if (!pen.visible || clip_.left >= clip_.right || clip_.top >= clip_.bottom) return true;
+  const uint32_t p = pen.colour;
+  const size_t pitch = size_t(surface_.width);
+  uint32_t* const pixels = surface_.pixels.data();
+  bool painted = false;
+  withRop2(pen.rop2, [&](auto mode) {
+    painted = forEachFrameRun(border, width, clip_, [pixels, pitch, p](int y, int x0, int x1) {
+      paintRun<decltype(mode)::value>(pixels + size_t(y) * pitch, x0, x1, p);
+    });
+  });
+  return painted;
+}
+
 void Painter::paint(const ShapeMask& mask, const Ink& pen, const Ink& brush, const Ink& gaps) {
   if (mask.empty()) return;
   const RECT box = clipped(mask.box());

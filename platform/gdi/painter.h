@@ -44,6 +44,9 @@ class Painter {
   void line(POINT from, POINT to, const Ink& pen, const DashPattern* dashes = nullptr, const Ink* gaps = nullptr);
   // A geometric pen `width` pixels wide with round ends along one segment, each pixel once.
   void thickLine(POINT from, POINT to, int width, const Ink& pen);
+  // The outline of a rectangle through the inclusive corners of `border` with such a pen, each
+  // pixel once; false, and nothing painted, when forEachFrameRun cannot take it.
+  bool paintFrame(const RECT& border, int width, const Ink& pen);
   // Paints the pen pixels of `mask` with `pen`, its brush pixels with `brush` and its gap pixels
   // with `gaps`.
   void paint(const ShapeMask& mask, const Ink& pen, const Ink& brush, const Ink& gaps = Ink::none());

@@ -146,6 +146,11 @@ bool ThickSegment::clippedRun(double lo, double hi, const RECT& clip, int& x0, i
   return x0 < x1;
 }
 
+const int* penDiscReach(int width) {
+  if (width < 0 || width > ThickSegment::kDiscTableWidth) return nullptr;
+  return discReachTable(width, width / 2.0 + ThickSegment::kTolerance);
+}
+
 void thickStrokeSpans(const POINT* points, int count, bool closed, int width, const RECT& clip,
                       std::vector<Span>& spans) {
   spans.clear();

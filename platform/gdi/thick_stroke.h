@@ -29,10 +29,13 @@ class ThickSegment {
   template <class Run>
   void forEachRun(const RECT& clip, Run&& run) const;
 
- private:
   // Centres this close outside the pen's edge count as inside, whatever the rounding of the
   // arithmetic (exact edges occur: a 3-4-5 segment's band edge passes through pixel centres).
   static constexpr double kTolerance = 1.0 / (1 << 20);
+  // The widest pen whose disc is kept in a table.
+  static constexpr int kDiscTableWidth = 512;
+
+ private:
 
   // The run of row y cut to `clip` from the full geometry: both round ends and the band.
   bool exactRun(int y, const RECT& clip, int& x0, int& x1) const;
@@ -50,7 +53,6 @@ class ThickSegment {
   // reaches discReach_[d] whole pixels beyond the ends' columns, d rows away from the ends' rows.
   template <class Run>
   void forEachAxisRun(int top, int bottom, const RECT& clip, Run&& run) const;
-  static constexpr int kDiscTableWidth = 512;
 
   POINT a_, b_;  // a_ is the upper end
   double radius_;  // half the width, and the tolerance
@@ -106,6 +108,17 @@ void ThickSegment::forEachRun(const RECT& clip, Run&& run) const {
     if (exactRun(y, clip, x0, x1)) run(y, x0, x1);
 }
 
+// The whole pixels a round pen `width` wide reaches beyond its centre's column, by row distance
+// from the centre, for d = 0 to the pen's radius; null for a pen too wide for the table.
+const int* penDiscReach(int width);
+
+// The pixels of a wide pen's rectangle outline through the corners (left, top) and (right,
+// bottom), inclusive, as the four round-ended segments between them cover them together: one or
+// two runs a row, top to bottom, cut to `clip`. False, and no run, when the pen is too wide for
+// the table or a corner too far out.
+template <class Run>
+bool forEachFrameRun(const RECT& corners, int width, const RECT& clip, Run&& run);
+
 // The runs of a stroke along the points (and back to the first when `closed`), with round joins,
 // cut to `clip`, by row and then by column, none overlapping another: a stroke touches each
 // pixel once however its segments overlap.
@@ -115,5 +128,34 @@ void thickStrokeSpans(const POINT* points, int count, bool closed, int width, co
 void labelThickOutline(const POINT* points, int count, bool closed, int width, ShapeMask& mask);
 // Sorts runs by row and then by column and joins those that overlap or touch.
 void mergeSpans(std::vector<Span>& spans);
+
+template <class Run>
+bool forEachFrameRun(const RECT& corners, int width, const RECT& clip, Run&& run) {
+  const int* reach = penDiscReach(width);
+  constexpr LONG kFar = 1 << 20;
+  for (LONG v : {corners.left, corners.top, corners.right, corners.bottom})
+    if (v < -kFar || v > kFar) reach = nullptr;
+  if (!reach) return false;
+  const int l = corners.left, t = corners.top, r = corners.right, b = corners.bottom;
+  const int radius = width / 2;  // the table's last distance
+  const auto cut = [&](int y, int from, int to) {
+    from = std::max(from, int(clip.left));
+    to = std::min(to + 1, int(clip.right));
+    if (from < to) run(y, from, to);
+  };
+  const int top = std::max(int(clip.top), t - radius), bottom = std::min(int(clip.bottom) - 1, b + radius);
+  for (int y = top; y <= bottom; ++y) {
+    if (y < t || y > b) {
+      const int d = y < t ? t - y : y - b;
+      cut(y, l - reach[d], r + reach[d]);
+    } else if (y - t <= radius || b - y <= radius || l + reach[0] + 1 >= r - reach[0]) {
+      cut(y, l - reach[0], r + reach[0]);
+    } else {
+      cut(y, l - reach[0], l + reach[0]);
+      cut(y, r - reach[0], r + reach[0]);
+    }
+  }
+  return true;
+}
 
 }  // namespace platform

@@ -293,7 +293,7 @@ TEST(GdiWidePens, CopyingAndExclusiveOrMarkTheSamePixels) {
   // the runs merged, each pixel once, the fill cut out of the outline. On black both must leave
   // the same picture, for polylines that cross themselves and for polygons of either fill mode.
   std::mt19937 random(46);
-  std::uniform_int_distribution<int> coordinate(-6, 36), width(2, 9), kind(0, 3);
+  std::uniform_int_distribution<int> coordinate(-6, 36), width(2, 9), kind(0, 4);
   for (int round = 0; round < 300; ++round) {
     std::vector<POINT> points(size_t(2 + round % 5));
     for (POINT& p : points) p = POINT{coordinate(random), coordinate(random)};
@@ -309,6 +309,12 @@ TEST(GdiWidePens, CopyingAndExclusiveOrMarkTheSamePixels) {
         case 0: Polyline(dc, points.data(), int(points.size())); break;
         case 1: Polygon(dc, points.data(), int(points.size())); break;
         case 2: Rectangle(dc, a.x, a.y, b.x, b.y); break;
+        case 3: {
+          // A rectangle's outline as the drawing area draws one.
+          const POINT outline[] = {a, {b.x, a.y}, b, {a.x, b.y}, a};
+          Polyline(dc, outline, 5);
+          break;
+        }
         default: Pie(dc, a.x, a.y, b.x, b.y, b.y, a.x, a.y, b.x); break;
       }
       releaseSurfaceDC(dc);
