@@ -220,11 +220,12 @@ void Set::reSize(unsigned n) {
     count_ = oldCount;
     throw;
   }
-  // Members are re-placed from the old last slot down, so equal inputs give equal tables.
+  // Members are re-placed from the old last slot down, so equal inputs give equal tables. No
+  // two members match, so each goes to the first free slot from its home without a comparison.
   Object* const* s = old->data();
   for (int i = old->size() - 1; i >= 0; --i)
     if (s[i] != nil) {
-      const Probe probe = probeFor(*s[i]);
+      const Probe probe = probeFrom(static_cast<unsigned>(hashIndex(*s[i])), [](const Object&) { return false; });
       slots()[probe.slot] = s[i];
       homes_[probe.slot] = probe.home;
       ++count_;

@@ -83,12 +83,15 @@ class Set : public Collection {
     int slot;
     unsigned home;
   };
-  // The probe of findIndex from slot `home`, with the caller's test of a member.
+  // The probe of findIndex from slot `home`, with the caller's test of a member. Equal objects
+  // hash alike, so only a member placed from the same home can match: the others are passed
+  // without the test, which in a run of keys with nearby hash values would cost a call chain
+  // each.
   template <typename Matches>
   Probe probeFrom(unsigned home, Matches matchesMember) const {
     Object* const* s = slots();
     unsigned i = home;
-    while (s[i] != nil && !matchesMember(*s[i])) i = (i - 1) & mask_;
+    while (s[i] != nil && (homes_[i] != home || !matchesMember(*s[i]))) i = (i - 1) & mask_;
     return {static_cast<int>(i), home};
   }
   Probe probeFor(const Object& ob) const;

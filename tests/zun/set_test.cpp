@@ -2,6 +2,7 @@
 // and removes, the refusals, walks, set operations, deletion and the stored forms.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <random>
@@ -65,6 +66,25 @@ TEST(Set, GrowsOnTheMemberBeyondItsCapacity) {
   s.reSize(5);
   EXPECT_EQ(s.capacity(), 32u);
   EXPECT_EQ(s.size(), 17u);
+}
+
+// A member changed after it was added may come to equal another; growing re-placed each member
+// by probing for an equal one, so one of the two overwrote the other's slot and was lost.
+TEST(Set, GrowingKeepsMembersThatBecameEqualRegression) {
+  Set s(2);
+  Integer one(1), two(2), three(3);
+  s.add(&one);
+  s.add(&two);
+  two.value(1);
+  s.add(&three);
+  ASSERT_EQ(s.capacity(), 4u);
+  EXPECT_EQ(s.size(), 3u);
+  std::vector<Object*> held;
+  for (int i = 0; i < static_cast<int>(s.tableSize()); ++i)
+    if (s.slotAt(i) != nil) held.push_back(s.slotAt(i));
+  EXPECT_EQ(held.size(), 3u);
+  for (Object* member : {static_cast<Object*>(&one), static_cast<Object*>(&two), static_cast<Object*>(&three)})
+    EXPECT_NE(std::find(held.begin(), held.end(), member), held.end());
 }
 
 // Counted hashes to rank * 31 + tag, so in a table of 32 slots (divisor 31) the tag alone picks
