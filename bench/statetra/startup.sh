@@ -12,6 +12,7 @@ server=$!
 work=$(mktemp -d)
 trap 'kill $server 2>/dev/null; rm -rf "$work"' EXIT
 for _ in $(seq 50); do xwininfo -display "$display" -root >/dev/null 2>&1 && break; sleep 0.1; done
+cp "$(dirname "$0")/../../examples/example.str" "$(dirname "$0")/../../examples/example.tvx" "$work"
 cd "$work"
 
 # Milliseconds from the start until a window of that title is viewable.
@@ -37,4 +38,4 @@ report() {
 }
 
 report "command panel" "Qor Command Panel"
-report "diagram" "example.str" -statetra example.str
+report "example diagram" "$work/  example.str" -statetra example.str

@@ -10,31 +10,13 @@
 #include "kelvarin/form.h"
 #include "kelvarin/loop.h"
 #include "kelvarin/toplevel.h"
-#include "platform/gdi/png.h"
-#include "platform/present/presenter.h"
-#include "platform/testing.h"
 #include "statetra/cmndpanel.h"
-#include "tests/platform/x11_screenshot.h"
-#include "tests/platform/x11_xvfb.h"
+#include "tests/statetra/x11/screen_support.h"
 
 namespace {
 
-platform::X11Presenter& x11() { return static_cast<platform::X11Presenter&>(platform::presenter()); }
-
-void settle() {
-  for (int round = 0; round < 3; ++round) {
-    x11().roundTrip();
-    wintest::runFor(20);
-  }
-  x11().roundTrip();
-}
-
-void shoot(Display* peer, HWND window, const char* name) {
-  EXPECT_EQ(x11test::differences(peer, x11(), window), "") << name;
-  const std::string path = x11test::screenshotPath(name);
-  ASSERT_TRUE(writeSurfacePng(x11test::screenshot(peer, x11(), window), path.c_str()));
-  std::printf("X11 command panel: %s\n", path.c_str());
-}
+using screentest::settle;
+using screentest::shoot;
 
 TEST(CommandPanelOnTheScreen, ShowsMenusWorkDirectoryAndTheOutputWindow) {
   Display* peer = XOpenDisplay(x11test::sharedXvfb().name().c_str());
