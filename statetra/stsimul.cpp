@@ -2,27 +2,30 @@
 // declarations, passes over the processes that take the earliest queued event and fire the first
 // transition whose rule holds, the scheduling of the cycle events that each current state awaits,
 // and the stop that takes all of it back.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "editor/diaghost.h"
 #include "gui/kernel.h"
 #include "kelvarin/loop.h"
+#include "kelvarin/toplevel.h"
 #include "platform/win32.h"
 #include "statetra/stateicon.h"
 #include "statetra/stevent.h"
 #include "statetra/stsem.h"
-#include "kelvarin/toplevel.h"
 #include "statetra/translink.h"
 #include "zun/arrayob.h"
 #include "zun/error.h"
 #include "zun/iterator.h"
-#include "zun/qorexcep.h"
 #include "zun/nil.h"
+#include "zun/qorexcep.h"
 
 namespace {
 
@@ -46,26 +49,83 @@ void pauseOneMillisecond() {
   Sleep(1);
 }
 
+// Byte by byte: the texts a pass compares are names of a few characters, shorter than a call.
+bool sameBytes(const char* a, const char* b, size_t n) {
+  for (size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
 // Equal texts, without the class checks of String::isEqual, which a pass would make by the hundred.
 bool sameText(const String& a, const String& b) {
-  return a.length() == b.length() && std::memcmp(a.chars(), b.chars(), a.length()) == 0;
+  return a.length() == b.length() && sameBytes(a.chars(), b.chars(), a.length());
 }
 
-bool startsWith(const String& name, const std::string& prefix) {
-  return name.length() >= prefix.size() && std::char_traits<char>::compare(name.chars(), prefix.data(), prefix.size()) == 0;
-}
-
-// The collection and its contents go together.
-struct OwnedList {
-  explicit OwnedList(OrderedCltn* list) : list(list) {}
-  ~OwnedList() {
-    list->deleteContents();
-    delete list;
-  }
-  OwnedList(const OwnedList&) = delete;
-  OwnedList& operator=(const OwnedList&) = delete;
-  OrderedCltn* list;
+struct Awaited {
+  std::string name;
+  double scale;
 };
+
+// A scan of the leaving transitions' rules without evaluating them: the token after an event and
+// the one after "e :" are passed over unexamined, and "::" hides the name after it, so references
+// to other processes are never awaited. The first reference of an event gives its scale.
+std::vector<Awaited> awaitedScales(ProcessIcon* process) {
+  std::vector<Awaited> awaited;
+  const std::string prefix = std::string(process->processName().chars()) + "::";
+  const ArrayOb& slots = process->currentState()->toIcons();
+  for (unsigned l = 0; l < slots.size(); ++l) {
+    Object* slot = slots[static_cast<int>(l)];
+    if (slot == nil) continue;
+    const auto tokens = StateTransSem::tokens(QOR_CAST(TransitionLink, slot)->firingRule());
+    size_t i = 0;
+    while (i < tokens.size()) {
+      const auto& token = tokens[i++];
+      if (token.second == StateTransSem::kOperatorToken && token.first == "::") {
+        ++i;
+        continue;
+      }
+      if (token.second != StateTransSem::kIdentifierToken) continue;
+      String value;
+      if (!(process->variable(String(token.first.c_str()), value) == "Event")) continue;
+      double scale = 1;
+      if (i < tokens.size() && tokens[i++].first == ":" && i < tokens.size()) {
+        const auto& after = tokens[i++];
+        if (after.second == StateTransSem::kNumberToken) {
+          scale = std::fabs(std::strtod(after.first.c_str(), nullptr));
+          if (scale < kSmallestScale) scale = kSmallestScale;
+          ++i;
+        }
+      }
+      const std::string name = prefix + token.first;
+      bool known = false;
+      for (const Awaited& a : awaited) known = known || a.name == name;
+      if (!known) awaited.push_back({name, scale});
+    }
+  }
+  return awaited;
+}
+
+// The names of the process's queued events, in queue order.
+std::vector<std::string> pendingNames(ProcessIcon* process, SortedCltn& queue) {
+  std::vector<std::string> pending;
+  const String& owner = process->processName();
+  Iterator it(queue);
+  while (Object* ob = it.next()) {
+    const String& name = static_cast<StateTransEvent*>(ob)->name();
+    if (name.length() > owner.length() + 1 && std::memcmp(name.chars(), owner.chars(), owner.length()) == 0 &&
+        std::memcmp(name.chars() + owner.length(), "::", 2) == 0)
+      pending.emplace_back(name.chars(), name.length());
+  }
+  return pending;
+}
+
+// The time of the first queued event of the name; the current time when there is none.
+double firstQueuedTime(SortedCltn& queue, const String& name, double now) {
+  Iterator it(queue);
+  while (Object* ob = it.next())
+    if (sameText(static_cast<StateTransEvent*>(ob)->name(), name)) return static_cast<StateTransEvent*>(ob)->time();
+  return now;
+}
 
 }  // namespace
 
@@ -149,6 +209,8 @@ int StateTransSem::startSimulation(int show) {
   while (Object* ob = each.next()) {
     auto* process = static_cast<ProcessIcon*>(ob);
     addCallbackOn(process, VariableChanged, &StateTransSem::pushVariable, nil);
+    // The process becomes its own current state, highlighted anew.
+    process->setCurrentState(nullptr);
     moveCurrentState(process, process);
   }
   Iterator again(processCltn_);
@@ -295,15 +357,17 @@ void StateTransSem::learnRules(ProcessRules& known, ProcessIcon* process) {
 
 bool StateTransSem::isCurrentEvent(const String& processName, const String& event) const {
   const size_t p = processName.length(), e = event.length();
-  return currentEvent_.length() == p + 2 + e && std::memcmp(currentEvent_.chars(), processName.chars(), p) == 0 &&
-         std::memcmp(currentEvent_.chars() + p, "::", 2) == 0 &&
-         std::memcmp(currentEvent_.chars() + p + 2, event.chars(), e) == 0;
+  const char* current = currentEvent_.chars();
+  return currentEvent_.length() == p + 2 + e && sameBytes(current + p + 2, event.chars(), e) &&
+         sameBytes(current, processName.chars(), p) && current[p] == ':' && current[p + 1] == ':';
 }
 
+// A self-loop leaves the state as it is drawn.
 void StateTransSem::moveCurrentState(ProcessIcon* process, StateIcon* state) {
   StateIcon* old = process->currentState();
+  if (old == state) return;
   FloatPoint where;
-  if (old != nullptr && old != state) {
+  if (old != nullptr) {
     old->unhighLight();
     editor()->drawIcon(old);
   }
@@ -319,54 +383,15 @@ CycleEvent* StateTransSem::cycleEventFor(const String& name) {
   return found == nil ? nullptr : static_cast<CycleEvent*>(found);
 }
 
-// A scan of the leaving transitions' rules without evaluating them: the token after an event and
-// the one after "e :" are passed over unexamined, and "::" hides the name after it, so references
-// to other processes are never awaited.
 OrderedCltn* StateTransSem::awaitedEvents(ProcessIcon* process) {
   auto* awaited = new OrderedCltn(16);
-  OrderedCltn links(16);
-  process->currentState()->toLinks(links);
-  const std::string prefix = std::string(process->processName().chars()) + "::";
-  for (unsigned l = 0; l < links.size(); ++l) {
-    auto* link = QOR_CAST(TransitionLink, links.atIndex(static_cast<int>(l)));
-    const auto tokens = StateTransSem::tokens(link->firingRule());
-    size_t i = 0;
-    while (i < tokens.size()) {
-      const auto& token = tokens[i++];
-      if (token.second == kOperatorToken && token.first == "::") {
-        ++i;
-        continue;
-      }
-      if (token.second != kIdentifierToken) continue;
-      String value;
-      if (!(process->variable(String(token.first.c_str()), value) == "Event")) continue;
-      double scale = 1;
-      if (i < tokens.size() && tokens[i++].first == ":" && i < tokens.size()) {
-        const auto& after = tokens[i++];
-        if (after.second == kNumberToken) {
-          scale = std::fabs(std::strtod(after.first.c_str(), nullptr));
-          if (scale < kSmallestScale) scale = kSmallestScale;
-          ++i;
-        }
-      }
-      const String name((prefix + token.first).c_str());
-      bool known = false;
-      Iterator it(*awaited);
-      while (Object* ob = it.next()) known = known || sameText(static_cast<AwaitedEvent*>(ob)->name(), name);
-      if (!known) awaited->add(new AwaitedEvent(name, scale));
-    }
-  }
+  for (const Awaited& a : awaitedScales(process)) awaited->add(new AwaitedEvent(String(a.name.c_str()), a.scale));
   return awaited;
 }
 
 OrderedCltn* StateTransSem::pendingEvents(ProcessIcon* process) {
   auto* pending = new OrderedCltn(16);
-  const std::string prefix = std::string(process->processName().chars()) + "::";
-  Iterator it(eventQueue_);
-  while (Object* ob = it.next()) {
-    const String& name = static_cast<StateTransEvent*>(ob)->name();
-    if (startsWith(name, prefix)) pending->add(new String(name));
-  }
+  for (const std::string& name : pendingNames(process, eventQueue_)) pending->add(new String(name.c_str()));
   return pending;
 }
 
@@ -375,42 +400,33 @@ void StateTransSem::queueEvent(const String& name, double time) { eventQueue_.ad
 // Each awaited record serves one pending name: a second queued occurrence of a name finds none
 // and goes.
 void StateTransSem::rescheduleEvents(ProcessIcon* process) {
-  OwnedList pending(pendingEvents(process));
-  OwnedList awaited(awaitedEvents(process));
-  Iterator names(*pending.list);
-  while (Object* ob = names.next()) {
-    const String& name = *static_cast<String*>(ob);
+  std::vector<Awaited> awaited = awaitedScales(process);
+  const std::vector<std::string> pending = pendingNames(process, eventQueue_);
+  for (const std::string& pendingName : pending) {
+    const String name(pendingName.c_str());
     CycleEvent* cycle = cycleEventFor(name);
     if (cycle == nullptr) continue;
-    AwaitedEvent* record = nullptr;
-    Iterator it(*awaited.list);
-    while (Object* a = it.next())
-      if (record == nullptr && sameText(static_cast<AwaitedEvent*>(a)->name(), name)) record = static_cast<AwaitedEvent*>(a);
-    if (record == nullptr) {
+    auto record = awaited.begin();
+    while (record != awaited.end() && record->name != pendingName) ++record;
+    if (record == awaited.end()) {
       removeQueuedEvent(name);
       continue;
     }
-    awaited.list->removeSame(*record);
-    std::unique_ptr<AwaitedEvent> used(record);
-    if (record->scale() == cycle->scale()) continue;
-    double time = simulTime_;
-    Iterator queued(eventQueue_);
-    while (Object* q = queued.next())
-      if (sameText(static_cast<StateTransEvent*>(q)->name(), name)) {
-        time = static_cast<StateTransEvent*>(q)->time();
-        break;
-      }
+    const double scale = record->scale;
+    awaited.erase(record);
+    if (scale == cycle->scale()) continue;
+    const double time = firstQueuedTime(eventQueue_, name, simulTime_);
     removeQueuedEvent(name);
-    queueEvent(name, simulTime_ + (time - simulTime_) * cycle->scale() / record->scale());
-    cycle->setScale(record->scale());
+    queueEvent(name, simulTime_ + (time - simulTime_) * cycle->scale() / scale);
+    cycle->setScale(scale);
   }
-  Iterator left(*awaited.list);
-  while (Object* ob = left.next()) {
-    auto* record = static_cast<AwaitedEvent*>(ob);
-    CycleEvent* cycle = cycleEventFor(record->name());
+  for (const Awaited& left : awaited) {
+    const String name(left.name.c_str());
+    CycleEvent* cycle = cycleEventFor(name);
     if (cycle == nullptr) continue;
-    QOR_ASSERT_TEXT(pending.list->indexOf(record->name()) < 0, "!prevEvents.includes(eventPt->name)");
-    cycle->setScale(record->scale());
-    queueEvent(record->name(), simulTime_ + cycle->last() / record->scale());
+    QOR_ASSERT_TEXT(std::find(pending.begin(), pending.end(), left.name) == pending.end(),
+                    "!prevEvents.includes(eventPt->name)");
+    cycle->setScale(left.scale);
+    queueEvent(name, simulTime_ + cycle->last() / left.scale);
   }
 }
