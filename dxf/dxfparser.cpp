@@ -6,8 +6,12 @@
 #include <climits>
 #include <cmath>
 #include <iostream>
+#include <memory>
+#include <sstream>
+#include <string>
 
 #include "dxf/dxfentitie.h"
+#include "zun/filestream.h"
 #include "zun/lookupkey.h"
 #include "zun/qorexcep.h"
 #include "zun/zunmisc.h"
@@ -46,13 +50,29 @@ constexpr int kHandleCode = 5;
 const char* const kSkippedTables[] = {"STYLE", "VIEW", "UCS", "VPORT", "DIMSTYLE", "APPID"};
 
 // A group code of any length of digits; one beyond int's range is no code DXF knows.
-int codeOf(const String& digits) {
+int codeOf(const char* digits, const char* end) {
   long code = 0;
-  for (unsigned i = 0; i < digits.length(); ++i) {
-    code = code * 10 + (digits[i] - '0');
+  for (const char* p = digits; p != end; ++p) {
+    code = code * 10 + (*p - '0');
     if (code > INT_MAX) return INT_MAX;
   }
   return static_cast<int>(code);
+}
+
+// The code of a line of blanks, digits and blanks, as the token loop reads it: the digits must
+// not go on as a number with a fraction or an exponent.
+bool codeOfLine(const String& line, int& code) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; };
+  const char* p = line.chars();
+  while (blank(*p)) ++p;
+  const char* digits = p;
+  while (*p >= '0' && *p <= '9') ++p;
+  if (p == digits || *p == '.' || *p == 'e' || *p == 'E') return false;
+  const char* end = p;
+  while (blank(*p)) ++p;
+  if (*p != '\0') return false;
+  code = codeOf(digits, end);
+  return true;
 }
 
 // Layer names are compared as DXF defines them: without regard to (ASCII) case.
@@ -119,18 +139,37 @@ String DxfParser::tryParse() {
 
 // ---- Groups
 
+// Both lines of a group are read at once, not token by token: a large file holds millions of
+// them. A code line that is not blanks, digits and blanks is read again as tokens, so that its
+// error names the token, line and column the token loop would.
 void DxfParser::readGroup() {
-  while (nextToken() == ScanSpace && !atNewline()) {
-  }
-  if (tokenKind_ != ScanDigit) parseError("Expected digit");
-  const int code = codeOf(token_);
-  while (nextToken() == ScanSpace && !atNewline()) {
-  }
-  if (!atNewline()) parseError("Expected end of line");
-  // The value line at once, not token by token: a large file holds millions of them.
+  const int line = line_, column = column_;
+  readLineText(codeLine_);
+  int code = 0;
+  if (!atNewline() || !codeOfLine(codeLine_, code)) failCodeLine(line, column);
   readLineText(value_);
   group_.set(code, value_);
   group_.normalize();
+}
+
+void DxfParser::failCodeLine(int line, int column) {
+  std::istringstream text(std::string(codeLine_.chars()) + (atNewline() ? "\n" : ""));
+  std::unique_ptr<Scanner> scanner(new Scanner(new Istream(&text)));
+  BaseParser tokens(scanner.get(), line, column);
+  tokens.setScanStrings(0);
+  while (tokens.nextToken() == ScanSpace && !tokens.atNewline()) {
+  }
+  const char* what = "Expected digit";
+  if (tokens.tokenKind() == ScanDigit) {
+    what = "Expected end of line";
+    while (tokens.nextToken() == ScanSpace && !tokens.atNewline()) {
+    }
+  }
+  line_ = tokens.line();
+  column_ = tokens.column();
+  token_ = tokens.token();
+  tokenKind_ = tokens.tokenKind();
+  parseError(what);
 }
 
 void DxfParser::errorWithGroup(const char* what) { parseError(String(what) + group_.asText()); }

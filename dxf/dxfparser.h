@@ -56,6 +56,8 @@ class DxfParser : public BaseParser {
 
  private:
   void readGroup();
+  // Reports the error of a code line that is no code, as the token loop meets it.
+  void failCodeLine(int line, int column);
   String expectString(int code, const char* what);
   int expectInt(int code, const char* what);
   double expectDouble(int code, const char* what);
@@ -84,6 +86,7 @@ class DxfParser : public BaseParser {
   void deleteLayers();
 
   DxfGroup group_;
+  String codeLine_;
   String value_;
   float arrowSize_ = 0;
   float halfArrowSize_ = 0;
