@@ -13,6 +13,7 @@
 
 extern Class class_GraphEdtGui;
 
+class Assoc;
 class ButtonBox;
 class ButtonMenu;
 class Cback;
@@ -214,6 +215,10 @@ class GraphEdtGui : public Object {
   void buildViewMenu();
   void buildEditMenus();
   void buildSelectionPopup();
+  // buildIconMenu's entries: a kind (an empty one is a separator) in both the menu and the popup,
+  // or a titled cascade of kinds in both; the first kind becomes the chosen one.
+  void addIconKind(const String& kind, CppLabel* label, int& kinds, int& widest);
+  void addIconCascade(const Assoc& cascade, PopupMenu* iconMenuItems, CppLabel* label, int& kinds, int& widest);
   // A caption in the tool row before a menu frame.
   void buildCaption(const char* text, char mnemonic);
   // A sunken frame in the tool row holding a label that opens a menu button; answers the label.

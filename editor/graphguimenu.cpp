@@ -260,52 +260,10 @@ void GraphEdtGui::buildIconMenu(OrderedCltn* cltn) {
   PopupMenu* iconMenuItems = iconMenu_->getMenu();
   for (int i = 0; i < static_cast<int>(cltn->size()); ++i) {
     Object* entry = cltn->atIndex(i);
-    if (!entry->isKindOf(class_Assoc)) {
-      const String& kind = *QOR_CAST(String, entry);
-      if (kind.length() == 0) {
-        iconMenu_->addSeparator();
-        iconPopup_->addSeparator();
-        continue;
-      }
-      widest = std::max(widest, measuredWidth(label, kind));
-      iconMenu_->addButton(kind);
-      iconPopup_->addButton(kind);
-      if (kinds++ == 0) {
-        iconSubmenu_ = -1;
-        iconItem_ = 0;
-        iconName_ = iconMenu_->buttonName(0);
-      }
-      continue;
-    }
-    Assoc& cascade = *static_cast<Assoc*>(entry);
-    const String& title = *QOR_CAST(String, cascade.key());
-    OrderedCltn& members = *QOR_CAST(OrderedCltn, cascade.value());
-    // Every kind is checked before the cascades are made, so a bad one leaves no half-built menu.
-    for (int m = 0; m < static_cast<int>(members.size()); ++m) QOR_CAST(String, members.atIndex(m));
-    PulldownMenu* menuCascade = new PulldownMenu(iconMenuItems, "IconSubMenu", String());
-    PulldownMenu* popupCascade = new PulldownMenu(iconPopup_, "IconPopupSubMenu", String());
-    int cascadeKinds = 0;
-    for (int m = 0; m < static_cast<int>(members.size()); ++m) {
-      const String& kind = *QOR_CAST(String, members.atIndex(m));
-      if (kind.length() == 0) {
-        menuCascade->addSeparator();
-        popupCascade->addSeparator();
-        continue;
-      }
-      widest = std::max(widest, measuredWidth(label, kind));
-      menuCascade->addButton(kind);
-      popupCascade->addButton(kind);
-      ++cascadeKinds;
-    }
-    if (kinds++ == 0 && cascadeKinds > 0) {
-      iconSubmenu_ = 0;
-      iconItem_ = 0;
-      iconName_ = menuCascade->buttonName(0);
-    }
-    iconMenu_->addCascade(menuCascade, title);
-    iconPopup_->addCascade(popupCascade, title);
-    addCallbackOn(menuCascade, MenuPressed, &GraphEdtGui::onIconMenu, label);
-    addCallbackOn(popupCascade, MenuPressed, &GraphEdtGui::onIconPopup, label);
+    if (entry->isKindOf(class_Assoc))
+      addIconCascade(*static_cast<Assoc*>(entry), iconMenuItems, label, kinds, widest);
+    else
+      addIconKind(*QOR_CAST(String, entry), label, kinds, widest);
   }
 
   if (iconDialog_ != nullptr) {
@@ -319,6 +277,55 @@ void GraphEdtGui::buildIconMenu(OrderedCltn* cltn) {
   layoutMenuFrame(label, iconMenu_, widest);
   iconPopup_->addSeparator();
   iconPopup_->addButton(String(graphmenu::kPaste));
+}
+
+namespace {
+
+// A kind in a menu and in its popup twin, an empty kind a separator in both; true for a kind.
+template <typename Menu, typename Popup>
+bool addKind(Menu* menu, Popup* popup, const String& kind, CppLabel* label, int& widest) {
+  if (kind.length() == 0) {
+    menu->addSeparator();
+    popup->addSeparator();
+    return false;
+  }
+  widest = std::max(widest, measuredWidth(label, kind));
+  menu->addButton(kind);
+  popup->addButton(kind);
+  return true;
+}
+
+}  // namespace
+
+void GraphEdtGui::addIconKind(const String& kind, CppLabel* label, int& kinds, int& widest) {
+  if (!addKind(iconMenu_, iconPopup_, kind, label, widest)) return;
+  if (kinds++ == 0) {
+    iconSubmenu_ = -1;
+    iconItem_ = 0;
+    iconName_ = iconMenu_->buttonName(0);
+  }
+}
+
+void GraphEdtGui::addIconCascade(const Assoc& cascade, PopupMenu* iconMenuItems, CppLabel* label, int& kinds,
+                                 int& widest) {
+  const String& title = *QOR_CAST(String, cascade.key());
+  OrderedCltn& members = *QOR_CAST(OrderedCltn, cascade.value());
+  // Every kind is checked before the cascades are made, so a bad one leaves no half-built menu.
+  for (int m = 0; m < static_cast<int>(members.size()); ++m) QOR_CAST(String, members.atIndex(m));
+  PulldownMenu* menuCascade = new PulldownMenu(iconMenuItems, "IconSubMenu", String());
+  PulldownMenu* popupCascade = new PulldownMenu(iconPopup_, "IconPopupSubMenu", String());
+  int cascadeKinds = 0;
+  for (int m = 0; m < static_cast<int>(members.size()); ++m)
+    if (addKind(menuCascade, popupCascade, *QOR_CAST(String, members.atIndex(m)), label, widest)) ++cascadeKinds;
+  if (kinds++ == 0 && cascadeKinds > 0) {
+    iconSubmenu_ = 0;
+    iconItem_ = 0;
+    iconName_ = menuCascade->buttonName(0);
+  }
+  iconMenu_->addCascade(menuCascade, title);
+  iconPopup_->addCascade(popupCascade, title);
+  addCallbackOn(menuCascade, MenuPressed, &GraphEdtGui::onIconMenu, label);
+  addCallbackOn(popupCascade, MenuPressed, &GraphEdtGui::onIconPopup, label);
 }
 
 void GraphEdtGui::buildLinkMenu(OrderedCltn* names) {

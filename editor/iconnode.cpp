@@ -273,6 +273,56 @@ IconNode::IconNode(int* fd, IconNode& where)
 
 // Both forms hold the same items; only the text form has older layouts, which the nil records
 // in place of the sizes and of the comment group's position tell apart.
+namespace {
+
+// The node's two link arrays, or a fresh empty pair when none were stored.
+template <typename Source>
+void readLinkArrays(Source& source, std::unique_ptr<ArrayOb>& from, std::unique_ptr<ArrayOb>& to) {
+  OwnedRecord readFrom(readOwnedRecord(source, "a link array the node does not own"));
+  OwnedRecord readTo(readOwnedRecord(source, "a link array the node does not own"));
+  if (readFrom.get() == nil) {
+    QOR_ASSERT_TEXT(readTo.get() == nil, "to_icons == nil");
+    from.reset(new ArrayOb(1));
+    to.reset(new ArrayOb(1));
+    return;
+  }
+  QOR_CAST(ArrayOb, readFrom.get());
+  QOR_CAST(ArrayOb, readTo.get());
+  from.reset(static_cast<ArrayOb*>(readFrom.release()));
+  to.reset(static_cast<ArrayOb*>(readTo.release()));
+  checkLinkArray(*from);
+  checkLinkArray(*to);
+  cutBack(*from);
+  cutBack(*to);
+}
+
+}  // namespace
+
+// The label as stored, or built from an older layout's text and place (the oldest one also holds
+// the node's sizes and scaling flags).
+template <typename Source>
+std::unique_ptr<DrawString> IconNode::readLabel(Source& source) {
+  OwnedRecord labelRecord(readOwnedRecord(source, "a label the node does not own"));
+  if (labelRecord->isMemberOf(class_DrawString)) return std::unique_ptr<DrawString>(static_cast<DrawString*>(labelRecord.release()));
+  if (labelRecord.get() == nil) {
+    width_ = static_cast<float>(readNumber(source, kSizeLimit, "a node size out of range"));
+    height_ = static_cast<float>(readNumber(source, kSizeLimit, "a node size out of range"));
+    fontSize_ = static_cast<float>(readNumber(source, kSizeLimit, "a font size out of range"));
+    canScale_ = readInteger(source);
+    canScaleFont_ = readInteger(source);
+    labelRecord.reset(readOwnedRecord(source, "a label text the node does not own"));
+  }
+  // The text read is only copied into the label.
+  const String& labelText = *QOR_CAST(String, labelRecord.get());
+  const double x = readNumber(source, kCoordinateLimit, "a label position out of range");
+  const double baseline = readNumber(source, kCoordinateLimit, "a label position out of range");
+  const double width = readNumber(source, kCoordinateLimit, "a label width out of range");
+  std::unique_ptr<DrawString> label(new DrawString(labelText, x, baseline, 0));
+  label->setWidth(width);
+  dropOwnedRecord(labelRecord.release());
+  return label;
+}
+
 template <typename Source>
 void IconNode::readStored(Source& source) {
   adoptName();
@@ -281,43 +331,8 @@ void IconNode::readStored(Source& source) {
   std::unique_ptr<CompositeIcon> group, comments;
   bool groupHadMembers = false;
   try {
-    OwnedRecord readFrom(readOwnedRecord(source, "a link array the node does not own"));
-    OwnedRecord readTo(readOwnedRecord(source, "a link array the node does not own"));
-    if (readFrom.get() == nil) {
-      QOR_ASSERT_TEXT(readTo.get() == nil, "to_icons == nil");
-      from.reset(new ArrayOb(1));
-      to.reset(new ArrayOb(1));
-    } else {
-      QOR_CAST(ArrayOb, readFrom.get());
-      QOR_CAST(ArrayOb, readTo.get());
-      from.reset(static_cast<ArrayOb*>(readFrom.release()));
-      to.reset(static_cast<ArrayOb*>(readTo.release()));
-      checkLinkArray(*from);
-      checkLinkArray(*to);
-      cutBack(*from);
-      cutBack(*to);
-    }
-    OwnedRecord labelRecord(readOwnedRecord(source, "a label the node does not own"));
-    if (labelRecord->isMemberOf(class_DrawString)) {
-      label.reset(static_cast<DrawString*>(labelRecord.release()));
-    } else {
-      if (labelRecord.get() == nil) {
-        width_ = static_cast<float>(readNumber(source, kSizeLimit, "a node size out of range"));
-        height_ = static_cast<float>(readNumber(source, kSizeLimit, "a node size out of range"));
-        fontSize_ = static_cast<float>(readNumber(source, kSizeLimit, "a font size out of range"));
-        canScale_ = readInteger(source);
-        canScaleFont_ = readInteger(source);
-        labelRecord.reset(readOwnedRecord(source, "a label text the node does not own"));
-      }
-      // The text read is only copied into the label.
-      const String& labelText = *QOR_CAST(String, labelRecord.get());
-      const double x = readNumber(source, kCoordinateLimit, "a label position out of range");
-      const double baseline = readNumber(source, kCoordinateLimit, "a label position out of range");
-      const double width = readNumber(source, kCoordinateLimit, "a label width out of range");
-      label.reset(new DrawString(labelText, x, baseline, 0));
-      label->setWidth(width);
-      dropOwnedRecord(labelRecord.release());
-    }
+    readLinkArrays(source, from, to);
+    label = readLabel(source);
     group.reset(new CompositeIcon(0, 0));
     group->setX(readNumber(source, kCoordinateLimit, "a node cell out of range"));
     group->setY(readNumber(source, kCoordinateLimit, "a node cell out of range"));

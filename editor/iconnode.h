@@ -3,6 +3,8 @@
 // flags, a comment and its documentation metadata. Applications derive their node kinds from it.
 #pragma once
 
+#include <memory>
+
 #include "zun/arrayob.h"
 #include "zun/floatpoint.h"
 #include "zun/lookupkey.h"
@@ -136,6 +138,8 @@ class IconNode : public LookupKey {
   // The stored items after the name, from either form.
   template <typename Source>
   void readStored(Source& source);
+  template <typename Source>
+  std::unique_ptr<DrawString> readLabel(Source& source);
   // The name a new node or a copy gets: the decimal text of its own address.
   void nameAfterAddress();
   void makeDefaultLabel();
