@@ -246,8 +246,10 @@ std::pair<double, double> sectorRows(const Geometry& g, const Sector& sector, do
   };
   if (holds(kTwoPi / 4)) highest = up;
   if (holds(3 * kTwoPi / 4)) lowest = down;
-  for (double angle : {sector.start, sector.start + sector.sweep / 2, sector.start + sector.sweep}) {
-    const double dx = std::cos(angle), du = std::sin(angle);
+  const double middle = sector.start + sector.sweep / 2;
+  const std::pair<double, double> rays[] = {
+      {sector.startX, sector.startY}, {std::cos(middle), std::sin(middle)}, {sector.endX, sector.endY}};
+  for (const auto& [dx, du] : rays) {
     double t = HUGE_VAL;
     if (du > 0) t = std::min(t, up / du);
     if (du < 0) t = std::min(t, down / du);
@@ -301,7 +303,9 @@ void forEachCurveRun(const Geometry& g, int penWidth, const Sector& sector, cons
   }
   const double outer = (penWidth - 1) / 2.0, inner = (penWidth + 1) / 2.0;
   for (int y = window.top; y < window.bottom; ++y) {
-    const Row out = g.row(y, g.a + outer, g.b + outer), in = g.row(y, g.a - inner, g.b - inner);
+    const Row out = g.row(y, g.a + outer, g.b + outer);
+    if (out.first > out.last) continue;
+    const Row in = g.row(y, g.a - inner, g.b - inner);
     const auto run = [&](int from, int to) {
       sector.forEachRunInside(y, std::max<int>(from, window.left), std::min<int>(to, window.right - 1),
                               [&](int first, int last) { f(y, first, last); });
