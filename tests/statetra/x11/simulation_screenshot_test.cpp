@@ -20,13 +20,10 @@
 #include "kelvarin/toplevel.h"
 #include "kelvarin/xtimeout.h"
 #include "platform/dialogs/message_box.h"
-#include "platform/gdi/png.h"
-#include "platform/present/presenter.h"
 #include "platform/testing.h"
 #include "statetra/stsem.h"
-#include "tests/platform/x11_screenshot.h"
-#include "tests/platform/x11_xvfb.h"
 #include "tests/statetra/statetra_support.h"
+#include "tests/statetra/x11/screen_support.h"
 #include "tests/zun/temp_dir.h"
 #include "zun/cback.h"
 #include "zun/integer.h"
@@ -35,15 +32,8 @@
 
 namespace {
 
-platform::X11Presenter& x11() { return static_cast<platform::X11Presenter&>(platform::presenter()); }
-
-void settle() {
-  for (int round = 0; round < 4; ++round) {
-    x11().roundTrip();
-    wintest::runFor(50);
-  }
-  x11().roundTrip();
-}
+using screentest::settle;
+using screentest::shoot;
 
 // A press and a release of the first button at the window's point, through the X server.
 void pointerClick(Display* peer, HWND window, int x, int y) {
@@ -53,13 +43,9 @@ void pointerClick(Display* peer, HWND window, int x, int y) {
   XTestFakeButtonEvent(peer, 1, False, 0);
   XFlush(peer);
   settle();
-}
-
-void shoot(Display* peer, HWND window, const char* name) {
-  EXPECT_EQ(x11test::differences(peer, x11(), window), "") << name;
-  const std::string path = x11test::screenshotPath(name);
-  ASSERT_TRUE(writeSurfacePng(x11test::screenshot(peer, x11(), window), path.c_str()));
-  std::printf("X11 simulation: %s\n", path.c_str());
+  // A push button fires when its 100 ms flash ends.
+  wintest::runFor(150);
+  settle();
 }
 
 HWND listingWindow(GraphEditor* editor, const char* title) {
