@@ -21,6 +21,7 @@
 #include "zun/qorexcep.h"
 #include "zun/storebin.h"
 #include "zun/storetext.h"
+#include "zun/textscan.h"
 
 QOR_DEFINE_CLASS(IconNode, LookupKey, 2, QOR_READERS(IconNode), nullptr)
 
@@ -63,7 +64,7 @@ int cellsCovered(double v) { return static_cast<int>(v + 0.5); }
 
 double readNumber(std::istream& in, double limit, const char* what) {
   double v = 0;
-  in >> v;
+  scanNumber(in, v);
   checkReadState(in);
   if (!std::isfinite(v) || std::fabs(v) > limit) ExceptionAction(RDFAIL, ERROR_SEVERITY, what);
   return v;
@@ -71,7 +72,7 @@ double readNumber(std::istream& in, double limit, const char* what) {
 
 int readInteger(std::istream& in) {
   int v = 0;
-  in >> v;
+  scanInteger(in, v);
   checkReadState(in);
   return v;
 }

@@ -8,6 +8,7 @@
 
 #include "zun/classicloc.h"
 #include "zun/storebin.h"
+#include "zun/textscan.h"
 #include "zun/zunmisc.h"
 
 QOR_DEFINE_CLASS(Float, Object, 1, QOR_READERS(Float), nullptr)
@@ -17,7 +18,7 @@ namespace {
 constexpr unsigned kReservedBytes = 12;
 }  // namespace
 
-Float::Float(std::istream& in, Float& where) : Object(in, where), value_(0) { in >> value_; }
+Float::Float(std::istream& in, Float& where) : Object(in, where), value_(0) { scanNumber(in, value_); }
 
 Float::Float(int* fd, Float& where) : Object(fd, where), value_(0) {
   char reserved[kReservedBytes];

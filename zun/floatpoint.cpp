@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "zun/storebin.h"
+#include "zun/textscan.h"
 
 #include "zun/zunmisc.h"
 
@@ -22,7 +23,10 @@ void initFloatPoint(Class* cls) { cls->setVersionHook(acceptOlderSignature); }
 
 QOR_DEFINE_CLASS(FloatPoint, Object, 1, QOR_READERS(FloatPoint), initFloatPoint)
 
-FloatPoint::FloatPoint(std::istream& in, FloatPoint& where) : Object(in, where), x_(0), y_(0) { in >> x_ >> y_; }
+FloatPoint::FloatPoint(std::istream& in, FloatPoint& where) : Object(in, where), x_(0), y_(0) {
+  scanNumber(in, x_);
+  scanNumber(in, y_);
+}
 
 FloatPoint::FloatPoint(int* fd, FloatPoint& where) : Object(fd, where), x_(0), y_(0) {
   readBin(fd, x_);

@@ -13,6 +13,10 @@ bool scanInteger(std::istream& in, unsigned& value);
 bool scanInteger(std::istream& in, long& value);
 bool scanInteger(std::istream& in, unsigned long& value);
 bool scanInteger(std::istream& in, long long& value);
+// A decimal number as the floating extraction takes it: an optional sign, digits with at most one
+// point, and an exponent after a digit. Overflow gives the type's largest magnitude with failbit.
+bool scanNumber(std::istream& in, double& value);
+bool scanNumber(std::istream& in, float& value);
 // The character of a field mostly follows without white space before it: that case is taken
 // inline, the rest (and every failure) by the call.
 bool scanCharacterSlowly(std::istream& in, char& c);
