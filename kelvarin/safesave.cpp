@@ -174,7 +174,9 @@ class DocumentSave {
   Backup backupAllowed(String& message);
   bool isOwnBackup(const struct stat& backup) const;
   std::string temporaryCandidate() const { return head_ + prefix_ + "." + randomLetters() + kTemporaryEnd; }
+  bool lockCreated(int lock, const std::string& name);
   int createExclusive(std::string& created);
+  bool linkPreviousVersion();
   bool writeTemporary(const std::function<void(std::ostream&)>& write);
   bool copyDocument();
   bool keepBackup();
@@ -297,6 +299,20 @@ bool DocumentSave::isOwnBackup(const struct stat& backup) const {
          made->second.inode == backup.st_ino && made->second.document == absolute(path_);
 }
 
+// Takes lock, a descriptor of the file just made under name, as held until the save ends. Between
+// the making and the lock another save may have taken the new file for stale: then false, and the
+// descriptor is closed.
+bool DocumentSave::lockCreated(int lock, const std::string& name) {
+  struct stat opened, named;
+  if (lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) == 0 && ::fstat(lock, &opened) == 0 &&
+      ::lstat(name.c_str(), &named) == 0 && sameFile(opened, named)) {
+    locks_.push_back(lock);
+    return true;
+  }
+  if (lock >= 0) ::close(lock);
+  return false;
+}
+
 // O_EXCL and O_NOFOLLOW: a name somebody planted, a link above all, is never written through.
 // The lock, held until the save ends, tells other saves that the temporary is not stale.
 int DocumentSave::createExclusive(std::string& created) {
@@ -307,16 +323,10 @@ int DocumentSave::createExclusive(std::string& created) {
       if (errno != EEXIST) break;
       continue;
     }
-    // Between the creation and the lock another save may have taken the new file for stale.
-    struct stat opened, named;
-    const int lock = ::dup(fd);
-    if (lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 &&
-        ::lstat(candidate.c_str(), &named) == 0 && sameFile(opened, named)) {
-      locks_.push_back(lock);
+    if (lockCreated(::dup(fd), candidate)) {
       created = candidate;
       return fd;
     }
-    if (lock >= 0) ::close(lock);
     ::close(fd);
   }
   fail("Cannot create a file in the directory " + directory_ + ": " + systemText(errno));
@@ -364,14 +374,30 @@ bool DocumentSave::copyDocument() {
   return true;
 }
 
-bool DocumentSave::keepBackup() {
-  for (int attempt = 0; attempt < kCreateAttempts && keptCopy_.empty(); ++attempt) {
+// The previous version under a temporary name of its own, linked, not copied. It is locked as the
+// new version's temporary is: once another save renames over the document, the link is that
+// file's only one and would otherwise look like a temporary that a killed save left.
+bool DocumentSave::linkPreviousVersion() {
+  for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
     const std::string candidate = temporaryCandidate();
-    if (::link(path_.c_str(), candidate.c_str()) == 0)
+    if (::link(path_.c_str(), candidate.c_str()) != 0) {
+      if (errno != EEXIST) return false;
+      continue;
+    }
+    const int lock = ::open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    // A document its owner may not read cannot be copied either: its link goes unlocked.
+    if ((lock < 0 && errno == EACCES) || lockCreated(lock, candidate)) {
       keptCopy_ = candidate;
-    else if (errno != EEXIST)
-      break;
+      return true;
+    }
+    // Another save took it for stale between the link and the lock.
+    ::unlink(candidate.c_str());
   }
+  return false;
+}
+
+bool DocumentSave::keepBackup() {
+  linkPreviousVersion();
   // Where no link may be made (another user's file, a file system without links) the backup is
   // a copy.
   if (keptCopy_.empty() && !copyDocument()) return false;

@@ -399,7 +399,10 @@ TEST(SafeSave, TwoProcessesSavingOneDocumentNeverLoseTheLastWholeVersion) {
       RecordingSink agreeing;
       String childMessage;
       for (int round = 1; round <= 20; ++round)
-        if (save("doc.txt", version(writer, round), childMessage, &agreeing) != 1) _exit(1);
+        if (save("doc.txt", version(writer, round), childMessage, &agreeing) != 1) {
+          std::fprintf(stderr, "writer %d, round %d: %s\n", writer, round, childMessage.chars());
+          _exit(1);
+        }
       _exit(0);
     }
   }
