@@ -3,9 +3,7 @@
 // rules are kept as the stored diagrams rely on them: a blank before the first token is an error,
 // a skipped operand runs over every operator, a compound assignment is a textual rewrite, values
 // are held as "%f" text and "&&" reads as "&". Nesting is bounded, so no text recurses without end.
-#include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
