@@ -35,6 +35,13 @@ FloatPoint floatPoint(const DxfCoords& at) {
   return FloatPoint(bounded(at.x), bounded(at.y));
 }
 
+// A coordinate a drawing object can hold, draw and store: no number is 0, and a huge one (a
+// hostile file's "1e999") is held at a bound far beyond any real drawing, where sizes between two
+// points still fit single precision.
+constexpr double kCoordinateLimit = 1e18;
+
+double bounded(double v) { return std::isnan(v) ? 0.0 : std::fmax(-kCoordinateLimit, std::fmin(kCoordinateLimit, v)); }
+
 float lengthOf(const FloatPoint& v) { return std::sqrt(v.x() * v.x() + v.y() * v.y()); }
 
 void writeLine(const String& line) {
@@ -49,7 +56,7 @@ DxfConversion::DxfConversion(const Dictionary& blocks, float arrowSize, size_t m
 
 DxfConversion::ViewPoint DxfConversion::toView(double x, double y) const {
   const Placement& p = placement_;
-  return ViewPoint{p.offsetX + p.scaleX * x - origin_.x, -(p.offsetY + p.scaleY * y) - origin_.y};
+  return ViewPoint{bounded(p.offsetX + p.scaleX * x) - origin_.x, bounded(-(p.offsetY + p.scaleY * y)) - origin_.y};
 }
 
 void DxfConversion::viewBox(double left, double bottom, double right, double top, double box[4]) const {

@@ -188,6 +188,27 @@ TEST(DxfConversionTest, DimensionsDrawExtensionLinesDimensionLineAndArrowheads) 
   }
 }
 
+// A hostile file's numbers: what is drawn keeps finite coordinates whose sizes fit a float.
+TEST(DxfConversionTest, NumbersBeyondAnyDrawingAreHeldAtABound) {
+  Conversion c(drawing({"0", "LINE", "8", "0", "10", "1e999", "20", "nan", "11", "-1e999", "21", "5",
+                        "0", "CIRCLE", "8", "0", "10", "1e300", "40", "1e300",
+                        "0", "DIMENSION", "8", "0", "13", "-1e999", "14", "1e999", "10", "0", "20", "1e39"},
+                       {}, "1e999"));
+  ASSERT_EQ(c.layer(0)->size(), 3u);
+  for (const DrawIcon* icon : {c.member(0, 1), c.member(0, 2)}) {
+    const std::vector<double> line = lineOf(icon);
+    for (double v : line) EXPECT_TRUE(std::isfinite(static_cast<float>(v))) << v;
+  }
+  EXPECT_FLOAT_EQ(lineOf(c.member(0, 1))[0], 1e18);
+  EXPECT_FLOAT_EQ(lineOf(c.member(0, 1))[2], -2e18);
+  const CompositeIcon* dimension = static_cast<const CompositeIcon*>(c.member(0, 0));
+  for (int i = 0; i < static_cast<int>(dimension->size()); ++i) {
+    double x, y, w, h;
+    dimension->atIndex(i)->getBoundingBox(x, y, w, h);
+    for (double v : {x, y, w, h}) EXPECT_TRUE(std::isfinite(v)) << i;
+  }
+}
+
 TEST(DxfConversionTest, ADimensionWithoutDirectionIsSkippedWithALine) {
   Conversion c(drawing({"0", "DIMENSION", "8", "0", "13", "0", "14", "10", "24", "5", "10", "10", "20", "5",
                         "0", "LINE", "8", "0"}));
