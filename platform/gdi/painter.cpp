@@ -12,12 +12,21 @@
 namespace platform {
 
 namespace {
+// Stores one pixel value along a run four pixels at a store: the runs of wide pens and fills are
+// most of a repaint's pixels, and the compiler keeps a plain loop to one pixel a store.
+void storeRun(uint32_t* d, int n, uint32_t v) {
+  typedef uint32_t Four __attribute__((vector_size(16)));
+  const Four four = {v, v, v, v};
+  for (; n >= 4; n -= 4, d += 4) std::memcpy(d, &four, sizeof four);
+  for (; n > 0; --n) *d++ = v;
+}
+
 // One run of a solid ink: a mode whose result ignores the pixel below is one value stored along
-// the run, which the compiler turns into wide stores; the others read each pixel.
+// the run; the others read each pixel.
 template <int M>
 void paintRun(uint32_t* row, int x0, int x1, uint32_t p) {
   if constexpr (M == R2_COPYPEN || M == R2_NOTCOPYPEN || M == R2_BLACK || M == R2_WHITE) {
-    std::fill(row + x0, row + x1, rop2<M>(p, 0));
+    storeRun(row + x0, x1 - x0, rop2<M>(p, 0));
   } else {
     for (int x = x0; x < x1; ++x) row[x] = rop2<M>(p, row[x]);
   }
