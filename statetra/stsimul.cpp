@@ -144,11 +144,18 @@ int StateTransSem::runSimulation() {
 // The nested loop ends with "Quit"; an error of a step is reported and the loop goes on.
 int StateTransSem::simulationLoop() {
   const std::shared_ptr<bool> alive = alive_;
+  // Cleared however the loop is left, unless the rules object went with it.
+  struct InLoop {
+    int& flag;
+    const std::shared_ptr<bool>& alive;
+    ~InLoop() {
+      if (*alive) flag = 0;
+    }
+  } inLoop{inSimulationLoop_, alive};
   inSimulationLoop_ = 1;
   for (;;) {
     try {
       mainLoop();
-      if (*alive) inSimulationLoop_ = 0;
       return 0;
     } catch (QorException* e) {
       if (!*alive) {

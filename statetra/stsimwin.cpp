@@ -260,13 +260,9 @@ int StateTransSem::actionSelected(Cback& cb) {
 
 String StateTransSem::processListing(ProcessIcon* process) {
   std::string text;
-  Dictionary& vars = process->variables();
-  OrderedCltn names(16);
-  Iterator it(vars);
-  while (Object* ob = it.next()) names.add(static_cast<Assoc*>(ob)->key());
   std::vector<std::string> sorted;
-  Iterator n(names);
-  while (Object* ob = n.next()) sorted.emplace_back(static_cast<String*>(ob)->chars());
+  Iterator it(process->variables());
+  while (Object* ob = it.next()) sorted.emplace_back(static_cast<String*>(static_cast<Assoc*>(ob)->key())->chars());
   std::sort(sorted.begin(), sorted.end());
   const std::string prefix = std::string(process->processName().chars()) + "::";
   for (const std::string& name : sorted) {
