@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <iostream>
 #include <memory>
 
@@ -22,6 +23,7 @@
 #include "zun/storebin.h"
 #include "zun/storetext.h"
 #include "zun/textscan.h"
+#include "zun/textprint.h"
 
 QOR_DEFINE_CLASS(IconNode, LookupKey, 2, QOR_READERS(IconNode), nullptr)
 
@@ -89,6 +91,21 @@ int readInteger(int*& fd) {
   int v = 0;
   readBin(fd, v);
   return v;
+}
+
+// Each value after a space, as the insertion writes it.
+void printSpaced(std::ostream& out, std::initializer_list<double> values) {
+  for (double v : values) {
+    out << ' ';
+    printNumber(out, v);
+  }
+}
+
+void printSpacedIntegers(std::ostream& out, std::initializer_list<int> values) {
+  for (int v : values) {
+    out << ' ';
+    printNumber(out, v);
+  }
 }
 
 void readInto(std::istream& in, String& into) { readText(in, into); }
@@ -403,20 +420,24 @@ void IconNode::storer(std::ostream& out) const {
   fromIcons_->storeText(out);
   toIcons_->storeText(out);
   nil->storeText(out);
-  out << " " << static_cast<double>(width_) << " " << static_cast<double>(height_) << " "
-      << static_cast<double>(fontSize_);
-  out << " " << canScale_ << " " << canScaleFont_ << " ";
+  printSpaced(out, {width_, height_, fontSize_});
+  printSpacedIntegers(out, {canScale_, canScaleFont_});
+  out << " ";
   label_->text().storeText(out);
-  out << " " << label_->x() << " " << label_->y() + label_->height() << " " << label_->width();
-  out << " " << compositeIcon_->x() << " "
-      << " " << compositeIcon_->y() << " ";
+  printSpaced(out, {label_->x(), label_->y() + label_->height(), label_->width(), compositeIcon_->x()});
+  out << " ";
+  printSpaced(out, {compositeIcon_->y()});
+  out << " ";
   comment_.storeText(out);
   auxText_.storeText(out);
   nil->storeText(out);
-  out << " " << commentIcon_->x() << " " << commentIcon_->y();
-  out << " " << (commentIcon_->size() == 0 ? 1 : 0) << "\n";
-  out << " " << canDelete_ << " "
-      << " " << canMove_ << " ";
+  printSpaced(out, {commentIcon_->x(), commentIcon_->y()});
+  printSpacedIntegers(out, {commentIcon_->size() == 0 ? 1 : 0});
+  out << "\n";
+  printSpacedIntegers(out, {canDelete_});
+  out << " ";
+  printSpacedIntegers(out, {canMove_});
+  out << " ";
 }
 
 void IconNode::storer(int* fd) const {

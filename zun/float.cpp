@@ -8,6 +8,7 @@
 
 #include "zun/classicloc.h"
 #include "zun/storebin.h"
+#include "zun/textprint.h"
 #include "zun/textscan.h"
 #include "zun/zunmisc.h"
 
@@ -28,7 +29,8 @@ Float::Float(int* fd, Float& where) : Object(fd, where), value_(0) {
 
 void Float::storer(std::ostream& out) const {
   Object::storer(out);
-  out << value_ << " ";
+  printNumber(out, value_);
+  out << " ";
 }
 
 void Float::storer(int* fd) const {

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "zun/storebin.h"
+#include "zun/textprint.h"
 #include "zun/textscan.h"
 
 #include "zun/zunmisc.h"
@@ -35,7 +36,10 @@ FloatPoint::FloatPoint(int* fd, FloatPoint& where) : Object(fd, where), x_(0), y
 
 void FloatPoint::storer(std::ostream& out) const {
   Object::storer(out);
-  out << x() << " " << y() << " ";
+  printNumber(out, x());
+  out << " ";
+  printNumber(out, y());
+  out << " ";
 }
 
 void FloatPoint::storer(int* fd) const {

@@ -13,6 +13,7 @@
 #include "zun/myalloc.h"
 #include "zun/nil.h"
 #include "zun/qorexcep.h"
+#include "zun/textprint.h"
 #include "zun/textscan.h"
 
 namespace {
@@ -126,7 +127,9 @@ void Object::storeText(std::ostream& out) const {
   withStoreTables([&] {
     const int number = StoreTables::current()->numberOf(this);
     if (number >= 0) {
-      out << "@" << number << " ";
+      out << "@";
+      printNumber(out, number);
+      out << " ";
       return;
     }
     storer(out);
@@ -139,10 +142,13 @@ void Object::storer(std::ostream& out) const {
   tables->enter(this);
   bool isNew = false;
   const int number = tables->classNumber(isA(), isNew);
-  if (isNew)
+  if (isNew) {
     out << ":" << className() << "." << static_cast<unsigned long>(classSignature()) << "{";
-  else
-    out << "#" << number << "{";
+    return;
+  }
+  out << "#";
+  printNumber(out, number);
+  out << "{";
 }
 
 void storeText(std::ostream& out, const Object& ob) { ob.storeText(out); }
