@@ -243,7 +243,7 @@ class StateTransSem : public BaseStateTransSem {
   void deleteCycleEvents();
   int simulationError(QorException* e);
   void deleteSimulWindows();
-  // Diagram edits that a running simulation refuses or must be stopped for.
+  // 1, with the refusal shown, while a simulation runs: the diagram keeps its structure.
   int structureFixed();
   // The simulation's windows, from the first start until destruction; the panel's top level
   // and kernel are owned, the form and buttons belong to their top level.
