@@ -192,7 +192,10 @@ class GraphEditor : public Editor, public DiagramHost {
   IconArc* insertLink(IconArc* link, IconNode* from, IconNode* to, const FloatPoint& start,
                       const FloatPoint& end) override;
   int newLinkEnded(int mode);
+  // A link leaves its two nodes; a node's links leave the diagram and are deleted.
   void detachIcon(IconNode* icon);
+  void unhookLink(IconArc* link);
+  void deleteLink(IconArc* link);
   void rerouteLink(IconArc* link, FloatPoint& start, FloatPoint& end, int moveOthers, int mayReattach);
   void moveLinksOf(IconNode* node, const FloatPoint& old);
   void transformIcon(Object* choice);
@@ -322,6 +325,7 @@ class GraphEditor : public Editor, public DiagramHost {
   void dragFromPress(GraphicEventData& event);
   void startDrag(GraphicEventData& event);
   void startGroupDrag(GraphicEventData& event);
+  void liftIcon(IconNode* icon);
   void dragOne(GraphicEventData& event);
   void releaseOne(GraphicEventData& event);
   void releaseMany(GraphicEventData& event);

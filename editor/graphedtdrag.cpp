@@ -90,17 +90,13 @@ void GraphEditor::startDrag(GraphicEventData& event) {
   } else if (inGroup) {
     startGroupDrag(event);
   } else {
-    graphic->removeIcon(icon->compositeIcon());
-    board_->remove(icon);
-    graphic->drawIcon(icon->compositeIcon());
-    semant_->iconDragged(icon);
+    liftIcon(icon);
     setStatus(DraggingOne);
     dragStep(event);
   }
 }
 
 void GraphEditor::startGroupDrag(GraphicEventData& event) {
-  CppGraphic* graphic = window_->graphic();
   for (int i = static_cast<int>(select_icons_.size()) - 1; i >= 0; --i) {
     IconNode* icon = static_cast<IconNode*>(select_icons_[i]);
     if (icon->canMove()) continue;
@@ -115,13 +111,19 @@ void GraphEditor::startGroupDrag(GraphicEventData& event) {
     select_icons_[i] = new Assoc(icon, new FloatPoint(cell - pressPoint_));
     // Links follow their nodes when the drag ends.
     if (icon->isKindOf(class_IconArc)) continue;
-    graphic->removeIcon(icon->compositeIcon());
-    board_->remove(icon);
-    graphic->drawIcon(icon->compositeIcon());
-    semant_->iconDragged(icon);
+    liftIcon(icon);
   }
   setStatus(MovingManyIcons);
   dragStep(event);
+}
+
+// A dragged node leaves the placement grid and is drawn again on top of the view until it lands.
+void GraphEditor::liftIcon(IconNode* icon) {
+  CppGraphic* graphic = window_->graphic();
+  graphic->removeIcon(icon->compositeIcon());
+  board_->remove(icon);
+  graphic->drawIcon(icon->compositeIcon());
+  semant_->iconDragged(icon);
 }
 
 void GraphEditor::dragOne(GraphicEventData& event) {

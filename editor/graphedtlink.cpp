@@ -79,35 +79,31 @@ int GraphEditor::newLinkEnded(int mode) {
 
 void GraphEditor::detachIcon(IconNode* icon) {
   if (icon->isKindOf(class_IconArc)) {
-    IconArc* link = static_cast<IconArc*>(icon);
-    link->fromIcon()->removeToLink(link);
-    link->toIcon()->removeFromLink(link);
+    unhookLink(static_cast<IconArc*>(icon));
     return;
   }
   // The lists are taken after each pass: a link from the node to itself goes with the first.
   OrderedCltn leaving(16);
   icon->toLinks(leaving);
   Iterator out(leaving);
-  while (Object* ob = out.next()) {
-    IconArc* link = QOR_CAST(IconArc, ob);
-    icon->removeToLink(link);
-    link->toIcon()->removeFromLink(link);
-    removeIcon(link);
-    if (isSelected(link)) select_icons_.removeSame(*link);
-    destroyIcon(link);
-  }
+  while (Object* ob = out.next()) deleteLink(QOR_CAST(IconArc, ob));
   OrderedCltn entering(16);
   icon->fromLinks(entering);
   Iterator in(entering);
-  while (Object* ob = in.next()) {
-    IconArc* link = QOR_CAST(IconArc, ob);
-    icon->removeFromLink(link);
-    link->fromIcon()->removeToLink(link);
-    removeIcon(link);
-    if (isSelected(link)) select_icons_.removeSame(*link);
-    destroyIcon(link);
-  }
+  while (Object* ob = in.next()) deleteLink(QOR_CAST(IconArc, ob));
   updateEditMenu(1);
+}
+
+void GraphEditor::unhookLink(IconArc* link) {
+  link->fromIcon()->removeToLink(link);
+  link->toIcon()->removeFromLink(link);
+}
+
+void GraphEditor::deleteLink(IconArc* link) {
+  unhookLink(link);
+  removeIcon(link);
+  if (isSelected(link)) select_icons_.removeSame(*link);
+  destroyIcon(link);
 }
 
 void GraphEditor::rerouteLink(IconArc* link, FloatPoint& start, FloatPoint& end, int moveOthers, int mayReattach) {

@@ -25,6 +25,18 @@ unsigned unsignedOf(Object* ob) { return static_cast<unsigned>(static_cast<Integ
 int intOf(Object* ob) { return static_cast<Integer*>(ob)->value(); }
 OrderedCltn& listOf(Object* ob) { return *static_cast<OrderedCltn*>(ob); }
 
+// What a redo puts back: the very object its undo took, held in op1 and handed over, or else a
+// deep copy of the one kept in op2.
+Object* takeHeldOrCopy(ArrayOb& r) {
+  Object* held = r.at(1);
+  if (held != nil) {
+    r.at(1) = nil;
+    return held;
+  }
+  QOR_ASSERT_TEXT(r.at(2) != nil, "array[2] != nil");
+  return r.at(2)->deepCopy();
+}
+
 // The control-point handles take a colour their object does not have.
 String controlPointColor(const DrawingObject& icon) {
   return String(icon.foreground() == "drawEditorColor2" ? "drawEditorColor8" : "drawEditorColor2");
@@ -120,14 +132,7 @@ int DrawEditor::resizeFrame(int code, ArrayOb& r, const String& label) {
 // shared with the object the record keeps and deletes.
 int DrawEditor::insertion(int code, ArrayOb& r, const String& label) {
   if (code > 0) {
-    DrawingObject* icon;
-    if (r.at(1) != nil) {
-      icon = static_cast<DrawingObject*>(r.at(1));
-      r.at(1) = nil;
-    } else {
-      QOR_ASSERT_TEXT(r.at(2) != nil, "array[2] != nil");
-      icon = static_cast<DrawingObject*>(r.at(2)->deepCopy());
-    }
+    DrawingObject* icon = static_cast<DrawingObject*>(takeHeldOrCopy(r));
     addDrawingIcon(icon);
     selectIcon(icon, 1, 0);
     return 1;
@@ -182,14 +187,7 @@ int DrawEditor::removal(int code, ArrayOb& r, const String&) {
 
 int DrawEditor::paste(int code, ArrayOb& r, const String&) {
   if (code > 0) {
-    OrderedCltn* list;
-    if (r.at(1) != nil) {
-      list = static_cast<OrderedCltn*>(r.at(1));
-      r.at(1) = nil;
-    } else {
-      QOR_ASSERT_TEXT(r.at(2) != nil, "array[2] != nil");
-      list = static_cast<OrderedCltn*>(r.at(2)->deepCopy());
-    }
+    OrderedCltn* list = static_cast<OrderedCltn*>(takeHeldOrCopy(r));
     for (unsigned i = 0; i < list->size(); ++i) {
       DrawingObject* icon = static_cast<DrawingObject*>(list->atIndex(static_cast<int>(i)));
       addDrawingIcon(icon);

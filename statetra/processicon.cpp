@@ -120,11 +120,13 @@ void ProcessIcon::setVariable(const String& name, const String& value) {
   notifyCallbacks(VariableChanged, &called);
 }
 
-void ProcessIcon::resetVariables() {
+void ProcessIcon::resetVariables() { deleteVariables(varsDict_); }
+
+void ProcessIcon::deleteVariables(Dictionary& vars) {
   OrderedCltn entries(16);
-  Iterator it(varsDict_);
+  Iterator it(vars);
   while (Object* entry = it.next()) entries.add(entry);
-  varsDict_.empty();
+  vars.empty();
   Iterator gone(entries);
   while (Object* entry = gone.next()) {
     Assoc* outer = static_cast<Assoc*>(entry);

@@ -145,6 +145,8 @@ class ProcessIcon : public StateIcon {
   String variable(const String& name, String& value);
   void setVariable(const String& name, const String& value);
   void resetVariables();
+  // Deletes every entry of a variables dictionary as setVariables takes them, and empties it.
+  static void deleteVariables(Dictionary& vars);
   Dictionary& variables() { return varsDict_; }
   StateIcon* currentState() const { return currentState_; }
   void setCurrentState(StateIcon* state) { currentState_ = state; }

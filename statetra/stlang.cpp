@@ -231,27 +231,10 @@ void StateTransSem::parseDeclarations(ProcessIcon* process) {
   try {
     while (!in.empty()) parseDeclaration(process, in, vars);
   } catch (...) {
-    deleteVariables(vars);
+    ProcessIcon::deleteVariables(vars);
     throw;
   }
   process->setVariables(vars);
-}
-
-void StateTransSem::deleteVariables(Dictionary& vars) {
-  OrderedCltn entries(16);
-  Iterator it(vars);
-  while (Object* entry = it.next()) entries.add(entry);
-  vars.empty();
-  Iterator gone(entries);
-  while (Object* entry = gone.next()) {
-    Assoc* outer = static_cast<Assoc*>(entry);
-    Assoc* inner = static_cast<Assoc*>(outer->value());
-    delete inner->key();
-    delete inner->value();
-    delete inner;
-    delete outer->key();
-    delete outer;
-  }
 }
 
 void StateTransSem::parseDeclaration(ProcessIcon* process, LangText& in, Dictionary& vars) {

@@ -173,7 +173,6 @@ class StateTransSem : public BaseStateTransSem {
   void declareCycleEvent(ProcessIcon* process, const std::string& name, LangText& text);
   std::string declaredNumber(ProcessIcon* process, LangText& text);
   void expectToken(ProcessIcon* process, LangText& text, const char* wanted, const char* expected);
-  static void deleteVariables(Dictionary& vars);
   void executeStatement(ProcessIcon* process, LangText& text, const std::string& first, int kind);
   std::string ownEvent(ProcessIcon* process, LangText& text);
   void raiseStatement(ProcessIcon* process, LangText& text);

@@ -1,3 +1,5 @@
+// The shared part of the stored-drawing fuzz targets: the library's start, the checked read and
+// the seed writer.
 #include "tests/kelvarin/fuzz/drawing_fuzz.h"
 
 #include <cstdio>
