@@ -10,6 +10,7 @@
 #include "platform/paint/paint.h"
 #include "platform/present/presenter.h"
 #include "platform/runtime/clock.h"
+#include "platform/runtime/launcher.h"
 #include "platform/runtime/module_reset.h"
 #include "platform/win32/runtime.h"
 #include "platform/window/window.h"
@@ -44,6 +45,15 @@ LoopState& loop() {
   throw WouldBlock(message);
 }
 
+// Programs the user started are reaped while the loop waits, so that one that has ended never
+// lingers as a zombie: a wait while some still run is cut to this interval.
+constexpr int64_t kReapIntervalMs = 500;
+
+int64_t reapingWait(int64_t timeoutMs) {
+  if (!reapFinishedLaunches()) return timeoutMs;
+  return timeoutMs < 0 || timeoutMs > kReapIntervalMs ? kReapIntervalMs : timeoutMs;
+}
+
 // Waits until something may be ready (see loop.h). `idleRounds` counts the idle handler's answers
 // within one GetMessageA call, so that a handler that answers true but supplies nothing is caught.
 void waitForWork(HWND filter, int& idleRounds) {
@@ -57,12 +67,12 @@ void waitForWork(HWND filter, int& idleRounds) {
       Clock::advanceTo(*due);
     } else {
       const uint64_t now = Clock::now();
-      presenter().waitForInput(*due > now ? static_cast<int64_t>(*due - now) : 0);
+      presenter().waitForInput(reapingWait(*due > now ? static_cast<int64_t>(*due - now) : 0));
     }
     return;
   }
   if (presenter().canReceiveInput()) {
-    presenter().waitForInput(-1);
+    presenter().waitForInput(reapingWait(-1));
     return;
   }
   reportWouldBlock(filter);

@@ -23,7 +23,8 @@ struct LaunchState {
   // Only tests (after the layer's reset) read the records; a program keeps none.
   bool recording = false;
   std::vector<LaunchRecord> records;
-  // Children nobody else waits for: reaped at the next launch so that they do not linger.
+  // Children nobody else waits for: reaped while the message loop waits and at the next launch,
+  // so that they do not linger.
   std::vector<pid_t> unreaped;
 };
 
@@ -32,11 +33,16 @@ LaunchState& launches() {
   return *s;
 }
 
-void reapFinished() {
+}  // namespace
+
+bool reapFinishedLaunches() {
   auto& pids = launches().unreaped;
   pids.erase(std::remove_if(pids.begin(), pids.end(), [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; }),
              pids.end());
+  return !pids.empty();
 }
+
+namespace {
 
 bool isExecutableFile(const std::string& path) {
   struct stat st;
@@ -93,7 +99,7 @@ namespace {
 // Starts the program when asked to; *pid is 0 when it did not start.
 int spawn(const std::string& call, const std::vector<std::string>& arguments, bool start, pid_t* pid) {
   LaunchState& s = launches();
-  reapFinished();
+  reapFinishedLaunches();
   *pid = 0;
   int error = 0;
   const std::string program = findProgram(arguments.empty() ? std::string() : arguments[0], &error);
@@ -147,7 +153,7 @@ std::vector<LaunchRecord> takeLaunchRecords() {
 
 void resetLaunches() {
   LaunchState& s = launches();
-  reapFinished();
+  reapFinishedLaunches();
   s.records.clear();
   s.recording = true;
   s.start = false;

@@ -20,6 +20,8 @@ int launchProgram(const std::string& call, const std::vector<std::string>& argum
 // (128 + the signal when a signal ended it). The caller needs that status, so the program starts
 // even while launches are only recorded.
 int runProgram(const std::string& call, const std::vector<std::string>& arguments, int* exitStatus);
+// Reaps the programs launchProgram started that have ended since; true while some still run.
+bool reapFinishedLaunches();
 // Records a call that starts nothing (help).
 void recordCall(const std::string& call, const std::vector<std::string>& arguments);
 // The full path of an executable program named `name` (PATH searched), or "" with *error set.

@@ -4,11 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
 #include "platform/runtime/command_line.h"
+#include "platform/runtime/launcher.h"
 #include "tests/platform/wm_test_support.h"
 
 namespace {
@@ -75,6 +77,23 @@ TEST_F(Shell, WinExecStartsTheProgramWithItsArgumentsAndNoShell) {
   const std::vector<std::string> args = launches[0].arguments;
   for (size_t i = 1; i < args.size(); ++i) unlink(args[i].c_str());
   rmdir(dir.c_str());
+}
+
+TEST_F(Shell, AProgramThatEndedIsReapedBeforeTheNextLaunch) {
+  wintest::startLaunches(true);
+  // The program inherits the pipe's write end: the read end sees its end, and nothing reaps it.
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  ASSERT_GE(WinExec("true", SW_SHOW), 32u);
+  close(ends[1]);
+  char byte;
+  EXPECT_EQ(read(ends[0], &byte, 1), 0);
+  close(ends[0]);
+  EXPECT_FALSE(platform::reapFinishedLaunches()) << "nothing left running";
+  const auto launches = wintest::takeLaunches();
+  ASSERT_EQ(launches.size(), 1u);
+  EXPECT_EQ(waitpid(launches[0].pid, nullptr, WNOHANG), -1) << "no zombie is left";
+  EXPECT_EQ(errno, ECHILD);
 }
 
 TEST_F(Shell, ShellExecuteOpensDocumentsWithTheDesktopOpener) {
