@@ -68,7 +68,7 @@ void BM_ShortLines10k(benchmark::State& state) {
   SelectObject(scene.dc, GetStockObject(BLACK_PEN));
   DeleteObject(pen);
 }
-BENCHMARK(BM_ShortLines10k)->Arg(1)->Arg(2)->Arg(3)->Arg(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ShortLines10k)->Arg(1)->Arg(2)->Arg(3)->Arg(4)->Arg(5)->Arg(8)->Unit(benchmark::kMillisecond);
 
 // 1,000 outlined and filled polygons of 3 to 8 points, each within a 120-pixel box.
 void BM_FilledPolygons1k(benchmark::State& state) {
