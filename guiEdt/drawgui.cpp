@@ -120,7 +120,6 @@ void DrawEdtGui::buildDrawingArea() {
   form_ = new CppForm(parentWidget_, "Form", 1);
   graphic_ = new CppGraphic(form_, "DrawPanel", 1, 1, 1);
   graphic_->world(0, 0, 800, 600);
-  savedCursor_ = -1;
 }
 
 void DrawEdtGui::buildMenus() {

@@ -159,8 +159,6 @@ class DrawEdtGui : public Object {
   CppGraphic* toolbarGraphic() const { return toolbarGraphic_; }
   GraphicKernel* toolbar() const { return toolbar_; }
   FrameValue* colorSample() const { return colorSample_; }
-  int savedCursor() const { return savedCursor_; }
-  void setSavedCursor(int cursor) { savedCursor_ = cursor; }
 
  private:
   void buildDrawingArea();
@@ -204,7 +202,6 @@ class DrawEdtGui : public Object {
   IdentDict icon2dialog_{16};  // object -> its ParamDialog (owned until closed)
   PopupMenu* userPopup_ = nullptr;  // owned
   GridSnapConfig gridSnapCfg_;
-  int savedCursor_ = -1;
   CppLabel* positionLabel_ = nullptr;
   CppLabel* titleLabel_ = nullptr;
   CppLabel* snapLabel_ = nullptr;

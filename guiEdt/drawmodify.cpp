@@ -39,8 +39,12 @@ String formatted(const char* format, double value) {
   return String(text).strip();
 }
 
-// A field that reads as no number counts as 0.
-double numberIn(const OrderedCltn& values, int i) { return std::strtod(static_cast<String*>(values.atIndex(i))->chars(), nullptr); }
+// A field that reads as no number counts as 0, and so does "nan" or "inf", as in the panel icons'
+// settings: a size that is no finite number would put the object nowhere and be stored so.
+double numberIn(const OrderedCltn& values, int i) {
+  const double value = std::strtod(static_cast<String*>(values.atIndex(i))->chars(), nullptr);
+  return std::isfinite(value) ? value : 0;
+}
 
 String fieldIn(const OrderedCltn& values, int i) { return *static_cast<String*>(values.atIndex(i)); }
 

@@ -85,6 +85,8 @@ TEST_F(DrawModifyTest, TypedSizesRespectTheSmallestSizeAndTheWorld) {
       {"a size at the smallest is refused", false, {"0.04", "20", ""}, FloatRect(100, 100, 80, 60)},
       {"text that is no number counts as 0", false, {"wide", "20", ""}, FloatRect(100, 100, 80, 60)},
       {"a line may become vertical", true, {"0", "20", ""}, FloatRect(100, 100, 0, 20)},
+      {"a line's size of nan counts as 0", true, {"nan", "-nan", ""}, FloatRect(100, 100, 0, 0)},
+      {"an endless size counts as 0", false, {"inf", "-inf", ""}, FloatRect(100, 100, 80, 60)},
       {"the world's edge stops the size", false, {"2000", "-500", ""}, FloatRect(100, 100, 860, -100)},
   };
   for (const auto& c : cases) {
