@@ -14,6 +14,7 @@
 #include "kelvarin/drawline.h"
 #include "kelvarin/drawstr.h"
 #include "kelvarin/polyline.h"
+#include "kelvarin/simpicon.h"
 #include "zun/dictionary.h"
 #include "zun/lookupkey.h"
 
@@ -72,7 +73,6 @@ void DxfConversion::viewBox(double left, double bottom, double right, double top
 DynamicIcon* DxfConversion::convertEntities(const OrderedCltn& entities) {
   std::vector<DynamicIcon*> dimensions;
   std::vector<std::pair<DrawIcon*, bool>> others;
-  const String colour(kDrawingColour);
   for (unsigned i = 0; i < entities.size(); ++i) {
     const DxfEntitie& record = *static_cast<const DxfEntitie*>(entities[static_cast<int>(i)]);
     // The record's exact class, looked up once: a large drawing has millions of records.
@@ -83,7 +83,7 @@ DynamicIcon* DxfConversion::convertEntities(const OrderedCltn& entities) {
     } else if (recordClass == &class_DxfInsert) {
       if (DynamicIcon* block = convertInsert(static_cast<const DxfInsert&>(record))) others.emplace_back(block, true);
     } else if (DrawIcon* object = convertRecord(*recordClass, record)) {
-      object->foreground(colour);
+      paint(object, kDrawingColour);
       others.emplace_back(object, false);
       if (!open_.empty()) ++insertedObjects_;
     }
@@ -97,6 +97,20 @@ DynamicIcon* DxfConversion::convertEntities(const OrderedCltn& entities) {
     else
       group->add(member);
   return group;
+}
+
+// The first object of a class in a colour takes the colour by its name; the others share its
+// context, which is what the name would give them, without looking the name up again.
+void DxfConversion::paint(DrawIcon* object, const char* colour) {
+  SimpleIcon* simple = static_cast<SimpleIcon*>(object);
+  for (const Painted& painted : painted_) {
+    if (painted.colour == colour && painted.object->isA() == simple->isA()) {
+      simple->shareContext(*painted.object);
+      return;
+    }
+  }
+  simple->foreground(String(colour));
+  painted_.push_back(Painted{colour, simple});
 }
 
 // Each record by its exact class: an arc is not a circle here. Points and solids are not drawn.
@@ -243,7 +257,9 @@ DynamicIcon* DxfConversion::convertDimension(const DxfDimension& dimension) {
   origin_ = ViewPoint{outerOrigin.x + at.x, outerOrigin.y + at.y};
   const auto addLine = [&](const FloatPoint& from, const FloatPoint& to) {
     const ViewPoint a = toView(from.x(), from.y()), b = toView(to.x(), to.y());
-    group->add(new DrawLine(a.x, a.y, b.x - a.x, b.y - a.y, String(kDimensionColour)));
+    DrawLine* line = new DrawLine(a.x, a.y, b.x - a.x, b.y - a.y);
+    paint(line, kDimensionColour);
+    group->add(line);
   };
   // The dimension line runs through the definition point at the dimension's angle, and the
   // extension lines stand across it. Writers put the definition point anywhere on that line: at

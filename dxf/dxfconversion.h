@@ -15,6 +15,7 @@ class DxfEntitie;
 class DxfInsert;
 class DynamicIcon;
 class OrderedCltn;
+class SimpleIcon;
 
 // One conversion of one parser's records; the records are only read. Every object made is new
 // and the caller's. DXF's y axis points up and the views' down, so a DXF point (x, y) lands at
@@ -65,6 +66,8 @@ class DxfConversion {
   void viewBox(double left, double bottom, double right, double top, double box[4]) const;
 
   DrawIcon* convertRecord(const Class& recordClass, const DxfEntitie& record);
+  // Gives a new line, arc, text or polyline the palette colour.
+  void paint(DrawIcon* object, const char* colour);
   DrawIcon* convertLine(const DxfEntitie& record);
   DrawIcon* convertCircle(const DxfEntitie& record);
   DrawIcon* convertArc(const DxfEntitie& record);
@@ -84,6 +87,12 @@ class DxfConversion {
   ViewPoint origin_{0, 0};
   // The blocks being converted, outermost first: an insert of one of them is a cycle.
   std::vector<const DxfBlock*> open_;
+  // The first object painted in each colour, per class: the result's, alive while it converts.
+  struct Painted {
+    const char* colour;
+    const SimpleIcon* object;
+  };
+  std::vector<Painted> painted_;
   size_t maxInsertedObjects_;
   size_t insertedObjects_ = 0;
   bool budgetReported_ = false;

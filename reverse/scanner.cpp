@@ -134,14 +134,27 @@ void Scanner::nextToken(String& text, int& kind) {
 bool Scanner::readLine(std::string& text) {
   QOR_ASSERT_TEXT(in_ != nullptr, "in != 0");
   QOR_ASSERT(!stringsEnabled_ && pushedToken_.length() == 0);
-  text.clear();
-  char c;
-  while (readChar(c)) {
-    if (c == '\n') return true;
-    QOR_ASSERT_TEXT(c != 0, "ch != 0");
-    text += c;
+  // The library's line reader scans the stream's buffer for the newline at once.
+  std::istream& stream = in_->stream();
+  if (unread_ < 0) {
+    std::getline(stream, text);
+  } else {
+    // Only a character that ended a token waits here: never the carriage return of a CR LF.
+    const char c = static_cast<char>(unread_);
+    unread_ = -1;
+    if (c == '\n') {
+      text.clear();
+      return true;
+    }
+    text.assign(1, c);
+    std::getline(stream, scratch_);
+    text += scratch_;
   }
-  return false;
+  const bool ended = !stream.eof();
+  stream.clear();
+  if (ended && !text.empty() && text.back() == '\r') text.pop_back();
+  QOR_ASSERT_TEXT(text.find('\0') == std::string::npos, "ch != 0");
+  return ended;
 }
 
 void Scanner::appendWhile(std::string& text, bool (*accepts)(char)) {

@@ -250,10 +250,16 @@ TEST(BaseParserTest, ReadsCommentsLinesAndSpaces) {
 // With string tokens off, reading a line at once ends where the token loop would: the same text,
 // current token, line and column.
 TEST(BaseParserTest, ALineReadAtOnceIsTheTokensOfTheLine) {
-  for (const std::string input : {"", "\n", "  10.5e+3 x\"y' **\nnext", "a\r\nb", "end without newline", "\xe9t\xe9\n"}) {
+  for (const std::string input : {"", "\n", "  10.5e+3 x\"y' **\nnext", "a\r\nb", "a\r\r\nb", "x\r", "\r\n", "end without newline",
+                                 "\xe9t\xe9\n"}) {
     TextParser byTokens(input), atOnce(input);
     byTokens.parser.setScanStrings(0);
     atOnce.parser.setScanStrings(0);
+    // Also after a token whose end the scanner holds back.
+    if (input.rfind("  10.5", 0) == 0 || input.rfind("end", 0) == 0) {
+      byTokens.parser.nextToken();
+      atOnce.parser.nextToken();
+    }
     std::string joined;
     while (byTokens.parser.nextToken() != ScanEOF && !byTokens.parser.atNewline()) joined += byTokens.parser.token().chars();
     String text;
