@@ -114,6 +114,16 @@ struct Sector {
       if (inside(startFirst, endFirst)) f(first, last);
       return;
     }
+    // One edge can decide alone: up to half a turn, a run clearly on the outer side of either
+    // edge's line is out; beyond it, a run clearly on the inner side of either is in. A pixel near
+    // the other line then lies across the centre from that edge, half a turn from it, which
+    // the arctangent decides the same way (a sweep near half a turn leaves no run clear here).
+    const bool half = sweep <= kTwoPi / 2;
+    const auto decidesAlone = [&](double a, double b) { return clear(a, b) && (a > 0) != half; };
+    if (decidesAlone(startFirst, startLast) || decidesAlone(endFirst, endLast)) {
+      if (!half) f(first, last);
+      return;
+    }
     if (last - first < 2) {
       for (int x = first; x <= last; ++x)
         if (has(x, y)) f(x, x);
