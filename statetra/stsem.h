@@ -221,14 +221,26 @@ class StateTransSem : public BaseStateTransSem {
     String rule;
     bool ownEvent;
   };
+  // An event of the process that its current state awaits, by full name, with its scale.
+  struct Awaited {
+    std::string name;
+    double scale;
+  };
   struct ProcessRules {
     const Object* process = nullptr;
     const Object* state = nullptr;
     std::vector<RuleShape> rules;
+    // The awaited events, scanned from the rules under the process's name then.
+    String name;
+    std::vector<Awaited> awaited;
   };
-  bool cannotFire(ProcessIcon* process, int index);
-  bool sameRules(const ProcessRules& known, ProcessIcon* process);
+  // The rules as learnt, checked against the diagram as it is now and learnt again when they differ.
+  ProcessRules& knownRules(ProcessIcon* process, int index);
+  bool cannotFire(ProcessIcon* process, const ProcessRules& known) const;
+  bool sameRules(const ProcessRules& known, ProcessIcon* process) const;
   void learnRules(ProcessRules& known, ProcessIcon* process);
+  static std::vector<Awaited> awaitedScales(ProcessIcon* process);
+  void rescheduleEvents(ProcessIcon* process, const std::vector<Awaited>& awaited);
   bool isCurrentEvent(const String& processName, const String& event) const;
   void moveCurrentState(ProcessIcon* process, StateIcon* state);
   void queueEvent(const String& name, double time);
@@ -260,6 +272,8 @@ class StateTransSem : public BaseStateTransSem {
   int nextProcess_ = 0;
   int stepMode_ = 1;
   std::vector<ProcessRules> passRules_;
+  // Which awaited records a rescheduling has matched, reused by every one.
+  std::vector<char> awaitedUsed_;
   // Cleared when the rules object goes: a loop or a wait that outlives it must not touch it.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 

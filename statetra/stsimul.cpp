@@ -61,50 +61,6 @@ bool sameText(const String& a, const String& b) {
   return a.length() == b.length() && sameBytes(a.chars(), b.chars(), a.length());
 }
 
-struct Awaited {
-  std::string name;
-  double scale;
-};
-
-// A scan of the leaving transitions' rules without evaluating them: the token after an event and
-// the one after "e :" are passed over unexamined, and "::" hides the name after it, so references
-// to other processes are never awaited. The first reference of an event gives its scale.
-std::vector<Awaited> awaitedScales(ProcessIcon* process) {
-  std::vector<Awaited> awaited;
-  const std::string prefix = std::string(process->processName().chars()) + "::";
-  const ArrayOb& slots = process->currentState()->toIcons();
-  for (unsigned l = 0; l < slots.size(); ++l) {
-    Object* slot = slots[static_cast<int>(l)];
-    if (slot == nil) continue;
-    const auto tokens = StateTransSem::tokens(QOR_CAST(TransitionLink, slot)->firingRule());
-    size_t i = 0;
-    while (i < tokens.size()) {
-      const auto& token = tokens[i++];
-      if (token.second == StateTransSem::kOperatorToken && token.first == "::") {
-        ++i;
-        continue;
-      }
-      if (token.second != StateTransSem::kIdentifierToken) continue;
-      String value;
-      if (!(process->variable(String(token.first.c_str()), value) == "Event")) continue;
-      double scale = 1;
-      if (i < tokens.size() && tokens[i++].first == ":" && i < tokens.size()) {
-        const auto& after = tokens[i++];
-        if (after.second == StateTransSem::kNumberToken) {
-          scale = std::fabs(std::strtod(after.first.c_str(), nullptr));
-          if (scale < kSmallestScale) scale = kSmallestScale;
-          ++i;
-        }
-      }
-      const std::string name = prefix + token.first;
-      bool known = false;
-      for (const Awaited& a : awaited) known = known || a.name == name;
-      if (!known) awaited.push_back({name, scale});
-    }
-  }
-  return awaited;
-}
-
 // The names of the process's queued events, in queue order.
 std::vector<std::string> pendingNames(ProcessIcon* process, SortedCltn& queue) {
   std::vector<std::string> pending;
@@ -281,7 +237,9 @@ int StateTransSem::simulationStep() {
       takeEvent();
     }
     const int index = nextProcess_++;
-    if (!fireFirstTransition(static_cast<ProcessIcon*>(processCltn_.atIndex(index)), index)) continue;
+    auto* process = static_cast<ProcessIcon*>(processCltn_.atIndex(index));
+    if (cannotFire(process, knownRules(process, index))) continue;
+    if (!fireFirstTransition(process, index)) continue;
     if (stepMode_ == 1) return 1;
     pauseOneMillisecond();
     if (!*alive) return 1;
@@ -298,19 +256,19 @@ void StateTransSem::takeEvent() {
   refreshQueueListing();
 }
 
-// The leaving links are read from the state's own slots: a pass tries every process, and a copy
-// of its links for each would cost more than most rules.
+// The rules are tried in the order of the state's slots. A rule that is one name of the
+// process's own event holds exactly while that event is the current one, and evaluating it does
+// nothing else: it is answered without the interpreter.
 int StateTransSem::fireFirstTransition(ProcessIcon* process, int index) {
-  if (cannotFire(process, index)) return 0;
-  const ArrayOb& slots = process->currentState()->toIcons();
-  for (unsigned i = 0; i < slots.size(); ++i) {
-    Object* slot = slots[static_cast<int>(i)];
-    if (slot == nil) continue;
-    auto* link = QOR_CAST(TransitionLink, slot);
-    if (!evaluateFiringRule(process, link->firingRule())) continue;
+  const ProcessRules& known = knownRules(process, index);
+  for (const RuleShape& shape : known.rules) {
+    auto* link = static_cast<TransitionLink*>(const_cast<Object*>(shape.link));
+    const bool holds = shape.ownEvent ? isCurrentEvent(process->processName(), shape.rule)
+                                      : evaluateFiringRule(process, link->firingRule()) != 0;
+    if (!holds) continue;
     executeActions(process, link->actions());
     moveCurrentState(process, process->targetState(link));
-    rescheduleEvents(process);
+    rescheduleEvents(process, knownRules(process, index).awaited);
     refreshProcessListing(process);
     refreshQueueListing();
     return 1;
@@ -318,29 +276,38 @@ int StateTransSem::fireFirstTransition(ProcessIcon* process, int index) {
   return 0;
 }
 
-// A rule that is one name of the process's own event holds exactly while that event is the
-// current one, and evaluating it does nothing else. A process whose every leaving rule is of that
-// kind, none naming the current event, cannot fire: the pass goes on without the interpreter. The
-// kinds are learnt again when the state, its links or their rules change.
-bool StateTransSem::cannotFire(ProcessIcon* process, int index) {
-  if (static_cast<size_t>(index) >= passRules_.size()) passRules_.resize(processCltn_.size() + 1);
-  ProcessRules& known = passRules_[static_cast<size_t>(index)];
-  if (!sameRules(known, process)) learnRules(known, process);
+// A process whose every leaving rule is one name of its own event, none naming the current
+// event, cannot fire: the pass goes on without the interpreter.
+bool StateTransSem::cannotFire(ProcessIcon* process, const ProcessRules& known) const {
   for (const RuleShape& shape : known.rules)
     if (!shape.ownEvent || isCurrentEvent(process->processName(), shape.rule)) return false;
   return true;
 }
 
-bool StateTransSem::sameRules(const ProcessRules& known, ProcessIcon* process) {
-  if (known.process != process || known.state != process->currentState()) return false;
-  const ArrayOb& slots = process->currentState()->toIcons();
+// The rules are learnt again whenever the process, its current state, the state's links or their
+// rules differ from what was learnt: the diagram may be edited between any two passes.
+StateTransSem::ProcessRules& StateTransSem::knownRules(ProcessIcon* process, int index) {
+  if (static_cast<size_t>(index) >= passRules_.size()) passRules_.resize(processCltn_.size() + 1);
+  ProcessRules& known = passRules_[static_cast<size_t>(index)];
+  if (!sameRules(known, process)) learnRules(known, process);
+  return known;
+}
+
+// Read in place, with no call per slot: a pass makes this check for every process.
+bool StateTransSem::sameRules(const ProcessRules& known, ProcessIcon* process) const {
+  const StateIcon* state = process->currentState();
+  if (known.process != process || known.state != state || !sameText(known.name, process->processName()))
+    return false;
+  const ArrayOb& slots = state->toIcons();
+  Object* const* slot = slots.data();
+  const unsigned count = slots.ArrayOb::size();
   size_t k = 0;
-  for (unsigned i = 0; i < slots.size(); ++i) {
-    Object* slot = slots[static_cast<int>(i)];
-    if (slot == nil) continue;
+  for (unsigned i = 0; i < count; ++i) {
+    if (slot[i] == nil) continue;
     // The same link as learnt: its class is asked without the cast's check of the whole heap.
-    if (k == known.rules.size() || known.rules[k].link != slot || slot->isA() != &class_TransitionLink) return false;
-    if (!sameText(static_cast<TransitionLink*>(slot)->firingRule(), known.rules[k++].rule)) return false;
+    if (k == known.rules.size() || known.rules[k].link != slot[i] || slot[i]->isA() != &class_TransitionLink)
+      return false;
+    if (!sameText(static_cast<const TransitionLink*>(slot[i])->firingRule(), known.rules[k++].rule)) return false;
   }
   return k == known.rules.size();
 }
@@ -348,6 +315,7 @@ bool StateTransSem::sameRules(const ProcessRules& known, ProcessIcon* process) {
 void StateTransSem::learnRules(ProcessRules& known, ProcessIcon* process) {
   known.process = process;
   known.state = process->currentState();
+  known.name = process->processName();
   known.rules.clear();
   const ArrayOb& slots = process->currentState()->toIcons();
   for (unsigned i = 0; i < slots.size(); ++i) {
@@ -360,6 +328,7 @@ void StateTransSem::learnRules(ProcessRules& known, ProcessIcon* process) {
     String value;
     known.rules.push_back({slot, rule, name && process->variable(rule, value) == "Event"});
   }
+  known.awaited = awaitedScales(process);
 }
 
 bool StateTransSem::isCurrentEvent(const String& processName, const String& event) const {
@@ -385,6 +354,45 @@ void StateTransSem::moveCurrentState(ProcessIcon* process, StateIcon* state) {
 
 // ---- Scheduling
 
+// A scan of the leaving transitions' rules without evaluating them: the token after an event and
+// the one after "e :" are passed over unexamined, and "::" hides the name after it, so references
+// to other processes are never awaited. The first reference of an event gives its scale.
+std::vector<StateTransSem::Awaited> StateTransSem::awaitedScales(ProcessIcon* process) {
+  std::vector<Awaited> awaited;
+  const std::string prefix = std::string(process->processName().chars()) + "::";
+  const ArrayOb& slots = process->currentState()->toIcons();
+  for (unsigned l = 0; l < slots.size(); ++l) {
+    Object* slot = slots[static_cast<int>(l)];
+    if (slot == nil) continue;
+    const auto tokens = StateTransSem::tokens(QOR_CAST(TransitionLink, slot)->firingRule());
+    size_t i = 0;
+    while (i < tokens.size()) {
+      const auto& token = tokens[i++];
+      if (token.second == StateTransSem::kOperatorToken && token.first == "::") {
+        ++i;
+        continue;
+      }
+      if (token.second != StateTransSem::kIdentifierToken) continue;
+      String value;
+      if (!(process->variable(String(token.first.c_str()), value) == "Event")) continue;
+      double scale = 1;
+      if (i < tokens.size() && tokens[i++].first == ":" && i < tokens.size()) {
+        const auto& after = tokens[i++];
+        if (after.second == StateTransSem::kNumberToken) {
+          scale = std::fabs(std::strtod(after.first.c_str(), nullptr));
+          if (scale < kSmallestScale) scale = kSmallestScale;
+          ++i;
+        }
+      }
+      const std::string name = prefix + token.first;
+      bool known = false;
+      for (const Awaited& a : awaited) known = known || a.name == name;
+      if (!known) awaited.push_back({name, scale});
+    }
+  }
+  return awaited;
+}
+
 CycleEvent* StateTransSem::cycleEventFor(const String& name) {
   Object* found = cycleEvents_.assocAt(name);
   return found == nil ? nullptr : static_cast<CycleEvent*>(found);
@@ -404,30 +412,35 @@ OrderedCltn* StateTransSem::pendingEvents(ProcessIcon* process) {
 
 void StateTransSem::queueEvent(const String& name, double time) { eventQueue_.add(new StateTransEvent(name, time)); }
 
+void StateTransSem::rescheduleEvents(ProcessIcon* process) { rescheduleEvents(process, awaitedScales(process)); }
+
 // Each awaited record serves one pending name: a second queued occurrence of a name finds none
 // and goes.
-void StateTransSem::rescheduleEvents(ProcessIcon* process) {
-  std::vector<Awaited> awaited = awaitedScales(process);
+void StateTransSem::rescheduleEvents(ProcessIcon* process, const std::vector<Awaited>& awaited) {
+  std::vector<char>& used = awaitedUsed_;
+  used.assign(awaited.size(), 0);
   const std::vector<std::string> pending = pendingNames(process, eventQueue_);
   for (const std::string& pendingName : pending) {
     const String name(pendingName.c_str());
     CycleEvent* cycle = cycleEventFor(name);
     if (cycle == nullptr) continue;
-    auto record = awaited.begin();
-    while (record != awaited.end() && record->name != pendingName) ++record;
-    if (record == awaited.end()) {
+    size_t record = 0;
+    while (record < awaited.size() && (used[record] || awaited[record].name != pendingName)) ++record;
+    if (record == awaited.size()) {
       removeQueuedEvent(name);
       continue;
     }
-    const double scale = record->scale;
-    awaited.erase(record);
+    const double scale = awaited[record].scale;
+    used[record] = 1;
     if (scale == cycle->scale()) continue;
     const double time = firstQueuedTime(eventQueue_, name, simulTime_);
     removeQueuedEvent(name);
     queueEvent(name, simulTime_ + (time - simulTime_) * cycle->scale() / scale);
     cycle->setScale(scale);
   }
-  for (const Awaited& left : awaited) {
+  for (size_t record = 0; record < awaited.size(); ++record) {
+    if (used[record]) continue;
+    const Awaited& left = awaited[record];
     const String name(left.name.c_str());
     CycleEvent* cycle = cycleEventFor(name);
     if (cycle == nullptr) continue;
