@@ -12,10 +12,21 @@
 #include "platform/testing.h"
 #include "tests/platform/x11_screenshot.h"
 #include "tests/platform/x11_xvfb.h"
+// Xlib's extension last: its macros would rename the toolkit's own names.
+#include <X11/extensions/XTest.h>
 
 namespace screentest {
 
 inline platform::X11Presenter& x11() { return static_cast<platform::X11Presenter&>(platform::presenter()); }
+
+// A press and a release of the first button at the screen point, through the X server (XTest);
+// sent without waiting, so that a loop of the program's own (a menu's) can take them.
+inline void sendClick(Display* peer, POINT p) {
+  XTestFakeMotionEvent(peer, 0, p.x, p.y, 0);
+  XTestFakeButtonEvent(peer, 1, True, 0);
+  XTestFakeButtonEvent(peer, 1, False, 0);
+  XFlush(peer);
+}
 
 // A few rounds of the display and the loop, with the timers of 20 ms (the output window's update).
 inline void settle() {
