@@ -15,6 +15,7 @@
 #include "guiEdt/qordrawedt.h"
 #include "kelvarin/drawline.h"
 #include "kelvarin/drawstr.h"
+#include "kelvarin/paramdia.h"
 #include "kelvarin/pulldown.h"
 #include "platform/dialogs/file_dialog.h"
 #include "tests/guiEdt/drawedt_support.h"
@@ -115,6 +116,38 @@ TEST_F(QorDrawEditorTest, EachKindMakesItsPanelIconAndActiveIconsRepeatsTheLast)
   EXPECT_EQ(errors.str(), "Unknown active icon Gauge\n");
   EXPECT_TRUE(unknown->isMemberOf(class_LabelIcon));
   EXPECT_EQ(static_cast<LabelIcon*>(unknown.get())->charWidth(), 6);
+}
+
+// The tool bar's "Active Icons": the kind's dialog first, then the pointer places the icon.
+TEST_F(QorDrawEditorTest, TheActiveIconsToolInsertsALabelThenTheKindChosenLast) {
+  const auto insertWithTheTool = [this](double x, double y) {
+    String label("Active Icons");
+    editor_->gui()->notifyCallbacks(InsertIcon, &label);
+    OrderedCltn* open = editor_->gui()->iconsWithEditDialog();
+    ASSERT_EQ(open->size(), 1u);
+    DrawingObject* icon = static_cast<DrawingObject*>(open->atIndex(0));
+    delete open;
+    editor_->gui()->editDialog(icon)->notifyCallbacks(OkButtonPressed, nil);
+    hover(x, y);
+    press(x, y);
+    release(x, y);
+    ASSERT_EQ(last(), icon);
+  };
+  insertWithTheTool(100, 100);
+  EXPECT_TRUE(last()->isMemberOf(class_LabelIcon));
+  EXPECT_EQ(boxOf(last()), FloatRect(100, 100, 80, 24));
+
+  PulldownMenu* insert = editor_->gui()->insertMenu();
+  String slider("Slider");
+  insert->notifyCallbacks(WinWmMenuSelect, new CallData(static_cast<long>(insert->indexOfChoice(&slider) + 1)));
+  OrderedCltn* open = editor_->gui()->iconsWithEditDialog();
+  ASSERT_EQ(open->size(), 1u);
+  editor_->gui()->editDialog(static_cast<DrawingObject*>(open->atIndex(0)))->notifyCallbacks(CancelButtonPressed, nil);
+  delete open;
+  insertWithTheTool(300, 200);
+  EXPECT_TRUE(last()->isMemberOf(class_SliderIcon));
+  EXPECT_EQ(boxOf(last()), FloatRect(300, 200, 24, 80));
+  EXPECT_EQ(editor_->drawingIcons().size(), 2u);
 }
 
 TEST_F(QorDrawEditorTest, InportDxfFitsTheUprightDrawingIntoTheMiddleOfTheWorld) {
