@@ -23,14 +23,15 @@ String classError(const Object& ob) {
   return String();
 }
 
-}  // namespace
-
-String drawingError(const Object* read) {
+// With oneOwner, no object is reached from two elements: the editor takes each element as an
+// object of its own. A picture's elements all go into one group, which deletes each once.
+String listError(const Object* read, bool oneOwner) {
   if (read == nullptr || !read->isMemberOf(class_OrderedCltn))
     return String("the stored object is no list of drawing objects");
   const OrderedCltn& list = *static_cast<const OrderedCltn*>(read);
   // Each object reached, with the element it was reached from. A group may hold a drawing in
   // several places and deletes it once; two elements holding one object would both delete it.
+  // An object met again is not walked again, so a shared group costs one walk.
   std::unordered_map<const Object*, unsigned> reachedFrom;
   for (unsigned element = 0; element < list.size(); ++element) {
     std::vector<const Object*> toVisit{list.atIndex(static_cast<int>(element))};
@@ -39,7 +40,7 @@ String drawingError(const Object* read) {
       toVisit.pop_back();
       const auto reached = reachedFrom.emplace(ob, element);
       if (!reached.second) {
-        if (reached.first->second == element) continue;
+        if (reached.first->second == element || !oneOwner) continue;
         return String("a drawing object stored in two places: ") + ob->className();
       }
       const String error = classError(*ob);
@@ -51,3 +52,9 @@ String drawingError(const Object* read) {
   }
   return String();
 }
+
+}  // namespace
+
+String drawingError(const Object* read) { return listError(read, true); }
+
+String pictureError(const Object* read) { return listError(read, false); }

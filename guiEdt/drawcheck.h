@@ -1,5 +1,5 @@
-// The check of a drawing read from outside (a drawing file or a clipboard text) before the editor
-// takes any of it.
+// The check of a drawing read from outside (a drawing file, a clipboard text or a tool picture)
+// before the editor takes any of it.
 #pragma once
 
 #include "zun/str.h"
@@ -10,3 +10,6 @@ class Object;
 // are drawing or panel objects that can draw themselves, the members of its groups included, and
 // no object belongs to two elements. Otherwise what is wrong, for the message that refuses it.
 String drawingError(const Object* read);
+// The same for a tool picture, which the editor keeps whole and never edits: one object may stand
+// in several elements.
+String pictureError(const Object* read);

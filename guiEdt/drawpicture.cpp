@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "gui/dynicon.h"
+#include "guiEdt/drawcheck.h"
 #include "guiEdt/drawgui.h"
 #include "zun/fileutil.h"
 #include "zun/orderedc.h"
@@ -23,19 +24,13 @@ String environment(const char* name) {
 
 bool readablePicture(const String& path) { return isRegularFile(path) && fileAccess(path, kReadable); }
 
-// The drawings of a list read from a picture file as one group; null, with the list and all it
-// holds released, when an element is no drawing.
+// The drawings of a checked list read from a picture file as one group.
 DynamicIcon* pictureOf(OrderedCltn* read) {
   if (read->size() == 1 && read->atIndex(0)->isMemberOf(class_DynamicIcon)) {
     DynamicIcon* only = static_cast<DynamicIcon*>(read->atIndex(0));
     delete read;
     only->moveTo(0, 0);
     return only;
-  }
-  for (unsigned i = 0; i < read->size(); ++i) {
-    if (read->atIndex(static_cast<int>(i))->isKindOf(class_DrawIcon)) continue;
-    read->destroyDeep();
-    return nullptr;
   }
   DynamicIcon* group = new DynamicIcon(0, 0);
   for (unsigned i = 0; i < read->size(); ++i) group->add(static_cast<DrawIcon*>(read->atIndex(static_cast<int>(i))));
@@ -77,7 +72,9 @@ DynamicIcon* DrawEdtGui::loadPictureFile(const String& file) {
     }
     return nullptr;
   }
-  if (!read->isMemberOf(class_OrderedCltn)) {
+  // The picture is measured and drawn as soon as the tool bar is built: anything that cannot draw
+  // itself, loose or in a group, leaves the tool its sketch.
+  if (pictureError(read).length() > 0) {
     read->destroyDeep();
     return nullptr;
   }

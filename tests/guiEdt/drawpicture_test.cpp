@@ -145,4 +145,27 @@ TEST_F(PictureEnvironment, AnythingElseGivesNoPictureAndADamagedFileSaysWhy) {
   EXPECT_EQ(err.text().rfind("Read error on the file gui/broken.tvx\n", 0), 0u) << err.text();
 }
 
+// A picture is drawn and measured as soon as the tool bar is built: an object of a class that
+// cannot draw itself, loose or inside a group, gives no picture instead of failing there.
+TEST_F(PictureEnvironment, AnObjectThatCannotBeShownGivesNoPicture) {
+  place("gui", ".keep");
+  for (const char* root : {"DrawIcon", "SimpleIcon"}) {
+    SCOPED_TRACE(root);
+    OrderedCltn loose;
+    loose.add(findClass(root)->create());
+    store("loose.tvx", loose);
+    loose.deleteContents();
+    OrderedCltn* inGroup = new OrderedCltn();
+    DynamicIcon* group = new DynamicIcon(0, 0);
+    group->add(new DrawRect(0, 0, 4, 2));
+    group->add(static_cast<class DrawIcon*>(findClass(root)->create()));
+    inGroup->add(group);
+    store("grouped.tvx", *inGroup);
+    inGroup->destroyDeep();
+    kt::ErrCapture err;
+    EXPECT_EQ(DrawEdtGui::loadPictureFile(String("loose.tvx")), nullptr);
+    EXPECT_EQ(DrawEdtGui::loadPictureFile(String("grouped.tvx")), nullptr);
+  }
+}
+
 }  // namespace
