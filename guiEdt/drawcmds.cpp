@@ -3,6 +3,7 @@
 // user's call records the command; Undo and Redo call the same commands without recording.
 #include <algorithm>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "gui/activeicon.h"
 #include "gui/dynicon.h"

@@ -207,6 +207,8 @@ class DrawEditor : public Object {
   int storeInClipboard(OrderedCltn& list);
   static constexpr int kClipboardRetries = 5;
   static constexpr int kClipboardRetryMs = 10;
+  // The kind that marks a drawing on the clipboard.
+  static constexpr char kClipboardKind[] = "GuiEditorClipboard";
   void copyIcons();
   void cutIcons(int record);
   // The clipboard's drawing, or else the paste buffer's, follows the pointer until placed.

@@ -30,9 +30,6 @@ using DrawingObject = class DrawIcon;
 
 namespace {
 
-// The kind tag that marks a drawing on the clipboard.
-constexpr char kClipboardKind[] = "GuiEditorClipboard";
-
 void reportUnknownChoice(const String& label) { std::cerr << "Unknown choose " << label.chars() << '\n'; }
 
 String chosenLabel(const Cback& cb) { return static_cast<MotifMenu*>(cb.owner())->selectedChoice(); }
@@ -245,9 +242,10 @@ int DrawEditor::pointPopupChosen(Cback& cb) {
   if (frame == nullptr || !frame->isMemberOf(class_IconSelector)) return failPrecondition("iconToDrag is a frame"), 0;
   if (cb.reason() == MenuPressed) {
     const String label = chosenLabel(cb);
-    if (label == "Add Control Point")
+    const DrawChoice choice = drawChoiceOf(drawPointPopup, label);
+    if (choice == DrawChoice::AddControlPoint)
       addControlPoint(frame);
-    else if (label == "Remove Control Point")
+    else if (choice == DrawChoice::RemoveControlPoint)
       removeControlPoint(frame);
     else
       reportUnknownChoice(label);

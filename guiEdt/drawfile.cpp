@@ -22,7 +22,6 @@ using DrawingObject = class DrawIcon;
 
 namespace {
 
-const char kClipboardKind[] = "GuiEditorClipboard";
 const char kEmptyClipboard[] = "EmptyClipboard";
 const char kStoreError[] = "Error on storing icon in the clipboard\n\n";
 

@@ -2,6 +2,7 @@
 // File menu's services.
 #include "guiEdt/drawgui.h"
 
+#include <vector>
 
 #include "guiEdt/drawmenus.h"
 #include "gui/dynicon.h"
@@ -255,13 +256,12 @@ void DrawEdtGui::popupNewIconMenu(GraphicEventData& event, int canCut, int canCo
 }
 
 void DrawEdtGui::popupPointMenu(const String& title, GraphicEventData& event, int disableRemove) {
-  static const char kRemove[] = "Remove Control Point";
   userPopup_->modifyTitle(title);
+  std::vector<String> texts;
+  for (int i = 0; i < drawPointPopup.count; ++i) texts.emplace_back(drawPointPopup.entries[i].label);
   OrderedCltn labels;
-  String add("Add Control Point"), remove(kRemove);
-  labels.add(&add);
-  labels.add(&remove);
+  for (String& text : texts) labels.add(&text);
   userPopup_->replaceButtons(labels);
-  userPopup_->disableChoice(String(kRemove), disableRemove ? 1 : 0);
+  userPopup_->disableChoice(drawChoiceText(drawPointPopup, DrawChoice::RemoveControlPoint), disableRemove ? 1 : 0);
   popupAt(userPopup_, graphic_, event);
 }

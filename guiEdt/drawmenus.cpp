@@ -45,6 +45,11 @@ constexpr DrawMenuEntry kNewIconPopup[] = {
 
 #undef QOR_DRAW_POPUP_TAIL
 
+constexpr DrawMenuEntry kPointPopup[] = {
+    {"Add Control Point", DrawChoice::AddControlPoint},
+    {"Remove Control Point", DrawChoice::RemoveControlPoint},
+};
+
 template <int N>
 constexpr DrawMenuTable tableOf(const DrawMenuEntry (&entries)[N]) {
   return DrawMenuTable{entries, N};
@@ -57,6 +62,7 @@ const DrawMenuTable drawOptionMenu = tableOf(kOptionMenu);
 const DrawMenuTable drawInsertMenu = tableOf(kInsertMenu);
 const DrawMenuTable drawIconPopup = tableOf(kIconPopup);
 const DrawMenuTable drawNewIconPopup = tableOf(kNewIconPopup);
+const DrawMenuTable drawPointPopup = tableOf(kPointPopup);
 
 String drawMenuItemText(const char* label) {
   String text(label);

@@ -24,6 +24,8 @@ enum class DrawChoice {
   Modify,
   InsertCascade,
   InsertText,
+  AddControlPoint,
+  RemoveControlPoint,
 };
 
 // label: exactly as the menu shows it, an accelerator after "|" and "&" before the mnemonic;
@@ -45,6 +47,8 @@ extern const DrawMenuTable drawInsertMenu;
 extern const DrawMenuTable drawIconPopup;
 // The popup over empty space; its first row is the "Insert" cascade.
 extern const DrawMenuTable drawNewIconPopup;
+// The popup over a point list's control point.
+extern const DrawMenuTable drawPointPopup;
 
 // The text a menu reports for its entry ("Cu&t  | Ctrl+X" gives "Cut").
 String drawMenuItemText(const char* label);
