@@ -42,8 +42,8 @@ def every_kind():
     msp.add_text("UP", dxfattribs={"layer": "NOTES", "height": 4, "insert": (30, 20)})
     msp.add_line((30, 12), (45, 12), dxfattribs={"layer": "NOTES"})
     msp.add_point((1, 1), dxfattribs={"layer": "NOTES"})
-    # DXF's definition point of a linear dimension lies on the dimension line where the second
-    # extension line meets it.
+    # The base is any point of the dimension line; ezdxf writes the definition point (group 10)
+    # where the first extension line meets it, other writers where the second does.
     dim = msp.add_linear_dim(base=(100, -10), p1=(0, 0), p2=(100, 0), dxfattribs={"layer": "DIMS"})
     dim.render()
     dim = msp.add_radius_dim(center=(20, 40), radius=8, angle=45, dxfattribs={"layer": "DIMS"})
