@@ -56,30 +56,32 @@ double nodeCells(IconNode& node) {
 // The grid has no cells left of or above the diagram's corner.
 bool outsideGrid(double x, double y) { return x < 0 || y < 0; }
 
-String linkError(IconArc& link, const Members& members) {
-  if (link.points() == nullptr || link.points()->size() < 2) return describe("a link without two points", &link);
-  if (outsideGrid(link.x(), link.y())) return describe("a link outside the diagram", &link);
+// What is wrong with the link, or null.
+const char* linkError(IconArc& link, const Members& members) {
+  if (link.points() == nullptr || link.points()->size() < 2) return "a link without two points";
+  if (outsideGrid(link.x(), link.y())) return "a link outside the diagram";
   for (int i = 0; i < static_cast<int>(link.points()->size()); ++i)
-    if (outsideGrid(link.pointAt(i)->x(), link.pointAt(i)->y())) return describe("a link outside the diagram", &link);
+    if (outsideGrid(link.pointAt(i)->x(), link.pointAt(i)->y())) return "a link outside the diagram";
   const ArrayOb* ends[] = {&link.fromIcons(), &link.toIcons()};
   for (int side = 0; side < 2; ++side) {
     const ArrayOb& slots = *ends[side];
     for (int i = 1; i < static_cast<int>(slots.size()); ++i)
-      if (slots[i] != nil) return describe("a link with more than one node at an end", &link);
+      if (slots[i] != nil) return "a link with more than one node at an end";
     Object* end = slots.size() > 0 ? slots[0] : nil;
-    if (end == nil) return describe("a link without a node at an end", &link);
+    if (end == nil) return "a link without a node at an end";
     if (members.isName(end)) continue;
-    if (!members.isIcon(end) || end->isKindOf(class_IconArc)) return describe("a link to something outside", &link);
+    if (!members.isIcon(end) || end->isKindOf(class_IconArc)) return "a link to something outside";
     IconNode& node = *static_cast<IconNode*>(end);
     // The from node leaves by the link, the to node is entered by it.
     if (occurrences(side == 0 ? node.toIcons() : node.fromIcons(), &link) != 1)
-      return describe("a link its node does not list once", &link);
+      return "a link its node does not list once";
   }
-  return String();
+  return nullptr;
 }
 
-String nodeError(IconNode& node, const Members& members) {
-  if (outsideGrid(node.x(), node.y())) return describe("a node outside the diagram", &node);
+// What is wrong with the node, or null.
+const char* nodeError(IconNode& node, const Members& members) {
+  if (outsideGrid(node.x(), node.y())) return "a node outside the diagram";
   const ArrayOb* lists[] = {&node.fromIcons(), &node.toIcons()};
   for (int side = 0; side < 2; ++side) {
     const ArrayOb& slots = *lists[side];
@@ -87,22 +89,24 @@ String nodeError(IconNode& node, const Members& members) {
       Object* entry = slots[i];
       if (entry == nil || members.isName(entry)) continue;
       if (!members.isIcon(entry) || !entry->isKindOf(class_IconArc))
-        return describe("a node listing something that is not its link", &node);
+        return "a node listing something that is not its link";
       IconArc& link = *static_cast<IconArc*>(entry);
       // An entering link ends at the node, a leaving one starts there.
       const ArrayOb& end = side == 0 ? link.toIcons() : link.fromIcons();
       if (end.size() == 0 || end[0] != &node || occurrences(slots, &link) != 1)
-        return describe("a node listing a link that does not end there", &node);
+        return "a node listing a link that does not end there";
     }
   }
-  return String();
+  return nullptr;
 }
 
 }  // namespace
 
 String diagramIconsError(Collection& icons, int namesAllowed) {
   std::unordered_set<const Object*> seen;
+  seen.reserve(icons.size());
   std::vector<IconNode*> list;
+  list.reserve(icons.size());
   Iterator it(icons);
   while (Object* ob = it.next()) {
     if (!ob->isKindOf(class_IconNode)) return String("an element of class ") + ob->className() + " among the icons";
@@ -113,8 +117,8 @@ String diagramIconsError(Collection& icons, int namesAllowed) {
   double cells = 0;
   for (IconNode* icon : list) {
     const bool isLink = icon->isKindOf(class_IconArc);
-    String error = isLink ? linkError(*static_cast<IconArc*>(icon), members) : nodeError(*icon, members);
-    if (error.length() != 0) return error;
+    const char* error = isLink ? linkError(*static_cast<IconArc*>(icon), members) : nodeError(*icon, members);
+    if (error != nullptr) return describe(error, icon);
     cells += isLink ? linkCells(*static_cast<IconArc*>(icon)) : nodeCells(*icon);
     if (cells > kDiagramCellLimit) return String("icons covering too many cells");
   }
@@ -127,12 +131,14 @@ namespace {
 // slot and is reported. The names go: nothing else holds them.
 String resolveNames(Dictionary& icons) {
   std::vector<IconNode*> list;
+  list.reserve(icons.size());
   Iterator it(icons);
   while (Object* ob = it.next()) {
     if (!ob->isKindOf(class_IconNode)) return String("an element of class ") + ob->className() + " among the icons";
     list.push_back(static_cast<IconNode*>(ob));
   }
   std::unordered_set<Object*> names;
+  names.reserve(2 * list.size());
   bool unknown = false;
   for (IconNode* icon : list)
     for (const ArrayOb* slots : {&icon->fromIcons(), &icon->toIcons()})

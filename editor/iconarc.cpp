@@ -2,10 +2,12 @@
 // the polyline crosses, and the values of the link's own metadata categories.
 #include "editor/iconarc.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <memory>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "editor/iconmdat.h"
@@ -55,16 +57,23 @@ OrderedCltn* IconArc::readOwnedPoints(Source& source) {
   if (read == nil) ExceptionAction(RDFAIL, ERROR_SEVERITY, "a link without its points");
   std::unique_ptr<Object> held(read);
   const OrderedCltn& points = *QOR_CAST(OrderedCltn, read);
-  std::unordered_map<const Object*, size_t> builtHere;
+  // The objects built inside the collection's record, by address, with their read entries; an
+  // entry found is marked taken, so a point listed twice is not found the second time.
+  using Built = std::pair<const Object*, size_t>;
+  constexpr size_t kTaken = ~size_t{0};
+  std::vector<Built> builtHere;
   for (size_t i = tables->objects.size(); i-- > 0 && tables->objects[i] != read;)
-    if (tables->origins[i] == ReadTables::kBuilt) builtHere.emplace(tables->objects[i], i);
+    if (tables->origins[i] == ReadTables::kBuilt) builtHere.emplace_back(tables->objects[i], i);
+  const auto byAddress = [](const Built& a, const Built& b) { return std::less<const Object*>()(a.first, b.first); };
+  std::sort(builtHere.begin(), builtHere.end(), byAddress);
   std::vector<size_t> taken;
   for (unsigned i = 0; i < points.size(); ++i) {
     const FloatPoint& p = *pointOf(points.atIndex(static_cast<int>(i)));
-    const auto found = builtHere.find(&p);
-    if (found == builtHere.end()) ExceptionAction(RDFAIL, ERROR_SEVERITY, "a link point the link does not own");
+    const auto found = std::lower_bound(builtHere.begin(), builtHere.end(), Built(&p, 0), byAddress);
+    if (found == builtHere.end() || found->first != &p || found->second == kTaken)
+      ExceptionAction(RDFAIL, ERROR_SEVERITY, "a link point the link does not own");
     taken.push_back(found->second);
-    builtHere.erase(found);
+    found->second = kTaken;
     if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || std::fabs(p.x()) > kPointLimit ||
         std::fabs(p.y()) > kPointLimit)
       ExceptionAction(RDFAIL, ERROR_SEVERITY, "a link point out of range");
