@@ -165,7 +165,7 @@ void DrawEditor::applyParams(DrawingObject* item, OrderedCltn& values) {
   IconSelector* frame = item != icon ? static_cast<IconSelector*>(item) : nullptr;
   for (unsigned i = 0; frame == nullptr && i < selectedIcons_.size(); ++i)
     if (frameAt(i)->target() == icon) frame = frameAt(i);
-  const double t = dragThreshold() / 100;
+  const double t = leastSize();
   if (icon->isMemberOf(class_DrawString))
     applyTextParams(*static_cast<DrawString*>(icon), values, t);
   else if (icon->isMemberOf(class_SolidActive))

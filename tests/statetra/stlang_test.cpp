@@ -15,16 +15,7 @@ using namespace sttest;
 namespace {
 
 void name(ProcessIcon& process, const char* processName, const char* declarations) {
-  OrderedCltn labels(16), values(16);
-  process.pageParameters(0, labels, values);
-  *static_cast<String*>(values.atIndex(0)) = processName;
-  *static_cast<String*>(values.atIndex(2)) = declarations;
-  String message;
-  int next = 0;
-  process.checkParameters(message, labels, values, next);
-  process.pageParameters(1, labels, values);
-  labels.deleteContents();
-  values.deleteContents();
+  setRows(process, {processName, nullptr, declarations});
 }
 
 std::string error(const std::string& expected, const std::string& was, const std::string& rest) {
