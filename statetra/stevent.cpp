@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <ostream>
 
 #include "zun/error.h"
@@ -20,13 +21,20 @@ const double kMillion = 1000000.0;
 
 // ---- StateTransEvent
 
-StateTransEvent::StateTransEvent(const String& name, double time) : name_(name), time_(time) {}
+StateTransEvent::StateTransEvent(const String& name, double time)
+    : name_(name), time_(time), head_(headOf(name_.chars(), name_.length())) {}
 
-StateTransEvent::StateTransEvent(std::istream& in, StateTransEvent& where) : Object(in, where), time_(0) {
+uint64_t StateTransEvent::headOf(const char* text, size_t length) {
+  uint64_t head = 0;
+  std::memcpy(&head, text, length < sizeof head ? length : sizeof head);
+  return head;
+}
+
+StateTransEvent::StateTransEvent(std::istream& in, StateTransEvent& where) : Object(in, where), time_(0), head_(0) {
   illegalStreamConstructor();
 }
 
-StateTransEvent::StateTransEvent(int* fd, StateTransEvent& where) : Object(fd, where), time_(0) {
+StateTransEvent::StateTransEvent(int* fd, StateTransEvent& where) : Object(fd, where), time_(0), head_(0) {
   illegalBinaryConstructor();
 }
 

@@ -3,6 +3,9 @@
 // of the intervals used), and the record of an event a state awaits.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
 #include "zun/lookupkey.h"
 #include "zun/str.h"
 
@@ -28,10 +31,15 @@ class StateTransEvent : public Object {
 
   const String& name() const { return name_; }
   double time() const { return time_; }
+  // The name's first eight bytes, zero padded: a scan for one process's events compares them
+  // without reading the name's characters.
+  uint64_t head() const { return head_; }
+  static uint64_t headOf(const char* text, size_t length);
 
  private:
   String name_;
   double time_;
+  uint64_t head_;
 };
 
 // A generator declared in a process's variables, found by its full name in a dictionary.

@@ -201,7 +201,14 @@ class StateTransSem : public BaseStateTransSem {
   Random* gaussRandom_ = nullptr;
   Random* expRandom_ = nullptr;
   Dictionary cycleEvents_;
-  SortedCltn eventQueue_;
+  // The queue by time; the scheduler reads its slots in place, as it looks at every queued event
+  // after each firing.
+  class EventQueue : public SortedCltn {
+   public:
+    using SortedCltn::SortedCltn;
+    using OrderedCltn::slots;
+  };
+  EventQueue eventQueue_;
   // ---- The simulator's own members.
   enum ControlState { kAfterStart, kDuringStep, kAfterStep, kWhileGo, kAfterGo, kAfterError };
   void setControls(ControlState state);
@@ -218,12 +225,13 @@ class StateTransSem : public BaseStateTransSem {
   // What a pass knows of the rules leaving each process's current state, from a start to its stop.
   struct RuleShape {
     const Object* link;
-    String rule;
+    // Held in place (a rule is mostly a few characters): a pass compares it for every process.
+    std::string rule;
     bool ownEvent;
   };
   // An event of the process that its current state awaits, by full name, with its scale.
   struct Awaited {
-    std::string name;
+    String name;
     double scale;
   };
   struct ProcessRules {
@@ -236,12 +244,14 @@ class StateTransSem : public BaseStateTransSem {
   };
   // The rules as learnt, checked against the diagram as it is now and learnt again when they differ.
   ProcessRules& knownRules(ProcessIcon* process, int index);
+  // The events the process's current state awaits, scanned again when the process was renamed.
+  const std::vector<Awaited>& awaitedNow(ProcessIcon* process, int index);
   bool cannotFire(ProcessIcon* process, const ProcessRules& known) const;
   bool sameRules(const ProcessRules& known, ProcessIcon* process) const;
   void learnRules(ProcessRules& known, ProcessIcon* process);
   static std::vector<Awaited> awaitedScales(ProcessIcon* process);
   void rescheduleEvents(ProcessIcon* process, const std::vector<Awaited>& awaited);
-  bool isCurrentEvent(const String& processName, const String& event) const;
+  bool isCurrentEvent(const String& processName, const std::string& event) const;
   void moveCurrentState(ProcessIcon* process, StateIcon* state);
   void queueEvent(const String& name, double time);
   void undoStart();

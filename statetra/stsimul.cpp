@@ -61,16 +61,19 @@ bool sameText(const String& a, const String& b) {
   return a.length() == b.length() && sameBytes(a.chars(), b.chars(), a.length());
 }
 
-// The names of the process's queued events, in queue order.
-std::vector<std::string> pendingNames(ProcessIcon* process, SortedCltn& queue) {
-  std::vector<std::string> pending;
-  const String& owner = process->processName();
-  Iterator it(queue);
-  while (Object* ob = it.next()) {
-    const String& name = static_cast<StateTransEvent*>(ob)->name();
-    if (name.length() > owner.length() + 1 && std::memcmp(name.chars(), owner.chars(), owner.length()) == 0 &&
-        std::memcmp(name.chars() + owner.length(), "::", 2) == 0)
-      pending.emplace_back(name.chars(), name.length());
+// The names of the process's queued events, in queue order. The name's head is compared first:
+// most queued events belong to other processes.
+std::vector<String> pendingNames(ProcessIcon* process, Object* const* queued, unsigned count) {
+  std::vector<String> pending;
+  const std::string prefix = std::string(process->processName().chars(), process->processName().length()) + "::";
+  const size_t inHead = std::min(prefix.size(), sizeof(uint64_t));
+  const uint64_t head = StateTransEvent::headOf(prefix.data(), inHead);
+  const uint64_t mask = StateTransEvent::headOf("\xff\xff\xff\xff\xff\xff\xff\xff", inHead);
+  for (unsigned i = 0; i < count; ++i) {
+    const auto* event = static_cast<const StateTransEvent*>(queued[i]);
+    if ((event->head() & mask) != head || event->name().length() < prefix.size()) continue;
+    if (sameBytes(event->name().chars() + inHead, prefix.data() + inHead, prefix.size() - inHead))
+      pending.push_back(event->name());
   }
   return pending;
 }
@@ -268,7 +271,7 @@ int StateTransSem::fireFirstTransition(ProcessIcon* process, int index) {
     if (!holds) continue;
     executeActions(process, link->actions());
     moveCurrentState(process, process->targetState(link));
-    rescheduleEvents(process, knownRules(process, index).awaited);
+    rescheduleEvents(process, awaitedNow(process, index));
     refreshProcessListing(process);
     refreshQueueListing();
     return 1;
@@ -296,8 +299,7 @@ StateTransSem::ProcessRules& StateTransSem::knownRules(ProcessIcon* process, int
 // Read in place, with no call per slot: a pass makes this check for every process.
 bool StateTransSem::sameRules(const ProcessRules& known, ProcessIcon* process) const {
   const StateIcon* state = process->currentState();
-  if (known.process != process || known.state != state || !sameText(known.name, process->processName()))
-    return false;
+  if (known.process != process || known.state != state) return false;
   const ArrayOb& slots = state->toIcons();
   Object* const* slot = slots.data();
   const unsigned count = slots.ArrayOb::size();
@@ -307,7 +309,9 @@ bool StateTransSem::sameRules(const ProcessRules& known, ProcessIcon* process) c
     // The same link as learnt: its class is asked without the cast's check of the whole heap.
     if (k == known.rules.size() || known.rules[k].link != slot[i] || slot[i]->isA() != &class_TransitionLink)
       return false;
-    if (!sameText(static_cast<const TransitionLink*>(slot[i])->firingRule(), known.rules[k++].rule)) return false;
+    const String& rule = static_cast<const TransitionLink*>(slot[i])->firingRule();
+    const std::string& learnt = known.rules[k++].rule;
+    if (rule.length() != learnt.size() || !sameBytes(rule.chars(), learnt.data(), learnt.size())) return false;
   }
   return k == known.rules.size();
 }
@@ -326,15 +330,24 @@ void StateTransSem::learnRules(ProcessRules& known, ProcessIcon* process) {
     bool name = std::isalpha(static_cast<unsigned char>(c[0])) != 0;
     for (const char* p = c; name && *p != 0; ++p) name = std::isalnum(static_cast<unsigned char>(*p)) != 0;
     String value;
-    known.rules.push_back({slot, rule, name && process->variable(rule, value) == "Event"});
+    known.rules.push_back({slot, std::string(rule.chars(), rule.length()), name && process->variable(rule, value) == "Event"});
   }
   known.awaited = awaitedScales(process);
 }
 
-bool StateTransSem::isCurrentEvent(const String& processName, const String& event) const {
-  const size_t p = processName.length(), e = event.length();
+const std::vector<StateTransSem::Awaited>& StateTransSem::awaitedNow(ProcessIcon* process, int index) {
+  ProcessRules& known = knownRules(process, index);
+  if (!sameText(known.name, process->processName())) {
+    known.name = process->processName();
+    known.awaited = awaitedScales(process);
+  }
+  return known.awaited;
+}
+
+bool StateTransSem::isCurrentEvent(const String& processName, const std::string& event) const {
+  const size_t p = processName.length(), e = event.size();
   const char* current = currentEvent_.chars();
-  return currentEvent_.length() == p + 2 + e && sameBytes(current + p + 2, event.chars(), e) &&
+  return currentEvent_.length() == p + 2 + e && sameBytes(current + p + 2, event.data(), e) &&
          sameBytes(current, processName.chars(), p) && current[p] == ':' && current[p + 1] == ':';
 }
 
@@ -384,9 +397,9 @@ std::vector<StateTransSem::Awaited> StateTransSem::awaitedScales(ProcessIcon* pr
           ++i;
         }
       }
-      const std::string name = prefix + token.first;
+      const String name((prefix + token.first).c_str());
       bool known = false;
-      for (const Awaited& a : awaited) known = known || a.name == name;
+      for (const Awaited& a : awaited) known = known || sameText(a.name, name);
       if (!known) awaited.push_back({name, scale});
     }
   }
@@ -400,13 +413,14 @@ CycleEvent* StateTransSem::cycleEventFor(const String& name) {
 
 OrderedCltn* StateTransSem::awaitedEvents(ProcessIcon* process) {
   auto* awaited = new OrderedCltn(16);
-  for (const Awaited& a : awaitedScales(process)) awaited->add(new AwaitedEvent(String(a.name.c_str()), a.scale));
+  for (const Awaited& a : awaitedScales(process)) awaited->add(new AwaitedEvent(a.name, a.scale));
   return awaited;
 }
 
 OrderedCltn* StateTransSem::pendingEvents(ProcessIcon* process) {
   auto* pending = new OrderedCltn(16);
-  for (const std::string& name : pendingNames(process, eventQueue_)) pending->add(new String(name.c_str()));
+  for (const String& name : pendingNames(process, eventQueue_.slots(), eventQueue_.size()))
+    pending->add(new String(name));
   return pending;
 }
 
@@ -419,13 +433,12 @@ void StateTransSem::rescheduleEvents(ProcessIcon* process) { rescheduleEvents(pr
 void StateTransSem::rescheduleEvents(ProcessIcon* process, const std::vector<Awaited>& awaited) {
   std::vector<char>& used = awaitedUsed_;
   used.assign(awaited.size(), 0);
-  const std::vector<std::string> pending = pendingNames(process, eventQueue_);
-  for (const std::string& pendingName : pending) {
-    const String name(pendingName.c_str());
+  const std::vector<String> pending = pendingNames(process, eventQueue_.slots(), eventQueue_.size());
+  for (const String& name : pending) {
     CycleEvent* cycle = cycleEventFor(name);
     if (cycle == nullptr) continue;
     size_t record = 0;
-    while (record < awaited.size() && (used[record] || awaited[record].name != pendingName)) ++record;
+    while (record < awaited.size() && (used[record] || !sameText(awaited[record].name, name))) ++record;
     if (record == awaited.size()) {
       removeQueuedEvent(name);
       continue;
@@ -441,10 +454,10 @@ void StateTransSem::rescheduleEvents(ProcessIcon* process, const std::vector<Awa
   for (size_t record = 0; record < awaited.size(); ++record) {
     if (used[record]) continue;
     const Awaited& left = awaited[record];
-    const String name(left.name.c_str());
+    const String& name = left.name;
     CycleEvent* cycle = cycleEventFor(name);
     if (cycle == nullptr) continue;
-    QOR_ASSERT_TEXT(std::find(pending.begin(), pending.end(), left.name) == pending.end(),
+    QOR_ASSERT_TEXT(std::none_of(pending.begin(), pending.end(), [&](const String& p) { return sameText(p, name); }),
                     "!prevEvents.includes(eventPt->name)");
     cycle->setScale(left.scale);
     queueEvent(name, simulTime_ + cycle->last() / left.scale);
