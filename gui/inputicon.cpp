@@ -251,26 +251,34 @@ void InputIcon::placeCaretAt(double offset, Drawer* drawer) {
 
 // ---- pointer ----
 
+namespace {
+
+// The view's drawer, if the view is a graphic still alive: a handler may have closed it.
+Drawer* drawerOf(Object* view) {
+  return validObject(view) && view != nil && view->isKindOf(class_CppGraphic) ? static_cast<CppGraphic*>(view)->drawer()
+                                                                               : nullptr;
+}
+
+}  // namespace
+
+// A handler of what the field fires may close the panel, the field with it: the field is looked
+// at again only while it is alive.
 int InputIcon::handleMouse(Cback* cb, int* wantsFocus) {
   const Symbol& reason = cb->reason();
   if (reason != DownGraphic && reason != DoubleClickGraphic && reason != UpGraphic) return 0;
   QOR_ASSERT(validObject(cb->callData()));
   const auto& event = *static_cast<const GraphicEventData*>(cb->callData());
   const double offset = std::clamp(event.x - x() - label().x(), std::min(0.0, width()), std::max(0.0, width()));
-  Object* view = cb->owner();
-  Drawer* drawer = view != nil && view->isKindOf(class_CppGraphic) ? static_cast<CppGraphic*>(view)->drawer() : nullptr;
   if (reason == DownGraphic) {
     showSelection(0);
-    placeCaretAt(offset, drawer);
+    placeCaretAt(offset, drawerOf(cb->owner()));
     *wantsFocus = 1;
-  } else if (reason == DoubleClickGraphic) {
-    notifyCallbacks(InputIconEnter, nil);
-    placeCaretAt(offset, drawer);
-    showSelection(-1);
-  } else {
-    notifyCallbacks(InputButtonPress, nil);
-    placeCaretAt(offset, drawer);
+    return 1;
   }
+  notifyCallbacks(reason == DoubleClickGraphic ? InputIconEnter : InputButtonPress, nil);
+  if (!validObject(this)) return 1;
+  placeCaretAt(offset, drawerOf(cb->owner()));
+  if (reason == DoubleClickGraphic) showSelection(-1);
   return 1;
 }
 

@@ -139,6 +139,8 @@ int InputIcon::backSpace(int key, CppWidget*) {
   if (selected()) return replaceAll(String(), key);
   if (caret_ == 0) return 1;
   if (!changeTo(utf8text::erased(text_, static_cast<unsigned>(caret_ - 1), 1), caret_ - 1, key)) return 0;
+  // A handler of the change may have closed the panel, the field with it.
+  if (!validObject(this)) return 1;
   // The window scrolls left by one when the caret reaches its start.
   if (caret_ <= first_ && first_ > 0) --first_;
   return 1;

@@ -384,4 +384,34 @@ TEST_F(Field, StoredCaretMustBeTheFieldsOwnLine) {
   EXPECT_STREQ(static_cast<InputIcon&>(*read).text().chars(), "from label");
 }
 
+// A handler may close the panel, field and all, on what the field fires: the field touches
+// nothing of itself after a pointer event's or an edit's notification when it is gone.
+int deleteOwner(Cback& cb) {
+  delete cb.owner();
+  return 0;
+}
+
+TEST_F(Field, AHandlerMayDeleteTheFieldOnWhatItFires) {
+  const struct {
+    const Symbol* fired;
+    const Symbol* reason;
+    int key;
+  } cases[] = {
+      {&InputIconEnter, &DoubleClickGraphic, 0},
+      {&InputButtonPress, &UpGraphic, 0},
+      {&InputIconChanged, nullptr, 264},  // Backspace
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.fired->chars());
+    auto* doomed = new InputIcon(10, 10, 200, 50, 6);
+    doomed->setText(String("abcdef"), 4);
+    doomed->addCallback(*c.fired, deleteOwner, nil);
+    if (c.reason != nullptr)
+      EXPECT_EQ(panelt::mouse(*doomed, *c.reason, 20, 30, view), 1);
+    else
+      EXPECT_EQ(keyOn(*doomed, KeyPressGraphic, c.key, 0), 1);
+    EXPECT_FALSE(validObject(doomed));
+  }
+}
+
 }  // namespace
