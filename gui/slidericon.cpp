@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <new>
 #include <vector>
 
@@ -181,7 +182,7 @@ void SliderIcon::resetCopy() {
   ValueIcon::resetCopy();
   for (Float* number : {&minimum_, &maximum_, &value_}) new (number) Float(number->value());
   class FillRect** parts[] = {&groove_, &grooveEdge_, &grooveBottom_, &markUpper_, &markLower_};
-  for (int i = 0; i < 5; ++i) *parts[i] = panelparts::atSlot<class FillRect>(*this, slots[static_cast<size_t>(i)]);
+  for (size_t i = 0; i < std::size(parts); ++i) *parts[i] = panelparts::atSlot<class FillRect>(*this, slots[i]);
   new (&knob_) OrderedCltn(8);
   for (unsigned i = 0; i < kKnobParts; ++i) knob_.add(panelparts::atSlot<class FillRect>(*this, slots[5 + i]));
 }
