@@ -53,7 +53,7 @@ class DrawingDouble : public Object {
  public:
   DrawingDouble(CppTopLevel* top, const String& fileName) : top_(top), name_(base(fileName)) {}
   ~DrawingDouble() override {
-    // The Part's order: the editor goes while its top level still stands.
+    // The editor goes first, while its top level still stands: its teardown may still read it.
     actions().push_back(std::string("delete drawing ") + name_ + (IsWindow(top_->getHWnd()) ? "" : " after its window"));
   }
   void close() { notifyCallbacks(Symbol("CloseRequest"), nil); }
