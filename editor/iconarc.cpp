@@ -41,10 +41,11 @@ FloatPoint* pointOf(Object* ob) { return QOR_CAST(FloatPoint, ob); }
 
 }  // namespace
 
-IconArc::IconArc() : IconNode(), points_(new OrderedCltn(16)) { adjustMetaData(); }
+IconArc::IconArc() : IconNode(DefaultFields::OfLink), points_(new OrderedCltn(16)) { addLinkMetaData(); }
 
-IconArc::IconArc(std::istream& in, IconArc& where) : IconNode(in, where), points_(readOwnedPoints(in)) {
-  adjustMetaData();
+IconArc::IconArc(std::istream& in, IconArc& where)
+    : IconNode(in, where, DefaultFields::OfLink), points_(readOwnedPoints(in)) {
+  addLinkMetaData();
 }
 
 // The stored points come from outside: a collection read right here holding points read inside
@@ -82,7 +83,9 @@ OrderedCltn* IconArc::readOwnedPoints(Source& source) {
   return static_cast<OrderedCltn*>(held.release());
 }
 
-IconArc::IconArc(int* fd, IconArc& where) : IconNode(fd, where), points_(readOwnedPoints(fd)) { adjustMetaData(); }
+IconArc::IconArc(int* fd, IconArc& where) : IconNode(fd, where, DefaultFields::OfLink), points_(readOwnedPoints(fd)) {
+  addLinkMetaData();
+}
 
 IconArc::~IconArc() {
   if (points_) {
@@ -272,6 +275,11 @@ void IconArc::adjustMetaData() {
   IconMetaData* md = QOR_CAST(IconMetaData, metaData().first());
   md->removeField(md->field(FROMLINKS()));
   md->removeField(md->field(TOLINKS()));
+  addLinkMetaData();
+}
+
+void IconArc::addLinkMetaData() {
+  IconMetaData* md = QOR_CAST(IconMetaData, metaData().first());
   md->addField(this, FROMCOMMENT, defaultFieldEdt());
   md->addField(this, TOCOMMENT, defaultFieldEdt());
   md->addField(this, TITLE, defaultFieldEdt());

@@ -56,6 +56,8 @@ class IconArc : public IconNode {
 
  private:
   void deletePoints();
+  // The link's own fields after the comment field.
+  void addLinkMetaData();
   template <typename Source>
   static OrderedCltn* readOwnedPoints(Source& source);
 

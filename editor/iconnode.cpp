@@ -225,7 +225,9 @@ void IconNode::makeDefaultLabel() {
   label_->foreground(String(kStringColour));
 }
 
-IconNode::IconNode()
+IconNode::IconNode() : IconNode(DefaultFields::OfNode) {}
+
+IconNode::IconNode(DefaultFields fields)
     : LookupKey(nil),
       compositeIcon_(nullptr),
       geoIcon_(nullptr),
@@ -248,10 +250,12 @@ IconNode::IconNode()
   commentIcon_ = new CompositeIcon(0, 0);
   fromIcons_ = new ArrayOb(kLinkSlots);
   toIcons_ = new ArrayOb(kLinkSlots);
-  addDefaultMetaData();
+  addDefaultMetaData(fields);
 }
 
-IconNode::IconNode(std::istream& in, IconNode& where)
+IconNode::IconNode(std::istream& in, IconNode& where) : IconNode(in, where, DefaultFields::OfNode) {}
+
+IconNode::IconNode(std::istream& in, IconNode& where, DefaultFields fields)
     : LookupKey(in, where),
       compositeIcon_(nullptr),
       geoIcon_(nullptr),
@@ -267,10 +271,12 @@ IconNode::IconNode(std::istream& in, IconNode& where)
       canScale_(0),
       canScaleFont_(0),
       metaDataCltn_(16) {
-  readStored(in);
+  readStored(in, fields);
 }
 
-IconNode::IconNode(int* fd, IconNode& where)
+IconNode::IconNode(int* fd, IconNode& where) : IconNode(fd, where, DefaultFields::OfNode) {}
+
+IconNode::IconNode(int* fd, IconNode& where, DefaultFields fields)
     : LookupKey(fd, where),
       compositeIcon_(nullptr),
       geoIcon_(nullptr),
@@ -286,7 +292,7 @@ IconNode::IconNode(int* fd, IconNode& where)
       canScale_(0),
       canScaleFont_(0),
       metaDataCltn_(16) {
-  readStored(fd);
+  readStored(fd, fields);
 }
 
 // Both forms hold the same items; only the text form has older layouts, which the nil records
@@ -342,7 +348,7 @@ std::unique_ptr<DrawString> IconNode::readLabel(Source& source) {
 }
 
 template <typename Source>
-void IconNode::readStored(Source& source) {
+void IconNode::readStored(Source& source, DefaultFields fields) {
   adoptName();
   std::unique_ptr<ArrayOb> from, to;
   std::unique_ptr<DrawString> label;
@@ -389,7 +395,7 @@ void IconNode::readStored(Source& source) {
   compositeIcon_ = group.release();
   commentIcon_ = comments.release();
   geoIcon_ = new OrderedCltn(16);
-  addDefaultMetaData();
+  addDefaultMetaData(fields);
 }
 
 IconNode::~IconNode() {
@@ -718,10 +724,13 @@ IconField* IconNode::field(const char* category) const {
   return nullptr;
 }
 
-void IconNode::addDefaultMetaData() {
+void IconNode::addDefaultMetaData() { addDefaultMetaData(DefaultFields::OfNode); }
+
+void IconNode::addDefaultMetaData(DefaultFields fields) {
   if (metaDataCltn_.size() == 0) metaDataCltn_.add(new IconMetaData());
   IconMetaData* md = QOR_CAST(IconMetaData, metaDataCltn_.first());
   md->addField(&comment_, COMMENT, defaultFieldEdt(), DocGenData("Description", DocGenData::AllowDuplicates));
+  if (fields == DefaultFields::OfLink) return;
   md->addField(this, FROMLINKS, defaultFieldEdt(), DocGenData("Relationships", DocGenData::ForceUnique));
   md->addField(this, TOLINKS, defaultFieldEdt(), DocGenData("Relationships", DocGenData::ForceUnique));
 }

@@ -128,6 +128,15 @@ class IconNode : public LookupKey {
   static void deleteMembers(CompositeIcon* group);
 
  protected:
+  // Which default metadata fields a new node gets: all of a node's, or a link's first one only,
+  // the link adding its own after it (a link would otherwise build the node's link fields only
+  // to replace them).
+  enum class DefaultFields { OfNode, OfLink };
+  explicit IconNode(DefaultFields fields);
+  IconNode(std::istream& in, IconNode& where, DefaultFields fields);
+  IconNode(int* fd, IconNode& where, DefaultFields fields);
+  void addDefaultMetaData(DefaultFields fields);
+
   // The link arrays of a link: slot 0 holds its from node, resp. its to node.
   ArrayOb& fromIconsSlots() { return *fromIcons_; }
   ArrayOb& toIconsSlots() { return *toIcons_; }
@@ -137,7 +146,7 @@ class IconNode : public LookupKey {
   void adoptName();
   // The stored items after the name, from either form.
   template <typename Source>
-  void readStored(Source& source);
+  void readStored(Source& source, DefaultFields fields);
   template <typename Source>
   std::unique_ptr<DrawString> readLabel(Source& source);
   // The name a new node or a copy gets: the decimal text of its own address.

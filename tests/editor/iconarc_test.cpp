@@ -37,6 +37,17 @@ void givePoints(IconArc& link, const std::vector<FloatPoint>& points) {
   link.setPoints(list);
 }
 
+// The categories of the icon's metadata fields, in order.
+std::string categories(IconNode& icon) {
+  OrderedCltn& fields = static_cast<IconMetaData*>(icon.metaData().first())->fields();
+  std::string all;
+  for (unsigned i = 0; i < fields.size(); ++i)
+    all += std::string(static_cast<IconField*>(fields.atIndex(static_cast<int>(i)))->category()) + " ";
+  return all;
+}
+
+const char kLinkCategories[] = "COMMENT FROMCOMMENT TOCOMMENT TITLE ";
+
 // The lines of the drawing group as "x,y+dx,dy", the shapes only.
 std::string lines(IconArc& link) {
   std::string all;
@@ -136,6 +147,14 @@ TEST(IconArc, CategoryValuesAndRefusals) {
 }
 
 // A diagram's nodes and link stored together come back with the link's ends in place.
+TEST(IconArc, NewAndCopiedLinksHaveTheLinkFields) {
+  IconArc made;
+  EXPECT_EQ(categories(made), kLinkCategories);
+  givePoints(made, {FloatPoint(1.5, 0.5), FloatPoint(4.5, 0.5)});
+  std::unique_ptr<IconArc> copy(static_cast<IconArc*>(made.copyShallow()));
+  EXPECT_EQ(categories(*copy), kLinkCategories);
+}
+
 TEST(IconArc, StoredDiagramRestoresTheEnds) {
   IconNode* from = new IconNode;
   IconNode* to = new IconNode;
@@ -179,7 +198,8 @@ TEST(IconArc, StoredDiagramRestoresTheEnds) {
     ASSERT_EQ(l->points()->size(), 2u);
     EXPECT_EQ(*l->lastPoint(), FloatPoint(4.5, 0.5));
     EXPECT_EQ(l->commentIcon()->x(), 3);
-    EXPECT_EQ(static_cast<IconMetaData*>(l->metaData().first())->size(), 4u);
+    EXPECT_EQ(categories(*l), kLinkCategories);
+    EXPECT_EQ(categories(*f), "COMMENT FROMLINKS TOLINKS ");
     back->deleteContents();
   }
   close(fd);
