@@ -20,12 +20,14 @@ namespace screentest {
 inline platform::X11Presenter& x11() { return static_cast<platform::X11Presenter&>(platform::presenter()); }
 
 // A press and a release of the first button at the screen point, through the X server (XTest);
-// sent without waiting, so that a loop of the program's own (a menu's) can take them.
+// sent without waiting for the program, so that a loop of its own (a menu's) can take them. The
+// server has made the events when this returns: the program's next round trip then finds them,
+// where a click only flushed could still be on its way under load.
 inline void sendClick(Display* peer, POINT p) {
   XTestFakeMotionEvent(peer, 0, p.x, p.y, 0);
   XTestFakeButtonEvent(peer, 1, True, 0);
   XTestFakeButtonEvent(peer, 1, False, 0);
-  XFlush(peer);
+  XSync(peer, False);
 }
 
 // A few rounds of the display and the loop, with the timers of 20 ms (the output window's update).

@@ -27,9 +27,6 @@
 #include "tests/zun/temp_dir.h"
 #include "zun/cback.h"
 #include "zun/integer.h"
-// Xlib last: its macros would rename the toolkit's own names.
-#include <X11/extensions/XTest.h>
-
 namespace {
 
 using screentest::settle;
@@ -37,11 +34,7 @@ using screentest::shoot;
 
 // A press and a release of the first button at the window's point, through the X server.
 void pointerClick(Display* peer, HWND window, int x, int y) {
-  const POINT p = wintest::screenPoint(window, x, y);
-  XTestFakeMotionEvent(peer, 0, p.x, p.y, 0);
-  XTestFakeButtonEvent(peer, 1, True, 0);
-  XTestFakeButtonEvent(peer, 1, False, 0);
-  XFlush(peer);
+  screentest::sendClick(peer, wintest::screenPoint(window, x, y));
   settle();
   // A push button fires when its 100 ms flash ends.
   wintest::runFor(150);
