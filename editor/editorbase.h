@@ -46,6 +46,12 @@ class Editor : public Object {
   // Puts the work back as it was last saved.
   virtual void reLoad();
 
+ protected:
+  // For the creators of editor classes that refuse to be made by their class: no form is made, so
+  // that the refusal leaves nothing in the application's window.
+  struct Refused {};
+  explicit Editor(Refused) {}
+
  private:
   CppForm* form_ = nullptr;
 };

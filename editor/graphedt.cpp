@@ -76,7 +76,7 @@ GraphEditor::GraphEditor(CppWidget* parent, Class* semanticClass, const String& 
   }
 }
 
-GraphEditor::GraphEditor() : Editor(nullptr, "GraphEditor", 1) { illegalMethod("creator"); }
+GraphEditor::GraphEditor() : Editor(Refused{}) { illegalMethod("creator"); }
 GraphEditor::GraphEditor(std::istream& in, GraphEditor& where) : Editor(in, where) { illegalStreamConstructor(); }
 GraphEditor::GraphEditor(int* fd, GraphEditor& where) : Editor(fd, where) { illegalBinaryConstructor(); }
 void GraphEditor::storer(std::ostream&) const { illegalStreamStorer(); }

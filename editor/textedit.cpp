@@ -47,7 +47,7 @@ TextEditor::TextEditor(CppWidget* parent, const String& text, const String& titl
   build(title, String(kRestricted), text);
 }
 
-TextEditor::TextEditor() : Editor(nullptr, "Editor", 1) { illegalMethod("creator"); }
+TextEditor::TextEditor() : Editor(Refused{}) { illegalMethod("creator"); }
 TextEditor::TextEditor(std::istream& in, TextEditor& where) : Editor(in, where) { illegalStreamConstructor(); }
 TextEditor::TextEditor(int* fd, TextEditor& where) : Editor(fd, where) { illegalBinaryConstructor(); }
 void TextEditor::storer(std::ostream&) const { illegalStreamStorer(); }

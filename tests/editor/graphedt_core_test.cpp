@@ -92,8 +92,10 @@ TEST_F(GraphEditorCore, ReadOnlyEditorListensToPressesOnly) {
 }
 
 TEST_F(GraphEditorCore, EditorsAreNeverStoredReadOrMadeByTheirClass) {
+  const unsigned widgets = topLevelWidget->size();
   Raised creator = raisedBy([] { delete class_GraphEditor.create(); });
   EXPECT_EQ(creator.code, ILLEGALMETHOD);
+  EXPECT_EQ(topLevelWidget->size(), widgets) << "the refused creator left a widget in the application's window";
   EXPECT_TRUE(creator.message.find("creator") != std::string::npos) << creator.message;
   std::ostringstream out;
   Raised store = raisedBy([&] { editor().storer(out); });

@@ -265,7 +265,9 @@ TEST_F(TextEditorTest, ClassesRefuseStoringAndTheBaseReload) {
   TextEditor* e = makeEditor("x");
   std::ostringstream out;
   EXPECT_EQ(raisedCode([&] { e->storeText(out); }), ILLEGALMETHOD);
+  const unsigned widgets = topLevelWidget->size();
   EXPECT_EQ(raisedCode([&] { class_TextEditor.create(); }), ILLEGALMETHOD);
+  EXPECT_EQ(topLevelWidget->size(), widgets) << "the refused creator left a widget in the application's window";
   Editor base(top_, "Editor", 1);
   EXPECT_EQ(base.parentWidget(), top_);
   EXPECT_EQ(base.topLevel(), top_);

@@ -112,6 +112,49 @@ TEST_F(ApplicationMain, WithoutAModeThePanelRunsUntilItQuits) {
   EXPECT_NE(boxes[0].find("a step failed"), std::string::npos) << boxes[0];
 }
 
+// Every mode that opens a window runs until the user closes it, and then ends with 0; the options
+// it was chosen by are gone from the arguments.
+struct ModeRow {
+  Texts args;
+  const char* title;  // what the window's title holds while the mode runs
+  Texts left;         // the arguments left while it runs
+};
+
+class EachMode : public ApplicationMain, public ::testing::WithParamInterface<ModeRow> {};
+
+TEST_P(EachMode, RunsItsWindowUntilItIsClosedAndEndsWithZero) {
+  TempDir::write("notes.txt", "some notes\n");
+  Arguments args(GetParam().args);
+  std::string title;
+  Texts left;
+  wintest::whenIdle({[&] {
+    title = topLevelWidget->getTitle().chars();
+    left = args.left();
+    wintest::chooseSystemCommand(topLevelWidget->getHWnd(), SC_CLOSE);
+  }});
+  EXPECT_EQ(applicationMain(), 0);
+  EXPECT_NE(title.find(GetParam().title), std::string::npos) << title;
+  EXPECT_EQ(left, GetParam().left);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, EachMode,
+                         ::testing::Values(ModeRow{{"-statetra", "plant.str"}, "plant.str", {"plant.str"}},
+                                           ModeRow{{"-gui", "panel.tvx"}, "panel.tvx", {"panel.tvx"}},
+                                           ModeRow{{"-text", "notes.txt"}, "notes.txt", {"notes.txt"}},
+                                           ModeRow{{}, "Qor Command Panel", {}}));
+
+// A signal's or a fault's error (SYSERR) in the panel's loop is written on the output only; the
+// loop goes on, and the next other error is shown.
+TEST_F(ApplicationMain, ThePanelShowsNoDialogForASignalsErrorAndGoesOn) {
+  Arguments args({});
+  wintest::whenIdle({[] { ExceptionAction(SYSERR, ERROR_SEVERITY, "unlink", "gone.txt", "No such file"); },
+                     [] { QOR_ASSERT_TEXT(0, "after the signal"); },
+                     [] { wintest::chooseSystemCommand(topLevelWidget->getHWnd(), SC_CLOSE); }});
+  EXPECT_EQ(applicationMain(), 0);
+  ASSERT_EQ(boxes.size(), 1u) << boxes.front();
+  EXPECT_NE(boxes[0].find("after the signal"), std::string::npos) << boxes[0];
+}
+
 // The multi-line edit control under the window: the text editor's text.
 HWND textControl(HWND parent) {
   for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
