@@ -7,9 +7,10 @@ scripts/install-deps.sh
 jobs=$(nproc)
 for kind in release asan; do
   echo "== $kind build"
-  scripts/build.sh "$kind"
+  # Tests on: ./run.sh builds the release without them, and the build keeps its settings.
+  scripts/build.sh "$kind" -DQOR_BUILD_TESTS=ON
   echo "== $kind tests"
-  ctest --test-dir "build/$kind" --output-on-failure -j "$jobs"
+  ctest --test-dir "build/$kind" --output-on-failure --no-tests=error -j "$jobs"
 done
 echo "== fuzzing the object readers and the LaTeX comment parser"
 scripts/fuzz.sh 5000
