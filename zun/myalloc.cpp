@@ -113,13 +113,20 @@ void addToTotal(long delta) {
 // mark: a live block with that header would be refused as released when it is freed.
 bool sizeFits(uint64_t n) { return n + kGuardBytes < UINT32_MAX; }
 
-// Whether a block in use starts at p, with its caller's size into n; reads only the registries.
-bool findBlock(const void* p, unsigned& n) { return (kSlabs && slabs().find(p, n)) || liveBlocks().find(p, n); }
+// Where the block in use that starts at p is recorded, if one does.
+enum class Home { None, Slab, Registry };
 
-// Gives back a block in use of caller size n, found in a registry; its header is the caller's.
-void releaseFound(void* p, unsigned n) {
+// The home of the block in use at p, with its caller's size into n; reads only the registries.
+// Each release finds its block once and passes what it found on.
+Home findBlock(const void* p, unsigned& n) {
+  if (kSlabs && slabs().find(p, n)) return Home::Slab;
+  return liveBlocks().find(p, n) ? Home::Registry : Home::None;
+}
+
+// Gives back a block in use of caller size n, found at home; its header is the caller's.
+void releaseFound(void* p, unsigned n, Home home) {
   releasedRing.add(p);
-  if (kSlabs && slabs().contains(p)) {
+  if (home == Home::Slab) {
     slabs().release(p);
   } else {
     liveBlocks().erase(p);
@@ -130,6 +137,37 @@ void releaseFound(void* p, unsigned n) {
 
 const char* requestText(uint64_t n) {
   return formatRing("last request size = %lu\n", static_cast<unsigned long>(n + kGuardBytes));
+}
+
+void failCheck(const void* p, const char* where, const char* text) {
+  ExceptionAction(BADPTR, ERROR_SEVERITY, where,
+                  formatRing("%#8.08lx", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(p))), text);
+}
+
+// The guard and size checks of checkBlock on the block in use at p, of caller size n.
+void checkGuards(void* p, const char* where, unsigned size, unsigned n) {
+  const uint32_t header = readWord(headerOf(p));
+  if (header == kReleasedHeader) failCheck(p, where, "failed: deallocated pointer");
+  // Both guards are compared with the size the registry knows, so a damaged header can never
+  // send the trailer check outside the block.
+  const uint32_t expected = (n + kGuardBytes) ^ kGuardMask;
+  if (header != expected || readWord(trailerOf(p, n)) != expected) failCheck(p, where, "failed: corrupted memory");
+  if (size != 0 && n < size)
+    failCheck(p, where,
+              formatRing("failed: pointer has size %lu, requested %lu bytes.", static_cast<unsigned long>(n),
+                         static_cast<unsigned long>(size)));
+}
+
+// checkBlock, answering where the block was found and its caller size.
+Home checkedBlock(void* p, const char* where, unsigned size, unsigned& n) {
+  if (p == nullptr) ExceptionAction(BADPTR, ERROR_SEVERITY, where, "failed: NULL pointer", "");
+  const Home home = findBlock(p, n);
+  if (home == Home::None) {
+    failCheck(p, where, releasedRing.holds(p) ? "failed: deallocated pointer" : "failed: corrupted memory");
+    return home;
+  }
+  checkGuards(p, where, size, n);
+  return home;
 }
 
 }  // namespace
@@ -157,39 +195,26 @@ void* myalloc(unsigned n) {
 }
 
 void checkBlock(void* p, const char* where, unsigned size) {
-  if (p == nullptr) ExceptionAction(BADPTR, ERROR_SEVERITY, where, "failed: NULL pointer", "");
-  auto fail = [&](const char* text) {
-    ExceptionAction(BADPTR, ERROR_SEVERITY, where,
-                    formatRing("%#8.08lx", static_cast<unsigned long>(reinterpret_cast<uintptr_t>(p))), text);
-  };
   unsigned n = 0;
-  if (!findBlock(p, n)) {
-    fail(releasedRing.holds(p) ? "failed: deallocated pointer" : "failed: corrupted memory");
-    return;
-  }
-  const uint32_t header = readWord(headerOf(p));
-  if (header == kReleasedHeader) fail("failed: deallocated pointer");
-  // Both guards are compared with the size the registry knows, so a damaged header can never
-  // send the trailer check outside the block.
-  const uint32_t expected = (n + kGuardBytes) ^ kGuardMask;
-  if (header != expected || readWord(trailerOf(p, n)) != expected) fail("failed: corrupted memory");
-  if (size != 0 && n < size)
-    fail(formatRing("failed: pointer has size %lu, requested %lu bytes.", static_cast<unsigned long>(n),
-                    static_cast<unsigned long>(size)));
+  checkedBlock(p, where, size, n);
+}
+
+void checkBlockIfAllocated(void* p, const char* where) {
+  unsigned n = 0;
+  if (findBlock(p, n) != Home::None) checkGuards(p, where, 0, n);
 }
 
 void myfree(void* p) {
-  checkBlock(p, "myfree", 0);
   unsigned n = 0;
-  findBlock(p, n);
+  const Home home = checkedBlock(p, "myfree", 0, n);
+  if (home == Home::None) return;
   writeWord(headerOf(p), kReleasedHeader);
-  releaseFound(p, n);
+  releaseFound(p, n, home);
 }
 
 void* myrealloc(void* p, unsigned n) {
-  checkBlock(p, "myrealloc", 0);
   unsigned oldSize = 0;
-  findBlock(p, oldSize);
+  const Home home = checkedBlock(p, "myrealloc", 0, oldSize);
   if (!sizeFits(n)) outOfMemory("realloc", formatRing("%lu", static_cast<unsigned long>(n) + kGuardBytes));
   const long change = static_cast<long>(n) - static_cast<long>(oldSize);
   if (kSlabs && slabs().fitsInPlace(p, n)) {
@@ -198,13 +223,13 @@ void* myrealloc(void* p, unsigned n) {
     writeGuards(p, n);
     return p;
   }
-  if (kSlabs && (slabs().contains(p) || servedBySlabs(n))) {
+  if (kSlabs && (home == Home::Slab || servedBySlabs(n))) {
     // Between a slab and the C run time, or between size classes: a new block and a copy. The
     // old block stays the caller's until the new one is made.
     void* moved = myalloc(n);
     std::memcpy(moved, p, n < oldSize ? n : oldSize);
     writeWord(headerOf(p), kReleasedHeader);
-    releaseFound(p, oldSize);
+    releaseFound(p, oldSize, home);
     return moved;
   }
   writeWord(headerOf(p), kReleasedHeader);
@@ -248,10 +273,11 @@ int isAboveStack(const void* p) {
 
 int isAllocatedBlock(const void* p) {
   unsigned n = 0;
-  return findBlock(p, n);
+  return findBlock(p, n) != Home::None;
 }
 
 void releaseBlockQuietly(void* p) {
   unsigned n = 0;
-  if (findBlock(p, n)) releaseFound(p, n);
+  const Home home = findBlock(p, n);
+  if (home != Home::None) releaseFound(p, n, home);
 }

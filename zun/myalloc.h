@@ -13,6 +13,8 @@ void* myCalloc(unsigned count, unsigned size);
 // Raises BADPTR naming `where` unless p is a sound block in use holding at least `size` bytes
 // (size 0: any size).
 void checkBlock(void* p, const char* where, unsigned size);
+// checkBlock of any size when p is the caller's pointer of a block in use; nothing otherwise.
+void checkBlockIfAllocated(void* p, const char* where);
 unsigned blockSize(void* p);
 unsigned totalAllocated();
 int isAboveStack(const void* p);

@@ -159,7 +159,7 @@ Object::~Object() noexcept(false) {
   *static_cast<volatile uint32_t*>(&marker_) = 0;
   // The guard words of a heap object are checked here, where an error may still be thrown;
   // operator delete itself never throws.
-  if (isAllocatedBlock(this)) checkBlock(this, "myfree", 0);
+  checkBlockIfAllocated(this, "myfree");
 }
 
 void* Object::operator new(size_t size) {
