@@ -181,7 +181,10 @@ class CutIcons {
 };
 
 // The link arrays are the node's; the copy rewrites them in place for the time of the store.
-ArrayOb& writable(const ArrayOb& slots) { return const_cast<ArrayOb&>(slots); }
+ArrayOb& writable(const ArrayOb& slots) {
+  IconNode::noteChange();
+  return const_cast<ArrayOb&>(slots);
+}
 
 // The distinct names that stand in link slots for icons left behind; they belong to nobody else.
 std::vector<std::unique_ptr<Object>> takeNames(const std::vector<IconNode*>& icons) {

@@ -238,8 +238,8 @@ String& IconArc::title(String& out) {
   return out;
 }
 
-IconNode* IconArc::fromIcon() { return QOR_CAST(IconNode, fromIconsSlots()[0]); }
-IconNode* IconArc::toIcon() { return QOR_CAST(IconNode, toIconsSlots()[0]); }
+IconNode* IconArc::fromIcon() { return QOR_CAST(IconNode, fromIcons()[0]); }
+IconNode* IconArc::toIcon() { return QOR_CAST(IconNode, toIcons()[0]); }
 void IconArc::setFromIcon(IconNode* node) { fromIconsSlots()[0] = QOR_CAST(IconNode, node); }
 void IconArc::setToIcon(IconNode* node) { toIconsSlots()[0] = QOR_CAST(IconNode, node); }
 

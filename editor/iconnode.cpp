@@ -225,6 +225,8 @@ void IconNode::makeDefaultLabel() {
   label_->foreground(String(kStringColour));
 }
 
+unsigned long IconNode::changes_ = 0;
+
 IconNode::IconNode() : IconNode(DefaultFields::OfNode) {}
 
 IconNode::IconNode(DefaultFields fields)
@@ -243,6 +245,7 @@ IconNode::IconNode(DefaultFields fields)
       canScale_(0),
       canScaleFont_(0),
       metaDataCltn_(16) {
+  noteChange();
   nameAfterAddress();
   compositeIcon_ = new CompositeIcon(0, 0);
   geoIcon_ = new OrderedCltn(16);
@@ -271,6 +274,7 @@ IconNode::IconNode(std::istream& in, IconNode& where, DefaultFields fields)
       canScale_(0),
       canScaleFont_(0),
       metaDataCltn_(16) {
+  noteChange();
   readStored(in, fields);
 }
 
@@ -292,6 +296,7 @@ IconNode::IconNode(int* fd, IconNode& where, DefaultFields fields)
       canScale_(0),
       canScaleFont_(0),
       metaDataCltn_(16) {
+  noteChange();
   readStored(fd, fields);
 }
 
@@ -399,6 +404,7 @@ void IconNode::readStored(Source& source, DefaultFields fields) {
 }
 
 IconNode::~IconNode() {
+  noteChange();
   delete static_cast<Object*>(key(nil));
   delete fromIcons_;
   delete toIcons_;
@@ -476,6 +482,7 @@ void IconNode::printTo(std::ostream& out) const { out << className() << ": " << 
 
 // A byte copy starts as a new node of the same size and flags.
 void IconNode::resetCopy() {
+  noteChange();
   LookupKey::resetCopy();
   nameAfterAddress();
   const String comment(comment_);
@@ -526,18 +533,32 @@ void IconNode::graphicCleared() {}
 
 OrderedCltn& IconNode::relatedIcons(OrderedCltn& icons) { return icons; }
 
-void IconNode::addFromLink(IconArc* link) { addToSlots(*fromIcons_, link); }
-void IconNode::addToLink(IconArc* link) { addToSlots(*toIcons_, link); }
-void IconNode::removeFromLink(IconArc* link) { fromIcons_->removeSame(*link); }
-void IconNode::removeToLink(IconArc* link) { toIcons_->removeSame(*link); }
+void IconNode::addFromLink(IconArc* link) {
+  noteChange();
+  addToSlots(*fromIcons_, link);
+}
+void IconNode::addToLink(IconArc* link) {
+  noteChange();
+  addToSlots(*toIcons_, link);
+}
+void IconNode::removeFromLink(IconArc* link) {
+  noteChange();
+  fromIcons_->removeSame(*link);
+}
+void IconNode::removeToLink(IconArc* link) {
+  noteChange();
+  toIcons_->removeSame(*link);
+}
 
 void IconNode::replaceLinkEntry(const Object* old, Object* replacement) {
+  noteChange();
   for (ArrayOb* slots : {fromIcons_, toIcons_})
     for (int i = 0; i < static_cast<int>(slots->size()); ++i)
       if ((*slots)[i] == old) (*slots)[i] = replacement;
 }
 
 void IconNode::removeAllLinks() {
+  noteChange();
   fromIcons_->empty();
   toIcons_->empty();
 }

@@ -116,6 +116,11 @@ class IconNode : public LookupKey {
   String& auxText() { return auxText_; }
   const ArrayOb& fromIcons() const { return *fromIcons_; }
   const ArrayOb& toIcons() const { return *toIcons_; }
+  // Counts every change of any node's links, every node made or removed, and the changes that the
+  // node kinds report of what they derive rules from: whoever keeps what it learnt from nodes
+  // learns again when the count moved, and no later node can pass for one that went.
+  static unsigned long changes() { return changes_; }
+  static void noteChange() { ++changes_; }
   // Every entry of either link array that is old (by identity) becomes replacement: a transfer
   // puts the name of a node or link left behind in its place, and takes it out again.
   void replaceLinkEntry(const Object* old, Object* replacement);
@@ -137,9 +142,15 @@ class IconNode : public LookupKey {
   IconNode(int* fd, IconNode& where, DefaultFields fields);
   void addDefaultMetaData(DefaultFields fields);
 
-  // The link arrays of a link: slot 0 holds its from node, resp. its to node.
-  ArrayOb& fromIconsSlots() { return *fromIcons_; }
-  ArrayOb& toIconsSlots() { return *toIcons_; }
+  // The link arrays of a link for changing: slot 0 holds its from node, resp. its to node.
+  ArrayOb& fromIconsSlots() {
+    noteChange();
+    return *fromIcons_;
+  }
+  ArrayOb& toIconsSlots() {
+    noteChange();
+    return *toIcons_;
+  }
 
  private:
   void deleteMetaData();
@@ -152,6 +163,8 @@ class IconNode : public LookupKey {
   // The name a new node or a copy gets: the decimal text of its own address.
   void nameAfterAddress();
   void makeDefaultLabel();
+
+  static unsigned long changes_;
 
   CompositeIcon* compositeIcon_;
   OrderedCltn* geoIcon_;

@@ -88,6 +88,7 @@ String& ProcessIcon::checkParameters(String& message, OrderedCltn&, OrderedCltn&
 const char* ProcessIcon::kindDescription() { return "Process Icon"; }
 
 void ProcessIcon::setVariables(Dictionary& vars) {
+  noteChange();
   QOR_ASSERT_TEXT(varsDict_.size() == 0, "varsDict.isEmpty()");
   Iterator entries(vars);
   while (Object* entry = entries.next()) {
@@ -123,6 +124,7 @@ void ProcessIcon::setVariable(const String& name, const String& value) {
 void ProcessIcon::resetVariables() { deleteVariables(varsDict_); }
 
 void ProcessIcon::deleteVariables(Dictionary& vars) {
+  noteChange();
   OrderedCltn entries(16);
   Iterator it(vars);
   while (Object* entry = it.next()) entries.add(entry);

@@ -148,6 +148,7 @@ void StateIcon::takePendingNameRows(OrderedCltn& values) {
 }
 
 void StateIcon::commitNameRows() {
+  noteChange();
   name_ = pendingName_;
   description_ = pendingDescription_;
 }

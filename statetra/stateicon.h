@@ -149,7 +149,10 @@ class ProcessIcon : public StateIcon {
   static void deleteVariables(Dictionary& vars);
   Dictionary& variables() { return varsDict_; }
   StateIcon* currentState() const { return currentState_; }
-  void setCurrentState(StateIcon* state) { currentState_ = state; }
+  void setCurrentState(StateIcon* state) {
+    noteChange();
+    currentState_ = state;
+  }
   // A new collection of the links leaving the current state, in their order of attachment.
   OrderedCltn* leavingLinks();
   int leavingLinkCount();

@@ -223,6 +223,7 @@ void StateTransSem::diagramCleared() {
   BaseStateTransSem::diagramCleared();
   if (title_ == nullptr) return;
   title_ = nullptr;
+  IconNode::noteChange();
   processCltn_.empty();
   stateCltn_.empty();
 }
@@ -238,6 +239,7 @@ void StateTransSem::iconAdded(IconNode* icon) {
   removeCallbackOn(icon, AskAnalyse, &StateTransSem::askAnalyse, nil);
   addIconHandlers(icon);
   if (icon->isKindOf(class_IconArc) || icon->isMemberOf(class_TitleIcon)) return;
+  IconNode::noteChange();
   listOf(icon).add(icon);
 }
 
@@ -247,6 +249,7 @@ void StateTransSem::iconPlaced(IconNode* icon) { QOR_ASSERT_TEXT(icon != nullptr
 void StateTransSem::iconRemoved(IconNode* icon) {
   removeIconHandlers(icon);
   if (icon->isKindOf(class_IconArc) || icon->isMemberOf(class_TitleIcon)) return;
+  IconNode::noteChange();
   listOf(icon).removeSame(*icon);
 }
 

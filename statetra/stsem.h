@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -161,7 +162,7 @@ class StateTransSem : public BaseStateTransSem {
   OrderedCltn& openListings() { return openListings_; }
 
   TitleIcon* title() const { return title_; }
-  OrderedCltn& processes() { return processCltn_; }
+  const OrderedCltn& processes() const { return processCltn_; }
   OrderedCltn& states() { return stateCltn_; }
   int simulStatus() const { return simulStatus_; }
 
@@ -191,6 +192,7 @@ class StateTransSem : public BaseStateTransSem {
   // Not owned: the editor's icon dictionary owns the title and the listed icons.
   TitleIcon* title_ = nullptr;
   int simulStatus_ = 0;
+  // Changed only here, each change counted by IconNode::noteChange for the pass's index.
   OrderedCltn processCltn_;
   OrderedCltn stateCltn_;
   // Icons whose listing window is open while a simulation runs.
@@ -246,7 +248,24 @@ class StateTransSem : public BaseStateTransSem {
   ProcessRules& knownRules(ProcessIcon* process, int index);
   // The events the process's current state awaits, scanned again when the process was renamed.
   const std::vector<Awaited>& awaitedNow(ProcessIcon* process, int index);
-  bool cannotFire(ProcessIcon* process, const ProcessRules& known) const;
+  // Which processes a pass may find able to fire: those with a rule other than one name of their
+  // own event, and by each own event's full name those whose every rule is one such name. Built
+  // from the learnt rules while IconNode::changes() stays as it was.
+  struct PassIndex {
+    bool built = false;
+    unsigned long changes = 0;
+    size_t count = 0;
+    std::vector<int> always;
+    std::unordered_map<std::string, std::vector<int>> byEvent;
+  };
+  // The first process from the index on that may fire on the current event; the count when none.
+  int nextCandidate(int from);
+  bool passIndexFresh() const;
+  void buildPassIndex();
+  void indexProcess(ProcessIcon* process, int index);
+  void unindexProcess(int index);
+  // After the process's own firing moved it: only its entries change, when nothing else did.
+  void indexMoved(ProcessIcon* process, int index, unsigned long changesBefore);
   bool sameRules(const ProcessRules& known, ProcessIcon* process) const;
   void learnRules(ProcessRules& known, ProcessIcon* process);
   static std::vector<Awaited> awaitedScales(ProcessIcon* process);
@@ -282,6 +301,8 @@ class StateTransSem : public BaseStateTransSem {
   int nextProcess_ = 0;
   int stepMode_ = 1;
   std::vector<ProcessRules> passRules_;
+  PassIndex passIndex_;
+  std::string eventKey_;
   // Which awaited records a rescheduling has matched, reused by every one.
   std::vector<char> awaitedUsed_;
   // Cleared when the rules object goes: a loop or a wait that outlives it must not touch it.

@@ -151,6 +151,7 @@ int StateTransSem::startSimulation(int show) {
   simulStatus_ = 1;
   nextProcess_ = 0;
   passRules_.clear();
+  passIndex_ = PassIndex();
   simulTime_ = 0;
   currentEvent_ = kStartEvent;
   stepMode_ = 1;
@@ -209,6 +210,7 @@ void StateTransSem::stopSimulation() {
   }
   eventQueue_.deleteContents();
   passRules_.clear();
+  passIndex_ = PassIndex();
   simulStatus_ = 0;
 }
 
@@ -239,10 +241,13 @@ int StateTransSem::simulationStep() {
       eventTaken = 1;
       takeEvent();
     }
-    const int index = nextProcess_++;
-    auto* process = static_cast<ProcessIcon*>(processCltn_.atIndex(index));
-    if (cannotFire(process, knownRules(process, index))) continue;
-    if (!fireFirstTransition(process, index)) continue;
+    const int index = nextCandidate(nextProcess_);
+    if (index >= static_cast<int>(processCltn_.size())) {
+      nextProcess_ = index;
+      continue;
+    }
+    nextProcess_ = index + 1;
+    if (!fireFirstTransition(static_cast<ProcessIcon*>(processCltn_.atIndex(index)), index)) continue;
     if (stepMode_ == 1) return 1;
     pauseOneMillisecond();
     if (!*alive) return 1;
@@ -270,7 +275,9 @@ int StateTransSem::fireFirstTransition(ProcessIcon* process, int index) {
                                       : evaluateFiringRule(process, link->firingRule()) != 0;
     if (!holds) continue;
     executeActions(process, link->actions());
+    const unsigned long changesBefore = IconNode::changes();
     moveCurrentState(process, process->targetState(link));
+    indexMoved(process, index, changesBefore);
     rescheduleEvents(process, awaitedNow(process, index));
     refreshProcessListing(process);
     refreshQueueListing();
@@ -280,11 +287,98 @@ int StateTransSem::fireFirstTransition(ProcessIcon* process, int index) {
 }
 
 // A process whose every leaving rule is one name of its own event, none naming the current
-// event, cannot fire: the pass goes on without the interpreter.
-bool StateTransSem::cannotFire(ProcessIcon* process, const ProcessRules& known) const {
-  for (const RuleShape& shape : known.rules)
-    if (!shape.ownEvent || isCurrentEvent(process->processName(), shape.rule)) return false;
+// event, cannot fire: the pass goes on to the next process that may, without the interpreter.
+int StateTransSem::nextCandidate(int from) {
+  if (!passIndexFresh()) buildPassIndex();
+  int next = static_cast<int>(processCltn_.size());
+  const std::vector<int>& always = passIndex_.always;
+  const auto first = std::lower_bound(always.begin(), always.end(), from);
+  if (first != always.end()) next = *first;
+  eventKey_.assign(currentEvent_.chars(), currentEvent_.length());
+  const auto named = passIndex_.byEvent.find(eventKey_);
+  if (named != passIndex_.byEvent.end()) {
+    const auto firstNamed = std::lower_bound(named->second.begin(), named->second.end(), from);
+    if (firstNamed != named->second.end() && *firstNamed < next) next = *firstNamed;
+  }
+  return next;
+}
+
+bool StateTransSem::passIndexFresh() const {
+  return passIndex_.built && passIndex_.changes == IconNode::changes() && passIndex_.count == processCltn_.size();
+}
+
+void StateTransSem::buildPassIndex() {
+  passIndex_ = PassIndex();
+  passIndex_.changes = IconNode::changes();
+  passIndex_.count = processCltn_.size();
+  for (size_t i = 0; i < passIndex_.count; ++i)
+    indexProcess(static_cast<ProcessIcon*>(processCltn_.atIndex(static_cast<int>(i))), static_cast<int>(i));
+  passIndex_.built = true;
+}
+
+namespace {
+
+void insertSorted(std::vector<int>& list, int index) {
+  const auto at = std::lower_bound(list.begin(), list.end(), index);
+  if (at == list.end() || *at != index) list.insert(at, index);
+}
+
+void eraseSorted(std::vector<int>& list, int index) {
+  const auto at = std::lower_bound(list.begin(), list.end(), index);
+  if (at != list.end() && *at == index) list.erase(at);
+}
+
+// Links that are all transitions, as learning requires; another kind's error comes from the
+// process's own turn in the pass, as it always did.
+bool learnable(ProcessIcon* process) {
+  const ArrayOb& slots = process->currentState()->toIcons();
+  for (unsigned i = 0; i < slots.size(); ++i) {
+    Object* slot = slots[static_cast<int>(i)];
+    if (slot != nil && !slot->isKindOf(class_TransitionLink)) return false;
+  }
   return true;
+}
+
+}  // namespace
+
+void StateTransSem::indexProcess(ProcessIcon* process, int index) {
+  if (!learnable(process)) {
+    insertSorted(passIndex_.always, index);
+    return;
+  }
+  const ProcessRules& known = knownRules(process, index);
+  bool allOwn = true;
+  for (const RuleShape& shape : known.rules) allOwn = allOwn && shape.ownEvent;
+  if (!allOwn) {
+    insertSorted(passIndex_.always, index);
+    return;
+  }
+  const std::string owner(process->processName().chars(), process->processName().length());
+  for (const RuleShape& shape : known.rules) insertSorted(passIndex_.byEvent[owner + "::" + shape.rule], index);
+}
+
+// The entries come from the rules learnt for the index; an entry left behind would only make
+// the pass try a process that cannot fire.
+void StateTransSem::unindexProcess(int index) {
+  eraseSorted(passIndex_.always, index);
+  if (static_cast<size_t>(index) >= passRules_.size()) return;
+  const ProcessRules& known = passRules_[static_cast<size_t>(index)];
+  const std::string owner(known.name.chars(), known.name.length());
+  for (const RuleShape& shape : known.rules) {
+    const auto named = passIndex_.byEvent.find(owner + "::" + shape.rule);
+    if (named != passIndex_.byEvent.end()) eraseSorted(named->second, index);
+  }
+}
+
+// The move counts one change, the process's new current state; anything more and the index is
+// built again at the next look.
+void StateTransSem::indexMoved(ProcessIcon* process, int index, unsigned long changesBefore) {
+  const unsigned long now = IconNode::changes();
+  if (now == changesBefore || !passIndex_.built || passIndex_.changes != changesBefore || now != changesBefore + 1)
+    return;
+  unindexProcess(index);
+  passIndex_.changes = now;
+  indexProcess(process, index);
 }
 
 // The rules are learnt again whenever the process, its current state, the state's links or their

@@ -95,6 +95,7 @@ int TransitionLink::pageParameters(int page, OrderedCltn& labels, OrderedCltn& v
     return 1;
   }
   if (page == 1) {
+    noteChange();
     firingRule_ = pendingFiringRule_;
     actions_ = pendingActions_;
     rebuildGraphic(this);

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kelvarin/command.h"
@@ -412,6 +413,38 @@ TEST(SimulatorEngine, ARestartThatFailsEndsTheRun) {
   EXPECT_EQ(loopLevel(), level);
   EXPECT_EQ(s.rules->simulStatus(), 0);
   EXPECT_EQ(s.boxes.size(), 1u);
+}
+
+// A pass skips the processes that cannot fire on the current event, from what it learnt of their
+// rules; an edit made during the run must be seen by the next Step. P's self-loop 'e' awaits P::e
+// (at 2), Q's 'g' awaits Q::g (at 3). Step 1 takes P::e at 2 and fires P's self-loop (n 1, P::e
+// again at 4). Each edit then gives P's current state a leaving rule 'Q::g' that counts: step 2
+// finds nothing more for P::e, takes Q::g at 3, and P, first in the pass, fires on it (n 2).
+TEST(SimulatorEngine, EditsDuringARunAreSeenByTheNextStep) {
+  using Edit = std::function<void(Simulated&, ProcessIcon*, TransitionLink*, StateIcon*)>;
+  const std::vector<std::pair<const char*, Edit>> edits = {
+      {"rule edited", [](Simulated&, ProcessIcon*, TransitionLink* loop, StateIcon*) { setRows(*loop, {"Q::g", nullptr}); }},
+      {"link added", [](Simulated& s, ProcessIcon* p, TransitionLink*, StateIcon* a) { s.transition(p, a, "Q::g", "n += 1;"); }},
+      {"current state set", [](Simulated&, ProcessIcon* p, TransitionLink*, StateIcon* a) { p->setCurrentState(a); }},
+  };
+  for (const auto& edit : edits) {
+    Simulated s;
+    ProcessIcon* p = s.process("P", 5, "Event e = 2; Number n = 0;");
+    ProcessIcon* q = s.process("Q", 15, "Event g = 3;");
+    StateIcon* a = s.state("A", 12, 5);
+    TransitionLink* loop = joinIcons(s.editor, p, p, FloatPoint(p->x() + 1, p->y()), FloatPoint(p->x() + 3, p->y() + 1),
+                                     "e", "n += 1;");
+    s.selfLoop(q, "g");
+    s.selfLoop(a, "Q::g", "n += 1;");
+    ASSERT_EQ(s.rules->startSimulation(1), 1);
+    s.step();
+    ASSERT_EQ(s.variable(p, "n"), "1.000000");
+    edit.second(s, p, loop, a);
+    s.step();
+    EXPECT_EQ(s.clock(), "        3") << edit.first;
+    EXPECT_EQ(s.variable(p, "n"), "2.000000") << edit.first;
+    s.rules->stopSimulation();
+  }
 }
 
 }  // namespace
