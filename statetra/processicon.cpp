@@ -117,6 +117,9 @@ void ProcessIcon::setVariable(const String& name, const String& value) {
   Object* entry = varsDict_.assocAt(name);
   QOR_ASSERT_TEXT(entry != nil, "assoc != nil");
   *QOR_CAST(String, typeAndValue(entry).value()) = value;
+  // The name is copied for the callbacks, which may change the text they were given; with none
+  // (outside a simulation) there is nothing to notify.
+  if (ownCallbacks() == nil) return;
   String called(name);
   notifyCallbacks(VariableChanged, &called);
 }

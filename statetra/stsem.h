@@ -257,6 +257,9 @@ class StateTransSem : public BaseStateTransSem {
     size_t count = 0;
     std::vector<int> always;
     std::unordered_map<std::string, std::vector<int>> byEvent;
+    // The list of the event named eventKey_ (null when none), until the index changes.
+    bool lookedUp = false;
+    const std::vector<int>* named = nullptr;
   };
   // The first process from the index on that may fire on the current event; the count when none.
   int nextCandidate(int from);

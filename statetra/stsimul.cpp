@@ -294,11 +294,16 @@ int StateTransSem::nextCandidate(int from) {
   const std::vector<int>& always = passIndex_.always;
   const auto first = std::lower_bound(always.begin(), always.end(), from);
   if (first != always.end()) next = *first;
-  eventKey_.assign(currentEvent_.chars(), currentEvent_.length());
-  const auto named = passIndex_.byEvent.find(eventKey_);
-  if (named != passIndex_.byEvent.end()) {
-    const auto firstNamed = std::lower_bound(named->second.begin(), named->second.end(), from);
-    if (firstNamed != named->second.end() && *firstNamed < next) next = *firstNamed;
+  if (!passIndex_.lookedUp || eventKey_.size() != currentEvent_.length() ||
+      !sameBytes(eventKey_.data(), currentEvent_.chars(), eventKey_.size())) {
+    eventKey_.assign(currentEvent_.chars(), currentEvent_.length());
+    const auto found = passIndex_.byEvent.find(eventKey_);
+    passIndex_.named = found == passIndex_.byEvent.end() ? nullptr : &found->second;
+    passIndex_.lookedUp = true;
+  }
+  if (const std::vector<int>* named = passIndex_.named) {
+    const auto firstNamed = std::lower_bound(named->begin(), named->end(), from);
+    if (firstNamed != named->end() && *firstNamed < next) next = *firstNamed;
   }
   return next;
 }
@@ -378,6 +383,7 @@ void StateTransSem::indexMoved(ProcessIcon* process, int index, unsigned long ch
     return;
   unindexProcess(index);
   passIndex_.changes = now;
+  passIndex_.lookedUp = false;
   indexProcess(process, index);
 }
 
