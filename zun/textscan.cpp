@@ -1,4 +1,4 @@
-// Integer, character and white-space scanning of the text form on the stream's buffer.
+// Integer, floating-number, character and white-space scanning of the text form on the stream's buffer.
 #include "zun/textscan.h"
 
 #include <locale.h>
