@@ -9,6 +9,7 @@
 #include "statetra/stateicon.h"
 #include "statetra/sttexts.h"
 #include "statetra/translink.h"
+#include "zun/cback.h"
 #include "zun/error.h"
 #include "zun/iterator.h"
 #include "zun/lookupkey.h"
@@ -19,6 +20,18 @@ QOR_DEFINE_CLASS(ProcessIcon, StateIcon, 1, QOR_READERS(ProcessIcon), nullptr)
 namespace {
 
 Assoc& typeAndValue(Object* entry) { return *QOR_CAST(Assoc, QOR_CAST(Assoc, entry)->value()); }
+
+// Whether a callback hears of a changed variable: one registered under its reason or under any.
+bool hearsVariables(const Object& process) {
+  Object* own = process.ownCallbacks();
+  if (own == nil) return false;
+  Iterator it(*static_cast<Collection*>(own));
+  while (Object* ob = it.next()) {
+    const String* reason = static_cast<Cback*>(ob)->reason().string();
+    if (reason == VariableChanged.string() || reason == AnyCback.string()) return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -117,9 +130,9 @@ void ProcessIcon::setVariable(const String& name, const String& value) {
   Object* entry = varsDict_.assocAt(name);
   QOR_ASSERT_TEXT(entry != nil, "assoc != nil");
   *QOR_CAST(String, typeAndValue(entry).value()) = value;
-  // The name is copied for the callbacks, which may change the text they were given; with none
-  // (outside a simulation) there is nothing to notify.
-  if (ownCallbacks() == nil) return;
+  // The name is copied for the callbacks, which may change the text they were given; when none
+  // hears of it (no panel, or no simulation) there is nothing to notify.
+  if (!hearsVariables(*this)) return;
   String called(name);
   notifyCallbacks(VariableChanged, &called);
 }

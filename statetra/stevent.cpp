@@ -45,8 +45,12 @@ int StateTransEvent::isEqual(const Object& other) const {
   return other.isMemberOf(class_StateTransEvent) && static_cast<const StateTransEvent&>(other).time_ == time_;
 }
 
+// The queue compares its own events at every insertion: the cast, with its check of the heap, is
+// left for another kind, whose error it reports.
 int StateTransEvent::compare(const Object& other) const {
-  const double then = QOR_CAST(StateTransEvent, const_cast<Object*>(&other))->time_;
+  const double then = other.isA() == &class_StateTransEvent
+                          ? static_cast<const StateTransEvent&>(other).time_
+                          : QOR_CAST(StateTransEvent, const_cast<Object*>(&other))->time_;
   return time_ > then ? 1 : time_ < then ? -1 : 0;
 }
 

@@ -175,7 +175,8 @@ int StateTransSem::startSimulation(int show) {
   Iterator each(processCltn_);
   while (Object* ob = each.next()) {
     auto* process = static_cast<ProcessIcon*>(ob);
-    addCallbackOn(process, VariableChanged, &StateTransSem::pushVariable, nil);
+    // Values go to the panel, when there is one: without it nobody needs to hear of them.
+    if (panelLoaded_ == 1) addCallbackOn(process, VariableChanged, &StateTransSem::pushVariable, nil);
     // The process becomes its own current state, highlighted anew.
     process->setCurrentState(nullptr);
     moveCurrentState(process, process);

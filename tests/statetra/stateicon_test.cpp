@@ -265,6 +265,18 @@ TEST(ProcessVariables, SetReadChangeAndReset) {
   changes().clear();
   process.setVariable(String("go"), String("1"));
   EXPECT_EQ(changes(), std::vector<std::string>{"go"});
+  // A callback under any reason hears of it too; with none left the value still changes.
+  process.removeCallback(VariableChanged, recordChange, nullptr);
+  process.addCallback(AnyCback, recordChange, nullptr);
+  changes().clear();
+  process.setVariable(String("n"), String("2.000000"));
+  EXPECT_EQ(changes(), std::vector<std::string>{"n"});
+  process.removeCallback(AnyCback, recordChange, nullptr);
+  changes().clear();
+  process.setVariable(String("n"), String("3.000000"));
+  EXPECT_TRUE(changes().empty());
+  EXPECT_STREQ(process.variable(String("n"), value).chars(), "Number");
+  EXPECT_STREQ(value.chars(), "3.000000");
   EXPECT_NE(raisedBy([&] { process.setVariable(String("missing"), String("1")); }).message.find("assoc != nil"),
             std::string::npos);
   Dictionary again(16);
