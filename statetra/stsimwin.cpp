@@ -309,12 +309,15 @@ void StateTransSem::openListing(StateTransIcon* icon) {
   }
 }
 
+// Asked after every firing: with no listing open nothing is searched.
 void StateTransSem::refreshQueueListing() {
+  if (openListings_.size() == 0) return;
   if (title_ != nullptr && openListings_.findSame(*title_) != nil)
     editor()->openChildEditor(&class_TextShower, eventQueueListing(), String(kQueueTitle), title_, 0, 0);
 }
 
 void StateTransSem::refreshProcessListing(ProcessIcon* process) {
+  if (openListings_.size() == 0) return;
   if (openListings_.findSame(*process) != nil)
     editor()->openChildEditor(&class_TextShower, processListing(process), process->processName(), process, 0, 0);
 }
