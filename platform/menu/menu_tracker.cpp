@@ -285,7 +285,13 @@ void Tracker::onMouse(UINT message, POINT screen) {
       return;
     }
     if (index == bar->highlighted) {
-      if (down && !popups_.empty()) done_ = true;  // a click on the open title closes the menu
+      // A click on the open title closes the menu; on a title left lit by Escape (or by hovering
+      // after it) it opens the title's menu again.
+      if (down && !popups_.empty()) {
+        done_ = true;
+      } else if (down) {
+        openSubmenu(r_.bar, index, false);
+      }
       return;
     }
     const bool open = !popups_.empty() || down || (GetKeyState(VK_LBUTTON) < 0);

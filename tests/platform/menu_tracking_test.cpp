@@ -134,6 +134,23 @@ TEST_F(MenuTracking, HoveringACascadeOpensItAndItsItemCanBeChosen) {
   EXPECT_EQ(events.back(), (Event{WM_COMMAND, 5, nullptr}));
 }
 
+TEST_F(MenuTracking, AfterEscapeAClickOnAnyTitleOpensItsMenu) {
+  // Escape closes the popup but leaves the bar lit; moving onto another title lights it without
+  // opening, so the press that follows must open it.
+  clickOnScreen(wintest::menuItemPoint(bar, 0));
+  wintest::whenIdle({[&] { wintest::pressKey(VK_ESCAPE); },
+                     [&] {
+                       EXPECT_TRUE(wintest::openMenuWindows().empty());
+                       clickOnScreen(wintest::menuItemPoint(bar, 1));
+                     },
+                     [&] {
+                       EXPECT_EQ(wintest::openMenuWindows().size(), 1u);
+                       clickOnScreen(wintest::menuItemPoint(edit, 0));
+                     }});
+  wintest::runUntilIdle();
+  EXPECT_EQ(lastCommand(top), 4u);
+}
+
 struct KeyCase {
   const char* name;
   std::vector<std::pair<BYTE, unsigned>> keys;
