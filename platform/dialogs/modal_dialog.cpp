@@ -45,10 +45,14 @@ HWND createDialogWindow(const char* className, WNDPROC procedure, const char* ti
   RECT frame{0, 0, width, height};
   AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME);
   const int w = frame.right - frame.left, h = frame.bottom - frame.top;
-  RECT area{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  RECT area{0, 0, screenWidth, screenHeight};
   if (owner) GetWindowRect(owner, &area);
-  return CreateWindowExA(WS_EX_DLGMODALFRAME, className, title, style, area.left + (area.right - area.left - w) / 2,
-                         area.top + (area.bottom - area.top - h) / 2, w, h, owner, nullptr, nullptr, nullptr);
+  // Centred on the owner, but kept on the screen: a dialog taller than a small owner near the top
+  // would otherwise hide its caption and first fields above the screen's edge.
+  const int x = std::max(0, std::min(area.left + (area.right - area.left - w) / 2, screenWidth - w));
+  const int y = std::max(0, std::min(area.top + (area.bottom - area.top - h) / 2, screenHeight - h));
+  return CreateWindowExA(WS_EX_DLGMODALFRAME, className, title, style, x, y, w, h, owner, nullptr, nullptr, nullptr);
 }
 
 HWND createDialogControl(HWND dialog, const char* cls, const char* text, DWORD style, RECT place, int id) {

@@ -110,6 +110,30 @@ TEST_F(MessageBoxTest, TheOwnerIsTheTopLevelOfAChildAndIsDisabledMeanwhile) {
   EXPECT_TRUE(IsWindowEnabled(other));
 }
 
+TEST_F(MessageBoxTest, ABoxCentredOnASmallOwnerAtAScreenEdgeStaysOnTheScreen) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpszClassName = "Owner";
+  RegisterClassA(&wc);
+  const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  const POINT corners[] = {{0, 0}, {screenWidth - 60, screenHeight - 20}};
+  for (const POINT at : corners) {
+    HWND owner = CreateWindowExA(0, "Owner", "Panel", WS_POPUP | WS_VISIBLE, at.x, at.y, 60, 20, nullptr, nullptr,
+                                 nullptr, nullptr);
+    RECT placed{};
+    whenTheBoxIsUp([&](HWND box) {
+      GetWindowRect(box, &placed);
+      wintest::pressKey(VK_RETURN);
+    });
+    MessageBoxA(owner, "A text long enough\nto make the box\nwider and taller\nthan its owner", "Info", MB_OK);
+    EXPECT_GE(placed.left, 0) << at.x;
+    EXPECT_GE(placed.top, 0) << at.y;
+    EXPECT_LE(placed.right, screenWidth) << at.x;
+    EXPECT_LE(placed.bottom, screenHeight) << at.y;
+    DestroyWindow(owner);
+  }
+}
+
 TEST_F(MessageBoxTest, TheProgramsTimersKeepRunningWhileTheBoxIsUp) {
   static int fired = 0;
   fired = 0;
