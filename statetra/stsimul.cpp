@@ -202,13 +202,11 @@ void StateTransSem::stopSimulation() {
     auto* process = static_cast<ProcessIcon*>(ob);
     removeCallbackOn(process, VariableChanged, &StateTransSem::pushVariable, nil);
     StateIcon* current = process->currentState();
-    if (current != nullptr) {
-      current->unhighLight();
-      if (editor() != nullptr) editor()->drawIcon(current);
-    }
+    if (current != nullptr) current->unhighLight();
     process->resetVariables();
     process->setCurrentState(process);
   }
+  if (editor() != nullptr) editor()->redraw();
   eventQueue_.deleteContents();
   passRules_.clear();
   passIndex_ = PassIndex();
@@ -457,12 +455,11 @@ void StateTransSem::moveCurrentState(ProcessIcon* process, StateIcon* state) {
   StateIcon* old = process->currentState();
   if (old == state) return;
   FloatPoint where;
-  if (old != nullptr) {
-    old->unhighLight();
-    editor()->drawIcon(old);
-  }
+  if (old != nullptr) old->unhighLight();
   state->highLight(state->position(where));
-  editor()->drawIcon(state);
+  // Redrawn whole, not drawn over in place: a label drawn again and again in the other colour
+  // thickens its smoothed edges into a blot.
+  editor()->redraw();
   process->setCurrentState(state);
 }
 

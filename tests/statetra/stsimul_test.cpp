@@ -2,6 +2,7 @@
 // Step the event-queue listing, the clock field and the process listings are compared exactly.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -9,7 +10,10 @@
 #include <utility>
 #include <vector>
 
+#include "editor/graphgui.h"
 #include "kelvarin/command.h"
+#include "kelvarin/drawarea.h"
+#include "kelvarin/graphic.h"
 #include "kelvarin/pulldown.h"
 #include "zun/calldata.h"
 #include "kelvarin/loop.h"
@@ -358,6 +362,49 @@ TEST(SimulatorEngine, AwaitedEventsAreReadFromTheRulesWithoutEvaluatingThem) {
     awaited->deleteContents();
     EXPECT_EQ(text, c.awaited) << c.rule;
   }
+}
+
+// The pixels of the icon's cells in the shown editor's view.
+std::vector<COLORREF> pixelsOf(GraphEditor* editor, IconNode* icon) {
+  CppGraphic* panel = editor->window()->graphic();
+  const Point a = panel->worldToDevice(FloatPoint(icon->x(), icon->y()));
+  const Point b = panel->worldToDevice(FloatPoint(icon->x() + 4, icon->y() + 1));
+  std::vector<COLORREF> pixels;
+  for (int x = a.x(); x < b.x(); ++x)
+    for (int y = a.y(); y < b.y(); ++y) pixels.push_back(wintest::pixel(panel->view()->getHWnd(), x, y));
+  return pixels;
+}
+
+// A state that became current and was left again many times looks as a state drawn afresh: its
+// label's smoothed edges do not darken with every change of colour, during the run or after it.
+TEST(SimulatorEngine, StatesChangingColourLookAsDrawnAfresh) {
+  Simulated s;
+  wintest::resizeWindow(s.top->getHWnd(), 640, 480);
+  wintest::runUntilIdle();
+  // Where a new diagram's view shows it.
+  ProcessIcon* p = placeIcon<ProcessIcon>(s.editor, "P", 50, 40, "Event tick = 1;");
+  StateIcon* a = s.state("Alternating", 58, 40);
+  StateIcon* b = s.state("B", 66, 40);
+  s.transition(p, a, "tick");
+  s.transition(a, b, "tick");
+  s.transition(b, a, "tick");
+  s.editor->redraw();
+  wintest::runUntilIdle();
+  const std::vector<COLORREF> fresh = pixelsOf(s.editor, a);
+  ASSERT_NE(std::count(fresh.begin(), fresh.end(), fresh.front()), static_cast<long>(fresh.size())) << "in view";
+  ASSERT_EQ(s.rules->startSimulation(1), 1);
+  for (int i = 0; i < 40; ++i) s.step();
+  wintest::runUntilIdle();
+  EXPECT_EQ(pixelsOf(s.editor, a), fresh) << "left after 40 steps";
+  s.step();
+  wintest::runUntilIdle();
+  const std::vector<COLORREF> current = pixelsOf(s.editor, a);
+  s.editor->redraw();
+  wintest::runUntilIdle();
+  EXPECT_EQ(current, pixelsOf(s.editor, a)) << "current";
+  s.rules->stopSimulation();
+  wintest::runUntilIdle();
+  EXPECT_EQ(pixelsOf(s.editor, a), fresh) << "after the run";
 }
 
 // Closing the diagram while "Go" runs inside the simulation's loop: the run ends, both the loop and
