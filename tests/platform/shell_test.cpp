@@ -17,14 +17,10 @@ namespace {
 
 class Shell : public wmtest::WindowManagerTest {};
 
-// A bounded wait for a child this test started.
+// Waits for a child this test started; true when it ended well.
 bool waitForChild(int pid) {
-  for (int i = 0; i < 500; ++i) {
-    int status = 0;
-    if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    usleep(10000);
-  }
-  return false;
+  int status = 0;
+  return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 TEST(CommandLine, SplitsAtBlanksOutsideQuotes) {
@@ -81,17 +77,15 @@ TEST_F(Shell, WinExecStartsTheProgramWithItsArgumentsAndNoShell) {
 
 TEST_F(Shell, AProgramThatEndedIsReapedBeforeTheNextLaunch) {
   wintest::startLaunches(true);
-  // The program inherits the pipe's write end: the read end sees its end, and nothing reaps it.
-  int ends[2];
-  ASSERT_EQ(pipe(ends), 0);
   ASSERT_GE(WinExec("true", SW_SHOW), 32u);
-  close(ends[1]);
-  char byte;
-  EXPECT_EQ(read(ends[0], &byte, 1), 0);
-  close(ends[0]);
+  // Waits until the program has ended, leaving it to be reaped (the test's only child that ends):
+  // the end of a pipe it inherited would come before it can be reaped.
+  siginfo_t ended{};
+  ASSERT_EQ(waitid(P_ALL, 0, &ended, WEXITED | WNOWAIT), 0);
   EXPECT_FALSE(platform::reapFinishedLaunches()) << "nothing left running";
   const auto launches = wintest::takeLaunches();
   ASSERT_EQ(launches.size(), 1u);
+  EXPECT_EQ(ended.si_pid, launches[0].pid);
   EXPECT_EQ(waitpid(launches[0].pid, nullptr, WNOHANG), -1) << "no zombie is left";
   EXPECT_EQ(errno, ECHILD);
 }

@@ -1,12 +1,12 @@
 // A private Xvfb display for the X11 tests and the X11 bench: started on a free number, stopped at the end.
 #pragma once
 
-#include <X11/Xlib.h>
+#include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -18,15 +18,15 @@ namespace x11test {
 
 class PrivateXvfb {
  public:
-  // Tries :90 to :99; `name()` stays empty (and `problem()` says why) when Xvfb is missing or none starts.
+  // `name()` stays empty (and `problem()` says why) when Xvfb is missing or does not start.
   PrivateXvfb() {
     const std::string program = findOnPath("Xvfb");
     if (program.empty()) {
       problem_ = "Xvfb is not installed (apt package xvfb)";
       return;
     }
-    for (int number = 90; number <= 99 && name_.empty(); ++number) tryStart(program, number);
-    if (name_.empty()) problem_ = "no private Xvfb display could be started on :90 to :99";
+    start(program);
+    if (name_.empty()) problem_ = "no private Xvfb display could be started";
   }
   ~PrivateXvfb() { stop(); }
   PrivateXvfb(const PrivateXvfb&) = delete;
@@ -51,19 +51,29 @@ class PrivateXvfb {
     return std::string();
   }
 
-  void tryStart(const std::string& program, int number) {
-    const std::string display = ":" + std::to_string(number);
-    if (access(("/tmp/.X" + std::to_string(number) + "-lock").c_str(), F_OK) == 0) return;
+  // The server picks a free display number itself and writes it down the pipe once it takes
+  // connections: a number chosen here and tried could meanwhile be taken by another test binary
+  // starting at the same moment, whose server would then answer for ours and be shared.
+  void start(const std::string& program) {
+    int ready[2];
+    if (pipe2(ready, O_CLOEXEC) != 0) return;
+    const std::string fd = std::to_string(ready[1]);
     // -noreset: the server must not restart (refusing connections meanwhile) when its last client leaves.
-    const char* argv[] = {"Xvfb", display.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset", nullptr};
+    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24",
+                          "-nolisten", "tcp", "-noreset", nullptr};
     const pid_t parent = getpid();
     const pid_t pid = fork();
-    if (pid < 0) return;
+    if (pid < 0) {
+      close(ready[0]);
+      close(ready[1]);
+      return;
+    }
     if (pid == 0) {
       // The server ends with the test program however that ends (a crash, _exit, a kill), so that
       // no server outlives it and holds a display number.
       prctl(PR_SET_PDEATHSIG, SIGTERM);
       if (getppid() != parent) _exit(127);
+      fcntl(ready[1], F_SETFD, 0);
       const int null = open("/dev/null", O_WRONLY);
       if (null >= 0) {
         dup2(null, 1);
@@ -72,23 +82,33 @@ class PrivateXvfb {
       execve(program.c_str(), const_cast<char**>(argv), environ);
       _exit(127);
     }
-    // The server needs a moment to come up: bounded retries, giving up if it exits.
-    for (int attempt = 0; attempt < 200; ++attempt) {
-      int status = 0;
-      if (waitpid(pid, &status, WNOHANG) == pid) return;
-      if (Display* d = XOpenDisplay(display.c_str())) {
-        XCloseDisplay(d);
-        // Another server that took the number at the same moment answered; ours gives up.
-        if (waitpid(pid, &status, WNOHANG) == pid) return;
-        pid_ = pid;
-        name_ = display;
-        return;
-      }
-      timespec delay{0, 25 * 1000 * 1000};
-      nanosleep(&delay, nullptr);
+    close(ready[1]);
+    const std::string number = readNumber(ready[0]);
+    close(ready[0]);
+    if (number.empty()) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
+      return;
     }
-    kill(pid, SIGTERM);
-    waitpid(pid, nullptr, 0);
+    pid_ = pid;
+    name_ = ":" + number;
+  }
+
+  // The display number the server wrote, empty when it ended or wrote nothing within a minute.
+  static std::string readNumber(int fd) {
+    std::string text;
+    for (;;) {
+      pollfd ready{fd, POLLIN, 0};
+      if (poll(&ready, 1, 60 * 1000) <= 0) return std::string();
+      char c = 0;
+      const ssize_t got = read(fd, &c, 1);
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) return std::string();
+      if (c == '\n') break;
+      if (c < '0' || c > '9' || text.size() > 8) return std::string();
+      text += c;
+    }
+    return text;
   }
 
   void stop() {

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <sched.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -35,6 +37,14 @@ class SignalSender {
     }
     close(ends[0]);
     ready_ = ends[1];
+    sender_ = sender;
+  }
+  // Reaps the sender, so that no ended child of the test is left for a later test's wait to find.
+  // It has sent its signal by now, or, never told the process was ready, ends at the pipe's close.
+  ~SignalSender() {
+    close(ready_);
+    while (waitpid(sender_, nullptr, 0) < 0 && errno == EINTR) {
+    }
   }
   SignalSender(const SignalSender&) = delete;
   SignalSender& operator=(const SignalSender&) = delete;
@@ -55,6 +65,7 @@ class SignalSender {
   }
 
   int ready_ = -1;
+  pid_t sender_ = -1;
 };
 
 // The line the program leaves on the standard error when a sent signal ends it, as a death
