@@ -185,6 +185,8 @@ int countSlideEnd(Cback&) { return ++slideEnds, 0; }
 // A slider dragged and text fields typed into with the pointer and the keyboard of the X display:
 // the events go the whole way, through the view and the kernel, to the icons.
 TEST(InputIconsOnTheScreen, SliderDraggedAndAFieldTypedAndSelected) {
+  slidings = 0;
+  slideEnds = 0;
   Display* peer = XOpenDisplay(x11test::sharedXvfb().name().c_str());
   ASSERT_NE(peer, nullptr);
   CppTopLevel* top = new CppTopLevel("input icons");

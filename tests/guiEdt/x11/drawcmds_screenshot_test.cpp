@@ -35,6 +35,8 @@ class DrawCommandsOnTheScreen : public ::testing::Test {
     ASSERT_NE(peer_, nullptr);
     top_->show();
     wintest::resizeWindow(top_->getHWnd(), 760, 600);
+    // Wholly on the screen, wherever the windows before it were placed: the server shows only that.
+    top_->moveTo(0, 0);
   }
   void TearDown() override {
     delete editor_;

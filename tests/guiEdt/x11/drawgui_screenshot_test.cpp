@@ -38,6 +38,8 @@ TEST(DrawEditorOnTheScreen, ShowsToolBarGridAndASelectedObject) {
   graphic->addIcon(frame);
   top->show();
   wintest::resizeWindow(top->getHWnd(), 760, 600);
+  // Wholly on the screen, wherever the windows before it were placed: the server shows only that.
+  top->moveTo(0, 0);
   for (int round = 0; round < 3; ++round) {
     x11().roundTrip();
     processPendingEvents();

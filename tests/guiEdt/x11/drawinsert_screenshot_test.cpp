@@ -149,6 +149,8 @@ TEST(DrawingOnTheScreen, EveryKindDrawnByThePointerIsSavedOpenedAgainAndShown) {
   DrawEditor* editor = new DrawEditor(top, String(""), 0);
   top->show();
   wintest::resizeWindow(top->getHWnd(), 860, 640);
+  // Wholly on the screen, wherever the windows before it were placed: the server shows only that.
+  top->moveTo(0, 0);
   CppGraphic* graphic = editor->gui()->graphic();
   graphic->setHorizontalScroll(0, 1, 0);
   graphic->setVerticalScroll(0, 1, 1);
