@@ -246,8 +246,9 @@ class StateTransSem : public BaseStateTransSem {
   };
   // The rules as learnt, checked against the diagram as it is now and learnt again when they differ.
   ProcessRules& knownRules(ProcessIcon* process, int index);
-  // The events the process's current state awaits, scanned again when the process was renamed.
-  const std::vector<Awaited>& awaitedNow(ProcessIcon* process, int index);
+  // The events the process's current state awaits, scanned again when the process was renamed;
+  // checked is IconNode::changes() when the rules were last checked: unmoved, they stand.
+  const std::vector<Awaited>& awaitedNow(ProcessIcon* process, int index, unsigned long checked);
   // Which processes a pass may find able to fire: those with a rule other than one name of their
   // own event, and by each own event's full name those whose every rule is one such name. Built
   // from the learnt rules while IconNode::changes() stays as it was.

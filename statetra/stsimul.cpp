@@ -268,6 +268,7 @@ void StateTransSem::takeEvent() {
 // nothing else: it is answered without the interpreter.
 int StateTransSem::fireFirstTransition(ProcessIcon* process, int index) {
   const ProcessRules& known = knownRules(process, index);
+  const unsigned long checked = IconNode::changes();
   for (const RuleShape& shape : known.rules) {
     auto* link = static_cast<TransitionLink*>(const_cast<Object*>(shape.link));
     const bool holds = shape.ownEvent ? isCurrentEvent(process->processName(), shape.rule)
@@ -277,7 +278,7 @@ int StateTransSem::fireFirstTransition(ProcessIcon* process, int index) {
     const unsigned long changesBefore = IconNode::changes();
     moveCurrentState(process, process->targetState(link));
     indexMoved(process, index, changesBefore);
-    rescheduleEvents(process, awaitedNow(process, index));
+    rescheduleEvents(process, awaitedNow(process, index, checked));
     refreshProcessListing(process);
     refreshQueueListing();
     return 1;
@@ -429,13 +430,16 @@ void StateTransSem::learnRules(ProcessRules& known, ProcessIcon* process) {
     bool name = std::isalpha(static_cast<unsigned char>(c[0])) != 0;
     for (const char* p = c; name && *p != 0; ++p) name = std::isalnum(static_cast<unsigned char>(*p)) != 0;
     String value;
-    known.rules.push_back({slot, std::string(rule.chars(), rule.length()), name && process->variable(rule, value) == "Event"});
+    const bool ownEvent = name && process->variable(rule, value) == "Event";
+    known.rules.push_back({slot, std::string(rule.chars(), rule.length()), ownEvent});
   }
   known.awaited = awaitedScales(process);
 }
 
-const std::vector<StateTransSem::Awaited>& StateTransSem::awaitedNow(ProcessIcon* process, int index) {
-  ProcessRules& known = knownRules(process, index);
+const std::vector<StateTransSem::Awaited>& StateTransSem::awaitedNow(ProcessIcon* process, int index,
+                                                                    unsigned long checked) {
+  ProcessRules& known =
+      IconNode::changes() == checked ? passRules_[static_cast<size_t>(index)] : knownRules(process, index);
   if (!sameText(known.name, process->processName())) {
     known.name = process->processName();
     known.awaited = awaitedScales(process);

@@ -470,8 +470,10 @@ TEST(SimulatorEngine, ARestartThatFailsEndsTheRun) {
 TEST(SimulatorEngine, EditsDuringARunAreSeenByTheNextStep) {
   using Edit = std::function<void(Simulated&, ProcessIcon*, TransitionLink*, StateIcon*)>;
   const std::vector<std::pair<const char*, Edit>> edits = {
-      {"rule edited", [](Simulated&, ProcessIcon*, TransitionLink* loop, StateIcon*) { setRows(*loop, {"Q::g", nullptr}); }},
-      {"link added", [](Simulated& s, ProcessIcon* p, TransitionLink*, StateIcon* a) { s.transition(p, a, "Q::g", "n += 1;"); }},
+      {"rule edited",
+       [](Simulated&, ProcessIcon*, TransitionLink* loop, StateIcon*) { setRows(*loop, {"Q::g", nullptr}); }},
+      {"link added",
+       [](Simulated& s, ProcessIcon* p, TransitionLink*, StateIcon* a) { s.transition(p, a, "Q::g", "n += 1;"); }},
       {"current state set", [](Simulated&, ProcessIcon* p, TransitionLink*, StateIcon* a) { p->setCurrentState(a); }},
   };
   for (const auto& edit : edits) {
