@@ -48,13 +48,24 @@ String ActiveIcon::paramString(OrderedCltn& values, int index, int strip) {
   return strip ? value.strip() : value;
 }
 
-double ActiveIcon::paramDouble(OrderedCltn& values, int index) {
-  const double value = paramString(values, index, 0).toDouble();
+namespace {
+
+double finiteNumber(const String& text) {
+  const double value = text.toDouble();
   return std::isfinite(value) ? value : 0;
 }
 
+}  // namespace
+
+// A float would turn a larger number into an infinity, which scales members to no number and is
+// stored so: the drawing could not be read back.
+double ActiveIcon::paramDouble(OrderedCltn& values, int index) {
+  const double value = finiteNumber(paramString(values, index, 0));
+  return std::fabs(value) <= std::numeric_limits<float>::max() ? value : 0;
+}
+
 int ActiveIcon::paramInt(OrderedCltn& values, int index) {
-  const double value = std::trunc(paramDouble(values, index));
+  const double value = std::trunc(finiteNumber(paramString(values, index, 0)));
   if (value <= std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
   if (value >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
   return static_cast<int>(value);

@@ -38,9 +38,10 @@ class ActiveIcon : public DynamicIcon {
   // Helpers of setParameters. Element index must be a String (CASTBADCL); an index beyond the
   // list raises INDEXRANGE. strip removes leading and trailing white space.
   static String paramString(OrderedCltn& values, int index, int strip);
-  // The number the element starts with; 0 for a text that holds none or no finite one.
+  // The number the element starts with; 0 for a text that holds none, no finite one, or one
+  // beyond the floats in which the icons keep and store their settings.
   static double paramDouble(OrderedCltn& values, int index);
-  // That number truncated toward zero, limited to the range of int.
+  // The finite number the element starts with, truncated toward zero, limited to the range of int.
   static int paramInt(OrderedCltn& values, int index);
 
   void getBoundingBox(double& x, double& y, double& width, double& height) const override;

@@ -58,11 +58,17 @@ TEST(ActiveIconSettings, HelpersReadNumbersStripAndRefuse) {
     int index;
     double asDouble;
     int asInt;
-  } cases[] = {{0, 42.9, 42}, {1, -7.9, -7}, {2, 1e300, INT_MAX}, {3, 0, 0}, {4, 0, 0}};
+  } cases[] = {{0, 42.9, 42}, {1, -7.9, -7}, {2, 0, INT_MAX}, {3, 0, 0}, {4, 0, 0}};
   for (const auto& c : cases) {
     EXPECT_DOUBLE_EQ(ActiveIcon::paramDouble(values.list, c.index), c.asDouble) << c.index;
     EXPECT_EQ(ActiveIcon::paramInt(values.list, c.index), c.asInt) << c.index;
   }
+  // The settings are floats: the largest a float holds is taken, a larger number is none.
+  Settings edges({"3.4e38", "-3.4e38", "3.5e38", "-1e39"});
+  EXPECT_DOUBLE_EQ(ActiveIcon::paramDouble(edges.list, 0), 3.4e38);
+  EXPECT_DOUBLE_EQ(ActiveIcon::paramDouble(edges.list, 1), -3.4e38);
+  EXPECT_DOUBLE_EQ(ActiveIcon::paramDouble(edges.list, 2), 0);
+  EXPECT_DOUBLE_EQ(ActiveIcon::paramDouble(edges.list, 3), 0);
   EXPECT_STREQ(ActiveIcon::paramString(values.list, 5, 1).chars(), "padded");
   EXPECT_STREQ(ActiveIcon::paramString(values.list, 5, 0).chars(), " padded ");
   EXPECT_EQ(raisedBy([&] { ActiveIcon::paramString(values.list, 6, 0); }).code, INDEXRANGE);

@@ -127,6 +127,22 @@ TEST(LabelSettings, ListedAndTakenBackInOrder) {
   EXPECT_STREQ(button.typeName(type).chars(), "Button");
 }
 
+// A height typed beyond the floats, then fitted into the drawing as the editor does, once stored
+// the label's frame as no number and the drawing could not be opened again.
+TEST(LabelSettings, SizeBeyondTheFloatsIsNoneAndTheLabelReadsBack) {
+  LabelIcon label(308, 0, 80, 24, 8);
+  panelt::Settings edited({"lbl", "-50", "1e308", "0", "Hi", "red"});
+  label.setParameters(edited.list);
+  expectBox(label, 308, 0, -50, 24, "the height kept");
+  label.setBoundingBox(308, 0, -50, 600);
+  const std::string text = kt::storedText(label);
+  EXPECT_EQ(text.find("nan"), std::string::npos) << text;
+  EXPECT_EQ(text.find("inf"), std::string::npos) << text;
+  const std::unique_ptr<Object> read = kt::readBackText(text);
+  ASSERT_TRUE(read && read->isMemberOf(class_LabelIcon));
+  expectBox(static_cast<LabelIcon&>(*read), 308, 0, -50, 600, "read back");
+}
+
 TEST(LabelStoredForms, ReadLaidOutOnTheBaselineAndCopiesIndependent) {
   LabelIcon label(5, 6, 200, 50, 6);
   label.setLabel("abc");
