@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <limits>
 
 #include "gui/activeicon.h"
 #include "gui/dynicon.h"
@@ -39,11 +40,12 @@ String formatted(const char* format, double value) {
   return String(text).strip();
 }
 
-// A field that reads as no number counts as 0, and so does "nan" or "inf", as in the panel icons'
-// settings: a size that is no finite number would put the object nowhere and be stored so.
+// A field that reads as no number counts as 0, and so does "nan", "inf" or a number beyond the
+// floats that hold the objects' points, as in the panel icons' settings: such a size would put
+// the object nowhere and be stored so, and the drawing could not be read back.
 double numberIn(const OrderedCltn& values, int i) {
   const double value = std::strtod(static_cast<String*>(values.atIndex(i))->chars(), nullptr);
-  return std::isfinite(value) ? value : 0;
+  return std::isfinite(value) && std::fabs(value) <= std::numeric_limits<float>::max() ? value : 0;
 }
 
 String fieldIn(const OrderedCltn& values, int i) { return *static_cast<String*>(values.atIndex(i)); }

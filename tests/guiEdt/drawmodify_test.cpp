@@ -1,6 +1,7 @@
 // DrawEditor's Modify dialog: the fields of each kind of object and their formats, typed values
 // within the smallest size and the world, the dialog's Ok with its Undo, the refusal while the
 // editor is busy, and the kind names of titles and popups.
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,7 @@ TEST_F(DrawModifyTest, TypedSizesRespectTheSmallestSizeAndTheWorld) {
       {"a line may become vertical", true, {"0", "20", ""}, FloatRect(100, 100, 0, 20)},
       {"a line's size of nan counts as 0", true, {"nan", "-nan", ""}, FloatRect(100, 100, 0, 0)},
       {"an endless size counts as 0", false, {"inf", "-inf", ""}, FloatRect(100, 100, 80, 60)},
+      {"a size beyond the floats counts as 0", false, {"1e39", "1e300", ""}, FloatRect(100, 100, 80, 60)},
       {"the world's edge stops the size", false, {"2000", "-500", ""}, FloatRect(100, 100, 860, -100)},
   };
   for (const auto& c : cases) {
@@ -94,6 +96,21 @@ TEST_F(DrawModifyTest, TypedSizesRespectTheSmallestSizeAndTheWorld) {
     DrawingObject* icon = c.isLine ? static_cast<DrawingObject*>(line(100, 100, 80, 60)) : rect(100, 100, 80, 60);
     apply(icon, c.typed);
     EXPECT_EQ(boxOf(icon), c.box);
+  }
+}
+
+// Points are floats: a polyline scaled beyond them once kept endless points, stored so, and the
+// drawing could not be opened again.
+TEST_F(DrawModifyTest, APolylineKeepsFinitePointsWhateverSizeIsTyped) {
+  for (const Texts& typed : {Texts{"1e39", "1e300", ""}, Texts{"3.4e38", "-3.4e38", ""}}) {
+    SCOPED_TRACE(typed[0]);
+    PolyLine* p = polyline(100, 100, 176, 188, 252, 112);
+    apply(p, typed);
+    for (int i = 1; i <= p->pointCount(); ++i) {
+      double ax, ay;
+      p->vertexPosition(i, ax, ay);
+      EXPECT_TRUE(std::isfinite(ax) && std::isfinite(ay)) << i << ": " << ax << " " << ay;
+    }
   }
 }
 
