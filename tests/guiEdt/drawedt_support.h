@@ -10,6 +10,7 @@
 #include "guiEdt/drawedt.h"
 #include "guiEdt/drawgui.h"
 #include "guiEdt/iconsel.h"
+#include "gui/solidactive.h"
 #include "kelvarin/drawline.h"
 #include "kelvarin/graphic.h"
 #include "kelvarin/motifmen.h"
@@ -29,6 +30,9 @@ using DrawingObject = class DrawIcon;
 class DrawEdtTest : public ::testing::Test {
  public:
   void SetUp() override {
+    // The indicators' blink is shared and times itself on the clock, which each test sets back:
+    // every test starts it afresh, so that no earlier test decides when a drawn box changes colour.
+    SolidActive::advanceBlinkPhase(0);
     top_->show();
     wintest::resizeWindow(top_->getHWnd(), 700, 560);
     wintest::runUntilIdle();
