@@ -283,7 +283,9 @@ TEST(TrendChart, SettingsListedAndApplied) {
 }
 
 TEST(TrendChart, TimerSamplesEveryPeriodUntilStopped) {
-  wintest::resetLayer();
+  // The layer is not reset here: the toolkit's window classes, registered at the start, must stay
+  // for the tests after this one.
+  const int timersBefore = wintest::liveTimerCount();
   auto trend = chart();
   int added = 0;
   static int* addedCount;
@@ -301,7 +303,7 @@ TEST(TrendChart, TimerSamplesEveryPeriodUntilStopped) {
   trend->start(0);
   EXPECT_DOUBLE_EQ(trend->periodSeconds(), 0.5) << "0 keeps the period";
   trend.reset();
-  EXPECT_EQ(wintest::liveTimerCount(), 0) << "deleted with its timer";
+  EXPECT_EQ(wintest::liveTimerCount(), timersBefore) << "deleted with its timer";
 }
 
 // Copies and read-back trends draw in their own lines, keep their settings and announce their own
