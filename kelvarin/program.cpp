@@ -137,12 +137,14 @@ void topLevelExit() {
   if (savedOut) std::cout.rdbuf(savedOut);
   if (savedErr) std::cerr.rdbuf(savedErr);
   savedOut = savedErr = nullptr;
-  // Each member leaves the set when deleted: walk a copy.
+  // Each member leaves the set when deleted: walk a copy. The console's window is the toolkit's
+  // own, also when it was never shown.
+  CppTopLevel* console = outputWindow ? outputWindow->getTopLevel() : nullptr;
   OrderedCltn all(topLevels());
   for (unsigned i = 0; i < all.size(); ++i) {
     CppTopLevel* w = static_cast<CppTopLevel*>(all.atIndex(static_cast<int>(i)));
     w->hide();
-    if (w->isManaged()) delete w;
+    if (w->isManaged() || w == console) delete w;
   }
   topLevels().empty();
   CppTopLevel::forgetDroppedFiles();

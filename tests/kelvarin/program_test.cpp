@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kelvarin/command.h"
+#include "kelvarin/loop.h"
 #include "kelvarin/program.h"
 #include "kelvarin/winostrm.h"
 #include "kelvarin_fixture.h"
@@ -119,6 +120,26 @@ int idlesInItsLoop(int, char**) {
   return 0;
 }
 
+// A program that shows its own window: the console stays hidden all along.
+HWND consoleWindow = nullptr;
+
+int showsItsWindow(int, char**) {
+  exitMainLoop(0);
+  consoleWindow = outputWindow->getTopLevel()->getHWnd();
+  realizeTopLevel();
+  return 0;
+}
+
+// Reports whether the console's window outlived the program's end.
+[[noreturn]] void runShowingItsWindow() {
+  setReplacementMain(showsItsWindow);
+  char program[] = "/usr/bin/demo";
+  char* argv[] = {program, nullptr};
+  const int code = runWinMain(1, argv, WinMain);
+  std::fprintf(stderr, "console window %s\n", IsWindow(consoleWindow) ? "kept" : "destroyed");
+  std::exit(code);
+}
+
 class Program : public ::testing::Test {
  protected:
   UnstartedChildren unstarted;
@@ -142,6 +163,11 @@ TEST_F(Program, EarlyEndLeavesTheConsoleUpUntilQuit) {
   EXPECT_EXIT(runScenario(usageOnly), ::testing::ExitedWithCode(2),
               "console\\[Program Terminated\\|Quit\\|1\\]\nshows\\[usage: demo file\r\n\\]\n"
               "after exit hook: console gone");
+}
+
+// The hidden console was left with its widgets when the program ended: a leak at every end.
+TEST_F(Program, TheHiddenConsoleGoesAtTheEnd) {
+  EXPECT_EXIT(runShowingItsWindow(), ::testing::ExitedWithCode(0), "^console window destroyed\n$");
 }
 
 TEST_F(Program, StartUpNamesTheConsoleAndReadsTheFontOptions) {
