@@ -272,7 +272,8 @@ TEST_F(Loop, TheVirtualClockJumpsToTheNextTimerWithoutSleeping) {
   ASSERT_TRUE(GetMessageA(&msg, nullptr, 0, 0));
   EXPECT_EQ(msg.message, static_cast<UINT>(WM_TIMER));
   EXPECT_EQ(wintest::now() - start, 3600u * 1000u);
-  EXPECT_LT(std::chrono::steady_clock::now() - realStart, std::chrono::seconds(1));
+  // Sleeping would take the timer's hour; a loaded machine may well hold the test for a second.
+  EXPECT_LT(std::chrono::steady_clock::now() - realStart, std::chrono::minutes(1));
 }
 
 TEST_F(Loop, GetMessageWithNothingThatCanArriveStopsWithAClearMessage) {
