@@ -269,7 +269,8 @@ BOOL GetOpenFileNameA(LPOPENFILENAMEA request) {
   if (!proposed.empty() && !hasWildcard(proposed)) SetWindowTextA(d.name, proposed.c_str());
   ShowWindow(d.box, SW_SHOW);
   SetFocus(d.name);
-  runDialogLoop([&d] { return d.outcome != Outcome::Open; }, [&d](const MSG& msg) { return dialogKey(d, msg); });
+  runModalLoop(d.box, disabled, [&d] { return d.outcome != Outcome::Open; },
+               [&d](const MSG& msg) { return dialogKey(d, msg); });
   enableWindows(disabled);
   DestroyWindow(d.box);
   if (owner) SetActiveWindow(owner);

@@ -230,7 +230,8 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   ShowWindow(box, SW_SHOW);
   SetFocus(state.buttons[static_cast<size_t>(
       std::min<int>(static_cast<int>((type & MB_DEFMASK) >> 8), static_cast<int>(state.buttons.size()) - 1))]);
-  runDialogLoop([&state] { return state.answer != 0; }, [&](const MSG& msg) { return handleDialogKey(box, state, msg); });
+  runModalLoop(box, disabled, [&state] { return state.answer != 0; },
+               [&](const MSG& msg) { return handleDialogKey(box, state, msg); });
   enableWindows(disabled);
   DestroyWindow(box);
   if (owner) SetActiveWindow(owner);

@@ -34,6 +34,17 @@ void runDialogLoop(const std::function<bool()>& finished, const std::function<bo
   }
 }
 
+void runModalLoop(HWND box, const std::vector<HWND>& disabled, const std::function<bool()>& finished,
+                  const std::function<bool(const MSG&)>& dialogKey) {
+  try {
+    runDialogLoop(finished, dialogKey);
+  } catch (...) {
+    enableWindows(disabled);
+    DestroyWindow(box);
+    throw;
+  }
+}
+
 HWND createDialogWindow(const char* className, WNDPROC procedure, const char* title, HWND owner, int width, int height) {
   // Registered before every dialog: a registration already in place simply stays.
   WNDCLASSA wc{};

@@ -19,6 +19,11 @@ void enableWindows(const std::vector<HWND>& windows);
 // accelerator step) until `finished` answers true. `dialogKey` sees each key message first and
 // answers whether it took it.
 void runDialogLoop(const std::function<bool()>& finished, const std::function<bool(const MSG&)>& dialogKey);
+// runDialogLoop for the dialog `box`, which disabled `disabled`: when a handler it dispatched
+// throws, the windows are enabled again and the box destroyed before the exception goes on, so
+// that no box is left on the screen whose loop no longer runs.
+void runModalLoop(HWND box, const std::vector<HWND>& disabled, const std::function<bool()>& finished,
+                  const std::function<bool(const MSG&)>& dialogKey);
 
 // A dialog window of class `className` (registered on first use with `procedure`) whose client
 // area is `width` x `height`, centred on its owner or the screen.

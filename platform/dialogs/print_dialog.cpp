@@ -138,7 +138,7 @@ BOOL PrintDlgA(LPPRINTDLGA request) {
   build(d, owner);
   ShowWindow(d.box, SW_SHOW);
   SetFocus(d.postscript);
-  runDialogLoop([&d] { return d.outcome != 0; }, [&d](const MSG& msg) { return dialogKey(d, msg); });
+  runModalLoop(d.box, disabled, [&d] { return d.outcome != 0; }, [&d](const MSG& msg) { return dialogKey(d, msg); });
   const PrinterSettings settings = chosenSettings(d);
   enableWindows(disabled);
   DestroyWindow(d.box);

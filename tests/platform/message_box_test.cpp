@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -132,6 +133,25 @@ TEST_F(MessageBoxTest, ABoxCentredOnASmallOwnerAtAScreenEdgeStaysOnTheScreen) {
     EXPECT_LE(placed.bottom, screenHeight) << at.y;
     DestroyWindow(owner);
   }
+}
+
+// A handler the box's loop dispatches throws: the box goes and its owner comes back before the
+// exception reaches the caller; no box stays up whose loop has gone.
+TEST_F(MessageBoxTest, AnExceptionFromAHandlerEndsTheBoxCleanly) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = [](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+    if (m == WM_USER) throw std::runtime_error("handler failed");
+    return DefWindowProcA(w, m, wp, lp);
+  };
+  wc.lpszClassName = "Throwing";
+  RegisterClassA(&wc);
+  HWND owner = CreateWindowExA(0, "Throwing", "Editor", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 300, nullptr,
+                               nullptr, nullptr, nullptr);
+  whenTheBoxIsUp([owner](HWND) { PostMessageA(owner, WM_USER, 0, 0); });
+  EXPECT_THROW(MessageBoxA(owner, "Syntax error", "Error", MB_OK), std::runtime_error);
+  EXPECT_EQ(wintest::liveWindowCount(), 1) << wintest::describeWindows();
+  EXPECT_TRUE(IsWindowEnabled(owner));
+  DestroyWindow(owner);
 }
 
 TEST_F(MessageBoxTest, TheProgramsTimersKeepRunningWhileTheBoxIsUp) {
