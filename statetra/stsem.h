@@ -286,6 +286,8 @@ class StateTransSem : public BaseStateTransSem {
   void endSimulation();
   void deleteCycleEvents();
   int simulationError(QorException* e);
+  // The editor's error box, the simulation's windows taking no input while it is up.
+  void reportSimulationError(const String& message);
   void deleteSimulWindows();
   // 1, with the refusal shown, while a simulation runs: the diagram keeps its structure.
   int structureFixed();

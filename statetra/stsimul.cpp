@@ -86,9 +86,39 @@ double firstQueuedTime(SortedCltn& queue, const String& name, double now) {
   return now;
 }
 
+// Keeps the simulation's windows from taking input while it lives, also when what runs meanwhile
+// throws. The editor's error box disables only the editor: a Step, Go or panel button pressed
+// under it would run the engine inside the box's loop, and a second error there would take the
+// box and the simulation's loop away under the first.
+class SimulationWindowsHeld {
+ public:
+  explicit SimulationWindowsHeld(std::initializer_list<CppTopLevel*> tops) {
+    for (CppTopLevel* top : tops)
+      if (top != nullptr && IsWindowEnabled(top->getHWnd())) {
+        EnableWindow(top->getHWnd(), FALSE);
+        held_.push_back(top->getHWnd());
+      }
+  }
+  ~SimulationWindowsHeld() {
+    // A window closed meanwhile is not enabled again.
+    for (HWND window : held_)
+      if (IsWindow(window)) EnableWindow(window, TRUE);
+  }
+  SimulationWindowsHeld(const SimulationWindowsHeld&) = delete;
+  SimulationWindowsHeld& operator=(const SimulationWindowsHeld&) = delete;
+
+ private:
+  std::vector<HWND> held_;
+};
+
 }  // namespace
 
 // ---- Run, start and stop
+
+void StateTransSem::reportSimulationError(const String& message) {
+  SimulationWindowsHeld held{simulTop_, panelTop_};
+  editor()->error(message);
+}
 
 int StateTransSem::runSimulation() {
   if (simulStatus_ > 0) {
@@ -131,7 +161,7 @@ int StateTransSem::simulationError(QorException* e) {
   clearErrorState();
   std::cout << e->text() << "\n";
   const int code = e->code();
-  if (code != SYSERR) editor()->error(e->message());
+  if (code != SYSERR) reportSimulationError(e->message());
   delete e;
   if (code == SYSERR) return 0;
   // An error ends "Go" as it leaves its handler: Quit and the close boxes must not take it for
@@ -167,7 +197,7 @@ int StateTransSem::startSimulation(int show) {
   } catch (QorException* e) {
     clearErrorState();
     std::cout << e->text() << "\n";
-    editor()->error(e->message());
+    reportSimulationError(e->message());
     delete e;
     undoStart();
     return 0;

@@ -407,6 +407,30 @@ TEST(SimulatorEngine, StatesChangingColourLookAsDrawnAfresh) {
   EXPECT_EQ(pixelsOf(s.editor, a), fresh) << "after the run";
 }
 
+// While the error of a start or of a step is shown, the simulation's windows take no input: a
+// Step pressed under the box would run the engine inside the box's loop.
+TEST(SimulatorEngine, TheSimulationWindowsWaitWhileAnErrorIsShown) {
+  Simulated s;
+  ProcessIcon* p = s.process("P", 5, "Event tick = 5; Number n = ;");
+  StateIcon* a = s.state("A", 12, 5);
+  s.transition(p, a, "tick & (");
+  std::vector<int> enabledUnderBox;
+  platform::setMessageBoxResponder([&](const std::string&, const std::string&, UINT) {
+    enabledUnderBox.push_back(IsWindowEnabled(s.rules->simulTopLevel()->getHWnd()));
+    return IDOK;
+  });
+  EXPECT_EQ(s.rules->startSimulation(1), 0);
+  setRows(*p, {nullptr, nullptr, "Event tick = 5;"});
+  Timed step(5, [&] { s.step(); });
+  Timed look(10, [&] { enabledUnderBox.push_back(IsWindowEnabled(s.rules->simulTopLevel()->getHWnd())); });
+  Timed quit(20, [&] {
+    Cback cb;
+    s.rules->quitPressed(cb);
+  });
+  s.rules->runSimulation();
+  EXPECT_EQ(enabledUnderBox, (std::vector<int>{0, 0, 1})) << "start error, step error, after the step error";
+}
+
 // Closing the diagram while "Go" runs inside the simulation's loop: the run ends, both the loop and
 // Go are left, and nothing touches the rules object once it is gone.
 TEST(SimulatorEngine, TheDiagramClosedDuringGoEndsTheRun) {
