@@ -67,8 +67,9 @@ void X11Presenter::handle(XEvent& event) {
       break;
     case UnmapNotify:
       top.viewable = false;
-      // Unmapped without our asking: the window manager iconified it.
-      if (top.mapRequested && !findWindow(handle)->minimized) {
+      // Unmapped without our asking: the window manager iconified it. An unmapping from before our
+      // latest map request was our own hide, followed at once by showing the window again.
+      if (top.mapRequested && event.xunmap.serial >= top.mapSerial && !findWindow(handle)->minimized) {
         top.mapRequested = false;
         PostMessageA(handle, WM_SYSCOMMAND, SC_MINIMIZE, 0);
         ++delivered_;

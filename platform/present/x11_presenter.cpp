@@ -212,6 +212,7 @@ void X11Presenter::sync(HWND handle, TopLevel& top) {
   if (!w->minimized) place(handle, top);
   const bool shown = (w->style & WS_VISIBLE) != 0;
   if (shown && !w->minimized && !top.mapRequested) {
+    top.mapSerial = NextRequest(d);
     XMapWindow(d, top.window);
     top.mapRequested = true;
   } else if (shown && w->minimized && top.mapRequested) {

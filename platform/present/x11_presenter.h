@@ -51,6 +51,8 @@ class X11Presenter : public Presenter {
     std::unique_ptr<X11Image> image;
     RECT placed{};
     bool mapRequested = false;
+    // The serial of the latest map request: an unmapping the server reports from before it was ours.
+    unsigned long mapSerial = 0;
     bool viewable = false;
     std::string title;
     HWND transientFor = nullptr;

@@ -245,6 +245,24 @@ TEST_F(X11Test, AWindowShownWhileAFocusRequestIsInFlightStaysActiveAndOnTop) {
   EXPECT_TRUE(IsWindow(second));
 }
 
+// Hidden and shown again at once (as a window is brought to the front): the server's report of
+// the unmapping arrives after the window was mapped again and is not taken for an iconify by a
+// window manager.
+TEST_F(X11Test, AWindowHiddenAndShownAgainAtOnceStaysShown) {
+  HWND window = showRecorder("Again", 60, 60);
+  settle();
+  ShowWindow(window, SW_HIDE);
+  ShowWindow(window, SW_SHOW);
+  settle();
+  settle();
+  EXPECT_FALSE(IsIconic(window));
+  EXPECT_TRUE(IsWindowVisible(window));
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(peer_, x11_->xWindowOf(window), &attributes);
+  EXPECT_EQ(attributes.map_state, IsViewable);
+  EXPECT_EQ(differences(window), "");
+}
+
 // With nothing to wait for but the display, a signal still ends the wait.
 TEST_F(X11Test, ASignalWakesTheWaitForTheDisplay) { EXPECT_EQ(waketest::safePointsUntilSignalled(), 2); }
 
