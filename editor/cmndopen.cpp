@@ -105,17 +105,20 @@ GraphEditor* BaseCmndPanel::openDiagramEditor(Class* semanticClass, const String
     top->raise();
     return open;
   }
+  // Locked before the editor reads the file: an editor that refuses the file gives up its name and
+  // the lock it then holds, and is not kept as the file's editor.
+  String message;
+  if (name.length() != 0) GraphEditor::lockFile(message, name);
   CppTopLevel* top = new CppTopLevel("editor");
   GraphEditor* editor = new GraphEditor(top, semanticClass, name, 1, 0, hidden, 1, String());
   addCallbackOn(editor, CloseEditor, &BaseCmndPanel::editorClosed, nil);
   registerOpenEditor(editor, top);
   if (name.length() == 0) return editor;
-  String message;
-  GraphEditor::lockFile(message, name);
+  String held;
   if (message.length() != 0) {
     editor->error(message);
     editor->setFileName(String(), 0);
-  } else {
+  } else if (editor->fileName(held).length() != 0) {
     GraphEditor::registerEditor(name, editor);
   }
   return editor;

@@ -15,6 +15,7 @@
 #include "kelvarin/loop.h"
 #include "kelvarin/text.h"
 #include "statetra/fileedt.h"
+#include "tests/kelvarin/kelvarin_fixture.h"
 #include "tests/statetra/cmndpanel_support.h"
 #include "zun/iterator.h"
 #include "zun/library.h"
@@ -292,6 +293,27 @@ TEST_F(PanelTest, EditorsAreDeletedOnceEachWithTheirWindowsOnCloseAndAtQuit) {
   EXPECT_EQ(GraphEditor::editorForFile(String("d.str")), nullptr);
   wintest::runUntilIdle();
   EXPECT_EQ(wintest::liveWindowCount(), windows);
+}
+
+// A file that is no diagram opens an unnamed editor: the panel neither locks the file nor keeps
+// the editor as the one holding it, so the file can be opened again once mended, and no line
+// about releasing a lock the panel had not taken yet reaches the output window.
+TEST_F(PanelTest, AFileThatIsNoDiagramIsNeitherLockedNorHeldOpen) {
+  TempDir::write("notes.str", "hello world, not a diagram\n");
+  kt::ErrCapture errors;
+  int handled = 0;
+  panel->openByKind(String("notes.str"), handled, 0, 0);
+  ASSERT_EQ(panel->editorsInOrder().size(), 1u);
+  String name;
+  static_cast<GraphEditor*>(panel->editorsInOrder().atIndex(0))->fileName(name);
+  EXPECT_STREQ(name.chars(), "");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("RDSYNERR"), std::string::npos) << boxes[0];
+  EXPECT_EQ(GraphEditor::editorForFile(String("notes.str")), nullptr);
+  EXPECT_NE(access("editfile.qor", F_OK), 0) << "no lock for a file no editor holds";
+  EXPECT_EQ(errors.text(), "");
+  panel->openByKind(String("notes.str"), handled, 0, 0);
+  EXPECT_EQ(panel->editorsInOrder().size(), 2u) << "opened again, not the unnamed editor raised";
 }
 
 TEST_F(PanelTest, QuitWithUnsavedWorkNamesTheFilesAndNoKeepsEverything) {
