@@ -13,6 +13,7 @@
 
 #include "platform/gdi/surface.h"
 #include "platform/present/x11_presenter.h"
+#include "platform/testing.h"
 #include "platform/window/window.h"
 
 namespace x11test {
@@ -54,6 +55,25 @@ inline std::string differences(Display* peer, const platform::X11Presenter& x11,
 inline std::string screenshotPath(const char* name) {
   const char* dir = std::getenv("QOR_SCREENSHOT_DIR");
   return (dir ? std::string(dir) + "/" : ::testing::TempDir()) + name;
+}
+
+// The server has handled every request, and the layer everything that came of it.
+inline void settle(platform::X11Presenter& x11) {
+  x11.roundTrip();
+  wintest::runUntilIdle();
+  x11.roundTrip();
+}
+
+// The place of the top level's X window in the root's stacking order, bottom first; -1 if none.
+inline int stackIndex(Display* display, const platform::X11Presenter& x11, HWND window) {
+  ::Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
+  int at = -1;
+  for (unsigned i = 0; i < count; ++i)
+    if (children[i] == x11.xWindowOf(window)) at = static_cast<int>(i);
+  if (children != nullptr) XFree(children);
+  return at;
 }
 
 }  // namespace x11test

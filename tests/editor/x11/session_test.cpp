@@ -31,30 +31,17 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "tests/platform/x11_screenshot.h"
+
 namespace {
 
 using editortest::findChild;
 
 platform::X11Presenter& x11() { return static_cast<platform::X11Presenter&>(platform::presenter()); }
 
-void settle() {
-  x11().roundTrip();
-  wintest::runUntilIdle();
-  x11().roundTrip();
-}
+void settle() { x11test::settle(x11()); }
 
-// The place of the top level's X window in the root's stacking order, bottom first; -1 if none.
-int stackIndex(HWND window) {
-  Display* d = x11().connection().display();
-  ::Window root = 0, parent = 0, *children = nullptr;
-  unsigned count = 0;
-  XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count);
-  int at = -1;
-  for (unsigned i = 0; i < count; ++i)
-    if (children[i] == x11().xWindowOf(window)) at = static_cast<int>(i);
-  if (children != nullptr) XFree(children);
-  return at;
-}
+int stackIndex(HWND window) { return x11test::stackIndex(x11().connection().display(), x11(), window); }
 
 ::Window transientFor(HWND window) {
   ::Window owner = 0;
