@@ -104,9 +104,12 @@ class GraphEditorTest : public ::testing::Test {
   bool selected(IconNode* icon) { return editor().selection().findSame(*icon) != nil; }
 
   // A right press on an icon opens its popup, which is closed at once as a dismissal; the window
-  // reports that on a later loop step unless the test chooses an item first.
+  // reports that on a later loop step unless the test chooses an item first. The Escape is posted
+  // to the editor's window: the window is hidden, so a typed key would reach the menu only when
+  // some earlier test had left a window active.
   void openPopup(double x, double y) {
-    wintest::whenIdle({[] { wintest::pressKey(VK_ESCAPE); }});
+    const HWND window = top_->getHWnd();
+    wintest::whenIdle({[window] { PostMessageA(window, WM_KEYDOWN, VK_ESCAPE, 0); }});
     press(x, y, 3);
   }
   // The item chosen as the popup's window reports it.

@@ -241,6 +241,7 @@ TEST_F(ToolLaunching, AProgramThatCannotStartIsSaid) {
 TEST_F(ToolLaunching, ARealLauncherGetsEachNameAsOneArgumentInItsDirectory) {
   const std::string odd = dir.path() + "/dir with 'quotes' & \"blanks\"";
   mkdir(odd.c_str(), 0755);
+  wintest::takeLaunches();  // what earlier tests only recorded is not this test's
   wintest::startLaunches(true);
   panel->make(String((odd + "/make file; rm -rf x").c_str()));
   const std::vector<wintest::Launch> launches = wintest::takeLaunches();
