@@ -115,6 +115,14 @@ class PanelFixture : public ::testing::Test {
     String item(text);
     menu->notifyCallbacks(WinWmMenuSelect, new CallData(static_cast<long>(menu->indexOfChoice(&item) + 1)));
   }
+  // Chooses Quit from the File menu while the loop waits. The menu's choice would come as a
+  // message; here a posted one wakes the wait, so that the loop sees at once that its level ended.
+  void quitWhenIdle() {
+    wintest::whenIdle({[this] {
+      pick(panel->fileMenuPulldown(), "Quit");
+      PostMessageA(nullptr, WM_NULL, 0, 0);
+    }});
+  }
   // Closes every editor the panel holds, as each would close itself.
   void closeAll() {
     while (panel->editorsInOrder().size() != 0) panel->closeEditor(panel->editorsInOrder().atIndex(0));

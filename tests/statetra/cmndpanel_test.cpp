@@ -285,7 +285,7 @@ TEST_F(PanelTest, EditorsAreDeletedOnceEachWithTheirWindowsOnCloseAndAtQuit) {
   panel->openByKind(String("d.str"), handled, 0, 0);
   panel->openByKind(String("q.tvx"), handled, 0, 0);
   recordOpened(panel->editorsInOrder(), 0);
-  wintest::whenIdle({[this] { pick(panel->fileMenuPulldown(), "Quit"); }});
+  quitWhenIdle();
   mainLoop();
   EXPECT_EQ(actions(), (Texts{"drawing p.tvx", "diagram d.str", "drawing q.tvx", "delete drawing p.tvx",
                               "delete drawing q.tvx"}));
@@ -338,7 +338,7 @@ TEST_F(PanelTest, QuitWithUnsavedWorkNamesTheFilesAndNoKeepsEverything) {
   text->setModified(0);
   static_cast<DrawingDouble*>(panel->editorsInOrder().atIndex(2))->unsaved = false;
   boxes.clear();
-  wintest::whenIdle({[this] { pick(panel->fileMenuPulldown(), "Quit"); }});
+  quitWhenIdle();
   mainLoop();
   EXPECT_EQ(boxes, (Texts{"Some editor is open\nIf you continue it will be destroyed.\n\n Continue ?"}));
   EXPECT_EQ(panel->editorsInOrder().size(), 0u);
