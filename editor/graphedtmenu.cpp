@@ -48,11 +48,15 @@ class SelectionHidden {
   GraphEditor& editor_;
 };
 
-// A status set for the run of a rules-object command is restored however the command ends.
+// A status set for the run of a rules-object command is restored however the command ends,
+// unless the editor went meanwhile: a command that runs a loop of its own (a simulation) may see
+// its editor closed from outside, by the command panel's Quit.
 class StatusDuring {
  public:
   StatusDuring(GraphEditor& editor, int status) : editor_(editor) { editor_.setStatus(status); }
-  ~StatusDuring() { editor_.restoreStatus(0); }
+  ~StatusDuring() {
+    if (validObject(&editor_)) editor_.restoreStatus(0);
+  }
   StatusDuring(const StatusDuring&) = delete;
   StatusDuring& operator=(const StatusDuring&) = delete;
 
@@ -130,7 +134,7 @@ void GraphEditor::rulesCommandChosen(Cback& cb) {
     StatusDuring running(*this, MenuCommandRunning);
     if (const char* answer = semant_->menuCommand(label)) message = answer;
   }
-  if (message.length() != 0) error(message);
+  if (message.length() != 0 && validObject(this)) error(message);
 }
 
 void GraphEditor::popupChosen(Cback& cb) { selectionMenuChoice(cb.reason(), cb.callData()); }

@@ -98,11 +98,14 @@ String commandKeyTranslation(const String& accelText) {
 }
 
 void GraphEdtGui::fireBusy(const Symbol& name, const String& text) {
-  // The cursor comes back also when a handler throws.
+  // The cursor comes back also when a handler throws; a handler that closed the window (a command
+  // panel quitting during a simulation) took the file menu with it.
   struct BusyCursor {
     FileMenu* files;
     int token;
-    ~BusyCursor() { files->restoreCursor(token); }
+    ~BusyCursor() {
+      if (validObject(files)) files->restoreCursor(token);
+    }
   } busy{fileMenu_, fileMenu_->setBusyCursor()};
   String data(text);
   notifyCallbacks(name, &data);

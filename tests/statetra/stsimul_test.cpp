@@ -432,21 +432,34 @@ TEST(SimulatorEngine, TheSimulationWindowsWaitWhileAnErrorIsShown) {
 }
 
 // Closing the diagram while "Go" runs inside the simulation's loop: the run ends, both the loop and
-// Go are left, and nothing touches the rules object once it is gone.
+// Go are left, and nothing touches the rules object once it is gone. Started from the editor's
+// Command menu (as the command panel's Quit meets it), the menu's and the editor's frames below the
+// loop also find their editor gone and leave it alone.
 TEST(SimulatorEngine, TheDiagramClosedDuringGoEndsTheRun) {
-  Simulated s;
-  ProcessIcon* p = s.process("P", 5, "Event tick = 5; Number n = 0;");
-  s.selfLoop(p, "tick", "n += 1;");
-  StateTransSem* rules = s.rules;
-  Cback cb;
-  const int level = loopLevel();
-  Timed go(5, [&] { rules->goPressed(cb); });
-  Timed close(40, [&] {
-    delete s.editor;
-    s.editor = nullptr;
-  });
-  rules->runSimulation();
-  EXPECT_EQ(loopLevel(), level);
+  for (const bool fromMenu : {false, true}) {
+    Simulated s;
+    ProcessIcon* p = s.process("P", 5, "Event tick = 5; Number n = 0;");
+    s.selfLoop(p, "tick", "n += 1;");
+    StateTransSem* rules = s.rules;
+    Cback cb;
+    const int level = loopLevel();
+    Timed go(5, [&] { rules->goPressed(cb); });
+    Timed close(40, [&] {
+      delete s.editor;
+      s.editor = nullptr;
+      delete s.top;
+      s.top = nullptr;
+    });
+    if (fromMenu) {
+      PulldownMenu* commands = s.editor->window()->optionMenu();
+      String entry("Run Simulation");
+      commands->notifyCallbacks(WinWmMenuSelect,
+                                new CallData(static_cast<long>(commands->indexOfChoice(&entry) + 1)));
+    } else {
+      rules->runSimulation();
+    }
+    EXPECT_EQ(loopLevel(), level) << fromMenu;
+  }
 }
 
 // After an error in Go, "Quit" quits at once: Go ended with its handler.
