@@ -107,7 +107,9 @@ DrawEdtGui::~DrawEdtGui() {
   deleteWidget(newIconPopup_);
   deleteWidget(userPopup_);
   if (gridSnapCfg_.gridIcon != nullptr) {
-    if (graphic_ != nullptr && validObject(graphic_)) graphic_->icons()->remove(*gridSnapCfg_.gridIcon);
+    // A hidden grid is in no display list.
+    if (graphic_ != nullptr && validObject(graphic_) && graphic_->icons()->includes(*gridSnapCfg_.gridIcon))
+      graphic_->icons()->remove(*gridSnapCfg_.gridIcon);
     delete gridSnapCfg_.gridIcon;
   }
   closeAllEditDialogs();

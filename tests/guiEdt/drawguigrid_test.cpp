@@ -60,6 +60,21 @@ TEST_F(DrawGuiTest, TheGridIsBuiltOnceAndShownAgainWithoutRebuilding) {
   EXPECT_EQ(graphic->icons()->size(), before + 1);
 }
 
+// A grid shown and hidden again is in no display list when the window goes: closing the editor
+// then ended in "[OBNOTFOUND] Object not found", a fatal box at Quit.
+TEST_F(DrawGuiTest, AWindowWhoseGridIsHiddenClosesWithoutAnError) {
+  make();
+  window_->toggleGrid();
+  window_->toggleGrid();
+  try {
+    delete window_;
+  } catch (QorException* e) {
+    ADD_FAILURE() << e->message().chars();
+    delete e;
+  }
+  window_ = nullptr;
+}
+
 TEST_F(DrawGuiTest, NewOffsetsRebuildAShownGridAndWaitWhileItIsHidden) {
   make();
   const double wider[4] = {100, 100, 5, 5};
