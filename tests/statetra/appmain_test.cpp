@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "kelvarin/winostrm.h"
 #include "kelvarin/command.h"
 #include "kelvarin/listdial.h"
 #include "kelvarin/loop.h"
@@ -52,6 +53,9 @@ class ApplicationMain : public ::testing::Test {
       boxes.push_back(text);
       return IDOK;
     });
+    // The program's console starts hidden, as in a program just started: shown by an earlier
+    // test's output, it would stand in front of the windows these tests type and click into.
+    ShowWindow(outputWindow->getTopLevel()->getHWnd(), SW_HIDE);
   }
   void TearDown() override {
     // The panel's or editor's widgets stay in the application's window, as the process would end.
