@@ -231,6 +231,9 @@ TEST_F(Kernel, BlinkingKernelsShareOneTick) {
 
 // An indicator red with blink yellow alternates at each tick, seen at the view's pixels.
 TEST_F(Kernel, BlinkingIndicatorAlternatesAtEachTick) {
+  // The indicators' blink is shared and times itself on the clock, which each test sets back: it
+  // starts afresh, so that no earlier test adds a flip between two ticks.
+  SolidActive::advanceBlinkPhase(0);
   top->show();
   wintest::resizeWindow(top->getHWnd(), 500, 400);
   kernel->resize(400, 300);
