@@ -3,7 +3,6 @@
 // the screen shows the windows' own pixels and the screenshots are written for a reviewer.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "gui/solidactive.h"
@@ -18,15 +17,12 @@
 #include "kelvarin/loop.h"
 #include "kelvarin/paramdia.h"
 #include "kelvarin/toplevel.h"
-#include "platform/gdi/png.h"
-#include "platform/present/presenter.h"
 #include "platform/testing.h"
-#include "tests/platform/x11_screenshot.h"
+#include "tests/guiEdt/x11/screen_shot.h"
 #include "tests/platform/x11_xvfb.h"
 
 namespace {
 
-platform::X11Presenter& x11() { return static_cast<platform::X11Presenter&>(platform::presenter()); }
 
 class DrawCommandsOnTheScreen : public ::testing::Test {
  protected:
@@ -60,17 +56,7 @@ class DrawCommandsOnTheScreen : public ::testing::Test {
     String text(name);
     editor_->gui()->notifyCallbacks(CommandEvent, &text);
   }
-  void expectShownAsDrawn(HWND window, const char* name) {
-    for (int round = 0; round < 3; ++round) {
-      x11().roundTrip();
-      processPendingEvents();
-    }
-    x11().roundTrip();
-    EXPECT_EQ(x11test::differences(peer_, x11(), window), "") << name;
-    const std::string path = x11test::screenshotPath(name);
-    ASSERT_TRUE(writeSurfacePng(x11test::screenshot(peer_, x11(), window), path.c_str()));
-    std::printf("X11 screenshot: %s\n", path.c_str());
-  }
+  void expectShownAsDrawn(HWND window, const char* name) { drawscreen::expectShownAsDrawn(peer_, window, name); }
 
   Display* peer_ = nullptr;
   CppTopLevel* top_ = new CppTopLevel("drawing commands");

@@ -3,7 +3,6 @@
 // screenshot is written for a reviewer.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
 #include "guiEdt/drawgui.h"
@@ -13,15 +12,12 @@
 #include "kelvarin/graphic.h"
 #include "kelvarin/loop.h"
 #include "kelvarin/toplevel.h"
-#include "platform/gdi/png.h"
-#include "platform/present/presenter.h"
 #include "platform/testing.h"
-#include "tests/platform/x11_screenshot.h"
+#include "tests/guiEdt/x11/screen_shot.h"
 #include "tests/platform/x11_xvfb.h"
 
 namespace {
 
-platform::X11Presenter& x11() { return static_cast<platform::X11Presenter&>(platform::presenter()); }
 
 TEST(DrawEditorOnTheScreen, ShowsToolBarGridAndASelectedObject) {
   Display* peer = XOpenDisplay(x11test::sharedXvfb().name().c_str());
@@ -40,15 +36,7 @@ TEST(DrawEditorOnTheScreen, ShowsToolBarGridAndASelectedObject) {
   wintest::resizeWindow(top->getHWnd(), 760, 600);
   // Wholly on the screen, wherever the windows before it were placed: the server shows only that.
   top->moveTo(0, 0);
-  for (int round = 0; round < 3; ++round) {
-    x11().roundTrip();
-    processPendingEvents();
-  }
-  x11().roundTrip();
-  EXPECT_EQ(x11test::differences(peer, x11(), top->getHWnd()), "");
-  const std::string path = x11test::screenshotPath("draw_editor.png");
-  ASSERT_TRUE(writeSurfacePng(x11test::screenshot(peer, x11(), top->getHWnd()), path.c_str()));
-  std::printf("X11 drawing editor: %s\n", path.c_str());
+  drawscreen::expectShownAsDrawn(peer, top->getHWnd(), "draw_editor.png");
   graphic->removeIcon(frame);
   graphic->removeIcon(rect);
   graphic->removeIcon(disc);

@@ -3,7 +3,6 @@
 // then written as a screenshot for a reviewer.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -22,10 +21,8 @@
 #include "kelvarin/pulldown.h"
 #include "kelvarin/toplevel.h"
 #include "platform/dialogs/file_dialog.h"
-#include "platform/gdi/png.h"
-#include "platform/present/presenter.h"
 #include "platform/testing.h"
-#include "tests/platform/x11_screenshot.h"
+#include "tests/guiEdt/x11/screen_shot.h"
 #include "tests/platform/x11_xvfb.h"
 #include "tests/zun/temp_dir.h"
 #include "zun/calldata.h"
@@ -33,7 +30,6 @@
 
 namespace {
 
-platform::X11Presenter& x11() { return static_cast<platform::X11Presenter&>(platform::presenter()); }
 
 // Pointer input at world points of the editor's view, through the display's input path. Clicks are
 // kept apart in time so that none becomes a double click.
@@ -165,15 +161,7 @@ TEST(DrawingOnTheScreen, EveryKindDrawnByThePointerIsSavedOpenedAgainAndShown) {
   EXPECT_EQ(editor->drawingIcons().size(), 0u);
   choose(*editor, "Open...");
   EXPECT_EQ(storedDrawing(*editor), drawn);
-  for (int round = 0; round < 3; ++round) {
-    x11().roundTrip();
-    processPendingEvents();
-  }
-  x11().roundTrip();
-  EXPECT_EQ(x11test::differences(peer, x11(), top->getHWnd()), "");
-  const std::string path = x11test::screenshotPath("draw_editor_every_kind.png");
-  ASSERT_TRUE(writeSurfacePng(x11test::screenshot(peer, x11(), top->getHWnd()), path.c_str()));
-  std::printf("X11 drawing of every kind: %s\n", path.c_str());
+  drawscreen::expectShownAsDrawn(peer, top->getHWnd(), "draw_editor_every_kind.png");
   platform::setFileDialogResponder(nullptr);
   delete editor;
   delete top;

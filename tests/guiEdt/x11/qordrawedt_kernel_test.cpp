@@ -7,11 +7,11 @@
 #include "kelvarin/toplevel.h"
 #include "platform/present/x11_presenter.h"
 #include "platform/testing.h"
-#include "tests/platform/x11_screenshot.h"
+#include "tests/guiEdt/x11/screen_shot.h"
 
 namespace {
 
-platform::X11Presenter& x11() { return static_cast<platform::X11Presenter&>(platform::presenter()); }
+using drawscreen::x11;
 
 void settle() { x11test::settle(x11()); }
 int stackIndex(HWND window) { return x11test::stackIndex(x11().connection().display(), x11(), window); }

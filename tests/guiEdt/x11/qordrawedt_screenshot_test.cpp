@@ -2,7 +2,6 @@
 // Command menu on the X display, then written as a screenshot for a reviewer.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -15,16 +14,13 @@
 #include "kelvarin/pulldown.h"
 #include "kelvarin/toplevel.h"
 #include "platform/dialogs/file_dialog.h"
-#include "platform/gdi/png.h"
-#include "platform/present/presenter.h"
 #include "platform/testing.h"
-#include "tests/platform/x11_screenshot.h"
+#include "tests/guiEdt/x11/screen_shot.h"
 #include "tests/platform/x11_xvfb.h"
 #include "zun/calldata.h"
 
 namespace {
 
-platform::X11Presenter& x11() { return static_cast<platform::X11Presenter&>(platform::presenter()); }
 
 TEST(PanelEditorOnTheScreen, TheEzdxfDrawingIsImportedUpright) {
   Display* peer = XOpenDisplay(x11test::sharedXvfb().name().c_str());
@@ -51,15 +47,7 @@ TEST(PanelEditorOnTheScreen, TheEzdxfDrawingIsImportedUpright) {
   ASSERT_EQ(editor->drawingIcons().size(), 1u);
   editor->deselectAll(0);
   graphic->redraw();
-  for (int round = 0; round < 3; ++round) {
-    x11().roundTrip();
-    processPendingEvents();
-  }
-  x11().roundTrip();
-  EXPECT_EQ(x11test::differences(peer, x11(), top->getHWnd()), "");
-  const std::string path = x11test::screenshotPath("panel_editor_dxf_import.png");
-  ASSERT_TRUE(writeSurfacePng(x11test::screenshot(peer, x11(), top->getHWnd()), path.c_str()));
-  std::printf("X11 DXF import: %s\n", path.c_str());
+  drawscreen::expectShownAsDrawn(peer, top->getHWnd(), "panel_editor_dxf_import.png");
   platform::setFileDialogResponder(nullptr);
   delete editor;
   delete top;
