@@ -220,6 +220,11 @@ class StateTransSem : public BaseStateTransSem {
   void refreshQueueListing();
   void refreshProcessListing(ProcessIcon* process);
   void refreshListings();
+  // While "Go" runs, the clock and the listings wait for the windows' next handling of what is
+  // pending (true: the caller shows nothing now); showDeferred brings them up to date.
+  bool deferWhileGo();
+  void showDeferred();
+  void pauseOneMillisecond();
   void openListing(StateTransIcon* icon);
   void takeEvent();
   // 1 when a transition of the process's current state fired; index is the process's place.
@@ -306,6 +311,7 @@ class StateTransSem : public BaseStateTransSem {
   int inSimulationLoop_ = 0;
   int nextProcess_ = 0;
   int stepMode_ = 1;
+  bool displayStale_ = false;
   std::vector<ProcessRules> passRules_;
   PassIndex passIndex_;
   std::string eventKey_;

@@ -33,21 +33,13 @@ const char kStartEvent[] = "START__SIM";
 // A scale written as 0 suspends its event: the interval divided by it lies beyond any real time.
 const double kSmallestScale = 1e-100;
 
-// How often "Go" lets the windows handle what is pending: often enough for a user, rarely enough
-// that repainting the listings does not take longer than the pauses.
+// How often "Go" lets the windows handle what is pending, and how often it shows the run in the
+// clock and the listings: often enough for a user's hand and eye (25 pictures a second look
+// smooth), rarely enough that rewriting and repainting the listings does not outlast the pauses.
 const DWORD kHandlingPeriod = 10;
+const DWORD kShowingPeriod = 40;
 DWORD lastHandled = 0;
-
-// "Go" pauses a millisecond after each firing and while the queue is empty; the windows stay live.
-// The toolkit's timed wait is not used: its timers are raised to 10 ms, which would hold "Go" to a
-// hundred firings a second.
-void pauseOneMillisecond() {
-  if (GetTickCount() - lastHandled >= kHandlingPeriod) {
-    processPendingEvents();
-    lastHandled = GetTickCount();
-  }
-  Sleep(1);
-}
+DWORD lastShown = 0;
 
 // Byte by byte: the texts a pass compares are names of a few characters, shorter than a call.
 bool sameBytes(const char* a, const char* b, size_t n) {
@@ -241,6 +233,7 @@ void StateTransSem::stopSimulation() {
   passRules_.clear();
   passIndex_ = PassIndex();
   simulStatus_ = 0;
+  displayStale_ = false;
 }
 
 void StateTransSem::deleteCycleEvents() {
@@ -283,12 +276,28 @@ int StateTransSem::simulationStep() {
   }
 }
 
+// "Go" pauses a millisecond after each firing and while the queue is empty; the windows stay live.
+// The toolkit's timed wait is not used: its timers are raised to 10 ms, which would hold "Go" to a
+// hundred firings a second.
+void StateTransSem::pauseOneMillisecond() {
+  if (GetTickCount() - lastShown >= kShowingPeriod) {
+    showDeferred();
+    lastShown = GetTickCount();
+  }
+  if (GetTickCount() - lastHandled >= kHandlingPeriod) {
+    processPendingEvents();
+    lastHandled = GetTickCount();
+  }
+  Sleep(1);
+}
+
 void StateTransSem::takeEvent() {
   auto* event = static_cast<StateTransEvent*>(eventQueue_.removeFirst());
   if (CycleEvent* cycle = cycleEventFor(event->name())) cycle->occurred();
   currentEvent_ = event->name();
   simulTime_ = event->time();
   delete event;
+  if (deferWhileGo()) return;
   showTime();
   refreshQueueListing();
 }
@@ -309,6 +318,7 @@ int StateTransSem::fireFirstTransition(ProcessIcon* process, int index) {
     moveCurrentState(process, process->targetState(link));
     indexMoved(process, index, changesBefore);
     rescheduleEvents(process, awaitedNow(process, index, checked));
+    if (deferWhileGo()) return 1;
     refreshProcessListing(process);
     refreshQueueListing();
     return 1;

@@ -210,7 +210,9 @@ int StateTransSem::goPressed(Cback&) {
   setControls(kWhileGo);
   stepMode_ = 0;
   simulationStep();
-  if (*alive) setControls(kAfterGo);
+  if (!*alive) return 0;
+  showDeferred();
+  setControls(kAfterGo);
   return 0;
 }
 
@@ -327,6 +329,20 @@ void StateTransSem::refreshListings() {
   while (Object* ob = it.next())
     if (ob->isMemberOf(class_ProcessIcon)) refreshProcessListing(static_cast<ProcessIcon*>(ob));
   refreshQueueListing();
+}
+
+// Rewriting and repainting the listings after every firing took longer than the pause itself.
+bool StateTransSem::deferWhileGo() {
+  if (stepMode_ != 0) return false;
+  displayStale_ = true;
+  return true;
+}
+
+void StateTransSem::showDeferred() {
+  if (!displayStale_) return;
+  displayStale_ = false;
+  showTime();
+  refreshListings();
 }
 
 // ---- The animated panel

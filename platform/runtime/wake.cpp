@@ -42,10 +42,29 @@ void drainPipe() {
   }
 }
 
-uint64_t monotonicMs() {
-  timespec t{};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return static_cast<uint64_t>(t.tv_sec) * 1000u + static_cast<uint64_t>(t.tv_nsec) / 1000000u;
+// A wake noted before or during a wait ends it; its bytes in the pipe go with it.
+bool takeNotedWake() {
+  if (!wakeNoted) return false;
+  wakeNoted = 0;
+  if (wakeReadEnd >= 0) drainPipe();
+  return true;
+}
+
+uint64_t monotonicMs() { return monotonicNs() / 1000000u; }
+
+// A sleeper wakes late by the kernel's timer slack and the scheduler's delay: about a tenth of a
+// millisecond on a loaded machine, a tenth of a 1 ms pause. A timed wait asks to wake that much
+// early, as the last waits found it, and watches the clock for what is left. Each lateness counts
+// up to a bound, so that one stall of the machine does not turn the next waits into spinning.
+constexpr uint64_t kLatenessBoundNs = 200000;
+uint64_t usualLatenessNs = 0;
+
+void noteLateness(uint64_t latenessNs) {
+  const uint64_t bounded = latenessNs < kLatenessBoundNs ? latenessNs : kLatenessBoundNs;
+  if (bounded > usualLatenessNs)
+    usualLatenessNs += (bounded - usualLatenessNs) / 2;
+  else
+    usualLatenessNs -= (usualLatenessNs - bounded) / 16;
 }
 
 }  // namespace
@@ -54,11 +73,7 @@ WaitEnd waitReadableOrWoken(int fd, int64_t timeoutMs) {
   makePipe();
   const uint64_t end = timeoutMs < 0 ? 0 : monotonicMs() + static_cast<uint64_t>(timeoutMs);
   for (;;) {
-    if (wakeNoted) {
-      wakeNoted = 0;
-      if (wakeReadEnd >= 0) drainPipe();
-      return WaitEnd::Woken;
-    }
+    if (takeNotedWake()) return WaitEnd::Woken;
     pollfd fds[2] = {{wakeReadEnd, POLLIN, 0}, {fd, POLLIN, 0}};
     int timeout = -1;
     if (timeoutMs >= 0) {
@@ -77,6 +92,29 @@ WaitEnd waitReadableOrWoken(int fd, int64_t timeoutMs) {
       continue;
     }
     return WaitEnd::Readable;
+  }
+}
+
+uint64_t monotonicNs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<uint64_t>(t.tv_sec) * 1000000000u + static_cast<uint64_t>(t.tv_nsec);
+}
+
+bool waitUntilOrWoken(uint64_t deadlineNs) {
+  makePipe();
+  for (;;) {
+    if (takeNotedWake()) return false;
+    const uint64_t now = monotonicNs();
+    if (now >= deadlineNs) return true;
+    const uint64_t left = deadlineNs - now;
+    if (left <= usualLatenessNs) continue;
+    const uint64_t asked = left - usualLatenessNs;
+    const timespec timeout{static_cast<time_t>(asked / 1000000000u), static_cast<long>(asked % 1000000000u)};
+    pollfd wake{wakeReadEnd, POLLIN, 0};
+    const int ready = ppoll(&wake, wakeReadEnd >= 0 ? 1 : 0, &timeout, nullptr);
+    if (ready == 0) noteLateness(monotonicNs() - (now + asked));
+    if (ready > 0 && wake.revents != 0) drainPipe();
   }
 }
 

@@ -17,4 +17,11 @@ enum class WaitEnd { Readable, TimedOut, Woken };
 // call ends it at once.
 WaitEnd waitReadableOrWoken(int fd, int64_t timeoutMs);
 
+// The monotonic clock in nanoseconds, for waits finer than the layer's milliseconds.
+uint64_t monotonicNs();
+
+// Waits until monotonicNs() reaches the deadline (then true) or a wake comes (then false). It ends
+// on time rather than when the kernel gets round to it: see wake.cpp.
+bool waitUntilOrWoken(uint64_t deadlineNs);
+
 }  // namespace platform

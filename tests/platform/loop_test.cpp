@@ -356,5 +356,17 @@ TEST_F(Loop, SleepAndTheTickFollowTheVirtualClock) {
   EXPECT_LT(GetTickCount(), nearWrap);
 }
 
+// On the real clock a pause wakes early enough to end on time, yet never before its end: each
+// Sleep(1) lasts at least a millisecond, counted in nanoseconds from the call.
+TEST_F(Loop, ARealSleepNeverEndsEarly) {
+  platform::Clock::useMonotonic();
+  for (int i = 0; i < 20; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    Sleep(1);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1)) << "pause " << i;
+  }
+  platform::Clock::useVirtual(platform::kVirtualClockStart);
+}
+
 }  // namespace
 }  // namespace wmtest

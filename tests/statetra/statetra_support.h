@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "editor/graphedt.h"
+#include "editor/textedit.h"
 #include "editor/iconarc.h"
 #include "kelvarin/compicon.h"
 #include "kelvarin/drawstr.h"
@@ -55,6 +56,12 @@ std::unique_ptr<T> readBackBinary(const Object& ob) {
 }
 
 // The texts of a group's members, in order.
+// The text a listing window shows, found by its title among the editor's children.
+inline std::string listingShown(GraphEditor* editor, const char* title) {
+  Object* child = editor->childEditors()->atKey(String(title));
+  return child == nullptr ? std::string("(closed)") : std::string(static_cast<TextShower*>(child)->text().chars());
+}
+
 inline std::vector<std::string> textsOf(CompositeIcon* group) {
   std::vector<std::string> texts;
   Iterator it(group->icons());

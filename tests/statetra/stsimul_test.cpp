@@ -281,6 +281,50 @@ TEST(SimulatorEngine, GoRunsUntilStopAndQuitEndsTheLoop) {
   EXPECT_LT(fired, 50);
 }
 
+// During "Go" the listing windows and the clock follow the run, a few times a second rather than
+// after every firing; once Go stops they show exactly where it stopped.
+TEST(SimulatorEngine, GoShowsTheRunAsItGoesAndWhereItStopped) {
+  Simulated s;
+  ProcessIcon* p = s.process("P", 5, "Event tick = 5; Number n = 0;");
+  s.selfLoop(p, "tick", "n += 1;");
+  struct Look {
+    std::string queue, listing, clock;
+  };
+  auto look = [&] { return Look{listingShown(s.editor, "Event Queue"), listingShown(s.editor, "P"), s.clock()}; };
+  auto run = [&] {
+    char clock[32];
+    std::snprintf(clock, sizeof clock, "%9g", s.rules->simulTime());
+    return Look{s.queue(), s.listing(p), clock};
+  };
+  Cback cb;
+  std::vector<double> shownTimes, runTimes;
+  Look afterStop, runAfterStop;
+  Timed go(5, [&] {
+    s.rules->openIcon(p);
+    s.rules->openIcon(s.rules->title());
+    s.rules->goPressed(cb);
+  });
+  auto during = [&] {
+    shownTimes.push_back(std::stod(look().clock));
+    runTimes.push_back(s.rules->simulTime());
+  };
+  Timed first(150, during), second(300, during);
+  Timed stop(400, [&] { s.rules->stepPressed(cb); });
+  Timed after(410, [&] {
+    afterStop = look();
+    runAfterStop = run();
+  });
+  Timed quit(420, [&] { s.rules->quitPressed(cb); });
+  s.editor->semantic()->menuCommand(String("Run Simulation"));
+  ASSERT_EQ(shownTimes.size(), 2u);
+  EXPECT_GT(shownTimes[0], 0) << "shown during Go";
+  EXPECT_GT(shownTimes[1], shownTimes[0]) << "followed during Go";
+  for (size_t i = 0; i < 2; ++i) EXPECT_LE(shownTimes[i], runTimes[i]);
+  EXPECT_EQ(afterStop.queue, runAfterStop.queue);
+  EXPECT_EQ(afterStop.listing, runAfterStop.listing);
+  EXPECT_EQ(afterStop.clock, runAfterStop.clock);
+}
+
 // A step whose rule is faulty reports the error and leaves the controls in the error state; the
 // loop goes on and "Quit" still ends it.
 TEST(SimulatorEngine, AnErrorInAStepIsReportedAndTheRunGoesOn) {

@@ -166,10 +166,7 @@ TEST(SimulationWindow, ListingWindowsOpenOnceAndFollowTheRun) {
   d.rules->openIcon(d.rules->title());
   d.rules->openIcon(d.a);
   EXPECT_EQ(d.rules->openListings().size(), 2u);
-  auto text = [&](const char* title) {
-    Object* child = d.editor->childEditors()->atKey(String(title));
-    return std::string(static_cast<TextShower*>(child)->text().chars());
-  };
+  auto text = [&](const char* title) { return listingShown(d.editor, title); };
   EXPECT_EQ(text("P"), "n               0\ns               0\nw               idle\n");
   EXPECT_EQ(text("Event Queue"), "");
   d.rules->setStepMode(0);
