@@ -77,7 +77,15 @@ int runApplication() {
   return result;
 }
 
-void realizeTopLevel() { topLevelWidget->realize(); }
+void realizeTopLevel() {
+  if (!topLevelWidget->isManaged()) {
+    topLevelWidget->realize();
+    return;
+  }
+  // Realized for an earlier start's content, and perhaps hidden when that closed.
+  topLevelWidget->manage();
+  topLevelWidget->show();
+}
 
 void exitLoopOnCallback(Object* source, const Symbol& reason) { source->addCallback(reason, exitLoopAction, nil); }
 

@@ -24,6 +24,8 @@ int exitMainLoop(int value);
 int loopLevel();
 // Realizes the main top level unless managed, runs the loop, then detaches the hooks.
 int runApplication();
+// Lays the main top level out around its content, shows and raises it: also when a program started
+// again in the same process finds it realized around an earlier content.
 void realizeTopLevel();
 void exitLoopOnCallback(Object* source, const Symbol& reason);
 void removeExitLoopOnCallback(Object* source, const Symbol& reason);

@@ -56,15 +56,21 @@ class ApplicationMain : public ::testing::Test {
     // The program's console starts hidden, as in a program just started: shown by an earlier
     // test's output, it would stand in front of the windows these tests type and click into.
     ShowWindow(outputWindow->getTopLevel()->getHWnd(), SW_HIDE);
+    // A program starts well after any earlier click: the virtual clock stands still between tests,
+    // and a click where an earlier test clicked would make a double click with it.
+    wintest::advanceClock(GetDoubleClickTime() + 1);
   }
   void TearDown() override {
-    // The panel's or editor's widgets stay in the application's window, as the process would end.
-    if (CppWidget* left = topLevelWidget->content()) delete left;
+    dropContent();
     platform::setMessageBoxResponder(nullptr);
     // Leaving the outermost loop level also detached the loop's hooks.
     libraryEventStepHook = eventStep_;
     libraryPendingEventsHook = pendingEvents_;
     CmndPanel::setDrawingEditorKind(PanelEditorKind());
+  }
+  // The panel's or editor's widgets stay in the application's window, as the process would end.
+  static void dropContent() {
+    if (CppWidget* left = topLevelWidget->content()) delete left;
   }
   TempDir dir;
   Texts boxes;
@@ -146,6 +152,33 @@ INSTANTIATE_TEST_SUITE_P(Modes, EachMode,
                                            ModeRow{{"-gui", "panel.tvx"}, "panel.tvx", {"panel.tvx"}},
                                            ModeRow{{"-text", "notes.txt"}, "notes.txt", {"notes.txt"}},
                                            ModeRow{{}, "Qor Command Panel", {}}));
+
+// The program started again in the same process: the diagram editor hid the application's window
+// when it closed, and the panel's start lays the window out around the panel and shows it again.
+TEST_F(ApplicationMain, AProgramStartedAgainShowsItsWindowAgain) {
+  {
+    Arguments args({"-statetra", "plant.str"});
+    wintest::whenIdle({[] { wintest::chooseSystemCommand(topLevelWidget->getHWnd(), SC_CLOSE); }});
+    ASSERT_EQ(applicationMain(), 0);
+  }
+  ASSERT_FALSE(IsWindowVisible(topLevelWidget->getHWnd()));
+  dropContent();
+  Arguments args({});
+  bool shown = false;
+  int contentHeight = 0;
+  wintest::whenIdle({[&] {
+    shown = IsWindowVisible(topLevelWidget->getHWnd()) != 0;
+    RECT r{};
+    GetWindowRect(topLevelWidget->content()->getHWnd(), &r);
+    contentHeight = r.bottom - r.top;
+    wintest::chooseSystemCommand(topLevelWidget->getHWnd(), SC_CLOSE);
+  }});
+  EXPECT_EQ(applicationMain(), 0);
+  EXPECT_TRUE(shown);
+  RECT client{};
+  GetClientRect(topLevelWidget->getHWnd(), &client);
+  EXPECT_EQ(contentHeight, client.bottom - 2) << "laid out around the panel, not the editor";
+}
 
 // A signal's or a fault's error (SYSERR) in the panel's loop is written on the output only; the
 // loop goes on, and the next other error is shown.
