@@ -35,6 +35,8 @@ bool hearsVariables(const Object& process) {
 
 }  // namespace
 
+unsigned long ProcessIcon::variableSets_ = 0;
+
 ProcessIcon::ProcessIcon() : StateIcon(), currentState_(this), varsDict_(16) {}
 
 ProcessIcon::ProcessIcon(std::istream& in, ProcessIcon& where)
@@ -58,6 +60,7 @@ void ProcessIcon::resetCopy() {
   StateIcon::resetCopy();
   renewTexts({&pendingDeclarations_, &declarations_});
   new (&varsDict_) Dictionary(16);
+  ++variableSets_;
   currentState_ = this;
 }
 
@@ -102,6 +105,7 @@ const char* ProcessIcon::kindDescription() { return "Process Icon"; }
 
 void ProcessIcon::setVariables(Dictionary& vars) {
   noteChange();
+  ++variableSets_;
   QOR_ASSERT_TEXT(varsDict_.size() == 0, "varsDict.isEmpty()");
   Iterator entries(vars);
   while (Object* entry = entries.next()) {
@@ -137,10 +141,13 @@ void ProcessIcon::setVariable(const String& name, const String& value) {
   notifyCallbacks(VariableChanged, &called);
 }
 
+bool ProcessIcon::variablesHeard() const { return hearsVariables(*this); }
+
 void ProcessIcon::resetVariables() { deleteVariables(varsDict_); }
 
 void ProcessIcon::deleteVariables(Dictionary& vars) {
   noteChange();
+  ++variableSets_;
   OrderedCltn entries(16);
   Iterator it(vars);
   while (Object* entry = it.next()) entries.add(entry);

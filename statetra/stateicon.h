@@ -147,6 +147,11 @@ class ProcessIcon : public StateIcon {
   void resetVariables();
   // Deletes every entry of a variables dictionary as setVariables takes them, and empties it.
   static void deleteVariables(Dictionary& vars);
+  // Counts every installing and deleting of a variables dictionary: while it stays, a variable
+  // found in a process is the same entry.
+  static unsigned long variableSets() { return variableSets_; }
+  // Whether a callback hears when a variable takes a value.
+  bool variablesHeard() const;
   Dictionary& variables() { return varsDict_; }
   StateIcon* currentState() const { return currentState_; }
   void setCurrentState(StateIcon* state) {
@@ -165,6 +170,7 @@ class ProcessIcon : public StateIcon {
   // Not owned.
   StateIcon* currentState_;
   Dictionary varsDict_;
+  static unsigned long variableSets_;
 };
 
 class TitleIcon : public StateTransIcon {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "statetra/basesem.h"
+#include "statetra/stprepared.h"
 #include "zun/dictionary.h"
 #include "zun/orderedc.h"
 #include "zun/sortedcl.h"
@@ -235,6 +236,8 @@ class StateTransSem : public BaseStateTransSem {
     // Held in place (a rule is mostly a few characters): a pass compares it for every process.
     std::string rule;
     bool ownEvent;
+    // The link's actions as prepared, found at its first firing from the state.
+    PreparedActions* actions;
   };
   // An event of the process that its current state awaits, by full name, with its scale.
   struct Awaited {
@@ -249,6 +252,8 @@ class StateTransSem : public BaseStateTransSem {
     String name;
     std::vector<Awaited> awaited;
   };
+  // The link's actions, prepared once from their text where they can be, else interpreted.
+  void runActions(ProcessIcon* process, RuleShape& shape, const String& actions);
   // The rules as learnt, checked against the diagram as it is now and learnt again when they differ.
   ProcessRules& knownRules(ProcessIcon* process, int index);
   // The events the process's current state awaits, scanned again when the process was renamed;
@@ -313,6 +318,9 @@ class StateTransSem : public BaseStateTransSem {
   int stepMode_ = 1;
   bool displayStale_ = false;
   std::vector<ProcessRules> passRules_;
+  // Actions prepared by link, from a start to its stop; their nodes stay where they are, so that
+  // the learnt rules keep pointers to them.
+  std::unordered_map<const Object*, PreparedActions> preparedActions_;
   PassIndex passIndex_;
   std::string eventKey_;
   // Which awaited records a rescheduling has matched, reused by every one.

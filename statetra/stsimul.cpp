@@ -173,6 +173,7 @@ int StateTransSem::startSimulation(int show) {
   simulStatus_ = 1;
   nextProcess_ = 0;
   passRules_.clear();
+  preparedActions_.clear();
   passIndex_ = PassIndex();
   simulTime_ = 0;
   currentEvent_ = kStartEvent;
@@ -231,6 +232,7 @@ void StateTransSem::stopSimulation() {
   if (editor() != nullptr) editor()->redraw();
   eventQueue_.deleteContents();
   passRules_.clear();
+  preparedActions_.clear();
   passIndex_ = PassIndex();
   simulStatus_ = 0;
   displayStale_ = false;
@@ -306,14 +308,14 @@ void StateTransSem::takeEvent() {
 // process's own event holds exactly while that event is the current one, and evaluating it does
 // nothing else: it is answered without the interpreter.
 int StateTransSem::fireFirstTransition(ProcessIcon* process, int index) {
-  const ProcessRules& known = knownRules(process, index);
+  ProcessRules& known = knownRules(process, index);
   const unsigned long checked = IconNode::changes();
-  for (const RuleShape& shape : known.rules) {
+  for (RuleShape& shape : known.rules) {
     auto* link = static_cast<TransitionLink*>(const_cast<Object*>(shape.link));
     const bool holds = shape.ownEvent ? isCurrentEvent(process->processName(), shape.rule)
                                       : evaluateFiringRule(process, link->firingRule()) != 0;
     if (!holds) continue;
-    executeActions(process, link->actions());
+    runActions(process, shape, link->actions());
     const unsigned long changesBefore = IconNode::changes();
     moveCurrentState(process, process->targetState(link));
     indexMoved(process, index, changesBefore);
@@ -324,6 +326,13 @@ int StateTransSem::fireFirstTransition(ProcessIcon* process, int index) {
     return 1;
   }
   return 0;
+}
+
+void StateTransSem::runActions(ProcessIcon* process, RuleShape& shape, const String& actions) {
+  if (shape.actions == nullptr) shape.actions = &preparedActions_[shape.link];
+  PreparedActions& prepared = *shape.actions;
+  if (!prepared.preparedFrom(actions)) prepared.prepare(actions);
+  if (!prepared.run(process)) executeActions(process, actions);
 }
 
 // A process whose every leaving rule is one name of its own event, none naming the current
@@ -471,7 +480,7 @@ void StateTransSem::learnRules(ProcessRules& known, ProcessIcon* process) {
     for (const char* p = c; name && *p != 0; ++p) name = std::isalnum(static_cast<unsigned char>(*p)) != 0;
     String value;
     const bool ownEvent = name && process->variable(rule, value) == "Event";
-    known.rules.push_back({slot, std::string(rule.chars(), rule.length()), ownEvent});
+    known.rules.push_back({slot, std::string(rule.chars(), rule.length()), ownEvent, nullptr});
   }
   known.awaited = awaitedScales(process);
 }

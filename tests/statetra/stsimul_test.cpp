@@ -577,4 +577,22 @@ TEST(SimulatorEngine, EditsDuringARunAreSeenByTheNextStep) {
   }
 }
 
+// The engine prepares a link's actions once; an edit of their text is what the next firing runs,
+// prepared again or, for a text of another kind, interpreted.
+TEST(SimulatorEngine, AnActionTextEditedDuringARunRunsAtTheNextFiring) {
+  Simulated s;
+  ProcessIcon* p = s.process("P", 5, "Event e = 2; Number n = 0;");
+  TransitionLink* loop =
+      joinIcons(s.editor, p, p, FloatPoint(p->x() + 1, p->y()), FloatPoint(p->x() + 3, p->y() + 1), "e", "n += 1;");
+  ASSERT_EQ(s.rules->startSimulation(1), 1);
+  const std::vector<std::pair<const char*, const char*>> firings = {
+      {nullptr, "1.000000"}, {"n = n * 10 + 5;", "15.000000"}, {"n = n ? 7 : 8;", "7.000000"}, {"n += 1;", "8.000000"}};
+  for (const auto& firing : firings) {
+    if (firing.first != nullptr) setRows(*loop, {nullptr, firing.first});
+    s.step();
+    EXPECT_EQ(s.variable(p, "n"), firing.second) << (firing.first ? firing.first : "n += 1;");
+  }
+  s.rules->stopSimulation();
+}
+
 }  // namespace

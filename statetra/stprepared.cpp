@@ -1,0 +1,214 @@
+// Actions prepared once from their text: the interpreter's parse of assignments replayed on its tokens
+// into steps, which a firing then evaluates on the process's value texts.
+#include "statetra/stprepared.h"
+
+#include <cstring>
+#include <utility>
+
+#include "statetra/numbertext.h"
+#include "statetra/stateicon.h"
+#include "statetra/stsem.h"
+#include "zun/dictionary.h"
+#include "zun/lookupkey.h"
+#include "zun/nil.h"
+
+namespace {
+
+// The interpreter's: a text nested deeper is its error, left to it.
+const int kNestingLimit = 200;
+
+// The operators prepared here, each with what it does to its operands; the logical ones and the
+// conditional skip operands unevaluated, and are left to the interpreter with every other text.
+struct Named {
+  const char* text;
+  double (*apply)(double left, double right);
+};
+
+const Named kOperators[] = {{"==", [](double l, double r) -> double { return l == r; }},
+                            {"!=", [](double l, double r) -> double { return l != r; }},
+                            {">=", [](double l, double r) -> double { return l >= r; }},
+                            {"<=", [](double l, double r) -> double { return l <= r; }},
+                            {">", [](double l, double r) -> double { return l > r; }},
+                            {"<", [](double l, double r) -> double { return l < r; }},
+                            {"+", [](double l, double r) { return l + r; }},
+                            {"-", [](double l, double r) { return l - r; }},
+                            {"*", [](double l, double r) { return l * r; }},
+                            {"/", [](double l, double r) { return l / r; }}};
+
+const Named* arithmeticNamed(const std::string& token) {
+  for (const Named& named : kOperators)
+    if (token == named.text) return &named;
+  return nullptr;
+}
+
+bool isNumberType(const String& type) { return type.length() == 6 && std::memcmp(type.chars(), "Number", 6) == 0; }
+
+}  // namespace
+
+// Reads the tokens as the interpreter reads the text, in the same order and with the same lookahead;
+// wherever the interpreter would raise an error, take another path or write to the console, the text is
+// not prepared.
+class PreparedActions::Compiler {
+ public:
+  Compiler(PreparedActions& into, std::vector<std::pair<std::string, int>> tokens)
+      : into_(into), tokens_(std::move(tokens)) {}
+
+  bool statements() {
+    while (at_ < tokens_.size()) {
+      depth_ = 0;
+      const auto first = next();
+      if (first.second != StateTransSem::kIdentifierToken) return false;
+      const auto op = next();
+      if (op.second != StateTransSem::kOperatorToken) return false;
+      if (op.first.size() == 2 && op.first[1] == '=' && op.first != "==") {
+        // The compound assignment's rewrite: the name and the operator go in front of the rest.
+        const std::pair<std::string, int> rewrite[] = {first, {op.first.substr(0, 1), StateTransSem::kOperatorToken}};
+        tokens_.insert(tokens_.begin() + static_cast<std::ptrdiff_t>(at_), std::begin(rewrite), std::end(rewrite));
+      } else if (op.first != "=") {
+        return false;
+      }
+      Statement statement{nameIndex(first.first), {}};
+      if (!expression(-1, statement.steps) || next().first != ";") return false;
+      into_.statements_.push_back(std::move(statement));
+    }
+    return true;
+  }
+
+ private:
+  std::pair<std::string, int> next() {
+    if (at_ >= tokens_.size()) return {std::string(), StateTransSem::kOtherToken};
+    return tokens_[at_++];
+  }
+  const std::pair<std::string, int>& peek() {
+    static const std::pair<std::string, int> kEnd{std::string(), StateTransSem::kOtherToken};
+    return at_ < tokens_.size() ? tokens_[at_] : kEnd;
+  }
+
+  unsigned short nameIndex(const std::string& name) {
+    std::vector<String>& names = into_.names_;
+    for (size_t i = 0; i < names.size(); ++i)
+      if (names[i].length() == name.size() && std::memcmp(names[i].chars(), name.data(), name.size()) == 0)
+        return static_cast<unsigned short>(i);
+    names.emplace_back(name.c_str());
+    return static_cast<unsigned short>(names.size() - 1);
+  }
+
+  // limit: the priority of the operator whose right operand this is, -1 for none.
+  bool expression(int limit, std::vector<Step>& steps) {
+    if (++depth_ > kNestingLimit) return false;
+    if (!primary(steps)) return false;
+    for (;;) {
+      const auto& op = peek();
+      if (op.second == StateTransSem::kOtherToken) break;
+      if (op.second != StateTransSem::kOperatorToken) return false;
+      const Named* named = arithmeticNamed(op.first);
+      if (named == nullptr) return false;
+      const int priority = StateTransSem::operatorPriority(op.first);
+      if (limit >= 0 && priority <= limit) break;
+      ++at_;
+      if (!expression(priority, steps)) return false;
+      steps.push_back({kBinary, named->apply, 0, 0});
+    }
+    --depth_;
+    return true;
+  }
+
+  bool primary(std::vector<Step>& steps) {
+    const auto token = next();
+    switch (token.second) {
+      case StateTransSem::kNumberToken:
+        steps.push_back({kConstant, nullptr, 0, numbertext::read(token.first.c_str())});
+        return true;
+      case StateTransSem::kIdentifierToken:
+        steps.push_back({kVariable, nullptr, nameIndex(token.first), 0});
+        return true;
+      case StateTransSem::kOperatorToken:
+        if (token.first != "-" || !expression(StateTransSem::operatorPriority("-U"), steps)) return false;
+        steps.push_back({kNegate, nullptr, 0, 0});
+        return true;
+      default:
+        break;
+    }
+    return token.first == "(" && expression(-1, steps) && next().first == ")";
+  }
+
+  PreparedActions& into_;
+  std::vector<std::pair<std::string, int>> tokens_;
+  size_t at_ = 0;
+  int depth_ = 0;
+};
+
+bool PreparedActions::preparedFrom(const String& text) const {
+  return prepared_ && text.length() == text_.size() && std::memcmp(text.chars(), text_.data(), text_.size()) == 0;
+}
+
+void PreparedActions::prepare(const String& text) {
+  text_.assign(text.chars(), text.length());
+  prepared_ = true;
+  statements_.clear();
+  names_.clear();
+  resolvedFor_ = nullptr;
+  Compiler compiler(*this, StateTransSem::tokens(text));
+  runnable_ = compiler.statements();
+  stackNeeded_ = 0;
+  for (const Statement& statement : statements_) {
+    size_t height = 0;
+    for (const Step& step : statement.steps) {
+      if (step.code == kConstant || step.code == kVariable) ++height;
+      if (step.code == kBinary) --height;
+      if (height > stackNeeded_) stackNeeded_ = height;
+    }
+  }
+  stack_.assign(stackNeeded_, 0);
+}
+
+// Every name must be a Number variable of the process, as the interpreter would find it.
+bool PreparedActions::resolve(ProcessIcon* process) {
+  values_.assign(names_.size(), nullptr);
+  for (size_t i = 0; i < names_.size(); ++i) {
+    Object* outer = process->variables().assocAt(names_[i]);
+    if (outer == nil) return false;
+    auto* variable = static_cast<Assoc*>(static_cast<Assoc*>(outer)->value());
+    if (!isNumberType(*static_cast<String*>(variable->key()))) return false;
+    values_[i] = static_cast<String*>(variable->value());
+  }
+  return true;
+}
+
+double PreparedActions::evaluate(const std::vector<Step>& steps) {
+  double* top = stack_.data();
+  for (const Step& step : steps) {
+    switch (step.code) {
+      case kConstant:
+        *top++ = step.constant;
+        break;
+      case kVariable:
+        *top++ = numbertext::read(values_[step.name]->chars());
+        break;
+      case kNegate:
+        top[-1] = -top[-1];
+        break;
+      case kBinary:
+        --top;
+        top[-1] = step.apply(top[-1], top[0]);
+        break;
+    }
+  }
+  return top[-1];
+}
+
+bool PreparedActions::run(ProcessIcon* process) {
+  if (!runnable_ || process->variablesHeard()) return false;
+  if (process != resolvedFor_ || ProcessIcon::variableSets() != resolvedAt_) {
+    resolvedFor_ = process;
+    resolvedAt_ = ProcessIcon::variableSets();
+    resolvedFits_ = resolve(process);
+  }
+  if (!resolvedFits_) return false;
+  char text[numbertext::kRoom];
+  for (const Statement& statement : statements_) {
+    numbertext::format(evaluate(statement.steps), text);
+    *values_[statement.target] = text;
+  }
+  return true;
+}
