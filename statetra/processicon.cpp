@@ -13,6 +13,7 @@
 #include "zun/error.h"
 #include "zun/iterator.h"
 #include "zun/lookupkey.h"
+#include "zun/orderedc.h"
 #include "zun/storetext.h"
 
 QOR_DEFINE_CLASS(ProcessIcon, StateIcon, 1, QOR_READERS(ProcessIcon), nullptr)
@@ -22,12 +23,14 @@ namespace {
 Assoc& typeAndValue(Object* entry) { return *QOR_CAST(Assoc, QOR_CAST(Assoc, entry)->value()); }
 
 // Whether a callback hears of a changed variable: one registered under its reason or under any.
+// Read by index: a simulation asks at every assignment, and an iterator costs more than the few
+// callbacks a process has.
 bool hearsVariables(const Object& process) {
   Object* own = process.ownCallbacks();
   if (own == nil) return false;
-  Iterator it(*static_cast<Collection*>(own));
-  while (Object* ob = it.next()) {
-    const String* reason = static_cast<Cback*>(ob)->reason().string();
+  const OrderedCltn& callbacks = *static_cast<const OrderedCltn*>(own);
+  for (unsigned i = 0; i < callbacks.size(); ++i) {
+    const String* reason = static_cast<Cback*>(callbacks[static_cast<int>(i)])->reason().string();
     if (reason == VariableChanged.string() || reason == AnyCback.string()) return true;
   }
   return false;

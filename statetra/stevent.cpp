@@ -24,6 +24,14 @@ const double kMillion = 1000000.0;
 StateTransEvent::StateTransEvent(const String& name, double time)
     : name_(name), time_(time), head_(headOf(name_.chars(), name_.length())) {}
 
+void StateTransEvent::renew(const String& name, double time) {
+  name_ = name;
+  time_ = time;
+  head_ = headOf(name_.chars(), name_.length());
+  generator_ = nullptr;
+  generatorStamp_ = 0;
+}
+
 uint64_t StateTransEvent::headOf(const char* text, size_t length) {
   uint64_t head = 0;
   std::memcpy(&head, text, length < sizeof head ? length : sizeof head);

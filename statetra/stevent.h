@@ -9,6 +9,7 @@
 #include "zun/lookupkey.h"
 #include "zun/str.h"
 
+class CycleEvent;
 class Random;
 
 extern Class class_StateTransEvent;
@@ -35,11 +36,23 @@ class StateTransEvent : public Object {
   // without reading the name's characters.
   uint64_t head() const { return head_; }
   static uint64_t headOf(const char* text, size_t length);
+  // The event taken from the queue serves again as another one, without a new object.
+  void renew(const String& name, double time);
+  // The cycle event that the scheduler queued it for, answered while the cycle events are still
+  // those of stamp (the scheduler's count of their changes); null otherwise.
+  void setGenerator(CycleEvent* generator, unsigned long stamp) {
+    generator_ = generator;
+    generatorStamp_ = stamp;
+  }
+  CycleEvent* generator(unsigned long stamp) const { return generatorStamp_ == stamp ? generator_ : nullptr; }
 
  private:
   String name_;
   double time_;
   uint64_t head_;
+  // Not owned.
+  CycleEvent* generator_ = nullptr;
+  unsigned long generatorStamp_ = 0;
 };
 
 // A generator declared in a process's variables, found by its full name in a dictionary.

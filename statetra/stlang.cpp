@@ -335,6 +335,7 @@ void StateTransSem::declareCycleEvent(ProcessIcon* process, const std::string& n
     syntaxError(process, "Event Type or Number", type, in);
   }
   cycleEvents_.add(event);
+  ++cycleChanges_;
 }
 
 // ---- firing rules and actions

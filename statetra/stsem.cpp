@@ -103,6 +103,7 @@ void StateTransSem::deleteSimulationMembers() {
   deleteRandomSources();
   deleteCycleEvents();
   eventQueue_.deleteContents();
+  recycle(nullptr);
 }
 
 void StateTransSem::storer(std::ostream& out) const {

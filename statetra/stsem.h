@@ -28,6 +28,7 @@ class QorException;
 class Random;
 struct LangText;
 class StateIcon;
+class StateTransEvent;
 class StateTransIcon;
 class TitleIcon;
 
@@ -204,6 +205,9 @@ class StateTransSem : public BaseStateTransSem {
   Random* gaussRandom_ = nullptr;
   Random* expRandom_ = nullptr;
   Dictionary cycleEvents_;
+  // Counts the changes of cycleEvents_, from 1: a cycle event found under a count is the one
+  // found again while the count stays.
+  unsigned long cycleChanges_ = 1;
   // The queue by time; the scheduler reads its slots in place, as it looks at every queued event
   // after each firing.
   class EventQueue : public SortedCltn {
@@ -212,6 +216,8 @@ class StateTransSem : public BaseStateTransSem {
     using OrderedCltn::slots;
   };
   EventQueue eventQueue_;
+  // Owned: the last event taken, not queued again yet.
+  StateTransEvent* spareEvent_ = nullptr;
   // ---- The simulator's own members.
   enum ControlState { kAfterStart, kDuringStep, kAfterStep, kWhileGo, kAfterGo, kAfterError };
   void setControls(ControlState state);
@@ -243,6 +249,9 @@ class StateTransSem : public BaseStateTransSem {
   struct Awaited {
     String name;
     double scale;
+    // Its cycle event, found while the cycle events stay as counted by cycleStamp.
+    mutable CycleEvent* cycle;
+    mutable unsigned long cycleStamp;
   };
   struct ProcessRules {
     const Object* process = nullptr;
@@ -286,7 +295,11 @@ class StateTransSem : public BaseStateTransSem {
   void rescheduleEvents(ProcessIcon* process, const std::vector<Awaited>& awaited);
   bool isCurrentEvent(const String& processName, const std::string& event) const;
   void moveCurrentState(ProcessIcon* process, StateIcon* state);
-  void queueEvent(const String& name, double time);
+  // generator: the cycle event it is queued for, when the caller knows it.
+  void queueEvent(const String& name, double time, CycleEvent* generator = nullptr);
+  CycleEvent* cycleOf(const Awaited& awaited);
+  // The taken event is kept to serve as the next queued one.
+  void recycle(StateTransEvent* event);
   void undoStart();
   int loadPanel(int show);
   void connectPanelButtons(int connect);

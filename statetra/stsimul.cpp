@@ -231,6 +231,7 @@ void StateTransSem::stopSimulation() {
   }
   if (editor() != nullptr) editor()->redraw();
   eventQueue_.deleteContents();
+  recycle(nullptr);
   passRules_.clear();
   preparedActions_.clear();
   passIndex_ = PassIndex();
@@ -243,6 +244,7 @@ void StateTransSem::deleteCycleEvents() {
   Iterator cycles(cycleEvents_);
   while (Object* ob = cycles.next()) events.add(ob);
   cycleEvents_.empty();
+  ++cycleChanges_;
   events.deleteContents();
 }
 
@@ -295,10 +297,12 @@ void StateTransSem::pauseOneMillisecond() {
 
 void StateTransSem::takeEvent() {
   auto* event = static_cast<StateTransEvent*>(eventQueue_.removeFirst());
-  if (CycleEvent* cycle = cycleEventFor(event->name())) cycle->occurred();
+  CycleEvent* cycle = event->generator(cycleChanges_);
+  if (cycle == nullptr) cycle = cycleEventFor(event->name());
+  if (cycle != nullptr) cycle->occurred();
   currentEvent_ = event->name();
   simulTime_ = event->time();
-  delete event;
+  recycle(event);
   if (deferWhileGo()) return;
   showTime();
   refreshQueueListing();
@@ -551,7 +555,7 @@ std::vector<StateTransSem::Awaited> StateTransSem::awaitedScales(ProcessIcon* pr
       const String name((prefix + token.first).c_str());
       bool known = false;
       for (const Awaited& a : awaited) known = known || sameText(a.name, name);
-      if (!known) awaited.push_back({name, scale});
+      if (!known) awaited.push_back({name, scale, nullptr, 0});
     }
   }
   return awaited;
@@ -575,7 +579,35 @@ OrderedCltn* StateTransSem::pendingEvents(ProcessIcon* process) {
   return pending;
 }
 
-void StateTransSem::queueEvent(const String& name, double time) { eventQueue_.add(new StateTransEvent(name, time)); }
+void StateTransSem::queueEvent(const String& name, double time, CycleEvent* generator) {
+  StateTransEvent* event = spareEvent_;
+  if (event != nullptr) {
+    spareEvent_ = nullptr;
+    event->renew(name, time);
+  } else {
+    event = new StateTransEvent(name, time);
+  }
+  if (generator != nullptr) event->setGenerator(generator, cycleChanges_);
+  eventQueue_.add(event);
+}
+
+// Null deletes the spare.
+void StateTransSem::recycle(StateTransEvent* event) {
+  if (spareEvent_ != nullptr && event != nullptr) {
+    delete event;
+    return;
+  }
+  delete spareEvent_;
+  spareEvent_ = event;
+}
+
+CycleEvent* StateTransSem::cycleOf(const Awaited& awaited) {
+  if (awaited.cycleStamp != cycleChanges_) {
+    awaited.cycle = cycleEventFor(awaited.name);
+    awaited.cycleStamp = cycleChanges_;
+  }
+  return awaited.cycle;
+}
 
 void StateTransSem::rescheduleEvents(ProcessIcon* process) { rescheduleEvents(process, awaitedScales(process)); }
 
@@ -599,18 +631,18 @@ void StateTransSem::rescheduleEvents(ProcessIcon* process, const std::vector<Awa
     if (scale == cycle->scale()) continue;
     const double time = firstQueuedTime(eventQueue_, name, simulTime_);
     removeQueuedEvent(name);
-    queueEvent(name, simulTime_ + (time - simulTime_) * cycle->scale() / scale);
+    queueEvent(name, simulTime_ + (time - simulTime_) * cycle->scale() / scale, cycle);
     cycle->setScale(scale);
   }
   for (size_t record = 0; record < awaited.size(); ++record) {
     if (used[record]) continue;
     const Awaited& left = awaited[record];
     const String& name = left.name;
-    CycleEvent* cycle = cycleEventFor(name);
+    CycleEvent* cycle = cycleOf(left);
     if (cycle == nullptr) continue;
     QOR_ASSERT_TEXT(std::none_of(pending.begin(), pending.end(), [&](const String& p) { return sameText(p, name); }),
                     "!prevEvents.includes(eventPt->name)");
     cycle->setScale(left.scale);
-    queueEvent(name, simulTime_ + cycle->last() / left.scale);
+    queueEvent(name, simulTime_ + cycle->last() / left.scale, cycle);
   }
 }

@@ -1,16 +1,21 @@
 // Fuzz target: any declarations, firing rule and actions (the input's three parts, separated by
 // a byte 1) are interpreted to a value or end in the language's syntax error or the library's
 // duplicate-key error; never a crash, a hang, unbounded recursion or memory misuse, and what a
-// failed text built is freed.
+// failed text built is freed. Actions that run prepared on a twin process must leave exactly the
+// interpreter's value texts, and only where the interpreter raises no error.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "statetra/stateicon.h"
+#include "statetra/stprepared.h"
 #include "statetra/stsem.h"
+#include "zun/iterator.h"
 #include "zun/library.h"
+#include "zun/lookupkey.h"
 #include "zun/myalloc.h"
 #include "zun/qorexcep.h"
 
@@ -23,23 +28,20 @@ std::string part(const std::string& input, size_t& from) {
   return piece;
 }
 
+// Whether f ended in an error, which is then dropped.
 template <typename F>
-void tolerate(F f) {
+bool raises(F f) {
   try {
     f();
+    return false;
   } catch (QorException* e) {
     delete e;
+    return true;
   }
 }
 
-void interpret(const std::string& input) {
-  size_t from = 0;
-  const std::string declarations = part(input, from);
-  const std::string rule = part(input, from);
-  const std::string actions = part(input, from);
-  StateTransSem rules;
-  rules.resetRandomSources();
-  ProcessIcon process;
+// Process P with the declarations, in the rules, its variables installed where they parse.
+void declare(StateTransSem& rules, ProcessIcon& process, const std::string& declarations) {
   OrderedCltn labels(16), values(16);
   process.pageParameters(0, labels, values);
   *static_cast<String*>(values.atIndex(0)) = "P";
@@ -51,12 +53,52 @@ void interpret(const std::string& input) {
   labels.deleteContents();
   values.deleteContents();
   rules.iconAdded(&process);
-  tolerate([&] { rules.parseDeclarations(&process); });
-  rules.setCurrentEvent(String("P::e"));
-  tolerate([&] { rules.evaluateFiringRule(&process, String(rule.c_str())); });
-  tolerate([&] { rules.executeActions(&process, String(actions.c_str())); });
+  raises([&] { rules.parseDeclarations(&process); });
+}
+
+void compareValues(ProcessIcon& interpreted, ProcessIcon& prepared) {
+  Iterator it(interpreted.variables());
+  while (Object* entry = it.next()) {
+    const String& name = *static_cast<String*>(static_cast<Assoc*>(entry)->key());
+    String one, other;
+    interpreted.variable(name, one);
+    prepared.variable(name, other);
+    if (std::strcmp(one.chars(), other.chars()) != 0) {
+      std::fprintf(stderr, "prepared actions left %s = '%s', the interpreter '%s'\n", name.chars(), other.chars(),
+                   one.chars());
+      std::abort();
+    }
+  }
+}
+
+void interpret(const std::string& input) {
+  size_t from = 0;
+  const std::string declarations = part(input, from);
+  const std::string rule = part(input, from);
+  const std::string actions = part(input, from);
+  StateTransSem rules, twinRules;
+  rules.resetRandomSources();
+  twinRules.resetRandomSources();
+  ProcessIcon process, twin;
+  declare(rules, process, declarations);
+  declare(twinRules, twin, declarations);
+  {
+    PreparedActions prepared;
+    prepared.prepare(String(actions.c_str()));
+    const bool ran = prepared.run(&twin);
+    rules.setCurrentEvent(String("P::e"));
+    raises([&] { rules.evaluateFiringRule(&process, String(rule.c_str())); });
+    const bool raised = raises([&] { rules.executeActions(&process, String(actions.c_str())); });
+    if (ran && raised) {
+      std::fprintf(stderr, "prepared actions ran where the interpreter raises an error\n");
+      std::abort();
+    }
+    if (ran) compareValues(process, twin);
+  }
   process.resetVariables();
+  twin.resetVariables();
   rules.iconRemoved(&process);
+  twinRules.iconRemoved(&twin);
 }
 
 }  // namespace
