@@ -227,8 +227,8 @@ class StateTransSem : public BaseStateTransSem {
   void refreshQueueListing();
   void refreshProcessListing(ProcessIcon* process);
   void refreshListings();
-  // While "Go" runs, the clock and the listings wait for the windows' next handling of what is
-  // pending (true: the caller shows nothing now); showDeferred brings them up to date.
+  // While "Go" runs, the clock, the listings and the panel's picture wait for the next showing
+  // (true: the caller shows nothing now); showDeferred brings them up to date.
   bool deferWhileGo();
   void showDeferred();
   void pauseOneMillisecond();

@@ -331,7 +331,8 @@ void StateTransSem::refreshListings() {
   refreshQueueListing();
 }
 
-// Rewriting and repainting the listings after every firing took longer than the pause itself.
+// Rewriting and repainting the listings and the panel after every firing took longer than the
+// pause itself.
 bool StateTransSem::deferWhileGo() {
   if (stepMode_ != 0) return false;
   displayStale_ = true;
@@ -343,6 +344,7 @@ void StateTransSem::showDeferred() {
   displayStale_ = false;
   showTime();
   refreshListings();
+  if (panelLoaded_ == 1 && panelKernel_ != nullptr) panelKernel_->redraw(0);
 }
 
 // ---- The animated panel
@@ -406,7 +408,7 @@ int StateTransSem::pushVariable(Cback& cb) {
       static_cast<LabelIcon*>(ob)->setLabel(value);
     }
   }
-  panelKernel_->redraw(0);
+  if (!deferWhileGo()) panelKernel_->redraw(0);
   return 0;
 }
 
