@@ -122,7 +122,7 @@ void GraphEditor::liftIcon(IconNode* icon) {
   CppGraphic* graphic = window_->graphic();
   graphic->removeIcon(icon->compositeIcon());
   board_->remove(icon);
-  graphic->drawIcon(icon->compositeIcon());
+  graphic->redrawIcon(icon->compositeIcon());
   semant_->iconDragged(icon);
 }
 
@@ -156,7 +156,7 @@ void GraphEditor::followWithOne(const FloatPoint& pointer) {
   if (!semant_->clampPoint(icon, target) || sameCell(target, icon)) return;
   CompositeIcon* group = icon->compositeIcon();
   if (group->drawFunction() == kCopyMode) {
-    panel->eraseIcon(group);
+    panel->hideIcon(group);
     icon->highLight(target, String(kFollowColour));
     group->drawFunction(kXorMode);
   } else {
@@ -178,7 +178,7 @@ void GraphEditor::followWithMany(const FloatPoint& pointer) {
     if (offset == nullptr || icon->isKindOf(class_IconArc)) continue;
     CompositeIcon* group = icon->compositeIcon();
     if (group->drawFunction() == kCopyMode) {
-      panel->eraseIcon(group);
+      panel->hideIcon(group);
     } else if (!sameCell(pointer + *offset, icon)) {
       panel->drawIcon(group);
     }
@@ -230,7 +230,7 @@ void GraphEditor::releaseOne(GraphicEventData& event) {
     icon->highLight(icon->position(where));
   }
   panel->disableMouseMove();
-  panel->eraseIcon(icon->compositeIcon());
+  panel->hideIcon(icon->compositeIcon());
   if (!isLink) {
     panel->addIcon(icon->compositeIcon());
     enterBoard(*this, icon);
@@ -298,7 +298,7 @@ void GraphEditor::putDownMoved(IconNode* icon) {
   group->drawFunction(kCopyMode);
   FloatPoint where;
   icon->highLight(icon->position(where));
-  panel->eraseIcon(group);
+  panel->hideIcon(group);
   panel->addIcon(group);
   enterBoard(*this, icon);
   semant_->iconPlaced(icon);

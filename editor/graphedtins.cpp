@@ -217,7 +217,7 @@ void GraphEditor::moveComment(GraphicEventData& event) {
   QOR_ASSERT_TEXT(currentComment_ != nullptr, "nil != currentComment");
   QOR_ASSERT_TEXT(currentIcon_ != nullptr, "nil != currentIcon");
   CppGraphic* graphic = window_->graphic();
-  graphic->eraseIcon(currentComment_);
+  graphic->hideIcon(currentComment_);
   currentComment_->moveTo(event.x, event.y);
   graphic->drawIcon(currentComment_);
 }

@@ -169,6 +169,7 @@ void GraphEditor::moveIcon(IconNode* icon, FloatPoint& start, FloatPoint& end, i
                            int mayReattach) {
   CppGraphic* panel = window_->graphic();
   panel->removeIcon(icon->compositeIcon());
+  panel->hideIcon(icon->compositeIcon());
   board_->remove(icon);
   rerouteLink(QOR_CAST(IconArc, icon), start, end, moveOthers, mayReattach);
   FloatPoint where;

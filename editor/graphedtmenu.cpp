@@ -226,17 +226,15 @@ void GraphEditor::resizeSelection() {
   window_->runResizeDialog(sizeEnabled, fontEnabled);
 }
 
+// Every icon changes colour, so the view is redrawn once rather than icon by icon.
 void GraphEditor::selectAll() {
-  for (IconNode* icon : iconsOf(select_icons_)) {
-    icon->unhighLight();
-    drawIcon(icon);
-  }
+  for (IconNode* icon : iconsOf(select_icons_)) icon->unhighLight();
   select_icons_.empty();
   FloatPoint where;
   for (IconNode* icon : iconsOf(*icon_cltn_)) {
     icon->highLight(icon->position(where));
-    drawIcon(icon);
     select_icons_.add(icon);
   }
+  redraw();
   updateEditMenu(1);
 }

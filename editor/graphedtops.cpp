@@ -80,7 +80,10 @@ void GraphEditor::addIcon(IconNode* icon) {
 }
 
 void GraphEditor::removeIcon(IconNode* icon) {
-  window_->graphic()->removeIcon(icon->compositeIcon());
+  CppGraphic* panel = window_->graphic();
+  panel->removeIcon(icon->compositeIcon());
+  // Erased in the background colour, a smoothed label leaves a shade; the area is repainted.
+  panel->hideIcon(icon->compositeIcon());
   board_->remove(icon);
   icon_cltn_->remove(*icon);
   semant_->iconRemoved(icon);
@@ -115,7 +118,7 @@ int GraphEditor::applyParameters(IconNode* icon, OrderedCltn& labels, OrderedClt
   const bool shown = Editor::form()->isManaged() != 0;
   const bool onBoard = board_->isEnteredAt(icon) != 0;
   if (onBoard) board_->remove(icon);
-  if (redraw && shown) panel->eraseIcon(icon->compositeIcon());
+  if (redraw && shown) panel->hideIcon(icon->compositeIcon());
   icon->setPosition(FloatPoint(x, y));
   icon->setParameters(labels, values);
   if (useLabel && icon->canUseAsLabel()) {
@@ -125,16 +128,18 @@ int GraphEditor::applyParameters(IconNode* icon, OrderedCltn& labels, OrderedClt
   if (onBoard) enterBoard(*this, icon);
   FloatPoint where;
   if (holds(select_icons_, icon)) icon->highLight(icon->position(where));
-  if (redraw && shown) panel->drawIcon(icon->compositeIcon());
+  if (redraw && shown) panel->redrawIcon(icon->compositeIcon());
   return 1;
 }
 
+// An icon drawn again where it stands (highlighted, plain again, changed) is repainted with its
+// area, never painted over itself: its smoothed label would thicken with every drawing.
 void GraphEditor::drawIcon(IconNode* icon) {
-  if (Editor::form()->isManaged()) window_->graphic()->drawIcon(icon->compositeIcon());
+  if (Editor::form()->isManaged()) window_->graphic()->redrawIcon(icon->compositeIcon());
 }
 
 void GraphEditor::eraseIcon(IconNode* icon) {
-  if (Editor::form()->isManaged()) window_->graphic()->eraseIcon(icon->compositeIcon());
+  if (Editor::form()->isManaged()) window_->graphic()->hideIcon(icon->compositeIcon());
 }
 
 void GraphEditor::invalidate() { window_->invalidate(); }

@@ -310,7 +310,7 @@ int GraphEditor::modifyEnded(int mode, IconNode* icon) {
   semant_->makeUniqueName(icon, *icon_cltn_);
   icon_cltn_->add(icon);
   setChanged(1);
-  window_->graphic()->eraseIcon(icon->compositeIcon());
+  eraseIcon(icon);
   if (mode == 0) {
     IconNode::deleteMembers(icon->commentIcon());
     // Drawn again at once with what the window changed, not only at the next full redraw.

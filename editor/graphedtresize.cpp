@@ -42,6 +42,7 @@ void GraphEditor::resizeBy(OrderedCltn& icons, int dx, int dy, int dFont, double
   while (Object* ob = it.next()) {
     IconNode* icon = static_cast<IconNode*>(ob);
     panel->removeIcon(icon->compositeIcon());
+    panel->hideIcon(icon->compositeIcon());
     board_->remove(icon);
     icon->clearIcon();
     const FloatPoint old = cellOf(icon);

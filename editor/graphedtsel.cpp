@@ -49,7 +49,7 @@ int GraphEditor::pickIcon(GraphicEventData& event) {
   if (currentIcon_ == nullptr) return 0;
   grabOffset_ = FloatPoint(event.x, event.y);
   currentIcon_->highLight(grabOffset_, String(defaultIconHighLight));
-  window_->graphic()->drawIcon(currentIcon_->compositeIcon());
+  drawIcon(currentIcon_);
   return 1;
 }
 
@@ -92,7 +92,7 @@ void GraphEditor::markLink(IconNode* link, int on) {
     link->unhighLight();
     if (holds(select_icons_, link)) select_icons_.removeSame(*link);
   }
-  window_->graphic()->drawIcon(link->compositeIcon());
+  drawIcon(link);
 }
 
 bool GraphEditor::deselectedThroughRelated(IconNode* icon) {
@@ -142,7 +142,7 @@ void GraphEditor::markWithRelated(IconNode* icon, int on) {
       w->unhighLight();
       if (holds(select_icons_, w)) select_icons_.removeSame(*w);
     }
-    window_->graphic()->drawIcon(w->compositeIcon());
+    drawIcon(w);
     if (on ? select_icons_.size() > 1 : select_icons_.size() >= 1) markLinksBetween(w, on);
     OrderedCltn related;
     w->relatedIcons(related);
@@ -153,7 +153,6 @@ void GraphEditor::markWithRelated(IconNode* icon, int on) {
 }
 
 void GraphEditor::markLinksBetween(IconNode* node, int on) {
-  CppGraphic* panel = window_->graphic();
   FloatPoint where;
   OrderedCltn leaving;
   node->toLinks(leaving);
@@ -168,25 +167,24 @@ void GraphEditor::markLinksBetween(IconNode* node, int on) {
       const bool selected = holds(select_icons_, link);
       if (on && !selected) {
         link->highLight(link->position(where));
-        panel->drawIcon(link->compositeIcon());
+        drawIcon(link);
         select_icons_.add(link);
       } else if (!on && selected) {
         link->unhighLight();
         select_icons_.removeSame(*link);
-        panel->drawIcon(link->compositeIcon());
+        drawIcon(link);
       }
     }
   }
 }
 
 void GraphEditor::clearSelection() {
-  CppGraphic* panel = window_->graphic();
   Iterator it(select_icons_);
   while (Object* entry = it.next()) {
     IconNode* icon = selectedIcon(entry);
     if (icon == currentIcon_) continue;
     icon->unhighLight();
-    panel->drawIcon(icon->compositeIcon());
+    drawIcon(icon);
   }
   select_icons_.empty();
   if (currentIcon_ == nullptr) {
@@ -203,7 +201,7 @@ void GraphEditor::releaseCurrentIcon() {
   QOR_ASSERT_TEXT(currentIcon_ != nullptr && currentIcon_ != nil, "nil != currentIcon");
   if (!holds(select_icons_, currentIcon_)) {
     currentIcon_->unhighLight();
-    window_->graphic()->drawIcon(currentIcon_->compositeIcon());
+    drawIcon(currentIcon_);
   }
   currentIcon_ = nullptr;
 }
@@ -215,7 +213,7 @@ void GraphEditor::startSelectionArea(double x, double y, int keep) {
     while (Object* entry = it.next()) {
       IconNode* icon = selectedIcon(entry);
       icon->unhighLight();
-      panel->drawIcon(icon->compositeIcon());
+      drawIcon(icon);
     }
     select_icons_.empty();
     updateEditMenu(1);

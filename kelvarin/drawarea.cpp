@@ -558,6 +558,7 @@ FloatPoint DrawArea::textExtent(CppGC** gc, const String& text, const String& fo
   return FloatPoint(mapping_->worldDXOf(size.cx), mapping_->worldDYOf(size.cy));
 }
 
+int DrawArea::beginAreaDraw(const RECT&) { return 0; }
 void DrawArea::eraseIcon(class DrawIcon*, Drawer*) {}
 void DrawArea::erase(CppGC**, class DrawIcon*, Drawer*) {}
 void DrawArea::drawIcon(class DrawIcon*, Drawer*) {}

@@ -96,6 +96,10 @@ class DrawArea : public CppPrimitive {
   // Answers 1 when it opened one.
   virtual int beginDraw(HDC hdc, int erase);
   virtual void endDraw(int release);
+  // Opens a pass limited to area (device pixels) with that area erased, for repainting one part
+  // of the view; answers 1 when it opened one, which endDraw closes. Nothing here: a
+  // double-buffered view redraws everything.
+  virtual int beginAreaDraw(const RECT& area);
 
   // The primitives: world coordinates; the context as the address of its holder's pointer, which
   // drawThickArc may replace; angles in 1/64 degree counter-clockwise from three o'clock.

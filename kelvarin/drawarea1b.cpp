@@ -1,5 +1,5 @@
-// DrawArea1Buffer: passes on the window's own DC, single-object drawing and erasing, and
-// exclusive-or text through a bitmap.
+// DrawArea1Buffer: passes on the window's own DC (whole, or clipped to one area), single-object
+// drawing and erasing, and exclusive-or text through a bitmap.
 #include "kelvarin/drawarea1b.h"
 
 #include "kelvarin/cppgc.h"
@@ -66,6 +66,20 @@ void DrawArea1Buffer::endDraw(int release) {
   if (release) ReleaseDC(getHWnd(), w.hdc);
   w.hdc = nullptr;
   clearSelections();
+}
+
+int DrawArea1Buffer::beginAreaDraw(const RECT& area) {
+  QOR_ASSERT_TEXT(wdc().hdc == nullptr, "wdc->hdc == 0");
+  if (!getHWnd()) return 0;
+  RECT client{};
+  GetClientRect(getHWnd(), &client);
+  RECT visible{};
+  if (!IntersectRect(&visible, &area, &client)) return 0;
+  beginDraw(nullptr, 0);
+  // Clipped first, so that the erase and every object drawn stop at the area's edge.
+  IntersectClipRect(wdc().hdc, visible.left, visible.top, visible.right, visible.bottom);
+  eraseBackground(wdc().hdc);
+  return 1;
 }
 
 template <typename Draw>

@@ -23,6 +23,8 @@ class DrawArea1Buffer : public DrawArea {
   int beginDraw(HDC hdc, int erase) override;
   // release gives a fetched DC back to the window.
   void endDraw(int release) override;
+  // Not inside another pass. An area outside the window opens nothing.
+  int beginAreaDraw(const RECT& area) override;
   // Exclusive-or text goes through a bitmap, so that drawing it twice restores the window.
   void drawString(CppGC** gc, const String& text, const String& font, double x, double y, double width,
                   double height, int image, int alignment) override;

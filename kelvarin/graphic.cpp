@@ -1,5 +1,5 @@
-// CppGraphic: building the view and its bars, mapping the visible world, the display list, and the
-// view's events in world units.
+// CppGraphic: building the view and its bars, mapping the visible world, the display list and its
+// region repaints, and the view's events in world units.
 #include "kelvarin/graphic.h"
 
 #include <cstddef>
@@ -12,6 +12,7 @@
 #include "kelvarin/drawer.h"
 #include "kelvarin/drawicon.h"
 #include "kelvarin/framebox.h"
+#include "kelvarin/inkarea.h"
 #include "kelvarin/scrollba.h"
 #include "kelvarin/text.h"
 #include "zun/cback.h"
@@ -365,6 +366,33 @@ void CppGraphic::deleteAllIcons() {
 void CppGraphic::drawIcon(class DrawIcon* icon) { view_->drawIcon(icon, drawer_); }
 
 void CppGraphic::eraseIcon(class DrawIcon* icon) { view_->eraseIcon(icon, drawer_); }
+
+void CppGraphic::redrawIcon(class DrawIcon* icon) { repaintArea(icon, true); }
+
+void CppGraphic::hideIcon(class DrawIcon* icon) { repaintArea(icon, false); }
+
+void CppGraphic::repaintArea(class DrawIcon* icon, bool keep) {
+  const TranslCoord& mapping = *view_->translCoord();
+  const RECT area = inkArea(*icon, mapping, drawer_);
+  if (!view_->beginAreaDraw(area)) return;
+  // As in a full pass, an object that fails to draw must not leave the pass open.
+  try {
+    bool listed = false;
+    for (unsigned i = 0; i < icons_->size(); ++i) {
+      class DrawIcon* member = iconIn(icons_->atIndex(static_cast<int>(i)));
+      listed = listed || member == icon;
+      if (member == icon && !keep) continue;
+      const RECT reach = inkArea(*member, mapping, drawer_);
+      RECT common{};
+      if (IntersectRect(&common, &reach, &area)) member->draw(drawer_);
+    }
+    if (keep && !listed) icon->draw(drawer_);
+  } catch (...) {
+    view_->endDraw(1);
+    throw;
+  }
+  view_->endDraw(1);
+}
 
 Object* CppGraphic::iconAt(const FloatPoint& p) const {
   for (unsigned i = 0; i < icons_->size(); ++i) {

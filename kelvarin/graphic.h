@@ -107,6 +107,15 @@ class CppGraphic : public CppForm {
   void deleteAllIcons();
   void drawIcon(class DrawIcon* icon);
   void eraseIcon(class DrawIcon* icon);
+  // Repaints of the part of the view an object's drawing may touch, for an object drawn again
+  // where it stands: that area is erased and every object of the list that reaches into it is
+  // drawn again in list order, so that nothing is painted over itself (smoothed edges painted
+  // twice darken) and nothing else is redrawn. Views that redraw whole (double-buffered) paint
+  // nothing here, as for drawIcon.
+  // redrawIcon: the object is drawn among them, or last when it is not in the list.
+  void redrawIcon(class DrawIcon* icon);
+  // hideIcon: the object is left out wherever it is in the list, and what it covered shows again.
+  void hideIcon(class DrawIcon* icon);
   // The first object, in drawing order, that contains the point; nil when none does.
   Object* iconAt(const FloatPoint& p) const;
   OrderedCltn* icons() const { return icons_; }
@@ -140,6 +149,7 @@ class CppGraphic : public CppForm {
   void mapHorizontal();
   void mapVertical();
   void drawList(HDC hdc, int erase);
+  void repaintArea(class DrawIcon* icon, bool keep);
   void addViewCallbacks();
   int onPointerOrKey(Cback& cb);
   int onFocus(Cback& cb);

@@ -1,4 +1,6 @@
-// The GDI calls that set and read a DC's drawing state.
+// The GDI calls that set and read a DC's drawing state and narrow its clip.
+#include <algorithm>
+
 #include "platform/gdi/device_context.h"
 
 using namespace platform;
@@ -76,4 +78,16 @@ BOOL GetCurrentPositionEx(HDC dc, LPPOINT position) {
   if (!context || !position) return FALSE;
   *position = context->position;
   return TRUE;
+}
+
+int IntersectClipRect(HDC dc, int left, int top, int right, int bottom) {
+  DeviceContext* context = findDC(dc);
+  if (!context) return 0;
+  const RECT r = context->toDevice(RECT{left, top, right, bottom});
+  RECT& clip = context->clip;
+  clip = RECT{std::max(clip.left, r.left), std::max(clip.top, r.top), std::min(clip.right, r.right),
+              std::min(clip.bottom, r.bottom)};
+  if (clip.left < clip.right && clip.top < clip.bottom) return SIMPLEREGION;
+  clip = RECT{clip.left, clip.top, clip.left, clip.top};
+  return NULLREGION;
 }

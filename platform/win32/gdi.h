@@ -326,6 +326,13 @@ BOOL SetBrushOrgEx(HDC dc, int x, int y, LPPOINT previous);
 BOOL MoveToEx(HDC dc, int x, int y, LPPOINT previous);
 BOOL GetCurrentPositionEx(HDC dc, LPPOINT position);
 
+// Clipping. The clip narrows to the rectangle (logical coordinates) for the rest of the DC's life,
+// or until a memory DC selects another bitmap. Answers NULLREGION when nothing is left to draw on,
+// SIMPLEREGION otherwise, 0 for a bad DC.
+#define NULLREGION 1
+#define SIMPLEREGION 2
+int IntersectClipRect(HDC dc, int left, int top, int right, int bottom);
+
 // Output. Coordinates are logical; right and bottom edges are exclusive; a line excludes its end.
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour);
 COLORREF GetPixel(HDC dc, int x, int y);

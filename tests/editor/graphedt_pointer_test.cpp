@@ -491,17 +491,7 @@ TEST_F(PointerTest, ReadOnlyEditorOpensIconsAndShowsTheirCommentsAndParametersBu
 
 class FeedbackTest : public PointerTest {
  protected:
-  // Every pixel of the drawing panel's view, once the pending repaints are done.
-  std::vector<COLORREF> pixels() {
-    wintest::runUntilIdle();
-    HWND view = panel().view()->getHWnd();
-    RECT r;
-    GetClientRect(view, &r);
-    std::vector<COLORREF> all;
-    for (int y = 0; y < r.bottom; ++y)
-      for (int x = 0; x < r.right; ++x) all.push_back(wintest::pixel(view, x, y));
-    return all;
-  }
+  std::vector<COLORREF> pixels() { return viewPixels(); }
   void show() {
     topLevel()->realize();
     topLevel()->show();

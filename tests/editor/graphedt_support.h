@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <vector>
 
 #include "editor/graphedt.h"
 #include "editor/graphgui.h"
@@ -102,6 +103,18 @@ class GraphEditorTest : public ::testing::Test {
   }
 
   bool selected(IconNode* icon) { return editor().selection().findSame(*icon) != nil; }
+
+  // Every pixel of the drawing panel's view, row by row, once the pending repaints are done.
+  std::vector<COLORREF> viewPixels() {
+    wintest::runUntilIdle();
+    HWND view = panel().view()->getHWnd();
+    RECT r;
+    GetClientRect(view, &r);
+    std::vector<COLORREF> all;
+    for (int y = 0; y < r.bottom; ++y)
+      for (int x = 0; x < r.right; ++x) all.push_back(wintest::pixel(view, x, y));
+    return all;
+  }
 
   // A right press on an icon opens its popup, which is closed at once as a dismissal; the window
   // reports that on a later loop step unless the test chooses an item first. The Escape is posted

@@ -22,8 +22,8 @@ constexpr int kViewWidth = 402;
 constexpr int kViewHeight = 302;
 
 // A graphic without bars whose view is kViewWidth x kViewHeight, laid out in parent.
-inline CppGraphic* makeView(CppWidget* parent) {
-  auto* graphic = new CppGraphic(parent, "scene", 0, 1, 1);
+inline CppGraphic* makeView(CppWidget* parent, int doubleBuffered = 1) {
+  auto* graphic = new CppGraphic(parent, "scene", 0, 1, doubleBuffered);
   // The view's frame adds two pixels on each side.
   graphic->resize(kViewWidth + 4, kViewHeight + 4);
   graphic->manage();

@@ -1,4 +1,4 @@
-// Surface device contexts: origin and clip, FillRect, and PNG output read back.
+// Surface device contexts: origin and clip, narrowing the clip, FillRect, and PNG output read back.
 #include <gd.h>
 #include <unistd.h>
 
@@ -29,6 +29,23 @@ TEST(GdiSurfaceDC, OutputStopsAtTheClipRectangle) {
   for (int y = 0; y < 6; ++y)
     for (int x = 0; x < 8; ++x)
       EXPECT_EQ(surface.at(x, y), (x >= 1 && x < 4 && y >= 1 && y < 3) ? 0u : 0x00FFFFFFu) << x << "," << y;
+}
+
+// The clip narrows in logical coordinates and only narrows: a later rectangle outside the first
+// leaves nothing to draw on.
+TEST(GdiSurfaceDC, IntersectClipRectNarrowsTheClip) {
+  Surface surface(8, 6, 0x00FFFFFF);
+  HDC dc = createSurfaceDC(&surface, POINT{1, 1}, RECT{0, 0, 8, 6}, nullptr);
+  const RECT everything{-5, -5, 50, 50};
+  EXPECT_EQ(IntersectClipRect(dc, 1, 0, 4, 2), SIMPLEREGION);
+  FillRect(dc, &everything, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  EXPECT_EQ(IntersectClipRect(dc, 5, 0, 7, 2), NULLREGION);
+  FillRect(dc, &everything, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+  releaseSurfaceDC(dc);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 8; ++x)
+      EXPECT_EQ(surface.at(x, y), (x >= 2 && x < 5 && y >= 1 && y < 3) ? 0u : 0x00FFFFFFu) << x << "," << y;
+  EXPECT_EQ(IntersectClipRect(dc, 0, 0, 1, 1), 0) << "a released DC";
 }
 
 TEST(GdiSurfaceDC, ReleasingADCLetsItsObjectsBeDeleted) {

@@ -1,0 +1,92 @@
+// inkArea: boxes, pens and measured texts turned into the device pixels a drawing may touch.
+#include "kelvarin/inkarea.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "kelvarin/compicon.h"
+#include "kelvarin/drawicon.h"
+#include "kelvarin/drawstr.h"
+#include "kelvarin/simpicon.h"
+#include "zun/translcoord.h"
+
+namespace {
+
+// Pixels beyond an object's geometry that its drawing still touches: smoothed and overhanging
+// glyph edges, the end pixel a thin line adds, and rounding.
+constexpr int kInkMargin = 2;
+
+bool isEmptyArea(const RECT& r) { return r.left >= r.right || r.top >= r.bottom; }
+
+RECT unite(const RECT& a, const RECT& b) {
+  if (isEmptyArea(a)) return b;
+  if (isEmptyArea(b)) return a;
+  return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+              std::max(a.bottom, b.bottom)};
+}
+
+// Device coordinates stay within 2^30 pixels of the origin, however large a hostile drawing is.
+LONG bounded(long long v) {
+  constexpr long long kLimit = 1LL << 30;
+  return static_cast<LONG>(std::clamp(v, -kLimit, kLimit));
+}
+
+RECT widened(const RECT& r, long long across, long long down) {
+  return RECT{bounded(r.left - across), bounded(r.top - down), bounded(r.right + across), bounded(r.bottom + down)};
+}
+
+class InkMeasure {
+ public:
+  InkMeasure(const TranslCoord& mapping, Drawer* drawer) : mapping_(mapping), drawer_(drawer) {}
+
+  // ox, oy: the origin of the groups holding the object, which a group adds as it draws.
+  RECT of(class DrawIcon& icon, double ox, double oy) {
+    if (icon.isKindOf(class_CompositeIcon)) return ofGroup(static_cast<CompositeIcon&>(icon), ox, oy);
+    if (icon.isKindOf(class_DrawString)) return ofText(static_cast<DrawString&>(icon), ox, oy);
+    return ofShape(icon, ox, oy);
+  }
+
+ private:
+  RECT ofGroup(CompositeIcon& group, double ox, double oy) {
+    RECT area{0, 0, 0, 0};
+    for (unsigned i = 0; i < group.size(); ++i)
+      area = unite(area, of(*group.atIndex(static_cast<int>(i)), ox + group.x(), oy + group.y()));
+    return area;
+  }
+
+  // Wherever the alignment puts a text, it lies within its own width of the box's sides and
+  // within its own height and the box's height of the box's top and bottom.
+  RECT ofText(DrawString& text, double ox, double oy) {
+    if (text.text().length() == 0) return RECT{0, 0, 0, 0};
+    double width = 0, height = 0;
+    text.textExtent(drawer_, width, height);
+    const RECT box = device(text.x() + ox, text.y() + oy, text.dx(), text.dy());
+    const long long across = std::abs(mapping_.absDX(width)) + kInkMargin;
+    const long long down = std::abs(mapping_.absDY(height)) + static_cast<long long>(box.bottom) - box.top + kInkMargin;
+    return widened(box, across, down);
+  }
+
+  RECT ofShape(class DrawIcon& shape, double ox, double oy) {
+    double x = 0, y = 0, width = 0, height = 0;
+    shape.normalizedBoundingBox(x, y, width, height);
+    const int pen = shape.isKindOf(class_SimpleIcon) ? static_cast<SimpleIcon&>(shape).lineWidth() : 0;
+    const long long reach = std::max(pen, 1) / 2 + 1 + kInkMargin;
+    return widened(device(x + ox, y + oy, width, height), reach, reach);
+  }
+
+  // The box's pixels, right and bottom included.
+  RECT device(double x, double y, double width, double height) const {
+    const int x1 = mapping_.absX(x), x2 = mapping_.absX(x + width);
+    const int y1 = mapping_.absY(y), y2 = mapping_.absY(y + height);
+    return RECT{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1};
+  }
+
+  const TranslCoord& mapping_;
+  Drawer* drawer_;
+};
+
+}  // namespace
+
+RECT inkArea(class DrawIcon& icon, const TranslCoord& mapping, Drawer* drawer) {
+  return InkMeasure(mapping, drawer).of(icon, 0, 0);
+}
