@@ -63,9 +63,13 @@ size_t format(double value, char* out) {
   const unsigned __int128 total = millionths(std::fabs(value));
   size_t n = 0;
   if (std::signbit(value)) out[n++] = '-';
-  n += writeUnsigned(static_cast<uint64_t>(total / kMillion), out + n);
+  // Divided in 64 bits where the total fits them (below about 1.8e13), as the values met nearly
+  // always do: the 128-bit division is a library call.
+  const bool narrow = (total >> 64) == 0;
+  const uint64_t low = static_cast<uint64_t>(total);
+  n += writeUnsigned(narrow ? low / kMillion : static_cast<uint64_t>(total / kMillion), out + n);
   out[n++] = '.';
-  uint64_t fraction = static_cast<uint64_t>(total % kMillion);
+  uint64_t fraction = narrow ? low % kMillion : static_cast<uint64_t>(total % kMillion);
   for (int i = 5; i >= 0; --i) {
     out[n + static_cast<size_t>(i)] = static_cast<char>('0' + fraction % 10);
     fraction /= 10;

@@ -62,6 +62,15 @@ int StateTransEvent::compare(const Object& other) const {
   return time_ > then ? 1 : time_ < then ? -1 : 0;
 }
 
+int StateTransEvent::compareQueued(Object* const* a, Object* const* b) {
+  const Object& left = **a;
+  const Object& right = **b;
+  if (left.isA() != &class_StateTransEvent || right.isA() != &class_StateTransEvent) return left.compare(right);
+  const double time = static_cast<const StateTransEvent&>(left).time_;
+  const double then = static_cast<const StateTransEvent&>(right).time_;
+  return time > then ? 1 : time < then ? -1 : 0;
+}
+
 void StateTransEvent::printTo(std::ostream& out) const {
   char time[64];
   std::snprintf(time, sizeof time, "%10g", time_);

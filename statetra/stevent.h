@@ -28,6 +28,8 @@ class StateTransEvent : public Object {
   // Equal times make equal events, whatever their names: a queue removes an event by identity.
   int isEqual(const Object& other) const override;
   int compare(const Object& other) const override;
+  // The queue's comparator: compare's answer, without its call for two events of this exact class.
+  static int compareQueued(Object* const* a, Object* const* b);
   void printTo(std::ostream& out) const override;
 
   const String& name() const { return name_; }

@@ -280,7 +280,15 @@ class StateTransSem : public BaseStateTransSem {
     // The list of the event named eventKey_ (null when none), until the index changes.
     bool lookedUp = false;
     const std::vector<int>* named = nullptr;
+    // Counts the changes of byEvent after the build.
+    unsigned long version = 0;
+    // The list of a cycle event's name, found by the cycle event (a pointer is hashed faster than
+    // a name), with version + 1 when it was found.
+    std::unordered_map<const CycleEvent*, std::pair<unsigned long, const std::vector<int>*>> byGenerator;
   };
+  // The list of the processes awaiting the current event by name; null when none.
+  const std::vector<int>* awaitingCurrentEvent();
+  const std::vector<int>* listNamed(const String& event);
   // The first process from the index on that may fire on the current event; the count when none.
   int nextCandidate(int from);
   bool passIndexFresh() const;
@@ -336,6 +344,8 @@ class StateTransSem : public BaseStateTransSem {
   std::unordered_map<const Object*, PreparedActions> preparedActions_;
   PassIndex passIndex_;
   std::string eventKey_;
+  // Not owned: the cycle event of the event taken last, while the cycle events stay.
+  const CycleEvent* currentGenerator_ = nullptr;
   // Which awaited records a rescheduling has matched, reused by every one.
   std::vector<char> awaitedUsed_;
   // Cleared when the rules object goes: a loop or a wait that outlives it must not touch it.

@@ -70,6 +70,17 @@ std::vector<String> pendingNames(ProcessIcon* process, Object* const* queued, un
   return pending;
 }
 
+// The link's target state, read in place when it is of an exact state class; another kind goes
+// through the casts, which report it.
+StateIcon* targetOf(ProcessIcon* process, TransitionLink* link) {
+  const ArrayOb& to = link->toIcons();
+  if (to.ArrayOb::size() != 0) {
+    Object* node = to.data()[0];
+    if (node->isA() == &class_StateIcon || node->isA() == &class_ProcessIcon) return static_cast<StateIcon*>(node);
+  }
+  return process->targetState(link);
+}
+
 // The time of the first queued event of the name; the current time when there is none.
 double firstQueuedTime(SortedCltn& queue, const String& name, double now) {
   Iterator it(queue);
@@ -245,6 +256,7 @@ void StateTransSem::deleteCycleEvents() {
   while (Object* ob = cycles.next()) events.add(ob);
   cycleEvents_.empty();
   ++cycleChanges_;
+  currentGenerator_ = nullptr;
   events.deleteContents();
 }
 
@@ -300,6 +312,7 @@ void StateTransSem::takeEvent() {
   CycleEvent* cycle = event->generator(cycleChanges_);
   if (cycle == nullptr) cycle = cycleEventFor(event->name());
   if (cycle != nullptr) cycle->occurred();
+  currentGenerator_ = cycle;
   currentEvent_ = event->name();
   simulTime_ = event->time();
   recycle(event);
@@ -321,7 +334,7 @@ int StateTransSem::fireFirstTransition(ProcessIcon* process, int index) {
     if (!holds) continue;
     runActions(process, shape, link->actions());
     const unsigned long changesBefore = IconNode::changes();
-    moveCurrentState(process, process->targetState(link));
+    moveCurrentState(process, targetOf(process, link));
     indexMoved(process, index, changesBefore);
     rescheduleEvents(process, awaitedNow(process, index, checked));
     if (deferWhileGo()) return 1;
@@ -347,18 +360,32 @@ int StateTransSem::nextCandidate(int from) {
   const std::vector<int>& always = passIndex_.always;
   const auto first = std::lower_bound(always.begin(), always.end(), from);
   if (first != always.end()) next = *first;
-  if (!passIndex_.lookedUp || eventKey_.size() != currentEvent_.length() ||
-      !sameBytes(eventKey_.data(), currentEvent_.chars(), eventKey_.size())) {
-    eventKey_.assign(currentEvent_.chars(), currentEvent_.length());
-    const auto found = passIndex_.byEvent.find(eventKey_);
-    passIndex_.named = found == passIndex_.byEvent.end() ? nullptr : &found->second;
-    passIndex_.lookedUp = true;
-  }
-  if (const std::vector<int>* named = passIndex_.named) {
+  if (const std::vector<int>* named = awaitingCurrentEvent()) {
     const auto firstNamed = std::lower_bound(named->begin(), named->end(), from);
     if (firstNamed != named->end() && *firstNamed < next) next = *firstNamed;
   }
   return next;
+}
+
+const std::vector<int>* StateTransSem::awaitingCurrentEvent() {
+  const CycleEvent* generator = currentGenerator_;
+  if (generator != nullptr && sameText(generator->name(), currentEvent_)) {
+    auto& found = passIndex_.byGenerator[generator];
+    if (found.first != passIndex_.version + 1) found = {passIndex_.version + 1, listNamed(currentEvent_)};
+    return found.second;
+  }
+  if (!passIndex_.lookedUp || eventKey_.size() != currentEvent_.length() ||
+      !sameBytes(eventKey_.data(), currentEvent_.chars(), eventKey_.size())) {
+    eventKey_.assign(currentEvent_.chars(), currentEvent_.length());
+    passIndex_.named = listNamed(currentEvent_);
+    passIndex_.lookedUp = true;
+  }
+  return passIndex_.named;
+}
+
+const std::vector<int>* StateTransSem::listNamed(const String& event) {
+  const auto found = passIndex_.byEvent.find(std::string(event.chars(), event.length()));
+  return found == passIndex_.byEvent.end() ? nullptr : &found->second;
 }
 
 bool StateTransSem::passIndexFresh() const {
@@ -437,6 +464,7 @@ void StateTransSem::indexMoved(ProcessIcon* process, int index, unsigned long ch
   unindexProcess(index);
   passIndex_.changes = now;
   passIndex_.lookedUp = false;
+  ++passIndex_.version;
   indexProcess(process, index);
 }
 

@@ -595,4 +595,22 @@ TEST(SimulatorEngine, AnActionTextEditedDuringARunRunsAtTheNextFiring) {
   s.rules->stopSimulation();
 }
 
+// The processes that await a taken cycle event are found by the event and kept until the pass's
+// index changes. P's start state has the rule 'g | n < 0', so no process awaits P::g by its name
+// alone when P::g is first taken at 2; P then moves to B, whose one rule 'g' is that name: the
+// next P::g, at 4, must find P again, and so on.
+TEST(SimulatorEngine, AProcessThatComesToAwaitACycleEventByItsNameFiresOnIt) {
+  Simulated s;
+  ProcessIcon* p = s.process("P", 5, "Event g = 2; Number n = 0;");
+  StateIcon* b = s.state("B", 12, 5);
+  s.transition(p, b, "g | n < 0", "n += 1;");
+  s.transition(b, p, "g", "n += 1;");
+  ASSERT_EQ(s.rules->startSimulation(1), 1);
+  for (const char* expected : {"1.000000", "2.000000", "3.000000", "4.000000"}) {
+    s.step();
+    EXPECT_EQ(s.variable(p, "n"), expected) << "at " << s.clock();
+  }
+  s.rules->stopSimulation();
+}
+
 }  // namespace
