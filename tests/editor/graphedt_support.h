@@ -19,6 +19,7 @@
 #include "kelvarin/popupmen.h"
 #include "kelvarin/toplevel.h"
 #include "platform/testing.h"
+#include "tests/editor/window_pixels.h"
 #include "zun/calldata.h"
 #include "zun/floatpoint.h"
 #include "zun/str.h"
@@ -107,13 +108,7 @@ class GraphEditorTest : public ::testing::Test {
   // Every pixel of the drawing panel's view, row by row, once the pending repaints are done.
   std::vector<COLORREF> viewPixels() {
     wintest::runUntilIdle();
-    HWND view = panel().view()->getHWnd();
-    RECT r;
-    GetClientRect(view, &r);
-    std::vector<COLORREF> all;
-    for (int y = 0; y < r.bottom; ++y)
-      for (int x = 0; x < r.right; ++x) all.push_back(wintest::pixel(view, x, y));
-    return all;
+    return clientPixels(panel().view()->getHWnd());
   }
 
   // A right press on an icon opens its popup, which is closed at once as a dismissal; the window

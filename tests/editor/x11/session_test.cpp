@@ -1,10 +1,12 @@
 // The diagram editor on a real X display without a window manager: a short session (place, link,
-// a label edited in its parameter window, copy and paste, the print dialog) in pictures, and the
-// dialogs staying above their window when it is activated again, with the transient-for hint set.
+// a label edited in its parameter window, copy and paste, the print dialog) in pictures, the
+// dialogs staying above their window when it is activated again, with the transient-for hint set,
+// and a node clicked many times looking as one drawing.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "editor/graphedt.h"
 #include "editor/graphgui.h"
@@ -25,8 +27,11 @@
 #include "platform/present/x11_presenter.h"
 #include "platform/testing.h"
 #include "tests/editor/window_find.h"
+#include "tests/editor/window_pixels.h"
 #include "tests/zun/temp_dir.h"
 #include "zun/calldata.h"
+#include "zun/nil.h"
+#include "zun/point.h"
 // Xlib last: its macros (Status, None) would rename the editor's own names.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -160,6 +165,36 @@ TEST_F(EditorSession, PlaceLinkLabelPastePrintWithEachDialogAboveItsWindow) {
   menu->notifyCallbacks(WinWmMenuSelect, new CallData(static_cast<long>(menu->indexOfChoice(&item) + 1)));
   settle();
   EXPECT_NE(printDialog, nullptr);
+}
+
+// A user clicks a labelled node and beside it again and again: the node, its label and its link
+// look as one drawing of them, selected or not, on the display as in the window's pixels.
+TEST_F(EditorSession, ANodeClickedManyTimesLooksAsOneDrawing) {
+  IconNode* a = node(3, 2);
+  IconNode* b = node(9, 2);
+  IconArc* link = new IconArc;
+  editor_->insertLink(link, a, b, FloatPoint(3.5, 2.5), FloatPoint(9.5, 2.5));
+  editor_->addIcon(link);
+  CppGraphic* panel = editor_->window()->graphic();
+  HWND view = panel->view()->getHWnd();
+  const Point on = panel->worldToDevice(FloatPoint(3.5, 2.5));
+  const Point beside = panel->worldToDevice(FloatPoint(6.5, 8.5));
+  for (int i = 0; i < 20; ++i) {
+    wintest::click(view, on.x(), on.y());
+    wintest::runFor(400);
+    wintest::click(view, beside.x(), beside.y());
+    wintest::runFor(400);
+  }
+  wintest::click(view, on.x(), on.y());
+  wintest::runFor(400);
+  settle();
+  ASSERT_NE(editor_->selection().findSame(*a), nil);
+  EXPECT_TRUE(wintest::writeWindowPng(top_->getHWnd(), picture("editor_session_7_clicked.png").c_str()));
+  EXPECT_EQ(x11test::differences(x11().connection().display(), x11(), top_->getHWnd()), "");
+  const std::vector<COLORREF> clicked = editortest::clientPixels(view);
+  panel->redraw(0, nullptr);
+  settle();
+  EXPECT_TRUE(clicked == editortest::clientPixels(view)) << "as a full redraw paints it";
 }
 
 }  // namespace
