@@ -8,6 +8,8 @@
 #include "kelvarin/drawicon.h"
 #include "kelvarin/drawstr.h"
 #include "kelvarin/simpicon.h"
+#include "zun/class.h"
+#include "zun/orderedc.h"
 #include "zun/translcoord.h"
 
 namespace {
@@ -35,22 +37,42 @@ RECT widened(const RECT& r, long long across, long long down) {
   return RECT{bounded(r.left - across), bounded(r.top - down), bounded(r.right + across), bounded(r.bottom + down)};
 }
 
+// What the measure needs to know of an object's class, found in one walk up its classes: the
+// list's objects are many, and a repaint measures them all.
+enum class InkKind { Group, Text, Pen, Plain };
+
+InkKind kindOf(const class DrawIcon& icon) {
+  for (const Class* c = icon.isA(); c != nullptr; c = c->base()) {
+    if (c == &class_CompositeIcon) return InkKind::Group;
+    if (c == &class_DrawString) return InkKind::Text;
+    if (c == &class_SimpleIcon) return InkKind::Pen;
+  }
+  return InkKind::Plain;
+}
+
 class InkMeasure {
  public:
   InkMeasure(const TranslCoord& mapping, Drawer* drawer) : mapping_(mapping), drawer_(drawer) {}
 
   // ox, oy: the origin of the groups holding the object, which a group adds as it draws.
   RECT of(class DrawIcon& icon, double ox, double oy) {
-    if (icon.isKindOf(class_CompositeIcon)) return ofGroup(static_cast<CompositeIcon&>(icon), ox, oy);
-    if (icon.isKindOf(class_DrawString)) return ofText(static_cast<DrawString&>(icon), ox, oy);
-    return ofShape(icon, ox, oy);
+    switch (kindOf(icon)) {
+      case InkKind::Group: return ofGroup(static_cast<CompositeIcon&>(icon), ox, oy);
+      case InkKind::Text: return ofText(static_cast<DrawString&>(icon), ox, oy);
+      case InkKind::Pen: return ofShape(icon, static_cast<SimpleIcon&>(icon).lineWidth(), ox, oy);
+      case InkKind::Plain: break;
+    }
+    return ofShape(icon, 0, ox, oy);
   }
 
  private:
   RECT ofGroup(CompositeIcon& group, double ox, double oy) {
     RECT area{0, 0, 0, 0};
-    for (unsigned i = 0; i < group.size(); ++i)
-      area = unite(area, of(*group.atIndex(static_cast<int>(i)), ox + group.x(), oy + group.y()));
+    const OrderedCltn& members = group.icons();
+    const unsigned count = members.size();
+    const double x = ox + group.x(), y = oy + group.y();
+    for (unsigned i = 0; i < count; ++i)
+      area = unite(area, of(*static_cast<class DrawIcon*>(members.atIndex(static_cast<int>(i))), x, y));
     return area;
   }
 
@@ -66,10 +88,9 @@ class InkMeasure {
     return widened(box, across, down);
   }
 
-  RECT ofShape(class DrawIcon& shape, double ox, double oy) {
+  RECT ofShape(class DrawIcon& shape, int pen, double ox, double oy) {
     double x = 0, y = 0, width = 0, height = 0;
     shape.normalizedBoundingBox(x, y, width, height);
-    const int pen = shape.isKindOf(class_SimpleIcon) ? static_cast<SimpleIcon&>(shape).lineWidth() : 0;
     const long long reach = std::max(pen, 1) / 2 + 1 + kInkMargin;
     return widened(device(x + ox, y + oy, width, height), reach, reach);
   }
