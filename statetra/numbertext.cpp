@@ -16,6 +16,8 @@ namespace {
 const uint64_t kMillion = 1000000;
 // Below this magnitude the integer part fits 64 bits on the exact path.
 const double kExactLimit = 9223372036854775808.0;  // 2^63
+// Below this magnitude every whole number is a double, and its conversion to an integer exact.
+const double kIntegralLimit = 9007199254740992.0;  // 2^53
 // A double's significand times a million has at most 73 bits, so beyond this shift the value
 // lies below half a millionth and rounds to zero.
 const int kWidestShift = 120;
@@ -60,6 +62,17 @@ unsigned __int128 millionths(double magnitude) {
 size_t format(double value, char* out) {
   if (!(std::fabs(value) < kExactLimit))
     return static_cast<size_t>(std::snprintf(out, kRoom, "%f", value));
+  if (std::fabs(value) < kIntegralLimit) {
+    // A whole number, as counters hold, is its digits and six zeros.
+    const uint64_t whole = static_cast<uint64_t>(std::fabs(value));
+    if (static_cast<double>(whole) == std::fabs(value)) {
+      size_t n = 0;
+      if (std::signbit(value)) out[n++] = '-';
+      n += writeUnsigned(whole, out + n);
+      std::memcpy(out + n, ".000000", 8);
+      return n + 7;
+    }
+  }
   const unsigned __int128 total = millionths(std::fabs(value));
   size_t n = 0;
   if (std::signbit(value)) out[n++] = '-';

@@ -2,6 +2,7 @@
 // into steps, which a firing then evaluates on the process's value texts.
 #include "statetra/stprepared.h"
 
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -16,6 +17,7 @@ namespace {
 
 // The interpreter's: a text nested deeper is its error, left to it.
 const int kNestingLimit = 200;
+const double kWholeLimit = 9007199254740992.0;  // 2^53
 
 // The operators prepared here, each with what it does to its operands; the logical ones and the
 // conditional skip operands unevaluated, and are left to the interpreter with every other text.
@@ -160,6 +162,7 @@ void PreparedActions::prepare(const String& text) {
     }
   }
   stack_.assign(stackNeeded_, 0);
+  known_.assign(names_.size(), Known());
 }
 
 // Every name must be a Number variable of the process, as the interpreter would find it.
@@ -183,7 +186,7 @@ double PreparedActions::evaluate(const std::vector<Step>& steps) {
         *top++ = step.constant;
         break;
       case kVariable:
-        *top++ = numbertext::read(values_[step.name]->chars());
+        *top++ = valueOf(step.name);
         break;
       case kNegate:
         top[-1] = -top[-1];
@@ -197,6 +200,25 @@ double PreparedActions::evaluate(const std::vector<Step>& steps) {
   return top[-1];
 }
 
+double PreparedActions::valueOf(unsigned short name) {
+  const String& text = *values_[name];
+  const Known& known = known_[name];
+  if (known.length != 0 && known.length == text.length() && std::memcmp(known.text, text.chars(), known.length) == 0)
+    return known.value;
+  const double value = numbertext::read(text.chars());
+  remember(name, text.chars(), text.length(), value);
+  return value;
+}
+
+void PreparedActions::remember(unsigned short name, const char* text, size_t length, double value) {
+  Known& known = known_[name];
+  known.length = 0;
+  if (length == 0 || length > sizeof known.text) return;
+  std::memcpy(known.text, text, length);
+  known.length = static_cast<unsigned char>(length);
+  known.value = value;
+}
+
 bool PreparedActions::run(ProcessIcon* process) {
   if (!runnable_ || process->variablesHeard()) return false;
   if (process != resolvedFor_ || ProcessIcon::variableSets() != resolvedAt_) {
@@ -207,8 +229,12 @@ bool PreparedActions::run(ProcessIcon* process) {
   if (!resolvedFits_) return false;
   char text[numbertext::kRoom];
   for (const Statement& statement : statements_) {
-    numbertext::format(evaluate(statement.steps), text);
+    const double value = evaluate(statement.steps);
+    const size_t length = numbertext::format(value, text);
     *values_[statement.target] = text;
+    // A whole number below 2^53 is written exactly, so its text reads back as the number itself.
+    if (std::fabs(value) < kWholeLimit && std::trunc(value) == value)
+      remember(statement.target, text, length, value);
   }
   return true;
 }

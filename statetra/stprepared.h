@@ -41,6 +41,9 @@ class PreparedActions {
 
   bool resolve(ProcessIcon* process);
   double evaluate(const std::vector<Step>& steps);
+  // The value of a name's text, as numbertext reads it.
+  double valueOf(unsigned short name);
+  void remember(unsigned short name, const char* text, size_t length, double value);
 
   std::string text_;
   bool prepared_ = false;
@@ -55,4 +58,13 @@ class PreparedActions {
   unsigned long resolvedAt_ = 0;
   bool resolvedFits_ = false;
   std::vector<String*> values_;
+  // By name, a text and the value it reads as, known without reading it: the text last read, or
+  // last written for a whole number (which reads back as itself). Compared with the variable's
+  // text, whoever wrote it.
+  struct Known {
+    unsigned char length = 0;
+    char text[31];
+    double value;
+  };
+  std::vector<Known> known_;
 };

@@ -285,6 +285,10 @@ class StateTransSem : public BaseStateTransSem {
     // The list of a cycle event's name, found by the cycle event (a pointer is hashed faster than
     // a name), with version + 1 when it was found.
     std::unordered_map<const CycleEvent*, std::pair<unsigned long, const std::vector<int>*>> byGenerator;
+    // The entry found last, asked again by the next pass of the same event.
+    const CycleEvent* lastGenerator = nullptr;
+    unsigned long lastVersion = 0;
+    const std::vector<int>* lastList = nullptr;
   };
   // The list of the processes awaiting the current event by name; null when none.
   const std::vector<int>* awaitingCurrentEvent();

@@ -370,9 +370,14 @@ int StateTransSem::nextCandidate(int from) {
 const std::vector<int>* StateTransSem::awaitingCurrentEvent() {
   const CycleEvent* generator = currentGenerator_;
   if (generator != nullptr && sameText(generator->name(), currentEvent_)) {
-    auto& found = passIndex_.byGenerator[generator];
-    if (found.first != passIndex_.version + 1) found = {passIndex_.version + 1, listNamed(currentEvent_)};
-    return found.second;
+    if (passIndex_.lastGenerator != generator || passIndex_.lastVersion != passIndex_.version + 1) {
+      auto& found = passIndex_.byGenerator[generator];
+      if (found.first != passIndex_.version + 1) found = {passIndex_.version + 1, listNamed(currentEvent_)};
+      passIndex_.lastGenerator = generator;
+      passIndex_.lastVersion = found.first;
+      passIndex_.lastList = found.second;
+    }
+    return passIndex_.lastList;
   }
   if (!passIndex_.lookedUp || eventKey_.size() != currentEvent_.length() ||
       !sameBytes(eventKey_.data(), currentEvent_.chars(), eventKey_.size())) {

@@ -11,6 +11,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "statetra/numbertext.h"
 
@@ -89,6 +90,18 @@ TEST(NumberTexts, TextsAreReadAsStrtod) {
     const std::string text = printed(range(source));
     expectSameValue(text.c_str());
   }
+}
+
+// Whole numbers take a path of their own: both signs, around powers of ten and up to the largest
+// whole number below 2^53 (and the one past it, which takes the general path).
+TEST(NumberTexts, WholeNumbersAreWrittenAsPercentF) {
+  std::vector<double> wholes = {0.0, -0.0, 9007199254740991.0, -9007199254740991.0, 9007199254740992.0};
+  for (double ten = 1; ten < 1e16; ten *= 10)
+    for (double near : {ten - 1, ten, ten + 1}) {
+      wholes.push_back(near);
+      wholes.push_back(-near);
+    }
+  for (double value : wholes) EXPECT_EQ(written(value), printed(value)) << value;
 }
 
 }  // namespace

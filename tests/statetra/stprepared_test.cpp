@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "statetra/stsem.h"
 #include "statetra_support.h"
@@ -151,6 +152,22 @@ TEST(PreparedActions, AreLeftToTheInterpreterWhileAListenerHearsTheVariables) {
   d.p.removeCallback(VariableChanged, ignoreChange, nullptr);
   EXPECT_TRUE(actions.run(&d.p));
   EXPECT_EQ(d.values(), "n=2.000000 ");
+}
+
+// A value known from the last run is used only while the variable still holds its text: one
+// written in between, of the same length or not, is read again.
+TEST(PreparedActions, ReadAValueWrittenBetweenRunsAgain) {
+  Declared d("Number n = 1;");
+  PreparedActions actions;
+  actions.prepare(String("n += 1;"));
+  ASSERT_TRUE(actions.run(&d.p));
+  EXPECT_EQ(d.values(), "n=2.000000 ");
+  for (const auto& written : {std::make_pair("7.000000", "n=8.000000 "), std::make_pair("0.5", "n=1.500000 "),
+                              std::make_pair("1.500000", "n=2.500000 ")}) {
+    d.p.setVariable(String("n"), String(written.first));
+    ASSERT_TRUE(actions.run(&d.p));
+    EXPECT_EQ(d.values(), written.second) << written.first;
+  }
 }
 
 }  // namespace
