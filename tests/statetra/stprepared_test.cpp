@@ -119,12 +119,19 @@ TEST(PreparedActions, AnExpressionNestedTooDeepIsLeftToTheInterpreter) {
   EXPECT_EQ(d.values(), "n=1.000000 ");
 }
 
+// P with n = 1 and the actions 'n += 1;' prepared.
+struct Count {
+  Count() { actions.prepare(String("n += 1;")); }
+  Declared d{"Number n = 1;"};
+  PreparedActions actions;
+};
+
 // The variables installed again (a restart reads the declarations anew): a prepared text writes the new
 // entries, and a name that is no longer a Number leaves the text to the interpreter.
-TEST(PreparedActions, FollowTheVariablesInstalledAgain) {
-  Declared d("Number n = 1;");
-  PreparedActions actions;
-  actions.prepare(String("n += 1;"));
+TEST(PreparedCount, FollowsTheVariablesInstalledAgain) {
+  Count c;
+  Declared& d = c.d;
+  PreparedActions& actions = c.actions;
   ASSERT_TRUE(actions.run(&d.p));
   EXPECT_EQ(d.values(), "n=2.000000 ");
   d.p.resetVariables();
@@ -142,11 +149,11 @@ TEST(PreparedActions, FollowTheVariablesInstalledAgain) {
 int ignoreChange(Cback&) { return 0; }
 
 // A listener may change anything between two statements: the interpreter runs the text then.
-TEST(PreparedActions, AreLeftToTheInterpreterWhileAListenerHearsTheVariables) {
-  Declared d("Number n = 1;");
+TEST(PreparedCount, IsLeftToTheInterpreterWhileAListenerHearsTheVariables) {
+  Count c;
+  Declared& d = c.d;
+  PreparedActions& actions = c.actions;
   d.p.addCallback(VariableChanged, ignoreChange, nullptr);
-  PreparedActions actions;
-  actions.prepare(String("n += 1;"));
   EXPECT_FALSE(actions.run(&d.p));
   EXPECT_EQ(d.values(), "n=1 ");
   d.p.removeCallback(VariableChanged, ignoreChange, nullptr);
@@ -156,10 +163,10 @@ TEST(PreparedActions, AreLeftToTheInterpreterWhileAListenerHearsTheVariables) {
 
 // A value known from the last run is used only while the variable still holds its text: one
 // written in between, of the same length or not, is read again.
-TEST(PreparedActions, ReadAValueWrittenBetweenRunsAgain) {
-  Declared d("Number n = 1;");
-  PreparedActions actions;
-  actions.prepare(String("n += 1;"));
+TEST(PreparedCount, ReadsAValueWrittenBetweenRunsAgain) {
+  Count c;
+  Declared& d = c.d;
+  PreparedActions& actions = c.actions;
   ASSERT_TRUE(actions.run(&d.p));
   EXPECT_EQ(d.values(), "n=2.000000 ");
   for (const auto& written : {std::make_pair("7.000000", "n=8.000000 "), std::make_pair("0.5", "n=1.500000 "),
