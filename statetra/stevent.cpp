@@ -34,7 +34,11 @@ void StateTransEvent::renew(const String& name, double time) {
 
 uint64_t StateTransEvent::headOf(const char* text, size_t length) {
   uint64_t head = 0;
-  std::memcpy(&head, text, length < sizeof head ? length : sizeof head);
+  // A copy of a fixed size is a single load.
+  if (length >= sizeof head)
+    std::memcpy(&head, text, sizeof head);
+  else
+    std::memcpy(&head, text, length);
   return head;
 }
 

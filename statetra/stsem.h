@@ -260,6 +260,8 @@ class StateTransSem : public BaseStateTransSem {
     // The awaited events, scanned from the rules under the process's name then.
     String name;
     std::vector<Awaited> awaited;
+    // IconNode::changes() when the rules were last found the same: while it stays, they are.
+    unsigned long checkedAt = 0;
   };
   // The link's actions, prepared once from their text where they can be, else interpreted.
   void runActions(ProcessIcon* process, RuleShape& shape, const String& actions);

@@ -478,7 +478,10 @@ void StateTransSem::indexMoved(ProcessIcon* process, int index, unsigned long ch
 StateTransSem::ProcessRules& StateTransSem::knownRules(ProcessIcon* process, int index) {
   if (static_cast<size_t>(index) >= passRules_.size()) passRules_.resize(processCltn_.size() + 1);
   ProcessRules& known = passRules_[static_cast<size_t>(index)];
+  const unsigned long now = IconNode::changes();
+  if (known.checkedAt == now && known.process == process && known.state == process->currentState()) return known;
   if (!sameRules(known, process)) learnRules(known, process);
+  known.checkedAt = now;
   return known;
 }
 
