@@ -550,9 +550,10 @@ void StateTransSem::moveCurrentState(ProcessIcon* process, StateIcon* state) {
   FloatPoint where;
   if (old != nullptr) old->unhighLight();
   state->highLight(state->position(where));
-  // Redrawn whole, not drawn over in place: a label drawn again and again in the other colour
-  // thickens its smoothed edges into a blot.
-  editor()->redraw();
+  // Each repaints the part of the view it covers: a whole redraw after every firing would cost
+  // "Go" more than its pause on a large diagram.
+  if (old != nullptr) editor()->drawIcon(old);
+  editor()->drawIcon(state);
   process->setCurrentState(state);
 }
 
