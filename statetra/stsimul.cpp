@@ -164,6 +164,8 @@ int StateTransSem::simulationError(QorException* e) {
   clearErrorState();
   std::cout << e->text() << "\n";
   const int code = e->code();
+  // The user reads the listings to see why: an error in "Go" shows where it stopped the run.
+  showDeferred();
   if (code != SYSERR) reportSimulationError(e->message());
   delete e;
   if (code == SYSERR) return 0;

@@ -523,6 +523,35 @@ TEST(SimulatorEngine, QuitAfterAnErrorInGoEndsTheRunAtOnce) {
   EXPECT_EQ(s.boxes.size(), 1u);
 }
 
+// While the box of an error in "Go" is up, the clock and the listing show the run where the error
+// stopped it, not as it stood at the last showing: P -> A fires at 5 (n 1), A's self-loop at 10
+// counts n to 2 and then fails.
+TEST(SimulatorEngine, AnErrorInGoShowsTheRunWhereItStopped) {
+  Simulated s;
+  ProcessIcon* p = s.process("P", 5, "Event tick = 5; Number n = 0;");
+  StateIcon* a = s.state("A", 12, 5);
+  s.transition(p, a, "tick", "n += 1;");
+  s.selfLoop(a, "tick", "n += 1; n = (;");
+  std::string clockShown, nThen, listingShownThen, listingThen;
+  platform::setMessageBoxResponder([&](const std::string&, const std::string&, UINT) {
+    clockShown = s.clock();
+    nThen = s.variable(p, "n");
+    listingShownThen = listingShown(s.editor, "P");
+    listingThen = s.listing(p);
+    return IDOK;
+  });
+  Cback cb;
+  Timed go(5, [&] {
+    s.rules->openIcon(p);
+    s.rules->goPressed(cb);
+  });
+  Timed quit(100, [&] { s.rules->quitPressed(cb); });
+  s.rules->runSimulation();
+  EXPECT_EQ(clockShown, "       10");
+  EXPECT_EQ(nThen, "2.000000");
+  EXPECT_EQ(listingShownThen, listingThen);
+}
+
 // A restart whose declarations were made faulty meanwhile ends the run instead of leaving a loop
 // without windows.
 TEST(SimulatorEngine, ARestartThatFailsEndsTheRun) {
