@@ -17,6 +17,7 @@
 #include "kelvarin/cppgc.h"
 #include "kelvarin/drawicon.h"
 #include "kelvarin/printcolors.h"
+#include "platform/gdi/system_text.h"
 #include "zun/date.h"
 #include "zun/fileutil.h"
 #include "zun/iterator.h"
@@ -313,8 +314,10 @@ void PostscriptDrawer::drawString(CppGC** gc, const String& text, const String&,
   if (text.length() == 0) return;
   const double left = width < 0 ? x + width : x;
   const double bottom = height < 0 ? y : y + height;
-  const double charWidth = std::abs(width) / text.length();
-  append("%g xx %g yy %g ww (%s) %s ", left, bottom, charWidth, escapeString(text.chars(), text.length()).c_str(),
+  // The prologue's font is in Latin-1, one byte a character; the text is UTF-8.
+  const std::string latin1 = platform::latin1OfSystemText(std::string_view(text.chars(), text.length()));
+  const double charWidth = std::abs(width) / static_cast<double>(latin1.size());
+  append("%g xx %g yy %g ww (%s) %s ", left, bottom, charWidth, escapeString(latin1.data(), latin1.size()).c_str(),
          foreground(*gc).c_str());
   if (((alignment >> 4) & 0xF) == 1)
     body_ += "centerText\n";

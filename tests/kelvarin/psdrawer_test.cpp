@@ -169,6 +169,25 @@ TEST(PostscriptDrawer, EachPrimitiveIsOneLine) {
       << fileBytes("gs.log");
 }
 
+// Diagram texts are UTF-8 and the page's font is Latin-1: a text is written a byte a character,
+// what Latin-1 lacks as "?", so Ghostscript reads back the characters the screen shows and a
+// centred text is measured by its characters.
+TEST(PostscriptDrawer, UnicodeTextIsWrittenInThePagesLatin1NotAsItsUtf8Bytes) {
+  Page page;
+  const std::string ps = page.print([](Drawer& d) {
+    CppGC* gc = context("black");
+    d.drawString(&gc, "caf\xC3\xA9 10\xE2\x82\xAC \xE9", "", 10, 20, 20, 5, 0, 0);  // a stray byte: cp1252
+    d.drawString(&gc, "\xC3\xBC", "", 10, 40, 4, 5, 0, 0x10);
+  });
+  EXPECT_TRUE(hasLine(ps, "10 xx 25 yy 2 ww (caf\\351 10? \\351) c0 text")) << ps;
+  EXPECT_TRUE(hasLine(ps, "10 xx 45 yy 4 ww (\\374) c0 centerText")) << ps;
+  std::ofstream("text.ps") << ps;
+  ASSERT_EQ(runShell("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=txtwrite -sOutputFile=text.txt text.ps"), 0);
+  const std::string read = fileBytes("text.txt");
+  EXPECT_NE(read.find("caf\xC3\xA9 10? \xC3\xA9"), std::string::npos) << read;
+  EXPECT_NE(read.find("\xC3\xBC"), std::string::npos) << read;
+}
+
 // Landscape turns the drawing within the page area, which keeps its place on the sheet: the
 // bounding box, which holds the drawing, is the same in both orientations.
 TEST(PostscriptDrawer, ALandscapePageTurnsTheDrawingInsideTheSameArea) {
