@@ -12,12 +12,16 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <ostream>
+#include <string>
+#include <string_view>
 
 #include "kelvarin/cppgc.h"
 #include "kelvarin/drawicon.h"
 #include "kelvarin/printcolors.h"
 #include "kelvarin/safesave.h"
+#include "platform/gdi/system_text.h"
 #include "zun/iterator.h"
 #include "zun/orderedc.h"
 
@@ -42,6 +46,40 @@ gdFontPtr fontForWidth(int charWidth) {
 int offPictureSafe(int64_t coordinate) {
   constexpr int64_t kFar = int64_t(1) << 29;
   return static_cast<int>(std::max(-kFar, std::min(kFar, coordinate)));
+}
+
+// gd's fonts are in ISO 8859-2; these are the code points of its bytes 0xA0 to 0xFF.
+constexpr uint16_t kLatin2High[96] = {
+    0x00A0, 0x0104, 0x02D8, 0x0141, 0x00A4, 0x013D, 0x015A, 0x00A7,
+    0x00A8, 0x0160, 0x015E, 0x0164, 0x0179, 0x00AD, 0x017D, 0x017B,
+    0x00B0, 0x0105, 0x02DB, 0x0142, 0x00B4, 0x013E, 0x015B, 0x02C7,
+    0x00B8, 0x0161, 0x015F, 0x0165, 0x017A, 0x02DD, 0x017E, 0x017C,
+    0x0154, 0x00C1, 0x00C2, 0x0102, 0x00C4, 0x0139, 0x0106, 0x00C7,
+    0x010C, 0x00C9, 0x0118, 0x00CB, 0x011A, 0x00CD, 0x00CE, 0x010E,
+    0x0110, 0x0143, 0x0147, 0x00D3, 0x00D4, 0x0150, 0x00D6, 0x00D7,
+    0x0158, 0x016E, 0x00DA, 0x0170, 0x00DC, 0x00DD, 0x0162, 0x00DF,
+    0x0155, 0x00E1, 0x00E2, 0x0103, 0x00E4, 0x013A, 0x0107, 0x00E7,
+    0x010D, 0x00E9, 0x0119, 0x00EB, 0x011B, 0x00ED, 0x00EE, 0x010F,
+    0x0111, 0x0144, 0x0148, 0x00F3, 0x00F4, 0x0151, 0x00F6, 0x00F7,
+    0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
+};
+
+// The UTF-8 text as bytes of gd's fonts, one a character, "?" for what they lack.
+std::string fontBytesOf(const String& text) {
+  const std::string_view utf8(text.chars(), text.length());
+  std::string out;
+  out.reserve(utf8.size());
+  for (size_t i = 0; i < utf8.size();) {
+    const platform::TextChar c = platform::charAt(utf8, i);
+    i += static_cast<size_t>(c.length);
+    if (c.codePoint < 0x80) {
+      out += static_cast<char>(c.codePoint);
+      continue;
+    }
+    const uint16_t* found = std::find(std::begin(kLatin2High), std::end(kLatin2High), c.codePoint);
+    out += found == std::end(kLatin2High) ? '?' : static_cast<char>(0xA0 + (found - std::begin(kLatin2High)));
+  }
+  return out;
 }
 
 unsigned char* bytesOf(const std::string& text) {
@@ -245,8 +283,9 @@ void GifDrawer::drawThickArc(CppGC** gc, double, double x, double y, double widt
 
 void GifDrawer::drawString(CppGC** gc, const String& text, const String&, double x, double y, double width,
                            double height, int image, int alignment) {
-  const int n = static_cast<int>(text.length());
-  if (n == 0) return;
+  if (text.length() == 0) return;
+  const std::string bytes = fontBytesOf(text);
+  const int n = static_cast<int>(bytes.size());
   int left = worldToImage_.absX(width < 0 ? x + width : x);
   int top = worldToImage_.absY(height < 0 ? y + height : y);
   const int charWidth = std::abs(worldToImage_.absDX(width / n));
@@ -262,7 +301,6 @@ void GifDrawer::drawString(CppGC** gc, const String& text, const String&, double
   if (vertical == 2) top -= charHeight;
 
   const int colour = foregroundIndex(*gc);
-  const std::string bytes(text.chars(), text.length());
   if (gdFontGetGiant()->w < charWidth) {
     drawEnlargedText(*gc, bytes, left, top, charWidth, charHeight, image, colour);
     return;

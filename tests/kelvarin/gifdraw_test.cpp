@@ -5,6 +5,7 @@
 
 #include <gd.h>
 #include <gdfontg.h>
+#include <gdfonts.h>
 #include <gdfontt.h>
 
 #include <functional>
@@ -202,6 +203,39 @@ TEST(GifDrawer, TextsTakeTheWidestFontThatFitsAndGrowBeyondIt) {
     } else {
       EXPECT_GT(box[3] - box[1], gdFontGetGiant()->h) << "enlarged to the box's height";
     }
+  }
+}
+
+// Diagram texts are UTF-8 and gd's fonts ISO 8859-2: each character is drawn as its glyph in the
+// font, one cell wide, and a character the font lacks as "?", never as the glyphs of its bytes.
+TEST(GifDrawer, UnicodeTextsAreDrawnAsTheirGlyphsInGdsFontNotAsTheirUtf8Bytes) {
+  struct Case {
+    const char* text;
+    const char* fontBytes;  // what gd is given for the same ink
+  };
+  const Case cases[] = {
+      {"caf\xC3\xA9", "caf\xE9"},
+      {"\xC5\x82\xC3\xBC", "\xB3\xFC"},  // l with stroke, u with diaeresis
+      {"10\xE2\x82\xAC", "10?"},         // the euro sign is not in the font
+      {"\xE9", "\xE9"},                  // a stray byte is its Windows-1252 character
+  };
+  const gdFontPtr small = gdFontGetSmall();
+  for (const Case& c : cases) {
+    const int n = static_cast<int>(std::string(c.fontBytes).size());
+    Canvas canvas(80, 30);
+    CppGC* gc = context("red");
+    canvas.drawer.drawString(&gc, c.text, "", 10, 10, n * small->w, small->h, 0, 0);
+    const Picture drawn = canvas.picture();
+
+    gdImagePtr expected = gdImageCreate(80, 30);
+    gdImageColorAllocate(expected, 255, 255, 255);
+    const int red = gdImageColorAllocate(expected, 255, 0, 0);
+    gdImageString(expected, small, 10, 10, reinterpret_cast<unsigned char*>(const_cast<char*>(c.fontBytes)), red);
+    int differing = 0;
+    for (int y = 0; y < 30; ++y)
+      for (int x = 0; x < 80; ++x) differing += (drawn.at(x, y) == kRed) != (gdImageGetPixel(expected, x, y) == red);
+    gdImageDestroy(expected);
+    EXPECT_EQ(differing, 0) << c.text;
   }
 }
 
