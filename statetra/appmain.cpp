@@ -44,7 +44,8 @@ void recoveringLoop(const std::function<bool()>& done, const std::function<void(
       mainLoop();
     } catch (QorException* e) {
       clearErrorState();
-      std::cout << e->message().chars() << "\n";
+      // Flushed, so that the output window shows it now, not when later output fills the buffer.
+      std::cout << e->message().chars() << std::endl;
       const String message = e->message();
       const bool signal = e->code() == SYSERR;
       delete e;

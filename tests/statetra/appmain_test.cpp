@@ -180,16 +180,27 @@ TEST_F(ApplicationMain, AProgramStartedAgainShowsItsWindowAgain) {
   EXPECT_EQ(contentHeight, client.bottom - 2) << "laid out around the panel, not the editor";
 }
 
+// The text of the panel's output window, "" while it has none.
+std::string panelOutput();
+
 // A signal's or a fault's error (SYSERR) in the panel's loop is written on the output only; the
-// loop goes on, and the next other error is shown.
+// loop goes on, and the next other error is shown. Both are in the output window at once, not
+// only when later output pushes them out.
 TEST_F(ApplicationMain, ThePanelShowsNoDialogForASignalsErrorAndGoesOn) {
   Arguments args({});
+  std::string output;
   wintest::whenIdle({[] { ExceptionAction(SYSERR, ERROR_SEVERITY, "unlink", "gone.txt", "No such file"); },
                      [] { QOR_ASSERT_TEXT(0, "after the signal"); },
-                     [] { wintest::chooseSystemCommand(topLevelWidget->getHWnd(), SC_CLOSE); }});
+                     [] { wintest::advanceClock(20); },  // the output window's update is due
+                     [&] {
+                       output = panelOutput();
+                       wintest::chooseSystemCommand(topLevelWidget->getHWnd(), SC_CLOSE);
+                     }});
   EXPECT_EQ(applicationMain(), 0);
   ASSERT_EQ(boxes.size(), 1u) << boxes.front();
   EXPECT_NE(boxes[0].find("after the signal"), std::string::npos) << boxes[0];
+  EXPECT_NE(output.find("gone.txt"), std::string::npos) << output;
+  EXPECT_NE(output.find("after the signal"), std::string::npos) << output;
 }
 
 // The multi-line edit control under the window: the text editor's text.
@@ -207,6 +218,18 @@ std::string windowText(HWND window) {
   char text[256] = "";
   GetWindowTextA(window, text, sizeof text);
   return text;
+}
+
+std::string panelOutput() {
+  for (HWND top = GetTopWindow(nullptr); top != nullptr; top = GetWindow(top, GW_HWNDNEXT)) {
+    if (windowText(top) != "Panel cout / cerr") continue;
+    const HWND text = textControl(top);
+    if (text == nullptr) return "";
+    std::string contents(static_cast<size_t>(GetWindowTextLengthA(text)) + 1, '\0');
+    contents.resize(static_cast<size_t>(GetWindowTextA(text, contents.data(), static_cast<int>(contents.size()))));
+    return contents;
+  }
+  return "";
 }
 
 TEST_F(ApplicationMain, TheTextModeRecoversFromAnErrorWithoutLosingTheText) {
