@@ -1,6 +1,7 @@
 // TextEditor and TextShower: the text window, its menus and search fields, and its callbacks.
 #include "editor/textedit.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "kelvarin/command.h"
@@ -25,6 +26,9 @@ const char kHelpFile[] = "textedit";
 constexpr int kMargin = 4;
 constexpr int kSearchWidth = 140;
 constexpr int kGotoWidth = 60;
+constexpr int kGroupGap = 10;
+constexpr int kTextWidth = 550;
+constexpr int kTextHeight = 300;
 
 // Shared by every text editor: pressing Search again with the same text goes on after the match.
 String& lastPattern() {
@@ -95,7 +99,7 @@ void TextEditor::build(const String& fileName, const String& extension, const St
   f->attachHoriz(searchButton_, searchText_, 2);
   if (!readOnly_) {
     addGroup(replaceButton_, replaceText_, "Replace", "ReplaceText", kSearchWidth, &TextEditor::onReplace);
-    f->attachHoriz(searchText_, replaceButton_, 10);
+    f->attachHoriz(searchText_, replaceButton_, kGroupGap);
     f->attachHoriz(replaceButton_, replaceText_, 2);
   }
   addGroup(gotoButton_, gotoText_, "GoToLine", "GotoText", kGotoWidth, &TextEditor::onGoTo);
@@ -113,8 +117,16 @@ void TextEditor::build(const String& fileName, const String& extension, const St
 
   focusTopLevel_ = f->topLevelOf();
   if (focusTopLevel_ != nullptr) addCallbackOn(focusTopLevel_, TopLevelFocusIn, &TextEditor::onTopLevelFocus, nil);
-  textWidget_->resize(550, 300);
+  textWidget_->resize(std::max(kTextWidth, barWidth() - 2 * kMargin), kTextHeight);
   f->afterSetup();
+}
+
+// The go-to group hangs from the form's right edge, so only a form this wide keeps it clear of the
+// groups laid out from the left.
+int TextEditor::barWidth() const {
+  int width = kMargin + searchButton_->width() + 2 + searchText_->width();
+  if (replaceButton_ != nullptr) width += kGroupGap + replaceButton_->width() + 2 + replaceText_->width();
+  return width + kGroupGap + gotoButton_->width() + kGotoWidth + kMargin;
 }
 
 void TextEditor::addGroup(CppCommand*& button, LineText*& field, const char* buttonName, const char* fieldName,

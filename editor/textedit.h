@@ -78,6 +78,7 @@ class TextEditor : public Editor {
 
  private:
   void build(const String& fileName, const String& extension, const String& text);
+  int barWidth() const;
   // A button and its field placed in a row; both run action.
   void addGroup(CppCommand*& button, LineText*& field, const char* buttonName, const char* fieldName, int width,
                 int (TextEditor::*action)(Cback&));

@@ -274,6 +274,24 @@ TEST_F(TextEditorTest, ClassesRefuseStoringAndTheBaseReload) {
   EXPECT_EQ(raisedCode([&] { base.reLoad(); }), DRVDCLASSRSP);
 }
 
+// The window opens wide enough for its bar: the go-to group at the right edge stays clear of the
+// replace field, in the editor and in the viewer.
+TEST_F(TextEditorTest, TheGoToGroupDoesNotCoverTheReplaceFieldAtTheOpeningSize) {
+  for (int readOnly : {0, 1}) {
+    TextEditor* e = make(String("text"), String("notes"), "TextEditor", readOnly, 1);
+    e->form()->manage();
+    top_->show();
+    wintest::runUntilIdle();
+    LineText* left = readOnly ? e->searchField() : e->replaceField();
+    EXPECT_LT(left->x() + left->width(), e->gotoButton()->x()) << "read-only " << readOnly;
+    EXPECT_LE(e->gotoField()->x() + e->gotoField()->width(), e->form()->width()) << "read-only " << readOnly;
+    delete editor_;
+    editor_ = nullptr;
+    delete top_;
+    top_ = new CppTopLevel("text");
+  }
+}
+
 TEST_F(TextEditorTest, Screenshot) {
   TextEditor* e = makeEditor("A text editor on a text\nwith CR LF line ends.\n\nSearch, Replace and GoToLine above.");
   e->form()->manage();
