@@ -37,11 +37,8 @@ FloatPoint floatPoint(const DxfCoords& at) {
 }
 
 // A coordinate a drawing object can hold, draw and store: no number is 0, and a huge one (a
-// hostile file's "1e999") is held at a bound far beyond any real drawing, where sizes between two
-// points still fit single precision.
-constexpr double kCoordinateLimit = 1e18;
-
-double bounded(double v) { return std::isnan(v) ? 0.0 : std::fmax(-kCoordinateLimit, std::fmin(kCoordinateLimit, v)); }
+// hostile file's "1e999") is held at the reach of a drawing.
+double bounded(double v) { return std::isnan(v) ? 0.0 : std::fmax(-kDrawingReach, std::fmin(kDrawingReach, v)); }
 
 float lengthOf(const FloatPoint& v) { return std::sqrt(v.x() * v.x() + v.y() * v.y()); }
 

@@ -1,7 +1,9 @@
-// The check of a read drawing: its root, the classes of its objects and that no object is reached
-// in two elements, walked once without recursion however deep its groups nest.
+// The check of a read drawing: its root, the classes of its objects, that they lie within reach and
+// that no object is reached in two elements, walked once without recursion however deep its groups
+// nest.
 #include "guiEdt/drawcheck.h"
 
+#include <cmath>
 #include <unordered_map>
 #include <vector>
 
@@ -20,6 +22,17 @@ String classError(const Object& ob) {
   if (!ob.isKindOf(class_DrawIcon)) return String("an object that is no drawing: ") + ob.className();
   if (ob.isMemberOf(class_DrawIcon) || ob.isMemberOf(class_SimpleIcon) || ob.isKindOf(class_IconSelector))
     return String("a drawing object that cannot be shown: ") + ob.className();
+  return String();
+}
+
+// A drawing from farther off would be moved, pasted or grouped into positions no file can hold.
+// A group's members lie relative to it and are checked on their own.
+String reachError(const DrawingObject& ob) {
+  double x = ob.x(), y = ob.y(), width = 0, height = 0;
+  if (!ob.isKindOf(class_CompositeIcon)) ob.getBoundingBox(x, y, width, height);
+  for (const double v : {x, y, x + width, y + height})
+    if (!(std::fabs(v) <= kDrawingReach))
+      return String("a drawing object beyond the reach of a drawing: ") + ob.className();
   return String();
 }
 
@@ -43,7 +56,8 @@ String listError(const Object* read, bool oneOwner) {
         if (reached.first->second == element || !oneOwner) continue;
         return String("a drawing object stored in two places: ") + ob->className();
       }
-      const String error = classError(*ob);
+      String error = classError(*ob);
+      if (error.length() == 0) error = reachError(*static_cast<const DrawingObject*>(ob));
       if (error.length() > 0) return error;
       if (!ob->isKindOf(class_CompositeIcon)) continue;
       const CompositeIcon& group = *static_cast<const CompositeIcon*>(ob);

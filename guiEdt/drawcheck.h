@@ -7,8 +7,9 @@
 class Object;
 
 // "" when the object read is a drawing the editor can take whole: an OrderedCltn whose elements
-// are drawing or panel objects that can draw themselves, the members of its groups included, and
-// no object belongs to two elements. Otherwise what is wrong, for the message that refuses it.
+// are drawing or panel objects that can draw themselves and lie within a drawing's reach, the
+// members of its groups included, and no object belongs to two elements. Otherwise what is wrong,
+// for the message that refuses it.
 String drawingError(const Object* read);
 // The same for a tool picture, which the editor keeps whole and never edits: one object may stand
 // in several elements.

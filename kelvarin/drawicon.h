@@ -11,6 +11,11 @@ class String;
 
 extern Class class_DrawIcon;
 
+// How far from the origin a drawing's coordinates may lie: far beyond any real drawing, and near
+// enough that sums, differences and squares of coordinates, which editing takes in single
+// precision, stay finite.
+constexpr double kDrawingReach = 1e18;
+
 // Positions are world units, taken and answered as doubles and kept as 32-bit floats. What the
 // position means is the subclass's: a line's start, a box's corner, a group's origin; geometry
 // kept relative to it moves with it. Bounding boxes keep signed sizes: a negative width or height

@@ -299,6 +299,28 @@ TEST_F(DrawClipboardTest, AHostileClipboardTextIsRefusedWholeAndThePasteBufferSt
   }
 }
 
+// Pasted and moved, objects that far apart took positions beyond single precision, and the saved
+// drawing could not be read again.
+TEST_F(DrawClipboardTest, AClipboardDrawingFromFarOffIsRefusedAndTheDrawingStillReopens) {
+  OrderedCltn farOff;
+  farOff.add(new DrawLine(3e38, 3e38, -3e38, -3e38, String("black")));
+  farOff.add(new DrawRect(-3e38, 0, 3e38, 3e38, String("black")));
+  graphic()->putClipboardText(String(storedText(farOff).c_str()), String("GuiEditorClipboard"));
+  farOff.deleteContents();
+  rect(100, 100, 40, 20);
+  editor_->pasteIcons();
+  hover(300, 300);
+  release(300, 300);
+  EXPECT_EQ(boxes_, Texts{"Error on reading icon from the clipboard\n\n"
+                          "a drawing object beyond the reach of a drawing: DrawLine"});
+  chosen_ = here("far.tvx");
+  choose("Save As...");
+  boxes_.clear();
+  editor_->openDrawing(String(chosen_->c_str()));
+  EXPECT_EQ(boxes_, Texts{});
+  EXPECT_EQ(editor_->drawingIcons().size(), 1u);
+}
+
 TEST_F(DrawClipboardTest, CutTakesTheSelectionInDrawingOrderAndUndoPutsItBack) {
   DrawRect* a = rect(10, 10, 20, 20);
   rect(50, 10, 20, 20);

@@ -64,6 +64,19 @@ void addCraftedFiles(std::vector<FuzzSeed>& seeds) {
   seeds.push_back({"refused-drawing-group-member-also-an-element", kTextForm + storedText(inGroup)});
   delete group;
   delete rect;
+  // Finite, but so far off that moving or grouping it leaves single precision: at the top level,
+  // and as a member placed relative to its group.
+  OrderedCltn farOff;
+  farOff.add(new DrawRect(0, 0, 10, 10, String("black")));
+  farOff.add(new DrawLine(3e38, 3e38, -3e38, -3e38, String("black")));
+  seeds.push_back({"refused-drawing-beyond-reach", kTextForm + storedText(farOff)});
+  farOff.deleteContents();
+  CompositeIcon* farGroup = new CompositeIcon(0, 0);
+  farGroup->add(new DrawRect(-1e30, 0, 10, 10, String("black")));
+  farOff.add(farGroup);
+  seeds.push_back({"refused-drawing-group-member-beyond-reach", kTextForm + storedText(farOff)});
+  farOff.empty();
+  farGroup->destroyDeep();
   for (const char* root : {"DrawIcon", "SimpleIcon"}) {
     OrderedCltn bare;
     bare.add(findClass(root)->create());
