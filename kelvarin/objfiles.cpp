@@ -213,6 +213,12 @@ String readTextFile(const String& name, String& message, MessageSink* sink) {
     fail(message, readErrorText(name, std::strerror(error)), sink);
     return String();
   }
+  // The text windows hold their text up to its first NUL byte, so a save would write such a file
+  // back cut off there.
+  if (std::memchr(text.chars(), '\0', text.length()) != nullptr) {
+    fail(message, readErrorText(name, "The file holds a NUL byte: it is not a text file"), sink);
+    return String();
+  }
   message = "";
   return text;
 }

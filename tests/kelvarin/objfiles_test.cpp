@@ -187,6 +187,20 @@ TEST(ObjectFiles, TextFilesKeepTheirCharactersAndGetWindowsLineEnds) {
   EXPECT_STREQ(message, "none.txt\n\n Read error on the file\n\nNo such file or directory");
 }
 
+// A text window would hold such a text only up to the NUL and a save would write the file back
+// cut off there: the file is refused as a whole (UTF-16 text and binaries hold NUL bytes).
+TEST(ObjectFiles, ATextFileHoldingANulByteIsARefusedRead) {
+  TempDir dir;
+  String message;
+  for (const std::string& contents : {std::string("ab\0cd\n", 6), std::string("\xff\xfet\0e\0", 6),
+                                      std::string("line\nlast\0", 10)}) {
+    TempDir::write("t.txt", contents);
+    const String text = objfiles::readTextFile("t.txt", message, nullptr);
+    EXPECT_EQ(text.length(), 0u) << contents.size();
+    EXPECT_STREQ(message, "t.txt\n\n Read error on the file\n\nThe file holds a NUL byte: it is not a text file");
+  }
+}
+
 TEST(ObjectFiles, WritingOnAStringGrowsTheBufferUntilTheGraphFits) {
   Doors doors;
   doors.cltn.add(new String(15000, 'x', 0));

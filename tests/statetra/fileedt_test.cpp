@@ -185,6 +185,19 @@ TEST_F(FileEditorTest, IsNeverStored) {
 namespace {
 
 // Run as a user whom permissions bind (see the CMakeLists).
+// A file holding a NUL byte used to load cut off at the NUL, and Save then wrote it back so.
+TEST_F(FileEditorTest, AFileHoldingANulByteIsNotLoadedSoASaveCannotCutItOff) {
+  const std::string binary("\x7f" "ELF\x02\x01\0\0 more bytes\n", 18);
+  TempDir::write("bin.dat", binary);
+  open("bin.dat");
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0], dir_.path() + "/bin.dat\n\n Read error on the file\n\nThe file holds a NUL byte: it is not a text file");
+  EXPECT_EQ(text(), "");
+  EXPECT_EQ(fileName(), "");
+  choose("Save");
+  EXPECT_EQ(TempDir::read("bin.dat"), binary);
+}
+
 TEST_F(FileEditorTest, AReadOnlyFileLoadsWithAWarningAndAnUnreadableOneLeavesNoName) {
   if (geteuid() == 0) GTEST_SKIP() << "root passes every permission test";
   TempDir::write("ro.txt", "kept\n");
