@@ -271,8 +271,6 @@ BOOL GetOpenFileNameA(LPOPENFILENAMEA request) {
   SetFocus(d.name);
   runModalLoop(d.box, disabled, [&d] { return d.outcome != Outcome::Open; },
                [&d](const MSG& msg) { return dialogKey(d, msg); });
-  enableWindows(disabled);
-  DestroyWindow(d.box);
-  if (owner) SetActiveWindow(owner);
+  endModalDialog(d.box, disabled, owner);
   return d.outcome == Outcome::Chosen ? answer(*request, d.chosen) : FALSE;
 }

@@ -232,8 +232,6 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
       std::min<int>(static_cast<int>((type & MB_DEFMASK) >> 8), static_cast<int>(state.buttons.size()) - 1))]);
   runModalLoop(box, disabled, [&state] { return state.answer != 0; },
                [&](const MSG& msg) { return handleDialogKey(box, state, msg); });
-  enableWindows(disabled);
-  DestroyWindow(box);
-  if (owner) SetActiveWindow(owner);
+  endModalDialog(box, disabled, owner);
   return state.answer;
 }

@@ -45,6 +45,12 @@ void runModalLoop(HWND box, const std::vector<HWND>& disabled, const std::functi
   }
 }
 
+void endModalDialog(HWND box, const std::vector<HWND>& disabled, HWND owner) {
+  enableWindows(disabled);
+  DestroyWindow(box);
+  if (owner && IsWindowEnabled(owner)) SetActiveWindow(owner);
+}
+
 HWND createDialogWindow(const char* className, WNDPROC procedure, const char* title, HWND owner, int width, int height) {
   // Registered before every dialog: a registration already in place simply stays.
   WNDCLASSA wc{};

@@ -24,6 +24,10 @@ void runDialogLoop(const std::function<bool()>& finished, const std::function<bo
 // that no box is left on the screen whose loop no longer runs.
 void runModalLoop(HWND box, const std::vector<HWND>& disabled, const std::function<bool()>& finished,
                   const std::function<bool(const MSG&)>& dialogKey);
+// Ends the dialog `box` that disabled `disabled`: enables them, destroys the box and activates its
+// owner, unless something else (another modal dialog) still holds the owner disabled; the box's
+// going has then activated that dialog, which keeps the keyboard.
+void endModalDialog(HWND box, const std::vector<HWND>& disabled, HWND owner);
 
 // A dialog window of class `className` (registered on first use with `procedure`) whose client
 // area is `width` x `height`, centred on its owner or the screen.

@@ -140,8 +140,6 @@ BOOL PrintDlgA(LPPRINTDLGA request) {
   SetFocus(d.postscript);
   runModalLoop(d.box, disabled, [&d] { return d.outcome != 0; }, [&d](const MSG& msg) { return dialogKey(d, msg); });
   const PrinterSettings settings = chosenSettings(d);
-  enableWindows(disabled);
-  DestroyWindow(d.box);
-  if (owner) SetActiveWindow(owner);
+  endModalDialog(d.box, disabled, owner);
   return d.outcome == IDOK ? answer(*request, settings) : FALSE;
 }

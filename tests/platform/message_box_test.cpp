@@ -76,16 +76,20 @@ TEST_F(MessageBoxTest, TheCloseBoxAnswersCancelWhereThereIsOne) {
   EXPECT_EQ(MessageBoxA(nullptr, "Save work before exit ?", "Question", MB_YESNOCANCEL), IDCANCEL);
 }
 
-TEST_F(MessageBoxTest, TheOwnerIsTheTopLevelOfAChildAndIsDisabledMeanwhile) {
+// A plain window of the class "Owner" (registered here), placed at `r`.
+HWND plainWindow(const char* title, DWORD style, RECT r, HWND parent) {
   WNDCLASSA wc{};
   wc.lpfnWndProc = DefWindowProcA;
   wc.lpszClassName = "Owner";
   RegisterClassA(&wc);
-  HWND top = CreateWindowExA(0, "Owner", "Editor", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 300, nullptr,
-                             nullptr, nullptr, nullptr);
-  HWND child = CreateWindowExA(0, "Owner", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, top, nullptr, nullptr, nullptr);
-  HWND other = CreateWindowExA(0, "Owner", "Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 500, 10, 100, 100, nullptr,
-                               nullptr, nullptr, nullptr);
+  return CreateWindowExA(0, "Owner", title, style, r.left, r.top, r.right - r.left, r.bottom - r.top, parent, nullptr,
+                         nullptr, nullptr);
+}
+
+TEST_F(MessageBoxTest, TheOwnerIsTheTopLevelOfAChildAndIsDisabledMeanwhile) {
+  HWND top = plainWindow("Editor", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{10, 10, 410, 310}, nullptr);
+  HWND child = plainWindow("", WS_CHILD | WS_VISIBLE, RECT{0, 0, 50, 50}, top);
+  HWND other = plainWindow("Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{500, 10, 600, 110}, nullptr);
   bool topEnabled = true, otherEnabled = false;
   HWND boxOwner = nullptr;
   whenTheBoxIsUp([&](HWND box) {
@@ -109,6 +113,26 @@ TEST_F(MessageBoxTest, TheOwnerIsTheTopLevelOfAChildAndIsDisabledMeanwhile) {
   EXPECT_FALSE(topEnabled);
   EXPECT_FALSE(otherEnabled);
   EXPECT_TRUE(IsWindowEnabled(other));
+}
+
+// A box over a window that another modal dialog holds disabled (an error while a program dialog
+// is up): when it ends, that dialog is active again and takes the keys, not the disabled window.
+TEST_F(MessageBoxTest, ABoxOverAWindowADialogHoldsGivesTheDialogBackTheKeyboard) {
+  HWND panel = plainWindow("Panel", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{10, 10, 410, 310}, nullptr);
+  HWND dialog = plainWindow("Run Program Dialog", WS_POPUP | WS_CAPTION | WS_VISIBLE, RECT{60, 60, 260, 160}, panel);
+  EnableWindow(panel, FALSE);
+  SetActiveWindow(dialog);
+  whenTheBoxIsUp([](HWND) { wintest::pressKey(VK_RETURN); });
+  MessageBoxA(panel, "Error on exec command", "Error", MB_OK | MB_ICONHAND);
+  EXPECT_FALSE(IsWindowEnabled(panel)) << "the dialog still holds it";
+  EXPECT_EQ(GetActiveWindow(), dialog);
+  // With nothing holding it, the owner is enabled and active again, as before.
+  DestroyWindow(dialog);
+  EnableWindow(panel, TRUE);
+  whenTheBoxIsUp([](HWND) { wintest::pressKey(VK_RETURN); });
+  MessageBoxA(panel, "Done", "Info", MB_OK);
+  EXPECT_EQ(GetActiveWindow(), panel);
+  DestroyWindow(panel);
 }
 
 TEST_F(MessageBoxTest, ABoxCentredOnASmallOwnerAtAScreenEdgeStaysOnTheScreen) {
