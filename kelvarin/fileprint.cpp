@@ -298,12 +298,16 @@ int FileMenu::printOnPrinter(CppGraphic* view, int fillBackground, String& messa
   if (!PrintDlgA(&request)) return 0;
   if (!request.hDC) {
     message = "Print Dialog failed";
+    if (MessageSink* sink = sinkFor(message)) sink->showError(message);
     return 0;
   }
   HDC dc = request.hDC;
   DOCINFOA document{static_cast<int>(sizeof(DOCINFOA)), "printer", nullptr, nullptr, 0};
   int printed = 0;
-  if (StartDocA(dc, &document) > 0) {
+  // A document the printer refuses (its output file cannot be written, say) is said, not taken
+  // for printed.
+  bool refused = StartDocA(dc, &document) <= 0;
+  if (!refused) {
     StartPage(dc);
     const int width = GetDeviceCaps(dc, HORZRES), height = GetDeviceCaps(dc, VERTRES);
     if (width > 0 && height > 0) {
@@ -316,9 +320,9 @@ int FileMenu::printOnPrinter(CppGraphic* view, int fillBackground, String& messa
       else
         view->redrawNoErase(0, dc);
       mapping->absolute(kept);
-      EndPage(dc);
-      EndDoc(dc);
-      printed = 1;
+      const bool pageSent = EndPage(dc) > 0;
+      refused = EndDoc(dc) <= 0 || !pageSent;
+      printed = refused ? 0 : 1;
     } else {
       AbortDoc(dc);
     }
@@ -326,5 +330,9 @@ int FileMenu::printOnPrinter(CppGraphic* view, int fillBackground, String& messa
   DeleteDC(dc);
   if (request.hDevMode) GlobalFree(request.hDevMode);
   if (request.hDevNames) GlobalFree(request.hDevNames);
+  if (refused) {
+    message = "The printer did not take the page";
+    if (MessageSink* sink = sinkFor(message)) sink->showError(message);
+  }
   return printed;
 }

@@ -257,6 +257,24 @@ TEST_F(Printing, AViewPrintsAsAPageAPictureOrOnThePrinter) {
   EXPECT_EQ(menu_->print(graphic, 1, "_printer_.ps", 0, 0, 0, 1, 0, 1, "__HDC__", message), 0) << "cancelled";
 }
 
+// A printer whose output cannot be written used to print nothing without a word.
+TEST_F(Printing, APrinterThatCannotWriteItsOutputIsSaidAndNothingCountsAsPrinted) {
+  CppGraphic* graphic = view();
+  for (platform::PrintOutput output : {platform::PrintOutput::PostScriptFile, platform::PrintOutput::PngFiles}) {
+    platform::setPrintDialogResponder([this, output](const PRINTDLGA&) {
+      platform::PrinterSettings settings;
+      settings.output = output;
+      settings.path = dir_.path() + "/missing/printed.out";
+      settings.pixelsPerInch = 20;
+      return std::optional<platform::PrinterSettings>(settings);
+    });
+    boxes_.clear();
+    EXPECT_EQ(menu_->print(graphic, 1, "_printer_.ps", 0, 0, 0, 1, 0, 1, "__HDC__", FileMenu::interactiveMessage), 0);
+    ASSERT_EQ(boxes_.size(), 1u) << static_cast<int>(output);
+    EXPECT_EQ(boxes_[0].text, "The printer did not take the page");
+  }
+}
+
 TEST_F(Printing, APageWithoutItsPrologueOrAFullDiskFailsAndKeepsThePreviousFile) {
   CppGraphic* graphic = view();
   TempDir::write("kept.ps", "previous");
