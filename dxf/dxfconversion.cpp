@@ -28,6 +28,8 @@ const char* const kDimensionColour = "drawEditorColor15";
 // writers set on ordinary dimensions.
 constexpr int kDimensionTypeMask = 7;
 constexpr int kLinearDimension = 0;
+// The most objects one dimension makes: its group, three lines and two arrowheads.
+constexpr size_t kDimensionObjects = 6;
 
 // A point in single precision as dimensions are computed: a coordinate beyond float's range is
 // held at its bound, one that is no number is 0.
@@ -49,8 +51,8 @@ void writeLine(const String& line) {
 
 }  // namespace
 
-DxfConversion::DxfConversion(const Dictionary& blocks, float arrowSize, size_t maxInsertedObjects)
-    : blocks_(blocks), arrowSize_(arrowSize), halfArrowSize_(arrowSize / 2), maxInsertedObjects_(maxInsertedObjects) {}
+DxfConversion::DxfConversion(const Dictionary& blocks, float arrowSize, size_t maxObjects)
+    : blocks_(blocks), arrowSize_(arrowSize), halfArrowSize_(arrowSize / 2), maxObjects_(maxObjects) {}
 
 DxfConversion::ViewPoint DxfConversion::toView(double x, double y) const {
   const Placement& p = placement_;
@@ -68,6 +70,10 @@ void DxfConversion::viewBox(double left, double bottom, double right, double top
 
 // Dimensions go first, each before the ones met earlier, then the other members in file order.
 DynamicIcon* DxfConversion::convertEntities(const OrderedCltn& entities) {
+  const String further("Further entities");
+  // The group is counted first, so that its members never take its place.
+  if (!withinBudget(1, further)) return nullptr;
+  ++madeObjects_;
   std::vector<DynamicIcon*> dimensions;
   std::vector<std::pair<DrawIcon*, bool>> others;
   for (unsigned i = 0; i < entities.size(); ++i) {
@@ -75,14 +81,19 @@ DynamicIcon* DxfConversion::convertEntities(const OrderedCltn& entities) {
     // The record's exact class, looked up once: a large drawing has millions of records.
     const Class* recordClass = record.isA();
     if (recordClass == &class_DxfDimension) {
-      if (DynamicIcon* dimension = convertDimension(static_cast<const DxfDimension&>(record)))
+      if (!withinBudget(kDimensionObjects, further)) continue;
+      if (DynamicIcon* dimension = convertDimension(static_cast<const DxfDimension&>(record))) {
+        madeObjects_ += 1 + dimension->size();
         dimensions.push_back(dimension);
+      }
     } else if (recordClass == &class_DxfInsert) {
       if (DynamicIcon* block = convertInsert(static_cast<const DxfInsert&>(record))) others.emplace_back(block, true);
+    } else if (!withinBudget(1, further)) {
+      continue;
     } else if (DrawIcon* object = convertRecord(*recordClass, record)) {
+      ++madeObjects_;
       paint(object, kDrawingColour);
       others.emplace_back(object, false);
-      if (!open_.empty()) ++insertedObjects_;
     }
   }
   DynamicIcon* group = new DynamicIcon(0, 0);
@@ -204,10 +215,11 @@ DynamicIcon* DxfConversion::convertInsert(const DxfInsert& insert) {
   open_.push_back(block);
   DynamicIcon* group = convertEntities(block->entities);
   open_.pop_back();
-  group->setX(at.x);
-  group->setY(at.y);
   placement_ = outer;
   origin_ = outerOrigin;
+  if (group == nullptr) return nullptr;
+  group->setX(at.x);
+  group->setY(at.y);
   return group;
 }
 
@@ -220,12 +232,14 @@ bool DxfConversion::mayInsert(const DxfInsert& insert, const DxfBlock& block) {
     writeLine("Block " + insert.blockName + " nested too deep: skipped");
     return false;
   }
-  if (insertedObjects_ >= maxInsertedObjects_) {
-    if (!budgetReported_) writeLine("Block " + insert.blockName + " and further inserts skipped: too many objects");
-    budgetReported_ = true;
-    return false;
-  }
-  return true;
+  return withinBudget(1, "Block " + insert.blockName + " and further inserts");
+}
+
+bool DxfConversion::withinBudget(size_t count, const String& skipped) {
+  if (madeObjects_ + count <= maxObjects_) return true;
+  if (!budgetReported_) writeLine(skipped + " skipped: too many objects");
+  budgetReported_ = true;
+  return false;
 }
 
 // ---- Dimensions
@@ -276,7 +290,6 @@ DynamicIcon* DxfConversion::convertDimension(const DxfDimension& dimension) {
   const float lineLength = lengthOf(secondFoot - firstFoot);
   addArrowheads(group, secondFoot, firstFoot, 2 * arrowSize_ > lineLength ? lineLength / 3 : arrowSize_);
   origin_ = outerOrigin;
-  if (!open_.empty()) insertedObjects_ += 5;
   return group;
 }
 
@@ -308,8 +321,9 @@ DynamicIcon* DxfParser::buildIcon() const {
   for (unsigned i = 0; i < layers().size(); ++i) {
     const DxfLayer* layer = static_cast<const DxfLayer*>(static_cast<Assoc*>(layers()[static_cast<int>(i)])->value());
     // A layer group is a member of the drawing, not a panel icon the drawing owns.
-    if (layer->entities.size() > 0)
-      static_cast<CompositeIcon*>(drawing)->add(conversion.convertEntities(layer->entities));
+    if (layer->entities.size() == 0) continue;
+    if (DynamicIcon* group = conversion.convertEntities(layer->entities))
+      static_cast<CompositeIcon*>(drawing)->add(group);
   }
   return drawing;
 }

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <vector>
 
+#include "kelvarin/compicon.h"
 #include "zun/floatpoint.h"
 
 class Dictionary;
@@ -22,17 +23,19 @@ class SimpleIcon;
 // (x, -y), and boxes are built from their DXF corners so that nothing drawn comes out mirrored.
 class DxfConversion {
  public:
-  // Inserts deeper than kMaxInsertDepth, and inserts met once the inserts have made
-  // maxInsertedObjects drawing objects, are skipped with a line on the standard output: a small
-  // hostile file could otherwise nest blocks to exhaust the stack or multiply its objects beyond
-  // any memory.
+  // Inserts deeper than kMaxInsertDepth are skipped, and so is every entity or insert that would
+  // take the conversion beyond maxObjects drawing objects, with a line on the standard output: a
+  // small hostile file could otherwise nest blocks to exhaust the stack or multiply its objects
+  // beyond any memory, and a drawing group of more objects than a group may unfold into would
+  // not read back once saved.
   static constexpr int kMaxInsertDepth = 64;
-  static constexpr size_t kMaxInsertedObjects = 2000000;
+  static constexpr size_t kMaxObjects = CompositeIcon::kMostReadDrawings;
 
   // blocks: block name -> DxfBlock; arrowSize: the header's $DIMASZ.
-  DxfConversion(const Dictionary& blocks, float arrowSize, size_t maxInsertedObjects = kMaxInsertedObjects);
+  DxfConversion(const Dictionary& blocks, float arrowSize, size_t maxObjects = kMaxObjects);
 
-  // A group at (0, 0) holding the conversion of the records in list order.
+  // A group at (0, 0) holding the conversion of the records in list order; null, after its line,
+  // when not even the group fits within maxObjects.
   DynamicIcon* convertEntities(const OrderedCltn& entities);
   // A group at the definition point holding the dimension's lines and arrowheads: the dimension
   // line through the definition point at the dimension's angle, between the feet of the two
@@ -76,6 +79,9 @@ class DxfConversion {
   DynamicIcon* convertInsert(const DxfInsert& insert);
   // False, after its line on the standard output, when the insert must be skipped.
   bool mayInsert(const DxfInsert& insert, const DxfBlock& block);
+  // Whether count more objects keep within maxObjects; the first time they do not, what is
+  // skipped is named on the standard output.
+  bool withinBudget(size_t count, const String& skipped);
   void addArrowheads(DynamicIcon* group, const FloatPoint& tip, const FloatPoint& foot, float arrowLength);
   DrawIcon* newFillPoly(const FloatPoint& a, const FloatPoint& b, const FloatPoint& c) const;
 
@@ -93,7 +99,8 @@ class DxfConversion {
     const SimpleIcon* object;
   };
   std::vector<Painted> painted_;
-  size_t maxInsertedObjects_;
-  size_t insertedObjects_ = 0;
+  size_t maxObjects_;
+  // Every object made, groups included; the drawing group that holds the layers is not counted.
+  size_t madeObjects_ = 0;
   bool budgetReported_ = false;
 };

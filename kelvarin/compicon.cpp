@@ -46,7 +46,6 @@ namespace {
 
 // Far beyond any real picture.
 constexpr unsigned kReadNestingLimit = 1000;
-constexpr size_t kReadDrawingLimit = size_t{1} << 20;
 
 }  // namespace
 
@@ -122,7 +121,7 @@ void CompositeIcon::checkReadMembers(const OrderedCltn& members) {
       drawings += group.readDrawings_;
       nesting = std::max(nesting, group.readNesting_ + 1);
     }
-    if (drawings > kReadDrawingLimit)
+    if (drawings > kMostReadDrawings)
       ExceptionAction(RDFAIL, ERROR_SEVERITY, "groups that unfold into too many drawings");
     if (nesting > kReadNestingLimit) ExceptionAction(RDFAIL, ERROR_SEVERITY, "groups nested too deep");
   }

@@ -14,6 +14,11 @@ extern Class class_CompositeIcon;
 class CompositeIcon : public DrawIcon {
   QOR_CLASS_MEMBERS(CompositeIcon)
  public:
+  // The most drawings a group read back may unfold into, its members' members included: far
+  // beyond any real picture. What makes groups from outside input keeps within it, so that the
+  // drawing saved reads back.
+  static constexpr size_t kMostReadDrawings = size_t{1} << 20;
+
   CompositeIcon() : CompositeIcon(0, 0) {}
   CompositeIcon(double x, double y);
   // A new list holding a shallow copy of each member: copied simple members share their

@@ -12,6 +12,7 @@
 #include "kelvarin/drawstr.h"
 #include "kelvarin/polyline.h"
 #include "tests/dxf/dxf_reading.h"
+#include "zun/storetext.h"
 
 namespace {
 
@@ -303,9 +304,8 @@ TEST(DxfConversionTest, InsertsThatMultiplyOrNestBeyondBoundsAreSkipped) {
   DxfConversion conversion(r.parser->blocks(), 0, 1000);
   std::unique_ptr<DynamicIcon> group(conversion.convertEntities(r.layer(0)->entities));
   const std::string out = capture.out.str();
-  EXPECT_EQ(out.rfind("Block B", 0), 0u) << out;
   EXPECT_EQ(out.find("\n"), out.size() - 1) << out;
-  EXPECT_NE(out.find(" and further inserts skipped: too many objects\n"), std::string::npos) << out;
+  EXPECT_NE(out.find(" skipped: too many objects\n"), std::string::npos) << out;
 
   std::vector<std::string> chain;
   for (int i = 0; i < 100; ++i)
@@ -313,6 +313,26 @@ TEST(DxfConversionTest, InsertsThatMultiplyOrNestBeyondBoundsAreSkipped) {
                                "C" + std::to_string(i + 1), "0", "ENDBLK"});
   Conversion deep(drawing({"0", "INSERT", "8", "0", "2", "C0"}, chain));
   EXPECT_EQ(deep.out, "Block C64 nested too deep: skipped\n");
+}
+
+// 1100 inserts of a block of 1000 lines: the drawing stops where a group stops being readable, so
+// that the drawing saved with it opens again.
+TEST(DxfConversionTest, ADrawingIsCutWhereAGroupStopsReadingBack) {
+  std::vector<std::string> block = {"0", "BLOCK", "2", "L"};
+  for (int i = 0; i < 1000; ++i) block.insert(block.end(), {"0", "LINE", "11", std::to_string(i)});
+  block.insert(block.end(), {"0", "ENDBLK"});
+  std::vector<std::string> inserts;
+  for (int i = 0; i < 1100; ++i) inserts.insert(inserts.end(), {"0", "INSERT", "8", "0", "2", "L"});
+  Conversion c(drawing(inserts, block));
+  EXPECT_EQ(c.out, "Further entities skipped: too many objects\n");
+  std::ostringstream stored;
+  storeObject(stored, *c.icon);
+  String error;
+  std::istringstream in(stored.str());
+  Object* read = tryReadText(error, in, "DynamicIcon");
+  EXPECT_EQ(error, "");
+  ASSERT_NE(read, nil);
+  read->destroyDeep();
 }
 
 TEST(DxfConversionTest, TheEzdxfDrawingIsUpright) {
