@@ -22,6 +22,24 @@ using DrawingObject = class DrawIcon;
 
 namespace {
 
+// Whether one new group of these objects stays within what a group read back may unfold into,
+// counted as the reading counts it: each object once per place it is held.
+bool fitOneGroup(std::vector<const DrawingObject*> toVisit) {
+  size_t drawings = 0;
+  while (!toVisit.empty()) {
+    const DrawingObject* ob = toVisit.back();
+    toVisit.pop_back();
+    if (++drawings > CompositeIcon::kMostReadDrawings) return false;
+    if (!ob->isKindOf(class_CompositeIcon)) continue;
+    const CompositeIcon& group = *static_cast<const CompositeIcon*>(ob);
+    for (unsigned i = 0; i < group.size(); ++i) toVisit.push_back(group.atIndex(static_cast<int>(i)));
+  }
+  return true;
+}
+
+const char kTooManyForOneGroup[] =
+    "Too many drawing objects for one group: the drawing saved could not be opened again";
+
 OrderedCltn* indexesOf(const std::vector<IconSelector*>& frames) {
   OrderedCltn* list = new OrderedCltn();
   for (IconSelector* frame : frames) list->add(new Integer(frame->index()));
@@ -86,6 +104,12 @@ int DrawEditor::groupIcons(int position) {
   if (status_ != Ready || selectedIcons_.size() < 2) return 0;
   if (position > static_cast<int>(drawingIcons_.size() - selectedIcons_.size())) return 0;
   const std::vector<IconSelector*> sorted = sortedSelection();
+  std::vector<const DrawingObject*> members;
+  for (IconSelector* frame : sorted) members.push_back(frame->target());
+  if (!fitOneGroup(members)) {
+    gui_->errorMessage(String(kTooManyForOneGroup));
+    return 0;
+  }
   FloatRect r = sorted.front()->boundingRect().normalized();
   for (IconSelector* frame : sorted) r = r.merge(frame->boundingRect().normalized());
   DynamicIcon* group = new DynamicIcon(r.origin().x(), r.origin().y());
@@ -161,6 +185,10 @@ void DrawEditor::activateIcon(int record) {
   if (status_ != Ready || selectedIcons_.size() != 1) return;
   DrawingObject* icon = frameAt(0)->target();
   if (icon->isKindOf(class_ActiveIcon)) return;
+  if (!fitOneGroup({icon})) {
+    gui_->errorMessage(String(kTooManyForOneGroup));
+    return;
+  }
   const int index = drawingIcons_.indexOf(*icon);
   deselectAll(0);
   removeFromDrawing(icon, 0, 0);

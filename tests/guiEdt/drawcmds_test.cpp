@@ -1,5 +1,6 @@
 // DrawEditor's editing commands: the stacking order, Group and Ungroup, Activate and Deactivate,
 // flips and turns from the tool bar, and colours from the palette, each with its Undo.
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "gui/solidactive.h"
 #include "tests/guiEdt/drawedt_support.h"
 #include "zun/integer.h"
+#include "zun/storetext.h"
 
 namespace {
 
@@ -111,6 +113,34 @@ TEST_F(DrawCmdsTest, GroupAndUngroupRefuseTheWrongSelection) {
   EXPECT_EQ(editor_->ungroupIcons(&tooFew), 0);
   EXPECT_EQ(order(), (std::vector<int>{3, 4, 5, 1}));
   tooFew.deleteContents();
+}
+
+// A group holding one group of 1023 lines in 1024 places unfolds into as many drawings as a group
+// read back may hold: alone it opens again, grouped with more or wrapped in an indicator not.
+TEST_F(DrawCmdsTest, GroupAndActivateRefuseWhatCouldNotBeOpenedAgain) {
+  DynamicIcon* lines = new DynamicIcon(0, 0);
+  for (int i = 0; i < 1023; ++i) lines->add(new DrawLine(0, 0, 50, 40, String("black")));
+  DynamicIcon* heavy = new DynamicIcon(100, 100);
+  for (int i = 0; i < 1024; ++i) static_cast<CompositeIcon*>(heavy)->add(lines);
+  editor_->addDrawingIcon(heavy);
+  rect(500, 100, 50, 40);
+  const std::string tooMany = "Too many drawing objects for one group: the drawing saved could not be opened again";
+  pick({1, 5});
+  EXPECT_EQ(editor_->groupIcons(-1), 0);
+  EXPECT_EQ(boxes_, std::vector<std::string>{tooMany});
+  pick({1});
+  editor_->activateIcon(1);
+  EXPECT_EQ(boxes_, (std::vector<std::string>{tooMany, tooMany}));
+  EXPECT_EQ(object(0), heavy);
+
+  String error;
+  std::ostringstream stored;
+  storeObject(stored, editor_->drawingIcons());
+  std::istringstream in(stored.str());
+  Object* read = tryReadText(error, in, "OrderedCltn");
+  EXPECT_EQ(error, "");
+  ASSERT_NE(read, nil);
+  read->destroyDeep();
 }
 
 TEST_F(DrawCmdsTest, ActivateWrapsTheObjectInAStateIndicatorInItsPlace) {
