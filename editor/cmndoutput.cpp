@@ -8,6 +8,7 @@
 #include "editor/textedit.h"
 #include "kelvarin/toplevel.h"
 #include "kelvarin/xtimeout.h"
+#include "platform/win32.h"
 #include "zun/cback.h"
 
 namespace {
@@ -72,13 +73,24 @@ int BaseCmndPanel::outputFlushed(Cback&) {
 
 int BaseCmndPanel::outputPending(Cback&) {
   outputTimer_ = 0;
-  if (pendingOutput_.empty()) return 0;
+  updateOutput();
+  return 0;
+}
+
+void BaseCmndPanel::updateOutput() {
+  if (outputTimer_ != 0) {
+    removeXTimeOut(outputTimer_);
+    outputTimer_ = 0;
+  }
+  if (pendingOutput_.empty()) return;
   const String text(pendingOutput_.c_str());
   pendingOutput_.clear();
   pendingLines_ = 0;
   outputWindow_->appendText(text, kKeptLines);
-  showOutput();
-  return 0;
+  // Shown when hidden or minimised, but without taking the keyboard from the window or dialog the
+  // user works in: output comes whenever a program writes.
+  const HWND top = outputTop_->getHWnd();
+  if (!IsWindowVisible(top) || IsIconic(top)) ShowWindow(top, SW_SHOWNOACTIVATE);
 }
 
 int BaseCmndPanel::outputClosed(Cback&) {

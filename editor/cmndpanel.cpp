@@ -305,16 +305,24 @@ int BaseCmndPanel::fileMenuHelp(Cback& cb) {
 // ---- Messages
 
 void BaseCmndPanel::errorMessage(const String& text) {
-  if (fileMenu_ != nullptr) fileMenu_->errorMessage(text);
+  if (fileMenu_ == nullptr) return;
+  updateOutput();
+  fileMenu_->errorMessage(text);
 }
 void BaseCmndPanel::warningMessage(const String& text) {
-  if (fileMenu_ != nullptr) fileMenu_->warningMessage(text);
+  if (fileMenu_ == nullptr) return;
+  updateOutput();
+  fileMenu_->warningMessage(text);
 }
 void BaseCmndPanel::informationMessage(const String& text) {
-  if (fileMenu_ != nullptr) fileMenu_->informationMessage(text);
+  if (fileMenu_ == nullptr) return;
+  updateOutput();
+  fileMenu_->informationMessage(text);
 }
 int BaseCmndPanel::questionMessage(const String& text, int defaultYes) {
-  return fileMenu_ != nullptr ? fileMenu_->questionMessage(text, defaultYes) : 0;
+  if (fileMenu_ == nullptr) return 0;
+  updateOutput();
+  return fileMenu_->questionMessage(text, defaultYes);
 }
 void BaseCmndPanel::workingMessage(const String& text) {
   if (fileMenu_ != nullptr) fileMenu_->workingMessage(text);

@@ -207,6 +207,9 @@ class BaseCmndPanel : public Object {
   void redirectStreams();
   void buildOutputWindow();
   void restoreStreams();
+  // Shows the text written so far now instead of at the armed update: a message box shown next
+  // then lies above the output window, which would otherwise come up over it and take its keys.
+  void updateOutput();
 
   CppForm* form_ = nullptr;
   MenuBar* menuBar_ = nullptr;

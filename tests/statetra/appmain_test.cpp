@@ -184,23 +184,30 @@ TEST_F(ApplicationMain, AProgramStartedAgainShowsItsWindowAgain) {
 std::string panelOutput();
 
 // A signal's or a fault's error (SYSERR) in the panel's loop is written on the output only; the
-// loop goes on, and the next other error is shown. Both are in the output window at once, not
-// only when later output pushes them out.
+// loop goes on, and the next other error is shown. Both are in the output window by the time the
+// box shows, not only when later output pushes them out, nor over the box while it waits.
 TEST_F(ApplicationMain, ThePanelShowsNoDialogForASignalsErrorAndGoesOn) {
   Arguments args({});
-  std::string output;
+  std::string outputUnderTheBox;
+  bool panelActive = false;
+  platform::setMessageBoxResponder([&](const std::string& text, const std::string&, UINT) {
+    boxes.push_back(text);
+    outputUnderTheBox = panelOutput();
+    return IDOK;
+  });
   wintest::whenIdle({[] { ExceptionAction(SYSERR, ERROR_SEVERITY, "unlink", "gone.txt", "No such file"); },
                      [] { QOR_ASSERT_TEXT(0, "after the signal"); },
-                     [] { wintest::advanceClock(20); },  // the output window's update is due
+                     [] { wintest::advanceClock(20); },
                      [&] {
-                       output = panelOutput();
+                       panelActive = GetActiveWindow() == topLevelWidget->getHWnd();
                        wintest::chooseSystemCommand(topLevelWidget->getHWnd(), SC_CLOSE);
                      }});
   EXPECT_EQ(applicationMain(), 0);
   ASSERT_EQ(boxes.size(), 1u) << boxes.front();
   EXPECT_NE(boxes[0].find("after the signal"), std::string::npos) << boxes[0];
-  EXPECT_NE(output.find("gone.txt"), std::string::npos) << output;
-  EXPECT_NE(output.find("after the signal"), std::string::npos) << output;
+  EXPECT_NE(outputUnderTheBox.find("gone.txt"), std::string::npos) << outputUnderTheBox;
+  EXPECT_NE(outputUnderTheBox.find("after the signal"), std::string::npos) << outputUnderTheBox;
+  EXPECT_TRUE(panelActive) << "the output window came up and took the keyboard";
 }
 
 // The multi-line edit control under the window: the text editor's text.
