@@ -55,6 +55,15 @@ String gifSizeRefusal(double width, double height) {
   return String("");
 }
 
+// A page of a PostScript file, in centimetres: its bounding box is written in whole points, which
+// this range keeps far inside an int.
+constexpr double kPageLimitCm = 10000;
+
+String pageSizeRefusal(double width, double height) {
+  if (width >= 0.1 && height >= 0.1 && width <= kPageLimitCm && height <= kPageLimitCm) return String("");
+  return formatToString("Page width and height must be numbers from 0.1 to %.0f", kPageLimitCm);
+}
+
 // A FrameBox around one row of radio buttons after a label; the first is selected.
 RadioBox* radioRow(CppWidget* parent, const char* name, const char* label, const char* first, const char* second) {
   FrameBox* frame = new FrameBox(parent, (String(name) + "Frame").chars(), 1);
@@ -205,8 +214,11 @@ int FileMenu::printParameters(int& postScript, String& fileName, float& width, f
 
   for (;;) {
     if (!printDialog_->runModal()) return 0;
-    const String refusal =
-        p.postScript ? String("") : gifSizeRefusal(p.widthField->getText().toDouble(), p.heightField->getText().toDouble());
+    const double typedWidth = p.widthField->getText().toDouble(), typedHeight = p.heightField->getText().toDouble();
+    // A page for the printer takes the printer's size: only a file's page is measured here.
+    const String refusal = !p.postScript              ? gifSizeRefusal(typedWidth, typedHeight)
+                           : p.printerToggle->isSet() ? String("")
+                                                      : pageSizeRefusal(typedWidth, typedHeight);
     if (refusal.length() > 0) {
       errorMessage(refusal);
       continue;
@@ -259,6 +271,11 @@ int FileMenu::printToFile(CppGraphic* view, int postScript, const String& name, 
   const FloatRect visible(x, y, world.width() * hf, world.height() * vf);
   MessageSink* sink = sinkFor(message);
   if (postScript) {
+    message = pageSizeRefusal(width, height);
+    if (message.length() > 0) {
+      if (sink) sink->showError(message);
+      return 0;
+    }
     // Only what lies wholly in the visible part goes on the page.
     OrderedCltn shown(static_cast<int>(view->icons()->size()) + 1);
     Iterator it(*view->icons());

@@ -1,5 +1,6 @@
 // Printing a view from the File menu: the "Print Parameters" dialog with its fields, kinds and
 // kept sizes, and the view printed as a PostScript page, a GIF picture and on a printer.
+#include <cmath>
 #include <functional>
 #include <string>
 
@@ -58,6 +59,19 @@ class Printing : public FileMenuTest {
     wintest::whenIdle(idle);
     return menu_->printParameters(c.postScript, c.fileName, c.width, c.height, c.portrait, c.blackWhite, c.fill,
                                   c.device, extension);
+  }
+
+  // Runs the dialog through the steps and presses Ok; a refusal shows its box and asks again,
+  // which is cancelled.
+  void okThenCancel(std::vector<std::function<void()>> steps) {
+    steps.push_back([this] { clickOn(menu_->printDialog()->okButton()); });
+    steps.push_back([this] { clickOn(menu_->printDialog()->cancelButton()); });
+    answers_ = {IDOK};
+    wintest::whenIdle(steps);
+    Choice c;
+    EXPECT_EQ(menu_->printParameters(c.postScript, c.fileName, c.width, c.height, c.portrait, c.blackWhite, c.fill,
+                                     c.device, ""),
+              0);
   }
 
   // A 200 x 100 world, all of it visible: a red rectangle inside, a blue one half outside on the
@@ -199,22 +213,29 @@ TEST_F(Printing, AGifSizeThatIsNoNumberOrBeyondTheImportLimitIsRefused) {
   ASSERT_EQ(menu_->print(graphic, 0, "edge.gif", 0, 409.6, 409.6, 1, 0, 0, "", message), 1) << message.chars();
   EXPECT_EQ(decodeGif("edge.gif").width, 4096);
 
-  // In the dialog the refusal is shown and the dialog asked again, which the last step cancels.
-  Choice c;
-  std::vector<std::function<void()>> idle{
-      [this] { clickOn(static_cast<CppWidget*>(menu_->printParts()->kindBox->button(1))); },
-      [this] {
-        menu_->printParts()->widthField->setText(String("nan"), 1, 0);
-        clickOn(menu_->printDialog()->okButton());
-      },
-      [this] { clickOn(menu_->printDialog()->cancelButton()); }};
-  answers_ = {IDOK};
-  wintest::whenIdle(idle);
-  EXPECT_EQ(menu_->printParameters(c.postScript, c.fileName, c.width, c.height, c.portrait, c.blackWhite, c.fill,
-                                   c.device, ""),
-            0);
+  okThenCancel({[this] { clickOn(static_cast<CppWidget*>(menu_->printParts()->kindBox->button(1))); },
+                [this] { menu_->printParts()->widthField->setText(String("nan"), 1, 0); }});
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_EQ(boxes_[0].text, "Gif width and height must be numbers of at least 0.1");
+}
+
+// A page size that is no number, not positive or beyond any sheet used to write a page drawn to a
+// point, or a bounding box past an int, without a word.
+TEST_F(Printing, APostScriptPageSizeThatIsNoNumberOrOutOfRangeIsRefused) {
+  ScopedEnv prologue("QOR_HEADER_PS", QOR_PROLOGUE_DIR);
+  CppGraphic* graphic = view();
+  const std::string refusal = "Page width and height must be numbers from 0.1 to 10000";
+  String message;
+  for (double size : {0.0, -5.0, std::nan(""), 1e12}) {
+    EXPECT_EQ(menu_->print(graphic, 1, "odd.ps", 0, size, 10, 1, 0, 0, "", message), 0) << size;
+    EXPECT_EQ(std::string(message.chars()), refusal) << size;
+  }
+  EXPECT_EQ(fileBytes("odd.ps"), "") << "nothing written";
+  ASSERT_EQ(menu_->print(graphic, 1, "edge.ps", 0, 10000, 0.1, 1, 0, 0, "", message), 1) << message.chars();
+
+  okThenCancel({[this] { menu_->printParts()->heightField->setText(String("abc"), 1, 0); }});
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0].text, refusal);
 }
 
 TEST_F(Printing, AViewPrintsAsAPageAPictureOrOnThePrinter) {
