@@ -178,7 +178,10 @@ int TextEditor::askSave() {
   fileMenu_->setChanged(1);
   switch (fileMenu_->questionCancelMessage(String("Save work before exit ?"))) {
     case 1:
-      notifyCallbacks(SaveEditor, nil);
+      // A file of no name yet gets one first, as the File menu's own question does: saving it
+      // under the empty name would write to the directory.
+      notifyCallbacks(!fileMenu_->restrictedMode() && fileMenu_->fileName().length() == 0 ? SaveAsEditor : SaveEditor,
+                      nil);
       return isModified();
     case 0:
       return 1;

@@ -193,6 +193,30 @@ TEST_F(TextEditorTest, TheFileEditorsMenuFiresNewAndSaveAs) {
   EXPECT_EQ(firedReasons(), (Fired{"NewEditor", "SaveAsEditor", "LoadEditor"}));
 }
 
+// Closing a text file window with typed text: Yes saves a named file under its name, but an
+// unnamed one only after a name was chosen, as the File menu's own question does; a Save of no
+// name would write to the directory.
+TEST_F(TextEditorTest, YesToTheClosingQuestionAsksAnUnnamedFileForItsName) {
+  const struct {
+    const char* name;
+    Fired fired;
+  } rows[] = {{"", {"SaveAsEditor"}}, {"a.txt", {"SaveEditor"}}};
+  for (const auto& row : rows) {
+    TextEditor* e = new TextEditor("TextEditor", top_, String(row.name), String(".txt"), 0, 1, 1);
+    editor_ = e;
+    for (const Symbol* reason : kEditorCallbacks) e->addCallback(*reason, recordReason, nullptr);
+    e->textWidget()->replaceFrom(0, String("typed"));
+    answers_ = {IDYES};
+    firedReasons().clear();
+    e->fileMenu()->notifyCallbacks(FileMenuKill, nil);
+    EXPECT_EQ(firedReasons(), row.fired) << "name " << row.name;
+    delete editor_;
+    editor_ = nullptr;
+    delete top_;
+    top_ = new CppTopLevel("text");
+  }
+}
+
 TEST_F(TextEditorTest, SavedStateChangedFlagAndReload) {
   TextEditor* e = makeEditor("a\nb");
   EXPECT_EQ(e->isModified(), 0);
