@@ -271,6 +271,9 @@ class GraphEditor : public Editor, public DiagramHost {
   static void setFileEditorMaker(FileEditorMaker maker);
 
  private:
+  // A registered editor whose window took another file (Open, Save As, New) is found by that
+  // file from now on, and no longer by the one it left.
+  void followFileName();
   // Registers the handlers of the window's and drawing panel's callbacks.
   void registerCallbacks(int readOnly);
 

@@ -70,6 +70,7 @@ class NamedLinks {
 
 int GraphEditor::saveDiagram(Cback& cb) {
   Integer& saved = *QOR_CAST(Integer, cb.callData());
+  followFileName();
   CppGraphic& view = *window_->graphic();
   double hPos, hFraction, vPos, vFraction;
   view.horizontalScroll(hPos, hFraction);
@@ -115,6 +116,7 @@ int GraphEditor::loadDiagram(Cback& cb) {
     return 0;
   }
   message = String();
+  followFileName();
   clearDiagram();
   double scroll[4];
   for (int i = 0; i < 4; ++i) {

@@ -157,6 +157,7 @@ void GraphEditor::zoomChosen(Cback&) {
 }
 
 void GraphEditor::newDiagramChosen(Cback&) {
+  followFileName();
   clearDiagram();
   semant_->setModified(0);
   window_->setChanged(0);

@@ -101,10 +101,26 @@ void GraphEditor::registerEditor(const String& fileName, GraphEditor* editor) {
 void GraphEditor::unregisterEditor(GraphEditor* editor) {
   auto entry = pathsByEditor().find(editor);
   if (entry == pathsByEditor().end()) return;
-  auto path = editorsByPath().find(entry->second);
-  QOR_ASSERT_TEXT(path != editorsByPath().end() && path->second == editor, "assoc->value() == editor");
-  editorsByPath().erase(path);
+  // An editor left without a file (New) stays registered under no path.
+  if (!entry->second.empty()) {
+    auto path = editorsByPath().find(entry->second);
+    QOR_ASSERT_TEXT(path != editorsByPath().end() && path->second == editor, "assoc->value() == editor");
+    editorsByPath().erase(path);
+  }
   pathsByEditor().erase(entry);
+}
+
+void GraphEditor::followFileName() {
+  auto entry = pathsByEditor().find(this);
+  if (entry == pathsByEditor().end()) return;
+  String name, full;
+  const std::string now = fileName(name).length() == 0 ? std::string() : fullFileName(full).chars();
+  if (entry->second == now) return;
+  if (!entry->second.empty()) editorsByPath().erase(entry->second);
+  entry->second = now;
+  // The edit lock the window took keeps other editors of this process off the file; were one
+  // registered there all the same, this editor stays registered under no path.
+  if (!now.empty() && !editorsByPath().emplace(now, this).second) entry->second.clear();
 }
 
 String& GraphEditor::lockFile(String& message, const String& fileName) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "editor/graphedt.h"
+#include "editor/graphgui.h"
 #include "editor/textedit.h"
 #include "kelvarin/command.h"
 #include "kelvarin/filemenu.h"
@@ -314,6 +315,49 @@ TEST_F(PanelTest, AFileThatIsNoDiagramIsNeitherLockedNorHeldOpen) {
   EXPECT_EQ(errors.text(), "");
   panel->openByKind(String("notes.str"), handled, 0, 0);
   EXPECT_EQ(panel->editorsInOrder().size(), 2u) << "opened again, not the unnamed editor raised";
+}
+
+// An editor the panel opened that goes on to another file (Save As, Open, New) is raised for that
+// file, and the file it left opens in an editor of its own: the panel never raises an editor
+// showing another file than the one asked for.
+TEST_F(PanelTest, AnEditorIsFoundByTheFileItShowsNow) {
+  int handled = 0;
+  panel->openByKind(String("a.str"), handled, 0, 0);  // a new file: "does not exist", named a.str
+  ASSERT_EQ(panel->editorsInOrder().size(), 1u);
+  auto* editor = static_cast<GraphEditor*>(panel->editorsInOrder().atIndex(0));
+  PulldownMenu* file = editor->window()->fileMenu()->menu();
+  auto shows = [editor] {
+    String name;
+    return std::string(baseName(editor->fileName(name)).chars());
+  };
+  auto found = [](const char* name) { return GraphEditor::editorForFile(String(name)); };
+
+  choose({dir.path() + "/c.str"});
+  pick(file, "Save As...");
+  ASSERT_EQ(shows(), "c.str");
+  EXPECT_EQ(found("c.str"), editor);
+  EXPECT_EQ(found("a.str"), nullptr);
+  choose({dir.path() + "/b.str"});
+  pick(file, "Save As...");
+  choose({dir.path() + "/c.str"});
+  pick(file, "Open...");
+  ASSERT_EQ(shows(), "c.str");
+  EXPECT_EQ(found("c.str"), editor);
+  EXPECT_EQ(found("b.str"), nullptr);
+
+  panel->openByKind(String("c.str"), handled, 0, 0);
+  EXPECT_EQ(panel->editorsInOrder().size(), 1u) << "the editor showing c.str is raised";
+  panel->openByKind(String("b.str"), handled, 0, 0);
+  ASSERT_EQ(panel->editorsInOrder().size(), 2u) << "b.str opens in an editor of its own";
+  String second;
+  static_cast<GraphEditor*>(panel->editorsInOrder().atIndex(1))->fileName(second);
+  EXPECT_EQ(baseName(second), String("b.str"));
+
+  pick(file, "New");
+  EXPECT_EQ(found("c.str"), nullptr);
+  closeAll();
+  EXPECT_EQ(found("b.str"), nullptr);
+  EXPECT_NE(access("editfile.qor", F_OK), 0) << "no lock left";
 }
 
 TEST_F(PanelTest, QuitWithUnsavedWorkNamesTheFilesAndNoKeepsEverything) {
