@@ -195,6 +195,9 @@ class DrawEditor : public Object {
   void applyParams(class DrawIcon* icon, OrderedCltn& values);
 
   // ---- files, printing and the clipboard (drawfile.cpp)
+  // Whether no insertion, move or paste is under way, so that the drawing may be replaced or
+  // added to; otherwise the error box says so.
+  bool readyOrSay();
   // Replaces the drawing by the file's; an empty name gives a new, unnamed drawing and a missing
   // file a new drawing under its name. A file that holds no drawing is refused with a message and
   // the drawing and its name stay as they were.

@@ -52,11 +52,14 @@ class PrintingMode {
 
 // ---- files
 
+bool DrawEditor::readyOrSay() {
+  if (status_ == Ready) return true;
+  gui_->errorMessage(String("The editor isn't ready.\n Some operation must be completed."));
+  return false;
+}
+
 void DrawEditor::openDrawing(const String& name) {
-  if (status_ != Ready) {
-    gui_->errorMessage(String("The editor isn't ready.\n Some operation must be completed."));
-    return;
-  }
+  if (!readyOrSay()) return;
   FileMenu& files = *gui_->fileMenu();
   if (name.length() == 0 || !files.checkFileReadable(name, shown()) || !files.checkFileExists(name, shown())) {
     // A missing file names a new drawing: the next Save creates it.

@@ -99,7 +99,9 @@ ActiveIcon* QorDrawEditor::newActiveIcon(const String& kind) {
 
 // ---- Imports
 
+// An import adds a recorded object, which must not break into a paste or an insertion under way.
 void QorDrawEditor::importDxf() {
+  if (!readyOrSay()) return;
   String name;
   if (!gui()->fileSelection(name, String("DXF Selection"), String("Inport"), String(".dxf"))) return;
   importDxfFile(name);
@@ -132,6 +134,7 @@ void QorDrawEditor::fitIntoWorld(DynamicIcon* drawing) {
 }
 
 void QorDrawEditor::importGif() {
+  if (!readyOrSay()) return;
   String name;
   if (!gui()->fileSelection(name, String("GIF Selection"), String("Inport"), String(".gif"))) return;
   importGifFile(name);

@@ -198,6 +198,26 @@ TEST_F(QorDrawEditorTest, InportDxfShowsWhatStoppedTheReadingAndWhatCannotBeOpen
   std::remove(chosen_.c_str());
 }
 
+// Chosen from the menu while pasted copies follow the pointer, an import met the paste's open
+// action group: an assertion failed and the history no longer matched the drawing.
+TEST_F(QorDrawEditorTest, ImportsWaitUntilAPasteIsPlaced) {
+  rect(100, 100, 40, 20);
+  press(120, 110), release(120, 110);
+  editor_->copyIcons();
+  editor_->pasteIcons();
+  ASSERT_EQ(editor_->status(), DrawEditor::PastingIcons);
+  chosen_ = std::string(QOR_DXF_FILES) + "/every_kind.dxf";
+  panel_->commandMenuPressed(String("Inport DXF"));
+  chosen_ = writeGif("small.gif", 30, 20);
+  panel_->commandMenuPressed(String("Inport GIF"));
+  const std::string notReady = "The editor isn't ready.\n Some operation must be completed.";
+  EXPECT_EQ(boxes_, (std::vector<std::string>{notReady, notReady}));
+  release(300, 300);
+  EXPECT_EQ(editor_->drawingIcons().size(), 2u);
+  editor_->undoLast();
+  EXPECT_EQ(editor_->drawingIcons().size(), 1u) << "the paste undone";
+}
+
 TEST_F(QorDrawEditorTest, InportGifKeepsASmallPictureAtTheVisibleTopLeftAndSqueezesALargeOne) {
   graphic()->setVerticalScroll(0.25, 0.5, 0);
   chosen_ = writeGif("small.gif", 30, 20);
