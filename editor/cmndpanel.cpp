@@ -19,6 +19,7 @@
 #include "kelvarin/pulldown.h"
 #include "kelvarin/toplevel.h"
 #include "kelvarin/xtimeout.h"
+#include "platform/win32.h"
 #include "zun/cback.h"
 #include "zun/fileutil.h"
 #include "zun/iterator.h"
@@ -334,6 +335,13 @@ void BaseCmndPanel::endWorkingMessage() {
 // ---- Quitting
 
 void BaseCmndPanel::quitPanel() {
+  // An editor whose own dialog is up cannot go now: that dialog's loop runs under this call and
+  // would come back into the deleted editor, and the loop left would never let the program end.
+  // The dialog comes to the front instead, for the user to finish first.
+  if (const HWND dialog = editorDialogUp()) {
+    SetActiveWindow(dialog);
+    return;
+  }
   if (editorOrder_.size() != 0) {
     String question("Some editor is open\nIf you continue it will be destroyed.\n\n");
     const String unsaved = unsavedFiles();
@@ -347,6 +355,18 @@ void BaseCmndPanel::quitPanel() {
   quitRequested = 1;
   closeAllEditors();
   exitMainLoop(0);
+}
+
+HWND BaseCmndPanel::editorDialogUp() {
+  Iterator each(editorOrder_);
+  while (Object* editor = each.next()) {
+    const HWND top = QOR_CAST(CppTopLevel, openEditors_.atKey(*editor))->getHWnd();
+    // A modal dialog holds its owner disabled.
+    if (IsWindowEnabled(top)) continue;
+    for (HWND w = GetTopWindow(nullptr); w != nullptr; w = GetWindow(w, GW_HWNDNEXT))
+      if (GetWindow(w, GW_OWNER) == top && IsWindowVisible(w) && IsWindowEnabled(w)) return w;
+  }
+  return nullptr;
 }
 
 void BaseCmndPanel::closeAllEditors() {

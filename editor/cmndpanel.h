@@ -14,6 +14,7 @@
 #include <string>
 
 #include "editor/panelkind.h"
+#include "platform/win32/types.h"
 #include "zun/dictionary.h"
 #include "zun/orderedc.h"
 #include "zun/strostream.h"
@@ -182,6 +183,8 @@ class BaseCmndPanel : public Object {
   const MenuItem* chosenItem(PulldownMenu* menu, const MenuItem* items, int count);
   void runMenu(PulldownMenu* menu, const MenuItem* items, int count);
   void closeAllEditors();
+  // The dialog one of the editors has up (its window then waits, disabled), or null.
+  HWND editorDialogUp();
   // The kind whose editors the object is, for its close reason and its unsaved work; null for
   // diagram editors.
   const PanelEditorKind* kindOf(Object* editor) const;

@@ -360,6 +360,37 @@ TEST_F(PanelTest, AnEditorIsFoundByTheFileItShowsNow) {
   EXPECT_NE(access("editfile.qor", F_OK), 0) << "no lock left";
 }
 
+// Quit while an editor has its own dialog up (an Open dialog: the editor waits disabled, the panel
+// does not): deleting the editor would leave that dialog's loop running under the deleted editor,
+// with no way to end the program. The dialog comes to the front and everything stays.
+TEST_F(PanelTest, QuitWaitsForADialogAnEditorHasUp) {
+  int handled = 0;
+  panel->openByKind(String("d.str"), handled, 0, 0);
+  ASSERT_EQ(panel->editorsInOrder().size(), 1u);
+  const HWND editorTop = GraphEditor::editorForFile(String("d.str"))->topLevel()->getHWnd();
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.lpszClassName = "EditorsDialog";
+  RegisterClassA(&wc);
+  const HWND dialog = CreateWindowExA(0, "EditorsDialog", "Open File Selection", WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                                      40, 40, 200, 100, editorTop, nullptr, nullptr, nullptr);
+  EnableWindow(editorTop, FALSE);
+  SetActiveWindow(topLevelWidget->getHWnd());
+  boxes.clear();
+  panel->quitPanel();
+  EXPECT_EQ(panel->editorsInOrder().size(), 1u);
+  EXPECT_EQ(BaseCmndPanel::quitRequested, 0);
+  EXPECT_TRUE(boxes.empty()) << "nothing asked while the dialog waits";
+  EXPECT_EQ(GetActiveWindow(), dialog);
+
+  // The dialog finished, Quit goes as before.
+  EnableWindow(editorTop, TRUE);
+  DestroyWindow(dialog);
+  panel->quitPanel();
+  EXPECT_EQ(panel->editorsInOrder().size(), 0u);
+  EXPECT_EQ(BaseCmndPanel::quitRequested, 1);
+}
+
 TEST_F(PanelTest, QuitWithUnsavedWorkNamesTheFilesAndNoKeepsEverything) {
   TempDir::write("t.txt", "text\n");
   int handled = 0;
