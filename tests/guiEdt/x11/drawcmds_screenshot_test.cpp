@@ -29,10 +29,7 @@ class DrawCommandsOnTheScreen : public ::testing::Test {
   void SetUp() override {
     peer_ = XOpenDisplay(x11test::sharedXvfb().name().c_str());
     ASSERT_NE(peer_, nullptr);
-    top_->show();
-    wintest::resizeWindow(top_->getHWnd(), 760, 600);
-    // Wholly on the screen, wherever the windows before it were placed: the server shows only that.
-    top_->moveTo(0, 0);
+    drawscreen::showWhole(top_, 760, 600);
   }
   void TearDown() override {
     delete editor_;

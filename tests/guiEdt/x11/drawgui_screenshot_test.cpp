@@ -32,10 +32,7 @@ TEST(DrawEditorOnTheScreen, ShowsToolBarGridAndASelectedObject) {
   graphic->addIcon(disc);
   IconSelector* frame = new IconSelector(rect, 8, String("blue"));
   graphic->addIcon(frame);
-  top->show();
-  wintest::resizeWindow(top->getHWnd(), 760, 600);
-  // Wholly on the screen, wherever the windows before it were placed: the server shows only that.
-  top->moveTo(0, 0);
+  drawscreen::showWhole(top, 760, 600);
   drawscreen::expectShownAsDrawn(peer, top->getHWnd(), "draw_editor.png");
   graphic->removeIcon(frame);
   graphic->removeIcon(rect);

@@ -143,10 +143,7 @@ TEST(DrawingOnTheScreen, EveryKindDrawnByThePointerIsSavedOpenedAgainAndShown) {
   platform::setFileDialogResponder([&dir](const OPENFILENAMEA&) -> std::optional<std::string> { return dir.path() + "/every.tvx"; });
   CppTopLevel* top = new CppTopLevel("drawing editor");
   DrawEditor* editor = new DrawEditor(top, String(""), 0);
-  top->show();
-  wintest::resizeWindow(top->getHWnd(), 860, 640);
-  // Wholly on the screen, wherever the windows before it were placed: the server shows only that.
-  top->moveTo(0, 0);
+  drawscreen::showWhole(top, 860, 640);
   CppGraphic* graphic = editor->gui()->graphic();
   graphic->setHorizontalScroll(0, 1, 0);
   graphic->setVerticalScroll(0, 1, 1);

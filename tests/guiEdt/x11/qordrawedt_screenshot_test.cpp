@@ -29,10 +29,7 @@ TEST(PanelEditorOnTheScreen, TheEzdxfDrawingIsImportedUpright) {
       [](const OPENFILENAMEA&) -> std::optional<std::string> { return std::string(QOR_DXF_FILES) + "/every_kind.dxf"; });
   CppTopLevel* top = new CppTopLevel("panel drawing editor");
   QorDrawEditor* editor = new QorDrawEditor(top, String(""), 0);
-  top->show();
-  wintest::resizeWindow(top->getHWnd(), 860, 640);
-  // Wholly on the screen, wherever the windows before it were placed: the server shows only that.
-  top->moveTo(0, 0);
+  drawscreen::showWhole(top, 860, 640);
   CppGraphic* graphic = editor->gui()->graphic();
   graphic->setHorizontalScroll(0, 1, 0);
   graphic->setVerticalScroll(0, 1, 1);

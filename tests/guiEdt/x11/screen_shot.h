@@ -6,13 +6,23 @@
 #include <string>
 
 #include "kelvarin/loop.h"
+#include "kelvarin/toplevel.h"
 #include "platform/gdi/png.h"
 #include "platform/present/presenter.h"
+#include "platform/testing.h"
 #include "tests/platform/x11_screenshot.h"
 
 namespace drawscreen {
 
 inline platform::X11Presenter& x11() { return static_cast<platform::X11Presenter&>(platform::presenter()); }
+
+// Shows the window at that size wholly on the screen, wherever the windows before it were placed:
+// the server shows only that.
+inline void showWhole(CppTopLevel* top, int width, int height) {
+  top->show();
+  wintest::resizeWindow(top->getHWnd(), width, height);
+  top->moveTo(0, 0);
+}
 
 // After a few rounds of the server and the toolkit's pending events, the server shows the window's
 // own pixels; the screenshot goes to the reviewers' folder under name.
