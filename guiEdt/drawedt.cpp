@@ -60,7 +60,6 @@ void DrawEditor::storer(std::ostream&) const { illegalStreamStorer(); }
 void DrawEditor::storer(int*) const { illegalBinaryStorer(); }
 
 DrawEditor::~DrawEditor() {
-  dropNewIcons();
   clearDrawing();
   dropPasteBuffer();
   delete gui_;
@@ -79,9 +78,11 @@ void DrawEditor::registerCallbacks() {
   addCallbackOn(gui_->fileMenu(), AnyCback, &DrawEditor::fileMenuEvent, nil);
 }
 
-// The view only lists the objects; the editor deletes them after taking them out of it. The
-// grid and anything else the window put in the view stay.
+// The dialogs go first, while their objects still exist: a dialog left on a deleted object could
+// neither be confirmed nor closed. The view only lists the objects; the editor deletes them after
+// taking them out of it. The grid and anything else the window put in the view stay.
 void DrawEditor::clearDrawing() {
+  closeAllEditDialogs();
   std::unordered_set<const Object*> gone;
   for (unsigned i = 0; i < drawingIcons_.size(); ++i) gone.insert(drawingIcons_.atIndex(static_cast<int>(i)));
   for (unsigned i = 0; i < selectedIcons_.size(); ++i) gone.insert(selectedIcons_.atIndex(static_cast<int>(i)));

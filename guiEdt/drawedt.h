@@ -322,7 +322,8 @@ class DrawEditor : public Object {
   int editDialogCallback(Cback& cb);
   // A dialog open on an object that leaves the drawing closes without taking its values.
   void closeEditDialogOf(class DrawIcon* icon);
-  void dropNewIcons();
+  // Every open dialog closes unread; a new object described in one is dropped with it.
+  void closeAllEditDialogs();
   void commitModify(class DrawIcon* icon);
   void placeNewIcon(class DrawIcon* icon);
   void clampIntoWorld(class DrawIcon* icon);

@@ -215,7 +215,7 @@ void DrawEditor::closeEditDialogOf(DrawingObject* icon) {
 }
 
 // An object whose dialog is open but which is not in the drawing is a new one, the editor's.
-void DrawEditor::dropNewIcons() {
+void DrawEditor::closeAllEditDialogs() {
   OrderedCltn* open = gui_->iconsWithEditDialog();
   for (unsigned i = 0; i < open->size(); ++i) {
     DrawingObject* icon = static_cast<DrawingObject*>(open->atIndex(static_cast<int>(i)));

@@ -9,6 +9,7 @@
 #include "kelvarin/command.h"
 #include "kelvarin/filemenu.h"
 #include "kelvarin/formdial.h"
+#include "kelvarin/paramdia.h"
 #include "kelvarin/printdlg.h"
 #include "kelvarin/pulldown.h"
 #include "kelvarin/radiobox.h"
@@ -201,6 +202,61 @@ TEST_F(DrawFileTest, QuitDiscardsTheChangesAndAsksToClose) {
   EXPECT_EQ(changed(), 0);
   EXPECT_EQ(closeRequests_->value(), 1);
 }
+
+// Every way the drawing is emptied or replaced first closes the edit dialogs on it: a Modify
+// dialog on an object of the drawing, or the Insert dialog of a new text, which goes with its
+// dialog. No dialog stays on a deleted object, and the editor still leaves without an error.
+struct DialogRow {
+  const char* path;  // the File menu's entry that empties the drawing
+  bool newText;      // the Insert dialog of a new text, else a Modify dialog
+};
+
+class DrawFileDialogTest : public DrawFileTest, public ::testing::WithParamInterface<DialogRow> {};
+
+TEST_P(DrawFileDialogTest, EmptyingTheDrawingClosesItsEditDialogsFirst) {
+  savedSample("other.tvx");
+  choose("New");
+  DrawRect* r = rect(100, 100, 80, 60);
+  DrawingObject* edited = r;
+  if (GetParam().newText) {
+    editor_->startInsert(String("Text"));
+    OrderedCltn* open = editor_->gui()->iconsWithEditDialog();
+    ASSERT_EQ(open->size(), 1u);
+    edited = static_cast<DrawingObject*>(open->atIndex(0));
+    delete open;
+  } else {
+    editor_->selectIcon(r, 0, 0);
+    ASSERT_EQ(editor_->openModifyDialog(frame(0)), 1);
+  }
+  const HWND dialog = editor_->gui()->editDialog(edited)->getHWnd();
+  ASSERT_TRUE(IsWindow(dialog));
+
+  chosen_ = here("other.tvx");
+  if (std::string(GetParam().path) != "Quit") {
+    choose(GetParam().path);
+    OrderedCltn* open = editor_->gui()->iconsWithEditDialog();
+    EXPECT_EQ(open->size(), 0u);
+    delete open;
+    EXPECT_FALSE(IsWindow(dialog));
+  }
+  choose("Quit");
+  EXPECT_EQ(closeRequests_->value(), 1);
+  // The editor's owner deletes it on the request.
+  delete editor_;
+  editor_ = nullptr;
+  EXPECT_FALSE(IsWindow(dialog));
+  EXPECT_EQ(boxes_, Texts{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, DrawFileDialogTest,
+                         ::testing::Values(DialogRow{"New", false}, DialogRow{"New", true},
+                                           DialogRow{"Open...", false}, DialogRow{"Open...", true},
+                                           DialogRow{"Quit", false}, DialogRow{"Quit", true}),
+                         [](const ::testing::TestParamInfo<DialogRow>& row) {
+                           std::string name = row.param.path;
+                           if (name == "Open...") name = "Open";
+                           return name + (row.param.newText ? "WithAnInsertDialog" : "WithAModifyDialog");
+                         });
 
 // The print dialog's steps run once it waits for the user; Ok is pressed last.
 TEST_F(DrawFileTest, PrintWritesAPostScriptPageAndAGifPictureUnderTheDrawingsName) {
