@@ -11,6 +11,7 @@
 #include "kelvarin/drawline.h"
 #include "kelvarin/filemenu.h"
 #include "kelvarin/graphic.h"
+#include "kelvarin/label.h"
 #include "kelvarin/widget.h"
 #include "kelvarin/zoommenu.h"
 #include "zun/cback.h"
@@ -103,6 +104,12 @@ void DrawEditor::clearDrawing() {
   while (deletedIcons_.size() > 0) deletedIcons_.removeLast()->destroyDeep();
   if (currentAction_ != nullptr) currentAction_->destroyDeep();
   currentAction_ = nullptr;
+}
+
+void DrawEditor::setStatus(int status) {
+  status_ = status;
+  CppLabel* label = gui_->statusLabel();
+  if (statusName(status) != label->getLabel()) label->setLabel(String(statusName(status)));
 }
 
 CppWidget* DrawEditor::topLevel() const { return gui_->parentWidget(); }
@@ -219,10 +226,10 @@ IconSelector* DrawEditor::hitSelectors(double x, double y) {
     frame->setCurrentHandle(frame->hitHandle(x, y));
     if (frame->currentHandle() != 0) {
       if (frame->onControlPoint()) {
-        status_ = ReadyToMoveCtrlPnt;
+        setStatus(ReadyToMoveCtrlPnt);
       } else {
         frame->setSavedFrame(frame->frameRect());
-        status_ = ReadyToResize;
+        setStatus(ReadyToResize);
       }
       return frame;
     }

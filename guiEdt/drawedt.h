@@ -238,6 +238,8 @@ class DrawEditor : public Object {
   static const ActionStep kActionSteps[];
 
   void registerCallbacks();
+  // Every status the editor enters is named in the window's status bar.
+  void setStatus(int status);
   void recordSelection(int code, const OrderedCltn& frames);
   void invertGroup(OrderedCltn& group);
   void runGroup(OrderedCltn& group, int undo);

@@ -69,7 +69,7 @@ void DrawEditor::startInsert(const String& label) {
   if (icon == nullptr) return;
   icon->foreground(color);
   iconToDrag_ = icon;
-  status_ = InsertingIcon;
+  setStatus(InsertingIcon);
   insertStatus_ = 0;
   graphic_->icons()->addAtIndex(static_cast<int>(drawingIcons_.size()), icon);
   graphic_->redraw();
@@ -96,7 +96,7 @@ void DrawEditor::finishInsert() {
     addNewIcon(icon, 0);
   }
   insertStatus_ = 0;
-  status_ = Ready;
+  setStatus(Ready);
   iconToDrag_ = nullptr;
   graphic_->redraw();
   updateMenus();

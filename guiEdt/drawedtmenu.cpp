@@ -170,7 +170,7 @@ int DrawEditor::popupCallbackActs(const Cback& cb) {
   const bool chosen = cb.reason() == MenuPressed;
   if (!chosen && status_ == Ready) return 0;
   if (status_ != PopupMenuUp) return failPrecondition("status == PopupMenuUp"), 0;
-  status_ = Ready;
+  setStatus(Ready);
   return 1;
 }
 
@@ -179,7 +179,7 @@ void DrawEditor::otherPressReady(GraphicEventData& e) {
   if (iconToDrag_ != nullptr && status_ == ReadyToMoveCtrlPnt) {
     DrawingObject* target = static_cast<IconSelector*>(iconToDrag_)->target();
     if (target->isKindOf(class_PolyLine)) {
-      status_ = PopupMenuUp;
+      setStatus(PopupMenuUp);
       graphic_->redraw();
       gui_->popupPointMenu(iconKindName(target), e, static_cast<PolyLine*>(target)->size() < 4);
       return;
@@ -189,7 +189,7 @@ void DrawEditor::otherPressReady(GraphicEventData& e) {
   if (iconToDrag_ != nullptr) return showIconPopup(e);
   int f[EnableCount];
   computeEnables(f);
-  status_ = PopupMenuUp;
+  setStatus(PopupMenuUp);
   gui_->popupNewIconMenu(e, f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7]);
 }
 
@@ -201,7 +201,7 @@ void DrawEditor::showIconPopup(GraphicEventData& e) {
   DrawingObject* target = static_cast<IconSelector*>(iconToDrag_)->target();
   int f[EnableCount];
   computeEnables(f);
-  status_ = PopupMenuUp;
+  setStatus(PopupMenuUp);
   graphic_->redraw();
   gui_->popupIconMenu(iconKindName(target), e, f[0], f[1], f[2], f[3], f[4], f[5], f[6], f[7], canOpenIcon(target));
 }

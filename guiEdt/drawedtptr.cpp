@@ -63,7 +63,7 @@ void DrawEditor::failPrecondition(const char* condition) {
   }
   showFrames();
   iconToDrag_ = nullptr;
-  status_ = Ready;
+  setStatus(Ready);
   // The changes made so far stay undoable, and the next press can open its own group.
   if (currentAction_ != nullptr) endDo();
   ExceptionAction(ASSERTFLD, ERROR_SEVERITY, condition, "drawedt", 0);
@@ -88,12 +88,12 @@ void DrawEditor::leftPressReady(const GraphicEventData& e) {
   const int additive = (e.modifiers & kShiftOrControl) != 0;
   iconToDrag_ = hitSelectors(e.x, e.y);
   if (iconToDrag_ == nullptr) iconToDrag_ = findIcon(e.x, e.y, 1);
-  else if (additive) status_ = MoveOrDeselect;
+  else if (additive) setStatus(MoveOrDeselect);
   if (iconToDrag_ == nullptr) return startRubberBand(e.x, e.y, additive);
   beginDo();
   if (!iconToDrag_->isMemberOf(class_IconSelector)) iconToDrag_ = selectIcon(iconToDrag_, additive, 1);
   graphic_->redraw();
-  if (status_ == Ready) status_ = MovePrepare;
+  if (status_ == Ready) setStatus(MovePrepare);
   armDrag(e.x, e.y);
 }
 
@@ -109,7 +109,7 @@ void DrawEditor::startRubberBand(double x, double y, int additive) {
   if (!additive) deselectAll(1);
   selectionRect_ = new DrawRect(x, y, 0, 0, String("red"));
   graphic_->addIcon(selectionRect_);
-  status_ = SelectingIcons;
+  setStatus(SelectingIcons);
 }
 
 // ---- drag
@@ -146,7 +146,7 @@ void DrawEditor::dragStep(const FloatPoint& q) {
 }
 
 void DrawEditor::startMove() {
-  status_ = MovingIcons;
+  setStatus(MovingIcons);
   pressPoint_ = gui_->snapPoint(pressPoint_.x(), pressPoint_.y());
   for (unsigned i = 0; i < selectedIcons_.size(); ++i) {
     IconSelector* frame = static_cast<IconSelector*>(selectedIcons_.atIndex(static_cast<int>(i)));
@@ -157,12 +157,12 @@ void DrawEditor::startMove() {
 }
 
 void DrawEditor::startResize() {
-  status_ = ResizingIcon;
+  setStatus(ResizingIcon);
   hideFrames();
 }
 
 void DrawEditor::startMoveCtrlPnt() {
-  status_ = MovingControlPoint;
+  setStatus(MovingControlPoint);
   hideFrames();
 }
 
@@ -217,7 +217,7 @@ int DrawEditor::upGraphic(Cback& cb) {
 // The press's group closes: empty when the press changed nothing.
 void DrawEditor::endPress() {
   iconToDrag_ = nullptr;
-  status_ = Ready;
+  setStatus(Ready);
   endDo();
   updateMenus();
 }
@@ -294,7 +294,7 @@ void DrawEditor::finishRubberBand() {
   }
   selectIcons(inside, 1);
   endDo();
-  status_ = Ready;
+  setStatus(Ready);
   updateMenus();
   graphic_->redraw();
 }
@@ -327,7 +327,7 @@ void DrawEditor::showHoverCursor(double x, double y, int modifiers) {
     hasSavedCursor_ = 0;
     return;
   }
-  if (modifiers & kShiftOrControl) status_ = Ready;
+  if (modifiers & kShiftOrControl) setStatus(Ready);
   const HCURSOR current = top->cursor();
   const char* name = "fleur";
   if (status_ == ReadyToMoveCtrlPnt) name = "hand2";
@@ -335,7 +335,7 @@ void DrawEditor::showHoverCursor(double x, double y, int modifiers) {
     name = kHandleCursors[frame->mirroredHandle() - 1];
   top->setCursorByName(String(name));
   if (!hasSavedCursor_) savedCursor_ = current, hasSavedCursor_ = 1;
-  status_ = Ready;
+  setStatus(Ready);
 }
 
 int DrawEditor::doubleClickGraphic(Cback& cb) {

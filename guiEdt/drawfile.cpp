@@ -244,7 +244,7 @@ void DrawEditor::pasteIcons() {
     frame->setGrabOffset(FloatPoint(pressPoint_.x() - frame->x(), pressPoint_.y() - frame->y()));
     frame->dragTo(pressPoint_.x() + t, pressPoint_.y() + t);
   }
-  status_ = PastingIcons;
+  setStatus(PastingIcons);
   updateMenus();
   graphic_->redraw();
 }

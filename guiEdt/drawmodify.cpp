@@ -270,7 +270,7 @@ void DrawEditor::placeNewIcon(DrawingObject* icon) {
   typed.deleteContents();
   iconToDrag_ = icon;
   insertLabel_ = String("Active Icons");
-  status_ = InsertingIcon;
+  setStatus(InsertingIcon);
   insertStatus_ = 0;
   graphic_->icons()->addAtIndex(static_cast<int>(drawingIcons_.size()), icon);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/guiEdt/drawedt_support.h"
+#include "kelvarin/label.h"
 #include "kelvarin/zoommenu.h"
 #include "zun/error.h"
 
@@ -27,7 +28,8 @@ TEST(DrawEditorStatus, NamesAreTheSystemsOwnAndUnknownOutsideTheRange) {
 }
 
 // One row per transition: the drawing is one rectangle at (100, 100, 80, 60) and one polyline
-// through (300, 300), (400, 340), (500, 300); the script runs from Ready and the status is read at its end.
+// through (300, 300), (400, 340), (500, 300); the script runs from Ready and the status, and its
+// name in the status bar, are read at its end.
 class TransitionRun : public DrawEdtTest {
  public:
   void TestBody() override {}
@@ -87,6 +89,12 @@ TEST(DrawEditorStatus, TransitionTable) {
         },
         DrawEditor::Ready}},
       {"start of an insertion", {[](T& t) { t.editor_->startInsert(String("Rectangle")); }, DrawEditor::InsertingIcon}},
+      {"an arc placed and sized, waiting for its angles",
+       {[](T& t) {
+          t.editor_->startInsert(String("Arc"));
+          t.press(600, 500), t.release(600, 500), t.hover(640, 540), t.press(640, 540), t.release(640, 540);
+        },
+        DrawEditor::InsertingIcon}},
       {"... finished by a tool-bar command",
        {[](T& t) {
           t.editor_->startInsert(String("Rectangle"));
@@ -116,6 +124,8 @@ TEST(DrawEditorStatus, TransitionTable) {
     t.polyline(300, 300, 400, 340, 500, 300);
     row.second.first(t);
     EXPECT_STREQ(DrawEditor::statusName(t.editor_->status()), DrawEditor::statusName(row.second.second));
+    EXPECT_STREQ(t.editor_->gui()->statusLabel()->getLabel().chars(), DrawEditor::statusName(row.second.second))
+        << "the status bar names the status";
     t.TearDown();
   }
 }
