@@ -3,6 +3,7 @@
 #include "gui/solidactive.h"
 
 #include <climits>
+#include <initializer_list>
 #include <cmath>
 #include <ostream>
 #include <string>
@@ -12,6 +13,7 @@
 #include "gui/boxicon.h"
 #include "gui/iconparts.h"
 #include "gui/labelicon.h"
+#include "kelvarin/cppgc.h"
 #include "zun/clock.h"
 #include "zun/error.h"
 #include "zun/storebin.h"
@@ -72,6 +74,17 @@ void readBinaryStrings(int* fd, OrderedCltn& list) {
   for (const String& text : texts) list.add(new String(text));
 }
 
+String colourRefusal(const String& field, const String& name) {
+  return field + ": \"" + name + "\" is not a colour name";
+}
+
+// A state's colours may be empty (no colour) or "restore" (the drawing's own).
+String stateColoursRefusal(const String& field, std::initializer_list<String> names) {
+  for (const String& name : names)
+    if (name.length() > 0 && !name.isEqual(kRestore) && !CppGC::isColorName(name)) return colourRefusal(field, name);
+  return String();
+}
+
 // The text before the first comma and the rest, each stripped of surrounding blanks.
 std::pair<String, String> splitAtComma(const String& value) {
   const std::string text(value.chars());
@@ -80,7 +93,7 @@ std::pair<String, String> splitAtComma(const String& value) {
   return {String(text.substr(0, comma).c_str()).strip(), String(text.substr(comma + 1).c_str()).strip()};
 }
 
-bool isBackground(const DrawIcon& icon) { return icon.foreground().isEqual(String("background")); }
+bool isBackground(const class DrawIcon& icon) { return icon.foreground().isEqual(String("background")); }
 
 }  // namespace
 
@@ -133,7 +146,7 @@ void SolidActive::setIcon(DrawIcon* icon) {
   wrap(icon);
 }
 
-DrawIcon* SolidActive::releaseIcon() {
+class DrawIcon* SolidActive::releaseIcon() {
   DrawIcon* icon = icon_;
   if (icon == nullptr) return nullptr;
   icon->setBoundingBox(x(), y(), width(), height());
@@ -270,6 +283,15 @@ void SolidActive::setParameters(OrderedCltn& values) {
   }
   state_ = -1;
   if (initial.length() > 0) setValue(initial.toDouble());
+}
+
+String SolidActive::settingsRefusal(OrderedCltn& values) const {
+  for (int i = 0; i < kStatesListed; ++i) {
+    const auto [fore, blink] = splitAtComma(paramString(values, 4 + i, 0));
+    const String refusal = stateColoursRefusal(formatToString("Fore,Blink %d", i), {fore, blink});
+    if (refusal.length() > 0) return refusal;
+  }
+  return String();
 }
 
 void SolidActive::foreground(const String& colourName) {
@@ -409,6 +431,19 @@ void StringIcon::setParameters(OrderedCltn& values) {
   if (label() != nullptr) label()->background(background);
   forgetState();
   setValue(initial);
+}
+
+String StringIcon::settingsRefusal(OrderedCltn& values) const {
+  // The label draws its background: an empty name would be said as one unknown.
+  const String background = paramString(values, 5, 1);
+  if (!CppGC::isColorName(background)) return colourRefusal("BackGround", background);
+  for (int i = 0; i < kStatesListed; ++i) {
+    const auto [text, colours] = splitAtComma(paramString(values, 6 + i, 0));
+    const auto [fore, blink] = splitAtComma(colours);
+    const String refusal = stateColoursRefusal(formatToString("String,Fore,Blink %d", i), {fore, blink});
+    if (refusal.length() > 0) return refusal;
+  }
+  return String();
 }
 
 void StringIcon::resetCopy() {

@@ -57,6 +57,9 @@ class SolidActive : public ValueIcon {
   // "InitValue:" and eight "Fore,Blink i:fore,blink" entries after the base keys.
   void getParameters(OrderedCltn& list) override;
   void setParameters(OrderedCltn& values) override;
+  // Why the settings typed for setParameters cannot be taken, naming the field, or "" when they
+  // can: a colour the database does not know would be said again at every repaint.
+  virtual String settingsRefusal(OrderedCltn& values) const;
 
   // Those of the wrapped icon (assertion "icon" without one).
   void foreground(const String& colourName) override;
@@ -127,6 +130,7 @@ class StringIcon : public SolidActive {
   // "CharWidth:", "InitValue:", "BackGround:" and eight "String,Fore,Blink i:text,fore,blink".
   void getParameters(OrderedCltn& list) override;
   void setParameters(OrderedCltn& values) override;
+  String settingsRefusal(OrderedCltn& values) const override;
 
   void resetCopy() override;
   void storer(std::ostream& out) const override;

@@ -326,6 +326,7 @@ class DrawEditor : public Object {
   void closeEditDialogOf(class DrawIcon* icon);
   // Every open dialog closes unread; a new object described in one is dropped with it.
   void closeAllEditDialogs();
+  bool refusesTypedSettings(class DrawIcon* icon);
   void commitModify(class DrawIcon* icon);
   void placeNewIcon(class DrawIcon* icon);
   void clampIntoWorld(class DrawIcon* icon);

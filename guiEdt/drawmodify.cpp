@@ -20,6 +20,7 @@
 #include "kelvarin/drawstr.h"
 #include "kelvarin/filemenu.h"
 #include "kelvarin/graphic.h"
+#include "kelvarin/paramdia.h"
 #include "kelvarin/polyline.h"
 #include "zun/cback.h"
 #include "zun/integer.h"
@@ -234,6 +235,7 @@ int DrawEditor::editDialogCallback(Cback& cb) {
     gui_->errorMessage(String("The editor is not in a ready state\n\nComplete the editor operation before to close the dialog"));
     return 0;
   }
+  if (reason == EditIconOk && refusesTypedSettings(icon)) return 0;
   removeCallbackOn(icon, AnyCback, &DrawEditor::editDialogCallback, nil);
   const bool inDrawing = drawingIcons_.indexOf(*icon) >= 0;
   if (reason != EditIconOk) {
@@ -246,6 +248,18 @@ int DrawEditor::editDialogCallback(Cback& cb) {
   }
   graphic_->redraw();
   return 0;
+}
+
+// A refused setting is said and the dialog stays open with what was typed.
+bool DrawEditor::refusesTypedSettings(DrawingObject* icon) {
+  if (!icon->isKindOf(class_SolidActive)) return false;
+  OrderedCltn typed;
+  gui_->editDialog(icon)->getValues(typed);
+  const String refusal = static_cast<SolidActive*>(icon)->settingsRefusal(typed);
+  typed.deleteContents();
+  if (refusal.length() == 0) return false;
+  gui_->errorMessage(refusal);
+  return true;
 }
 
 void DrawEditor::commitModify(DrawingObject* icon) {

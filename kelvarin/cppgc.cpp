@@ -267,21 +267,39 @@ void CppGC::setColor(const String& name, int red, int green, int blue) {
 
 void CppGC::setSystemColor(const String& name, int systemIndex) { overwriteColour(name, GetSysColor(systemIndex)); }
 
-COLORREF CppGC::resolveColor(const Symbol& name) {
+bool CppGC::lookUpColor(const Symbol& name, COLORREF& rgb) {
   Object* assoc = colorDatabase->assocAt(name);
-  if (assoc != nil)
-    return static_cast<COLORREF>(static_cast<Integer*>(static_cast<Assoc*>(assoc)->value())->value());
-  const char* text = name.chars();
-  if (text[0] == '\0') {
-    std::cout << "Empty color name ";
-    return 0;
+  if (assoc != nil) {
+    rgb = static_cast<COLORREF>(static_cast<Integer*>(static_cast<Assoc*>(assoc)->value())->value());
+    return true;
   }
-  if (text[0] == '#') return scanComponents(text + 1, "%2X%2X%2X");
-  if (text[0] == 'r' && std::strncmp(text, "rgb ", 4) == 0) return scanComponents(text + 4, "%d,%d,%d");
+  const char* text = name.chars();
+  if (text[0] == '\0') return false;
+  if (text[0] == '#') {
+    rgb = scanComponents(text + 1, "%2X%2X%2X");
+    return true;
+  }
+  if (text[0] == 'r' && std::strncmp(text, "rgb ", 4) == 0) {
+    rgb = scanComponents(text + 4, "%d,%d,%d");
+    return true;
+  }
   const String lowered = name.string()->toLower();
-  if (std::strcmp(lowered.chars(), text) != 0) return resolveColor(Symbol(lowered));
-  std::cout << "Color " << text << "Not present in color database" << std::endl;
+  return std::strcmp(lowered.chars(), text) != 0 && lookUpColor(Symbol(lowered), rgb);
+}
+
+COLORREF CppGC::resolveColor(const Symbol& name) {
+  COLORREF rgb = 0;
+  if (lookUpColor(name, rgb)) return rgb;
+  if (name.chars()[0] == '\0')
+    std::cout << "Empty color name ";
+  else
+    std::cout << "Color " << name.string()->toLower().chars() << "Not present in color database" << std::endl;
   return 0;
+}
+
+bool CppGC::isColorName(const String& name) {
+  COLORREF rgb;
+  return lookUpColor(Symbol(name), rgb);
 }
 
 int CppGC::colorFractions(const String& name, double& red, double& green, double& blue) {

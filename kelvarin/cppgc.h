@@ -118,6 +118,8 @@ class CppGC : public Object {
   // The name's value; "#RRGGBB" and "rgb r,g,b" are read as written; an empty or unknown name
   // gives black and says so on the standard output.
   static COLORREF resolveColor(const Symbol& name);
+  // Whether resolveColor takes the name without a word.
+  static bool isColorName(const String& name);
   static int colorFractions(const String& name, double& red, double& green, double& blue);
   // Gives every registered context drawing with `name` the value rgb and a fresh palette slot.
   // Answers 0 at once when a context already has it.
@@ -155,6 +157,8 @@ class CppGC : public Object {
   CppGC* withAttribute(int CppGC::*attribute, int value);
   void registerContext();
   void report(const char* what) const;
+  // The name's value, silently; false for an empty or unknown name.
+  static bool lookUpColor(const Symbol& name, COLORREF& rgb);
 
   CppGCColors* colors_ = nullptr;  // owned
   Symbol* font_;                   // owned

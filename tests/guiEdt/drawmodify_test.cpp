@@ -7,6 +7,7 @@
 
 #include "gui/dynicon.h"
 #include "gui/solidactive.h"
+#include "kelvarin/command.h"
 #include "kelvarin/dialog.h"
 #include "kelvarin/drawarc.h"
 #include "kelvarin/drawstr.h"
@@ -47,6 +48,10 @@ class DrawModifyTest : public drawedttest::DrawEdtBoxTest {
     editor_->collectParams(icon, l, v);
     labels = textsOf(l);
     values = textsOf(v);
+  }
+  void pressOk(ParamDialog* dialog) {
+    wintest::click(dialog->okButton()->getHWnd(), 3, 3);
+    wintest::runUntilIdle();
   }
   void apply(DrawingObject* icon, const Texts& values) {
     OrderedCltn* v = strings(values);
@@ -228,6 +233,53 @@ TEST_F(DrawModifyTest, AStateIndicatorShowsItsSettings) {
   apply(frame(0), values);
   EXPECT_EQ(boxOf(frame(0)->target()).width(), 40);
   EXPECT_EQ(boxOf(frame(0)).width(), 40);
+}
+
+// A colour the database does not know was taken, then said on the console at every repaint.
+TEST_F(DrawModifyTest, AStateIndicatorRefusesAColourItDoesNotKnowAndKeepsItsDialog) {
+  struct Case {
+    bool labelled;  // a String indicator, else a rectangle made one
+    int field;
+    std::string typed, refusal;
+  };
+  const std::vector<Case> cases = {
+      {false, 4, "idle,black", "Fore,Blink 0: \"idle\" is not a colour name"},
+      {false, 6, "red, nocolour", "Fore,Blink 2: \"nocolour\" is not a colour name"},
+      {true, 5, "idle,black,0", "BackGround: \"idle,black,0\" is not a colour name"},
+      {true, 5, "", "BackGround: \"\" is not a colour name"},
+      {true, 7, "on,green,idle", "String,Fore,Blink 1: \"idle\" is not a colour name"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    if (c.labelled) {
+      editor_->addDrawingIcon(new StringIcon(100, 100, 80, 20, 6));
+    } else {
+      rect(100, 100, 80, 60);
+      press(140, 110), release(140, 110);
+      editor_->activateIcon(1);
+    }
+    press(140, 110), release(140, 110);
+    ASSERT_EQ(editor_->openModifyDialog(frame(0)), 1);
+    SolidActive* indicator = static_cast<SolidActive*>(frame(0)->target());
+    ParamDialog* dialog = editor_->gui()->editDialog(indicator);
+    ASSERT_NE(dialog, nullptr);
+    dialog->setValue(c.field, String(c.typed.c_str()));
+    boxes_.clear();
+    pressOk(dialog);
+    EXPECT_EQ(boxes_, Texts{c.refusal});
+    EXPECT_EQ(editor_->gui()->editDialog(indicator), dialog) << "the dialog stays with what was typed";
+    EXPECT_EQ(dialog->getValue(c.field).chars(), c.typed);
+    EXPECT_EQ(indicator->foreColour(0), "");
+
+    // Known names, "restore" and empty state colours are taken.
+    dialog->setValue(c.field, String(c.labelled && c.field == 5 ? "yellow" : c.labelled ? "on,#00FF00,restore"
+                                                                                         : "Red, restore"));
+    boxes_.clear();
+    pressOk(dialog);
+    EXPECT_EQ(boxes_, Texts{});
+    EXPECT_EQ(editor_->gui()->hasEditDialog(indicator), nullptr);
+    editor_->deleteIcons(1);
+  }
 }
 
 // A panel editor's own Open: its error text is shown without trailing blanks.
