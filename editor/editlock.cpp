@@ -6,6 +6,12 @@
 // replace the old at once through the toolkit's safe replace: a reader sees the old set or the
 // new one.
 //
+// The directory may be one that other users write to. The lock file is only ever replaced whole by
+// a new file of this user's, with the user's creation mask, and never written into, so a name that
+// another user linked to one of this user's files (a hard link included) leaves that file as it
+// was. A symbolic link, a directory or any other non-file under the lock's name is refused: the
+// diagrams of that folder cannot be locked until somebody removes it.
+//
 // Beside each name this program enters a holder record, "name/host/pid": no base name holds a
 // '/', so programs that only look for the name never mistake it for one. A name whose holder ran
 // on this host and has ended (killed, crashed) is stale and is taken over; a name without a
@@ -15,13 +21,14 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 #include "kelvarin/filemenu.h"
@@ -93,14 +100,37 @@ struct OwnedSet {
   }
 };
 
-// The object stored in the lock file: nil with error set when it cannot be read.
+// The object stored in the lock file: nil with error set when it cannot be read. Only a regular
+// file is read, never a link's target, nor a pipe that would block the program.
 Object* readLockFile(const String& lockFile, String& error) {
-  std::ifstream in(lockFile.chars(), std::ios::binary);
-  if (!in) {
-    error = String("Cannot open file ") + lockFile;
-    return nil;
+  error = String("Cannot open file ") + lockFile;
+  const int fd = ::open(lockFile.chars(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nil;
+  struct stat status;
+  std::string text;
+  bool read = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+  char chunk[4096];
+  ssize_t got = 0;
+  while (read && (got = ::read(fd, chunk, sizeof chunk)) != 0) {
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) read = false;
+    else text.append(chunk, static_cast<size_t>(got));
   }
+  ::close(fd);
+  if (!read) return nil;
+  error = String();
+  std::istringstream in(text);
   return tryReadText(error, in, "");
+}
+
+// Why the lock file's name cannot hold a lock safely, or empty: a link or any non-file there was
+// put by somebody else and is left alone.
+String unsafeLockFile(const LockTarget& t) {
+  struct stat status;
+  if (::lstat(t.lockFile.chars(), &status) != 0 || S_ISREG(status.st_mode)) return String();
+  const char* what = S_ISLNK(status.st_mode) ? " is a symbolic link" : S_ISDIR(status.st_mode) ? " is a directory"
+                                                                                                  : " is not a file";
+  return String("The diagrams of the folder ") + t.directory + " cannot be locked for editing: " + t.lockFile + what;
 }
 
 // The set when what was read is one; otherwise deletes what was read and answers null.
@@ -111,12 +141,12 @@ Set* asSet(Object* read) {
   return nullptr;
 }
 
-// Replaces the lock file by one holding the set, readable and writable for everybody. Empty on
-// success, else the reason.
+// Replaces the lock file by a new one of this user's holding the set. Empty on success, else the
+// reason.
 String writeLockFile(const LockTarget& t, const Set& names) {
   String ignored;
-  const int written = objfiles::replaceSafely(
-      t.lockFile, [&names](std::ostream& out) { storeObject(out, names); }, ignored, nullptr, 0666);
+  const int written =
+      objfiles::replaceOwnFile(t.lockFile, [&names](std::ostream& out) { storeObject(out, names); }, ignored);
   return written ? String() : t.lockFile + "\n\nThe file cannot be written";
 }
 
@@ -177,6 +207,8 @@ String registerEditedFile(const String& fileName, String& notice) {
 
   DirectoryLock guard(t.directory);
   if (!guard.held()) return t.lockFile + "\n\nThe file cannot be written";
+  const String unsafe = unsafeLockFile(t);
+  if (unsafe.length() != 0) return unsafe;
   OwnedSet names;
   if (fileAccess(t.lockFile, 0)) {
     if (!fileAccess(t.lockFile, 4)) return t.lockFile + "\n\nThe file cannot be read";

@@ -154,10 +154,15 @@ std::string takeText(QorException* e) {
   return text;
 }
 
+// What is saved: a document (kept in its backup, saved through its link, keeping its owner and
+// mode), an output made again at will (no backup), or a file of the program's own (see
+// replaceOwnFile).
+enum class SaveKind { Document, Output, OwnFile };
+
 class DocumentSave {
  public:
-  DocumentSave(const String& name, MessageSink* sink, bool withBackup, int mode = -1)
-      : name_(name), path_(toNativePath(name).chars()), sink_(sink), withBackup_(withBackup), mode_(mode) {}
+  DocumentSave(const String& name, MessageSink* sink, SaveKind kind, int mode = -1)
+      : name_(name), path_(toNativePath(name).chars()), sink_(sink), kind_(kind), mode_(mode) {}
   // A file left by a failed step is removed, so that a full disk is no fuller than before.
   ~DocumentSave();
   DocumentSave(const DocumentSave&) = delete;
@@ -168,7 +173,10 @@ class DocumentSave {
  private:
   enum class Backup { None, Replace, Skipped, Failed };
 
+  // Splits the path into its directory and file name; a name that is no file's fails.
+  bool placePath();
   bool inspectDocument();
+  bool inspectOwnFile();
   bool checkBackupName();
   void removeStaleTemporaries() const;
   Backup backupAllowed(String& message);
@@ -190,8 +198,8 @@ class DocumentSave {
   const String name_;
   std::string path_;  // the document's file: the name, or the target of the link it is
   MessageSink* const sink_;
-  const bool withBackup_;
-  const int mode_;
+  const SaveKind kind_;
+  const int mode_;  // the new version's, or -1
   std::string head_;       // the directory part of the path with its "/", or ""
   std::string directory_;  // the directory itself
   std::string backup_;
@@ -211,10 +219,11 @@ DocumentSave::~DocumentSave() {
 }
 
 int DocumentSave::run(const std::function<void(std::ostream&)>& write, String& message) {
-  if (!inspectDocument() || !checkBackupName()) return report(message);
+  if (!(kind_ == SaveKind::OwnFile ? inspectOwnFile() : inspectDocument()) || !checkBackupName())
+    return report(message);
   removeStaleTemporaries();
   String notice;
-  const Backup backup = withBackup_ && exists_ && backup_ != path_ ? backupAllowed(notice) : Backup::None;
+  const Backup backup = kind_ == SaveKind::Document && exists_ && backup_ != path_ ? backupAllowed(notice) : Backup::None;
   if (backup == Backup::Failed) return report(message);
   if (!writeTemporary(write) || (backup == Backup::Replace && !keepBackup()) || !replaceDocument() ||
       !syncDirectory())
@@ -225,16 +234,33 @@ int DocumentSave::run(const std::function<void(std::ostream&)>& write, String& m
   return 1;
 }
 
-bool DocumentSave::inspectDocument() {
-  if (!followLinks(path_)) return fail(systemText(errno));
+bool DocumentSave::placePath() {
   const size_t slash = path_.rfind('/');
   head_ = slash == std::string::npos ? "" : path_.substr(0, slash + 1);
   directory_ = slash == std::string::npos ? "." : slash == 0 ? "/" : path_.substr(0, slash);
   const std::string file = fileName();
   if (file.empty() || file == "." || file == "..") return fail(systemText(EISDIR));
+  return true;
+}
+
+bool DocumentSave::inspectDocument() {
+  if (!followLinks(path_)) return fail(systemText(errno));
+  if (!placePath()) return false;
   if (::stat(path_.c_str(), &document_) != 0) return errno == ENOENT || fail(systemText(errno));
   exists_ = true;
   // Renaming over a directory would have put the user's folder aside as the backup.
+  if (S_ISDIR(document_.st_mode)) return fail(systemText(EISDIR));
+  if (!S_ISREG(document_.st_mode)) return fail("Not a regular file");
+  return true;
+}
+
+// Another user may have put a link or a file of theirs under the name: the name is only ever
+// replaced, and the rename replaces a link that appears later as itself, never its target.
+bool DocumentSave::inspectOwnFile() {
+  if (!placePath()) return false;
+  if (::lstat(path_.c_str(), &document_) != 0) return errno == ENOENT || fail(systemText(errno));
+  exists_ = true;
+  if (S_ISLNK(document_.st_mode)) return fail(path_ + " is a symbolic link");
   if (S_ISDIR(document_.st_mode)) return fail(systemText(EISDIR));
   if (!S_ISREG(document_.st_mode)) return fail("Not a regular file");
   return true;
@@ -347,8 +373,10 @@ bool DocumentSave::writeTemporary(const std::function<void(std::ostream&)>& writ
     return fail(takeText(e));
   }
   if (!out.flush()) return failWriting(errno);
-  if (exists_) keepOwner(fd, document_);
-  const mode_t mode = mode_ >= 0 ? static_cast<mode_t>(mode_) : exists_ ? document_.st_mode & 0777 : 0666 & ~creationMask();
+  const bool keepsFile = exists_ && kind_ != SaveKind::OwnFile;
+  if (keepsFile) keepOwner(fd, document_);
+  const mode_t mode = mode_ >= 0 ? static_cast<mode_t>(mode_) : keepsFile ? document_.st_mode & 0777
+                                                                         : 0666 & ~creationMask();
   // Every byte is on the disk before any name changes, so a failing device leaves the document
   // as it was.
   if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) return failWriting(errno);
@@ -453,12 +481,16 @@ namespace objfiles {
 
 int saveSafely(const String& name, const std::function<void(std::ostream&)>& write, String& message,
                MessageSink* sink) {
-  return DocumentSave(name, sink, true).run(write, message);
+  return DocumentSave(name, sink, SaveKind::Document).run(write, message);
 }
 
 int replaceSafely(const String& name, const std::function<void(std::ostream&)>& write, String& message,
                   MessageSink* sink, int mode) {
-  return DocumentSave(name, sink, false, mode).run(write, message);
+  return DocumentSave(name, sink, SaveKind::Output, mode).run(write, message);
+}
+
+int replaceOwnFile(const String& name, const std::function<void(std::ostream&)>& write, String& message) {
+  return DocumentSave(name, nullptr, SaveKind::OwnFile).run(write, message);
 }
 
 }  // namespace objfiles

@@ -23,10 +23,16 @@ namespace objfiles {
 int saveSafely(const String& name, const std::function<void(std::ostream&)>& write, String& message,
                MessageSink* sink);
 // The same without a backup, for outputs made again from their source at will (pictures, printed
-// pages, lock files): the name holds either the previous version or the whole new one. mode, when
-// not -1, is the new version's permission bits as they are, whatever the previous version's or the
-// creation mask (a file shared by every user of a directory).
+// pages, copies): the name holds either the previous version or the whole new one. mode, when not
+// -1, is the new version's permission bits as they are, whatever the previous version's or the
+// creation mask (a copy keeps its original's).
 int replaceSafely(const String& name, const std::function<void(std::ostream&)>& write, String& message,
                   MessageSink* sink, int mode = -1);
+// For a file the program keeps for itself in a folder that other users may write to (the edit
+// lock, the launcher's batch files): the file under the name is replaced whole by a new one of the
+// user's own, with the creation mask's mode, and is never written into nor followed. A symbolic
+// link or anything but a regular file under the name is refused, as a message that says so. 1
+// replaced, 0 failed with the message set.
+int replaceOwnFile(const String& name, const std::function<void(std::ostream&)>& write, String& message);
 
 }  // namespace objfiles

@@ -59,14 +59,14 @@ std::string storedSetOf(const char* name) {
 
 bool lockExists() { return access("editfile.qor", F_OK) == 0; }
 
-TEST(EditLock, FirstLockCreatesTheFileForEverybodyAndTheLastUnlockDeletesIt) {
+TEST(EditLock, FirstLockCreatesTheFileWithTheUsersMaskAndTheLastUnlockDeletesIt) {
   TempDir dir;
-  const mode_t previous = umask(022);
+  const mode_t previous = umask(027);
   EXPECT_EQ(std::string(registerEditedFile("a.sta").chars()), "");
   umask(previous);
   struct stat status;
   ASSERT_EQ(stat("editfile.qor", &status), 0);
-  EXPECT_EQ(status.st_mode & 0777, 0666u);
+  EXPECT_EQ(status.st_mode & 0777, 0640u) << "never writable for others";
   EXPECT_EQ(std::string(registerEditedFile("sub/../b.sta").chars()), "");
   EXPECT_EQ(lockedNames(), (std::set<std::string>{"a.sta", "b.sta"}));
   // Only the base names are stored: the file reads back as a stored Set of Strings.

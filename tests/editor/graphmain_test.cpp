@@ -188,6 +188,96 @@ TEST_F(SingleDiagramTest, ALockLeftByAProgramThatEndedIsTakenOverWithAMessage) {
   EXPECT_NE(access("editfile.qor", F_OK), 0) << "and released it when it closed";
 }
 
+// What another user may have put under the lock's name in a folder that both write to. A name
+// that cannot hold a lock safely is refused with the folder named, and the diagram opens without
+// its file name; otherwise the lock is a new file of this user's, with the user's mask, and what
+// stood there is never written.
+TEST_F(SingleDiagramTest, ALockNamePlantedByAnotherUserIsNeverWrittenThrough) {
+  const std::string othersLock = [] {
+    Set set(16);
+    set.add(new String("b.edt"));
+    set.add(new String("b.edt/otherhost/1"));
+    std::ostringstream text;
+    storeObject(text, set);
+    set.deleteContents();
+    return text.str();
+  }();
+  const struct {
+    const char* what;
+    std::function<void()> plant;  // in a folder that holds the user's file home/.profile
+    bool refused;
+    bool needsRoot;
+  } plants[] = {
+      {"a symbolic link to the user's file", [] { ASSERT_EQ(symlink("home/.profile", "editfile.qor"), 0); }, true, false},
+      {"a symbolic link to nothing", [] { ASSERT_EQ(symlink("home/new", "editfile.qor"), 0); }, true, false},
+      {"a directory", [] { ASSERT_EQ(mkdir("editfile.qor", 0777), 0); }, true, false},
+      {"a named pipe", [] { ASSERT_EQ(mkfifo("editfile.qor", 0666), 0); }, true, false},
+      {"a hard link to the user's file", [] { ASSERT_EQ(link("home/.profile", "editfile.qor"), 0); }, false, false},
+      {"another user's lock",
+       [&] {
+         TempDir::write("editfile.qor", othersLock);
+         ASSERT_EQ(chown("editfile.qor", 65534, 65534), 0);
+         ASSERT_EQ(chmod("editfile.qor", 0644), 0);
+         // Kept to see that the file itself stays as it was.
+         ASSERT_EQ(link("editfile.qor", "home/others"), 0);
+       },
+       false, true},
+  };
+  const mode_t previousMask = umask(027);
+  for (const auto& p : plants) {
+    if (p.needsRoot && geteuid() != 0) continue;
+    TempDir folder;
+    ASSERT_EQ(mkdir("home", 0700), 0);
+    TempDir::write("home/.profile", "PATH=/usr/bin\n");
+    ASSERT_EQ(chmod("home/.profile", 0600), 0);
+    p.plant();
+    struct stat before;
+    ASSERT_EQ(lstat("editfile.qor", &before), 0);
+    boxes_.clear();
+    String name;
+    struct stat lock {};
+    std::string lockText;
+    {
+      editortest::ErrorStreamCapture damagedLockLine;
+      run("diagram", {[&] {
+            WatchedRules::made()->fileName(name);
+            if (lstat("editfile.qor", &lock) == 0 && S_ISREG(lock.st_mode)) lockText = TempDir::read("editfile.qor");
+            closeEditor();
+          }});
+    }
+    std::string shown;
+    for (const std::string& box : boxes_) shown += box + "|";
+    EXPECT_EQ(TempDir::read("home/.profile"), "PATH=/usr/bin\n") << p.what;
+    struct stat profile;
+    ASSERT_EQ(stat("home/.profile", &profile), 0);
+    EXPECT_EQ(profile.st_mode & 07777, 0600u) << p.what;
+    EXPECT_EQ(access("home/new", F_OK), -1) << p.what;
+    if (p.refused) {
+      EXPECT_NE(shown.find("The diagrams of the folder " + folder.path() + " cannot be locked"), std::string::npos)
+          << p.what << ": " << shown;
+      EXPECT_EQ(std::string(name.chars()).find("diagram"), std::string::npos) << p.what;
+      struct stat after;
+      ASSERT_EQ(lstat("editfile.qor", &after), 0) << p.what;
+      EXPECT_TRUE(after.st_ino == before.st_ino && after.st_mode == before.st_mode) << p.what << " is left alone";
+      continue;
+    }
+    EXPECT_EQ(shown.find("cannot be locked"), std::string::npos) << p.what << ": " << shown;
+    EXPECT_NE(std::string(name.chars()).find("diagram.edt"), std::string::npos) << p.what;
+    EXPECT_NE(lock.st_ino, before.st_ino) << p.what << ": the lock is a new file";
+    EXPECT_EQ(lock.st_uid, geteuid()) << p.what;
+    EXPECT_EQ(lock.st_mode & 07777, 0640u) << p.what;
+    EXPECT_NE(lockText.find("diagram.edt"), std::string::npos) << p.what;
+    if (p.needsRoot) {
+      EXPECT_NE(lockText.find("b.edt/otherhost/1"), std::string::npos) << "the other user's entries stay";
+      EXPECT_EQ(TempDir::read("home/others"), othersLock);
+      struct stat others;
+      ASSERT_EQ(stat("home/others", &others), 0);
+      EXPECT_TRUE(others.st_uid == 65534 && (others.st_mode & 07777) == 0644) << "and so does their file";
+    }
+  }
+  umask(previousMask);
+}
+
 TEST_F(SingleDiagramTest, QuittingWhileTheConsoleIsPausedEndsTheProgram) {
   bool pausedAtQuit = false;
   bool stillPaused = false;
