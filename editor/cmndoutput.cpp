@@ -15,6 +15,11 @@ namespace {
 
 // As many lines as the output window keeps.
 constexpr int kKeptLines = 1000;
+// How often the output of running tools is read: often enough to show it as it comes.
+constexpr int kToolReadMs = 50;
+// At most this much of one tool's output is taken per reading, so that a tool writing without
+// pause does not hold the panel.
+constexpr size_t kToolReadBytes = 256 * 1024;
 
 // Drops the oldest lines of text until `keep` remain; lines is their count before and after.
 void keepNewestLines(std::string& text, int& lines, int keep) {
@@ -63,12 +68,16 @@ int BaseCmndPanel::outputFlushed(Cback&) {
     std::ostream(savedCout_) << text.chars() << std::flush;
     return 0;
   }
-  pendingOutput_ += text.chars();
-  pendingLines_ += countLines(text.chars());
+  appendOutput(text.chars());
+  return 0;
+}
+
+void BaseCmndPanel::appendOutput(const std::string& text) {
+  pendingOutput_ += text;
+  pendingLines_ += countLines(text.c_str());
   // Trimmed in batches, so that a flood of short writes costs a constant amount each.
   if (pendingLines_ > 2 * kKeptLines) keepNewestLines(pendingOutput_, pendingLines_, kKeptLines);
   if (outputTimer_ == 0) outputTimer_ = addXTimeOut(0, outputTop_);
-  return 0;
 }
 
 int BaseCmndPanel::outputPending(Cback&) {
@@ -100,4 +109,67 @@ int BaseCmndPanel::outputClosed(Cback&) {
 
 void BaseCmndPanel::showOutput() {
   if (outputTop_ != nullptr) outputTop_->restore();
+}
+
+int BaseCmndPanel::startShowingOutput(const String& commandLine) {
+  UINT result = 0;
+  const HANDLE program = WinExecWithOutput(commandLine.chars(), &result);
+  if (result < 32) return result == 0 ? ERROR_NOT_ENOUGH_MEMORY : static_cast<int>(result);
+  if (program == nullptr) return 0;
+  tools_.push_back(StartedTool{program, commandLine.chars()});
+  if (toolTimer_ == 0) {
+    addCallbackOn(this, XTimeOut, &BaseCmndPanel::toolsPending, nil);
+    toolTimer_ = addXTimeOut(kToolReadMs, this);
+  }
+  return 0;
+}
+
+int BaseCmndPanel::toolsPending(Cback&) {
+  toolTimer_ = 0;
+  readTools();
+  if (!tools_.empty()) {
+    toolTimer_ = addXTimeOut(kToolReadMs, this);
+  } else {
+    removeCallbackOn(this, XTimeOut, &BaseCmndPanel::toolsPending, nil);
+  }
+  return 0;
+}
+
+void BaseCmndPanel::readTools() {
+  std::vector<char> buffer(64 * 1024);
+  for (size_t i = 0; i < tools_.size();) {
+    const StartedTool& tool = tools_[i];
+    DWORD exitCode = STILL_ACTIVE;
+    // The status first: once the program has ended, everything it wrote is in the pipe.
+    GetExitCodeProcess(tool.program, &exitCode);
+    std::string text;
+    const size_t limit = exitCode == STILL_ACTIVE ? kToolReadBytes : static_cast<size_t>(-1);
+    while (text.size() < limit) {
+      const DWORD got = ReadProgramOutput(tool.program, buffer.data(), static_cast<DWORD>(buffer.size()));
+      if (got == 0) break;
+      text.append(buffer.data(), got);
+    }
+    if (exitCode != STILL_ACTIVE) {
+      if (!text.empty() && text.back() != '\n') text += '\n';
+      text += tool.commandLine + ": exit status " + std::to_string(exitCode) + "\n";
+    }
+    if (!text.empty()) appendOutput(text);
+    if (exitCode == STILL_ACTIVE) {
+      ++i;
+      continue;
+    }
+    CloseHandle(tool.program);
+    tools_.erase(tools_.begin() + static_cast<std::ptrdiff_t>(i));
+  }
+}
+
+void BaseCmndPanel::forgetTools() {
+  if (toolTimer_ != 0) {
+    removeXTimeOut(toolTimer_);
+    toolTimer_ = 0;
+    removeCallbackOn(this, XTimeOut, &BaseCmndPanel::toolsPending, nil);
+  }
+  // The tools go on running; only their output is no longer shown.
+  for (const StartedTool& tool : tools_) CloseHandle(tool.program);
+  tools_.clear();
 }

@@ -73,6 +73,7 @@ BaseCmndPanel::~BaseCmndPanel() {
     removeCallbackOn(topLevelWidget, FilesDropped, &BaseCmndPanel::filesDropped, nil);
   restoreStreams();
   if (outputTimer_ != 0) removeXTimeOut(outputTimer_);
+  forgetTools();
   closeAllEditors();
   delete fileMenu_;
   // The output window outlives every editor: it is the last place their messages can go.

@@ -12,6 +12,7 @@
 #include <iosfwd>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 #include "editor/panelkind.h"
 #include "platform/win32/types.h"
@@ -143,6 +144,10 @@ class BaseCmndPanel : public Object {
   // ---- Output window (cmndoutput.cpp)
   // Shows the output window, also after the user closed it.
   void showOutput();
+  // Starts the command line without waiting; what the program writes on its standard output and
+  // error comes into the output window as it comes, and its end with its exit status. 0 when it
+  // started, else the system's error code.
+  int startShowingOutput(const String& commandLine);
 
   // ---- Menu commands not named above
   void makeHere();
@@ -202,6 +207,7 @@ class BaseCmndPanel : public Object {
   int outputFlushed(Cback& cb);
   int outputPending(Cback& cb);
   int outputClosed(Cback& cb);
+  int toolsPending(Cback& cb);
   int buildListAnswered(Cback& cb);
   // Takes the build-kind dialog's buttons from buildListAnswered.
   void disconnectBatch();
@@ -213,6 +219,11 @@ class BaseCmndPanel : public Object {
   // Shows the text written so far now instead of at the armed update: a message box shown next
   // then lies above the output window, which would otherwise come up over it and take its keys.
   void updateOutput();
+  // Keeps the text for the next update of the output window and arms that update.
+  void appendOutput(const std::string& text);
+  // Moves what the started tools wrote into the output window and says which have ended.
+  void readTools();
+  void forgetTools();
 
   CppForm* form_ = nullptr;
   MenuBar* menuBar_ = nullptr;
@@ -241,5 +252,12 @@ class BaseCmndPanel : public Object {
   std::string pendingOutput_;
   int pendingLines_ = 0;
   int outputTimer_ = 0;  // the armed update of the output window, 0 when none
+  // Tools started with their output shown: the program's handle (owned) and its command line.
+  struct StartedTool {
+    HANDLE program;
+    std::string commandLine;
+  };
+  std::vector<StartedTool> tools_;
+  int toolTimer_ = 0;  // the next reading of the tools' output, 0 when none runs
   bool streamsRedirected_ = false;
 };

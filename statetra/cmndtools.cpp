@@ -2,7 +2,6 @@
 // and the user's programs, each started without a shell and without waiting, in its directory.
 #include <fstream>
 
-#include "kelvarin/program.h"
 #include "statetra/cmndpanel.h"
 #include "statetra/toolenv.h"
 #include "zun/error.h"
@@ -100,7 +99,7 @@ void CmndPanel::startIn(const String& dir, const String& commandLine) {
 void CmndPanel::execCommand(const String& commandLine) {
   int failed = 0;
   try {
-    failed = startProgram(commandLine) != 0;
+    failed = startShowingOutput(commandLine) != 0;
   } catch (QorException* e) {
     delete e;
     clearErrorState();

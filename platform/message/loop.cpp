@@ -10,6 +10,7 @@
 #include "platform/paint/paint.h"
 #include "platform/present/presenter.h"
 #include "platform/runtime/clock.h"
+#include "platform/shell/program_output.h"
 #include "platform/runtime/launcher.h"
 #include "platform/runtime/module_reset.h"
 #include "platform/win32/runtime.h"
@@ -62,6 +63,7 @@ void waitForWork(HWND filter, int& idleRounds) {
       reportWouldBlock(filter, ", and the idle handler keeps answering true without supplying anything");
     return;
   }
+  if (Clock::isVirtual() && waitForStartedPrograms()) return;
   if (const auto due = nextTimerDue(filter)) {
     if (Clock::isVirtual()) {
       Clock::advanceTo(*due);

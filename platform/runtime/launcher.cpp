@@ -3,6 +3,7 @@
 
 #include "platform/runtime/module_reset.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -96,8 +97,10 @@ std::string findProgram(const std::string& name, int* error) {
 
 namespace {
 
-// Starts the program when asked to; *pid is 0 when it did not start.
-int spawn(const std::string& call, const std::vector<std::string>& arguments, bool start, pid_t* pid) {
+// Starts the program when asked to; *pid is 0 when it did not start. With output not negative,
+// the program's standard output and error go there.
+int spawn(const std::string& call, const std::vector<std::string>& arguments, bool start, pid_t* pid,
+          int output = -1) {
   LaunchState& s = launches();
   reapFinishedLaunches();
   *pid = 0;
@@ -108,7 +111,14 @@ int spawn(const std::string& call, const std::vector<std::string>& arguments, bo
     std::vector<char*> argv;
     for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
-    const int code = posix_spawnp(pid, program.c_str(), nullptr, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (output >= 0) {
+      posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
+      posix_spawn_file_actions_adddup2(&actions, output, STDERR_FILENO);
+    }
+    const int code = posix_spawnp(pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
     if (code != 0) return errorOfSpawn(code);
   }
   if (s.recording) s.records.push_back(LaunchRecord{call, arguments, *pid});
@@ -122,6 +132,32 @@ int launchProgram(const std::string& call, const std::vector<std::string>& argum
   const int error = spawn(call, arguments, launches().start, &pid);
   if (pid != 0) launches().unreaped.push_back(pid);
   return error;
+}
+
+int launchWithOutput(const std::string& call, const std::vector<std::string>& arguments, int* pid, int* output) {
+  *pid = 0;
+  *output = -1;
+  if (!launches().start) {
+    pid_t none = 0;
+    return spawn(call, arguments, false, &none);
+  }
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) return 8;
+  pid_t child = 0;
+  const int error = spawn(call, arguments, true, &child, ends[1]);
+  close(ends[1]);
+  if (child == 0) {
+    close(ends[0]);
+    return error;
+  }
+  fcntl(ends[0], F_SETFL, fcntl(ends[0], F_GETFL) | O_NONBLOCK);
+  *pid = child;
+  *output = ends[0];
+  return 0;
+}
+
+void abandonLaunch(int pid) {
+  if (pid != 0) launches().unreaped.push_back(pid);
 }
 
 int runProgram(const std::string& call, const std::vector<std::string>& arguments, int* exitStatus) {

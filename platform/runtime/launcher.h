@@ -20,6 +20,13 @@ int launchProgram(const std::string& call, const std::vector<std::string>& argum
 // (128 + the signal when a signal ended it). The caller needs that status, so the program starts
 // even while launches are only recorded.
 int runProgram(const std::string& call, const std::vector<std::string>& arguments, int* exitStatus);
+// Starts the program as launchProgram does, with its standard output and error joined into one
+// pipe: *output is the pipe's reading end (non-blocking, closed on exec), the caller's to read and
+// close, and *pid the program's, the caller's to wait for. While launches are only recorded
+// nothing starts: *pid is 0 and *output -1.
+int launchWithOutput(const std::string& call, const std::vector<std::string>& arguments, int* pid, int* output);
+// Hands a program launchWithOutput started to the reaping of launchProgram's programs.
+void abandonLaunch(int pid);
 // Reaps the programs launchProgram started that have ended since; true while some still run.
 bool reapFinishedLaunches();
 // Records a call that starts nothing (help).

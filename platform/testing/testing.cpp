@@ -12,6 +12,7 @@
 #include "platform/present/headless.h"
 #include "platform/present/screen.h"
 #include "platform/runtime/clock.h"
+#include "platform/shell/program_output.h"
 #include "platform/syscolors.h"
 #include "platform/window/geometry.h"
 #include "platform/window/nonclient.h"
@@ -55,6 +56,8 @@ bool runUntil(const std::function<bool()>& done, uint64_t limitMs) {
   for (;;) {
     runUntilIdle();
     if (done()) return true;
+    // A program started with its output read back runs on the real clock: the virtual one waits.
+    if (platform::waitForStartedPrograms()) continue;
     const auto due = platform::nextTimerDue(nullptr);
     if (!due || *due > limit) return false;
     Clock::advanceTo(*due);

@@ -63,6 +63,19 @@ HWND GetClipboardOwner();
 // 33 when started, else 0 (out of resources), 2 (not found), 3 (path not found), 5 (access
 // denied) or 11 (not a program).
 UINT WinExec(LPCSTR commandLine, UINT show);
+// Starts the command line as WinExec does, with the program's standard output and error going into
+// one pipe that the caller reads with ReadProgramOutput; *result is what WinExec would answer. The
+// program's handle, for GetExitCodeProcess and CloseHandle; null when nothing started (also while
+// a test only records launches).
+HANDLE WinExecWithOutput(LPCSTR commandLine, UINT* result);
+// Copies at most `size` bytes that the program wrote and nobody read yet, without waiting; 0 when
+// there are none now or its output has ended.
+DWORD ReadProgramOutput(HANDLE program, LPSTR buffer, DWORD size);
+#define STILL_ACTIVE 259
+// STILL_ACTIVE while the program runs, then its exit code (128 + the signal when a signal ended it).
+BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode);
+// Forgets a program's handle and closes its pipe; a program still running goes on unwatched.
+BOOL CloseHandle(HANDLE object);
 // "open" (or no verb): a program runs with `parameters`; any other file or a URL opens with the
 // desktop's opener (xdg-open). Answers a value above 32 when started, else one of the SE_ERR_*
 // codes (2 for a missing file, 31 when there is no opener).

@@ -247,10 +247,52 @@ TEST_F(ToolLaunching, ARealLauncherGetsEachNameAsOneArgumentInItsDirectory) {
   const std::vector<wintest::Launch> launches = wintest::takeLaunches();
   wintest::startLaunches(false);
   ASSERT_EQ(launches.size(), 1u);
-  int status = 0;
-  ASSERT_EQ(waitpid(launches[0].pid, &status, 0), launches[0].pid);
+  ASSERT_TRUE(wintest::runUntil([&] { return output().find("exit status") != std::string::npos; }));
   EXPECT_EQ(TempDir::read("record.txt"), odd + "\n[-f]\n[make file; rm -rf x]\n");
   EXPECT_EQ(std::string(currentDirectory()), dir.path());
+}
+
+struct ToolOutputCase {
+  const char* title;
+  const char* makefile;  // null: a program run from the Run Program dialog instead of make
+  std::string expected;  // "@" stands for the launcher directory
+};
+
+// What a started tool writes, and how it ends, reaches the output window while the panel runs on.
+TEST_F(ToolLaunching, AToolsOutputAndExitStatusComeIntoTheOutputWindow) {
+  TempDir::write("bin/make95.pif", "#!/bin/sh\nexec make --no-print-directory \"$@\"\n");
+  TempDir::write("prog", "#!/bin/sh\necho to stdout\necho to stderr >&2\nprintf 'no newline'\nexit 3\n");
+  chmod("prog", 0755);
+  const std::string make = launcher() + "/make95.pif -f makefile: exit status ";
+  const ToolOutputCase cases[] = {
+      {"a make that succeeds", "all:\n\techo built\n", "echo built\nbuilt\n" + make + "0\n"},
+      {"a make that fails", "all:\n\t@echo failing; exit 4\n",
+       "failing\nmake: *** [makefile:2: all] Error 4\n" + make + "2\n"},
+      {"a missing makefile", "",
+       "make: makefile: No such file or directory\nmake: *** No rule to make target 'makefile'.  Stop.\n" + make +
+           "2\n"},
+      {"a program writing on both streams", nullptr,
+       "to stdout\nto stderr\nno newline\n" + dir.path() + "/prog: exit status 3\n"},
+  };
+  wintest::startLaunches(true);
+  for (const ToolOutputCase& c : cases) {
+    SCOPED_TRACE(c.title);
+    unlink("makefile");
+    if (c.makefile && *c.makefile) TempDir::write("makefile", c.makefile);
+    const size_t before = output().size();
+    if (c.makefile) pick(panel->commandMenu(), "Make");
+    else panel->runUserProgram(String((dir.path() + "/prog").c_str()), 0);
+    // The panel goes on: the tool's output comes through the loop.
+    EXPECT_EQ(output().size(), before);
+    ASSERT_TRUE(wintest::runUntil([&] { return output().find("exit status", before) != std::string::npos; }))
+        << output() << panel->started.back() << (boxes.empty() ? "" : boxes.back());
+    wintest::runUntilIdle();
+    EXPECT_EQ(output().substr(before), c.expected);
+    EXPECT_TRUE(IsWindowVisible(panel->outputTop()->getHWnd()));
+  }
+  wintest::startLaunches(false);
+  wintest::takeLaunches();
+  EXPECT_TRUE(boxes.empty());
 }
 
 }  // namespace
