@@ -20,6 +20,9 @@ struct InputEvent {
   // MouseButton: 0 left, 1 right, 2 middle (with `down`).
   int button = 0;
   POINT screen{};
+  // Mouse: the top level a display delivered the event to, whose stacking the server knows; null
+  // when the point alone decides.
+  HWND deliveredTo = nullptr;
   uint64_t time = 0;
 };
 

@@ -84,8 +84,11 @@ bool isDoubleClick(const InputEvent& e, HWND target, bool client) {
 
 POINT currentCursorPosition() { return mouse().cursor; }
 
-HWND windowAtScreenPoint(POINT screen, int* hit) {
+HWND windowAtScreenPoint(POINT screen, int* hit, HWND deliveredTo) {
   *hit = HTNOWHERE;
+  if (const Window* w = deliveredTo ? findWindow(deliveredTo) : nullptr;
+      w && !w->isChild() && (w->style & WS_VISIBLE) && contains(windowRectInScreen(*w), screen))
+    if (HWND found = descend(deliveredTo, screen, hit)) return found;
   const std::vector<HWND> tops = topLevelOrder();
   for (HWND top : tops) {
     Window* w = findWindow(top);
@@ -110,7 +113,7 @@ Routing mouseMessageFor(const InputEvent& e, MSG* out, bool commit) {
   const bool button = e.kind == InputEvent::Kind::MouseButton;
   HWND target = m.capture;
   int hit = HTCLIENT;
-  if (!target) target = windowAtScreenPoint(e.screen, &hit);
+  if (!target) target = windowAtScreenPoint(e.screen, &hit, e.deliveredTo);
   const bool client = hit == HTCLIENT;
   UINT message = client ? WM_MOUSEMOVE : WM_NCMOUSEMOVE;
   if (button) message = (client ? kClientDown : kNonClientDown)[e.button] + (e.down ? 0 : 1);

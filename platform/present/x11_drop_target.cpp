@@ -45,10 +45,10 @@ void X11DropTarget::announce(XId window) {
                   reinterpret_cast<const unsigned char*>(&version), 1);
 }
 
-HWND X11DropTarget::acceptingWindowAt(POINT screen) {
+HWND X11DropTarget::acceptingWindowAt(HWND topLevel, POINT screen) {
   if (!droppedFilesHandler()) return nullptr;
   int hit = HTNOWHERE;
-  for (HWND h = windowAtScreenPoint(screen, &hit); h;) {
+  for (HWND h = windowAtScreenPoint(screen, &hit, topLevel); h;) {
     Window* w = findWindow(h);
     if (!w) return nullptr;
     if (w->exStyle & WS_EX_ACCEPTFILES) return h;
@@ -57,13 +57,14 @@ HWND X11DropTarget::acceptingWindowAt(POINT screen) {
   return nullptr;
 }
 
-bool X11DropTarget::handleClientMessage(XId window, XEvent& event) {
+bool X11DropTarget::handleClientMessage(XId window, HWND topLevel, XEvent& event) {
   const X11Atoms& a = connection_.atoms();
   const XClientMessageEvent& m = event.xclient;
   if (m.message_type == a.xdndEnter) {
     reset();
     source_ = static_cast<XId>(m.data.l[0]);
     window_ = window;
+    topLevel_ = topLevel;
     if (m.data.l[1] & 1) {
       offersUriList_ = listsUriList(connection_.display(), source_, a);
     } else {
@@ -74,7 +75,8 @@ bool X11DropTarget::handleClientMessage(XId window, XEvent& event) {
   if (m.message_type == a.xdndPosition) {
     if (static_cast<XId>(m.data.l[0]) != source_) return true;
     point_ = POINT{static_cast<LONG>((m.data.l[2] >> 16) & 0xFFFF), static_cast<LONG>(m.data.l[2] & 0xFFFF)};
-    target_ = offersUriList_ ? acceptingWindowAt(point_) : nullptr;
+    // The source found the X window under the pointer: that top level takes the drop.
+    target_ = offersUriList_ ? acceptingWindowAt(topLevel_, point_) : nullptr;
     sendStatus(target_ != nullptr);
     return true;
   }

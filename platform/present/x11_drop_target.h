@@ -17,8 +17,9 @@ class X11DropTarget {
 
   // Marks a top level's X window as a drop target (whether a drop is accepted is decided per point).
   void announce(XId window);
-  // XdndEnter, XdndPosition, XdndLeave and XdndDrop sent to `window`; false for other messages.
-  bool handleClientMessage(XId window, _XEvent& event);
+  // XdndEnter, XdndPosition, XdndLeave and XdndDrop sent to `window`, the X window of `topLevel`;
+  // false for other messages.
+  bool handleClientMessage(XId window, HWND topLevel, _XEvent& event);
   // The dropped data arriving (SelectionNotify for XdndSelection); false for other events.
   bool handleSelectionNotify(_XEvent& event);
 
@@ -27,8 +28,9 @@ class X11DropTarget {
 
  private:
   // The window under a screen point that accepts files (itself or the nearest ancestor with
-  // WS_EX_ACCEPTFILES), null when none does or nobody handles drops yet.
-  static HWND acceptingWindowAt(POINT screen);
+  // WS_EX_ACCEPTFILES), null when none does or nobody handles drops yet. The hit test starts in
+  // `topLevel`, the window the source found under the pointer.
+  static HWND acceptingWindowAt(HWND topLevel, POINT screen);
   void sendToSource(XId type, long l1, long l2, long l4);
   void sendStatus(bool accept);
   void sendFinished(bool accepted);
@@ -37,6 +39,7 @@ class X11DropTarget {
   X11Connection& connection_;
   XId source_ = 0;
   XId window_ = 0;
+  HWND topLevel_ = nullptr;
   bool offersUriList_ = false;
   HWND target_ = nullptr;
   POINT point_{};

@@ -4,6 +4,9 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
+#include <map>
+
 #include "platform/gdi/system_text.h"
 #include "platform/input/focus.h"
 #include "platform/input/input.h"
@@ -66,14 +69,17 @@ void X11Presenter::handle(XEvent& event) {
       focusIfActive(handle, top);
       break;
     case UnmapNotify:
+      // Not an iconify by itself: a window manager that takes the window into its frame unmaps
+      // and maps it again. Iconic is what the manager writes into WM_STATE.
       top.viewable = false;
-      // Unmapped without our asking: the window manager iconified it. An unmapping from before our
-      // latest map request was our own hide, followed at once by showing the window again.
-      if (top.mapRequested && event.xunmap.serial >= top.mapSerial && !findWindow(handle)->minimized) {
-        top.mapRequested = false;
-        PostMessageA(handle, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-        ++delivered_;
-      }
+      break;
+    case PropertyNotify:
+      if (event.xproperty.atom == connection_.atoms().wmState) onWindowManagerState(handle, top, event);
+      break;
+    case ReparentNotify:
+      // A window manager came (its frame) or went (the root): the window moved on the screen
+      // without any ConfigureNotify of its own.
+      onReparent(handle, top);
       break;
     case FocusIn:
     case FocusOut:
@@ -92,6 +98,7 @@ void X11Presenter::handle(XEvent& event) {
       InputEvent move;
       move.kind = InputEvent::Kind::MouseMove;
       move.screen = POINT{event.xmotion.x_root, event.xmotion.y_root};
+      move.deliveredTo = handle;
       queueInput(move);
       ++delivered_;
       break;
@@ -111,22 +118,95 @@ void X11Presenter::handle(XEvent& event) {
 
 void X11Presenter::onConfigure(HWND handle, TopLevel& top, XEvent& event) {
   const XConfigureEvent& e = event.xconfigure;
+  // Without a window manager our windows are the root's children and another client's restack
+  // reaches us here; with one, the frames are restacked and their order is read on each change.
+  if (!e.send_event) followServerStacking();
   // Echoes of our own moves arrive after the layer may have moved on.
   if (!e.send_event && e.serial < lastConfigureSerial_) return;
-  Window* w = findWindow(handle);
-  if (w->minimized) return;
   int x = e.x, y = e.y;
   if (!e.send_event) {
     // A reparenting window manager reports the position inside its frame.
     ::Window child = 0;
     XTranslateCoordinates(connection_.display(), top.window, connection_.root(), 0, 0, &x, &y, &child);
   }
-  const RECT now{x, y, x + e.width, y + e.height};
+  followPlace(handle, top, RECT{x, y, x + e.width, y + e.height});
+}
+
+void X11Presenter::followServerPosition(HWND handle, TopLevel& top) {
+  Display* d = connection_.display();
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(d, top.window, &attributes)) return;
+  int x = 0, y = 0;
+  ::Window child = 0;
+  XTranslateCoordinates(d, top.window, connection_.root(), 0, 0, &x, &y, &child);
+  followPlace(handle, top, RECT{x, y, x + attributes.width, y + attributes.height});
+}
+
+void X11Presenter::followPlace(HWND handle, TopLevel& top, const RECT& now) {
+  Window* w = findWindow(handle);
+  if (w->minimized) return;
   top.placed = now;
   if (now.left == w->rect.left && now.top == w->rect.top && now.right == w->rect.right &&
       now.bottom == w->rect.bottom)
     return;
-  SetWindowPos(handle, nullptr, x, y, e.width, e.height, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(handle, nullptr, now.left, now.top, now.right - now.left, now.bottom - now.top,
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The manager iconified the window (the user's minimise button on its frame, a task bar).
+void X11Presenter::onWindowManagerState(HWND handle, TopLevel& top, XEvent& event) {
+  if (event.xproperty.state != PropertyNewValue) return;
+  // A state written in answer to a request older than our latest map request is overtaken by it.
+  if (!top.mapRequested || event.xproperty.serial < top.mapSerial || findWindow(handle)->minimized) return;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  long state = WithdrawnState;
+  if (XGetWindowProperty(connection_.display(), top.window, connection_.atoms().wmState, 0, 2, False,
+                         connection_.atoms().wmState, &type, &format, &count, &after, &data) == Success &&
+      data && format == 32 && count >= 1)
+    state = reinterpret_cast<const long*>(data)[0];
+  if (data) XFree(data);
+  if (state != IconicState) return;
+  top.mapRequested = false;
+  PostMessageA(handle, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  ++delivered_;
+}
+
+void X11Presenter::followServerStacking() {
+  Display* d = connection_.display();
+  ::Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(d, connection_.root(), &root, &parent, &children, &count)) return;
+  std::map<XId, HWND> byFrame;
+  for (const auto& entry : tops_)
+    if (entry.second.mapRequested) byFrame[entry.second.frame] = entry.first;
+  // Top first, as the layer keeps it.
+  std::vector<HWND> serverOrder;
+  for (unsigned i = count; i-- > 0;)
+    if (const auto it = byFrame.find(children[i]); it != byFrame.end()) serverOrder.push_back(it->second);
+  if (children) XFree(children);
+  // The layer's other top levels (hidden, minimised) keep their places; the slots of those the
+  // server stacks take the server's order.
+  size_t next = 0;
+  for (HWND& slot : topLevelOrder())
+    if (next < serverOrder.size() && std::find(serverOrder.begin(), serverOrder.end(), slot) != serverOrder.end())
+      slot = serverOrder[next++];
+}
+
+void X11Presenter::onReparent(HWND handle, TopLevel& top) {
+  Display* d = connection_.display();
+  top.frame = top.window;
+  for (int depth = 0; depth < 16; ++depth) {
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(d, top.frame, &root, &parent, &children, &count)) break;
+    if (children) XFree(children);
+    if (parent == root || parent == 0) break;
+    top.frame = parent;
+  }
+  followServerPosition(handle, top);
 }
 
 void X11Presenter::onFocus(HWND handle, XEvent& event) {
@@ -158,7 +238,7 @@ bool X11Presenter::startWindowManagerDrag(HWND handle, XEvent& event) {
   const XButtonEvent& e = event.xbutton;
   if (e.button != Button1 || GetCapture()) return false;
   int hit = HTNOWHERE;
-  if (windowAtScreenPoint(POINT{e.x_root, e.y_root}, &hit) != handle) return false;
+  if (windowAtScreenPoint(POINT{e.x_root, e.y_root}, &hit, handle) != handle) return false;
   const long direction = moveResizeDirection(hit);
   Window* w = findWindow(handle);
   if (direction < 0 || !w || w->maximized || (direction != 8 && !(w->style & WS_THICKFRAME))) return false;
@@ -210,6 +290,7 @@ void X11Presenter::onButton(HWND handle, XEvent& event) {
   input.button = button;
   input.down = event.type == ButtonPress;
   input.screen = POINT{e.x_root, e.y_root};
+  input.deliveredTo = handle;
   queueInput(input);
   ++delivered_;
 }
@@ -241,7 +322,7 @@ void X11Presenter::onClientMessage(HWND handle, XEvent& event) {
     ++delivered_;
     return;
   }
-  dropTarget_.handleClientMessage(m.window, event);
+  dropTarget_.handleClientMessage(m.window, handle, event);
 }
 
 }  // namespace platform

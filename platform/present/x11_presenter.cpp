@@ -18,7 +18,8 @@ namespace platform {
 namespace {
 
 constexpr long kEventMask = ExposureMask | StructureNotifyMask | KeyPressMask | KeyReleaseMask | ButtonPressMask |
-                            ButtonReleaseMask | PointerMotionMask | EnterWindowMask | FocusChangeMask;
+                            ButtonReleaseMask | PointerMotionMask | EnterWindowMask | FocusChangeMask |
+                            PropertyChangeMask;
 
 // Popups without a caption (menus, drop-down lists) stay out of the window manager's hands.
 bool isOverrideRedirect(const Window& w) { return (w.style & WS_POPUP) && (w.style & WS_CAPTION) != WS_CAPTION; }
@@ -94,6 +95,7 @@ void X11Presenter::windowCreated(HWND handle) {
   if (definedCursor_) XDefineCursor(d, window, definedCursor_);
   TopLevel& top = tops_[handle];
   top.window = window;
+  top.frame = window;
   top.image = std::make_unique<X11Image>(connection_);
   top.placed = w->rect;
   byWindow_[window] = handle;

@@ -48,6 +48,8 @@ class X11Presenter : public Presenter {
  private:
   struct TopLevel {
     XId window = 0;
+    // The root's child that holds the window: itself, or the frame of a reparenting window manager.
+    XId frame = 0;
     std::unique_ptr<X11Image> image;
     RECT placed{};
     bool mapRequested = false;
@@ -74,6 +76,13 @@ class X11Presenter : public Presenter {
   // Event handlers (x11_events.cpp).
   void handle(_XEvent& event);
   void onConfigure(HWND handle, TopLevel& top, _XEvent& event);
+  void onReparent(HWND handle, TopLevel& top);
+  void onWindowManagerState(HWND handle, TopLevel& top, _XEvent& event);
+  // The layer's window takes the place the server gives its X window (root coordinates).
+  void followServerPosition(HWND handle, TopLevel& top);
+  void followPlace(HWND handle, TopLevel& top, const RECT& now);
+  // The layer's top-level order takes the server's stacking of the windows it shows.
+  void followServerStacking();
   void onButton(HWND handle, _XEvent& event);
   void onKey(_XEvent& event);
   void onFocus(HWND handle, _XEvent& event);

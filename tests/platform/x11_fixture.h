@@ -7,6 +7,7 @@
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 
 #include <string>
 
@@ -41,6 +42,13 @@ class X11Test : public ::testing::Test {
     x11_->roundTrip();
     wintest::runUntilIdle();
     x11_->roundTrip();
+  }
+
+  // The user presses and releases the left button at a root point.
+  void click(POINT screen) {
+    XTestFakeMotionEvent(peer_, 0, screen.x, screen.y, 0);
+    XTestFakeButtonEvent(peer_, 1, True, 0);
+    XTestFakeButtonEvent(peer_, 1, False, 0);
   }
 
   platform::Surface screenshot(HWND window) { return x11test::screenshot(peer_, *x11_, window); }

@@ -79,12 +79,6 @@ void fakeKey(Display* d, KeySym keysym, bool shift) {
   if (shift) XTestFakeKeyEvent(d, shiftCode, False, 0);
 }
 
-void fakeClick(Display* d, POINT screen) {
-  XTestFakeMotionEvent(d, 0, screen.x, screen.y, 0);
-  XTestFakeButtonEvent(d, 1, True, 0);
-  XTestFakeButtonEvent(d, 1, False, 0);
-}
-
 std::vector<Heard> only(UINT message) {
   std::vector<Heard> out;
   for (const Heard& h : heard)
@@ -115,7 +109,7 @@ TEST_F(X11Test, ControlsTakeTheUsersClickAndKeysAndShowTheirPixels) {
   heard.clear();
   // Until the click, the keys would go to the form: the click is what gives the edit the focus.
   ASSERT_NE(GetFocus(), edit);
-  fakeClick(peer_, wintest::screenPoint(edit, 20, 12));
+  click(wintest::screenPoint(edit, 20, 12));
   fakeKey(peer_, XK_h, true);
   fakeKey(peer_, XK_i, false);
   fakeKey(peer_, XK_space, false);
@@ -135,7 +129,7 @@ TEST_F(X11Test, ControlsTakeTheUsersClickAndKeysAndShowTheirPixels) {
   };
   EXPECT_TRUE(clicks().empty());
 
-  fakeClick(peer_, wintest::screenPoint(button, 40, 12));
+  click(wintest::screenPoint(button, 40, 12));
   settle();
   EXPECT_EQ(clicks(), (std::vector<WPARAM>{MAKEWPARAM(12, BN_CLICKED)}));
 
@@ -184,7 +178,7 @@ TEST_F(X11Test, PointerClickAndTypedKeysArriveAsMessages) {
   HWND window = showRecorder("Input", 100, 80);
   settle();
   const POINT p = wintest::screenPoint(window, 30, 25);
-  fakeClick(peer_, p);
+  click(p);
   fakeKey(peer_, XK_h, true);
   fakeKey(peer_, XK_i, false);
   fakeKey(peer_, XK_1, true);

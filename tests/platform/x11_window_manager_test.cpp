@@ -1,0 +1,277 @@
+// Other X clients acting on the program's windows: a reparenting window manager that comes, moves
+// the frame and goes; another client restacking; an XDND drop from another program.
+#include "tests/platform/x11_fixture.h"
+
+#include <X11/Xatom.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/win32.h"
+
+namespace {
+
+struct Heard {
+  HWND window;
+  UINT message;
+  LPARAM lParam;
+  std::string dropped;
+};
+std::vector<Heard> heard;
+
+LRESULT CALLBACK listener(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_LBUTTONDOWN) heard.push_back({window, message, lParam, ""});
+  if (message == WM_DROPFILES) {
+    const auto drop = reinterpret_cast<HDROP>(wParam);
+    char path[256] = {};
+    DragQueryFileA(drop, 0, path, sizeof path);
+    heard.push_back({window, message, lParam, path});
+    DragFinish(drop);
+    return 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+HWND showListener(const char* title, int x, int y) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = listener;
+  wc.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
+  wc.lpszClassName = "X11Listener";
+  RegisterClassA(&wc);
+  HWND window = CreateWindowExA(0, "X11Listener", title, WS_OVERLAPPEDWINDOW, x, y, 320, 200, nullptr, nullptr,
+                                nullptr, nullptr);
+  ShowWindow(window, SW_SHOW);
+  return window;
+}
+
+// Where the server shows the top level's X window on the root.
+POINT serverOrigin(Display* peer, const platform::X11Presenter& x11, HWND window) {
+  int x = 0, y = 0;
+  ::Window child = 0;
+  XTranslateCoordinates(peer, x11.xWindowOf(window), DefaultRootWindow(peer), 0, 0, &x, &y, &child);
+  return POINT{x, y};
+}
+
+// A client point of the window, on the root as the server places the window (not as the layer believes).
+POINT serverPoint(Display* peer, const platform::X11Presenter& x11, HWND window, int x, int y) {
+  const POINT origin = serverOrigin(peer, x11, window);
+  const platform::Window* w = platform::findWindow(window);
+  return POINT{origin.x + w->client.left + x, origin.y + w->client.top + y};
+}
+
+// What a reparenting window manager does, played on the peer's connection: a frame with a title
+// band of 24 pixels takes the window, moves (telling the window its new place as ICCCM asks), and
+// goes away again, leaving the window on the root.
+class Reparenter {
+ public:
+  static constexpr int kTitle = 24;
+  Reparenter(Display* peer, ::Window client) : peer_(peer), client_(client) {}
+
+  void take() {
+    XWindowAttributes a{};
+    XGetWindowAttributes(peer_, client_, &a);
+    frame_ = XCreateSimpleWindow(peer_, DefaultRootWindow(peer_), a.x, a.y, static_cast<unsigned>(a.width),
+                                 static_cast<unsigned>(a.height + kTitle), 0, 0, 0x808080);
+    XReparentWindow(peer_, client_, frame_, 0, kTitle);
+    XMapWindow(peer_, frame_);
+    setState(NormalState);
+  }
+  void move(int x, int y) {
+    XMoveWindow(peer_, frame_, x, y);
+    XWindowAttributes a{};
+    XGetWindowAttributes(peer_, client_, &a);
+    XEvent notify{};
+    notify.xconfigure.type = ConfigureNotify;
+    notify.xconfigure.event = client_;
+    notify.xconfigure.window = client_;
+    notify.xconfigure.x = x;
+    notify.xconfigure.y = y + kTitle;
+    notify.xconfigure.width = a.width;
+    notify.xconfigure.height = a.height;
+    XSendEvent(peer_, client_, False, StructureNotifyMask, &notify);
+  }
+  void iconify() {
+    setState(IconicState);
+    XUnmapWindow(peer_, client_);
+    XUnmapWindow(peer_, frame_);
+  }
+  // The manager ends: its frame goes, the window stays where it was on the screen.
+  void leave() {
+    int x = 0, y = 0;
+    ::Window child = 0;
+    XTranslateCoordinates(peer_, client_, DefaultRootWindow(peer_), 0, 0, &x, &y, &child);
+    XReparentWindow(peer_, client_, DefaultRootWindow(peer_), x, y);
+    XDestroyWindow(peer_, frame_);
+  }
+
+ private:
+  void setState(long state) {
+    const Atom wmState = XInternAtom(peer_, "WM_STATE", False);
+    const long data[2] = {state, 0};
+    XChangeProperty(peer_, client_, wmState, wmState, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(data),
+                    2);
+  }
+
+  Display* peer_;
+  ::Window client_;
+  ::Window frame_ = 0;
+};
+
+std::vector<Heard> only(UINT message) {
+  std::vector<Heard> out;
+  for (const Heard& h : heard)
+    if (h.message == message) out.push_back(h);
+  return out;
+}
+
+class X11WindowManagerTest : public X11Test {
+ protected:
+  // The user clicks at a client point of `window` where the server shows the window: exactly
+  // that window must get the press, at that point.
+  void expectClickLands(HWND window, int x, int y) {
+    heard.clear();
+    click(serverPoint(peer_, *x11_, window, x, y));
+    settle();
+    const std::vector<Heard> down = only(WM_LBUTTONDOWN);
+    ASSERT_EQ(down.size(), 1u);
+    EXPECT_EQ(down[0].window, window);
+    EXPECT_EQ(down[0].lParam, MAKELPARAM(x, y));
+  }
+};
+
+// Each step leaves the window at another place on the screen; a click must land at the client
+// point under the pointer, the layer must know the window's place (menus open from it), and the
+// window must stay shown with its pixels (a reparenting unmaps and maps it again).
+TEST_F(X11WindowManagerTest, ClicksLandUnderThePointerWhileAWindowManagerFramesMovesAndLeavesTheWindow) {
+  HWND window = showListener("Framed", 100, 80);
+  settle();
+  Reparenter manager(peer_, x11_->xWindowOf(window));
+  const struct {
+    const char* step;
+    std::function<void()> act;
+    POINT expected;
+  } steps[] = {
+      {"framed", [&] { manager.take(); }, POINT{100, 80 + Reparenter::kTitle}},
+      {"frame moved", [&] { manager.move(200, 150); }, POINT{200, 150 + Reparenter::kTitle}},
+      {"manager gone", [&] { manager.leave(); }, POINT{200, 150 + Reparenter::kTitle}},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.step);
+    step.act();
+    settle();
+    settle();
+    EXPECT_EQ(serverOrigin(peer_, *x11_, window).y, step.expected.y);
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    EXPECT_EQ(rect.left, step.expected.x);
+    EXPECT_EQ(rect.top, step.expected.y);
+    EXPECT_FALSE(IsIconic(window));
+    EXPECT_EQ(differences(window), "");
+    expectClickLands(window, 30, 25);
+  }
+}
+
+// The unmapping of a reparenting is no iconify; the manager's Iconic state is.
+TEST_F(X11WindowManagerTest, AWindowManagerThatIconifiesMinimisesTheWindow) {
+  HWND window = showListener("Iconified", 100, 80);
+  settle();
+  Reparenter manager(peer_, x11_->xWindowOf(window));
+  manager.take();
+  settle();
+  settle();
+  ASSERT_FALSE(IsIconic(window));
+  manager.iconify();
+  settle();
+  settle();
+  EXPECT_TRUE(IsIconic(window));
+}
+
+class X11StackingTest : public X11WindowManagerTest {
+ protected:
+  void SetUp() override {
+    X11WindowManagerTest::SetUp();
+    if (IsSkipped()) return;
+    // `lower` is shown first and the layer puts `upper` over it; they overlap at the point tested.
+    lower_ = showListener("Lower", 100, 100);
+    upper_ = showListener("Upper", 200, 150);
+    DragAcceptFiles(lower_, TRUE);
+    DragAcceptFiles(upper_, TRUE);
+    settle();
+    ASSERT_EQ(GetTopWindow(nullptr), upper_);
+    // Another client raises the lower window over the other.
+    XRaiseWindow(peer_, x11_->xWindowOf(lower_));
+    settle();
+    heard.clear();
+  }
+  // A client point of `lower_` that `upper_` covers in the layer's first order.
+  POINT overlap() { return serverPoint(peer_, *x11_, lower_, 250, 120); }
+
+  HWND lower_ = nullptr, upper_ = nullptr;
+};
+
+TEST_F(X11StackingTest, TheLayersOrderFollowsARestackByAnotherClientAndAClickReachesTheWindowOnTop) {
+  EXPECT_EQ(GetTopWindow(nullptr), lower_);
+  expectClickLands(lower_, 250, 120);
+}
+
+// A small XDND source on the peer's connection: it offers one file and drops it at a root point
+// on the X window it found there, as a file manager does.
+TEST_F(X11StackingTest, AnXdndDropReachesTheWindowOnTopWhereTheSourceDroppedIt) {
+  const auto atom = [&](const char* name) { return XInternAtom(peer_, name, False); };
+  const ::Window source = XCreateSimpleWindow(peer_, DefaultRootWindow(peer_), 0, 0, 1, 1, 0, 0, 0);
+  XSelectInput(peer_, source, NoEventMask);
+  XSetSelectionOwner(peer_, atom("XdndSelection"), source, CurrentTime);
+  const POINT at = overlap();
+  ::Window target = DefaultRootWindow(peer_), child = 0;
+  int x = 0, y = 0;
+  XTranslateCoordinates(peer_, target, target, at.x, at.y, &x, &y, &child);
+  ASSERT_EQ(child, x11_->xWindowOf(lower_)) << "the server shows the lower window on top";
+  target = child;
+  const auto send = [&](const char* type, long l1, long l2, long l3, long l4) {
+    XEvent m{};
+    m.xclient.type = ClientMessage;
+    m.xclient.window = target;
+    m.xclient.message_type = atom(type);
+    m.xclient.format = 32;
+    m.xclient.data.l[0] = static_cast<long>(source);
+    m.xclient.data.l[1] = l1;
+    m.xclient.data.l[2] = l2;
+    m.xclient.data.l[3] = l3;
+    m.xclient.data.l[4] = l4;
+    XSendEvent(peer_, target, False, NoEventMask, &m);
+  };
+  send("XdndEnter", 5L << 24, static_cast<long>(atom("text/uri-list")), 0, 0);
+  send("XdndPosition", 0, (static_cast<long>(at.x) << 16) | at.y, CurrentTime,
+       static_cast<long>(atom("XdndActionCopy")));
+  settle();
+  send("XdndDrop", 0, CurrentTime, 0, 0);
+  // The layer asks the source for the data; the source answers the request.
+  const std::string list = "file:///tmp/dropped.str\r\n";
+  bool answered = false;
+  for (int round = 0; round < 20 && !answered; ++round) {
+    settle();
+    XEvent request;
+    if (!XCheckTypedWindowEvent(peer_, source, SelectionRequest, &request)) continue;
+    const XSelectionRequestEvent& r = request.xselectionrequest;
+    XChangeProperty(peer_, r.requestor, r.property, r.target, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(list.data()), static_cast<int>(list.size()));
+    XEvent reply{};
+    reply.xselection.type = SelectionNotify;
+    reply.xselection.requestor = r.requestor;
+    reply.xselection.selection = r.selection;
+    reply.xselection.target = r.target;
+    reply.xselection.property = r.property;
+    reply.xselection.time = r.time;
+    XSendEvent(peer_, r.requestor, False, NoEventMask, &reply);
+    answered = true;
+  }
+  ASSERT_TRUE(answered);
+  settle();
+  const std::vector<Heard> drops = only(WM_DROPFILES);
+  ASSERT_EQ(drops.size(), 1u);
+  EXPECT_EQ(drops[0].window, lower_);
+  EXPECT_EQ(drops[0].dropped, "/tmp/dropped.str");
+  XDestroyWindow(peer_, source);
+}
+
+}  // namespace
