@@ -49,14 +49,107 @@ void writeLine(const String& line) {
   std::cout.flush();
 }
 
+const double kPi = std::acos(-1.0);
+
+// An angle of the file in degrees within one turn; one that is no finite number is 0.
+double degrees(double angle) { return std::isfinite(angle) ? std::fmod(angle, 360.0) : 0.0; }
+
+bool nearlyZero(double value, double scale) { return std::fabs(value) <= 1e-9 * scale; }
+
+// A count with its noun, singular for one.
+String counted(size_t count, const char* one, const char* many) {
+  String text;
+  text << static_cast<long>(count) << " " << (count == 1 ? one : many);
+  return text;
+}
+
+// The most layers the notes name one by one; the others are summed up in one line.
+constexpr size_t kNamedCuts = 20;
+
 }  // namespace
 
-DxfConversion::DxfConversion(const Dictionary& blocks, float arrowSize, size_t maxObjects)
-    : blocks_(blocks), arrowSize_(arrowSize), halfArrowSize_(arrowSize / 2), maxObjects_(maxObjects) {}
+bool DxfConversion::Placement::keepsAngles() const {
+  const double size = a * a + b * b + c * c + d * d;
+  return nearlyZero(a * b + c * d, size) && nearlyZero(a * a + c * c - b * b - d * d, size);
+}
 
-DxfConversion::ViewPoint DxfConversion::toView(double x, double y) const {
+bool DxfConversion::Placement::keepsEllipsesUpright() const {
+  return nearlyZero(a * c + b * d, a * a + b * b + c * c + d * d);
+}
+
+double DxfConversion::Placement::turn() const { return std::atan2(c, a) * 180 / kPi; }
+
+DxfConversion::DxfConversion(const Dictionary& blocks, float arrowSize, size_t maxObjects, const String& codePage)
+    : blocks_(blocks),
+      arrowSize_(arrowSize),
+      halfArrowSize_(arrowSize / 2),
+      maxObjects_(maxObjects),
+      codePage_(codePage) {}
+
+// The point is held within the drawing's reach before it is placed, so that a coordinate that is
+// no number or infinite cannot spoil the other through the placement's products.
+DxfConversion::ViewPoint DxfConversion::toView(double fileX, double fileY) const {
   const Placement& p = placement_;
-  return ViewPoint{bounded(p.offsetX + p.scaleX * x) - origin_.x, bounded(-(p.offsetY + p.scaleY * y)) - origin_.y};
+  const double x = bounded(fileX), y = bounded(fileY);
+  return ViewPoint{bounded(p.offsetX + p.a * x + p.b * y) - origin_.x,
+                   bounded(-(p.offsetY + p.c * x + p.d * y)) - origin_.y};
+}
+
+void DxfConversion::circleBox(double fileX, double fileY, double r, double box[4]) const {
+  const Placement& p = placement_;
+  const double cx = bounded(fileX), cy = bounded(fileY);
+  const double x = p.offsetX + p.a * cx + p.b * cy, y = -(p.offsetY + p.c * cx + p.d * cy);
+  const double halfWidth = std::fabs(r) * std::hypot(p.a, p.b), halfHeight = std::fabs(r) * std::hypot(p.c, p.d);
+  box[0] = bounded(x - halfWidth) - origin_.x;
+  box[1] = bounded(y - halfHeight) - origin_.y;
+  box[2] = bounded(x + halfWidth) - origin_.x - box[0];
+  box[3] = bounded(y + halfHeight) - origin_.y - box[1];
+}
+
+DynamicIcon* DxfConversion::convertLayers(const OrderedCltn& layers) {
+  DynamicIcon* drawing = new DynamicIcon(0, 0);
+  for (unsigned i = 0; i < layers.size(); ++i) {
+    const DxfLayer* layer = static_cast<const DxfLayer*>(static_cast<Assoc*>(layers[static_cast<int>(i)])->value());
+    if (layer->entities.size() == 0) continue;
+    size_t leftOut = 0;
+    DynamicIcon* group = convertEntities(layer->entities, &leftOut);
+    // A layer group is a member of the drawing, not a panel icon the drawing owns.
+    if (group != nullptr) static_cast<CompositeIcon*>(drawing)->add(group);
+    if (group == nullptr) leftOut = layer->entities.size();
+    if (leftOut > 0) cuts_.push_back(Cut{codePage_.toUtf8(layer->name()), leftOut, layer->entities.size()});
+  }
+  return drawing;
+}
+
+String DxfConversion::notes() const {
+  String text;
+  if (!cuts_.empty()) {
+    text << "The drawing stops at " << static_cast<long>(maxObjects_)
+         << " drawing objects, the most a drawing file gives back. Left out:\n";
+    size_t otherLayers = 0, otherRecords = 0;
+    for (const Cut& cut : cuts_) {
+      if (&cut - cuts_.data() >= static_cast<std::ptrdiff_t>(kNamedCuts)) {
+        ++otherLayers;
+        otherRecords += cut.leftOut;
+        continue;
+      }
+      text << "  layer " << cut.layer.chars() << ": ";
+      if (cut.leftOut == cut.records)
+        text << "all " << counted(cut.records, "entity", "entities") << "\n";
+      else
+        text << static_cast<long>(cut.leftOut) << " of " << counted(cut.records, "entity", "entities") << "\n";
+    }
+    if (otherLayers > 0)
+      text << "  " << counted(otherLayers, "more layer", "more layers") << ": "
+           << counted(otherRecords, "entity", "entities") << "\n";
+  }
+  if (unturnedTexts_ > 0)
+    text << counted(unturnedTexts_, "turned text is", "turned texts are")
+         << " drawn upright: a drawing's text cannot be turned.\n";
+  if (approximateArcs_ > 0)
+    text << counted(approximateArcs_, "circle or arc", "circles or arcs")
+         << " of blocks inserted with unequal scales drawn upright: a drawing's ellipse cannot be turned.\n";
+  return text;
 }
 
 void DxfConversion::viewBox(double left, double bottom, double right, double top, double box[4]) const {
@@ -69,7 +162,7 @@ void DxfConversion::viewBox(double left, double bottom, double right, double top
 }
 
 // Dimensions go first, each before the ones met earlier, then the other members in file order.
-DynamicIcon* DxfConversion::convertEntities(const OrderedCltn& entities) {
+DynamicIcon* DxfConversion::convertEntities(const OrderedCltn& entities, size_t* leftOut) {
   const String further("Further entities");
   // The group is counted first, so that its members never take its place.
   if (!withinBudget(1, further)) return nullptr;
@@ -77,24 +170,9 @@ DynamicIcon* DxfConversion::convertEntities(const OrderedCltn& entities) {
   std::vector<DynamicIcon*> dimensions;
   std::vector<std::pair<DrawIcon*, bool>> others;
   for (unsigned i = 0; i < entities.size(); ++i) {
-    const DxfEntitie& record = *static_cast<const DxfEntitie*>(entities[static_cast<int>(i)]);
-    // The record's exact class, looked up once: a large drawing has millions of records.
-    const Class* recordClass = record.isA();
-    if (recordClass == &class_DxfDimension) {
-      if (!withinBudget(kDimensionObjects, further)) continue;
-      if (DynamicIcon* dimension = convertDimension(static_cast<const DxfDimension&>(record))) {
-        madeObjects_ += 1 + dimension->size();
-        dimensions.push_back(dimension);
-      }
-    } else if (recordClass == &class_DxfInsert) {
-      if (DynamicIcon* block = convertInsert(static_cast<const DxfInsert&>(record))) others.emplace_back(block, true);
-    } else if (!withinBudget(1, further)) {
-      continue;
-    } else if (DrawIcon* object = convertRecord(*recordClass, record)) {
-      ++madeObjects_;
-      paint(object, kDrawingColour);
-      others.emplace_back(object, false);
-    }
+    refused_ = false;
+    const bool made = convertMember(*static_cast<const DxfEntitie*>(entities[static_cast<int>(i)]), dimensions, others);
+    if (!made && refused_ && leftOut != nullptr) ++*leftOut;
   }
   DynamicIcon* group = new DynamicIcon(0, 0);
   for (auto it = dimensions.rbegin(); it != dimensions.rend(); ++it) group->add(*it);
@@ -105,6 +183,32 @@ DynamicIcon* DxfConversion::convertEntities(const OrderedCltn& entities) {
     else
       group->add(member);
   return group;
+}
+
+bool DxfConversion::convertMember(const DxfEntitie& record, std::vector<DynamicIcon*>& dimensions,
+                                  std::vector<std::pair<DrawIcon*, bool>>& others) {
+  const String further("Further entities");
+  // The record's exact class, looked up once: a large drawing has millions of records.
+  const Class* recordClass = record.isA();
+  if (recordClass == &class_DxfDimension) {
+    if (!withinBudget(kDimensionObjects, further)) return false;
+    DynamicIcon* dimension = convertDimension(static_cast<const DxfDimension&>(record));
+    if (dimension == nullptr) return false;
+    madeObjects_ += 1 + dimension->size();
+    dimensions.push_back(dimension);
+  } else if (recordClass == &class_DxfInsert) {
+    DynamicIcon* block = convertInsert(static_cast<const DxfInsert&>(record));
+    if (block == nullptr) return false;
+    others.emplace_back(block, true);
+  } else {
+    if (!withinBudget(1, further)) return false;
+    DrawIcon* object = convertRecord(*recordClass, record);
+    if (object == nullptr) return false;
+    ++madeObjects_;
+    paint(object, kDrawingColour);
+    others.emplace_back(object, false);
+  }
+  return true;
 }
 
 // The first object of a class in a colour takes the colour by its name; the others share its
@@ -145,56 +249,75 @@ DrawIcon* DxfConversion::convertLine(const DxfEntitie& record) {
 
 DrawIcon* DxfConversion::convertCircle(const DxfEntitie& record) {
   const DxfCircle& circle = static_cast<const DxfCircle&>(record);
-  const double cx = circle.centre.x, cy = circle.centre.y, r = circle.radius;
+  if (!placement_.keepsEllipsesUpright()) ++approximateArcs_;
   double box[4];
-  viewBox(cx - r, cy - r, cx + r, cy + r, box);
+  circleBox(circle.centre.x, circle.centre.y, circle.radius, box);
   return new DrawArc(box[0], box[1], box[2], box[3], 0, 360);
 }
 
 // DXF arcs run counter-clockwise from the start angle to the end angle, as the view's arcs do
-// in an upright box.
+// in an upright box. A placement that turns the arc turns its angles; one that mirrors it runs
+// them the other way.
 DrawIcon* DxfConversion::convertArc(const DxfEntitie& record) {
   const DxfArc& arc = static_cast<const DxfArc&>(record);
-  const double cx = arc.centre.x, cy = arc.centre.y, r = arc.radius;
-  double start = arc.startAngle;
-  const double end = arc.endAngle;
+  if (!placement_.keepsAngles()) ++approximateArcs_;
+  double start = degrees(arc.startAngle);
+  const double end = degrees(arc.endAngle);
   if (start > end) start -= 360 * std::ceil((start - end) / 360);
+  const double turn = placement_.turn();
+  const double placedStart = placement_.mirrors() ? turn - end : start + turn;
   double box[4];
-  viewBox(cx - r, cy - r, cx + r, cy + r, box);
-  return new DrawArc(box[0], box[1], box[2], box[3], start, end - start);
+  circleBox(arc.centre.x, arc.centre.y, arc.radius, box);
+  return new DrawArc(box[0], box[1], box[2], box[3], std::fmod(placedStart, 360.0), end - start);
 }
 
-// The insertion point is the left end of the baseline; the text rises above it.
+// The insertion point is the left end of the baseline; the text rises above it. A text that
+// the placement and its own rotation leave upright is drawn exactly, mirrored or stretched as
+// the placement has it; a turned one is drawn upright at its insertion point.
 DrawIcon* DxfConversion::convertText(const DxfEntitie& record) {
   const DxfText& text = static_cast<const DxfText&>(record);
+  const String shown = codePage_.toUtf8(text.text);
   const double charWidth = text.height / DrawString::heightForCharWidth(1);
-  const double width = text.text.length() * charWidth;
+  const double width = DxfCodePage::characterCount(shown) * charWidth;
   if (width == 0) return nullptr;
+  const Placement& p = placement_;
+  const double rotation = degrees(text.rotation);
   double box[4];
-  viewBox(text.at.x, text.at.y, text.at.x + width, text.at.y + text.height, box);
-  return new DrawString(text.text, box[0], box[1], box[2], box[3]);
+  if (p.b == 0 && p.c == 0 && rotation == 0) {
+    viewBox(text.at.x, text.at.y, text.at.x + width, text.at.y + text.height, box);
+    return new DrawString(shown, box[0], box[1], box[2], box[3]);
+  }
+  const double xScale = std::hypot(p.a, p.c), yScale = std::hypot(p.b, p.d);
+  const bool upright = p.keepsAngles() && !p.mirrors() && nearlyZero(std::remainder(rotation + p.turn(), 360.0), 360);
+  if (!upright) ++unturnedTexts_;
+  const ViewPoint at = toView(text.at.x, text.at.y);
+  const double height = text.height * yScale;
+  return new DrawString(shown, at.x, at.y - height, width * xScale, height);
 }
 
-// Closed flags, widths and bulges are not drawn.
+// Closed flags, widths and bulges are not drawn. The polyline is built from its absolute
+// points in one pass: adding vertices one by one walks every earlier one each time.
 DrawIcon* DxfConversion::convertPolyline(const DxfEntitie& record) {
   const OrderedCltn& vertices = static_cast<const DxfPolyline&>(record).vertices;
-  if (vertices.size() < 2) return nullptr;
-  const auto vertex = [&](unsigned i) {
+  const unsigned count = vertices.size();
+  if (count < 2) return nullptr;
+  if (pointPool_.size() < count) pointPool_.resize(count);
+  pointList_.empty();
+  for (unsigned i = 0; i < count; ++i) {
     const DxfCoords& at = static_cast<const DxfVertex*>(vertices[static_cast<int>(i)])->at;
-    return toView(at.x, at.y);
-  };
-  const ViewPoint first = vertex(0);
-  PolyLine* polyline = new PolyLine(first.x, first.y);
-  for (unsigned i = 1; i < vertices.size(); ++i) {
-    const ViewPoint p = vertex(i);
-    polyline->addPoint(p.x, p.y);
+    const ViewPoint p = toView(at.x, at.y);
+    pointPool_[i] = FloatPoint(p.x, p.y);
+    pointList_.add(&pointPool_[i]);
   }
+  PolyLine* polyline = new PolyLine(pointList_);
+  pointList_.empty();
   return polyline;
 }
 
 // ---- Block inserts
 
-// The block's point p lands at insertion point + scale * (p - base point).
+// The block's point p lands at insertion point + R S (p - base point), S the insert's scales and
+// R its rotation.
 DynamicIcon* DxfConversion::convertInsert(const DxfInsert& insert) {
   const DxfBlock* block = static_cast<const DxfBlock*>(blocks_.includesKey(insert.blockName)
                                                            ? blocks_.atKey(insert.blockName)
@@ -207,10 +330,20 @@ DynamicIcon* DxfConversion::convertInsert(const DxfInsert& insert) {
   const Placement outer = placement_;
   const ViewPoint outerOrigin = origin_;
   const ViewPoint at = toView(insert.at.x, insert.at.y);
-  placement_.scaleX = outer.scaleX * insert.xScale;
-  placement_.scaleY = outer.scaleY * insert.yScale;
-  placement_.offsetX = outer.offsetX + outer.scaleX * (insert.at.x - insert.xScale * block->base.x);
-  placement_.offsetY = outer.offsetY + outer.scaleY * (insert.at.y - insert.yScale * block->base.y);
+  const double radians = degrees(insert.rotation) * kPi / 180;
+  const double cosine = std::cos(radians), sine = std::sin(radians);
+  // R S = (cos sx, -sin sy; sin sx, cos sy); the block's placement is the outer one's times R S.
+  const double ra = cosine * insert.xScale, rb = -sine * insert.yScale;
+  const double rc = sine * insert.xScale, rd = cosine * insert.yScale;
+  Placement& inner = placement_;
+  inner.a = outer.a * ra + outer.b * rc;
+  inner.b = outer.a * rb + outer.b * rd;
+  inner.c = outer.c * ra + outer.d * rc;
+  inner.d = outer.c * rb + outer.d * rd;
+  inner.offsetX = outer.offsetX + outer.a * insert.at.x + outer.b * insert.at.y - inner.a * block->base.x -
+                  inner.b * block->base.y;
+  inner.offsetY = outer.offsetY + outer.c * insert.at.x + outer.d * insert.at.y - inner.c * block->base.x -
+                  inner.d * block->base.y;
   origin_ = ViewPoint{outerOrigin.x + at.x, outerOrigin.y + at.y};
   open_.push_back(block);
   DynamicIcon* group = convertEntities(block->entities);
@@ -237,6 +370,7 @@ bool DxfConversion::mayInsert(const DxfInsert& insert, const DxfBlock& block) {
 
 bool DxfConversion::withinBudget(size_t count, const String& skipped) {
   if (madeObjects_ + count <= maxObjects_) return true;
+  refused_ = true;
   if (!budgetReported_) writeLine(skipped + " skipped: too many objects");
   budgetReported_ = true;
   return false;
@@ -316,20 +450,19 @@ DrawIcon* DxfConversion::newFillPoly(const FloatPoint& a, const FloatPoint& b, c
 // ---- The parser's conversion entry points
 
 DynamicIcon* DxfParser::buildIcon() const {
-  DxfConversion conversion(blocks(), arrowSize());
-  DynamicIcon* drawing = new DynamicIcon(0, 0);
-  for (unsigned i = 0; i < layers().size(); ++i) {
-    const DxfLayer* layer = static_cast<const DxfLayer*>(static_cast<Assoc*>(layers()[static_cast<int>(i)])->value());
-    // A layer group is a member of the drawing, not a panel icon the drawing owns.
-    if (layer->entities.size() == 0) continue;
-    if (DynamicIcon* group = conversion.convertEntities(layer->entities))
-      static_cast<CompositeIcon*>(drawing)->add(group);
-  }
+  String notes;
+  return buildIcon(notes);
+}
+
+DynamicIcon* DxfParser::buildIcon(String& notes) const {
+  DxfConversion conversion(blocks(), arrowSize(), DxfConversion::kMaxObjects, codePage());
+  DynamicIcon* drawing = conversion.convertLayers(layers());
+  notes = conversion.notes();
   return drawing;
 }
 
 DynamicIcon* DxfParser::convertEntities(const OrderedCltn& entities) const {
-  return DxfConversion(blocks(), arrowSize()).convertEntities(entities);
+  return DxfConversion(blocks(), arrowSize(), DxfConversion::kMaxObjects, codePage()).convertEntities(entities);
 }
 
 DynamicIcon* DxfParser::convertDimension(const DxfDimension& dimension) const {

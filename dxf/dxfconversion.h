@@ -5,8 +5,10 @@
 #include <cstddef>
 #include <vector>
 
+#include "dxf/dxfcodepage.h"
 #include "kelvarin/compicon.h"
 #include "zun/floatpoint.h"
+#include "zun/orderedc.h"
 
 class Dictionary;
 class DrawIcon;
@@ -21,6 +23,9 @@ class SimpleIcon;
 // One conversion of one parser's records; the records are only read. Every object made is new
 // and the caller's. DXF's y axis points up and the views' down, so a DXF point (x, y) lands at
 // (x, -y), and boxes are built from their DXF corners so that nothing drawn comes out mirrored.
+// Texts are made UTF-8 from the file's code page. A block is drawn turned by its insert's
+// rotation; what the drawing objects cannot show turned (a turned text, a circle or arc under
+// unequal scales) is drawn upright and counted in the notes.
 class DxfConversion {
  public:
   // Inserts deeper than kMaxInsertDepth are skipped, and so is every entity or insert that would
@@ -31,12 +36,21 @@ class DxfConversion {
   static constexpr int kMaxInsertDepth = 64;
   static constexpr size_t kMaxObjects = CompositeIcon::kMostReadDrawings;
 
-  // blocks: block name -> DxfBlock; arrowSize: the header's $DIMASZ.
-  DxfConversion(const Dictionary& blocks, float arrowSize, size_t maxObjects = kMaxObjects);
+  // blocks: block name -> DxfBlock; arrowSize: the header's $DIMASZ; codePage: its $DWGCODEPAGE.
+  DxfConversion(const Dictionary& blocks, float arrowSize, size_t maxObjects = kMaxObjects,
+                const String& codePage = String());
+
+  // A group at (0, 0) holding one group per layer with records, in the list's order (Assoc
+  // entries of name -> DxfLayer); the layers the object bound leaves out are counted per layer.
+  DynamicIcon* convertLayers(const OrderedCltn& layers);
+  // Empty, or lines for the user: what the object bound left out, per layer, and how many
+  // entities are drawn otherwise than the file has them, and why.
+  String notes() const;
 
   // A group at (0, 0) holding the conversion of the records in list order; null, after its line,
-  // when not even the group fits within maxObjects.
-  DynamicIcon* convertEntities(const OrderedCltn& entities);
+  // when not even the group fits within maxObjects. leftOut, when given, counts the records of
+  // the list that the bound left out wholly.
+  DynamicIcon* convertEntities(const OrderedCltn& entities, size_t* leftOut = nullptr);
   // A group at the definition point holding the dimension's lines and arrowheads: the dimension
   // line through the definition point at the dimension's angle, between the feet of the two
   // extension lines. Empty for a dimension other than linear; null, after a line on the standard
@@ -55,18 +69,39 @@ class DxfConversion {
     double y;
   };
   // Where the records being converted lie in the drawing: a block's point p is drawn at
-  // offset + scale * p (in DXF coordinates, before the flip).
+  // offset + M p, M = (a b; c d) (in DXF coordinates, before the flip). M is the product of the
+  // inserts' rotations and scales.
   struct Placement {
-    double scaleX = 1;
-    double scaleY = 1;
+    double a = 1;
+    double b = 0;
+    double c = 0;
+    double d = 1;
     double offsetX = 0;
     double offsetY = 0;
+    // M keeps angles: a turn, a uniform scale and perhaps a mirror.
+    bool keepsAngles() const;
+    // M's image of a circle is an ellipse along the axes.
+    bool keepsEllipsesUpright() const;
+    // The angle in degrees by which M turns the x axis.
+    double turn() const;
+    bool mirrors() const { return a * d - b * c < 0; }
+  };
+  // A layer the object bound cut: how many of its records were left out.
+  struct Cut {
+    String layer;
+    size_t leftOut;
+    size_t records;
   };
 
   ViewPoint toView(double x, double y) const;
   // The view box of the DXF rectangle from (left, bottom) to (right, top), its sizes signed so
   // that a mirroring placement mirrors what is drawn in it.
   void viewBox(double left, double bottom, double right, double top, double box[4]) const;
+  // The upright view box of the image of the circle: exact when M keeps ellipses upright.
+  void circleBox(double cx, double cy, double r, double box[4]) const;
+  // One record of the list converted into dimensions or others; false when nothing was made.
+  bool convertMember(const DxfEntitie& record, std::vector<DynamicIcon*>& dimensions,
+                     std::vector<std::pair<DrawIcon*, bool>>& others);
 
   DrawIcon* convertRecord(const Class& recordClass, const DxfEntitie& record);
   // Gives a new line, arc, text or polyline the palette colour.
@@ -103,4 +138,14 @@ class DxfConversion {
   // Every object made, groups included; the drawing group that holds the layers is not counted.
   size_t madeObjects_ = 0;
   bool budgetReported_ = false;
+  // The bound refused an object since the last record began.
+  bool refused_ = false;
+  std::vector<Cut> cuts_;
+  size_t unturnedTexts_ = 0;
+  size_t approximateArcs_ = 0;
+  DxfCodePage codePage_;
+  // The absolute vertices of the polyline being converted, reused from polyline to polyline: a
+  // polyline is built from them in one pass. The list only points into the pool.
+  std::vector<FloatPoint> pointPool_;
+  OrderedCltn pointList_{16};
 };

@@ -5,14 +5,15 @@
 #include "gui/dynicon.h"
 #include "zun/fileutil.h"
 
-DynamicIcon* importDxfDrawing(const String& fileName, String& message) {
+DynamicIcon* importDxfDrawing(const String& fileName, String& message, String& notes) {
+  notes = String();
   if (!fileAccess(fileName, 0) || !fileAccess(fileName, 4)) {
     message = String("File cannot be open\n") + fileName;
     return nullptr;
   }
   DxfParser parser(fileName);
   message = parser.tryParse();
-  DynamicIcon* drawing = parser.buildIcon();
+  DynamicIcon* drawing = parser.buildIcon(notes);
   if (drawing->size() == 0) {
     delete drawing;
     return nullptr;

@@ -9,4 +9,5 @@ class DynamicIcon;
 // The drawing of the file, the caller's, or null when it has nothing to draw. message is empty,
 // or the text to show: "File cannot be open\n" + name for a missing or unreadable file (then
 // null), otherwise the error that stopped the reading, after which what was read is converted.
-DynamicIcon* importDxfDrawing(const String& fileName, String& message);
+// notes is empty, or what the drawing leaves out or draws otherwise than the file has it.
+DynamicIcon* importDxfDrawing(const String& fileName, String& message, String& notes);

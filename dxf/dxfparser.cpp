@@ -76,15 +76,11 @@ bool codeOfLine(const String& line, int& code) {
 }
 
 // Layer names are compared as DXF defines them: without regard to (ASCII) case.
-bool sameLayerName(const String& a, const String& b) {
-  if (a.length() != b.length()) return false;
-  for (unsigned i = 0; i < a.length(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
+std::string layerKey(const String& name) {
+  std::string key(name.chars(), name.length());
+  for (char& c : key)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return key;
 }
 
 // A float of the value read: a number beyond float's range is held at its bound, no number is 0.
@@ -132,6 +128,8 @@ String DxfParser::tryParse() {
   } catch (QorException* e) {
     String message(e->message());
     delete e;
+    if (laterRelease_)
+      message += "\nOnly release 12 ASCII DXF files are read: save the drawing as DXF R12 and import that file.";
     return message;
   }
   return String();
@@ -219,8 +217,10 @@ void DxfParser::parse() {
         readBlocks();
       else if (group_.isName("ENTITIES"))
         readEntities();
-      else
+      else {
+        laterRelease_ = true;
         errorWithGroup("Unknown section ");
+      }
     } else if (group_.isMarker("EOF")) {
       return;
     } else if (group_.code() != 999) {
@@ -233,10 +233,14 @@ void DxfParser::readHeader() {
   for (;;) {
     readGroup();
     if (group_.isMarker("ENDSEC")) return;
-    if (group_.code() == 9 && group_.value() == "$DIMASZ") {
+    if (group_.code() != 9) continue;
+    if (group_.value() == "$DIMASZ") {
       readGroup();
       arrowSize_ = toFloat(group_.doubleValue());
       halfArrowSize_ = arrowSize_ / 2;
+    } else if (group_.value() == "$DWGCODEPAGE") {
+      readGroup();
+      codePage_ = group_.value();
     }
   }
 }
@@ -323,15 +327,17 @@ void DxfParser::readLayer() {
   layer->colour = colour;
   layer->lineType = lineType;
   layer->flags = flags;
+  addLayer(layer);
+}
+
+void DxfParser::addLayer(DxfLayer* layer) {
   layers_.add(new Assoc(&layer->layer, layer));
+  layerIndex_.emplace(layerKey(layer->name()), layer);
 }
 
 DxfLayer* DxfParser::findLayer(const String& name) const {
-  for (unsigned i = 0; i < layers_.size(); ++i) {
-    DxfLayer* layer = static_cast<DxfLayer*>(static_cast<Assoc*>(layers_[static_cast<int>(i)])->value());
-    if (sameLayerName(layer->name(), name)) return layer;
-  }
-  return nullptr;
+  const auto found = layerIndex_.find(layerKey(name));
+  return found == layerIndex_.end() ? nullptr : found->second;
 }
 
 DxfLayer* DxfParser::layerFor(const String& name) {
@@ -339,7 +345,7 @@ DxfLayer* DxfParser::layerFor(const String& name) {
   std::cout << "Unknown layer " << name.chars() << "\n";
   std::cout.flush();
   DxfLayer* layer = new DxfLayer(name);
-  layers_.add(new Assoc(&layer->layer, layer));
+  addLayer(layer);
   return layer;
 }
 

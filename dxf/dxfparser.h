@@ -2,6 +2,9 @@
 // ENTITIES) into entity records kept per layer and per block.
 #pragma once
 
+#include <string>
+#include <unordered_map>
+
 #include "dxf/dxfgroup.h"
 #include "reverse/baseparser.h"
 #include "zun/dictionary.h"
@@ -33,6 +36,9 @@ class DxfParser : public BaseParser {
   // parse, with the library's error caught: empty when the file was read to its end, otherwise
   // the error's message. What was complete before the error stays in the parser.
   String tryParse();
+  // buildIcon, with notes: empty, or the text telling what the drawing leaves out or draws
+  // otherwise than the file (see DxfConversion::notes).
+  DynamicIcon* buildIcon(String& notes) const;
 
   // The conversion of what was read (see DxfConversion): a group at (0, 0) holding, in layer
   // order, one group per layer with records; returned empty when there is none. The records
@@ -46,6 +52,8 @@ class DxfParser : public BaseParser {
   const DxfGroup& group() const { return group_; }
   float arrowSize() const { return arrowSize_; }
   float halfArrowSize() const { return halfArrowSize_; }
+  // The header's $DWGCODEPAGE as written; empty when the header has none.
+  const String& codePage() const { return codePage_; }
   // Block name -> DxfBlock.
   const Dictionary& blocks() const { return blocks_; }
   // Assoc entries of layer name -> DxfLayer, in order of creation.
@@ -82,6 +90,7 @@ class DxfParser : public BaseParser {
   void readSequence(DxfEntitie* record, const char* member);
 
   DxfLayer* findLayer(const String& name) const;
+  void addLayer(DxfLayer* layer);
   void deleteBlocks();
   void deleteLayers();
 
@@ -90,8 +99,14 @@ class DxfParser : public BaseParser {
   String value_;
   float arrowSize_ = 0;
   float halfArrowSize_ = 0;
+  String codePage_;
+  // The section that stopped the reading is one that only later releases write.
+  bool laterRelease_ = false;
   Dictionary blocks_{16};
   OrderedCltn layers_{16};
+  // The layers by their names in upper case, as names are compared: a drawing may have
+  // thousands of layers and millions of entities that look theirs up.
+  std::unordered_map<std::string, DxfLayer*> layerIndex_;
   // What is being read and not yet kept, deleted with the parser after an error: the records of
   // an ENTITIES section before its end, and a block before its ENDBLK.
   OrderedCltn pendingEntities_;

@@ -17,6 +17,7 @@
 #include "gui/solidactive.h"
 #include "gui/trend.h"
 #include "guiEdt/drawgui.h"
+#include "kelvarin/filemenu.h"
 #include "kelvarin/gif2icons.h"
 #include "kelvarin/graphic.h"
 #include "kelvarin/toplevel.h"
@@ -107,14 +108,27 @@ void QorDrawEditor::importDxf() {
   importDxfFile(name);
 }
 
+// A large file takes seconds: the working message and the busy cursor say so meanwhile. What the
+// drawing leaves out or draws otherwise than the file is said once the drawing is in.
 void QorDrawEditor::importDxfFile(const String& fileName) {
-  String message;
-  DynamicIcon* drawing = importDxfDrawing(fileName, message);
+  String message, notes;
+  FileMenu* files = gui()->fileMenu();
+  DynamicIcon* drawing = nullptr;
+  {
+    // The message goes also when an error passes through the import.
+    struct Working {
+      FileMenu* files;
+      ~Working() { files->endWorkingMessage(); }
+    } working{files};
+    files->workingMessage(String("Reading DXF file ") + baseName(fileName));
+    drawing = importDxfDrawing(fileName, message, notes);
+  }
   if (message.length() > 0) gui()->errorMessage(message);
   if (drawing == nullptr) return;
   fitIntoWorld(drawing);
   addNewIcon(drawing, 1);
   gui()->graphic()->redraw();
+  if (notes.length() > 0) files->warningMessage(notes);
 }
 
 // The drawing's box is moved to the origin, then made 90 % of the world's width and height, in

@@ -350,19 +350,19 @@ TEST(DxfConversionTest, TheEzdxfDrawingIsUpright) {
 }
 
 TEST(DxfConversionTest, TheImportNamesAFileThatCannotBeOpen) {
-  String message;
+  String message, notes;
   const String missing((testing::TempDir() + "no such drawing.dxf").c_str());
-  EXPECT_EQ(importDxfDrawing(missing, message), nullptr);
+  EXPECT_EQ(importDxfDrawing(missing, message, notes), nullptr);
   EXPECT_EQ(message, String("File cannot be open\n") + missing);
 
   const std::string empty = testing::TempDir() + "empty drawing.dxf";
   { std::ofstream out(empty); out << lines({"0", "EOF"}); }
-  EXPECT_EQ(importDxfDrawing(String(empty.c_str()), message), nullptr);
+  EXPECT_EQ(importDxfDrawing(String(empty.c_str()), message, notes), nullptr);
   EXPECT_EQ(message, "");
 
   StreamCapture capture;
   std::unique_ptr<DynamicIcon> read(
-      importDxfDrawing(String((std::string(QOR_DXF_FILES) + "/crlf.dxf").c_str()), message));
+      importDxfDrawing(String((std::string(QOR_DXF_FILES) + "/crlf.dxf").c_str()), message, notes));
   EXPECT_EQ(message, "");
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(read->size(), 2u);

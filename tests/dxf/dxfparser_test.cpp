@@ -62,8 +62,10 @@ const ErrorCase kErrorCases[] = {
     {"code at the end of input", "0", "[PARSE ERROR] Expected end of line at line 1,2: token was  ScanEOF"},
     {"second group's code", lines({"999", "note", "\t8x"}),
      "[PARSE ERROR] Expected end of line at line 3,4: token was x ScanIdentifier"},
-    {"unknown section", lines({"0", "SECTION", "2", "OBJECTS"}),
-     "[PARSE ERROR] Unknown section 2: OBJECTS at line 5,1: token was \n ScanSpace"},
+    // Release 2000 and later write CLASSES after the header: the user is told what is read.
+    {"section of a later release", lines({"0", "SECTION", "2", "CLASSES"}),
+     "[PARSE ERROR] Unknown section 2: CLASSES at line 5,1: token was \n ScanSpace\nOnly release 12 ASCII DXF "
+     "files are read: save the drawing as DXF R12 and import that file."},
     {"unknown separator", lines({"5", "1F"}), "[PARSE ERROR] Unknown separator 5: 1F at line 3,1: token was \n ScanSpace"},
     {"comment inside TABLES", lines({"0", "SECTION", "2", "TABLES", "999", "note"}),
      "[PARSE ERROR] Unknown separator for TABLES section 999: note at line 7,1: token was \n ScanSpace"},
