@@ -84,6 +84,7 @@ DxfConversion::DxfConversion(const Dictionary& blocks, float arrowSize, size_t m
       arrowSize_(arrowSize),
       halfArrowSize_(arrowSize / 2),
       maxObjects_(maxObjects),
+      codePageName_(codePage),
       codePage_(codePage) {}
 
 // The point is held within the drawing's reach before it is placed, so that a coordinate that is
@@ -143,12 +144,15 @@ String DxfConversion::notes() const {
       text << "  " << counted(otherLayers, "more layer", "more layers") << ": "
            << counted(otherRecords, "entity", "entities") << "\n";
   }
+  if (!codePage_.known())
+    text << "The code page " << codePage_.toUtf8(codePageName_).chars() << " is not known: the texts are read as ANSI_1252.\n";
   if (unturnedTexts_ > 0)
     text << counted(unturnedTexts_, "turned text is", "turned texts are")
          << " drawn upright: a drawing's text cannot be turned.\n";
   if (approximateArcs_ > 0)
-    text << counted(approximateArcs_, "circle or arc", "circles or arcs")
-         << " of blocks inserted with unequal scales drawn upright: a drawing's ellipse cannot be turned.\n";
+    text << counted(approximateArcs_, "circle or arc of a block inserted with unequal scales is",
+                    "circles or arcs of blocks inserted with unequal scales are")
+         << " drawn approximately, as upright ellipses.\n";
   return text;
 }
 
@@ -265,10 +269,11 @@ DrawIcon* DxfConversion::convertArc(const DxfEntitie& record) {
   const double end = degrees(arc.endAngle);
   if (start > end) start -= 360 * std::ceil((start - end) / 360);
   const double turn = placement_.turn();
-  const double placedStart = placement_.mirrors() ? turn - end : start + turn;
+  // Arcs hold 64ths of a degree, cut toward zero: a turn of 29.9999999 degrees must not lose one.
+  const double placedStart = std::round(std::fmod(placement_.mirrors() ? turn - end : start + turn, 360.0) * 64) / 64;
   double box[4];
   circleBox(arc.centre.x, arc.centre.y, arc.radius, box);
-  return new DrawArc(box[0], box[1], box[2], box[3], std::fmod(placedStart, 360.0), end - start);
+  return new DrawArc(box[0], box[1], box[2], box[3], placedStart, end - start);
 }
 
 // The insertion point is the left end of the baseline; the text rises above it. A text that

@@ -143,6 +143,7 @@ class DxfConversion {
   std::vector<Cut> cuts_;
   size_t unturnedTexts_ = 0;
   size_t approximateArcs_ = 0;
+  String codePageName_;
   DxfCodePage codePage_;
   // The absolute vertices of the polyline being converted, reused from polyline to polyline: a
   // polyline is built from them in one pass. The list only points into the pool.

@@ -36,8 +36,10 @@ std::string drawing(const std::vector<std::string>& entities, const std::vector<
 struct Conversion {
   explicit Conversion(const std::string& text) : reading(text) {
     StreamCapture capture;
-    icon.reset(reading.parser->buildIcon());
+    String said;
+    icon.reset(reading.parser->buildIcon(said));
     out = capture.out.str();
+    notes = said.chars();
   }
   // The member i of the layer group l.
   DrawIcon* member(int l, int i) const { return layer(l)->atIndex(i); }
@@ -46,7 +48,9 @@ struct Conversion {
   Reading reading;
   std::unique_ptr<DynamicIcon> icon;
   std::string out;
+  std::string notes;
 };
+
 
 std::vector<double> box(const DrawIcon* icon) {
   double x = 0, y = 0, width = 0, height = 0;
@@ -57,6 +61,19 @@ std::vector<double> box(const DrawIcon* icon) {
 std::vector<double> lineOf(const DrawIcon* icon) {
   const DrawLine* line = static_cast<const DrawLine*>(icon);
   return {line->x(), line->y(), line->dx(), line->dy()};
+}
+
+std::vector<double> rounded(std::vector<double> values) {
+  for (double& v : values) v = std::round(v * 1000) / 1000 + 0.0;
+  return values;
+}
+
+// The view box of a block group's member, in the drawing: the group's origin is its position.
+std::vector<double> placedBox(const DrawIcon* group, int i) {
+  std::vector<double> line = lineOf(static_cast<const CompositeIcon*>(group)->atIndex(i));
+  line[0] += group->x();
+  line[1] += group->y();
+  return rounded(line);
 }
 
 std::vector<double> vertices(const DrawIcon* icon) {
@@ -325,6 +342,9 @@ TEST(DxfConversionTest, ADrawingIsCutWhereAGroupStopsReadingBack) {
   for (int i = 0; i < 1100; ++i) inserts.insert(inserts.end(), {"0", "INSERT", "8", "0", "2", "L"});
   Conversion c(drawing(inserts, block));
   EXPECT_EQ(c.out, "Further entities skipped: too many objects\n");
+  // 1047 inserts fit whole and one in part: the rest are named.
+  EXPECT_EQ(c.notes, "The drawing stops at 1048576 drawing objects, the most a drawing file gives back. Left out:\n"
+                     "  layer 0: 52 of 1100 entities\n");
   std::ostringstream stored;
   storeObject(stored, *c.icon);
   String error;
@@ -333,6 +353,134 @@ TEST(DxfConversionTest, ADrawingIsCutWhereAGroupStopsReadingBack) {
   EXPECT_EQ(error, "");
   ASSERT_NE(read, nil);
   read->destroyDeep();
+}
+
+// Layers A and B of five lines and C of three, with room for eight objects: A whole (its group
+// and five lines), B's group and one line, nothing of C. Twenty-two further layers of one line
+// each are summed up after the twentieth named.
+TEST(DxfConversionTest, WhatTheObjectBoundLeavesOutIsNamedPerLayer) {
+  std::vector<std::string> entities;
+  const auto add = [&](const std::string& layer, int count) {
+    for (int i = 0; i < count; ++i) entities.insert(entities.end(), {"0", "LINE", "8", layer, "11", "1"});
+  };
+  add("A", 5);
+  add("B", 5);
+  // The name in the file's code page, shown in the program's text.
+  add("C\xE9", 3);
+  for (int i = 0; i < 22; ++i) add("L" + std::to_string(i), 1);
+  Reading r(drawing(entities));
+  StreamCapture capture;
+  DxfConversion conversion(r.parser->blocks(), 0, 8);
+  std::unique_ptr<DynamicIcon> icon(conversion.convertLayers(r.parser->layers()));
+  ASSERT_EQ(icon->size(), 2u);
+  EXPECT_EQ(static_cast<const CompositeIcon*>(icon->atIndex(1))->size(), 1u);
+  std::string expected = "The drawing stops at 8 drawing objects, the most a drawing file gives back. Left out:\n"
+                         "  layer B: 4 of 5 entities\n"
+                         "  layer Cé: all 3 entities\n";
+  for (int i = 0; i < 18; ++i) expected += "  layer L" + std::to_string(i) + ": all 1 entity\n";
+  expected += "  4 more layers: 4 entities\n";
+  EXPECT_EQ(std::string(conversion.notes().chars()), expected);
+  EXPECT_EQ(capture.out.str(), "Further entities skipped: too many objects\n");
+}
+
+TEST(DxfConversionTest, TextsAreShownInTheFilesCodePageAndWidenByCharacters) {
+  const auto text = [](const std::string& header, const std::string& value) {
+    std::vector<std::string> items;
+    if (!header.empty()) items = {"0", "SECTION", "2", "HEADER", "9", "$DWGCODEPAGE", "3", header, "0", "ENDSEC"};
+    items.insert(items.end(), {"0", "SECTION", "2", "ENTITIES", "0", "TEXT", "8", "0", "40", "1.8", "1", value,
+                               "0", "ENDSEC", "0", "EOF"});
+    return lines(items);
+  };
+  Conversion cyrillic(text("ANSI_1251", "\xCF\xF0\xE8 \\U+00B0"));
+  const DrawString* shown = static_cast<const DrawString*>(cyrillic.member(0, 0));
+  EXPECT_EQ(shown->text(), "При °");
+  EXPECT_FLOAT_EQ(box(shown)[2], 5);
+  EXPECT_EQ(cyrillic.notes, "");
+  Conversion utf8(text("", "€5"));
+  EXPECT_EQ(static_cast<const DrawString*>(utf8.member(0, 0))->text(), "€5");
+  EXPECT_FLOAT_EQ(box(utf8.member(0, 0))[2], 2);
+  Conversion unknown(text("KLINGON", "\xE9"));
+  EXPECT_EQ(static_cast<const DrawString*>(unknown.member(0, 0))->text(), "é");
+  EXPECT_EQ(unknown.notes, "The code page KLINGON is not known: the texts are read as ANSI_1252.\n");
+}
+
+// Block B (base at its origin): a line to (10, 0), an arc of radius 5 from 0 to 90 degrees, a
+// circle of radius 2 at (10, 0) and a text, inserted at (100, 50). Expected, in the drawing's view
+// coordinates (y down): the line (x, y, dx, dy), the arc's box, start and extent, the circle's box.
+struct TurnedInsertCase {
+  const char* name;
+  const char* rotation;
+  const char* xScale;
+  const char* yScale;
+  std::vector<double> line;
+  std::vector<double> arc;
+  std::vector<double> circle;
+  const char* notes;
+};
+
+const char* const kTurnedText = "1 turned text is drawn upright: a drawing's text cannot be turned.\n";
+
+const TurnedInsertCase kTurnedInsertCases[] = {
+    {"upright", "0", "1", "1", {100, -50, 10, 0}, {95, -55, 10, 10, 0, 90}, {108, -52, 4, 4}, ""},
+    {"a quarter turn", "90", "1", "1", {100, -50, 0, -10}, {95, -55, 10, 10, 90, 90}, {98, -62, 4, 4}, kTurnedText},
+    {"mirrored", "0", "-1", "1", {100, -50, -10, 0}, {95, -55, 10, 10, 90, 90}, {88, -52, 4, 4}, ""},
+    {"turned 30 degrees and doubled", "30", "2", "2", {100, -50, 17.321, -10}, {90, -60, 20, 20, 30, 90},
+     {113.321, -64, 8, 8}, kTurnedText},
+    {"turned back a quarter", "-90", "1", "1", {100, -50, 0, 10}, {95, -55, 10, 10, -90, 90}, {98, -42, 4, 4},
+     kTurnedText},
+    // The circle stays an upright ellipse; the arc's angles do not follow the stretch.
+    {"a quarter turn, stretched", "90", "2", "1", {100, -50, 0, -20}, {95, -60, 10, 20, 90, 90}, {98, -74, 4, 8},
+     "1 turned text is drawn upright: a drawing's text cannot be turned.\n"
+     "1 circle or arc of a block inserted with unequal scales is drawn approximately, as upright ellipses.\n"},
+    {"an eighth turn, stretched", "45", "2", "1", {100, -50, 14.142, -14.142}, {}, {},
+     "1 turned text is drawn upright: a drawing's text cannot be turned.\n"
+     "2 circles or arcs of blocks inserted with unequal scales are drawn approximately, as upright ellipses.\n"},
+};
+
+TEST(DxfConversionTest, TurnedInsertsTurnTheirBlocksAndSayWhatCannotTurn) {
+  const std::vector<std::string> block = {"0", "BLOCK", "2", "B", "10", "0", "20", "0",
+                                          "0", "LINE", "11", "10",
+                                          "0", "ARC", "40", "5", "50", "0", "51", "90",
+                                          "0", "CIRCLE", "10", "10", "40", "2",
+                                          "0", "TEXT", "40", "1.8", "1", "T",
+                                          "0", "ENDBLK"};
+  for (const TurnedInsertCase& t : kTurnedInsertCases) {
+    Conversion c(drawing({"0", "INSERT", "8", "0", "2", "B", "10", "100", "20", "50", "50", t.rotation, "41",
+                          t.xScale, "42", t.yScale},
+                         block));
+    ASSERT_EQ(c.layer(0)->size(), 1u) << t.name;
+    const DrawIcon* group = c.member(0, 0);
+    EXPECT_EQ(placedBox(group, 0), t.line) << t.name;
+    if (!t.arc.empty()) {
+      std::vector<double> arc = placedBox(group, 1);
+      const DrawArc* drawn = static_cast<const DrawArc*>(static_cast<const CompositeIcon*>(group)->atIndex(1));
+      arc.push_back(drawn->startAngle());
+      arc.push_back(drawn->extentAngle());
+      EXPECT_EQ(arc, t.arc) << t.name;
+      EXPECT_EQ(placedBox(group, 2), t.circle) << t.name;
+    }
+    EXPECT_EQ(c.notes, t.notes) << t.name;
+  }
+}
+
+// A text turned against its insert stands upright; a block turned inside a turned block turns
+// twice; a text turned on its own is counted.
+TEST(DxfConversionTest, TurnsAddUpThroughNestedInsertsAndTexts) {
+  const std::vector<std::string> blocks = {"0", "BLOCK", "2", "B", "0", "LINE", "11", "10",
+                                           "0", "TEXT", "40", "1.8", "1", "AB", "50", "270", "0", "ENDBLK",
+                                           "0", "BLOCK", "2", "OUTER", "0", "INSERT", "2", "B", "50", "90",
+                                           "0", "ENDBLK"};
+  Conversion c(drawing({"0", "INSERT", "8", "0", "2", "B", "50", "90", "0", "INSERT", "8", "0", "2", "OUTER", "50",
+                        "90", "0", "TEXT", "8", "0", "40", "1.8", "1", "A", "50", "10"},
+                       blocks));
+  ASSERT_EQ(c.layer(0)->size(), 3u);
+  const DrawIcon* turned = c.member(0, 0);
+  EXPECT_EQ(placedBox(turned, 0), (std::vector<double>{0, 0, 0, -10}));
+  EXPECT_EQ(placedBox(turned, 1), (std::vector<double>{0, -1.8, 2, 1.8}));
+  const DrawIcon* outer = c.member(0, 1);
+  EXPECT_EQ(placedBox(static_cast<const CompositeIcon*>(outer)->atIndex(0), 0),
+            (std::vector<double>{0, 0, -10, 0}));
+  EXPECT_EQ(c.notes, "2 turned texts are drawn upright: a drawing's text cannot be turned.\n");
 }
 
 TEST(DxfConversionTest, TheEzdxfDrawingIsUpright) {

@@ -239,7 +239,8 @@ TEST(DxfParserTest, HostileFilesEndInAParseError) {
 
 // The fuzz target's seeds read without error and, together, make a record of every class.
 TEST(DxfParserTest, TheFuzzSeedsReachEveryRecordClass) {
-  const char* const seeds[] = {"minimal.dxf", "tables.dxf", "blocks.dxf", "cycle.dxf", "huge.dxf"};
+  const char* const seeds[] = {"minimal.dxf", "tables.dxf",   "blocks.dxf", "cycle.dxf",
+                               "huge.dxf",    "codepage.dxf", "turned.dxf"};
   std::set<std::string> made;
   const auto collect = [&made](const OrderedCltn& records) {
     for (unsigned i = 0; i < records.size(); ++i) {

@@ -198,6 +198,20 @@ TEST_F(QorDrawEditorTest, InportDxfShowsWhatStoppedTheReadingAndWhatCannotBeOpen
   std::remove(chosen_.c_str());
 }
 
+// A turned text is drawn upright: the user is told once, after the drawing is in.
+TEST_F(QorDrawEditorTest, InportDxfSaysAfterwardsWhatItDrawsOtherwise) {
+  chosen_ = testing::TempDir() + "turned.dxf";
+  {
+    std::ofstream out(chosen_);
+    out << "0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n40\n2\n1\nUP\n50\n90\n0\nLINE\n8\n0\n11\n9\n"
+           "0\nENDSEC\n0\nEOF\n";
+  }
+  panel_->commandMenuPressed(String("Inport DXF"));
+  EXPECT_EQ(boxes_, (std::vector<std::string>{"1 turned text is drawn upright: a drawing's text cannot be turned.\n"}));
+  EXPECT_EQ(editor_->drawingIcons().size(), 1u);
+  std::remove(chosen_.c_str());
+}
+
 // Chosen from the menu while pasted copies follow the pointer, an import met the paste's open
 // action group: an assertion failed and the history no longer matched the drawing.
 TEST_F(QorDrawEditorTest, ImportsWaitUntilAPasteIsPlaced) {

@@ -29,7 +29,8 @@ void readFile(const uint8_t* data, size_t size) {
   std::fclose(file);
   DxfParser* parser = new DxfParser(String(inputPath.c_str()));
   parser->tryParse();
-  delete parser->buildIcon();
+  String notes;
+  delete parser->buildIcon(notes);
   delete parser;
   discarded.str(std::string());
 }
