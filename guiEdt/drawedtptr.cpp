@@ -20,7 +20,8 @@ using DrawingObject = class DrawIcon;
 namespace {
 
 constexpr int kLeft = 1;
-constexpr int kShiftOrControl = 4 | 8;
+constexpr int kShift = 4;
+constexpr int kShiftOrControl = kShift | 8;
 
 GraphicEventData& eventOf(const Cback& cb) { return *static_cast<GraphicEventData*>(cb.callData()); }
 
@@ -85,10 +86,11 @@ int DrawEditor::downGraphic(Cback& cb) {
 void DrawEditor::leftPressReady(const GraphicEventData& e) {
   if (iconToDrag_ != nullptr) return failPrecondition("iconToDrag == 0");
   if (currentAction_ != nullptr) return failPrecondition("currentAction == 0");
-  const int additive = (e.modifiers & kShiftOrControl) != 0;
+  // Shift adds to the selection; on a selected object Control too lets the release deselect it.
+  const int additive = (e.modifiers & kShift) != 0;
   iconToDrag_ = hitSelectors(e.x, e.y);
   if (iconToDrag_ == nullptr) iconToDrag_ = findIcon(e.x, e.y, 1);
-  else if (additive) setStatus(MoveOrDeselect);
+  else if (e.modifiers & kShiftOrControl) setStatus(MoveOrDeselect);
   if (iconToDrag_ == nullptr) return startRubberBand(e.x, e.y, additive);
   beginDo();
   if (!iconToDrag_->isMemberOf(class_IconSelector)) iconToDrag_ = selectIcon(iconToDrag_, additive, 1);

@@ -202,14 +202,29 @@ TEST_F(DrawEdtTest, TheRubberBandSelectsOnlyObjectsWhollyInsideWhicheverWayItIsD
   }
 }
 
-TEST_F(DrawEdtTest, AShiftedRubberBandAddsToTheSelection) {
+// Shift adds to the selection, by a click on an object or by the rubber band; Control, like no
+// modifier, makes a new selection.
+TEST_F(DrawEdtTest, ShiftAddsToTheSelectionAndControlDoesNot) {
   DrawRect* a = rect(100, 100, 50, 50);
   DrawRect* b = rect(300, 100, 50, 50);
-  press(125, 125), release(125, 125);
-  press(290, 90, 4), dragTo(360, 160), release(360, 160);
-  ASSERT_EQ(editor_->selectedIcons().size(), 2u);
-  EXPECT_EQ(frame(0)->target(), a);
-  EXPECT_EQ(frame(1)->target(), b);
+  const struct {
+    int modifiers;
+    unsigned selected;
+  } rows[] = {{4, 2}, {8, 1}, {0, 1}};
+  for (const auto& row : rows) {
+    for (bool band : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "modifiers " << row.modifiers << (band ? ", rubber band" : ", click"));
+      press(600, 600), release(600, 600);  // nothing selected
+      press(125, 125), release(125, 125);
+      if (band)
+        press(290, 90, row.modifiers), dragTo(360, 160), release(360, 160);
+      else
+        press(325, 125, row.modifiers), release(325, 125);
+      ASSERT_EQ(editor_->selectedIcons().size(), row.selected);
+      EXPECT_EQ(frame(0)->target(), row.selected == 2 ? a : b);
+      EXPECT_EQ(frame(static_cast<int>(row.selected) - 1)->target(), b);
+    }
+  }
 }
 
 TEST_F(DrawEdtTest, AMoveIsClampedToTheWorld) {
