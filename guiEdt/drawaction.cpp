@@ -152,7 +152,11 @@ int DrawEditor::insertion(int code, ArrayOb& r, const String& label) {
 // places in the selection find the same frames.
 int DrawEditor::removal(int code, ArrayOb& r, const String&) {
   if (code > 0) {
-    removeSelectionInto(*pushDeleted(), nullptr);
+    // A Cut also gives the clipboard the objects again.
+    if (code == 6)
+      cutSelection(nullptr);
+    else
+      removeSelectionInto(*pushDeleted(), nullptr);
     return 1;
   }
   OrderedCltn& indexes = listOf(r.at(1));

@@ -333,6 +333,8 @@ class DrawEditor : public Object {
 
   // ---- files, printing and the clipboard (drawfile.cpp)
   int fileMenuEvent(Cback& cb);
+  // The selection out of the drawing onto the clipboard; their indexes into indexes when given.
+  void cutSelection(OrderedCltn* indexes);
   int saveDrawingAs();
   void printDrawing(const String& fileName);
   void takeDrawing(OrderedCltn* read);

@@ -184,21 +184,26 @@ void DrawEditor::copyIcons() {
   updateMenus();
 }
 
-// The cut objects stay in the newest set of removed objects, for Undo, in the order they were
-// selected as Delete keeps them: Uncut selects them again in that order, so that older records
-// naming places in the selection find the same frames. The clipboard has them in drawing order.
 void DrawEditor::cutIcons(int record) {
   if (status_ != Ready || selectedIcons_.size() == 0) return;
-  OrderedCltn inDrawingOrder;
-  for (IconSelector* frame : sortedSelection()) inDrawingOrder.add(frame->target());
-  dropPasteBuffer();
   OrderedCltn* indexes = record ? new OrderedCltn() : nullptr;
-  removeSelectionInto(*pushDeleted(), indexes);
-  if (!storeInClipboard(inDrawingOrder)) addCopies(pasteBuffer_, inDrawingOrder);
+  cutSelection(indexes);
   if (!record) return;
   doOne(6, indexes);
   updateMenus();
   graphic_->redraw();
+}
+
+// The cut objects stay in the newest set of removed objects, for Undo, in the order they were
+// selected as Delete keeps them: Uncut selects them again in that order, so that older records
+// naming places in the selection find the same frames. The clipboard has them in drawing order.
+// A Redo cuts again, so the clipboard holds the cut objects again.
+void DrawEditor::cutSelection(OrderedCltn* indexes) {
+  OrderedCltn inDrawingOrder;
+  for (IconSelector* frame : sortedSelection()) inDrawingOrder.add(frame->target());
+  dropPasteBuffer();
+  removeSelectionInto(*pushDeleted(), indexes);
+  if (!storeInClipboard(inDrawingOrder)) addCopies(pasteBuffer_, inDrawingOrder);
 }
 
 void DrawEditor::cutChosen() { cutIcons(1); }

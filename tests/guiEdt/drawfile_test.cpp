@@ -377,26 +377,36 @@ TEST_F(DrawClipboardTest, AClipboardDrawingFromFarOffIsRefusedAndTheDrawingStill
   EXPECT_EQ(editor_->drawingIcons().size(), 1u);
 }
 
-TEST_F(DrawClipboardTest, CutTakesTheSelectionInDrawingOrderAndUndoPutsItBack) {
+// Redo cuts again: the clipboard holds the cut objects again, whatever it took after the Undo.
+TEST_F(DrawClipboardTest, CutTakesTheSelectionInDrawingOrderUndoPutsItBackAndRedoCutsAgain) {
   DrawRect* a = rect(10, 10, 20, 20);
   rect(50, 10, 20, 20);
   DrawRect* c = rect(90, 10, 30, 20);
   const std::string before = drawing();
+  const std::vector<FloatRect> cutBoxes = {FloatRect(10, 10, 20, 20), FloatRect(90, 10, 30, 20)};
+  auto onClipboard = [this] {
+    std::vector<FloatRect> boxes;
+    Object* read = tryReadText(graphic()->getClipboardText().chars(), "OrderedCltn");
+    if (read == nil) return boxes;
+    const OrderedCltn& list = *static_cast<OrderedCltn*>(read);
+    for (unsigned i = 0; i < list.size(); ++i) boxes.push_back(boxOf(static_cast<DrawingObject*>(list.atIndex(static_cast<int>(i)))));
+    read->destroyDeep();
+    return boxes;
+  };
   select(c);
   select(a, 4);
   choose("Cut", editor_->gui()->editMenu());
   EXPECT_EQ(editor_->drawingIcons().size(), 1u);
-  Object* onClipboard = tryReadText(graphic()->getClipboardText().chars(), "OrderedCltn");
-  ASSERT_NE(onClipboard, nil);
-  const OrderedCltn& cut = *static_cast<OrderedCltn*>(onClipboard);
-  ASSERT_EQ(cut.size(), 2u);
-  EXPECT_EQ(boxOf(static_cast<DrawingObject*>(cut.atIndex(0))), FloatRect(10, 10, 20, 20));
-  EXPECT_EQ(boxOf(static_cast<DrawingObject*>(cut.atIndex(1))), FloatRect(90, 10, 30, 20));
-  onClipboard->destroyDeep();
+  EXPECT_EQ(onClipboard(), cutBoxes);
 
   editor_->undoLast();
   EXPECT_EQ(drawing(), before);
   EXPECT_EQ(editor_->selectedIcons().size(), 2u);
+  graphic()->putClipboardText(String("a text"), String("another kind"));
+  editor_->redoNext();
+  EXPECT_EQ(editor_->drawingIcons().size(), 1u);
+  EXPECT_EQ(clipboardKind(), DrawEditor::kClipboardKind);
+  EXPECT_EQ(onClipboard(), cutBoxes);
 }
 
 }  // namespace
