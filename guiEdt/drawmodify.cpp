@@ -78,8 +78,8 @@ void collectTextParams(const DrawString& text, OrderedCltn& labels, OrderedCltn&
   for (const char* label : {"Text", "Character Width", "Character Height", "Foreground"}) labels.add(new String(label));
   const unsigned n = text.text().length();
   values.add(new String(text.text()));
-  double x, y, w, h;
-  text.getBoundingBox(x, y, w, h);
+  // An empty text has no box to show, but it keeps the height its width gave it.
+  const double w = text.dx(), h = text.dy();
   const double charWidth = n == 0 ? 8 : w / n;
   values.add(new String(n == 0 ? String("8") : formatted("%4.1f", charWidth)));
   values.add(new String(h != DrawString::heightForCharWidth(charWidth) ? formatted("%4.1f", h) : String()));

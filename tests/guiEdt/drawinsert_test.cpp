@@ -216,6 +216,9 @@ TEST_F(DrawInsertTest, ATextGoesThroughItsDialogFirst) {
   delete open;
   ParamDialog* dialog = editor_->gui()->editDialog(icon);
   EXPECT_EQ(std::string(dialog->getTitle().chars()), "Insert Text Attributes");
+  // The new text is empty and one unit wide: 1.8 high, not the height a width of 8 gives.
+  EXPECT_EQ(std::string(dialog->getValue(1).chars()), "8");
+  EXPECT_EQ(std::string(dialog->getValue(2).chars()), "1.8");
   dialog->setValue(0, String("Tank"));
   dialog->setValue(1, String("10"));
   dialog->setValue(2, String(""));
