@@ -7,6 +7,7 @@
 #include "editor/graphshow.h"
 #include "editor/semantic.h"
 #include "kelvarin/loop.h"
+#include "kelvarin/program.h"
 #include "kelvarin/toplevel.h"
 #include "zun/cback.h"
 #include "zun/error.h"
@@ -22,7 +23,7 @@ int quitRequested = 0;
 
 int graphEditorMain(Semantic* rules, int argc, char** argv) {
   if (argc > 2) {
-    std::cerr << "Syntax error: usage " << argv[0] << " <filename>\n";
+    writeUsageError(String("Syntax error: usage ") + argv[0] + " <filename>\n");
     return 1;
   }
   const String fileName(argc > 1 ? argv[1] : "");

@@ -119,6 +119,9 @@ void waitOnConsole() {
   OrderedCltn& all = topLevels();
   const bool onlyConsoleLeft = all.size() == 2 && all.atIndex(1) == outputWindow->getTopLevel();
   if (!libraryEventStepHook || !topLevelWidget || topLevelWidget->isManaged() || !onlyConsoleLeft) return;
+  std::cout.flush();
+  // Nothing to read, nothing to wait for.
+  if (outputWindow->text().length() == 0) return;
   outputWindow->getTopLevel()->show();
   if (outputWindow->setTerminated()) mainLoop();
 }
@@ -154,6 +157,12 @@ void topLevelExit() {
   libraryEventStepHook = nullptr;
   libraryPendingEventsHook = nullptr;
   librarySleepHook = nullptr;
+}
+
+void writeUsageError(const String& text) {
+  // Where a test or the caller has put its own buffer in place of the console's, the text goes there.
+  const bool console = outputWindow && savedErr && std::cerr.rdbuf() == outputWindow->buffer();
+  std::ostream(console ? savedErr : std::cerr.rdbuf()) << text.chars() << std::flush;
 }
 
 int toolkitEntry(HINSTANCE instance, HINSTANCE previousInstance, int installHandlers) {

@@ -19,5 +19,8 @@ void topLevelExit();
 int showLibraryError(int severity, const char* message);
 // For a program with its own WinMain: handles, window class, library start.
 int toolkitEntry(HINSTANCE instance, HINSTANCE previousInstance, int installHandlers);
+// Writes a usage error where the one who started the program reads it: the process's own standard
+// error, past the console, which then does not hold the program's end.
+void writeUsageError(const String& text);
 // Starts a program without waiting; 0 when started, else the system's error code.
 int startProgram(const String& commandLine);

@@ -12,6 +12,7 @@
 #include "guiEdt/qordrawedt.h"
 #include "kelvarin/filemenu.h"
 #include "kelvarin/loop.h"
+#include "kelvarin/program.h"
 #include "kelvarin/toplevel.h"
 #include "statetra/cmndpanel.h"
 #include "statetra/fileedt.h"
@@ -79,7 +80,7 @@ void loadPanelLanguage() {
 
 int drawEditorMain() {
   if (argCount() > 2) {
-    std::cerr << "Syntax error usage drawEdt <filename>\n";
+    writeUsageError(String("Syntax error usage drawEdt <filename>\n"));
     return 1;
   }
   const String fileName(argCount() > 1 ? argument(1) : "");
@@ -96,7 +97,7 @@ int drawEditorMain() {
 
 int textEditorMain() {
   if (argCount() > 2) {
-    std::cerr << "Syntax error: usage " << argument(0) << " <filename>\n";
+    writeUsageError(String("Syntax error: usage ") + argument(0) + " <filename>\n");
     return 1;
   }
   const String fileName(argCount() > 1 ? argument(1) : "");

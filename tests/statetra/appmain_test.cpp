@@ -1,6 +1,11 @@
 // The application main: the mode chosen on the command line with its exit code, options removed
 // as they are tested, the recovering loops of the panel and the text editor; and lists of
 // documents built in batch.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <iostream>
 #include <string>
 #include <vector>
@@ -99,6 +104,66 @@ TEST_F(ApplicationMain, UsageErrorsEndWithOneAndLeaveTheOtherArguments) {
     editortest::ErrorStreamCapture err;
     EXPECT_EQ(applicationMain(), 1);
     EXPECT_EQ(err.text(), "Syntax error: usage qor <filename>\n");
+  }
+}
+
+struct ProgramRun {
+  int exitCode = -1;
+  std::string out, err;
+};
+
+// Runs the installed program without a display, its output streams read until it ends.
+ProgramRun runInstalledProgram(const Texts& args) {
+  const std::string program = std::string(QOR_PROGRAM_DIR) + "/qor";
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  std::vector<std::string> environment{"QOR_HEADLESS=1", "PATH=/usr/bin:/bin"};
+  std::vector<char*> envp;
+  for (std::string& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  int out[2], err[2];
+  EXPECT_EQ(pipe2(out, O_CLOEXEC), 0);
+  EXPECT_EQ(pipe2(err, O_CLOEXEC), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  pid_t pid = 0;
+  ProgramRun run;
+  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  close(err[1]);
+  EXPECT_EQ(spawned, 0);
+  for (auto [fd, text] : {std::pair{out[0], &run.out}, std::pair{err[0], &run.err}}) {
+    char buffer[4096];
+    for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;) text->append(buffer, static_cast<size_t>(got));
+    close(fd);
+  }
+  int status = 0;
+  if (spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+  return run;
+}
+
+// A script that starts the program wrongly reads why on the error stream, and the program ends
+// at once instead of holding a console open until someone presses Quit.
+TEST(InstalledProgram, AUsageErrorGoesToTheErrorStreamAndEndsWithOne) {
+  const struct {
+    Texts args;
+    std::string message;
+  } cases[] = {
+      {{"-gui", "a.tvx", "b.tvx"}, "Syntax error usage drawEdt <filename>\n"},
+      {{"-text", "a.txt", "b.txt"}, "Syntax error: usage " + std::string(QOR_PROGRAM_DIR) + "/qor <filename>\n"},
+      {{"-statetra", "a.str", "b.str"}, "Syntax error: usage " + std::string(QOR_PROGRAM_DIR) + "/qor <filename>\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    const ProgramRun run = runInstalledProgram(c.args);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, c.message);
+    EXPECT_EQ(run.out, "");
   }
 }
 
