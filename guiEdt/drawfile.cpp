@@ -1,6 +1,7 @@
 // DrawEditor's files, printing and clipboard: opening a drawing only once all of it is checked,
 // saving through the File menu's safe save, the File menu's choices, and Copy, Cut and Paste
 // through the system clipboard with the editor's own paste buffer behind it.
+#include <fstream>
 #include <vector>
 
 #include "guiEdt/drawcheck.h"
@@ -26,6 +27,21 @@ const char kEmptyClipboard[] = "EmptyClipboard";
 const char kStoreError[] = "Error on storing icon in the clipboard\n\n";
 
 String& shown() { return FileMenu::interactiveMessage; }
+
+// Whether the stored object text in the file begins with an object of another class than a
+// drawing's list. Such a file (a diagram, say) is refused by its first word: reading it whole
+// would build, and then tear down, another editor's objects only to refuse them.
+bool holdsAnotherClass(const String& name) {
+  if (!isRegularFile(name)) return false;
+  std::ifstream in(toNativePath(name).chars(), std::ios::binary);
+  std::string head(64, '\0');
+  in.read(head.data(), static_cast<std::streamsize>(head.size()));
+  head.resize(static_cast<size_t>(in.gcount()));
+  const size_t start = head.find_first_not_of(" \t\r\n");
+  if (start == std::string::npos || head[start] != ':') return false;
+  const size_t dot = head.find('.', start);
+  return dot != std::string::npos && head.compare(start + 1, dot - start - 1, "OrderedCltn") != 0;
+}
 
 // A copy of each object that shares nothing with it: a group's copy has members of its own.
 void addCopies(OrderedCltn& to, const OrderedCltn& from) {
@@ -65,6 +81,9 @@ void DrawEditor::openDrawing(const String& name) {
     // A missing file names a new drawing: the next Save creates it.
     clearDrawing();
     gui_->setFileName(name);
+  } else if (holdsAnotherClass(name)) {
+    gui_->errorMessage(name + " is not a drawing");
+    return;
   } else {
     files.workingMessage(String("Opening file ") + baseName(name));
     Object* read = files.readObjectFile(name, "OrderedCltn", nullptr, shown());

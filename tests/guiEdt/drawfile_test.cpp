@@ -1,6 +1,7 @@
 // DrawEditor's files and clipboard through the File menu and the Edit commands: saving and
 // reopening, files refused whole, names taken only by a save that worked, Exit on an unnamed
 // drawing, printing, and Copy, Cut and Paste with a busy or hostile clipboard.
+#include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -19,6 +20,7 @@
 #include "tests/guiEdt/drawedt_support.h"
 #include "tests/guiEdt/fuzz/drawing_file_seeds.h"
 #include "tests/zun/temp_dir.h"
+#include "zun/arrayob.h"
 #include "zun/calldata.h"
 #include "zun/cback.h"
 #include "zun/integer.h"
@@ -145,6 +147,26 @@ TEST_F(DrawFileTest, AFileThatHoldsNoDrawingIsRefusedAndTheDrawingStays) {
     EXPECT_EQ(changed(), 0) << seed.name;
   }
   EXPECT_GE(refused, 8);
+}
+
+// A diagram chosen in Open is refused by what it is, before any of its objects is made, and the
+// user reads the file's name rather than the reader's class names.
+TEST_F(DrawFileTest, AFileOfAnotherKindIsRefusedAsNotADrawing) {
+  const std::string saved = savedSample("good.tvx");
+  ArrayOb diagram(2);
+  String producer("Producer");
+  diagram.at(0) = &producer;
+  TempDir::write("diagram.str", storedText(diagram));
+  diagram.at(0) = nil;
+  chosen_ = here("diagram.str");
+  std::ostringstream err;
+  std::streambuf* const savedErr = std::cerr.rdbuf(err.rdbuf());
+  choose("Open...");
+  std::cerr.rdbuf(savedErr);
+  EXPECT_EQ(boxes_, Texts{here("diagram.str") + " is not a drawing"});
+  EXPECT_EQ(err.str(), "");
+  EXPECT_EQ(drawing(), saved);
+  EXPECT_EQ(fileName(), here("good.tvx"));
 }
 
 TEST_F(DrawFileTest, AMissingFileNamesANewDrawingThatTheNextSaveCreates) {
