@@ -6,6 +6,7 @@
 #include "gui/dynicon.h"
 #include "gui/framevalue.h"
 #include "gui/kernel.h"
+#include "gui/panelcolors.h"
 #include "guiEdt/drawgui.h"
 #include "guiEdt/toolbarlayout.h"
 #include "guiEdt/toolsketch.h"
@@ -96,13 +97,13 @@ void DrawEdtGui::currentColor(String& out) const { out = colorSample_->backgroun
 
 void DrawEdtGui::setCurrentColor(const String& name) { colorSample_->background(name); }
 
+// A panel's button greys out whole in the light shadow colour, which on the tool bar's white face
+// would hide it: a greyed tool keeps its raised frame and shows its picture in the dark shadow's
+// grey instead.
 void DrawEdtGui::setToolEnabled(CommandIcon* button, int enable) {
-  class DrawIcon* picture = button->last();
   button->setActive(enable ? 1 : 0);
-  if (enable)
-    picture->unhighLight();
-  else
-    picture->highLight(String("white"));
+  button->unhighLight();
+  if (!enable) button->last()->highLight(panelcolor::bottomShadow);
 }
 
 CommandIcon* DrawEdtGui::toolButton(int i) const {

@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <set>
+#include <vector>
 
 #include "gui/commandicon.h"
 #include "gui/dynicon.h"
@@ -126,6 +128,56 @@ TEST_F(ToolbarTest, GreyedToolsShowGreyAndFireNothing) {
   window_->enableTool(String("Undo"), 1);
   click(18);
   EXPECT_EQ(fired(), std::vector<std::string>{"CommandEvent Undo"});
+}
+
+// A greyed tool stays where it was, raised in its frame: the pixels of its picture turn from the
+// picture's black to one grey that is neither the face nor black, and every other pixel of the
+// button, its frame included, stays as it was.
+TEST_F(ToolbarTest, AGreyedToolKeepsItsFrameAndShowsItsPictureInGrey) {
+  CppGraphic* bar = window_->toolbarGraphic();
+  HWND view = bar->view()->getHWnd();
+  for (const int i : {12, 18}) {  // Flip Horizontal, a selection tool; Undo, a tool of its own
+    CommandIcon* button = static_cast<CommandIcon*>(at(i));
+    SCOPED_TRACE(button->name().chars());
+    double x, y, w, h;
+    button->getBoundingBox(x, y, w, h);
+    const Point from = bar->worldToDevice(FloatPoint(x, y)), to = bar->worldToDevice(FloatPoint(x + w, y + h));
+    auto shown = [&] {
+      bar->redraw();
+      wintest::runUntilIdle();
+      std::vector<COLORREF> pixels;
+      for (int py = from.y(); py <= to.y(); ++py)
+        for (int px = from.x(); px <= to.x(); ++px) pixels.push_back(wintest::pixel(view, px, py));
+      return pixels;
+    };
+    const std::vector<COLORREF> enabled = shown();
+    window_->enableTool(button->name(), 0);
+    const std::vector<COLORREF> greyed = shown();
+    window_->enableTool(button->name(), 1);
+    EXPECT_EQ(shown(), enabled) << "enabled again, the tool looks as before";
+
+    const COLORREF black = RGB(0, 0, 0);
+    const COLORREF face = wintest::pixel(view, (from.x() + to.x()) / 2, to.y() - 4);
+    ASSERT_EQ(enabled.size(), greyed.size());
+    std::set<COLORREF> pictureGreys;
+    int picturePixels = 0, changedElsewhere = 0;
+    for (size_t k = 0; k < enabled.size(); ++k) {
+      if (enabled[k] == black) {
+        ++picturePixels;
+        pictureGreys.insert(greyed[k]);
+      } else if (greyed[k] != enabled[k]) {
+        ++changedElsewhere;
+      }
+    }
+    EXPECT_GT(picturePixels, 10);
+    ASSERT_EQ(pictureGreys.size(), 1u);
+    const COLORREF grey = *pictureGreys.begin();
+    EXPECT_NE(grey, black);
+    EXPECT_NE(grey, face) << "the picture stays visible on the button's face";
+    EXPECT_EQ(GetRValue(grey), GetGValue(grey));
+    EXPECT_EQ(GetGValue(grey), GetBValue(grey));
+    EXPECT_EQ(changedElsewhere, 0) << "the frame and the face stay as they were";
+  }
 }
 
 TEST(ToolbarPictures, APictureFileReplacesTheSketchFittedIntoTheButton) {
