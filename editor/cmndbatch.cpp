@@ -4,6 +4,8 @@
 #include <string>
 
 #include "editor/cmndpanel.h"
+#include "kelvarin/dialog.h"
+#include "kelvarin/filemenu.h"
 #include "kelvarin/form.h"
 #include "kelvarin/listdial.h"
 #include "kelvarin/toplevel.h"
@@ -42,6 +44,7 @@ void BaseCmndPanel::showBuildKinds(const String& title) {
     buildKindDialog_->setVisibleItems(rows != 0 ? rows : static_cast<int>(kinds.size()));
     buildKindDialog_->setWidth(300);
     kinds.deleteContents();
+    addCallbackOn(buildKindDialog_, HelpButtonPressed, &BaseCmndPanel::buildListHelp, nil);
   }
   buildKindDialog_->setTitle(title);
 }
@@ -60,6 +63,14 @@ int BaseCmndPanel::buildListAnswered(Cback& cb) {
   }
   disconnectBatch();
   buildKindDialog_->popdownDialog(0);
+  return 0;
+}
+
+int BaseCmndPanel::buildListHelp(Cback&) {
+  String keyword("Batch processing");
+  String file;
+  helpFile(file, keyword);
+  fileMenu_->showHelp(keyword, file, buildKindDialog_);
   return 0;
 }
 
@@ -82,6 +93,11 @@ void BaseCmndPanel::buildList(const String& file, int kindIndex, const String& k
     if (name.length() == 0) continue;
     // A bare name belongs beside the list, wherever the panel's work directory is.
     if (dirName(name) == ".") name = directory + "/" + name;
+    // The run stops where the list names a file that is not there, and says which.
+    if (!fileAccess(name, 4) || !isRegularFile(name)) {
+      errorMessage(String("Build document file ") + name + " not exists or cannot be read\n\nListed in " + file);
+      return;
+    }
     buildOne(name, kindIndex, kindText);
   }
 }

@@ -209,6 +209,8 @@ class BaseCmndPanel : public Object {
   int outputClosed(Cback& cb);
   int toolsPending(Cback& cb);
   int buildListAnswered(Cback& cb);
+  // The build-kind dialog's Help: the page on lists of documents.
+  int buildListHelp(Cback& cb);
   // Takes the build-kind dialog's buttons from buildListAnswered.
   void disconnectBatch();
 

@@ -339,7 +339,10 @@ class BatchLists : public paneltest::PanelFixture<BatchPanel> {};
 
 TEST_F(BatchLists, EachOkBuildsTheWholeListAndCancelEnablesThePanel) {
   mkdir("lists", 0755);
-  TempDir::write("lists/docs.bdc", "  a.str\n\n\tsub/b.str  \n/abs/c.str\n");
+  mkdir("sub", 0755);
+  for (const char* file : {"lists/a.str", "sub/b.str", "c.str"}) TempDir::write(file, "");
+  const std::string c = dir.path() + "/c.str";
+  TempDir::write("lists/docs.bdc", "  a.str\n\n\tsub/b.str  \n" + c + "\n");
   panel->startBatch(String((dir.path() + "/lists/docs.bdc").c_str()));
   ListDialog* dialog = panel->buildKindDialog();
   ASSERT_NE(dialog, nullptr);
@@ -348,8 +351,8 @@ TEST_F(BatchLists, EachOkBuildsTheWholeListAndCancelEnablesThePanel) {
   dialog->select(1);
   dialog->notifyCallbacks(OkButtonPressed, nil);
   const std::string lists = dir.path() + "/lists/";
-  EXPECT_EQ(panel->built, (Texts{lists + "a.str 0 Document", "sub/b.str 0 Document", "/abs/c.str 0 Document",
-                                 lists + "a.str 1 PostScript", "sub/b.str 1 PostScript", "/abs/c.str 1 PostScript"}));
+  EXPECT_EQ(panel->built, (Texts{lists + "a.str 0 Document", "sub/b.str 0 Document", c + " 0 Document",
+                                 lists + "a.str 1 PostScript", "sub/b.str 1 PostScript", c + " 1 PostScript"}));
   dialog->notifyCallbacks(CancelButtonPressed, nil);
   EXPECT_TRUE(IsWindowEnabled(topLevelWidget->getHWnd()));
   panel->built.clear();
@@ -372,7 +375,34 @@ TEST_F(BatchLists, AListThatCannotBeReadIsSaidAndNoDialogShows) {
   EXPECT_EQ(panel->buildKindDialog(), nullptr);
 }
 
+// A list naming a file that is not there says which one, and builds nothing from there on.
+TEST_F(BatchLists, AMissingListedFileIsNamedAndEndsTheRun) {
+  TempDir::write("first.str", "");
+  TempDir::write("docs.bdc", "first.str\nmissing.str\nlast.str\n");
+  TempDir::write("last.str", "");
+  panel->startBatch(String((dir.path() + "/docs.bdc").c_str()));
+  panel->buildKindDialog()->notifyCallbacks(OkButtonPressed, nil);
+  EXPECT_EQ(panel->built, (Texts{dir.path() + "/first.str 0 Document"}));
+  EXPECT_EQ(boxes, (Texts{"Build document file " + dir.path() + "/missing.str not exists or cannot be read\n\nListed in " +
+                          dir.path() + "/docs.bdc"}));
+}
+
+// The build-kind dialog's Help opens the installed page on lists.
+TEST_F(BatchLists, TheDialogsHelpOpensThePageOnLists) {
+  TempDir::write("docs.bdc", "");
+  panel->startBatch(String((dir.path() + "/docs.bdc").c_str()));
+  setenv("QOR_HELP_PATH", QOR_PROGRAM_DIR, 1);
+  wintest::takeLaunches();
+  panel->buildKindDialog()->notifyCallbacks(HelpButtonPressed, nil);
+  unsetenv("QOR_HELP_PATH");
+  const std::vector<wintest::Launch> launches = wintest::takeLaunches();
+  ASSERT_EQ(launches.size(), 1u);
+  EXPECT_EQ(launches[0].arguments.back(), std::string(QOR_PROGRAM_DIR) + "/edit_str_Batch_processing.html");
+  EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(ApplicationMain, AListOnTheCommandLineStopsAtItsFirstEntryAndThePanelGoesOn) {
+  TempDir::write("first.str", "");
   TempDir::write("docs.bdc", "first.str\nsecond.str\n");
   Arguments args({"docs.bdc"});
   bool panelAfterError = false;
