@@ -116,7 +116,7 @@ int BaseCmndPanel::startShowingOutput(const String& commandLine) {
   const HANDLE program = WinExecWithOutput(commandLine.chars(), &result);
   if (result < 32) return result == 0 ? ERROR_NOT_ENOUGH_MEMORY : static_cast<int>(result);
   if (program == nullptr) return 0;
-  tools_.push_back(StartedTool{program, commandLine.chars()});
+  tools_.push_back(StartedTool{program, commandLine.chars(), false});
   if (toolTimer_ == 0) {
     addCallbackOn(this, XTimeOut, &BaseCmndPanel::toolsPending, nil);
     toolTimer_ = addXTimeOut(kToolReadMs, this);
@@ -138,7 +138,7 @@ int BaseCmndPanel::toolsPending(Cback&) {
 void BaseCmndPanel::readTools() {
   std::vector<char> buffer(64 * 1024);
   for (size_t i = 0; i < tools_.size();) {
-    const StartedTool& tool = tools_[i];
+    StartedTool& tool = tools_[i];
     DWORD exitCode = STILL_ACTIVE;
     // The status first: once the program has ended, everything it wrote is in the pipe.
     GetExitCodeProcess(tool.program, &exitCode);
@@ -149,8 +149,9 @@ void BaseCmndPanel::readTools() {
       if (got == 0) break;
       text.append(buffer.data(), got);
     }
+    if (!text.empty()) tool.midLine = text.back() != '\n';
     if (exitCode != STILL_ACTIVE) {
-      if (!text.empty() && text.back() != '\n') text += '\n';
+      if (tool.midLine) text += '\n';
       text += tool.commandLine + ": exit status " + std::to_string(exitCode) + "\n";
     }
     if (!text.empty()) appendOutput(text);

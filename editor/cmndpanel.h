@@ -258,6 +258,7 @@ class BaseCmndPanel : public Object {
   struct StartedTool {
     HANDLE program;
     std::string commandLine;
+    bool midLine;  // its output so far ends inside a line
   };
   std::vector<StartedTool> tools_;
   int toolTimer_ = 0;  // the next reading of the tools' output, 0 when none runs

@@ -67,12 +67,22 @@ bool waitForStartedPrograms() {
     if (p.hasEnded()) ready = true;
     else outputs.push_back(pollfd{p.output, POLLIN, 0});
   });
-  // Output waiting to be read is ready too: the loop then goes on to its reader's timer.
-  if (ready || outputs.empty() || poll(outputs.data(), outputs.size(), 0) != 0) return false;
+  if (ready || outputs.empty()) return false;
+  // Whether output waits to be read; a pipe whose writers have all gone leaves the poll, and its
+  // program's end is waited for instead.
+  const auto outputWaits = [&outputs](int timeoutMs) {
+    if (poll(outputs.data(), outputs.size(), timeoutMs) <= 0) return false;
+    bool waits = false;
+    for (pollfd& p : outputs) {
+      if (p.revents & POLLIN) waits = true;
+      else if (p.revents != 0) p.fd = -1;
+    }
+    return waits;
+  };
+  // Output waiting now is ready too: the loop then goes on to its reader's timer.
+  if (outputWaits(0)) return false;
   for (;;) {
-    const int count = poll(outputs.data(), outputs.size(), kExitCheckMs);
-    if (count > 0) return true;
-    if (count < 0 && errno != EINTR) return true;
+    if (outputWaits(kExitCheckMs)) return true;
     bool ended = false;
     programs().forEach([&](int, StartedProgram& p) { ended = ended || p.hasEnded(); });
     if (ended) return true;
