@@ -23,8 +23,6 @@ namespace {
 Assoc& typeAndValue(Object* entry) { return *QOR_CAST(Assoc, QOR_CAST(Assoc, entry)->value()); }
 
 // Whether a callback hears of a changed variable: one registered under its reason or under any.
-// Read by index: a simulation asks at every assignment, and an iterator costs more than the few
-// callbacks a process has.
 bool hearsVariables(const Object& process) {
   Object* own = process.ownCallbacks();
   if (own == nil) return false;
@@ -65,6 +63,19 @@ void ProcessIcon::resetCopy() {
   new (&varsDict_) Dictionary(16);
   ++variableSets_;
   currentState_ = this;
+  variablesHeard_ = false;
+}
+
+Cback* ProcessIcon::addCallback(Cback* cb) {
+  Cback* added = StateIcon::addCallback(cb);
+  variablesHeard_ = hearsVariables(*this);
+  return added;
+}
+
+Cback* ProcessIcon::removeCallback(Cback* cb, int removeSame) {
+  Cback* removed = StateIcon::removeCallback(cb, removeSame);
+  variablesHeard_ = hearsVariables(*this);
+  return removed;
 }
 
 void ProcessIcon::makeGraphic() {
@@ -139,12 +150,10 @@ void ProcessIcon::setVariable(const String& name, const String& value) {
   *QOR_CAST(String, typeAndValue(entry).value()) = value;
   // The name is copied for the callbacks, which may change the text they were given; when none
   // hears of it (no panel, or no simulation) there is nothing to notify.
-  if (!hearsVariables(*this)) return;
+  if (!variablesHeard_) return;
   String called(name);
   notifyCallbacks(VariableChanged, &called);
 }
-
-bool ProcessIcon::variablesHeard() const { return hearsVariables(*this); }
 
 void ProcessIcon::resetVariables() { deleteVariables(varsDict_); }
 

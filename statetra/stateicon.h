@@ -151,7 +151,13 @@ class ProcessIcon : public StateIcon {
   // found in a process is the same entry.
   static unsigned long variableSets() { return variableSets_; }
   // Whether a callback hears when a variable takes a value.
-  bool variablesHeard() const;
+  bool variablesHeard() const { return variablesHeard_; }
+  // Every change of the callbacks passes here, so that the simulation, which asks at every
+  // assignment, reads the answer from the process instead of walking its callbacks.
+  using StateIcon::addCallback;
+  using StateIcon::removeCallback;
+  Cback* addCallback(Cback* cb) override;
+  Cback* removeCallback(Cback* cb, int removeSame) override;
   Dictionary& variables() { return varsDict_; }
   StateIcon* currentState() const { return currentState_; }
   void setCurrentState(StateIcon* state) {
@@ -170,6 +176,7 @@ class ProcessIcon : public StateIcon {
   // Not owned.
   StateIcon* currentState_;
   Dictionary varsDict_;
+  bool variablesHeard_ = false;
   static unsigned long variableSets_;
 };
 

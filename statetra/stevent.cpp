@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <ostream>
 
 #include "zun/error.h"
@@ -22,31 +21,20 @@ const double kMillion = 1000000.0;
 // ---- StateTransEvent
 
 StateTransEvent::StateTransEvent(const String& name, double time)
-    : name_(name), time_(time), head_(headOf(name_.chars(), name_.length())) {}
+    : name_(name), time_(time) {}
 
 void StateTransEvent::renew(const String& name, double time) {
   name_ = name;
   time_ = time;
-  head_ = headOf(name_.chars(), name_.length());
   generator_ = nullptr;
   generatorStamp_ = 0;
 }
 
-uint64_t StateTransEvent::headOf(const char* text, size_t length) {
-  uint64_t head = 0;
-  // A copy of a fixed size is a single load.
-  if (length >= sizeof head)
-    std::memcpy(&head, text, sizeof head);
-  else
-    std::memcpy(&head, text, length);
-  return head;
-}
-
-StateTransEvent::StateTransEvent(std::istream& in, StateTransEvent& where) : Object(in, where), time_(0), head_(0) {
+StateTransEvent::StateTransEvent(std::istream& in, StateTransEvent& where) : Object(in, where), time_(0) {
   illegalStreamConstructor();
 }
 
-StateTransEvent::StateTransEvent(int* fd, StateTransEvent& where) : Object(fd, where), time_(0), head_(0) {
+StateTransEvent::StateTransEvent(int* fd, StateTransEvent& where) : Object(fd, where), time_(0) {
   illegalBinaryConstructor();
 }
 
@@ -57,22 +45,13 @@ int StateTransEvent::isEqual(const Object& other) const {
   return other.isMemberOf(class_StateTransEvent) && static_cast<const StateTransEvent&>(other).time_ == time_;
 }
 
-// The queue compares its own events at every insertion: the cast, with its check of the heap, is
+// A sorted collection compares its events at every insertion: the cast, with its check of the heap, is
 // left for another kind, whose error it reports.
 int StateTransEvent::compare(const Object& other) const {
   const double then = other.isA() == &class_StateTransEvent
                           ? static_cast<const StateTransEvent&>(other).time_
                           : QOR_CAST(StateTransEvent, const_cast<Object*>(&other))->time_;
   return time_ > then ? 1 : time_ < then ? -1 : 0;
-}
-
-int StateTransEvent::compareQueued(Object* const* a, Object* const* b) {
-  const Object& left = **a;
-  const Object& right = **b;
-  if (left.isA() != &class_StateTransEvent || right.isA() != &class_StateTransEvent) return left.compare(right);
-  const double time = static_cast<const StateTransEvent&>(left).time_;
-  const double then = static_cast<const StateTransEvent&>(right).time_;
-  return time > then ? 1 : time < then ? -1 : 0;
 }
 
 void StateTransEvent::printTo(std::ostream& out) const {

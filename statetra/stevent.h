@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "zun/lookupkey.h"
 #include "zun/str.h"
@@ -28,16 +29,10 @@ class StateTransEvent : public Object {
   // Equal times make equal events, whatever their names: a queue removes an event by identity.
   int isEqual(const Object& other) const override;
   int compare(const Object& other) const override;
-  // The queue's comparator: compare's answer, without its call for two events of this exact class.
-  static int compareQueued(Object* const* a, Object* const* b);
   void printTo(std::ostream& out) const override;
 
   const String& name() const { return name_; }
   double time() const { return time_; }
-  // The name's first eight bytes, zero padded: a scan for one process's events compares them
-  // without reading the name's characters.
-  uint64_t head() const { return head_; }
-  static uint64_t headOf(const char* text, size_t length);
   // The event taken from the queue serves again as another one, without a new object.
   void renew(const String& name, double time);
   // The cycle event that the scheduler queued it for, answered while the cycle events are still
@@ -51,10 +46,17 @@ class StateTransEvent : public Object {
  private:
   String name_;
   double time_;
-  uint64_t head_;
   // Not owned.
   CycleEvent* generator_ = nullptr;
   unsigned long generatorStamp_ = 0;
+  // Where an EventQueue holds it: its number there (kNotQueued when none does), its arrival
+  // number, and its process's list of queued events with its place there.
+  friend class EventQueue;
+  static constexpr uint32_t kNotQueued = UINT32_MAX;
+  uint32_t queueId_ = kNotQueued;
+  uint64_t arrival_ = 0;
+  std::vector<StateTransEvent*>* processList_ = nullptr;
+  size_t processSlot_ = 0;
 };
 
 // A generator declared in a process's variables, found by its full name in a dictionary.

@@ -443,14 +443,10 @@ void StateTransSem::removeStatement(ProcessIcon* process, LangText& in) {
 
 // The first queued event of the name leaves the queue; another of the same time stays.
 void StateTransSem::removeQueuedEvent(const String& name) {
-  for (unsigned i = 0; i < eventQueue_.size(); ++i) {
-    auto* event = static_cast<StateTransEvent*>(eventQueue_.atIndex(static_cast<int>(i)));
-    if (event->name().isEqual(name)) {
-      eventQueue_.removeSame(*event);
-      delete event;
-      return;
-    }
-  }
+  StateTransEvent* event = eventQueue_.firstNamed(name);
+  if (event == nullptr) return;
+  eventQueue_.removeSame(*event);
+  delete event;
 }
 
 // ---- expressions

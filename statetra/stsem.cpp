@@ -55,7 +55,7 @@ bool isItemClass(const Object* ob) {
 
 }  // namespace
 
-StateTransSem::StateTransSem() : BaseStateTransSem(), processCltn_(16), stateCltn_(16), openListings_(16), cycleEvents_(16), eventQueue_(&StateTransEvent::compareQueued, 16) {
+StateTransSem::StateTransSem() : BaseStateTransSem(), processCltn_(16), stateCltn_(16), openListings_(16), cycleEvents_(16) {
   setDiagramWidth(kDiagramWidth);
   setDiagramHeight(kDiagramHeight);
 }
@@ -63,7 +63,7 @@ StateTransSem::StateTransSem() : BaseStateTransSem(), processCltn_(16), stateClt
 // What the lists name must have been read before, with the diagram's nodes: an icon built inside
 // the rules object's own record would belong to nobody.
 StateTransSem::StateTransSem(std::istream& in, StateTransSem& where)
-    : BaseStateTransSem(in, where), processCltn_(16), stateCltn_(16), openListings_(16), cycleEvents_(16), eventQueue_(&StateTransEvent::compareQueued, 16) {
+    : BaseStateTransSem(in, where), processCltn_(16), stateCltn_(16), openListings_(16), cycleEvents_(16) {
   setDiagramWidth(kDiagramWidth);
   setDiagramHeight(kDiagramHeight);
   ReadTables* tables = ReadTables::current();
@@ -87,7 +87,7 @@ StateTransSem::StateTransSem(std::istream& in, StateTransSem& where)
 }
 
 StateTransSem::StateTransSem(int* fd, StateTransSem& where)
-    : BaseStateTransSem(fd, where), processCltn_(16), stateCltn_(16), openListings_(16), cycleEvents_(16), eventQueue_(&StateTransEvent::compareQueued, 16) {
+    : BaseStateTransSem(fd, where), processCltn_(16), stateCltn_(16), openListings_(16), cycleEvents_(16) {
   setDiagramWidth(kDiagramWidth);
   setDiagramHeight(kDiagramHeight);
 }

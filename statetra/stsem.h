@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "statetra/basesem.h"
+#include "statetra/eventqueue.h"
 #include "statetra/stprepared.h"
 #include "zun/dictionary.h"
 #include "zun/orderedc.h"
-#include "zun/sortedcl.h"
 
 class CppCommand;
 class CppForm;
@@ -122,7 +122,7 @@ class StateTransSem : public BaseStateTransSem {
   void setCurrentEvent(const String& name) { currentEvent_ = name; }
   // Owned: the cycle events by full name, the queued events by time.
   Dictionary& cycleEvents() { return cycleEvents_; }
-  SortedCltn& eventQueue() { return eventQueue_; }
+  EventQueue& eventQueue() { return eventQueue_; }
 
   // Every token of the text as the interpreter cuts it, with its kind.
   static std::vector<std::pair<std::string, int>> tokens(const String& text);
@@ -208,13 +208,6 @@ class StateTransSem : public BaseStateTransSem {
   // Counts the changes of cycleEvents_, from 1: a cycle event found under a count is the one
   // found again while the count stays.
   unsigned long cycleChanges_ = 1;
-  // The queue by time; the scheduler reads its slots in place, as it looks at every queued event
-  // after each firing.
-  class EventQueue : public SortedCltn {
-   public:
-    using SortedCltn::SortedCltn;
-    using OrderedCltn::slots;
-  };
   EventQueue eventQueue_;
   // Owned: the last event taken, not queued again yet.
   StateTransEvent* spareEvent_ = nullptr;
@@ -244,6 +237,11 @@ class StateTransSem : public BaseStateTransSem {
     bool ownEvent;
     // The link's actions as prepared, found at its first firing from the state.
     PreparedActions* actions;
+    // What a firing found, read again once IconNode::changes() left the count it was found at:
+    // the actions prepared from the link's text, and the link's target state.
+    unsigned long actionsAt;
+    StateIcon* target;
+    unsigned long targetAt;
   };
   // An event of the process that its current state awaits, by full name, with its scale.
   struct Awaited {

@@ -30,6 +30,8 @@
 namespace {
 
 const char kStartEvent[] = "START__SIM";
+// A count of IconNode::changes() that is never reached: what is found at it is looked for again.
+const unsigned long kNever = ~0UL;
 // A scale written as 0 suspends its event: the interval divided by it lies beyond any real time.
 const double kSmallestScale = 1e-100;
 
@@ -53,21 +55,14 @@ bool sameText(const String& a, const String& b) {
   return a.length() == b.length() && sameBytes(a.chars(), b.chars(), a.length());
 }
 
-// The names of the process's queued events, in queue order. The name's head is compared first:
-// most queued events belong to other processes.
-std::vector<String> pendingNames(ProcessIcon* process, Object* const* queued, unsigned count) {
-  std::vector<String> pending;
-  const std::string prefix = std::string(process->processName().chars(), process->processName().length()) + "::";
-  const size_t inHead = std::min(prefix.size(), sizeof(uint64_t));
-  const uint64_t head = StateTransEvent::headOf(prefix.data(), inHead);
-  const uint64_t mask = StateTransEvent::headOf("\xff\xff\xff\xff\xff\xff\xff\xff", inHead);
-  for (unsigned i = 0; i < count; ++i) {
-    const auto* event = static_cast<const StateTransEvent*>(queued[i]);
-    if ((event->head() & mask) != head || event->name().length() < prefix.size()) continue;
-    if (sameBytes(event->name().chars() + inHead, prefix.data() + inHead, prefix.size() - inHead))
-      pending.push_back(event->name());
-  }
-  return pending;
+// The names of the process's queued events, in queue order.
+std::vector<String> pendingNames(const EventQueue& queue, ProcessIcon* process) {
+  std::vector<StateTransEvent*> events;
+  queue.ofProcess(process->processName(), events);
+  std::vector<String> names;
+  names.reserve(events.size());
+  for (const StateTransEvent* event : events) names.push_back(event->name());
+  return names;
 }
 
 // The link's target state, read in place when it is of an exact state class; another kind goes
@@ -82,11 +77,9 @@ StateIcon* targetOf(ProcessIcon* process, TransitionLink* link) {
 }
 
 // The time of the first queued event of the name; the current time when there is none.
-double firstQueuedTime(SortedCltn& queue, const String& name, double now) {
-  Iterator it(queue);
-  while (Object* ob = it.next())
-    if (sameText(static_cast<StateTransEvent*>(ob)->name(), name)) return static_cast<StateTransEvent*>(ob)->time();
-  return now;
+double firstQueuedTime(const EventQueue& queue, const String& name, double now) {
+  const StateTransEvent* event = queue.firstNamed(name);
+  return event != nullptr ? event->time() : now;
 }
 
 // Keeps the simulation's windows from taking input while it lives, also when what runs meanwhile
@@ -336,7 +329,11 @@ int StateTransSem::fireFirstTransition(ProcessIcon* process, int index) {
     if (!holds) continue;
     runActions(process, shape, link->actions());
     const unsigned long changesBefore = IconNode::changes();
-    moveCurrentState(process, targetOf(process, link));
+    if (shape.targetAt != changesBefore) {
+      shape.target = targetOf(process, link);
+      shape.targetAt = changesBefore;
+    }
+    moveCurrentState(process, shape.target);
     indexMoved(process, index, changesBefore);
     rescheduleEvents(process, awaitedNow(process, index, checked));
     if (deferWhileGo()) return 1;
@@ -350,7 +347,10 @@ int StateTransSem::fireFirstTransition(ProcessIcon* process, int index) {
 void StateTransSem::runActions(ProcessIcon* process, RuleShape& shape, const String& actions) {
   if (shape.actions == nullptr) shape.actions = &preparedActions_[shape.link];
   PreparedActions& prepared = *shape.actions;
-  if (!prepared.preparedFrom(actions)) prepared.prepare(actions);
+  if (shape.actionsAt != IconNode::changes()) {
+    if (!prepared.preparedFrom(actions)) prepared.prepare(actions);
+    shape.actionsAt = IconNode::changes();
+  }
   if (!prepared.run(process)) executeActions(process, actions);
 }
 
@@ -522,7 +522,7 @@ void StateTransSem::learnRules(ProcessRules& known, ProcessIcon* process) {
     for (const char* p = c; name && *p != 0; ++p) name = std::isalnum(static_cast<unsigned char>(*p)) != 0;
     String value;
     const bool ownEvent = name && process->variable(rule, value) == "Event";
-    known.rules.push_back({slot, std::string(rule.chars(), rule.length()), ownEvent, nullptr});
+    known.rules.push_back({slot, std::string(rule.chars(), rule.length()), ownEvent, nullptr, kNever, nullptr, kNever});
   }
   known.awaited = awaitedScales(process);
 }
@@ -613,7 +613,7 @@ OrderedCltn* StateTransSem::awaitedEvents(ProcessIcon* process) {
 
 OrderedCltn* StateTransSem::pendingEvents(ProcessIcon* process) {
   auto* pending = new OrderedCltn(16);
-  for (const String& name : pendingNames(process, eventQueue_.slots(), eventQueue_.size()))
+  for (const String& name : pendingNames(eventQueue_, process))
     pending->add(new String(name));
   return pending;
 }
@@ -655,7 +655,7 @@ void StateTransSem::rescheduleEvents(ProcessIcon* process) { rescheduleEvents(pr
 void StateTransSem::rescheduleEvents(ProcessIcon* process, const std::vector<Awaited>& awaited) {
   std::vector<char>& used = awaitedUsed_;
   used.assign(awaited.size(), 0);
-  const std::vector<String> pending = pendingNames(process, eventQueue_.slots(), eventQueue_.size());
+  const std::vector<String> pending = pendingNames(eventQueue_, process);
   for (const String& name : pending) {
     CycleEvent* cycle = cycleEventFor(name);
     if (cycle == nullptr) continue;

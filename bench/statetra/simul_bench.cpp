@@ -1,7 +1,8 @@
-// The simulator engine without waiting, steps driven directly: 100 processes, each with an
-// exponential generator (mean 10, a seed of its own) and a self-loop 'e' that runs 'n += 1;'.
+// The simulator engine without waiting, steps driven directly: 10 to 10,000 processes, each with
+// an exponential generator (mean 10, a seed of its own) and a self-loop 'e' that runs 'n += 1;'.
 // Every step after the first takes one event and fires one transition, so the rate of steps is
-// the rate of events. simul_vs_simpy.sh runs the same model in SimPy beside it. Then "Go" with the
+// the rate of events, and the sizes show how the cost of an event grows with the processes.
+// simul_vs_simpy.sh runs the same model in SimPy beside it. Then "Go" with the
 // process's and the queue's listing windows open, for a second of the real clock: its firings a
 // second against the pauses of 1 ms alone that a second holds, the limit that the pause sets.
 #include <benchmark/benchmark.h>
@@ -18,18 +19,16 @@
 
 namespace {
 
-constexpr int kProcesses = 100;
-
 struct Model {
   CppTopLevel* top;
   GraphEditor* editor;
   StateTransSem* rules;
 
-  Model() {
+  explicit Model(int processes) {
     top = new CppTopLevel("model");
     editor = new GraphEditor(top, &class_StateTransSem, String(""), 1, 0, 1, 0, String());
     rules = static_cast<StateTransSem*>(editor->semantic());
-    for (int i = 0; i < kProcesses; ++i) {
+    for (int i = 0; i < processes; ++i) {
       const std::string name = "P" + std::to_string(i);
       const std::string declarations = "Event e = Exp(10, " + std::to_string(i + 1) + "); Number n = 0;";
       auto* process = sttest::placeIcon<ProcessIcon>(editor, name.c_str(), 2 + 14 * (i % 10), 2 + 10 * (i / 10),
@@ -45,7 +44,7 @@ struct Model {
 };
 
 void BM_EngineEvents(benchmark::State& state) {
-  Model model;
+  Model model(static_cast<int>(state.range(0)));
   model.rules->startSimulation(0);
   model.rules->simulationStep();
   for (auto _ : state) model.rules->simulationStep();
@@ -53,7 +52,7 @@ void BM_EngineEvents(benchmark::State& state) {
   state.counters["simulated time"] = model.rules->simulTime();
   model.rules->stopSimulation();
 }
-BENCHMARK(BM_EngineEvents)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineEvents)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kNanosecond);
 
 // One process 'Event tick = 1;' counting on a self-loop, its listing and the queue's open.
 void BM_GoFirings(benchmark::State& state) {

@@ -606,6 +606,26 @@ TEST(SimulatorEngine, EditsDuringARunAreSeenByTheNextStep) {
   }
 }
 
+// The engine keeps the target a link led to; a link given another target during the run leads
+// there at its next firing.
+TEST(SimulatorEngine, ALinkGivenAnotherTargetDuringARunLeadsThere) {
+  Simulated s;
+  ProcessIcon* p = s.process("P", 5, "Event e = 2; Number n = 0;");
+  StateIcon* a = s.state("A", 12, 5);
+  TransitionLink* loop =
+      joinIcons(s.editor, p, p, FloatPoint(p->x() + 1, p->y()), FloatPoint(p->x() + 3, p->y() + 1), "e", "n += 1;");
+  ASSERT_EQ(s.rules->startSimulation(1), 1);
+  s.step();
+  ASSERT_EQ(p->currentState(), p);
+  p->removeFromLink(loop);
+  loop->setToIcon(a);
+  a->addFromLink(loop);
+  s.step();
+  EXPECT_EQ(p->currentState(), a);
+  EXPECT_EQ(s.variable(p, "n"), "2.000000");
+  s.rules->stopSimulation();
+}
+
 // The engine prepares a link's actions once; an edit of their text is what the next firing runs,
 // prepared again or, for a text of another kind, interpreted.
 TEST(SimulatorEngine, AnActionTextEditedDuringARunRunsAtTheNextFiring) {

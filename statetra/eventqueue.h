@@ -1,0 +1,78 @@
+// EventQueue: the simulator's queue of events by time, where events of equal time leave in the
+// order they came, and each process's queued events are found by its name without a walk of the
+// whole queue.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "zun/seqcltn.h"
+
+class String;
+class StateTransEvent;
+
+// A binary heap by time and arrival: adding, taking the first and removing a given event cost
+// the logarithm of the queue's size. Beside it every event whose name holds "::" is listed under
+// the text before its first "::", its process's name. The queue holds StateTransEvents only and,
+// as every collection, owns none of them.
+class EventQueue : public SeqCltn {
+ public:
+  EventQueue() = default;
+  EventQueue(const EventQueue&) = delete;
+  EventQueue& operator=(const EventQueue&) = delete;
+  ~EventQueue() override;
+
+  // After every queued event whose time is equal or earlier; another kind of object is the
+  // cast's error, an event already queued the assertion's.
+  Object* add(Object* ob) override;
+  Object* first() const override;
+  Object* removeFirst() override;
+  Object* removeSame(const Object& ob) override;
+  void empty() override;
+  unsigned size() const override { return static_cast<unsigned>(heap_.size()); }
+  unsigned capacity() const override { return static_cast<unsigned>(heap_.capacity()); }
+  void reSize(unsigned n) override;
+  // Walks in queue order, from a sorted copy made again whenever the queue changed.
+  Object* doNext(Iterator& it) const override;
+  bool isFifo() const override { return false; }
+
+  // The queued events whose name starts with the process's name and "::", in queue order.
+  void ofProcess(const String& process, std::vector<StateTransEvent*>& events) const;
+  // The first queued event of the name in queue order; null when none.
+  StateTransEvent* firstNamed(const String& name) const;
+
+ private:
+  // The keys sit in the heap itself and the slots in a dense table by the event's number in the
+  // queue, so that a sift reads and writes no event.
+  struct Entry {
+    double time;
+    uint64_t arrival;
+    StateTransEvent* event;
+    uint32_t id;
+  };
+  static bool before(const Entry& a, const Entry& b);
+  static Entry entryOf(StateTransEvent* event);
+  // The queued event's slot; heap_'s size when ob is no event of this queue.
+  size_t slotOf(const Object& ob) const;
+  void place(const Entry& entry, size_t slot);
+  void siftUp(size_t slot);
+  void siftDown(size_t slot);
+  void removeAt(size_t slot);
+  void list(StateTransEvent* event);
+  void unlist(StateTransEvent* event);
+  void sortByQueue(std::vector<StateTransEvent*>& events) const;
+  const std::vector<StateTransEvent*>* listed(const std::string& process) const;
+
+  std::vector<Entry> heap_;
+  // The heap slot of each number in use, and the numbers free again.
+  std::vector<uint32_t> slotOf_;
+  std::vector<uint32_t> freeIds_;
+  uint64_t arrivals_ = 0;
+  // By process name; a list stays when its last event leaves, to serve the next.
+  std::unordered_map<std::string, std::vector<StateTransEvent*>> byProcess_;
+  mutable std::vector<StateTransEvent*> ordered_;
+  mutable bool orderedFresh_ = false;
+};
