@@ -33,8 +33,9 @@ class BaseStateTransSem : public Semantic {
 
   // Hides the window and keeps it under the key its callback carries.
   void keepParamWindow(StateTransPar* window, Cback& cb);
-  String& checkIconParameters(String& message, IconNode* item, OrderedCltn& labels, OrderedCltn& values,
-                              int& nextPage);
+  // The item's check of the typed values; a diagram kind may refuse more.
+  virtual String& checkIconParameters(String& message, IconNode* item, OrderedCltn& labels, OrderedCltn& values,
+                                      int& nextPage);
   int iconPageParameters(IconNode* item, int page, OrderedCltn& labels, OrderedCltn& values);
   int canModify();
 

@@ -117,6 +117,14 @@ String& ProcessIcon::checkParameters(String& message, OrderedCltn&, OrderedCltn&
 
 const char* ProcessIcon::kindDescription() { return "Process Icon"; }
 
+String ProcessIcon::validateParameters(String& messages) {
+  if (pendingName_.strip().length() == 0) {
+    messages = "Process name cannot be empty";
+    return String("fatal");
+  }
+  return String("noerror");
+}
+
 void ProcessIcon::setVariables(Dictionary& vars) {
   noteChange();
   ++variableSets_;

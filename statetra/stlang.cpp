@@ -1,8 +1,9 @@
 // The process and transition language of state-transition diagrams, interpreted straight from the
 // texts every time: a process's declarations, a transition's firing rule and its actions. Its own
 // rules are kept as the stored diagrams rely on them: a blank before the first token is an error,
-// a skipped operand runs over every operator, a compound assignment is a textual rewrite, values
-// are held as "%f" text and "&&" reads as "&". Nesting is bounded, so no text recurses without end.
+// a skipped operand runs over every operator, a compound assignment reads as a textual rewrite,
+// values are held as "%f" text and "&&" reads as "&". Nesting is bounded, so no text recurses
+// without end, and a String value is bounded, so no action takes all memory.
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -10,10 +11,12 @@
 #include <memory>
 #include <string>
 
+#include "statetra/langtext.h"
 #include "statetra/numbertext.h"
 #include "statetra/stateicon.h"
 #include "statetra/stevent.h"
 #include "statetra/stsem.h"
+#include "statetra/translink.h"
 #include "zun/dictionary.h"
 #include "zun/error.h"
 #include "zun/iterator.h"
@@ -24,7 +27,6 @@
 
 namespace {
 
-constexpr char kWhiteSpace[] = " \t\n\v\f\r";
 // Far above any real rule: parentheses, ternaries and operands nested deeper are a syntax error.
 const int kNestingLimit = 200;
 const double kMillion = 1000000.0;
@@ -32,29 +34,6 @@ const int kRandomSeed = 9676722;
 // The terminators an expression is read up to, made once rather than at every operand.
 const std::string kNoTerminator;
 const std::string kUnaryMinusTerminator("-U");
-
-// The classes of the characters, looked up once per character instead of searched for. The
-// program keeps the "C" locale, whose letters and digits are the ASCII ones.
-enum CharClass : unsigned char { kWhite = 1, kLetter = 2, kDigit = 4, kOperatorChar = 8 };
-
-struct CharClasses {
-  unsigned char of[256];
-  constexpr CharClasses() : of{} {
-    for (const char* c = kWhiteSpace; *c != 0; ++c) of[static_cast<unsigned char>(*c)] |= kWhite;
-    for (const char* c = "=><!+-*/&|?"; *c != 0; ++c) of[static_cast<unsigned char>(*c)] |= kOperatorChar;
-    for (int c = 'a'; c <= 'z'; ++c) of[c] |= kLetter;
-    for (int c = 'A'; c <= 'Z'; ++c) of[c] |= kLetter;
-    for (int c = '0'; c <= '9'; ++c) of[c] |= kDigit;
-  }
-};
-
-constexpr CharClasses kClasses;
-
-bool is(char c, unsigned char classes) { return (kClasses.of[static_cast<unsigned char>(c)] & classes) != 0; }
-bool isWhite(char c) { return is(c, kWhite); }
-bool isLetter(char c) { return is(c, kLetter); }
-bool isDigit(char c) { return is(c, kDigit); }
-bool isOperatorChar(char c) { return is(c, kOperatorChar); }
 
 enum VariableKind { kNoVariable, kEventVariable, kNumberVariable, kStringVariable, kOtherVariable };
 
@@ -98,54 +77,6 @@ double numberOf(const String& text) { return numbertext::read(text.chars()); }
 
 }  // namespace
 
-// The text being interpreted, consumed from the front.
-struct LangText {
-  std::string text;
-  size_t pos = 0;
-  // Where the last token began.
-  size_t tokenStart = 0;
-
-  LangText() = default;
-  explicit LangText(const char* chars) : text(chars) {}
-  // Holds the text in spare's room and gives the room back at the end, so that an interpretation
-  // does not allocate its copy. Nested interpretations each take and give back in turn.
-  LangText(std::string& spare, const char* chars) : lent_(&spare) {
-    text.swap(spare);
-    text.assign(chars);
-  }
-  ~LangText() {
-    if (lent_ != nullptr) lent_->swap(text);
-  }
-  LangText(const LangText&) = delete;
-  LangText& operator=(const LangText&) = delete;
-
-  std::string rest() const { return text.substr(pos); }
-  bool empty() const { return pos >= text.size(); }
-  // The token goes back in front of what is left, without the white space that followed it.
-  void putBack(const std::string& token) {
-    const size_t end = tokenStart + token.size();
-    if (end <= pos && text.compare(tokenStart, token.size(), token) == 0) {
-      text.erase(end, pos - end);
-      pos = tokenStart;
-      return;
-    }
-    text.replace(0, pos, token);
-    pos = 0;
-  }
-  void prepend(const std::string& prefix) {
-    text.replace(0, pos, prefix);
-    pos = 0;
-  }
-  // Leading and trailing white space of what is left.
-  void strip() {
-    while (pos < text.size() && isWhite(text[pos])) ++pos;
-    while (text.size() > pos && isWhite(text.back())) text.pop_back();
-  }
-
- private:
-  std::string* lent_ = nullptr;
-};
-
 // The name as a dictionary key: the rules object's one probe is reused, so that a lookup allocates
 // nothing new.
 const String& StateTransSem::probe(const std::string& name) {
@@ -153,75 +84,52 @@ const String& StateTransSem::probe(const std::string& name) {
   return probe_;
 }
 
-std::string StateTransSem::nextToken(LangText& in, int& kind) {
-  const std::string& t = in.text;
-  size_t i = in.pos;
-  const size_t n = t.size();
-  kind = kOtherToken;
-  in.tokenStart = i;
-  if (i >= n) return std::string();
-  const size_t start = i;
-  std::string token;
-  const char c = t[i];
-  if (isLetter(c)) {
-    kind = kIdentifierToken;
-    while (i < n && (isLetter(t[i]) || isDigit(t[i]))) ++i;
-    token = t.substr(start, i - start);
-  } else if (isDigit(c)) {
-    kind = kNumberToken;
-    while (i < n && isDigit(t[i])) ++i;
-    if (i < n && t[i] == '.') {
-      ++i;
-      while (i < n && isDigit(t[i])) ++i;
-    }
-    if (i < n && (t[i] == 'e' || t[i] == 'E') && i + 1 < n) {
-      ++i;
-      if (i < n && (t[i] == '+' || t[i] == '-')) ++i;
-      while (i < n && isDigit(t[i])) ++i;
-    }
-    token = t.substr(start, i - start);
-  } else if (c == '"') {
-    kind = kStringToken;
-    ++i;
-    while (i < n && t[i] != '"') {
-      if (t[i] == '\\' && i + 1 < n) ++i;
-      token += t[i++];
-    }
-    if (i < n) ++i;
-  } else if (isOperatorChar(c)) {
-    kind = kOperatorToken;
-    ++i;
-    if (i < n && t[i] == '=') {
-      ++i;
-    } else if (i < n && ((c == '&' && t[i] == '&') || (c == '|' && t[i] == '|'))) {
-      ++i;
-      token = std::string(1, c);
-    }
-    if (token.empty()) token = t.substr(start, i - start);
-  } else if (c == ':' && i + 1 < n && t[i + 1] == ':') {
-    kind = kOperatorToken;
-    i += 2;
-    token = "::";
-  } else {
-    ++i;
-    token = std::string(1, c);
-  }
-  in.pos = i;
-  in.strip();
-  return token;
-}
+std::string StateTransSem::nextToken(LangText& in, int& kind) { return in.read(kind); }
 
 void StateTransSem::syntaxError(const String& processName, const std::string& expected, const std::string& was,
-                                const std::string& rest) {
+                                const std::string& rest, const std::string& hint) {
   const std::string message = std::string("Syntax error in process ") + processName.chars() + "\n\n Expected: " +
-                              expected + "\n\n Was: " + was + "\n\n Rest Of Line\n" + rest;
+                              expected + "\n\n Was: " + was + "\n\n Rest Of Line\n" + rest + errorContext(hint);
   ExceptionAction(languageErrorCode(), ERROR_SEVERITY, message.c_str());
 }
 
 void StateTransSem::syntaxError(ProcessIcon* process, const std::string& expected, const std::string& was,
-                                const LangText& in) {
-  syntaxError(process->processName(), expected, was, in.rest());
+                                const LangText& in, const std::string& hint) {
+  syntaxError(process->processName(), expected, was, in.rest(), hint);
 }
+
+void StateTransSem::runTimeError(ProcessIcon* process, const std::string& what) {
+  const std::string message =
+      std::string("Run-time error in process ") + process->processName().chars() + "\n\n " + what + errorContext("");
+  ExceptionAction(languageErrorCode(), ERROR_SEVERITY, message.c_str());
+}
+
+namespace {
+
+std::string nodeName(IconNode* node) {
+  if (node != nullptr && node->isKindOf(class_StateIcon)) return static_cast<StateIcon*>(node)->name().chars();
+  return "?";
+}
+
+}  // namespace
+
+// What the user needs besides the message to find the fault: its likely cause, and where the
+// text stands in the diagram.
+std::string StateTransSem::errorContext(const std::string& hint) const {
+  std::string context;
+  if (!hint.empty()) context += "\n\n " + hint;
+  if (reading_ != nullptr)
+    context += std::string("\n\n In the ") + reading_->part + " of the transition " +
+               nodeName(reading_->link->fromIcon()) + " -> " + nodeName(reading_->link->toIcon());
+  return context;
+}
+
+StateTransSem::Reading::Reading(StateTransSem& rules, TransitionLink* link, const char* part)
+    : rules_(rules), link(link), part(part), outer_(rules.reading_) {
+  rules_.reading_ = this;
+}
+
+StateTransSem::Reading::~Reading() { rules_.reading_ = outer_; }
 
 // ---- declarations
 
@@ -264,6 +172,7 @@ void StateTransSem::parseDeclaration(ProcessIcon* process, LangText& in, Diction
     if (assigned) {
       value = nextToken(in, kind);
       if (kind != kStringToken) syntaxError(process, "String", value, in);
+      checkStringLength(process, value.size());
       token = nextToken(in, kind);
     }
   } else {
@@ -299,7 +208,10 @@ void StateTransSem::expectToken(ProcessIcon* process, LangText& in, const char* 
 
 void StateTransSem::declareCycleEvent(ProcessIcon* process, const std::string& name, LangText& in) {
   const std::string key = std::string(process->processName().chars()) + "::" + name;
-  if (cycleEvents_.includesKey(String(key.c_str()))) syntaxError(process, "duplicate event", key, in);
+  if (cycleEvents_.includesKey(String(key.c_str())))
+    syntaxError(process, "duplicate event", key, in,
+                otherProcessNamed(process) ? "Two processes are named " + std::string(process->processName().chars())
+                                           : "The event " + name + " is declared twice");
   int kind = 0;
   const std::string type = nextToken(in, kind);
   CycleEvent* event = nullptr;
@@ -360,9 +272,8 @@ void StateTransSem::executeActions(ProcessIcon* process, const String& actions) 
       return;
     }
     if (isChar(first, '/')) {
-      if (in.empty() || in.text[in.pos] != '/') syntaxError(process, "Was it a comment?", first, in);
-      const size_t end = in.text.find('\n', in.pos);
-      in.pos = end == std::string::npos ? in.text.size() : end + 1;
+      if (in.peek() != '/') syntaxError(process, "Was it a comment?", first, in);
+      in.skipLine();
       continue;
     }
     executeStatement(process, in, first, kind);
@@ -375,18 +286,20 @@ void StateTransSem::executeStatement(ProcessIcon* process, LangText& in, const s
   if (variable.is(kNumberVariable) || variable.is(kStringVariable)) {
     const std::string op = nextToken(in, kind);
     if (kind != kOperatorToken) syntaxError(process, "Operator", op, in);
-    if (op.size() == 2 && op[1] == '=' && op != "==") {
-      in.prepend(first + " " + op[0] + " ");
-    } else if (op != "=") {
-      syntaxError(process, "'='", op, in);
-    }
+    // A compound assignment reads as if the name and the operator's first character stood in
+    // front of the rest, which keeps its own priorities: 'x *= a + b;' assigns x * a + b.
+    const bool compound = op.size() == 2 && op[1] == '=' && op != "==";
+    if (!compound && op != "=") syntaxError(process, "'='", op, in);
+    const std::string applied = compound ? op.substr(0, 1) : std::string();
     if (variable.is(kNumberVariable)) {
+      const double value = compound ? compoundNumber(process, in, numberOf(variable.value()), applied)
+                                    : evaluateExpression(process, in, kNoTerminator);
       char text[numbertext::kRoom];
-      numbertext::format(evaluateExpression(process, in, kNoTerminator), text);
+      numbertext::format(value, text);
       numberText_ = text;
       process->setVariable(probe(first), numberText_);
     } else {
-      const String value = evaluateString(process, in);
+      const String value = compound ? compoundString(process, in, variable.value(), applied) : evaluateString(process, in);
       process->setVariable(probe(first), value);
     }
   } else if (variable.is(kEventVariable)) {
@@ -416,14 +329,10 @@ void StateTransSem::raiseStatement(ProcessIcon* process, LangText& in) {
   int kind = 0;
   std::string token = nextToken(in, kind);
   if (isChar(token, ',')) {
-    // The delay's text as written is the error's Was; the text before it is not rewritten.
-    const size_t from = in.pos;
+    // The delay's text as written is the error's Was.
+    const LangText::Mark from = in.mark();
     time += evaluateExpression(process, in, kNoTerminator);
-    if (time < simulTime_) {
-      std::string written = in.text.substr(from, in.pos - from);
-      while (!written.empty() && isWhite(written.back())) written.pop_back();
-      syntaxError(process, "Positive value", written, in);
-    }
+    if (time < simulTime_) syntaxError(process, "Positive value", in.since(from), in);
     token = nextToken(in, kind);
   }
   if (!isChar(token, ')')) syntaxError(process, "')'", token, in);
@@ -524,8 +433,16 @@ struct NestingGuard {
 
 double StateTransSem::evaluateExpression(ProcessIcon* process, LangText& in, const std::string& terminator) {
   NestingGuard guard(*this, process, in, depth_);
-  double left = evaluatePrimary(process, in);
-  const int limit = terminator.empty() ? -1 : operatorPriority(terminator);
+  const double left = evaluatePrimary(process, in);
+  return continueExpression(process, in, left, terminator.empty() ? -1 : operatorPriority(terminator));
+}
+
+double StateTransSem::compoundNumber(ProcessIcon* process, LangText& in, double current, const std::string& op) {
+  NestingGuard guard(*this, process, in, depth_);
+  return continueExpression(process, in, applyOperator(process, in, current, op), -1);
+}
+
+double StateTransSem::continueExpression(ProcessIcon* process, LangText& in, double left, int limit) {
   for (;;) {
     int kind = 0;
     const std::string op = nextToken(in, kind);
@@ -544,8 +461,8 @@ double StateTransSem::evaluateExpression(ProcessIcon* process, LangText& in, con
 
 double StateTransSem::applyOperator(ProcessIcon* process, LangText& in, double left, const std::string& op) {
   const Operator named = operatorNamed(op);
-  if (named == kOr) return left != 0 ? skipOperand(in, 1.0) : evaluateExpression(process, in, op);
-  if (named == kAnd) return left == 0 ? skipOperand(in, 0.0) : evaluateExpression(process, in, op);
+  if (named == kOr) return left != 0 ? skipOperand(process, in, 1.0) : evaluateExpression(process, in, op);
+  if (named == kAnd) return left == 0 ? skipOperand(process, in, 0.0) : evaluateExpression(process, in, op);
   if (named == kConditional) return conditional(process, in, left);
   if (named == kNoOperator || named == kUnaryMinus) syntaxError(process, "Number Operator", op, in);
   const double right = evaluateExpression(process, in, op);
@@ -568,39 +485,71 @@ double StateTransSem::conditional(ProcessIcon* process, LangText& in, double con
   if (condition != 0)
     value = evaluateExpression(process, in, kNoTerminator);
   else
-    skipOperand(in, 0);
+    skipOperand(process, in, 0);
   int kind = 0;
   const std::string colon = nextToken(in, kind);
   if (colon != ":") syntaxError(process, ":", colon, in);
   if (condition != 0)
-    skipOperand(in, 0);
+    skipOperand(process, in, 0);
   else
     value = evaluateExpression(process, in, kNoTerminator);
   return value;
 }
 
-double StateTransSem::skipOperand(LangText& in, double value) {
+// A skipped operand goes as far as its evaluation would read: over every operator, "(" and ")"
+// it opens and closes, "." and the scale of an event reference (e:2, P::e:2). Any other ":"
+// ends it, as does a ")" that it did not open.
+double StateTransSem::skipOperand(ProcessIcon* process, LangText& in, double value) {
   int open = 0;
+  // The identifier just read and the one before the "::" in front of it, looked up only when a
+  // ':' follows them.
+  std::string name, owner;
+  bool named = false;
+  bool qualified = false;
   for (;;) {
     if (in.empty()) return value;
-    const size_t at = in.pos;
+    const LangText::Mark at = in.mark();
     int kind = 0;
     const std::string token = nextToken(in, kind);
-    if (kind == kOtherToken) {
-      if (token == "(") {
-        ++open;
-        continue;
-      }
-      if (token == ")" && open > 0) {
-        --open;
-        continue;
-      }
-      if (token != ".") {
-        in.pos = at;
-        return value;
-      }
+    const bool wasNamed = named;
+    const bool wasQualified = qualified;
+    named = qualified = false;
+    if (kind == kIdentifierToken) {
+      owner = wasQualified ? name : std::string();
+      name = token;
+      named = true;
+      continue;
     }
+    qualified = wasNamed && kind == kOperatorToken && token == "::";
+    if (kind != kOtherToken) continue;
+    if (token == "(") {
+      ++open;
+      continue;
+    }
+    if (token == ")" && open > 0) {
+      --open;
+      continue;
+    }
+    if (token == "." || (isChar(token, ':') && wasNamed && namesEvent(process, owner, name) && skipScale(in))) continue;
+    in.reset(at);
+    return value;
   }
+}
+
+bool StateTransSem::namesEvent(ProcessIcon* process, const std::string& owner, const std::string& name) {
+  if (owner.empty()) return lookUp(process, probe(name)).is(kEventVariable);
+  if (lookUp(process, probe(owner)).entry != nullptr) return false;
+  ProcessIcon* other = findProcess(owner);
+  return other != nullptr && lookUp(other, probe(name)).is(kEventVariable);
+}
+
+bool StateTransSem::skipScale(LangText& in) {
+  const LangText::Mark at = in.mark();
+  int kind = 0;
+  nextToken(in, kind);
+  if (kind == kNumberToken) return true;
+  in.reset(at);
+  return false;
 }
 
 double StateTransSem::evaluatePrimary(ProcessIcon* process, LangText& in) {
@@ -656,9 +605,17 @@ double StateTransSem::identifierValue(ProcessIcon* process, LangText& in, const 
 }
 
 double StateTransSem::builtInFunction(ProcessIcon* process, LangText& in, const std::string& name) {
-  expectToken(process, in, "(", "'('");
-  double value = 0;
   const bool random = name == "randomL" || name == "randomE" || name == "randomG";
+  int kind = 0;
+  const std::string open = nextToken(in, kind);
+  // Any name that is not a variable or a process reads as a function: one that is none of
+  // them either is most likely undeclared.
+  if (!isChar(open, '('))
+    syntaxError(process, "'('", open, in,
+                random || name == "now" ? std::string()
+                                        : name + " is neither a variable of " + process->processName().chars() +
+                                              ", nor a process, nor a function");
+  double value = 0;
   if (random && uniformRandom_ == nullptr) resetRandomSources();
   if (name == "randomL")
     value = uniformRandom_->next() / kMillion;
@@ -672,6 +629,13 @@ double StateTransSem::builtInFunction(ProcessIcon* process, LangText& in, const 
     syntaxError(process->processName(), "function Name", name, "(" + in.rest());
   expectToken(process, in, ")", "')'");
   return value;
+}
+
+bool StateTransSem::otherProcessNamed(ProcessIcon* process) {
+  Iterator it(processCltn_);
+  while (Object* ob = it.next())
+    if (ob != process && static_cast<ProcessIcon*>(ob)->processName().isEqual(process->processName())) return true;
+  return false;
 }
 
 ProcessIcon* StateTransSem::findProcess(const std::string& name) {
@@ -695,14 +659,34 @@ String StateTransSem::evaluateString(ProcessIcon* process, LangText& in) {
     return value;
   }
   if (kind != kOperatorToken) syntaxError(process, "Operator", op, in);
+  return joinedString(process, in, value, op);
+}
+
+String StateTransSem::compoundString(ProcessIcon* process, LangText& in, const String& current, const std::string& op) {
+  NestingGuard guard(*this, process, in, depth_);
+  return joinedString(process, in, current, op);
+}
+
+String StateTransSem::joinedString(ProcessIcon* process, LangText& in, const String& left, const std::string& op) {
   if (op != "+") syntaxError(process, "+ Operator", op, in);
-  return value + evaluateString(process, in);
+  const String right = evaluateString(process, in);
+  checkStringLength(process, left.length() + right.length());
+  return left + right;
+}
+
+void StateTransSem::checkStringLength(ProcessIcon* process, size_t length) {
+  if (length <= kStringLimit) return;
+  runTimeError(process, "A String holds at most " + std::to_string(kStringLimit) + " characters; this one would hold " +
+                            std::to_string(length));
 }
 
 String StateTransSem::stringTerm(ProcessIcon* process, LangText& in) {
   int kind = 0;
   const std::string token = nextToken(in, kind);
-  if (kind == kStringToken) return String(token.c_str());
+  if (kind == kStringToken) {
+    checkStringLength(process, token.size());
+    return String(token.c_str());
+  }
   if (kind != kIdentifierToken) syntaxError(process, "String", token, in);
   const Variable own = lookUp(process, probe(token));
   if (own.entry != nullptr) {

@@ -119,10 +119,13 @@ ProcessPar::ProcessPar(CppWidget* form, IconNode* item, OrderedCltn& labels, Ord
   headingRows(labels_, values_);
   makeDialog(form, title);
   buildRows();
-  addTextRow(*QOR_CAST(String, labels_.last()), *QOR_CAST(String, values_.last()));
+  CppWidget* view = addTextRow(*QOR_CAST(String, labels_.last()), *QOR_CAST(String, values_.last()));
   fitWidth();
   dialog_->setHeight(50 * (valueCount() - 1) + 350);
   dialog_->createButtons(1);
+  // The text takes the dialog's height down to a strip above the buttons, for the toggle; the
+  // button area is known once the buttons are made.
+  dialog_->attachVert(view, dialog_, dialog_->buttonAreaHeight() + 50);
 }
 
 ProcessPar::ProcessPar(std::istream& in, ProcessPar& where) : StateTransPar(in, where) {}
@@ -140,7 +143,7 @@ void ProcessPar::buildRows() {
   reloadRows(readOnly);
 }
 
-void ProcessPar::addTextRow(const String& label, const String& value) {
+CppWidget* ProcessPar::addTextRow(const String& label, const String& value) {
   CppWidget* above = dialog_->lastValueWidget();
   auto* heading = new CppLabel(dialog_, "EventLabel", 1);
   heading->setLabel(label);
@@ -156,8 +159,8 @@ void ProcessPar::addTextRow(const String& label, const String& value) {
   dialog_->attachVert(above, view, 4);
   dialog_->attachHoriz(dialog_, view, dialog_->labelWidth() + 8);
   dialog_->attachHoriz(view, dialog_, 4);
-  dialog_->attachBottomOpposite(view, dialog_->buttonAreaHeight() + 50);
   makeLabelToggle(view);
+  return view;
 }
 
 void ProcessPar::okPressed() {

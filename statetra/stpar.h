@@ -55,7 +55,9 @@ class ProcessPar : public StateTransPar {
 
  private:
   void buildRows();
-  void addTextRow(const String& label, const String& value);
+  // The label and the multi-line text of the last row; answers the text's viewport, whose
+  // bottom is left to the caller.
+  CppWidget* addTextRow(const String& label, const String& value);
 
   CppText* eventText_ = nullptr;
 };

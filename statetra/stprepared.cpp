@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 #include <utility>
 
 #include "statetra/numbertext.h"
@@ -18,6 +19,7 @@ namespace {
 // The interpreter's: a text nested deeper is its error, left to it.
 const int kNestingLimit = 200;
 const double kWholeLimit = 9007199254740992.0;  // 2^53
+const size_t kMostNames = 65535;
 
 // The operators prepared here, each with what it does to its operands; the logical ones and the
 // conditional skip operands unevaluated, and are left to the interpreter with every other text.
@@ -62,15 +64,13 @@ class PreparedActions::Compiler {
       if (first.second != StateTransSem::kIdentifierToken) return false;
       const auto op = next();
       if (op.second != StateTransSem::kOperatorToken) return false;
-      if (op.first.size() == 2 && op.first[1] == '=' && op.first != "==") {
-        // The compound assignment's rewrite: the name and the operator go in front of the rest.
-        const std::pair<std::string, int> rewrite[] = {first, {op.first.substr(0, 1), StateTransSem::kOperatorToken}};
-        tokens_.insert(tokens_.begin() + static_cast<std::ptrdiff_t>(at_), std::begin(rewrite), std::end(rewrite));
-      } else if (op.first != "=") {
-        return false;
-      }
-      Statement statement{nameIndex(first.first), {}};
-      if (!expression(-1, statement.steps) || next().first != ";") return false;
+      const bool compound = op.first.size() == 2 && op.first[1] == '=' && op.first != "==";
+      if (!compound && op.first != "=") return false;
+      Statement statement{0, {}};
+      if (!nameIndex(first.first, statement.target)) return false;
+      const bool read = compound ? compoundExpression(first.first, op.first.substr(0, 1), statement.steps)
+                                 : expression(-1, statement.steps);
+      if (!read || next().first != ";") return false;
       into_.statements_.push_back(std::move(statement));
     }
     return true;
@@ -86,19 +86,40 @@ class PreparedActions::Compiler {
     return at_ < tokens_.size() ? tokens_[at_] : kEnd;
   }
 
-  unsigned short nameIndex(const std::string& name) {
+  // More names than a step can index are left to the interpreter.
+  bool nameIndex(const std::string& name, unsigned short& index) {
+    const auto found = indexOf_.find(name);
+    if (found != indexOf_.end()) {
+      index = found->second;
+      return true;
+    }
     std::vector<String>& names = into_.names_;
-    for (size_t i = 0; i < names.size(); ++i)
-      if (names[i].length() == name.size() && std::memcmp(names[i].chars(), name.data(), name.size()) == 0)
-        return static_cast<unsigned short>(i);
+    if (names.size() > kMostNames) return false;
+    index = static_cast<unsigned short>(names.size());
     names.emplace_back(name.c_str());
-    return static_cast<unsigned short>(names.size() - 1);
+    indexOf_.emplace(name, index);
+    return true;
   }
 
   // limit: the priority of the operator whose right operand this is, -1 for none.
   bool expression(int limit, std::vector<Step>& steps) {
     if (++depth_ > kNestingLimit) return false;
-    if (!primary(steps)) return false;
+    return primary(steps) && operators(limit, steps);
+  }
+
+  // The compound assignment reads as if the name and the operator stood in front of the rest.
+  bool compoundExpression(const std::string& name, const std::string& op, std::vector<Step>& steps) {
+    if (++depth_ > kNestingLimit) return false;
+    unsigned short index = 0;
+    if (!nameIndex(name, index)) return false;
+    steps.push_back({kVariable, nullptr, index, 0});
+    const Named* named = arithmeticNamed(op);
+    return named != nullptr && operand(*named, StateTransSem::operatorPriority(op), steps) && operators(-1, steps);
+  }
+
+  // The operators after an operand, each with its right operand, up to one whose priority is not
+  // above limit; ends the operand's nesting.
+  bool operators(int limit, std::vector<Step>& steps) {
     for (;;) {
       const auto& op = peek();
       if (op.second == StateTransSem::kOtherToken) break;
@@ -108,10 +129,15 @@ class PreparedActions::Compiler {
       const int priority = StateTransSem::operatorPriority(op.first);
       if (limit >= 0 && priority <= limit) break;
       ++at_;
-      if (!expression(priority, steps)) return false;
-      steps.push_back({kBinary, named->apply, 0, 0});
+      if (!operand(*named, priority, steps)) return false;
     }
     --depth_;
+    return true;
+  }
+
+  bool operand(const Named& named, int priority, std::vector<Step>& steps) {
+    if (!expression(priority, steps)) return false;
+    steps.push_back({kBinary, named.apply, 0, 0});
     return true;
   }
 
@@ -121,9 +147,12 @@ class PreparedActions::Compiler {
       case StateTransSem::kNumberToken:
         steps.push_back({kConstant, nullptr, 0, numbertext::read(token.first.c_str())});
         return true;
-      case StateTransSem::kIdentifierToken:
-        steps.push_back({kVariable, nullptr, nameIndex(token.first), 0});
+      case StateTransSem::kIdentifierToken: {
+        unsigned short index = 0;
+        if (!nameIndex(token.first, index)) return false;
+        steps.push_back({kVariable, nullptr, index, 0});
         return true;
+      }
       case StateTransSem::kOperatorToken:
         if (token.first != "-" || !expression(StateTransSem::operatorPriority("-U"), steps)) return false;
         steps.push_back({kNegate, nullptr, 0, 0});
@@ -136,6 +165,7 @@ class PreparedActions::Compiler {
 
   PreparedActions& into_;
   std::vector<std::pair<std::string, int>> tokens_;
+  std::unordered_map<std::string, unsigned short> indexOf_;
   size_t at_ = 0;
   int depth_ = 0;
 };

@@ -47,6 +47,7 @@ const int kDiagramWidth = 150;
 const int kDiagramHeight = 110;
 const int kTitleColumn = 73;
 const int kTitleRow = 54;
+const char kSecondTitle[] = "A diagram has one title\n\nThe copied icons hold a title: they are not pasted";
 
 bool isItemClass(const Object* ob) {
   return ob->isMemberOf(class_TitleIcon) || ob->isMemberOf(class_ProcessIcon) || ob->isMemberOf(class_StateIcon);
@@ -255,11 +256,18 @@ void StateTransSem::iconRemoved(IconNode* icon) {
   listOf(icon).removeSame(*icon);
 }
 
+// A group holding an icon of another class is refused as a whole; so is one holding a title,
+// since the diagram has its one title already and keeps no list of others.
 int StateTransSem::canPaste(Collection& objects) {
   if (structureFixed()) return 0;
   Iterator it(objects);
-  while (Object* ob = it.next())
+  while (Object* ob = it.next()) {
+    if (ob->isMemberOf(class_TitleIcon)) {
+      editor()->error(String(kSecondTitle));
+      return 0;
+    }
     if (!isItemClass(ob) && !ob->isMemberOf(class_StateTransLink) && !ob->isMemberOf(class_TransitionLink)) return 0;
+  }
   return 1;
 }
 
@@ -297,6 +305,20 @@ StateTransPar* StateTransSem::newParamWindow(IconNode* item, const String&, cons
   const bool edited = isItemClass(item) || item->isMemberOf(class_TransitionLink);
   QOR_ASSERT_TEXT(edited, "0");
   return new ProcessPar(editor()->form(), item, labels, values, title);
+}
+
+String& StateTransSem::checkIconParameters(String& message, IconNode* item, OrderedCltn& labels, OrderedCltn& values,
+                                           int& nextPage) {
+  BaseStateTransSem::checkIconParameters(message, item, labels, values, nextPage);
+  if (message.length() != 0 || !item->isMemberOf(class_ProcessIcon) || values.size() == 0) return message;
+  const String& typed = *QOR_CAST(String, values.atIndex(0));
+  Iterator it(processCltn_);
+  while (Object* ob = it.next())
+    if (ob != item && static_cast<ProcessIcon*>(ob)->processName().isEqual(typed)) {
+      message = String("Fatal Error\n\nAnother process is named ") + typed + "\n\nProcesses are told apart by name";
+      break;
+    }
+  return message;
 }
 
 void StateTransSem::addIconHandlers(IconNode* icon) {

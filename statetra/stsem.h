@@ -31,6 +31,7 @@ class StateIcon;
 class StateTransEvent;
 class StateTransIcon;
 class TitleIcon;
+class TransitionLink;
 
 extern Class class_StateTransSem;
 
@@ -87,6 +88,9 @@ class StateTransSem : public BaseStateTransSem {
   const Class* linkClass() override;
   StateTransPar* newParamWindow(IconNode* item, const String& key, const String& title, OrderedCltn& labels,
                                 OrderedCltn& values) override;
+  // A process may not take the name of another: the language finds processes by name.
+  String& checkIconParameters(String& message, IconNode* item, OrderedCltn& labels, OrderedCltn& values,
+                              int& nextPage) override;
 
   // ---- The process and transition language (interpreted from the texts at every use).
   enum TokenKind { kIdentifierToken, kNumberToken, kStringToken, kOperatorToken, kOtherToken };
@@ -102,15 +106,36 @@ class StateTransSem : public BaseStateTransSem {
   double evaluateExpression(ProcessIcon* process, LangText& text, const std::string& terminator);
   double evaluatePrimary(ProcessIcon* process, LangText& text);
   double applyOperator(ProcessIcon* process, LangText& text, double left, const std::string& op);
-  static double skipOperand(LangText& text, double value);
+  double skipOperand(ProcessIcon* process, LangText& text, double value);
   String evaluateString(ProcessIcon* process, LangText& text);
   double compareStrings(ProcessIcon* process, LangText& text, const std::string& left);
   double eventReference(ProcessIcon* process, const String& owner, const std::string& event, LangText& text);
   ProcessIcon* findProcess(const std::string& name);
+  // hint: what the user most likely has to mend, added after the message.
   void syntaxError(const String& processName, const std::string& expected, const std::string& was,
-                                const std::string& rest);
-  void syntaxError(ProcessIcon* process, const std::string& expected, const std::string& was,
-                                const LangText& text);
+                   const std::string& rest, const std::string& hint = std::string());
+  void syntaxError(ProcessIcon* process, const std::string& expected, const std::string& was, const LangText& text,
+                   const std::string& hint = std::string());
+  // An error of a text that reads well: a String that would grow past its bound.
+  void runTimeError(ProcessIcon* process, const std::string& what);
+  // The most characters a String value of the language holds (1 MiB).
+  static constexpr size_t kStringLimit = 1 << 20;
+  // While one lives, the language's errors name the transition whose firing rule or actions
+  // (part) are read.
+  class Reading {
+   public:
+    Reading(StateTransSem& rules, TransitionLink* link, const char* part);
+    ~Reading();
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+
+   private:
+    friend class StateTransSem;
+    StateTransSem& rules_;
+    TransitionLink* link;
+    const char* part;
+    Reading* outer_;
+  };
   // The three shared random sources made anew, as every start of a simulation makes them.
   void resetRandomSources();
   // The first queued event of the name leaves the queue and is deleted.
@@ -181,6 +206,22 @@ class StateTransSem : public BaseStateTransSem {
   void raiseStatement(ProcessIcon* process, LangText& text);
   void removeStatement(ProcessIcon* process, LangText& text);
   double conditional(ProcessIcon* process, LangText& text, double condition);
+  // After an event reference's ':' in a skipped operand: true, with it read, when a number follows.
+  bool skipScale(LangText& text);
+  // Whether name (owner::name when owner is not empty) reads as an event in the process's texts.
+  bool namesEvent(ProcessIcon* process, const std::string& owner, const std::string& name);
+  // The operators after the left value, each applied to the operand after it, up to one whose
+  // priority is not above limit (-1: none).
+  double continueExpression(ProcessIcon* process, LangText& text, double left, int limit);
+  // A compound assignment's value: the variable's current value, the operator and the rest.
+  double compoundNumber(ProcessIcon* process, LangText& text, double current, const std::string& op);
+  String compoundString(ProcessIcon* process, LangText& text, const String& current, const std::string& op);
+  // op ("+", else an error) and the string expression after it, joined to left.
+  String joinedString(ProcessIcon* process, LangText& text, const String& left, const std::string& op);
+  void checkStringLength(ProcessIcon* process, size_t length);
+  std::string errorContext(const std::string& hint) const;
+  // Whether another process of the diagram has this one's name.
+  bool otherProcessNamed(ProcessIcon* process);
   double identifierValue(ProcessIcon* process, LangText& text, const std::string& name);
   double builtInFunction(ProcessIcon* process, LangText& text, const std::string& name);
   String stringTerm(ProcessIcon* process, LangText& text);
@@ -261,6 +302,8 @@ class StateTransSem : public BaseStateTransSem {
     // IconNode::changes() when the rules were last found the same: while it stays, they are.
     unsigned long checkedAt = 0;
   };
+  // The link's firing rule, evaluated with the link named in its errors.
+  bool ruleHolds(ProcessIcon* process, TransitionLink* link);
   // The link's actions, prepared once from their text where they can be, else interpreted.
   void runActions(ProcessIcon* process, RuleShape& shape, const String& actions);
   // The rules as learnt, checked against the diagram as it is now and learnt again when they differ.
@@ -357,6 +400,8 @@ class StateTransSem : public BaseStateTransSem {
 
   // How deep the expression being interpreted nests.
   int depth_ = 0;
+  // The innermost transition being read, when the engine reads one.
+  Reading* reading_ = nullptr;
   // Reused by every interpretation: the name looked up, the number text assigned and the room
   // of the text being read.
   String probe_;

@@ -32,6 +32,7 @@ namespace {
 const char kStartEvent[] = "START__SIM";
 // A count of IconNode::changes() that is never reached: what is found at it is looked for again.
 const unsigned long kNever = ~0UL;
+const char kNoProcess[] = "This diagram has no process to simulate\n\nPlace a process and its transitions first";
 // A scale written as 0 suspends its event: the interval divided by it lies beyond any real time.
 const double kSmallestScale = 1e-100;
 
@@ -120,6 +121,11 @@ int StateTransSem::runSimulation() {
   if (simulStatus_ > 0) {
     simulTop_->hide();
     showSimulPanel();
+    return 0;
+  }
+  // Without a process there is nothing to run; the engine itself takes this for a fault.
+  if (processCltn_.size() == 0) {
+    editor()->error(String(kNoProcess));
     return 0;
   }
   if (!startSimulation(1)) return 0;
@@ -324,10 +330,11 @@ int StateTransSem::fireFirstTransition(ProcessIcon* process, int index) {
   const unsigned long checked = IconNode::changes();
   for (RuleShape& shape : known.rules) {
     auto* link = static_cast<TransitionLink*>(const_cast<Object*>(shape.link));
-    const bool holds = shape.ownEvent ? isCurrentEvent(process->processName(), shape.rule)
-                                      : evaluateFiringRule(process, link->firingRule()) != 0;
-    if (!holds) continue;
-    runActions(process, shape, link->actions());
+    if (!(shape.ownEvent ? isCurrentEvent(process->processName(), shape.rule) : ruleHolds(process, link))) continue;
+    {
+      const Reading reading(*this, link, "actions");
+      runActions(process, shape, link->actions());
+    }
     const unsigned long changesBefore = IconNode::changes();
     if (shape.targetAt != changesBefore) {
       shape.target = targetOf(process, link);
@@ -342,6 +349,11 @@ int StateTransSem::fireFirstTransition(ProcessIcon* process, int index) {
     return 1;
   }
   return 0;
+}
+
+bool StateTransSem::ruleHolds(ProcessIcon* process, TransitionLink* link) {
+  const Reading reading(*this, link, "firing rule");
+  return evaluateFiringRule(process, link->firingRule()) != 0;
 }
 
 void StateTransSem::runActions(ProcessIcon* process, RuleShape& shape, const String& actions) {

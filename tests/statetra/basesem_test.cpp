@@ -2,6 +2,7 @@
 // warning, the commit on page 1 with "IconChanged", Help and Cancel, and windows kept for reuse.
 #include <gtest/gtest.h>
 
+#include "kelvarin/form.h"
 #include "kelvarin/paramdia.h"
 #include "kelvarin/text.h"
 #include "statetra/stpar.h"
@@ -220,6 +221,32 @@ TEST(ParamWindows, AProcessWindowKeepsWhatIsTypedAndIsNeverReused) {
   next->cancelPressed();
   process.clearIcon();
   rules.setEditor(nullptr);
+}
+
+// The multi-line row takes the dialog's height: its viewport ends above the buttons by the
+// button area and a strip for the toggle, however many one-line rows there are.
+TEST(ParamWindows, TheMultiLineRowReachesDownToTheButtons) {
+  FakeHost host;
+  for (int rows : {1, 2, 4}) {
+    SCOPED_TRACE(rows);
+    StateIcon state;
+    OrderedCltn labels(16), values(16);
+    for (int i = 0; i <= rows; ++i) {
+      labels.add(new String(formatToString("Row %d", i)));
+      values.add(new String("text"));
+    }
+    ProcessPar window(host.form(), &state, labels, values, String("t"));
+    window.show();
+    // The viewport stands for its text; the dialog's form is what its rows are attached to.
+    int vx, vy, vw, vh, fx, fy, fw, fh;
+    window.eventText()->getParent()->widgetRect(vx, vy, vw, vh);
+    window.dialog()->form()->widgetRect(fx, fy, fw, fh);
+    EXPECT_EQ(fh - (vy + vh), window.dialog()->buttonAreaHeight() + 50);
+    EXPECT_GT(vh, 200) << "the text is not squeezed to a line or two";
+    window.hide();
+    labels.deleteContents();
+    values.deleteContents();
+  }
 }
 
 TEST(ParamWindows, ReadOnlyRowsAndMismatchedLists) {

@@ -111,7 +111,8 @@ const LangCase kCases[] = {
     {"Event e = Exp(x);", 'a', "", "e", error("Number", "x", ");")},
     {"Event e = Gauss(1);", 'a', "", "e", error("Event Type or Number", "Gauss", "(1);")},
     {"Event e = \"x\";", 'a', "", "e", error("Event Type or Number", "x", ";")},
-    {"Event e = 5; Event e = 6;", 'a', "", "e", error("duplicate event", "P::e", "6;")},
+    {"Event e = 5; Event e = 6;", 'a', "", "e",
+     error("duplicate event", "P::e", "6;") + "\n\n The event e is declared twice"},
     // Assignments: values as "%f" text, compound assignment rewritten as text.
     {"Number n = - 3;", 'a', "n = n + 1;", "n", "-2.000000"},
     {"Number x = 4;", 'a', "x *= 2 + 1;", "x", "9.000000"},
@@ -126,6 +127,11 @@ const LangCase kCases[] = {
     {"String t; String s = \"ab\";", 'a', "t = s + \"c\";", "t", "abc"},
     {"String t = \"x\";", 'a', "t += \"d\" + Q::w;", "t", "xdhi"},
     {"Number n;", 'a', "// a comment\nn = 1;\n", "n", "1.000000"},
+    // A compound assignment reads as its rewrite, its errors included.
+    {"Number n = 0;", 'a', "n <= 5;", "n", "1.000000"},
+    {"String s;", 'a', "s -= \"a\";", "s", error("+ Operator", "-", "\"a\";")},
+    // The first Gauss value after a reset follows the one its generator drew when it was made.
+    {"Number g;", 'a', "g = randomG();", "g", "0.990309"},
     // Firing rules.
     {"Number a = 5;", 'r', "0 & a | 1", "", "0"},
     {"", 'r', "1 | 1/0", "", "1"},
@@ -140,6 +146,18 @@ const LangCase kCases[] = {
     {"Event e;", 'r', "e", "", "0", "P::f"},
     {"Event e = 5;", 'r', "e:2 | e.mean == 5 & e.min == 5 & e.max == 5 & e.last == 5 & e.counter == 0", "", "1"},
     {"", 'r', "Q::q", "", "1", "Q::q"},
+    // A skipped operand skips an event's scale too; any other ":" ends it.
+    {"Event go; Event e;", 'r', "go | e:2", "", "1", "P::go"},
+    {"Event e;", 'r', "0 & e:2", "", "0"},
+    {"Event e;", 'r', "1 | (e:2)", "", "1"},
+    {"", 'r', "1 | Q::q:2 & 1", "", "1"},
+    {"Number d = 1; Event e3;", 'r', "d ? 1 : e3:2", "", "1"},
+    {"Number d = 0; Event e2; Event e3;", 'r', "d ? e2 : e3:2", "", "1", "P::e3"},
+    {"Number d = 0; Event e2; Event e3;", 'r', "d ? e2:3 : e3", "", "1", "P::e3"},
+    {"Number r; Number c = 0; Number x = 4;", 'a', "r = c ? x : 5;", "r", "5.000000"},
+    // A token put back stands in front of what is left, white space dropped, and may join it.
+    {"Event e;", 'r', "e = = 1", "", "1", "P::e"},
+    {"Event e;", 'r', "e \"x\" 1", "", error("Operator", "x1", "")},
     {"", 'r', "", "", "1"},
     {"String s = \"abc\";", 'r', "s", "", error("String Compare Operator", "", "")},
     {"", 'r', " 1", "", error("Expression", " ", "1")},
@@ -151,6 +169,8 @@ const LangCase kCases[] = {
     {"", 'r', "* 2", "", error("Expression", "*", "2")},
     {"", 'r', "1 = 2", "", error("Number Operator", "=", "2")},
     {"", 'r', "foo(1)", "", error("function Name", "foo", "(1)")},
+    {"", 'r', "x", "", error("'('", "", "") + "\n\n x is neither a variable of P, nor a process, nor a function"},
+    {"", 'r', "x & 1", "", error("'('", "&", "1") + "\n\n x is neither a variable of P, nor a process, nor a function"},
     {"", 'r', "now 1", "", error("'('", "1", "")},
     {"", 'r', "now(1)", "", error("')'", "1", ")")},
     {"", 'r', "Q m", "", error("'::'", "m", "")},
@@ -171,12 +191,14 @@ const LangCase kCases[] = {
     {"Event e;", 'a', "raise(e, 2); raise(e, 1); remove(e);", "queue", "queue:P::e@2"},
     {"Event e; Event f;", 'a', "raise(f, 3); raise(e, 3); remove(e, f);", "queue", "queue:"},
     {"Event e;", 'a', "raise(e, -1);", "queue", error("Positive value", "-1", ");")},
+    {"Event e;", 'a', "raise(e, 2 * 3 - 10 );", "queue", error("Positive value", "2 * 3 - 10", ");")},
     {"Event e;", 'a', "raise e;", "queue", error("'('", "e", ";")},
     {"Number n;", 'a', "raise(n);", "queue", error("Event", "n", ");")},
     {"Event e;", 'a', "raise(e x", "queue", error("')'", "x", "")},
     {"Event e;", 'a', "remove(e x", "queue", error("')' or ','", "x", "")},
     {"Event e;", 'a', "e = 1;", "e", error("Variable", "Event e", "= 1;")},
     {"Number n;", 'a', "n + 1;", "n", error("'='", "+", "1;")},
+    {"Number a;", 'a', "a == 1;", "a", error("'='", "==", "1;")},
     {"Number n;", 'a', "n 1;", "n", error("Operator", "1", ";")},
     {"Number n;", 'a', "n = 1", "n", error("';'", "", "")},
     {"Number n;", 'a', "n = 5 $ 3;", "n", error("';'", "$", "3;")},
@@ -212,6 +234,43 @@ TEST(Language, DeclarationsInstallVariablesAndCycleEvents) {
   const Raised r = raisedBy([&] { twice.rules.parseDeclarations(&twice.p); });
   EXPECT_NE(r.message.find("DUPKEY"), std::string::npos) << r.message;
   EXPECT_EQ(twice.p.variables().size(), 0u);
+}
+
+// Two processes of one name declare the same events: the error says so.
+TEST(Language, TwoProcessesNamedAlikeAreNamedInTheError) {
+  Simulation s("Event e = 5;");
+  name(s.q, "P", "Event e = 5;");
+  s.rules.parseDeclarations(&s.p);
+  const Raised r = raisedBy([&] { s.rules.parseDeclarations(&s.q); });
+  EXPECT_EQ(r.message, error("duplicate event", "P::e", "5;") + "\n\n Two processes are named P");
+}
+
+// A String doubled at every execution grows to its bound and no further: the assignment past it
+// is an error, and the variable keeps the value it had.
+TEST(Language, AStringStopsAtItsBound) {
+  Simulation s("String s = \"x\"; String t;");
+  s.rules.parseDeclarations(&s.p);
+  int doublings = 0;
+  Raised r;
+  for (; doublings < 24; ++doublings) {
+    r = raisedBy([&] { s.rules.executeActions(&s.p, String("s += s;")); });
+    if (r.thrown) break;
+  }
+  EXPECT_EQ(doublings, 20);
+  EXPECT_EQ(r.message, "Run-time error in process P\n\n A String holds at most 1048576 characters; this one would hold 2097152");
+  String value;
+  s.p.variable(String("s"), value);
+  EXPECT_EQ(value.length(), 1048576u);
+  // The bound holds for every way of making a String: joined terms, a literal, another's value.
+  const std::string literal = "t = \"" + std::string(StateTransSem::kStringLimit + 1, 'y') + "\";";
+  for (const std::string& actions : {std::string("t = s + \"y\";"), literal}) {
+    const Raised past = raisedBy([&] { s.rules.executeActions(&s.p, String(actions.c_str())); });
+    EXPECT_EQ(past.message.rfind("Run-time error in process P\n\n A String holds at most 1048576", 0), 0u)
+        << past.message.substr(0, 80);
+  }
+  s.rules.executeActions(&s.p, String("t = s;"));
+  s.p.variable(String("t"), value);
+  EXPECT_EQ(value.length(), 1048576u) << "a String at its bound is whole";
 }
 
 TEST(Language, DeepNestingIsASyntaxErrorNotACrash) {

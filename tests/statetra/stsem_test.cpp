@@ -8,6 +8,7 @@
 #include "editor/graphedt.h"
 #include "editor/graphgui.h"
 #include "kelvarin/graphic.h"
+#include "kelvarin/paramdia.h"
 #include "zun/integer.h"
 #include "kelvarin/toplevel.h"
 #include "platform/dialogs/message_box.h"
@@ -176,16 +177,25 @@ class StrDiagrams : public ::testing::Test {
     event.modifiers = 0;
     editor->window()->graphic()->notifyCallbacks(reason, &event);
   }
-  // A palette kind, its parameters confirmed as offered, dropped where the pointer presses.
-  IconNode* drop(const char* kind, double x, double y) {
+  // A palette kind, its name typed in the Insert dialog and confirmed, dropped where the pointer
+  // presses.
+  IconNode* drop(const char* kind, const char* name, double x, double y) {
     rules().last = nullptr;
     editor->insertIcon(String(kind), 0, 0);
     IconNode* icon = editor->currentIcon();
-    if (rules().last != nullptr) rules().last->okPressed();
+    if (rules().last != nullptr) answer(rules().last, name);
+    put(x, y);
+    return icon;
+  }
+  void put(double x, double y) {
     fire(MoveGraphic, x, y);
     fire(DownGraphic, x, y);
     fire(UpGraphic, x, y);
-    return icon;
+  }
+  // The name typed in the dialog's first row, then Ok.
+  static void answer(StateTransPar* window, const char* name) {
+    window->dialog()->setValue(0, String(name));
+    window->okPressed();
   }
 
   TempDir dir;
@@ -201,7 +211,7 @@ TEST_F(StrDiagrams, ANewDiagramHasItsTitleAndDroppedIconsStayInside) {
   EXPECT_STREQ(title->titleName().chars(), "plant");
   EXPECT_EQ(title->x(), 73);
   EXPECT_EQ(title->y(), 54);
-  IconNode* process = drop("Process", 148.5, 50.5);
+  IconNode* process = drop("Process", "P", 148.5, 50.5);
   ASSERT_NE(process, nullptr);
   EXPECT_EQ(process->x(), 145);
   EXPECT_EQ(process->y(), 50);
@@ -209,10 +219,10 @@ TEST_F(StrDiagrams, ANewDiagramHasItsTitleAndDroppedIconsStayInside) {
 
 TEST_F(StrDiagrams, ProcessesAndStatesKeepTheirOrderThroughASaveAndALoad) {
   open("plant.str");
-  IconNode* p1 = drop("Process", 10.5, 10.5);
-  IconNode* s1 = drop("State", 30.5, 10.5);
-  IconNode* p2 = drop("Process", 10.5, 30.5);
-  IconNode* s2 = drop("State", 30.5, 30.5);
+  IconNode* p1 = drop("Process", "P1", 10.5, 10.5);
+  IconNode* s1 = drop("State", "S1", 30.5, 10.5);
+  IconNode* p2 = drop("Process", "P2", 10.5, 30.5);
+  IconNode* s2 = drop("State", "S2", 30.5, 30.5);
   ASSERT_TRUE(p1 && s1 && p2 && s2);
   auto* link = new TransitionLink;
   editor->insertLink(link, p1, s1, FloatPoint(14, 10.5), FloatPoint(30, 10.5));
@@ -237,6 +247,77 @@ TEST_F(StrDiagrams, ProcessesAndStatesKeepTheirOrderThroughASaveAndALoad) {
   ASSERT_NE(rules().title(), nullptr);
   EXPECT_STREQ(rules().title()->titleName().chars(), "plant");
   EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+// A process's name is how the language finds it: the Insert and Modify dialogs refuse an empty
+// one and one that another process has, and stay up with what was typed until it is mended.
+TEST_F(StrDiagrams, TheParameterWindowRefusesAnEmptyOrATakenProcessName) {
+  open("plant.str");
+  IconNode* pump = drop("Process", "Pump", 10.5, 10.5);
+  ASSERT_NE(pump, nullptr);
+  rules().last = nullptr;
+  editor->insertIcon(String("Process"), 0, 0);
+  StateTransPar* window = rules().last;
+  ASSERT_NE(window, nullptr);
+  const std::string taken = "Fatal Error\n\nAnother process is named Pump\n\nProcesses are told apart by name";
+  struct Typed {
+    const char* name;
+    std::string refusal;
+  };
+  for (const Typed& typed : {Typed{"", "Fatal Error\n\nProcess name cannot be empty"},
+                             Typed{"  ", "Fatal Error\n\nProcess name cannot be empty"}, Typed{"Pump", taken}}) {
+    boxes.clear();
+    answer(window, typed.name);
+    ASSERT_EQ(boxes.size(), 1u) << typed.name;
+    EXPECT_EQ(boxes[0], typed.refusal);
+    EXPECT_STREQ(window->dialog()->getValue(0).chars(), typed.name) << "the window stays with what was typed";
+    EXPECT_EQ(rules().processes().size(), 1u);
+  }
+  boxes.clear();
+  answer(window, "Valve");
+  put(10.5, 30.5);
+  ASSERT_EQ(rules().processes().size(), 2u);
+  auto* valve = static_cast<ProcessIcon*>(rules().processes().atIndex(1));
+  EXPECT_STREQ(valve->processName().chars(), "Valve");
+  // Modified: another process's name is refused, its own name is kept.
+  rules().last = nullptr;
+  fire(DownGraphic, 10.5, 30.5);
+  fire(UpGraphic, 10.5, 30.5);
+  fire(DoubleClickGraphic, 10.5, 30.5);
+  ASSERT_NE(rules().last, nullptr);
+  answer(rules().last, "Pump");
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], taken);
+  EXPECT_STREQ(valve->processName().chars(), "Valve");
+  answer(rules().last, "Valve");
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_STREQ(valve->processName().chars(), "Valve");
+}
+
+// The diagram has one title. The editor copies no title of its own, but the clipboard may hold
+// one from elsewhere: pasted, alone or with other icons, it is refused as a whole with a message,
+// and the diagram keeps its one title.
+TEST_F(StrDiagrams, APastedTitleIsRefusedAsAWhole) {
+  open("plant.str");
+  drop("Process", "Pump", 10.5, 10.5);
+  TitleIcon* title = rules().title();
+  for (bool withProcess : {false, true}) {
+    SCOPED_TRACE(withProcess);
+    TitleIcon copied(String("other"));
+    ProcessIcon process;
+    OrderedCltn held(16);
+    held.add(&copied);
+    if (withProcess) held.add(&process);
+    ASSERT_NE(writeToClipboard(&held), 0);
+    const size_t icons = editor->iconCltn()->size();
+    boxes.clear();
+    editor->pasteIcons();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes[0], "A diagram has one title\n\nThe copied icons hold a title: they are not pasted");
+    EXPECT_EQ(editor->iconCltn()->size(), icons);
+    EXPECT_EQ(rules().title(), title);
+    EXPECT_EQ(rules().processes().size(), 1u);
+  }
 }
 
 TEST(StateTransRulesStored, TheListsNameTheDiagramsIconsAndNothingElse) {

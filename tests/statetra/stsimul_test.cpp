@@ -350,6 +350,80 @@ TEST(SimulatorEngine, AnErrorInAStepIsReportedAndTheRunGoesOn) {
   EXPECT_EQ(s.rules->simulStatus(), 0);
 }
 
+// 'String s = "x";' doubled by the self-loop of Grow at every tick (1, 2, ...): the 20th doubling,
+// at 21, makes s 1 MiB long; the 21st, at 22, would make it 2 MiB and is an error naming the
+// process and the transition. "Go" stops there with s as the 20th left it, and the diagram is as
+// it was.
+TEST(SimulatorEngine, AStringDoubledAtEveryFiringStopsGoAtItsBound) {
+  Simulated s;
+  ProcessIcon* p = s.process("P", 5, "Event tick = 1; String s = \"x\"; Number n = 0;");
+  StateIcon* grow = s.state("Grow", 12, 5);
+  s.transition(p, grow, "tick");
+  s.selfLoop(grow, "tick", "s += s; n += 1;");
+  s.editor->window()->setChanged(0);
+  std::string clock, n, clockAtQuit;
+  size_t length = 0;
+  platform::setMessageBoxResponder([&](const std::string& text, const std::string&, UINT) {
+    s.boxes.push_back(text);
+    clock = s.clock();
+    n = s.variable(p, "n");
+    length = s.variable(p, "s").size();
+    return IDOK;
+  });
+  Cback cb;
+  Timed go(5, [&] { s.rules->goPressed(cb); });
+  Timed quit(100, [&] {
+    clockAtQuit = s.clock();
+    s.rules->quitPressed(cb);
+  });
+  s.rules->runSimulation();
+  ASSERT_EQ(s.boxes.size(), 1u);
+  EXPECT_EQ(s.boxes[0],
+            "Run-time error in process P\n\n A String holds at most 1048576 characters; this one would hold 2097152"
+            "\n\n In the actions of the transition Grow -> Grow");
+  EXPECT_EQ(clock, "       22");
+  EXPECT_EQ(n, "20.000000");
+  EXPECT_EQ(length, 1048576u);
+  EXPECT_EQ(clockAtQuit, clock) << "Go stopped at the error";
+  EXPECT_EQ(s.editor->window()->isChanged(), 0);
+  EXPECT_STREQ(p->declarations().chars(), "Event tick = 1; String s = \"x\"; Number n = 0;");
+}
+
+// The language's errors name the transition whose rule or actions they are in, and the cause a
+// user most likely has to mend; a diagram without a process is refused in a sentence.
+TEST(SimulatorEngine, ErrorsSayWhereAndWhy) {
+  struct Case {
+    const char* rule;
+    const char* actions;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"tick & x", "",
+       "Syntax error in process P\n\n Expected: '('\n\n Was: \n\n Rest Of Line\n\n\n x is neither a variable of P, "
+       "nor a process, nor a function\n\n In the firing rule of the transition P -> A"},
+      {"tick", "n = n +;",
+       "Syntax error in process P\n\n Expected: Expression\n\n Was: ;\n\n Rest Of Line\n\n\n In the actions of "
+       "the transition P -> A"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rule);
+    Simulated s;
+    ProcessIcon* p = s.process("P", 5, "Event tick = 5; Number n = 0;");
+    s.transition(p, s.state("A", 12, 5), c.rule, c.actions);
+    Cback cb;
+    Timed step(5, [&] { s.rules->stepPressed(cb); });
+    Timed quit(10, [&] { s.rules->quitPressed(cb); });
+    s.rules->runSimulation();
+    ASSERT_EQ(s.boxes.size(), 1u);
+    EXPECT_EQ(s.boxes[0], c.shown);
+  }
+  Simulated empty;
+  empty.rules->menuCommand(String("Run Simulation"));
+  ASSERT_EQ(empty.boxes.size(), 1u);
+  EXPECT_EQ(empty.boxes[0], "This diagram has no process to simulate\n\nPlace a process and its transitions first");
+  EXPECT_EQ(empty.rules->simulStatus(), 0);
+}
+
 // While a simulation runs nothing is cut from or pasted into the diagram; clearing the diagram
 // (as closing or opening another file does) ends the simulation first.
 TEST(SimulatorEngine, TheDiagramKeepsItsStructureWhileSimulated) {
