@@ -6,6 +6,8 @@
 #include "editor/cmndpanel.h"
 #include "editor/graphedt.h"
 #include "editor/graphshow.h"
+#include "editor/textedit.h"
+#include "kelvarin/filemenu.h"
 #include "kelvarin/toplevel.h"
 #include "platform/win32.h"
 #include "zun/cback.h"
@@ -129,7 +131,14 @@ void BaseCmndPanel::openTextEditor(const String& fileName) {
     errorMessage(String("No text editor is available to open\n") + fileName);
     return;
   }
-  openEditorOfKind(textKind_, fileName);
+  Object* editor = openEditorOfKind(textKind_, fileName);
+  if (editor == nullptr || !editor->isKindOf(class_TextEditor)) return;
+  // A file dropped on the text window opens by its kind, as on the panel, rather than taking the
+  // text's place (a diagram dropped there would be read, and saved, as text).
+  static_cast<TextEditor*>(editor)->fileMenu()->acceptDroppedFiles(0);
+  CppTopLevel* top = QOR_CAST(CppTopLevel, openEditors_.atKey(*editor));
+  top->acceptFiles(1);
+  addCallbackOn(top, FilesDropped, &BaseCmndPanel::filesDropped, nil);
 }
 
 Object* BaseCmndPanel::openEditorOfKind(const PanelEditorKind& kind, const String& fileName) {

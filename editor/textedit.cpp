@@ -172,11 +172,11 @@ int TextEditor::isModified() {
   return 0;
 }
 
-int TextEditor::askSave() {
+int TextEditor::askSave(const String& question) {
   if (readOnly_ || fileMenu_->isChanged()) return 0;
   if (textWidget_->getRawText().isEqual(savedText_)) return 0;
   fileMenu_->setChanged(1);
-  switch (fileMenu_->questionCancelMessage(String("Save work before exit ?"))) {
+  switch (fileMenu_->questionCancelMessage(question)) {
     case 1:
       // A file of no name yet gets one first, as the File menu's own question does: saving it
       // under the empty name would write to the directory.
@@ -267,7 +267,10 @@ int TextEditor::onFileMenu(Cback& cb) {
   if (reason == FileMenuNew) {
     if (!askSave()) notifyCallbacks(NewEditor, nil);
   } else if (reason == FileMenuLoad) {
-    if (!askSave()) notifyCallbacks(LoadEditor, nil);
+    // A dropped file takes the text's place: the question says so, naming it.
+    const String* dropped = FileMenu::droppedFile;
+    if (!(dropped ? askSave(String("Save work before opening ") + *dropped + " in its place ?") : askSave()))
+      notifyCallbacks(LoadEditor, nil);
   } else if (reason == FileMenuSave) {
     notifyCallbacks(SaveEditor, nil);
   } else if (reason == FileMenuSaveAs) {

@@ -46,8 +46,9 @@ class TextEditor : public Editor {
   // The owner calls this with 0 after a save or load: the contents become the saved state.
   void setModified(int modified);
   int isModified();
-  // Asks whether to save edits the File menu does not know of yet; non-zero: stop.
-  int askSave();
+  // Asks, with the question (by default the one before closing), whether to save edits the File
+  // menu does not know of yet; non-zero: stop.
+  int askSave(const String& question = String("Save work before exit ?"));
   void markChanged();
   // Selects the line (counted from 1) with its line end; an empty selection at the end of the text
   // for a line that does not exist.

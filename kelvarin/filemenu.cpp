@@ -201,7 +201,10 @@ int FileMenu::filesDropped(Cback& cb) {
     const String* name = static_cast<const String*>(files.atIndex(static_cast<int>(i)));
     if (defaultExtension_.length() == 0 || fileExtension(*name).isEqual(defaultExtension_)) droppedFile = name;
   }
-  if (droppedFile && !askContinueUnsaved()) notifyCallbacks(FileMenuLoad, nullptr);
+  // The question names the file that would take the unsaved work's place.
+  if (droppedFile && (!changed_ || questionMessage(String("Work does not yet saved\n\nOpen ") + *droppedFile +
+                                                   " in its place ?")))
+    notifyCallbacks(FileMenuLoad, nullptr);
   return 0;
 }
 

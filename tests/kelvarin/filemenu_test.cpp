@@ -170,7 +170,7 @@ TEST_F(FileMenuChoices, DroppedFileOfTheEditorsExtensionIsOpened) {
   drain();
   EXPECT_EQ(firedReasons(), Fired{});
   ASSERT_EQ(boxes_.size(), 1u);
-  EXPECT_EQ(boxes_[0].text, "Work does not yet saved\n\nContinue ?");
+  EXPECT_EQ(boxes_[0].text, "Work does not yet saved\n\nOpen " + cwd() + "/b.str in its place ?");
   EXPECT_EQ(boxes_[0].type, MB_OKCANCEL | MB_ICONQUESTION);
 
   answers_ = {IDOK};

@@ -161,6 +161,24 @@ TEST_F(OpeningByKind, DropsAndCommandLineArgumentsTakeTheSamePath) {
   EXPECT_EQ(std::string(currentDirectory()), dir.path());
 }
 
+// A file dropped on a text window the panel opened opens by its kind, as on the panel: the
+// window's unsaved text stays, and nothing asks about saving it.
+TEST_F(OpeningByKind, ADropOnATextWindowOpensByKindAndKeepsItsUnsavedText) {
+  panel->openTextEditor(String((dir.path() + "/notes.txt").c_str()));
+  ASSERT_EQ(panel->editorsInOrder().size(), 1u);
+  FileEditor* text = static_cast<FileEditor*>(panel->editorsInOrder().atIndex(0));
+  text->textWidget()->replaceFrom(0, String("unsaved "));
+  CppTopLevel* top = QOR_CAST(CppTopLevel, panel->openEditors().atKey(*text));
+  ASSERT_TRUE(wintest::dropFiles(top->getHWnd(), 5, 5, {dir.path() + "/p.tvx"}));
+  wintest::runUntilIdle();
+  recordOpened(panel->editorsInOrder(), 1);
+  EXPECT_EQ(actions(), (Texts{"drawing p.tvx"}));
+  EXPECT_EQ(std::string(text->text().chars()), "unsaved ");
+  EXPECT_EQ(std::string(text->fileMenu()->fileName().chars()), dir.path() + "/notes.txt");
+  EXPECT_TRUE(boxes.empty());
+  closeAll();
+}
+
 TEST_F(OpeningByKind, TheEditMenuProposesNoNameForANewFile) {
   PulldownMenu* edit = panel->editMenu();
   choose({dir.path() + "/no-name.str", dir.path() + "/notes.txt", dir.path() + "/no-name"});

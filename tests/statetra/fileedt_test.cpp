@@ -71,6 +71,31 @@ class FileEditorTest : public ::testing::Test {
   }
 };
 
+// A file dropped on a lone text window with unsaved text takes its place only after a question
+// that names the file; Cancel keeps the text.
+TEST_F(FileEditorTest, ADropOnUnsavedTextAsksNamingTheDroppedFile) {
+  TempDir::write("notes.txt", "notes\n");
+  TempDir::write("other.txt", "other\n");
+  open("notes.txt");
+  top_->show();
+  editor_->textWidget()->replaceFrom(0, String("unsaved "));
+  const std::string question = "Save work before opening " + dir_.path() + "/other.txt in its place ?";
+  answers_ = {IDCANCEL};
+  ASSERT_TRUE(wintest::dropFiles(top_->getHWnd(), 5, 5, {dir_.path() + "/other.txt"}));
+  wintest::runUntilIdle();
+  EXPECT_EQ(boxes_, (std::vector<std::string>{question}));
+  EXPECT_EQ(text(), "unsaved ");
+  // The File menu knows of the changes now, and asks first.
+  answers_ = {IDOK};
+  ASSERT_TRUE(wintest::dropFiles(top_->getHWnd(), 5, 5, {dir_.path() + "/other.txt"}));
+  wintest::runUntilIdle();
+  EXPECT_EQ(boxes_, (std::vector<std::string>{question, "Work does not yet saved\n\nOpen " + dir_.path() +
+                                                            "/other.txt in its place ?"}));
+  EXPECT_EQ(text(), "other\n");
+  EXPECT_EQ(fileName(), dir_.path() + "/other.txt");
+  EXPECT_EQ(TempDir::read("notes.txt"), "notes\n");
+}
+
 TEST_F(FileEditorTest, TheFileIsReadAtOnce) {
   TempDir::write("notes.txt", "first\r\nsecond\nthird\n");
   open("notes.txt");
