@@ -33,10 +33,23 @@ DWORD impliedExStyle(DWORD style, DWORD exStyle) {
   return exStyle;
 }
 
+// A window placed by default starts below the menu bar of the window it comes from (its owner,
+// else the active window) where the cascade would cover that bar: without a window manager the
+// user could not move it away to reach the menus.
+RECT belowMenuBarOf(HWND owner, RECT rect) {
+  const Window* a = findWindow(owner ? owner : GetActiveWindow());
+  if (!a || a->isChild() || !a->menu || !(a->style & WS_VISIBLE) || a->minimized) return rect;
+  const int barBottom = a->rect.top + a->client.top;
+  if (rect.left >= a->rect.right || rect.right <= a->rect.left || rect.top >= barBottom || rect.bottom <= a->rect.top)
+    return rect;
+  return offsetBy(rect, 0, barBottom - rect.top);
+}
+
 // CW_USEDEFAULT places an overlapped window on a cascade and sizes it to three quarters of the
 // screen; for popups and children it means 0, as documented.
-RECT initialRect(DWORD style, int x, int y, int width, int height) {
+RECT initialRect(DWORD style, HWND owner, int x, int y, int width, int height) {
   const bool overlapped = !(style & (WS_POPUP | WS_CHILD));
+  const bool cascaded = overlapped && x == CW_USEDEFAULT;
   if (x == CW_USEDEFAULT) {
     if (overlapped) {
       const int offset = 24 * (creation().cascade++ % 8);
@@ -54,7 +67,8 @@ RECT initialRect(DWORD style, int x, int y, int width, int height) {
       width = height = 0;
     }
   }
-  return RECT{x, y, x + std::max(0, width), y + std::max(0, height)};
+  const RECT rect{x, y, x + std::max(0, width), y + std::max(0, height)};
+  return cascaded ? belowMenuBarOf(owner, rect) : rect;
 }
 
 void freeWindow(HWND handle) {
@@ -99,7 +113,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   w->procedure = windowClass->procedure;
   w->style = style & ~static_cast<DWORD>(WS_VISIBLE);
   w->exStyle = impliedExStyle(style, exStyle);
-  w->rect = initialRect(style, x, y, width, height);
+  w->rect = initialRect(style, child ? nullptr : topLevelOf(parent), x, y, width, height);
   w->normalRect = w->rect;
   w->instance = instance;
   w->extraBytes.assign(static_cast<size_t>(windowClass->windowExtra), 0);

@@ -10,6 +10,7 @@
 #include "platform/window/defwindowproc.h"
 #include "platform/window/geometry.h"
 #include "platform/window/hooks.h"
+#include "platform/window/move_loop.h"
 #include "platform/window/nonclient.h"
 #include "platform/window/position.h"
 #include "platform/window/window_class.h"
@@ -136,6 +137,8 @@ LRESULT onNcButton(HWND window, UINT message, WPARAM hit, LPARAM lParam) {
         s.pressedHit = code;
       } else if (code == HTSYSMENU || code == HTMENU) {
         SendMessageA(window, WM_SYSCOMMAND, SC_MOUSEMENU + static_cast<WPARAM>(code), lParam);
+      } else if (code == HTCAPTION) {
+        SendMessageA(window, WM_SYSCOMMAND, SC_MOVE + HTCAPTION, lParam);
       }
       return 0;
     case WM_NCLBUTTONUP: {
@@ -171,6 +174,9 @@ LRESULT onSysCommand(HWND window, WPARAM wParam, LPARAM lParam) {
       break;
     case SC_RESTORE:
       ShowWindow(window, SW_RESTORE);
+      break;
+    case SC_MOVE:
+      trackWindowMove(window, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
       break;
     case SC_KEYMENU:
     case SC_MOUSEMENU:

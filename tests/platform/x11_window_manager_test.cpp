@@ -186,6 +186,27 @@ TEST_F(X11WindowManagerTest, AWindowManagerThatIconifiesMinimisesTheWindow) {
   EXPECT_TRUE(IsIconic(window));
 }
 
+// Nothing else moves a window when no window manager runs: the layer's own caption does.
+TEST_F(X11WindowManagerTest, WithoutAWindowManagerDraggingTheCaptionMovesTheWindow) {
+  HWND window = showListener("Caption", 100, 80);
+  settle();
+  const POINT origin = serverOrigin(peer_, *x11_, window), grab{origin.x + 60, origin.y + 12};
+  XTestFakeMotionEvent(peer_, 0, grab.x, grab.y, 0);
+  XTestFakeButtonEvent(peer_, 1, True, 0);
+  XTestFakeMotionEvent(peer_, 0, grab.x + 40, grab.y + 25, 0);
+  XTestFakeButtonEvent(peer_, 1, False, 0);
+  settle();
+  settle();
+  const POINT moved = serverOrigin(peer_, *x11_, window);
+  EXPECT_EQ(moved.x, origin.x + 40);
+  EXPECT_EQ(moved.y, origin.y + 25);
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  EXPECT_EQ(rect.left, moved.x);
+  EXPECT_EQ(rect.top, moved.y);
+  expectClickLands(window, 30, 25);
+}
+
 class X11StackingTest : public X11WindowManagerTest {
  protected:
   void SetUp() override {
