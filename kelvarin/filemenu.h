@@ -178,7 +178,8 @@ class FileMenu : public Object {
   int printBrowse(Cback& cb);
   int printToFile(CppGraphic* view, int postScript, const String& name, double width, double height, int portrait,
                   int blackWhite, int fillBackground, String& message);
-  int printOnPrinter(CppGraphic* view, int fillBackground, String& message);
+  int printOnPrinter(CppGraphic* view, const String& fileName, int fillBackground, String& message);
+  String printerOutputName(const String& fileName) const;
   void prepareSelectDialog(FileSelectDialog* dialog, const String& fileName, const String& title,
                            const String& label, const String& ext);
 

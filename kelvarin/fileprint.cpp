@@ -23,6 +23,7 @@
 #include "kelvarin/safesave.h"
 #include "kelvarin/text.h"
 #include "kelvarin/togglebt.h"
+#include "platform/dialogs/print_dialog.h"
 #include "zun/cback.h"
 #include "zun/fileutil.h"
 #include "zun/iterator.h"
@@ -62,6 +63,17 @@ constexpr double kPageLimitCm = 10000;
 String pageSizeRefusal(double width, double height) {
   if (width >= 0.1 && height >= 0.1 && width <= kPageLimitCm && height <= kPageLimitCm) return String("");
   return formatToString("Page width and height must be numbers from 0.1 to %.0f", kPageLimitCm);
+}
+
+bool sameFolder(const String& a, const String& b) {
+  return std::strcmp(absolutePath(a).chars(), absolutePath(b).chars()) == 0;
+}
+
+// A name typed without a folder lies in the folder of the name proposed, the document's.
+String inFolderOf(const String& proposed, const String& typed) {
+  const String folder = dirName(proposed);
+  if (typed.length() == 0 || typed.chars()[0] == '/' || sameFolder(folder, String("."))) return typed;
+  return folder + "/" + typed;
 }
 
 // A FrameBox around one row of radio buttons after a label; the first is selected.
@@ -197,8 +209,7 @@ int FileMenu::printParameters(int& postScript, String& fileName, float& width, f
   const float shownWidth = width == 0 ? p.pageWidth : width;
   const float shownHeight = height == 0 ? p.pageHeight : height;
   String name = fileName;
-  if (name.length() > 0 && std::strcmp(absolutePath(dirName(name)).chars(), absolutePath(String(".")).chars()) == 0)
-    name = baseName(name);
+  if (name.length() > 0 && sameFolder(dirName(name), String("."))) name = baseName(name);
 
   p.printerToggle->setState(postScript && device.length() > 0);
   showPrintKind(postScript);
@@ -223,7 +234,7 @@ int FileMenu::printParameters(int& postScript, String& fileName, float& width, f
       errorMessage(refusal);
       continue;
     }
-    name = p.fileField->getText().strip();
+    name = inFolderOf(fileName, p.fileField->getText().strip());
     if (name.length() > 0) break;
     if (p.printerToggle->isSet()) {
       name = kPrinterFile;
@@ -247,7 +258,7 @@ int FileMenu::printParameters(int& postScript, String& fileName, float& width, f
 int FileMenu::print(CppGraphic* view, int postScript, const String& fileName, int addExtension, double width,
                     double height, int portrait, int blackWhite, int fillBackground, const String& device,
                     String& message) {
-  if (std::strcmp(device.chars(), kPrinterDevice) == 0) return printOnPrinter(view, fillBackground, message);
+  if (std::strcmp(device.chars(), kPrinterDevice) == 0) return printOnPrinter(view, fileName, fillBackground, message);
   const String name = addExtension ? changeExtension(String(postScript ? ".ps" : ".gif"), fileName) : fileName;
   if (!checkFileWritable(name, message, 1)) return 0;
   try {
@@ -306,14 +317,26 @@ int FileMenu::printToFile(CppGraphic* view, int postScript, const String& name, 
   return written;
 }
 
-int FileMenu::printOnPrinter(CppGraphic* view, int fillBackground, String& message) {
+// A printer that writes a file proposes the print's own name, or without one the document's, in
+// its folder; the printer's dialog gives the name its kind's extension.
+String FileMenu::printerOutputName(const String& fileName) const {
+  String name = removeExtension(fileName);
+  if (std::strcmp(baseName(name).chars(), kPrinterFile) == 0) name = removeExtension(fileName_);
+  return name.length() > 0 ? absolutePath(name) : name;
+}
+
+int FileMenu::printOnPrinter(CppGraphic* view, const String& fileName, int fillBackground, String& message) {
   PRINTDLGA request;
   std::memset(&request, 0, sizeof request);
   request.lStructSize = PRINTDLG_SIZE_PACKED;
   request.hwndOwner = topLevel_->getHWnd();
   request.Flags = PD_RETURNDC;
-  if (!PrintDlgA(&request)) return 0;
-  if (!request.hDC) {
+  request.hDevNames = platform::deviceNamesBlock("", "", printerOutputName(fileName).chars());
+  const bool chosen = PrintDlgA(&request);
+  if (!chosen || !request.hDC) {
+    if (request.hDevNames) GlobalFree(request.hDevNames);
+    if (request.hDevMode) GlobalFree(request.hDevMode);
+    if (!chosen) return 0;
     message = "Print Dialog failed";
     if (MessageSink* sink = sinkFor(message)) sink->showError(message);
     return 0;

@@ -21,16 +21,40 @@ PrintDialogResponder responder;
 
 struct PrintDialog {
   HWND box = nullptr, postscript = nullptr, png = nullptr, printer = nullptr, file = nullptr;
-  int outcome = 0;  // IDOK or IDCANCEL once answered
+  std::string folder;  // where a relative name lies: the proposed output's, or the working one
+  int outcome = 0;     // IDOK or IDCANCEL once answered
 };
 
 PrintDialog* dialogOf(HWND box) { return reinterpret_cast<PrintDialog*>(GetWindowLongPtrA(box, GWLP_USERDATA)); }
+
+std::string fieldText(HWND field) {
+  char text[1024] = "";
+  GetWindowTextA(field, text, sizeof text);
+  return text;
+}
+
+PrintOutput chosenOutput(const PrintDialog& d) {
+  if (SendMessageA(d.png, BM_GETCHECK, 0, 0) == BST_CHECKED) return PrintOutput::PngFiles;
+  if (SendMessageA(d.printer, BM_GETCHECK, 0, 0) == BST_CHECKED) return PrintOutput::LinePrinter;
+  return PrintOutput::PostScriptFile;
+}
+
+// The file's name follows the kind chosen, so that PNG pages never go out under ".ps".
+void followKind(PrintDialog& d) {
+  const std::string shown = fieldText(d.file), named = withOutputExtension(shown, chosenOutput(d));
+  if (named != shown) SetWindowTextA(d.file, named.c_str());
+}
 
 LRESULT CALLBACK dialogProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
   PrintDialog* d = dialogOf(box);
   if (d && message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED &&
       (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
     d->outcome = LOWORD(wParam);
+    return 0;
+  }
+  if (d && message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED &&
+      (LOWORD(wParam) == kPostScriptId || LOWORD(wParam) == kPngId)) {
+    followKind(*d);
     return 0;
   }
   if (d && message == WM_CLOSE) {
@@ -40,7 +64,7 @@ LRESULT CALLBACK dialogProcedure(HWND box, UINT message, WPARAM wParam, LPARAM l
   return DefWindowProcA(box, message, wParam, lParam);
 }
 
-void build(PrintDialog& d, HWND owner) {
+void build(PrintDialog& d, HWND owner, const std::string& proposal) {
   d.box = createDialogWindow(kClassName, dialogProcedure, "Print", owner, 360, 170);
   SetWindowLongPtrA(d.box, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&d));
   d.postscript = createDialogControl(d.box, "button", "Print to a &PostScript file", WS_TABSTOP | BS_AUTORADIOBUTTON | WS_GROUP, placeAt(10, 10, 250, 20), kPostScriptId);
@@ -49,7 +73,7 @@ void build(PrintDialog& d, HWND owner) {
   if (!linePrinterAvailable()) EnableWindow(d.printer, FALSE);
   SendMessageA(d.postscript, BM_SETCHECK, BST_CHECKED, 0);
   createDialogControl(d.box, "static", "&File:", SS_LEFT, placeAt(10, 90, 40, 18), 0);
-  d.file = createDialogControl(d.box, "edit", "print.ps", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, placeAt(50, 88, 300, 22), kFileId);
+  d.file = createDialogControl(d.box, "edit", withOutputExtension(proposal, PrintOutput::PostScriptFile).c_str(), WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, placeAt(50, 88, 300, 22), kFileId);
   createDialogControl(d.box, "button", "OK", WS_TABSTOP | BS_DEFPUSHBUTTON, placeAt(180, 130, 80, 25), IDOK);
   createDialogControl(d.box, "button", "Cancel", WS_TABSTOP | BS_PUSHBUTTON, placeAt(270, 130, 80, 25), IDCANCEL);
 }
@@ -67,12 +91,27 @@ bool dialogKey(PrintDialog& d, const MSG& msg) {
 
 PrinterSettings chosenSettings(const PrintDialog& d) {
   PrinterSettings settings;
-  char file[1024] = "";
-  GetWindowTextA(d.file, file, sizeof file);
-  settings.path = file;
-  if (SendMessageA(d.png, BM_GETCHECK, 0, 0) == BST_CHECKED) settings.output = PrintOutput::PngFiles;
-  if (SendMessageA(d.printer, BM_GETCHECK, 0, 0) == BST_CHECKED) settings.output = PrintOutput::LinePrinter;
+  settings.output = chosenOutput(d);
+  settings.path = withOutputExtension(fieldText(d.file), settings.output);
+  if (!settings.path.empty() && settings.path[0] != '/' && !d.folder.empty())
+    settings.path = d.folder + "/" + settings.path;
   return settings;
+}
+
+// The output file a caller proposes in the DEVNAMES block it passes; "print.ps" without one.
+std::string proposedOutput(const PRINTDLGA& request) {
+  const size_t size = request.hDevNames ? GlobalSize(request.hDevNames) : 0;
+  if (size <= sizeof(DEVNAMES)) return "print.ps";
+  const char* block = static_cast<const char*>(GlobalLock(request.hDevNames));
+  DEVNAMES names;
+  std::memcpy(&names, block, sizeof names);
+  std::string output;
+  if (names.wOutputOffset >= sizeof names && names.wOutputOffset < size) {
+    const char* start = block + names.wOutputOffset;
+    output.assign(start, strnlen(start, size - names.wOutputOffset));
+  }
+  GlobalUnlock(request.hDevNames);
+  return output.empty() ? "print.ps" : output;
 }
 
 // A DEVNAMES block naming the output, for callers that look at it and free it.
@@ -80,25 +119,13 @@ HGLOBAL deviceNames(const PrinterSettings& settings) {
   const char* device = settings.output == PrintOutput::PngFiles      ? "PNG files"
                        : settings.output == PrintOutput::LinePrinter ? "lpr"
                                                                      : "PostScript file";
-  const std::string driver = "qor";
-  const size_t header = 4 * sizeof(WORD);
-  const size_t bytes = header + driver.size() + 1 + std::strlen(device) + 1 + settings.path.size() + 1;
-  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
-  char* p = static_cast<char*>(GlobalLock(block));
-  WORD offsets[4];
-  offsets[0] = static_cast<WORD>(header);
-  offsets[1] = static_cast<WORD>(offsets[0] + driver.size() + 1);
-  offsets[2] = static_cast<WORD>(offsets[1] + std::strlen(device) + 1);
-  offsets[3] = 1;  // the default printer
-  std::memcpy(p, offsets, sizeof offsets);
-  std::strcpy(p + offsets[0], driver.c_str());
-  std::strcpy(p + offsets[1], device);
-  std::strcpy(p + offsets[2], settings.path.c_str());
-  GlobalUnlock(block);
-  return block;
+  return deviceNamesBlock("qor", device, settings.path);
 }
 
 BOOL answer(PRINTDLGA& request, const PrinterSettings& settings) {
+  // The block the caller passed in is given up for the answer's, as the caller cannot know which
+  // one it will hold.
+  if (request.hDevNames) GlobalFree(request.hDevNames);
   request.hDevMode = nullptr;
   request.hDevNames = deviceNames(settings);
   request.hDC = (request.Flags & PD_RETURNDC) ? createPrinterDC(settings) : nullptr;
@@ -106,6 +133,36 @@ BOOL answer(PRINTDLGA& request, const PrinterSettings& settings) {
 }
 
 }  // namespace
+
+std::string withOutputExtension(const std::string& path, PrintOutput output) {
+  const size_t slash = path.rfind('/');
+  const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+  // No file name to give an extension to (nothing typed, or a folder).
+  if (output == PrintOutput::LinePrinter || nameStart == path.size()) return path;
+  const size_t dot = path.rfind('.');
+  // A name that starts with its only dot has no extension.
+  const bool hasExtension = dot != std::string::npos && dot > nameStart;
+  return (hasExtension ? path.substr(0, dot) : path) + (output == PrintOutput::PngFiles ? ".png" : ".ps");
+}
+
+HGLOBAL deviceNamesBlock(const std::string& driver, const std::string& device, const std::string& output) {
+  const size_t header = sizeof(DEVNAMES);
+  const size_t bytes = header + driver.size() + 1 + device.size() + 1 + output.size() + 1;
+  if (bytes > 0xFFFF) return deviceNamesBlock(driver, device, std::string());
+  HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+  char* p = static_cast<char*>(GlobalLock(block));
+  DEVNAMES names;
+  names.wDriverOffset = static_cast<WORD>(header);
+  names.wDeviceOffset = static_cast<WORD>(names.wDriverOffset + driver.size() + 1);
+  names.wOutputOffset = static_cast<WORD>(names.wDeviceOffset + device.size() + 1);
+  names.wDefault = DN_DEFAULTPRN;
+  std::memcpy(p, &names, sizeof names);
+  std::memcpy(p + names.wDriverOffset, driver.c_str(), driver.size() + 1);
+  std::memcpy(p + names.wDeviceOffset, device.c_str(), device.size() + 1);
+  std::memcpy(p + names.wOutputOffset, output.c_str(), output.size() + 1);
+  GlobalUnlock(block);
+  return block;
+}
 
 bool linePrinterAvailable() {
   const char* path = std::getenv("PATH");
@@ -134,8 +191,10 @@ BOOL PrintDlgA(LPPRINTDLGA request) {
   }
   HWND owner = request->hwndOwner ? GetAncestor(request->hwndOwner, GA_ROOT) : nullptr;
   PrintDialog d;
+  const std::string proposal = proposedOutput(*request);
+  if (proposal[0] == '/') d.folder = proposal.substr(0, std::max<size_t>(proposal.rfind('/'), 1));
   const std::vector<HWND> disabled = disableForDialog(owner, false);
-  build(d, owner);
+  build(d, owner, proposal);
   ShowWindow(d.box, SW_SHOW);
   SetFocus(d.postscript);
   runModalLoop(d.box, disabled, [&d] { return d.outcome != 0; }, [&d](const MSG& msg) { return dialogKey(d, msg); });

@@ -127,6 +127,15 @@ struct PRINTDLGA {
   HGLOBAL hSetupTemplate;
 };
 typedef PRINTDLGA* LPPRINTDLGA;
+// The driver, device and output names of a printer, each a string at its offset from the block's
+// start. Given to PrintDlgA, its output proposes the file the pages go to.
+struct DEVNAMES {
+  WORD wDriverOffset;
+  WORD wDeviceOffset;
+  WORD wOutputOffset;
+  WORD wDefault;
+};
+#define DN_DEFAULTPRN 0x0001
 // The packed size callers of the older interface give (accepted beside the full size).
 #define PRINTDLG_SIZE_PACKED 66
 

@@ -18,6 +18,7 @@
 #include "kelvarin/togglebt.h"
 #include "picture_readers.h"
 #include "platform/dialogs/print_dialog.h"
+#include "zun/fileutil.h"
 
 namespace kt {
 namespace {
@@ -276,6 +277,79 @@ TEST_F(Printing, AViewPrintsAsAPageAPictureOrOnThePrinter) {
 
   platform::setPrintDialogResponder([](const PRINTDLGA&) { return std::optional<platform::PrinterSettings>(); });
   EXPECT_EQ(menu_->print(graphic, 1, "_printer_.ps", 0, 0, 0, 1, 0, 1, "__HDC__", message), 0) << "cancelled";
+}
+
+// The printer's own dialog, once it waits for the user: the child of the given class whose text
+// starts as given.
+HWND printerDialogChild(const char* className, const std::string& text) {
+  for (HWND child = GetWindow(GetActiveWindow(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    char kind[32] = "", shown[1024] = "";
+    GetClassNameA(child, kind, sizeof kind);
+    GetWindowTextA(child, shown, sizeof shown);
+    if (std::string(kind) == className && std::string(shown).compare(0, text.size(), text) == 0) return child;
+  }
+  ADD_FAILURE() << "no " << className << " " << text;
+  return nullptr;
+}
+
+std::string shownIn(HWND window) {
+  char shown[1024] = "";
+  GetWindowTextA(window, shown, sizeof shown);
+  return shown;
+}
+
+// "Print to PNG files" wrote a PNG named print.ps in the working directory, whatever the document.
+TEST_F(Printing, ThePrintersFileIsNamedAfterTheDocumentInItsFolderWithItsKindsExtension) {
+  ScopedEnv prologue("QOR_HEADER_PS", QOR_PROLOGUE_DIR);
+  CppGraphic* graphic = view();
+  const std::string folder = dir_.path() + "/doc";
+  ASSERT_EQ(makeDirectory(String(folder.c_str())), 0);
+  menu_->setFileName(String((folder + "/plant.qor").c_str()), String(".qor"));
+
+  // A name typed without a folder lies in the document's, for a file as for the printer.
+  Choice typed;
+  typed.fileName = (folder + "/plant").c_str();
+  ASSERT_EQ(choose(typed, {[](PrintDialogParts& p) { p.fileField->setText(String("copy"), 1, 0); }}), 1);
+  EXPECT_EQ(std::string(typed.fileName.chars()), folder + "/copy.ps");
+
+  struct Case {
+    std::string printName;  // as the Print Parameters dialog answered it
+    bool png;               // "Print to PNG files" chosen, else the PostScript file
+    std::string typed;      // typed into the printer dialog's File field, or "" to keep it
+    std::string proposed, written;
+  };
+  const std::vector<Case> cases = {
+      {folder + "/plant.ps", true, "", folder + "/plant.ps", folder + "/plant.png"},
+      {folder + "/plant.ps", false, "", folder + "/plant.ps", folder + "/plant.ps"},
+      {"_printer_.ps", true, "", folder + "/plant.ps", folder + "/plant.png"},
+      {folder + "/plant.ps", false, "sheet.png", folder + "/plant.ps", folder + "/sheet.ps"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.printName + " " + c.typed);
+    std::remove(c.written.c_str());
+    std::string proposed, afterKind;
+    wintest::whenIdle({[&] {
+                         proposed = shownIn(printerDialogChild("edit", ""));
+                         if (c.png) wintest::click(printerDialogChild("button", "Print to P&NG"), 3, 3);
+                       },
+                       [&] {
+                         HWND field = printerDialogChild("edit", "");
+                         afterKind = shownIn(field);
+                         if (!c.typed.empty()) SetWindowTextA(field, c.typed.c_str());
+                         wintest::pressKey(VK_RETURN);
+                       }});
+    String message;
+    ASSERT_EQ(menu_->print(graphic, 1, String(c.printName.c_str()), 0, 0, 0, 1, 0, 1, "__HDC__", message), 1)
+        << message.chars();
+    EXPECT_EQ(proposed, c.proposed);
+    EXPECT_EQ(afterKind, c.png ? folder + "/plant.png" : c.proposed) << "the name follows the kind";
+    const std::string bytes = fileBytes(c.written);
+    if (c.png)
+      EXPECT_EQ(bytes.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    else
+      EXPECT_NE(renderPostScript(c.written, 10).boxOf(Rgb{255, 0, 0})[0], -1) << "the page read back by gs";
+  }
+  EXPECT_EQ(fileBytes("print.ps"), "") << "nothing in the working directory";
 }
 
 // A printer whose output cannot be written used to print nothing without a word.

@@ -62,4 +62,23 @@ TEST_F(PrintDialogTest, CancelAndScriptedAnswers) {
   EXPECT_FALSE(PrintDlgA(&request_));
 }
 
+TEST_F(PrintDialogTest, TheOutputsNameTakesItsKindsExtension) {
+  using platform::PrintOutput;
+  struct Case {
+    const char* path;
+    PrintOutput output;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"print.ps", PrintOutput::PngFiles, "print.png"},
+      {"/doc/plant.png", PrintOutput::PostScriptFile, "/doc/plant.ps"},
+      {"/doc.d/plant", PrintOutput::PngFiles, "/doc.d/plant.png"},
+      {"/doc/.hidden", PrintOutput::PostScriptFile, "/doc/.hidden.ps"},
+      {"/doc/", PrintOutput::PngFiles, "/doc/"},
+      {"", PrintOutput::PngFiles, ""},
+      {"plant.png", PrintOutput::LinePrinter, "plant.png"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(platform::withOutputExtension(c.path, c.output), c.named) << c.path;
+}
+
 }  // namespace
