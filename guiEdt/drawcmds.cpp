@@ -59,8 +59,7 @@ constexpr TurnTool kTurnTools[] = {
 // The frames' kept indexes are set again here: an Undelete or Uncut that put objects back below
 // a selected one has moved it since it was selected.
 std::vector<IconSelector*> DrawEditor::sortedSelection() {
-  std::unordered_map<const Object*, int> indexOf;
-  for (unsigned i = 0; i < drawingIcons_.size(); ++i) indexOf[drawingIcons_.atIndex(static_cast<int>(i))] = static_cast<int>(i);
+  const std::unordered_map<const Object*, int> indexOf = placesIn(drawingIcons_);
   std::vector<IconSelector*> frames;
   for (unsigned i = 0; i < selectedIcons_.size(); ++i) {
     IconSelector* frame = frameAt(i);

@@ -134,8 +134,7 @@ void DrawEditor::removeDrawingIcon(DrawingObject* icon) {
 // the selection.
 void DrawEditor::removeSelectionInto(OrderedCltn& removed, OrderedCltn* indexes) {
   std::unordered_map<const Object*, int> indexOf;
-  if (indexes != nullptr)
-    for (unsigned i = 0; i < drawingIcons_.size(); ++i) indexOf[drawingIcons_.atIndex(static_cast<int>(i))] = static_cast<int>(i);
+  if (indexes != nullptr) indexOf = placesIn(drawingIcons_);
   std::unordered_set<const Object*> gone;
   for (unsigned i = 0; i < selectedIcons_.size(); ++i) {
     DrawingObject* icon = frameAt(i)->target();
@@ -153,6 +152,12 @@ void DrawEditor::removeSelectionInto(OrderedCltn& removed, OrderedCltn* indexes)
   }
   drawingIcons_.empty();
   for (DrawingObject* icon : kept) drawingIcons_.add(icon);
+}
+
+std::unordered_map<const Object*, int> DrawEditor::placesIn(const OrderedCltn& list) {
+  std::unordered_map<const Object*, int> places(list.size());
+  for (unsigned i = 0; i < list.size(); ++i) places.emplace(list.atIndex(static_cast<int>(i)), static_cast<int>(i));
+  return places;
 }
 
 void DrawEditor::dropFromView(const std::unordered_set<const Object*>& gone) {
@@ -188,38 +193,42 @@ double DrawEditor::dragThreshold() const {
   return graphic_->world().width() * fraction / 120;
 }
 
-FloatRect DrawEditor::hitRect(DrawingObject* icon) const {
+// Plain numbers, not rectangle objects: a scan of a large drawing tests every object.
+DrawEditor::HitBox DrawEditor::hitBox(DrawingObject* icon, double threshold) {
   double x, y, w, h;
   icon->getBoundingBox(x, y, w, h);
-  FloatRect box = FloatRect(x, y, w, h).normalized();
-  x = box.origin().x(), y = box.origin().y(), w = box.width(), h = box.height();
-  const double threshold = dragThreshold();
+  if (w < 0) x += w, w = -w;
+  if (h < 0) y += h, h = -h;
   if (w < threshold) x -= (threshold - w) / 2, w = threshold;
   if (h < threshold) y -= (threshold - h) / 2, h = threshold;
-  return FloatRect(x, y, w, h);
+  return HitBox{x, y, x + w, y + h};
 }
 
-int DrawEditor::hitTest(double x, double y, DrawingObject* icon) const {
-  const FloatRect r = hitRect(icon);
-  return x >= r.origin().x() && x <= r.corner().x() && y >= r.origin().y() && y <= r.corner().y();
+FloatRect DrawEditor::hitRect(DrawingObject* icon) const {
+  const HitBox box = hitBox(icon, dragThreshold());
+  return FloatRect(box.left, box.top, box.right - box.left, box.bottom - box.top);
 }
+
+int DrawEditor::hitTest(double x, double y, DrawingObject* icon) const { return hitBox(icon, dragThreshold()).holds(x, y); }
 
 DrawingObject* DrawEditor::findIcon(double x, double y, int drawingOnly) const {
+  const double threshold = dragThreshold();
   if (!drawingOnly) {
     for (int i = static_cast<int>(selectedIcons_.size()) - 1; i >= 0; --i) {
       DrawingObject* frame = static_cast<DrawingObject*>(selectedIcons_.atIndex(i));
-      if (hitTest(x, y, frame)) return frame;
+      if (hitBox(frame, threshold).holds(x, y)) return frame;
     }
   }
   for (int i = static_cast<int>(drawingIcons_.size()) - 1; i >= 0; --i) {
     DrawingObject* icon = static_cast<DrawingObject*>(drawingIcons_.atIndex(i));
-    if (hitTest(x, y, icon)) return icon;
+    if (hitBox(icon, threshold).holds(x, y)) return icon;
   }
   return nullptr;
 }
 
 // Handles win over bodies: a handle of any frame is looked for before any frame's body.
 IconSelector* DrawEditor::hitSelectors(double x, double y) {
+  const double threshold = dragThreshold();
   IconSelector* body = nullptr;
   for (int i = static_cast<int>(selectedIcons_.size()) - 1; i >= 0; --i) {
     IconSelector* frame = static_cast<IconSelector*>(selectedIcons_.atIndex(i));
@@ -233,7 +242,7 @@ IconSelector* DrawEditor::hitSelectors(double x, double y) {
       }
       return frame;
     }
-    if (body == nullptr && hitTest(x, y, frame)) body = frame;
+    if (body == nullptr && hitBox(frame, threshold).holds(x, y)) body = frame;
   }
   return body;
 }
@@ -278,21 +287,37 @@ void DrawEditor::deselectAll(int record) {
 }
 
 void DrawEditor::selectIcons(const OrderedCltn& icons, int record) {
+  const std::unordered_map<const Object*, int> indexOf = placesIn(drawingIcons_);
   OrderedCltn frames;
-  for (unsigned i = 0; i < icons.size(); ++i)
-    frames.add(selectIcon(static_cast<DrawingObject*>(icons.atIndex(static_cast<int>(i))), 1, 0));
+  for (unsigned i = 0; i < icons.size(); ++i) {
+    DrawingObject* icon = static_cast<DrawingObject*>(icons.atIndex(static_cast<int>(i)));
+    QOR_ASSERT_TEXT(!icon->isMemberOf(class_IconSelector), "!iconToSelect->isMemberOf(class_IconSelector)");
+    const auto found = indexOf.find(icon);
+    QOR_ASSERT_TEXT(found != indexOf.end(), "icon->index >= 0");
+    frames.add(selectIndexed(icon, found->second, 1, 0));
+  }
   if (record) recordSelection(1, frames);
 }
+
+namespace {
+
+int placeIn(const std::unordered_map<const Object*, int>& places, const Object* ob) {
+  const auto found = places.find(ob);
+  return found != places.end() ? found->second : -1;
+}
+
+}  // namespace
 
 // Positions in the selection and indexes in the drawing, in the frames' order.
 void DrawEditor::recordSelection(int code, const OrderedCltn& frames) {
   if (frames.size() == 0) return;
-  OrderedCltn* positions = new OrderedCltn();
-  OrderedCltn* indexes = new OrderedCltn();
+  const std::unordered_map<const Object*, int> positionOf = placesIn(selectedIcons_), indexOf = placesIn(drawingIcons_);
+  OrderedCltn* positions = new OrderedCltn(static_cast<int>(frames.size()));
+  OrderedCltn* indexes = new OrderedCltn(static_cast<int>(frames.size()));
   for (unsigned i = 0; i < frames.size(); ++i) {
     IconSelector* frame = static_cast<IconSelector*>(frames.atIndex(static_cast<int>(i)));
-    positions->add(new Integer(selectedIcons_.indexOf(*frame)));
-    indexes->add(new Integer(drawingIcons_.indexOf(*frame->target())));
+    positions->add(new Integer(placeIn(positionOf, frame)));
+    indexes->add(new Integer(placeIn(indexOf, frame->target())));
   }
   doAdd(code, positions, indexes);
 }

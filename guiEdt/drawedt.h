@@ -10,6 +10,7 @@
 
 #include <iosfwd>
 #include <memory>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -234,6 +235,16 @@ class DrawEditor : public Object {
   struct StatusHandlers;
   static const StatusHandlers kStatusHandlers[LastStatus];
 
+  // An object's hit box (hitRect), edges included.
+  struct HitBox {
+    double left, top, right, bottom;
+    bool holds(double x, double y) const { return x >= left && x <= right && y >= top && y <= bottom; }
+    bool inside(const HitBox& other) const {
+      return left >= other.left && top >= other.top && right <= other.right && bottom <= other.bottom;
+    }
+  };
+  static HitBox hitBox(class DrawIcon* icon, double threshold);
+
   struct ActionStep;
   static const ActionStep kActionSteps[];
 
@@ -244,6 +255,9 @@ class DrawEditor : public Object {
   void invertGroup(OrderedCltn& group);
   void runGroup(OrderedCltn& group, int undo);
   int reportActionError(const String& text, ArrayOb& record);
+  // Each element's place in the list, in one pass: a large selection looks its frames and
+  // objects up here instead of searching the list for each.
+  static std::unordered_map<const Object*, int> placesIn(const OrderedCltn& list);
   // Takes the objects out of the display list in one pass; the list keeps its order.
   void dropFromView(const std::unordered_set<const Object*>& gone);
   // Makes the drawing this list, in this order, at the head of the display list.

@@ -186,18 +186,21 @@ void DrawEditor::dragRubberBand(const FloatPoint&) {
                                  rawPoint_.y() - selectionRect_->y());
 }
 
-// Frames are out of the display list while their objects change under the pointer.
+// Frames are out of the display list while their objects change under the pointer. Both take
+// one pass over the display list, whatever the size of the selection.
 void DrawEditor::hideFrames() {
-  for (unsigned i = 0; i < selectedIcons_.size(); ++i) {
-    DrawingObject* frame = static_cast<DrawingObject*>(selectedIcons_.atIndex(static_cast<int>(i)));
-    if (graphic_->icons()->indexOf(*frame) >= 0) graphic_->removeIcon(frame);
-  }
+  std::unordered_set<const Object*> frames;
+  for (unsigned i = 0; i < selectedIcons_.size(); ++i) frames.insert(selectedIcons_.atIndex(static_cast<int>(i)));
+  dropFromView(frames);
 }
 
 void DrawEditor::showFrames() {
+  std::unordered_set<const Object*> shown;
+  const OrderedCltn& view = *graphic_->icons();
+  for (unsigned i = 0; i < view.size(); ++i) shown.insert(view.atIndex(static_cast<int>(i)));
   for (unsigned i = 0; i < selectedIcons_.size(); ++i) {
     DrawingObject* frame = static_cast<DrawingObject*>(selectedIcons_.atIndex(static_cast<int>(i)));
-    if (graphic_->icons()->indexOf(*frame) < 0) graphic_->addIcon(frame);
+    if (shown.count(frame) == 0) graphic_->addIcon(frame);
   }
 }
 
@@ -281,18 +284,14 @@ void DrawEditor::releaseRubberBand(const FloatPoint& q) {
 void DrawEditor::finishRubberBand() {
   if (selectionRect_ == nullptr) return failPrecondition("selectionRect != 0");
   graphic_->removeIcon(selectionRect_);
-  double x, y, w, h;
-  selectionRect_->getBoundingBox(x, y, w, h);
-  const FloatRect band = FloatRect(x, y, w, h).normalized();
+  const HitBox band = hitBox(selectionRect_, 0);
   delete selectionRect_;
   selectionRect_ = nullptr;
+  const double threshold = dragThreshold();
   OrderedCltn inside;
   for (unsigned i = 0; i < drawingIcons_.size(); ++i) {
     DrawingObject* icon = static_cast<DrawingObject*>(drawingIcons_.atIndex(static_cast<int>(i)));
-    const FloatRect r = hitRect(icon);
-    if (r.origin().x() >= band.origin().x() && r.origin().y() >= band.origin().y() &&
-        r.corner().x() <= band.corner().x() && r.corner().y() <= band.corner().y())
-      inside.add(icon);
+    if (hitBox(icon, threshold).inside(band)) inside.add(icon);
   }
   selectIcons(inside, 1);
   endDo();

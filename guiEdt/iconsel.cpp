@@ -104,16 +104,19 @@ void IconSelector::addHandle(double x, double y, double size, const String& colo
   add(new FillRect(x - size / 2, y - size / 2, size, size, color));
 }
 
+// The handles share one colour: each after the first is a copy of it, which takes its colour
+// without looking the name up again (a large selection makes thousands of frames at once).
 void IconSelector::addFrameHandles(double size, const String& color) {
   const double x = frameX_, y = frameY_, w = frameWidth_, h = frameHeight_;
-  addHandle(x, y, size, color);
-  addHandle(x + w, y, size, color);
-  addHandle(x, y + h, size, color);
-  addHandle(x + w, y + h, size, color);
-  addHandle(x + w / 2, y, size, color);
-  addHandle(x, y + h / 2, size, color);
-  addHandle(x + w, y + h / 2, size, color);
-  addHandle(x + w / 2, y + h, size, color);
+  const double centres[kFrameHandles][2] = {{x, y},         {x + w, y},         {x, y + h},         {x + w, y + h},
+                                {x + w / 2, y}, {x, y + h / 2}, {x + w, y + h / 2}, {x + w / 2, y + h}};
+  addHandle(centres[0][0], centres[0][1], size, color);
+  const FillRect& first = *static_cast<FillRect*>(handle(0));
+  for (int i = 1; i < kFrameHandles; ++i) {
+    FillRect* next = new FillRect(first);
+    next->moveTo(centres[i][0] - size / 2, centres[i][1] - size / 2);
+    add(next);
+  }
 }
 
 void IconSelector::readTargetBox() {

@@ -1,39 +1,42 @@
-// A headless drawing editor holding 10,000 rectangles: one pointer move of a dragged selection of
-// 1,000 with the repaint of the view, and undoing and redoing the deletion of all 10,000.
+// A headless drawing editor holding 1,000 or 10,000 rectangles: selecting all of them with the
+// rubber band, one whole move of them all by the pointer (press, drag delay on the virtual clock,
+// drag and release, with the view's repaints), and undoing and redoing the deletion of them all.
 #include <benchmark/benchmark.h>
-
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <iostream>
-#include <thread>
 
 #include "guiEdt/drawedt.h"
 #include "guiEdt/drawgui.h"
 #include "kelvarin/drawline.h"
 #include "kelvarin/graphic.h"
-#include "kelvarin/loop.h"
 #include "kelvarin/toplevel.h"
-#include "platform/win32.h"
-#include "zun/library.h"
+#include "platform/testing.h"
 
 namespace {
 
-constexpr int kObjects = 10000;
 constexpr int kColumns = 100;
+// The world is large and a twentieth of its width in view, so that the threshold (and with it the
+// handles) is small beside the 40 x 30 rectangles: a press in a rectangle's middle takes its body.
+constexpr double kWorldWidth = 8000, kWorldHeight = 6000, kVisible = 0.05;
+constexpr double kCellWidth = 78, kCellHeight = 58, kMargin = 50;
 
 struct LargeDrawing {
   CppTopLevel* top = new CppTopLevel("large");
   DrawEditor* editor = new DrawEditor(top, String(""), 0);
 
-  LargeDrawing() {
-    for (int i = 0; i < kObjects; ++i)
-      editor->addDrawingIcon(new DrawRect(100 + i % kColumns * 6, 100 + i / kColumns * 4, 4, 2, String("black")));
+  explicit LargeDrawing(int objects) {
+    graphic()->world(0, 0, kWorldWidth, kWorldHeight);
+    graphic()->setHorizontalScroll(0, kVisible, 0);
+    graphic()->setVerticalScroll(0, kVisible, 0);
+    for (int i = 0; i < objects; ++i)
+      editor->addDrawingIcon(new DrawRect(kMargin + i % kColumns * kCellWidth, kMargin + i / kColumns * kCellHeight, 40,
+                                          30, String("black")));
   }
   ~LargeDrawing() {
     delete editor;
     delete top;
   }
+  LargeDrawing(const LargeDrawing&) = delete;
+  LargeDrawing& operator=(const LargeDrawing&) = delete;
+
   CppGraphic* graphic() const { return editor->gui()->graphic(); }
   void fire(const Symbol& reason, double x, double y) {
     GraphicEventData& e = graphic()->eventData();
@@ -43,32 +46,57 @@ struct LargeDrawing {
     e.modifiers = 0;
     graphic()->notifyCallbacks(reason, &e);
   }
+  // A rubber band from the world's corner to the far one.
+  void selectAll() {
+    fire(DownGraphic, 1, 1);
+    fire(MoveDownGraphic, kWorldWidth - 1, kWorldHeight - 1);
+    fire(UpGraphic, kWorldWidth - 1, kWorldHeight - 1);
+  }
+  // Pressed in the middle of the first rectangle, held past the drag delay, dragged by (d, d).
+  void moveAll(double d) {
+    const FloatPoint middle = static_cast<class DrawIcon*>(editor->drawingIcons().atIndex(0))->center();
+    fire(DownGraphic, middle.x(), middle.y());
+    wintest::advanceClock(DrawEditor::kDragDelayMs);
+    fire(MoveDownGraphic, middle.x() + d, middle.y() + d);
+    fire(UpGraphic, middle.x() + d, middle.y() + d);
+  }
 };
 
-void BM_DragThousandSelected(benchmark::State& state) {
-  LargeDrawing drawing;
-  for (int i = 0; i < 1000; ++i)
-    drawing.editor->selectIcon(static_cast<class DrawIcon*>(drawing.editor->drawingIcons().atIndex(i)), 1, 0);
-  drawing.fire(DownGraphic, 102, 101);
-  // The drag starts only after the press delay, once; the moves are what is measured.
-  std::this_thread::sleep_for(std::chrono::milliseconds(DrawEditor::kDragDelayMs + 10));
-  drawing.fire(MoveDownGraphic, 110, 109);
-  bool out = false;
+void BM_SelectAll(benchmark::State& state) {
+  LargeDrawing drawing(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    drawing.fire(MoveDownGraphic, out ? 110 : 130, out ? 109 : 129);
-    drawing.graphic()->redraw(0, nullptr);
-    out = !out;
+    drawing.selectAll();
+    state.PauseTiming();
+    if (drawing.editor->selectedIcons().size() != drawing.editor->drawingIcons().size())
+      state.SkipWithError("the rubber band did not select everything");
+    drawing.editor->deselectAll(0);
+    state.ResumeTiming();
   }
-  drawing.fire(UpGraphic, 110, 109);
-  state.SetItemsProcessed(state.iterations());
+  state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_DragThousandSelected)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SelectAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_MoveAllSelected(benchmark::State& state) {
+  LargeDrawing drawing(static_cast<int>(state.range(0)));
+  drawing.selectAll();
+  double d = 10;
+  const class DrawIcon* first = static_cast<class DrawIcon*>(drawing.editor->drawingIcons().atIndex(0));
+  for (auto _ : state) {
+    const double before = first->x();
+    drawing.moveAll(d);
+    state.PauseTiming();
+    if (first->x() == before) state.SkipWithError("the press did not move the selection");
+    d = -d;
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_MoveAllSelected)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 // undo: 1 times the undo of the deletion, 0 times its redo; the other step is not timed.
 void undoRedoDeleteAll(benchmark::State& state, int timeUndo) {
-  LargeDrawing drawing;
-  for (int i = 0; i < kObjects; ++i)
-    drawing.editor->selectIcon(static_cast<class DrawIcon*>(drawing.editor->drawingIcons().atIndex(i)), 1, 0);
+  LargeDrawing drawing(10000);
+  drawing.selectAll();
   drawing.editor->deleteIcons(1);
   for (auto _ : state) {
     if (!timeUndo) state.PauseTiming();
