@@ -51,6 +51,7 @@ GraphEditor::GraphEditor(CppWidget* parent, Class* semanticClass, const String& 
     childEditors_ = new Dictionary(16);
     window_ = new GraphEdtGui(Editor::form(), name, semant_->defaultExtension(), readOnly, isFile, contents);
     window_->graphic()->disableMouseMove();
+    window_->setRunningCommand(semant_);
     if (!readOnly) {
       updateEditMenu(0);
       OrderedCltn commands(16), icons(16), links(16);

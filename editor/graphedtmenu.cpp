@@ -1,4 +1,5 @@
 // GraphEditor: what the window's menu, palette and popup choices do in the editor.
+#include <optional>
 #include <vector>
 
 #include "editor/chessbrd.h"
@@ -131,7 +132,10 @@ void GraphEditor::rulesCommandChosen(Cback& cb) {
   const String label(*QOR_CAST(String, cb.callData()));
   String message;
   {
-    StatusDuring running(*this, MenuCommandRunning);
+    // The entry of a command that is still running (let through by the window) acts on it
+    // within the status that command holds.
+    std::optional<StatusDuring> running;
+    if (status_ != MenuCommandRunning) running.emplace(*this, MenuCommandRunning);
     if (const char* answer = semant_->menuCommand(label)) message = answer;
   }
   if (message.length() != 0 && validObject(this)) error(message);
@@ -237,5 +241,6 @@ void GraphEditor::selectAll() {
     select_icons_.add(icon);
   }
   redraw();
-  updateEditMenu(1);
+  // Mode 1 only greys; a selection made whole must also enable Cut, Copy and Resize.
+  updateEditMenu(0);
 }

@@ -1,6 +1,7 @@
 // GraphEdtGui: construction and layout of the window, the File choices guarded by the edit lock,
 // loading, saving and printing, and the services the editor calls.
 #include "editor/graphgui.h"
+#include "editor/runningcmd.h"
 
 #include <memory>
 
@@ -178,6 +179,15 @@ GraphEdtGui::~GraphEdtGui() {
     Object* part = resizeParts_.atIndex(i);
     if (part->isMemberOf(class_Float)) delete part;
   }
+}
+
+const char* GraphEdtGui::runningRefusal() const {
+  return runningCommand_ != nullptr ? runningCommand_->runningRefusal() : nullptr;
+}
+
+void GraphEdtGui::refuseDuringCritical(const char* fallback) {
+  const char* refusal = runningRefusal();
+  error(String(refusal != nullptr ? refusal : fallback));
 }
 
 String GraphEdtGui::fileName() const { return fileMenu_->fileName(); }
@@ -366,7 +376,12 @@ int GraphEdtGui::printToFile(String& message, int postScript, const String& file
 
 int GraphEdtGui::onFileMenu(Cback& cb) {
   if (criticalAction_) {
-    if (question(String(kCriticalQuestion), 1) == 1) criticalAction_ = 0;
+    // A running command ends only on the user's yes; the choice waits until it has ended.
+    if (runningRefusal() != nullptr) {
+      if (question(String(runningCommand_->runningEndQuestion()), 0) == 1) runningCommand_->endRunning();
+    } else if (question(String(kCriticalQuestion), 1) == 1) {
+      criticalAction_ = 0;
+    }
     return 0;
   }
   QOR_ASSERT_TEXT(fileMenu_ == cb.owner(), "fileMenu == cb.owner()");

@@ -33,6 +33,7 @@ class LineText;
 class MenuBar;
 class PopupMenu;
 class PulldownMenu;
+class RunningCommand;
 class Symbol;
 class ZoomMenu;
 
@@ -88,6 +89,8 @@ class GraphEdtGui : public Object {
   void setChildCount(int count) { childCount_ = count; }
   void setCriticalAction(int critical) { criticalAction_ = critical; }
   int criticalAction() const { return criticalAction_; }
+  // Not owned; it outlives the window.
+  void setRunningCommand(RunningCommand* command) { runningCommand_ = command; }
   // 1 when the editor may drop its diagram now; askUnsaved first offers to keep unsaved work.
   int canLeave(int askUnsaved);
   // Shows the text in the status line; a read-only window has none.
@@ -259,6 +262,10 @@ class GraphEdtGui : public Object {
   // the previous name and lock back. 0 when nothing was read.
   int openFile(const String& name);
   int onFileMenu(Cback& cb);
+  // The refusal of a change during the critical action: the running command's own, else fallback.
+  void refuseDuringCritical(const char* fallback);
+  // The running command's refusal, or null when the critical action is not such a command.
+  const char* runningRefusal() const;
   int onHelp(Cback& cb);
   int onPanelCommand(Cback& cb);
   int onZoomed(Cback& cb);
@@ -271,6 +278,7 @@ class GraphEdtGui : public Object {
   ZoomMenu* zoomMenu_ = nullptr;  // owned
   int childCount_ = 0;
   int criticalAction_ = 0;
+  RunningCommand* runningCommand_ = nullptr;
   int readOnly_ = 0;
   ButtonBox* edtBox_ = nullptr;        // null when read-only
   CppPixmap* pixmap_ = nullptr;        // null when read-only

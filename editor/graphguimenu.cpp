@@ -5,6 +5,7 @@
 #include <string>
 
 #include "editor/graphgui.h"
+#include "editor/runningcmd.h"
 #include "editor/graphmenus.h"
 #include "kelvarin/buttmenu.h"
 #include "kelvarin/buttonbo.h"
@@ -419,7 +420,7 @@ String GraphEdtGui::doubleClickCommand() const {
 
 int GraphEdtGui::onEditMenu(Cback& cb) {
   if (criticalAction_) {
-    error(String(kCriticalRefusal));
+    refuseDuringCritical(kCriticalRefusal);
     return 0;
   }
   QOR_ASSERT_TEXT(editMenu_ == cb.owner(), "editMenu == cb.owner()");
@@ -428,12 +429,13 @@ int GraphEdtGui::onEditMenu(Cback& cb) {
 }
 
 int GraphEdtGui::onOptionMenu(Cback& cb) {
-  if (criticalAction_) {
-    error(String(kCriticalRefusal));
+  QOR_ASSERT_TEXT(optionMenu_ == cb.owner(), "optionMenu == cb.owner()");
+  const String choice = optionMenu_->selectedChoice();
+  if (criticalAction_ && !(runningRefusal() != nullptr && runningCommand_->servesRunning(choice))) {
+    refuseDuringCritical(kCriticalRefusal);
     return 0;
   }
-  QOR_ASSERT_TEXT(optionMenu_ == cb.owner(), "optionMenu == cb.owner()");
-  fireBusy(GraphEdtGuiOpti, optionMenu_->selectedChoice());
+  fireBusy(GraphEdtGuiOpti, choice);
   return 0;
 }
 

@@ -5,6 +5,7 @@
 // text that the editor shows. The rules object is stored in every diagram file.
 #pragma once
 
+#include "editor/runningcmd.h"
 #include "zun/class.h"
 #include "zun/floatpoint.h"
 #include "zun/str.h"
@@ -28,7 +29,7 @@ extern Class class_Semantic;
 // The key of the associations that tie an open comment window to its node.
 extern const Symbol commentKey;
 
-class Semantic : public Object {
+class Semantic : public Object, public RunningCommand {
   QOR_CLASS_MEMBERS(Semantic)
  public:
   // A 30 by 30 diagram, not modified, without an editor.
@@ -101,6 +102,12 @@ class Semantic : public Object {
   virtual int canPaste(Collection& objects);
   // A message refusing to cut (or delete) the icons, or 0 to let them go.
   virtual const char* cutError(Collection&) { return 0; }
+  // A rules object whose Command entry runs a loop of its own says so while it runs; by default
+  // no command does.
+  const char* runningRefusal() override { return nullptr; }
+  const char* runningEndQuestion() override { return nullptr; }
+  void endRunning() override {}
+  int servesRunning(const String&) override { return 0; }
   virtual int scaleIcon(IconNode* icon, double width, double height);
   virtual int scaleFont(IconNode* icon, double size);
   virtual OrderedCltn& linkNamesFrom(IconNode* icon, OrderedCltn& names);

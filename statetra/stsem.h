@@ -80,6 +80,12 @@ class StateTransSem : public BaseStateTransSem {
   // Nothing is pasted into, or cut from, a diagram while it is simulated.
   int canPaste(Collection& objects) override;
   const char* cutError(Collection& icons) override;
+  // While "Run Simulation" runs its loop the window refuses every change with the simulation's
+  // message, offers to quit the simulation, and lets "Run Simulation" show its windows again.
+  const char* runningRefusal() override;
+  const char* runningEndQuestion() override;
+  void endRunning() override;
+  int servesRunning(const String& command) override;
   // The state, else the process, whose attachment point lies nearest the moved end.
   IconNode* nearestLinkNode(IconArc* link, int movingStart, IconNode* from, IconNode* to, const FloatPoint& a,
                             const FloatPoint& b, int flag) override;

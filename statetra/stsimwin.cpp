@@ -245,6 +245,18 @@ int StateTransSem::structureFixed() {
 
 const char* StateTransSem::cutError(Collection&) { return simulStatus_ > 0 ? kDiagramFixed : nullptr; }
 
+const char* StateTransSem::runningRefusal() { return inSimulationLoop_ ? kDiagramFixed : nullptr; }
+
+const char* StateTransSem::runningEndQuestion() {
+  return inSimulationLoop_ ? "A simulation of this diagram is running\n\nQuit the simulation ?" : nullptr;
+}
+
+void StateTransSem::endRunning() {
+  if (inSimulationLoop_) endSimulation();
+}
+
+int StateTransSem::servesRunning(const String& command) { return inSimulationLoop_ && command == "Run Simulation"; }
+
 int StateTransSem::actionSelected(Cback& cb) {
   const String label = actionsMenu_->selectedChoice();
   if (label == "Step") return stepPressed(cb);

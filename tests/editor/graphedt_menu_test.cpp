@@ -172,7 +172,7 @@ TEST_F(GraphEditorMenus, HelpAsksForTheRulesClassAndTopic) {
             (Texts{"TitledRules", "TitledRules_Open File Selection"}));
 }
 
-TEST_F(GraphEditorMenus, SelectAllThenCutAndPasteThroughTheEditMenu) {
+TEST_F(GraphEditorMenus, SelectAllOffersCutAndCopyThenCutAndPasteThroughTheEditMenu) {
   edit("Select All");
   EXPECT_EQ(editor().selection().size(), 0u);
   IconNode* a = node(2, 2);
@@ -180,6 +180,9 @@ TEST_F(GraphEditorMenus, SelectAllThenCutAndPasteThroughTheEditMenu) {
   link(a, b);
   edit("Select All");
   EXPECT_EQ(editor().selection().size(), 3u);
+  const HMENU menu = reinterpret_cast<HMENU>(editor().window()->editMenu()->getHWnd());
+  for (UINT cutThenCopy : {0u, 1u})
+    EXPECT_FALSE(GetMenuState(menu, cutThenCopy, MF_BYPOSITION) & MF_GRAYED) << "offered after Select All";
   edit("Cut");
   EXPECT_EQ(editor().iconCltn()->size(), 0u);
   edit("Paste");

@@ -12,11 +12,13 @@
 
 #include "editor/graphgui.h"
 #include "kelvarin/command.h"
+#include "kelvarin/filemenu.h"
 #include "kelvarin/drawarea.h"
 #include "kelvarin/graphic.h"
 #include "kelvarin/pulldown.h"
 #include "zun/calldata.h"
 #include "kelvarin/loop.h"
+#include "kelvarin/motifmen.h"
 #include "zun/integer.h"
 #include "kelvarin/text.h"
 #include "kelvarin/toplevel.h"
@@ -442,6 +444,61 @@ TEST(SimulatorEngine, TheDiagramKeepsItsStructureWhileSimulated) {
   s.editor->clearDiagram();
   EXPECT_EQ(s.rules->simulStatus(), 0);
   EXPECT_EQ(s.rules->eventQueue().size(), 0u);
+}
+
+namespace {
+
+// Chooses the item with that text as the menu's owner window reports it.
+void choose(MotifMenu* menu, const char* text) {
+  String item(text);
+  menu->notifyCallbacks(WinWmMenuSelect, new CallData(static_cast<long>(menu->indexOfChoice(&item) + 1)));
+}
+
+}  // namespace
+
+// While "Run Simulation" runs its loop, the diagram window refuses changes with the simulation's
+// own message, "Run Simulation" shows the simulation's windows again, and a File choice or the
+// close box ends the run only on the user's yes (the choice itself waits until the run has ended).
+TEST(SimulatorEngine, TheDiagramWindowSpeaksOfARunningSimulation) {
+  Simulated s;
+  ProcessIcon* p = s.process("P", 5, "Event tick = 5; Number n = 0;");
+  s.selfLoop(p, "tick", "n += 1;");
+  const std::string refusal = "A simulation of this diagram is running\n\nQuit it before changing the diagram";
+  const std::string question = "A simulation of this diagram is running\n\nQuit the simulation ?";
+  int answer = IDNO;
+  platform::setMessageBoxResponder([&](const std::string& text, const std::string&, UINT) {
+    s.boxes.push_back(text);
+    return answer;
+  });
+  GraphEdtGui* window = s.editor->window();
+  int shownAgain = -1, runningAfterNo = -1;
+  Timed edits(5, [&] {
+    choose(window->editMenu(), "Paste");
+    choose(window->editMenu(), "Select All");
+  });
+  Timed again(10, [&] {
+    s.rules->simulTopLevel()->hide();
+    choose(window->optionMenu(), "Run Simulation");
+    shownAgain = IsWindowVisible(s.rules->simulTopLevel()->getHWnd());
+  });
+  Timed no(15, [&] {
+    PulldownMenu* files = window->fileMenu()->menu();
+    files->notifyCallbacks(WinWmMenuSelect, new CallData(1L));  // New
+    runningAfterNo = s.rules->simulStatus();
+  });
+  Timed yes(20, [&] {
+    answer = IDYES;
+    window->fileMenu()->notifyCallbacks(FileMenuKill, nullptr);
+  });
+  const int level = loopLevel();
+  choose(window->optionMenu(), "Run Simulation");
+  EXPECT_EQ(loopLevel(), level);
+  EXPECT_EQ(s.boxes, (std::vector<std::string>{refusal, refusal, question, question}));
+  EXPECT_EQ(shownAgain, 1);
+  EXPECT_EQ(runningAfterNo, 1);
+  EXPECT_EQ(s.rules->simulStatus(), 0);
+  EXPECT_EQ(window->criticalAction(), 0);
+  EXPECT_EQ(s.rules->processes().size(), 1u) << "the run ended, the diagram stayed";
 }
 
 // The scheduler reads the rules of the current state token by token: an event name awaits its
