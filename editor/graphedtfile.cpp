@@ -129,6 +129,7 @@ int GraphEditor::loadDiagram(Cback& cb) {
   semant_ = static_cast<Semantic*>((*diagram)[1]);
   delete diagram;
   semant_->setEditor(this);
+  window_->setRunningCommand(semant_);
   // The grid starts at the diagram's stored size and grows where icons lie beyond it.
   delete board_;
   board_ = nullptr;

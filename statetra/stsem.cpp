@@ -48,6 +48,8 @@ const int kDiagramHeight = 110;
 const int kTitleColumn = 73;
 const int kTitleRow = 54;
 const char kSecondTitle[] = "A diagram has one title\n\nThe copied icons hold a title: they are not pasted";
+// The part of the world's width and height that a new diagram shows.
+const double kNewDiagramZoom = 0.15;
 
 bool isItemClass(const Object* ob) {
   return ob->isMemberOf(class_TitleIcon) || ob->isMemberOf(class_ProcessIcon) || ob->isMemberOf(class_StateIcon);
@@ -153,7 +155,10 @@ OrderedCltn& StateTransSem::initialIcons(OrderedCltn& icons) {
   title_->setPosition(FloatPoint(kTitleColumn, kTitleRow));
   icons.add(title_);
   addCallbackOn(title_, AskAnalyse, &StateTransSem::askAnalyse, nil);
-  setScroll(0.3, 0.4, 0.3, 0.4);
+  // Centred on the title, at a zoom whose labels read as the menus do (at 40 % of the world a
+  // label stood 4 pixels high).
+  const double z = kNewDiagramZoom;
+  setScroll((kTitleColumn + 2.0) / diagramWidth() - z / 2, z, (kTitleRow + 0.5) / diagramHeight() - z / 2, z);
   return icons;
 }
 

@@ -6,9 +6,13 @@
 #include <string>
 
 #include "editor/graphedt.h"
+#include "editor/graphgui.h"
+#include "kelvarin/drawarea.h"
+#include "kelvarin/graphic.h"
 #include "kelvarin/toplevel.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/testing.h"
+#include "statetra/stsem.h"
 #include "statetra_support.h"
 
 using namespace sttest;
@@ -74,6 +78,31 @@ TEST(StateDiagram, APictureOfASmallDiagram) {
   wintest::resizeWindow(d.top->getHWnd(), 640, 480);
   wintest::runUntilIdle();
   EXPECT_TRUE(wintest::writeWindowPng(d.top->getHWnd(), (folder + "/state_transition_diagram.png").c_str()));
+  platform::setMessageBoxResponder(nullptr);
+}
+
+// A new diagram opens with its title in view, at a zoom where a label stands as high as the
+// menus' text: at the zoom of the whole world's 40 % a label was 4 pixels high.
+TEST(StateDiagram, ANewDiagramOpensReadableWithItsTitleInView) {
+  platform::setMessageBoxResponder([](const std::string&, const std::string&, UINT) { return IDOK; });
+  auto* top = new CppTopLevel("new");
+  auto* editor = new GraphEditor(top, &class_StateTransSem, String(""), 1, 0, 0, 0, String());
+  top->show();
+  wintest::runUntilIdle();
+  const TitleIcon* title = static_cast<StateTransSem*>(editor->semantic())->title();
+  ASSERT_NE(title, nullptr);
+  CppGraphic* view = editor->window()->graphic();
+  int left, top_, right, bottom;
+  view->worldToDevice(FloatPoint(title->x(), title->y()), left, top_);
+  view->worldToDevice(FloatPoint(title->x() + 4, title->y() + 1), right, bottom);
+  const double labelHeight = (bottom - top_) * 0.432;
+  EXPECT_GE(labelHeight, 8) << "pixels";
+  RECT shown;
+  GetClientRect(view->view()->getHWnd(), &shown);
+  EXPECT_TRUE(left >= 0 && top_ >= 0 && right <= shown.right && bottom <= shown.bottom)
+      << left << "," << top_ << " " << right << "," << bottom << " in " << shown.right << "x" << shown.bottom;
+  delete editor;
+  delete top;
   platform::setMessageBoxResponder(nullptr);
 }
 

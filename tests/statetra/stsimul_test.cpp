@@ -459,32 +459,43 @@ void choose(MotifMenu* menu, const char* text) {
 // While "Run Simulation" runs its loop, the diagram window refuses changes with the simulation's
 // own message, "Run Simulation" shows the simulation's windows again, and a File choice or the
 // close box ends the run only on the user's yes (the choice itself waits until the run has ended).
+// The diagram is read back first, as from a file: reading replaces the editor's rules object.
 TEST(SimulatorEngine, TheDiagramWindowSpeaksOfARunningSimulation) {
-  Simulated s;
-  ProcessIcon* p = s.process("P", 5, "Event tick = 5; Number n = 0;");
-  s.selfLoop(p, "tick", "n += 1;");
+  Simulated built;
+  ProcessIcon* p = built.process("P", 5, "Event tick = 5; Number n = 0;");
+  built.selfLoop(p, "tick", "n += 1;");
+  Integer saved(0);
+  built.editor->window()->notifyCallbacks(GraphEdtGuiSave, &saved);
+  ASSERT_EQ(saved.value(), 1);
+  auto* top = new CppTopLevel("read back");
+  auto* editor =
+      new GraphEditor(top, &class_StateTransSem, String(""), 1, 0, 0, 0, built.editor->window()->contents());
+  auto* rules = static_cast<StateTransSem*>(editor->semantic());
+  ASSERT_EQ(rules->processes().size(), 1u);
+
   const std::string refusal = "A simulation of this diagram is running\n\nQuit it before changing the diagram";
   const std::string question = "A simulation of this diagram is running\n\nQuit the simulation ?";
+  std::vector<std::string> boxes;
   int answer = IDNO;
   platform::setMessageBoxResponder([&](const std::string& text, const std::string&, UINT) {
-    s.boxes.push_back(text);
+    boxes.push_back(text);
     return answer;
   });
-  GraphEdtGui* window = s.editor->window();
+  GraphEdtGui* window = editor->window();
   int shownAgain = -1, runningAfterNo = -1;
   Timed edits(5, [&] {
     choose(window->editMenu(), "Paste");
     choose(window->editMenu(), "Select All");
   });
   Timed again(10, [&] {
-    s.rules->simulTopLevel()->hide();
+    rules->simulTopLevel()->hide();
     choose(window->optionMenu(), "Run Simulation");
-    shownAgain = IsWindowVisible(s.rules->simulTopLevel()->getHWnd());
+    shownAgain = IsWindowVisible(rules->simulTopLevel()->getHWnd());
   });
   Timed no(15, [&] {
     PulldownMenu* files = window->fileMenu()->menu();
     files->notifyCallbacks(WinWmMenuSelect, new CallData(1L));  // New
-    runningAfterNo = s.rules->simulStatus();
+    runningAfterNo = rules->simulStatus();
   });
   Timed yes(20, [&] {
     answer = IDYES;
@@ -493,12 +504,15 @@ TEST(SimulatorEngine, TheDiagramWindowSpeaksOfARunningSimulation) {
   const int level = loopLevel();
   choose(window->optionMenu(), "Run Simulation");
   EXPECT_EQ(loopLevel(), level);
-  EXPECT_EQ(s.boxes, (std::vector<std::string>{refusal, refusal, question, question}));
+  EXPECT_EQ(boxes, (std::vector<std::string>{refusal, refusal, question, question}));
   EXPECT_EQ(shownAgain, 1);
   EXPECT_EQ(runningAfterNo, 1);
-  EXPECT_EQ(s.rules->simulStatus(), 0);
+  EXPECT_EQ(rules->simulStatus(), 0);
   EXPECT_EQ(window->criticalAction(), 0);
-  EXPECT_EQ(s.rules->processes().size(), 1u) << "the run ended, the diagram stayed";
+  EXPECT_EQ(rules->processes().size(), 1u) << "the run ended, the diagram stayed";
+  delete editor;
+  delete top;
+  platform::setMessageBoxResponder(nullptr);
 }
 
 // The scheduler reads the rules of the current state token by token: an event name awaits its
