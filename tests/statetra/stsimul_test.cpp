@@ -571,9 +571,9 @@ TEST(SimulatorEngine, StatesChangingColourLookAsDrawnAfresh) {
   wintest::resizeWindow(s.top->getHWnd(), 640, 480);
   wintest::runUntilIdle();
   // Where a new diagram's view shows it.
-  ProcessIcon* p = placeIcon<ProcessIcon>(s.editor, "P", 50, 40, "Event tick = 1;");
-  StateIcon* a = s.state("Alternating", 58, 40);
-  StateIcon* b = s.state("B", 66, 40);
+  ProcessIcon* p = placeIcon<ProcessIcon>(s.editor, "P", 65, 50, "Event tick = 1;");
+  StateIcon* a = s.state("Alternating", 71, 50);
+  StateIcon* b = s.state("B", 77, 50);
   s.transition(p, a, "tick");
   s.transition(a, b, "tick");
   s.transition(b, a, "tick");
