@@ -234,6 +234,25 @@ void X11Presenter::finishBatch() {
   if (GetActiveWindow()) activateWindow(nullptr, WA_INACTIVE);
 }
 
+bool X11Presenter::windowManagerMoves() const {
+  // A manager that ended may leave its _NET_SUPPORTED behind; one that runs owns WM_S<screen>.
+  if (!connection_.hasWindowManager()) return false;
+  Display* d = connection_.display();
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool supported = false;
+  if (XGetWindowProperty(d, connection_.root(), connection_.atoms().netSupported, 0, 4096, False, XA_ATOM, &type,
+                         &format, &count, &after, &data) == Success &&
+      data && format == 32) {
+    const auto* atoms = reinterpret_cast<const Atom*>(data);
+    for (unsigned long i = 0; i < count && !supported; ++i) supported = atoms[i] == connection_.atoms().netWmMoveResize;
+  }
+  if (data) XFree(data);
+  return supported;
+}
+
 bool X11Presenter::startWindowManagerDrag(HWND handle, XEvent& event) {
   const XButtonEvent& e = event.xbutton;
   if (e.button != Button1 || GetCapture()) return false;
@@ -243,22 +262,8 @@ bool X11Presenter::startWindowManagerDrag(HWND handle, XEvent& event) {
   Window* w = findWindow(handle);
   if (direction < 0 || !w || w->maximized || (direction != 8 && !(w->style & WS_THICKFRAME))) return false;
   Display* d = connection_.display();
-  if (moveResizeSupported_ < 0) {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    moveResizeSupported_ = 0;
-    if (XGetWindowProperty(d, connection_.root(), connection_.atoms().netSupported, 0, 4096, False, XA_ATOM, &type,
-                           &format, &count, &after, &data) == Success &&
-        data && format == 32) {
-      const auto* atoms = reinterpret_cast<const Atom*>(data);
-      for (unsigned long i = 0; i < count; ++i)
-        if (atoms[i] == connection_.atoms().netWmMoveResize) moveResizeSupported_ = 1;
-    }
-    if (data) XFree(data);
-  }
-  if (!moveResizeSupported_) return false;
+  // Asked on each press: a window manager may have come or gone since the last one.
+  if (!windowManagerMoves()) return false;
   XUngrabPointer(d, e.time);
   XEvent message{};
   message.xclient.type = ClientMessage;

@@ -149,7 +149,10 @@ void X11Presenter::place(HWND handle, TopLevel& top) {
   Display* d = connection_.display();
   const int width = std::max(1, w->width()), height = std::max(1, w->height());
   XSizeHints size{};
-  size.flags = USPosition | USSize | PMinSize | PMaxSize;
+  // Static gravity: the layer's rectangle is the X window's own, so a manager that adds a frame
+  // puts the frame around that place instead of the window below its title.
+  size.flags = USPosition | USSize | PMinSize | PMaxSize | PWinGravity;
+  size.win_gravity = StaticGravity;
   size.x = w->rect.left;
   size.y = w->rect.top;
   size.width = width;

@@ -88,6 +88,8 @@ class X11Presenter : public Presenter {
   void onFocus(HWND handle, _XEvent& event);
   void onClientMessage(HWND handle, _XEvent& event);
   bool startWindowManagerDrag(HWND handle, _XEvent& event);
+  // Whether a window manager runs that moves and sizes windows on request (_NET_WM_MOVERESIZE).
+  bool windowManagerMoves() const;
   void finishBatch();
   HWND handleOf(XId window) const;
 
@@ -104,7 +106,6 @@ class X11Presenter : public Presenter {
   unsigned long lastFocusSerial_ = 0;
   bool focusLeft_ = false;
   int delivered_ = 0;
-  int moveResizeSupported_ = -1;
 };
 
 }  // namespace platform

@@ -126,6 +126,17 @@ std::vector<Heard> only(UINT message) {
 
 class X11WindowManagerTest : public X11Test {
  protected:
+  // The user drags the window's own caption by (dx, dy).
+  void dragCaption(HWND window, int dx, int dy) {
+    const POINT origin = serverOrigin(peer_, *x11_, window), grab{origin.x + 60, origin.y + 12};
+    XTestFakeMotionEvent(peer_, 0, grab.x, grab.y, 0);
+    XTestFakeButtonEvent(peer_, 1, True, 0);
+    XTestFakeMotionEvent(peer_, 0, grab.x + dx, grab.y + dy, 0);
+    XTestFakeButtonEvent(peer_, 1, False, 0);
+    settle();
+    settle();
+  }
+
   // The user clicks at a client point of `window` where the server shows the window: exactly
   // that window must get the press, at that point.
   void expectClickLands(HWND window, int x, int y) {
@@ -190,13 +201,8 @@ TEST_F(X11WindowManagerTest, AWindowManagerThatIconifiesMinimisesTheWindow) {
 TEST_F(X11WindowManagerTest, WithoutAWindowManagerDraggingTheCaptionMovesTheWindow) {
   HWND window = showListener("Caption", 100, 80);
   settle();
-  const POINT origin = serverOrigin(peer_, *x11_, window), grab{origin.x + 60, origin.y + 12};
-  XTestFakeMotionEvent(peer_, 0, grab.x, grab.y, 0);
-  XTestFakeButtonEvent(peer_, 1, True, 0);
-  XTestFakeMotionEvent(peer_, 0, grab.x + 40, grab.y + 25, 0);
-  XTestFakeButtonEvent(peer_, 1, False, 0);
-  settle();
-  settle();
+  const POINT origin = serverOrigin(peer_, *x11_, window);
+  dragCaption(window, 40, 25);
   const POINT moved = serverOrigin(peer_, *x11_, window);
   EXPECT_EQ(moved.x, origin.x + 40);
   EXPECT_EQ(moved.y, origin.y + 25);
@@ -205,6 +211,42 @@ TEST_F(X11WindowManagerTest, WithoutAWindowManagerDraggingTheCaptionMovesTheWind
   EXPECT_EQ(rect.left, moved.x);
   EXPECT_EQ(rect.top, moved.y);
   expectClickLands(window, 30, 25);
+}
+
+// A manager that moves windows on request, started after the program's first caption drag: the
+// next drag is handed to it.
+TEST_F(X11WindowManagerTest, ACaptionDragGoesToAWindowManagerStartedLater) {
+  HWND window = showListener("Handed", 100, 80);
+  settle();
+  dragCaption(window, 10, 10);
+  const ::Window root = DefaultRootWindow(peer_);
+  const Atom selection = XInternAtom(peer_, "WM_S0", False), supported = XInternAtom(peer_, "_NET_SUPPORTED", False),
+             moveResize = XInternAtom(peer_, "_NET_WM_MOVERESIZE", False);
+  struct Manager {
+    Display* peer;
+    ::Window root, window;
+    Atom selection, supported;
+    ~Manager() {
+      XDeleteProperty(peer, root, supported);
+      XSetSelectionOwner(peer, selection, None, CurrentTime);
+      XDestroyWindow(peer, window);
+      XSelectInput(peer, root, NoEventMask);
+      XSync(peer, False);
+    }
+  } manager{peer_, root, XCreateSimpleWindow(peer_, root, 0, 0, 1, 1, 0, 0, 0), selection, supported};
+  XSetSelectionOwner(peer_, selection, manager.window, CurrentTime);
+  XChangeProperty(peer_, root, supported, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&moveResize),
+                  1);
+  XSelectInput(peer_, root, SubstructureNotifyMask);
+  const POINT before = serverOrigin(peer_, *x11_, window);
+  dragCaption(window, 40, 25);
+  EXPECT_EQ(serverOrigin(peer_, *x11_, window).y, before.y) << "moved by the program, not by the manager";
+  XEvent request{};
+  bool asked = false;
+  while (!asked && XCheckTypedEvent(peer_, ClientMessage, &request))
+    asked = request.xclient.message_type == moveResize && request.xclient.window == x11_->xWindowOf(window) &&
+            request.xclient.data.l[2] == 8;
+  EXPECT_TRUE(asked);
 }
 
 class X11StackingTest : public X11WindowManagerTest {
