@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <istream>
+#include <map>
 #include <ostream>
+#include <string>
 
 #include "kelvarin/objfiles.h"
 #include "zun/filestream.h"
@@ -93,6 +95,82 @@ void addPlaceholder(const String& keyword, const String& file) {
   }
 }
 
+// The opener of help documents runs on its own: whether a viewer came up is known only when it
+// ends. Each started opener is watched until then, and one that failed is said in a box naming
+// the document, with the opener's last words, instead of leaving its lines on a terminal.
+constexpr UINT kOpenerCheckMs = 100;
+
+struct Opener {
+  HANDLE program;
+  String document;
+  HWND owner;
+  std::string output;
+};
+
+std::map<UINT_PTR, Opener>& openers() {
+  static std::map<UINT_PTR, Opener>* running = new std::map<UINT_PTR, Opener>;
+  return *running;
+}
+
+// The last line the opener wrote that is not blank.
+std::string lastLine(const std::string& text) {
+  const size_t end = text.find_last_not_of(" \t\r\n");
+  if (end == std::string::npos) return {};
+  const size_t start = text.find_last_of('\n', end);
+  return text.substr(start == std::string::npos ? 0 : start + 1, end - (start == std::string::npos ? 0 : start + 1) + 1);
+}
+
+void CALLBACK checkOpener(HWND, UINT, UINT_PTR timer, DWORD) {
+  const auto found = openers().find(timer);
+  if (found == openers().end()) return;
+  Opener& opener = found->second;
+  DWORD exitCode = STILL_ACTIVE;
+  GetExitCodeProcess(opener.program, &exitCode);
+  char buffer[4096];
+  for (DWORD got; (got = ReadProgramOutput(opener.program, buffer, sizeof buffer)) > 0;) {
+    opener.output.append(buffer, got);
+    // Only the end is shown: what came before is dropped as it comes.
+    if (opener.output.size() > 2 * sizeof buffer) opener.output.erase(0, opener.output.size() - sizeof buffer);
+  }
+  if (exitCode == STILL_ACTIVE) return;
+  KillTimer(nullptr, timer);
+  CloseHandle(opener.program);
+  const Opener ended = opener;
+  openers().erase(found);
+  if (exitCode == 0) return;
+  std::string text = std::string("No viewer could show the help file\n") + ended.document.chars();
+  const std::string said = lastLine(ended.output);
+  if (!said.empty()) text += "\n\n" + said;
+  MessageBoxA(IsWindow(ended.owner) ? ended.owner : nullptr, text.c_str(), "Help", MB_OK | MB_ICONINFORMATION);
+}
+
+// One argument of a command line as the launcher splits it.
+String quotedArgument(const String& argument) {
+  std::string out = "\"";
+  for (const char* c = argument.chars(); *c; ++c) {
+    if (*c == '"') out += '\\';
+    out += *c;
+  }
+  return String((out + "\"").c_str());
+}
+
+// Starts the desktop's opener on the document and watches it; false when there is no opener.
+bool startOpener(const String& document, HWND owner) {
+  // A name beginning with "-" would be read as an option.
+  const String path = document.chars()[0] == '-' ? String("./") + document : document;
+  UINT result = 0;
+  const HANDLE program = WinExecWithOutput((String("xdg-open ") + quotedArgument(path)).chars(), &result);
+  if (result < 32) return false;
+  if (program == nullptr) return true;
+  const UINT_PTR timer = SetTimer(nullptr, 0, kOpenerCheckMs, checkOpener);
+  if (timer == 0) {
+    CloseHandle(program);
+    return true;
+  }
+  openers()[timer] = Opener{program, document, owner, {}};
+  return true;
+}
+
 }  // namespace
 
 namespace helptext {
@@ -167,9 +245,8 @@ void showHelp(const String& keyword, const String& helpFile, HWND owner, Message
     if (!shown) sink.showError("Error showing help: " + shellExecuteError(SE_ERR_NOASSOC, document));
     return;
   }
-  const auto answer = reinterpret_cast<intptr_t>(ShellExecuteA(owner, "open", document, nullptr, nullptr, SW_HIDE));
-  const String text = shellExecuteError(static_cast<int>(answer), document);
-  if (text.length() > 0) sink.showError("Error showing help: " + text);
+  if (!startOpener(document, owner))
+    sink.showError("Error showing help: " + shellExecuteError(SE_ERR_NOASSOC, document) + "\n" + document);
 }
 
 }  // namespace helptext

@@ -8,6 +8,7 @@
 
 #include "file_service_helpers.h"
 #include "kelvarin/helptext.h"
+#include "platform/dialogs/message_box.h"
 #include "kelvarin_fixture.h"
 #include "tests/zun/temp_dir.h"
 #include "zun/fileutil.h"
@@ -153,13 +154,13 @@ TEST_F(ShowHelp, TheFirstDocumentFoundGoesToTheOpener) {
   helptext::showHelp("File Selection", "edit_str", nullptr, sink_);
   EXPECT_TRUE(sink_.errors.empty());
   using Args = std::vector<std::vector<std::string>>;
-  EXPECT_EQ(launches("ShellExecuteA"), (Args{{"xdg-open", "helpdir/edit_str_File_Selection.html"}}));
+  EXPECT_EQ(launches("WinExec"), (Args{{"xdg-open", "helpdir/edit_str_File_Selection.html"}}));
   TempDir::write("edit_str_File_Selection.htm", "x");
   helptext::showHelp("File Selection", "edit_str", nullptr, sink_);
-  EXPECT_EQ(launches("ShellExecuteA"), (Args{{"xdg-open", "edit_str_File_Selection.htm"}}));
+  EXPECT_EQ(launches("WinExec"), (Args{{"xdg-open", "edit_str_File_Selection.htm"}}));
   TempDir::write("edit_str", "x");
   helptext::showHelp("Tool/Bar", "edit_str", nullptr, sink_);
-  EXPECT_EQ(launches("ShellExecuteA"), (Args{{"xdg-open", "edit_str"}}));
+  EXPECT_EQ(launches("WinExec"), (Args{{"xdg-open", "edit_str"}}));
   EXPECT_TRUE(sink_.errors.empty());
 }
 
@@ -173,8 +174,32 @@ TEST_F(ShowHelp, FailuresAreShown) {
   EXPECT_EQ(sink_.errors,
             (std::vector<std::string>{"Help file not found\nedit_str\n Keyword = File_Selection_Open",
                                       "Error showing help: There is no application associated with the given "
-                                      "filename extension"}));
-  EXPECT_TRUE(launches("ShellExecuteA").empty());
+                                      "filename extension\nplain_help"}));
+  EXPECT_TRUE(launches("WinExec").empty());
+}
+
+// Without a viewer the desktop's opener ends with an error and lines of its own: the user reads
+// in a box that the page could not be shown, and which file it is.
+TEST_F(ShowHelp, AnOpenerFindingNoViewerIsSaidInABoxNamingTheFile) {
+  TempDir::write("bin/xdg-open",
+                 "#!/bin/sh\necho \"xdg-open: 882: w3m: not found\" >&2\n"
+                 "echo \"xdg-open: no method available for opening '$1'\" >&2\nexit 3\n");
+  TempDir::write("edit_str_Contents.html", "x");
+  std::vector<std::string> boxes;
+  platform::setMessageBoxResponder([&boxes](const std::string& text, const std::string&, UINT) {
+    boxes.push_back(text);
+    return IDOK;
+  });
+  wintest::startLaunches(true);
+  helptext::showHelp("Contents", "edit_str", nullptr, sink_);
+  EXPECT_TRUE(wintest::runUntil([&] { return !boxes.empty(); }));
+  wintest::startLaunches(false);
+  wintest::takeLaunches();
+  platform::setMessageBoxResponder(nullptr);
+  EXPECT_EQ(boxes, std::vector<std::string>{"No viewer could show the help file\nedit_str_Contents.html\n\n"
+                                            "xdg-open: no method available for opening 'edit_str_Contents.html'"});
+  EXPECT_TRUE(sink_.errors.empty());
+  EXPECT_EQ(wintest::liveTimerCount(), 0) << "the opener is no longer watched";
 }
 
 TEST_F(ShowHelp, HelpFilesOpenAtTheirContentsOrKeywordAndSayTheyCannotShow) {
