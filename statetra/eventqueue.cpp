@@ -108,6 +108,7 @@ void EventQueue::empty() {
   slotOf_.clear();
   freeIds_.clear();
   byProcess_.clear();
+  ++generation_;
   arrivals_ = 0;
   ordered_.clear();
   orderedFresh_ = false;
@@ -135,7 +136,7 @@ void EventQueue::ofProcess(const String& process, std::vector<StateTransEvent*>&
   events.clear();
   const char* name = process.chars();
   const size_t length = process.length();
-  if (processEnd(name, length) != std::string::npos || (length > 0 && name[length - 1] == ':')) {
+  if (!listable(process)) {
     for (const Entry& entry : heap_)
       if (startsWith(entry.event->name(), name, length) && entry.event->name().length() >= length + 2 &&
           std::memcmp(entry.event->name().chars() + length, "::", 2) == 0)
@@ -144,6 +145,20 @@ void EventQueue::ofProcess(const String& process, std::vector<StateTransEvent*>&
     events = *found;
   }
   sortByQueue(events);
+}
+
+const std::vector<StateTransEvent*>* EventQueue::listOf(const String& process) {
+  return listable(process) ? &byProcess_[std::string(process.chars(), process.length())] : nullptr;
+}
+
+void EventQueue::inQueueOrder(const std::vector<StateTransEvent*>& list, std::vector<StateTransEvent*>& events) const {
+  events = list;
+  sortByQueue(events);
+}
+
+bool EventQueue::listable(const String& process) {
+  const size_t length = process.length();
+  return processEnd(process.chars(), length) == std::string::npos && (length == 0 || process.chars()[length - 1] != ':');
 }
 
 StateTransEvent* EventQueue::firstNamed(const String& name) const {

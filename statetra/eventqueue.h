@@ -43,6 +43,13 @@ class EventQueue : public SeqCltn {
   void ofProcess(const String& process, std::vector<StateTransEvent*>& events) const;
   // The first queued event of the name in queue order; null when none.
   StateTransEvent* firstNamed(const String& name) const;
+  // The list of the process's queued events, in no order, made when there is none yet: it stays
+  // where it is until the queue is emptied, which changes generation(). Null for a name that
+  // holds "::" or ends in ':', whose events ofProcess finds.
+  const std::vector<StateTransEvent*>* listOf(const String& process);
+  unsigned long generation() const { return generation_; }
+  // The events of such a list in queue order.
+  void inQueueOrder(const std::vector<StateTransEvent*>& list, std::vector<StateTransEvent*>& events) const;
 
  private:
   // The keys sit in the heap itself and the slots in a dense table by the event's number in the
@@ -54,6 +61,9 @@ class EventQueue : public SeqCltn {
     uint32_t id;
   };
   static bool before(const Entry& a, const Entry& b);
+  // Whether the process's events are those of one list: its name holds no "::" and does not end
+  // in ':'.
+  static bool listable(const String& process);
   static Entry entryOf(StateTransEvent* event);
   // The queued event's slot; heap_'s size when ob is no event of this queue.
   size_t slotOf(const Object& ob) const;
@@ -73,6 +83,7 @@ class EventQueue : public SeqCltn {
   uint64_t arrivals_ = 0;
   // By process name; a list stays when its last event leaves, to serve the next.
   std::unordered_map<std::string, std::vector<StateTransEvent*>> byProcess_;
+  unsigned long generation_ = 0;
   mutable std::vector<StateTransEvent*> ordered_;
   mutable bool orderedFresh_ = false;
 };

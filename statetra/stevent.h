@@ -84,6 +84,15 @@ class CycleEvent : public LookupKey {
   int counter() const { return counter_; }
   double scale() const { return scale_; }
   void setScale(double scale) { scale_ = scale; }
+  // The scheduler's note of the processes that await this event by its name alone, kept here so
+  // that a pass finds them from the event it took; valid while the scheduler's pass index has
+  // the stamp it was noted under (a count that no scheduler reuses).
+  const std::vector<int>* awaiting(unsigned long stamp) const { return awaitingStamp_ == stamp ? awaiting_ : nullptr; }
+  bool awaitingNoted(unsigned long stamp) const { return awaitingStamp_ == stamp; }
+  void noteAwaiting(const std::vector<int>* processes, unsigned long stamp) const {
+    awaiting_ = processes;
+    awaitingStamp_ = stamp;
+  }
 
  protected:
   // A cycle event whose generator the derived kind makes.
@@ -100,6 +109,8 @@ class CycleEvent : public LookupKey {
   double average_;
   int counter_ = 0;
   double scale_ = 1;
+  mutable const std::vector<int>* awaiting_ = nullptr;
+  mutable unsigned long awaitingStamp_ = 0;
 };
 
 // A cycle event with intervals uniform in [mean - half width, mean + half width).

@@ -307,6 +307,10 @@ class StateTransSem : public BaseStateTransSem {
     std::vector<Awaited> awaited;
     // IconNode::changes() when the rules were last found the same: while it stays, they are.
     unsigned long checkedAt = 0;
+    // The queue's list of the events of the process under that name (EventQueue::listOf), while
+    // the queue's generation stays at queuedAt.
+    const std::vector<StateTransEvent*>* queued = nullptr;
+    unsigned long queuedAt = ~0UL;
   };
   // The link's firing rule, evaluated with the link named in its errors.
   bool ruleHolds(ProcessIcon* process, TransitionLink* link);
@@ -314,9 +318,13 @@ class StateTransSem : public BaseStateTransSem {
   void runActions(ProcessIcon* process, RuleShape& shape, const String& actions);
   // The rules as learnt, checked against the diagram as it is now and learnt again when they differ.
   ProcessRules& knownRules(ProcessIcon* process, int index);
-  // The events the process's current state awaits, scanned again when the process was renamed;
-  // checked is IconNode::changes() when the rules were last checked: unmoved, they stand.
-  const std::vector<Awaited>& awaitedNow(ProcessIcon* process, int index, unsigned long checked);
+  // The rules with the events the process's current state awaits, scanned again when the process
+  // was renamed; checked is IconNode::changes() when the rules were last checked: unmoved, they
+  // stand.
+  ProcessRules& awaitedNow(ProcessIcon* process, int index, unsigned long checked);
+  // The queue's list of the process's events under its learnt name; null when the queue has none
+  // for such a name.
+  const std::vector<StateTransEvent*>* queuedOf(ProcessRules& known);
   // Which processes a pass may find able to fire: those with a rule other than one name of their
   // own event, and by each own event's full name those whose every rule is one such name. Built
   // from the learnt rules while IconNode::changes() stays as it was.
@@ -329,15 +337,10 @@ class StateTransSem : public BaseStateTransSem {
     // The list of the event named eventKey_ (null when none), until the index changes.
     bool lookedUp = false;
     const std::vector<int>* named = nullptr;
-    // Counts the changes of byEvent after the build.
-    unsigned long version = 0;
-    // The list of a cycle event's name, found by the cycle event (a pointer is hashed faster than
-    // a name), with version + 1 when it was found.
-    std::unordered_map<const CycleEvent*, std::pair<unsigned long, const std::vector<int>*>> byGenerator;
-    // The entry found last, asked again by the next pass of the same event.
-    const CycleEvent* lastGenerator = nullptr;
-    unsigned long lastVersion = 0;
-    const std::vector<int>* lastList = nullptr;
+    // Given anew at the build and at every change of byEvent, from a count that every rules
+    // object shares: a cycle event's note of its list holds while the stamp it was noted under
+    // stands.
+    unsigned long stamp = 0;
   };
   // The list of the processes awaiting the current event by name; null when none.
   const std::vector<int>* awaitingCurrentEvent();
@@ -353,7 +356,9 @@ class StateTransSem : public BaseStateTransSem {
   bool sameRules(const ProcessRules& known, ProcessIcon* process) const;
   void learnRules(ProcessRules& known, ProcessIcon* process);
   static std::vector<Awaited> awaitedScales(ProcessIcon* process);
-  void rescheduleEvents(ProcessIcon* process, const std::vector<Awaited>& awaited);
+  // queued: the process's list in the queue when the caller has it.
+  void rescheduleEvents(ProcessIcon* process, const std::vector<Awaited>& awaited,
+                        const std::vector<StateTransEvent*>* queued = nullptr);
   bool isCurrentEvent(const String& processName, const std::string& event) const;
   void moveCurrentState(ProcessIcon* process, StateIcon* state);
   // generator: the cycle event it is queued for, when the caller knows it.

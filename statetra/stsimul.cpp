@@ -44,6 +44,10 @@ const DWORD kShowingPeriod = 40;
 DWORD lastHandled = 0;
 DWORD lastShown = 0;
 
+// The stamps of the pass indexes of every rules object, each given once.
+unsigned long passStamps = 0;
+unsigned long nextPassStamp() { return ++passStamps; }
+
 // Byte by byte: the texts a pass compares are names of a few characters, shorter than a call.
 bool sameBytes(const char* a, const char* b, size_t n) {
   for (size_t i = 0; i < n; ++i)
@@ -56,10 +60,15 @@ bool sameText(const String& a, const String& b) {
   return a.length() == b.length() && sameBytes(a.chars(), b.chars(), a.length());
 }
 
-// The names of the process's queued events, in queue order.
-std::vector<String> pendingNames(const EventQueue& queue, ProcessIcon* process) {
+// The names of the process's queued events, in queue order; queued is its list in the queue when
+// the caller has it.
+std::vector<String> pendingNames(const EventQueue& queue, ProcessIcon* process,
+                                 const std::vector<StateTransEvent*>* queued = nullptr) {
   std::vector<StateTransEvent*> events;
-  queue.ofProcess(process->processName(), events);
+  if (queued != nullptr)
+    queue.inQueueOrder(*queued, events);
+  else
+    queue.ofProcess(process->processName(), events);
   std::vector<String> names;
   names.reserve(events.size());
   for (const StateTransEvent* event : events) names.push_back(event->name());
@@ -342,7 +351,8 @@ int StateTransSem::fireFirstTransition(ProcessIcon* process, int index) {
     }
     moveCurrentState(process, shape.target);
     indexMoved(process, index, changesBefore);
-    rescheduleEvents(process, awaitedNow(process, index, checked));
+    ProcessRules& now = awaitedNow(process, index, checked);
+    rescheduleEvents(process, now.awaited, queuedOf(now));
     if (deferWhileGo()) return 1;
     refreshProcessListing(process);
     refreshQueueListing();
@@ -384,14 +394,8 @@ int StateTransSem::nextCandidate(int from) {
 const std::vector<int>* StateTransSem::awaitingCurrentEvent() {
   const CycleEvent* generator = currentGenerator_;
   if (generator != nullptr && sameText(generator->name(), currentEvent_)) {
-    if (passIndex_.lastGenerator != generator || passIndex_.lastVersion != passIndex_.version + 1) {
-      auto& found = passIndex_.byGenerator[generator];
-      if (found.first != passIndex_.version + 1) found = {passIndex_.version + 1, listNamed(currentEvent_)};
-      passIndex_.lastGenerator = generator;
-      passIndex_.lastVersion = found.first;
-      passIndex_.lastList = found.second;
-    }
-    return passIndex_.lastList;
+    if (!generator->awaitingNoted(passIndex_.stamp)) generator->noteAwaiting(listNamed(currentEvent_), passIndex_.stamp);
+    return generator->awaiting(passIndex_.stamp);
   }
   if (!passIndex_.lookedUp || eventKey_.size() != currentEvent_.length() ||
       !sameBytes(eventKey_.data(), currentEvent_.chars(), eventKey_.size())) {
@@ -413,6 +417,7 @@ bool StateTransSem::passIndexFresh() const {
 
 void StateTransSem::buildPassIndex() {
   passIndex_ = PassIndex();
+  passIndex_.stamp = nextPassStamp();
   passIndex_.changes = IconNode::changes();
   passIndex_.count = processCltn_.size();
   for (size_t i = 0; i < passIndex_.count; ++i)
@@ -483,7 +488,7 @@ void StateTransSem::indexMoved(ProcessIcon* process, int index, unsigned long ch
   unindexProcess(index);
   passIndex_.changes = now;
   passIndex_.lookedUp = false;
-  ++passIndex_.version;
+  passIndex_.stamp = nextPassStamp();
   indexProcess(process, index);
 }
 
@@ -523,6 +528,7 @@ void StateTransSem::learnRules(ProcessRules& known, ProcessIcon* process) {
   known.process = process;
   known.state = process->currentState();
   known.name = process->processName();
+  known.queuedAt = kNever;
   known.rules.clear();
   const ArrayOb& slots = process->currentState()->toIcons();
   for (unsigned i = 0; i < slots.size(); ++i) {
@@ -539,15 +545,23 @@ void StateTransSem::learnRules(ProcessRules& known, ProcessIcon* process) {
   known.awaited = awaitedScales(process);
 }
 
-const std::vector<StateTransSem::Awaited>& StateTransSem::awaitedNow(ProcessIcon* process, int index,
-                                                                    unsigned long checked) {
+StateTransSem::ProcessRules& StateTransSem::awaitedNow(ProcessIcon* process, int index, unsigned long checked) {
   ProcessRules& known =
       IconNode::changes() == checked ? passRules_[static_cast<size_t>(index)] : knownRules(process, index);
   if (!sameText(known.name, process->processName())) {
     known.name = process->processName();
     known.awaited = awaitedScales(process);
+    known.queuedAt = kNever;
   }
-  return known.awaited;
+  return known;
+}
+
+const std::vector<StateTransEvent*>* StateTransSem::queuedOf(ProcessRules& known) {
+  if (known.queuedAt != eventQueue_.generation()) {
+    known.queued = eventQueue_.listOf(known.name);
+    known.queuedAt = eventQueue_.generation();
+  }
+  return known.queued;
 }
 
 bool StateTransSem::isCurrentEvent(const String& processName, const std::string& event) const {
@@ -664,10 +678,11 @@ void StateTransSem::rescheduleEvents(ProcessIcon* process) { rescheduleEvents(pr
 
 // Each awaited record serves one pending name: a second queued occurrence of a name finds none
 // and goes.
-void StateTransSem::rescheduleEvents(ProcessIcon* process, const std::vector<Awaited>& awaited) {
+void StateTransSem::rescheduleEvents(ProcessIcon* process, const std::vector<Awaited>& awaited,
+                                     const std::vector<StateTransEvent*>* queued) {
   std::vector<char>& used = awaitedUsed_;
   used.assign(awaited.size(), 0);
-  const std::vector<String> pending = pendingNames(eventQueue_, process);
+  const std::vector<String> pending = pendingNames(eventQueue_, process, queued);
   for (const String& name : pending) {
     CycleEvent* cycle = cycleEventFor(name);
     if (cycle == nullptr) continue;

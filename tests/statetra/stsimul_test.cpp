@@ -771,6 +771,25 @@ TEST(SimulatorEngine, ALinkGivenAnotherTargetDuringARunLeadsThere) {
   s.rules->stopSimulation();
 }
 
+// A process renamed during a run reschedules the events of its new name only. P's rule awaits
+// P::e (at 2) and P::f (at 7) and holds while n < 5. Step 1 fires P on "START__SIM"; both events
+// stay. Renamed R, it fires again when step 2 takes P::e at 2: R awaits R::e and R::f, which have
+// no cycle events, and has no queued events of its own, so P::f stays queued.
+TEST(SimulatorEngine, ARenamedProcessReschedulesUnderItsNewName) {
+  Simulated s;
+  ProcessIcon* p = s.process("P", 5, "Event e = 2; Event f = 7; Number n = 0;");
+  s.selfLoop(p, "e | f | n < 5", "n += 1;");
+  ASSERT_EQ(s.rules->startSimulation(1), 1);
+  s.step();
+  ASSERT_EQ(s.queue(), "           2 -> P::e\n           7 -> P::f\n");
+  setRows(*p, {"R", nullptr, nullptr});
+  ASSERT_EQ(p->processName(), String("R"));
+  s.step();
+  EXPECT_EQ(s.variable(p, "n"), "2.000000");
+  EXPECT_EQ(s.queue(), "           7 -> P::f\n");
+  s.rules->stopSimulation();
+}
+
 // The engine prepares a link's actions once; an edit of their text is what the next firing runs,
 // prepared again or, for a text of another kind, interpreted.
 TEST(SimulatorEngine, AnActionTextEditedDuringARunRunsAtTheNextFiring) {
