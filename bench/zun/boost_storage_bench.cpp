@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "childtext.h"
 #include "memstreams.h"
 
 namespace reference {
@@ -172,6 +173,24 @@ void Read(benchmark::State& state) {
   report(state, bytes.size());
 }
 
+// The library's cold first read: the text made by a child process, an ordinary string stream,
+// one pass.
+void TextReadCold(benchmark::State& state) {
+  const std::string bytes = textFromChild([&state] { return stored<boost::archive::text_oarchive>(graph(state)); });
+  for (auto _ : state) {
+    std::istringstream in(bytes);
+    Group* back = nullptr;
+    {
+      boost::archive::text_iarchive archive(in);
+      archive >> back;
+    }
+    state.PauseTiming();
+    delete back;
+    state.ResumeTiming();
+  }
+  report(state, bytes.size());
+}
+
 void graphSizes(benchmark::internal::Benchmark* b) {
   b->Arg(200000)->Arg(2000000)->Unit(benchmark::kMillisecond);
 }
@@ -180,6 +199,7 @@ BENCHMARK_TEMPLATE(Store, boost::archive::text_oarchive)->Name("BoostTextStore")
 BENCHMARK_TEMPLATE(Read, boost::archive::text_oarchive, boost::archive::text_iarchive)
     ->Name("BoostTextRead")
     ->Apply(graphSizes);
+BENCHMARK(TextReadCold)->Name("BoostTextReadCold")->Arg(1000000)->Arg(2000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(Store, boost::archive::binary_oarchive)->Name("BoostBinaryStore")->Apply(graphSizes);
 BENCHMARK_TEMPLATE(Read, boost::archive::binary_oarchive, boost::archive::binary_iarchive)
     ->Name("BoostBinaryRead")

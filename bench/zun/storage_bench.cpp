@@ -1,5 +1,6 @@
-// Benchmark of storing and reading object graphs of 200,000 and 2,000,000 objects in both forms:
-// strings, numbers, nested collections and shared references, as the system's files hold them.
+// Benchmark of storing and reading object graphs of 200,000 and 2,000,000 objects in both forms
+// (strings, numbers, nested collections and shared references, as the system's files hold them),
+// and of a first text read on a cold heap at 1,000,000 and 2,000,000 objects.
 // The time column is the time per graph; the counters give the stored size, the rate and the
 // peak memory of the process (run each benchmark in a process of its own: bench/zun/run_each.sh).
 #include <benchmark/benchmark.h>
@@ -16,6 +17,7 @@
 #include "zun/qorexcep.h"
 #include "zun/storebin.h"
 #include "zun/storetext.h"
+#include "childtext.h"
 #include "memstreams.h"
 
 namespace {
@@ -117,6 +119,25 @@ void TextRead(benchmark::State& state) {
   report(state, text.size());
 }
 
+// A first read from an ordinary string stream, as a program reads a file it has just opened: the
+// text comes from a child process, so the heap has held no object yet, and nothing is read in
+// place. One pass (storage_growth.sh runs each size in a process of its own).
+void TextReadCold(benchmark::State& state) {
+  const std::string text = textFromChild([&state] {
+    std::ostringstream out;
+    storeObject(out, *graph(state).root);
+    return out.str();
+  });
+  for (auto _ : state) {
+    std::istringstream in(text);
+    Object* back = readText(in, "OrderedCltn");
+    state.PauseTiming();
+    back->destroyDeep();
+    state.ResumeTiming();
+  }
+  report(state, text.size());
+}
+
 int storedFile(const Graph& g) {
   int fd = memfd_create("graph", 0);
   storeBinary(&fd, *g.root);
@@ -156,6 +177,7 @@ void graphSizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(TextStore)->Apply(graphSizes);
 BENCHMARK(TextRead)->Apply(graphSizes);
+BENCHMARK(TextReadCold)->Arg(1000000)->Arg(2000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BinaryStore)->Apply(graphSizes);
 BENCHMARK(BinaryRead)->Apply(graphSizes);
 

@@ -2,6 +2,7 @@
 # Text storage at 200,000 and 2,000,000 objects beside Boost.Serialization's text archives: each
 # benchmark in a process of its own, the least CPU time of RUNS processes (default 3), then the
 # growth from the small graph to the large one and the ratio to Boost at each size.
+# Then the cold first read at 1,000,000 and 2,000,000 objects beside Boost's (see below).
 # Usage: storage_growth.sh BENCH_DIR [RUNS]   (BENCH_DIR: the build's bench/zun directory)
 set -eu
 dir=$1
@@ -27,4 +28,28 @@ for what in Store Read; do
   boost_large=$(least zun_boost_bench "BoostText$what" 2000000)
   awk -v w="text $what" -v a="$ours_small" -v b="$ours_large" -v c="$boost_small" -v d="$boost_large" \
     'BEGIN {printf "%-10s %9.1f ms %9.1f ms %7.1fx %11.1f ms %12.1f ms %7.1fx %9.2fx\n", w, a, b, b / a, c, d, d / c, b / d}'
+done
+
+# A first text read on a cold heap from an ordinary string stream (TextReadCold: the text made by
+# a child process, one pass), at 1,000,000 and 2,000,000 objects: each in a process of its own,
+# the least and the median CPU time of RUNS processes, and the growth of the medians.
+coldOnce() {
+  "$dir/$1" --benchmark_filter="^$2/$3/iterations:1\$" --benchmark_format=csv 2>/dev/null |
+    awk -F, -v n="$2" '$1 ~ n {print $4}'
+}
+coldStats() {
+  i=0
+  while [ "$i" -lt "$runs" ]; do
+    coldOnce "$@"
+    i=$((i + 1))
+  done | sort -g | awk '{v[NR] = $1} END {printf "%s %s\n", v[1], v[int((NR + 1) / 2)]}'
+}
+echo
+echo "cold first read, load: $(uptime | sed 's/.*load average: //')"
+printf '%-8s %22s %22s %8s\n' "" "1,000,000 (min median)" "2,000,000 (min median)" "growth"
+for side in "ours zun_bench TextReadCold" "Boost zun_boost_bench BoostTextReadCold"; do
+  set -- $side
+  small=$(coldStats "$2" "$3" 1000000)
+  large=$(coldStats "$2" "$3" 2000000)
+  echo "$1 $small $large" | awk '{printf "%-8s %9.1f %9.1f ms %9.1f %9.1f ms %7.2fx\n", $1, $2, $3, $4, $5, $5 / $3}'
 done
