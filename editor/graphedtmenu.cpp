@@ -10,6 +10,7 @@
 #include "editor/semantic.h"
 #include "kelvarin/compicon.h"
 #include "kelvarin/graphic.h"
+#include "kelvarin/highlightshidden.h"
 #include "kelvarin/zoommenu.h"
 #include "zun/cback.h"
 #include "zun/fileutil.h"
@@ -30,24 +31,6 @@ FloatPoint& placeOf(IconNode* icon, FloatPoint& out) {
   if (icon->isKindOf(class_IconArc)) return static_cast<IconArc*>(icon)->midPoint(out);
   return icon->position(out);
 }
-
-// The selection shows no highlight while it lives, also when what runs meanwhile throws.
-class SelectionHidden {
- public:
-  explicit SelectionHidden(GraphEditor& editor) : editor_(editor) {
-    for (IconNode* icon : iconsOf(editor_.selection())) icon->unhighLight();
-  }
-  ~SelectionHidden() {
-    FloatPoint where;
-    for (IconNode* icon : iconsOf(editor_.selection())) icon->highLight(icon->position(where));
-    editor_.invalidate();
-  }
-  SelectionHidden(const SelectionHidden&) = delete;
-  SelectionHidden& operator=(const SelectionHidden&) = delete;
-
- private:
-  GraphEditor& editor_;
-};
 
 // A status set for the run of a rules-object command is restored however the command ends,
 // unless the editor went meanwhile: a command that runs a loop of its own (a simulation) may see
@@ -183,7 +166,8 @@ void GraphEditor::newDiagramChosen(Cback&) {
 void GraphEditor::quitChosen(Cback&) { notifyCallbacks(CloseEditor, nil); }
 
 void GraphEditor::printChosen(Cback&) {
-  SelectionHidden hidden(*this);
+  // The diagram is printed as it is: neither the selection nor any other mark of the session.
+  const HighlightsHidden hidden(window_->graphic());
   String name;
   String baseName = removeExtension(fileName(name));
   // A diagram without a file is printed under the name its parent gives it, if any.

@@ -14,6 +14,7 @@
 #include "editor/textedit.h"
 #include "kelvarin/form.h"
 #include "kelvarin/graphic.h"
+#include "kelvarin/highlightshidden.h"
 #include "kelvarin/toplevel.h"
 #include "zun/cback.h"
 #include "zun/error.h"
@@ -433,6 +434,7 @@ void GraphEditor::enableCommandChoice(const String& label, int enable) { window_
 String& GraphEditor::printToFile(String& out, int postScript, const String& fileName, double width,
                                  double height) {
   out = String();
+  const HighlightsHidden hidden(window_->graphic());
   window_->printToFile(out, postScript, fileName, width, height, 1);
   return out;
 }

@@ -13,16 +13,22 @@
 #include <vector>
 
 #include "editor/graphedt.h"
+#include "editor/graphgui.h"
 #include "editor/textedit.h"
 #include "editor/iconarc.h"
 #include "kelvarin/compicon.h"
 #include "kelvarin/drawstr.h"
+#include "kelvarin/graphic.h"
+#include "kelvarin/toplevel.h"
 #include "kelvarin/xtimeout.h"
 #include "statetra/basesem.h"
 #include "statetra/checkmsg.h"
 #include "statetra/stateicon.h"
+#include "statetra/stsem.h"
 #include "statetra/translink.h"
+#include "platform/dialogs/message_box.h"
 #include "tests/zun/raised.h"
+#include "tests/zun/temp_dir.h"
 #include "zun/cback.h"
 #include "zun/integer.h"
 #include "zun/iterator.h"
@@ -76,6 +82,40 @@ inline std::vector<FloatPoint> pointsOf(const IconArc& link) {
   while (Object* ob = it.next()) points.push_back(*static_cast<FloatPoint*>(ob));
   return points;
 }
+
+// A first-button pointer event at a world position of the editor's drawing panel.
+inline void firePointer(GraphEditor* editor, const Symbol& reason, double x, double y) {
+  GraphicEventData& event = editor->window()->graphic()->eventData();
+  event.x = static_cast<float>(x);
+  event.y = static_cast<float>(y);
+  event.button = 1;
+  event.modifiers = 0;
+  editor->window()->graphic()->notifyCallbacks(reason, &event);
+}
+
+// A diagram editor on state-transition rules in a top level of its own, for "plant.str" in a fresh
+// current directory; message boxes are answered OK.
+struct PlantEditor {
+  PlantEditor() {
+    platform::setMessageBoxResponder([](const std::string&, const std::string&, UINT) { return IDOK; });
+    top = new CppTopLevel("diagram");
+    editor = new GraphEditor(top, &class_StateTransSem, String(""), 1, 0, 0, 0, String());
+    editor->setFileName(String("plant.str"), 0);
+    rules = static_cast<StateTransSem*>(editor->semantic());
+  }
+  ~PlantEditor() {
+    delete editor;
+    delete top;
+    platform::setMessageBoxResponder(nullptr);
+  }
+  PlantEditor(const PlantEditor&) = delete;
+  PlantEditor& operator=(const PlantEditor&) = delete;
+
+  TempDir dir;  // the current directory
+  CppTopLevel* top;
+  GraphEditor* editor;
+  StateTransSem* rules;
+};
 
 // Runs its action when its one-shot timer fires, inside whatever loop runs then.
 class Timed : public Integer {

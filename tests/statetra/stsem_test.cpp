@@ -169,14 +169,7 @@ class StrDiagrams : public ::testing::Test {
     editor->window()->notifyCallbacks(GraphEdtGuiSave, &saved);
     return saved.value();
   }
-  void fire(const Symbol& reason, double x, double y) {
-    GraphicEventData& event = editor->window()->graphic()->eventData();
-    event.x = static_cast<float>(x);
-    event.y = static_cast<float>(y);
-    event.button = 1;
-    event.modifiers = 0;
-    editor->window()->graphic()->notifyCallbacks(reason, &event);
-  }
+  void fire(const Symbol& reason, double x, double y) { firePointer(editor, reason, x, y); }
   // A palette kind, its name typed in the Insert dialog and confirmed, dropped where the pointer
   // presses.
   IconNode* drop(const char* kind, const char* name, double x, double y) {

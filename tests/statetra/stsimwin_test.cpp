@@ -32,23 +32,13 @@ namespace {
 
 // P: 'Event e;' (no generator: only the panel's button makes it happen). P -> A on e sets s to 2
 // and counts n; A -> A on e counts n.
-struct Panelled {
+struct Panelled : PlantEditor {
   Panelled() {
-    platform::setMessageBoxResponder([](const std::string&, const std::string&, UINT) { return IDOK; });
     writePanel("plant.tvx");
-    top = new CppTopLevel("diagram");
-    editor = new GraphEditor(top, &class_StateTransSem, String(""), 1, 0, 0, 0, String());
-    editor->setFileName(String("plant.str"), 0);
-    rules = static_cast<StateTransSem*>(editor->semantic());
     p = placeIcon<ProcessIcon>(editor, "P", 2, 5, "Event e; Number n = 0; Number s = 0; String w = \"idle\";");
     a = placeIcon<StateIcon>(editor, "A", 12, 5);
     joinIcons(editor, p, a, FloatPoint(6, 5.5f), FloatPoint(12, 5.5f), "e", "n += 1; s = 2; w = \"busy\";");
     joinIcons(editor, a, a, FloatPoint(13, 5), FloatPoint(15, 6), "e", "n += 1;");
-  }
-  ~Panelled() {
-    delete editor;
-    delete top;
-    platform::setMessageBoxResponder(nullptr);
   }
   ActiveIcon* icon(const char* name, const Class& kind) {
     OrderedCltn icons(16);
@@ -60,10 +50,6 @@ struct Panelled {
   }
   void press() { icon("P::e", class_CommandIcon)->notifyCallbacks(CommandPress, nil); }
 
-  TempDir dir;
-  CppTopLevel* top;
-  GraphEditor* editor;
-  StateTransSem* rules;
   ProcessIcon* p;
   StateIcon* a;
 };
