@@ -6,6 +6,7 @@
 #include <cfloat>
 #include <cmath>
 #include <iostream>
+#include <memory>
 
 #include "dxf/dxfentitie.h"
 #include "dxf/dxfparser.h"
@@ -107,19 +108,93 @@ void DxfConversion::circleBox(double fileX, double fileY, double r, double box[4
   box[3] = bounded(y + halfHeight) - origin_.y - box[1];
 }
 
+DxfConversion::~DxfConversion() {
+  for (auto& [layer, read] : readLayers_) {
+    read.kept.deleteAll();
+    read.section.deleteAll();
+  }
+}
+
+void DxfConversion::Members::append(Members& other) {
+  dimensions.insert(dimensions.end(), other.dimensions.begin(), other.dimensions.end());
+  others.insert(others.end(), other.others.begin(), other.others.end());
+  records += other.records;
+  leftOut += other.leftOut;
+  other = Members();
+}
+
+void DxfConversion::Members::deleteAll() {
+  for (DynamicIcon* dimension : dimensions) delete dimension;
+  for (const auto& [member, isBlock] : others) delete member;
+  *this = Members();
+}
+
+DynamicIcon* DxfConversion::groupOf(Members& members) {
+  DynamicIcon* group = new DynamicIcon(0, 0);
+  for (auto it = members.dimensions.rbegin(); it != members.dimensions.rend(); ++it) group->add(*it);
+  // A block group is a member of its layer's or block's group, not a panel icon it owns.
+  for (const auto& [member, isBlock] : members.others)
+    if (isBlock)
+      static_cast<CompositeIcon*>(group)->add(member);
+    else
+      group->add(member);
+  members = Members();
+  return group;
+}
+
 DynamicIcon* DxfConversion::convertLayers(const OrderedCltn& layers) {
   DynamicIcon* drawing = new DynamicIcon(0, 0);
-  for (unsigned i = 0; i < layers.size(); ++i) {
-    const DxfLayer* layer = static_cast<const DxfLayer*>(static_cast<Assoc*>(layers[static_cast<int>(i)])->value());
-    if (layer->entities.size() == 0) continue;
-    size_t leftOut = 0;
-    DynamicIcon* group = convertEntities(layer->entities, &leftOut);
-    // A layer group is a member of the drawing, not a panel icon the drawing owns.
-    if (group != nullptr) static_cast<CompositeIcon*>(drawing)->add(group);
-    if (group == nullptr) leftOut = layer->entities.size();
-    if (leftOut > 0) cuts_.push_back(Cut{codePage_.toUtf8(layer->name()), leftOut, layer->entities.size()});
-  }
+  for (unsigned i = 0; i < layers.size(); ++i)
+    convertLayer(*static_cast<const DxfLayer*>(static_cast<Assoc*>(layers[static_cast<int>(i)])->value()), *drawing);
   return drawing;
+}
+
+void DxfConversion::convertLayer(const DxfLayer& layer, CompositeIcon& drawing) {
+  const auto found = readLayers_.find(&layer);
+  ReadLayer* read = found == readLayers_.end() ? nullptr : &found->second;
+  bool counted = read != nullptr && read->groupCounted;
+  bool refused = read != nullptr && read->groupRefused;
+  Members members;
+  if (layer.entities.size() > 0 && !counted && !refused) {
+    // The group is counted first, so that its members never take its place.
+    refused = !withinBudget(1, "Further entities");
+    counted = !refused;
+    if (counted) ++madeObjects_;
+  }
+  for (unsigned i = 0; i < layer.entities.size(); ++i) {
+    ++members.records;
+    if (refused)
+      ++members.leftOut;
+    else
+      convertMember(*static_cast<const DxfEntitie*>(layer.entities[static_cast<int>(i)]), members);
+  }
+  if (read != nullptr) members.append(read->kept);
+  if (members.leftOut > 0) cuts_.push_back(Cut{codePage_.toUtf8(layer.name()), members.leftOut, members.records});
+  // A layer group is a member of the drawing, not a panel icon the drawing owns.
+  if (counted && members.records > 0) drawing.add(groupOf(members));
+}
+
+void DxfConversion::convertRead(const DxfLayer& layer, const DxfEntitie& record) {
+  const auto [found, added] = readLayers_.try_emplace(&layer);
+  ReadLayer& read = found->second;
+  if (added) {
+    read.groupRefused = !withinBudget(1, "Further entities");
+    read.groupCounted = !read.groupRefused;
+    if (read.groupCounted) ++madeObjects_;
+  }
+  ++read.section.records;
+  if (read.groupRefused)
+    ++read.section.leftOut;
+  else
+    convertMember(record, read.section);
+}
+
+void DxfConversion::endSection() {
+  for (auto& [layer, read] : readLayers_) read.kept.append(read.section);
+}
+
+void DxfConversion::dropSection() {
+  for (auto& [layer, read] : readLayers_) read.section.deleteAll();
 }
 
 String DxfConversion::notes() const {
@@ -165,54 +240,46 @@ void DxfConversion::viewBox(double left, double bottom, double right, double top
   box[3] = opposite.y - corner.y;
 }
 
-// Dimensions go first, each before the ones met earlier, then the other members in file order.
 DynamicIcon* DxfConversion::convertEntities(const OrderedCltn& entities, size_t* leftOut) {
-  const String further("Further entities");
   // The group is counted first, so that its members never take its place.
-  if (!withinBudget(1, further)) return nullptr;
+  if (!withinBudget(1, "Further entities")) return nullptr;
   ++madeObjects_;
-  std::vector<DynamicIcon*> dimensions;
-  std::vector<std::pair<DrawIcon*, bool>> others;
-  for (unsigned i = 0; i < entities.size(); ++i) {
-    refused_ = false;
-    const bool made = convertMember(*static_cast<const DxfEntitie*>(entities[static_cast<int>(i)]), dimensions, others);
-    if (!made && refused_ && leftOut != nullptr) ++*leftOut;
-  }
-  DynamicIcon* group = new DynamicIcon(0, 0);
-  for (auto it = dimensions.rbegin(); it != dimensions.rend(); ++it) group->add(*it);
-  // A block group is a member of its layer's or block's group, not a panel icon it owns.
-  for (const auto& [member, isBlock] : others)
-    if (isBlock)
-      static_cast<CompositeIcon*>(group)->add(member);
-    else
-      group->add(member);
-  return group;
+  Members members;
+  for (unsigned i = 0; i < entities.size(); ++i)
+    convertMember(*static_cast<const DxfEntitie*>(entities[static_cast<int>(i)]), members);
+  if (leftOut != nullptr) *leftOut += members.leftOut;
+  return groupOf(members);
 }
 
-bool DxfConversion::convertMember(const DxfEntitie& record, std::vector<DynamicIcon*>& dimensions,
-                                  std::vector<std::pair<DrawIcon*, bool>>& others) {
+bool DxfConversion::convertMember(const DxfEntitie& record, Members& members) {
+  refused_ = false;
   const String further("Further entities");
   // The record's exact class, looked up once: a large drawing has millions of records.
   const Class* recordClass = record.isA();
+  DrawIcon* made = nullptr;
   if (recordClass == &class_DxfDimension) {
-    if (!withinBudget(kDimensionObjects, further)) return false;
-    DynamicIcon* dimension = convertDimension(static_cast<const DxfDimension&>(record));
-    if (dimension == nullptr) return false;
-    madeObjects_ += 1 + dimension->size();
-    dimensions.push_back(dimension);
+    if (!withinBudget(kDimensionObjects, further)) {
+      ++members.leftOut;
+      return false;
+    }
+    if (DynamicIcon* dimension = convertDimension(static_cast<const DxfDimension&>(record))) {
+      madeObjects_ += 1 + dimension->size();
+      members.dimensions.push_back(dimension);
+      return true;
+    }
   } else if (recordClass == &class_DxfInsert) {
-    DynamicIcon* block = convertInsert(static_cast<const DxfInsert&>(record));
-    if (block == nullptr) return false;
-    others.emplace_back(block, true);
-  } else {
-    if (!withinBudget(1, further)) return false;
-    DrawIcon* object = convertRecord(*recordClass, record);
-    if (object == nullptr) return false;
-    ++madeObjects_;
-    paint(object, kDrawingColour);
-    others.emplace_back(object, false);
+    made = convertInsert(static_cast<const DxfInsert&>(record));
+    if (made != nullptr) members.others.emplace_back(made, true);
+  } else if (withinBudget(1, further)) {
+    made = convertRecord(*recordClass, record);
+    if (made != nullptr) {
+      ++madeObjects_;
+      paint(made, kDrawingColour);
+      members.others.emplace_back(made, false);
+    }
   }
-  return true;
+  if (made == nullptr && refused_) ++members.leftOut;
+  return made != nullptr;
 }
 
 // The first object of a class in a colour takes the colour by its name; the others share its
@@ -462,6 +529,24 @@ DynamicIcon* DxfParser::buildIcon() const {
 DynamicIcon* DxfParser::buildIcon(String& notes) const {
   DxfConversion conversion(blocks(), arrowSize(), DxfConversion::kMaxObjects, codePage());
   DynamicIcon* drawing = conversion.convertLayers(layers());
+  notes = conversion.notes();
+  return drawing;
+}
+
+DynamicIcon* DxfParser::importDrawing(String& message, String& notes) {
+  convertsWhileReading_ = true;
+  message = tryParse();
+  // The section an error stopped, if any, never reaches a layer.
+  if (readConversion_) readConversion_->dropSection();
+  std::unique_ptr<DxfConversion> made;
+  if (!readConversion_) made = std::make_unique<DxfConversion>(blocks(), arrowSize(), DxfConversion::kMaxObjects, codePage());
+  DxfConversion& conversion = readConversion_ ? *readConversion_ : *made;
+  DynamicIcon* drawing = new DynamicIcon(0, 0);
+  for (unsigned i = 0; i < layers().size(); ++i) {
+    DxfLayer* layer = static_cast<DxfLayer*>(static_cast<Assoc*>(layers()[static_cast<int>(i)])->value());
+    conversion.convertLayer(*layer, *drawing);
+    layer->entities.deleteContents();
+  }
   notes = conversion.notes();
   return drawing;
 }

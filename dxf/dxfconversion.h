@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 #include "dxf/dxfcodepage.h"
@@ -16,6 +17,7 @@ class DxfBlock;
 class DxfDimension;
 class DxfEntitie;
 class DxfInsert;
+class DxfLayer;
 class DynamicIcon;
 class OrderedCltn;
 class SimpleIcon;
@@ -39,10 +41,25 @@ class DxfConversion {
   // blocks: block name -> DxfBlock; arrowSize: the header's $DIMASZ; codePage: its $DWGCODEPAGE.
   DxfConversion(const Dictionary& blocks, float arrowSize, size_t maxObjects = kMaxObjects,
                 const String& codePage = String());
+  // Deletes whatever was converted and never handed over.
+  ~DxfConversion();
+  DxfConversion(const DxfConversion&) = delete;
+  DxfConversion& operator=(const DxfConversion&) = delete;
 
   // A group at (0, 0) holding one group per layer with records, in the list's order (Assoc
   // entries of name -> DxfLayer); the layers the object bound leaves out are counted per layer.
   DynamicIcon* convertLayers(const OrderedCltn& layers);
+  // Adds to the drawing the group of the layer's records, when it has any, as convertLayers does:
+  // the layer's records, followed by what convertRead converted for it.
+  void convertLayer(const DxfLayer& layer, CompositeIcon& drawing);
+
+  // Conversion while a file is read: each record of an ENTITIES section is converted as soon as it
+  // is read, into what the layer's group will hold, so that the reader need not keep it. What an
+  // open section converted becomes the layers' at endSection; dropSection deletes it, for a
+  // section that an error stopped never reaches a layer.
+  void convertRead(const DxfLayer& layer, const DxfEntitie& record);
+  void endSection();
+  void dropSection();
   // Empty, or lines for the user: what the object bound left out, per layer, and how many
   // entities are drawn otherwise than the file has them, and why.
   String notes() const;
@@ -99,9 +116,31 @@ class DxfConversion {
   void viewBox(double left, double bottom, double right, double top, double box[4]) const;
   // The upright view box of the image of the circle: exact when M keeps ellipses upright.
   void circleBox(double cx, double cy, double r, double box[4]) const;
-  // One record of the list converted into dimensions or others; false when nothing was made.
-  bool convertMember(const DxfEntitie& record, std::vector<DynamicIcon*>& dimensions,
-                     std::vector<std::pair<DrawIcon*, bool>>& others);
+  // What a group of records becomes, before the group is made: its dimensions, and its other
+  // members with whether each is a block group. Owned until moved into a group.
+  struct Members {
+    std::vector<DynamicIcon*> dimensions;
+    std::vector<std::pair<DrawIcon*, bool>> others;
+    size_t records = 0;
+    size_t leftOut = 0;
+    // Takes over the other's members after its own.
+    void append(Members& other);
+    void deleteAll();
+  };
+  // A layer's members converted while the file was read.
+  struct ReadLayer {
+    Members kept;
+    Members section;
+    // The layer's group was counted against the bound, or refused by it.
+    bool groupCounted = false;
+    bool groupRefused = false;
+  };
+  // One record converted into the members, its refusal by the bound counted; false when nothing
+  // was made.
+  bool convertMember(const DxfEntitie& record, Members& members);
+  // The group of the members: dimensions first, each before the ones met earlier, then the others
+  // in order. The members are the group's afterwards.
+  static DynamicIcon* groupOf(Members& members);
 
   DrawIcon* convertRecord(const Class& recordClass, const DxfEntitie& record);
   // Gives a new line, arc, text or polyline the palette colour.
@@ -141,6 +180,7 @@ class DxfConversion {
   // The bound refused an object since the last record began.
   bool refused_ = false;
   std::vector<Cut> cuts_;
+  std::unordered_map<const DxfLayer*, ReadLayer> readLayers_;
   size_t unturnedTexts_ = 0;
   size_t approximateArcs_ = 0;
   String codePageName_;

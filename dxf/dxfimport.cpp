@@ -12,8 +12,7 @@ DynamicIcon* importDxfDrawing(const String& fileName, String& message, String& n
     return nullptr;
   }
   DxfParser parser(fileName);
-  message = parser.tryParse();
-  DynamicIcon* drawing = parser.buildIcon(notes);
+  DynamicIcon* drawing = parser.importDrawing(message, notes);
   if (drawing->size() == 0) {
     delete drawing;
     return nullptr;

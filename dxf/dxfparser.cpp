@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "dxf/dxfconversion.h"
 #include "dxf/dxfentitie.h"
 #include "zun/filestream.h"
 #include "zun/lookupkey.h"
@@ -354,7 +355,10 @@ DxfLayer* DxfParser::layerFor(const String& name) {
 void DxfParser::readBlocks() {
   for (;;) {
     readGroup();
-    if (group_.isMarker("ENDSEC")) return;
+    if (group_.isMarker("ENDSEC")) {
+      blocksRead_ = true;
+      return;
+    }
     if (group_.isMarker("BLOCK"))
       readBlock();
     else if (group_.code() != 8 && group_.code() != kHandleCode)
@@ -379,6 +383,10 @@ void DxfParser::readBlock() {
 }
 
 void DxfParser::readEntities() {
+  if (convertsWhileReading_ && blocksRead_) {
+    convertEntitiesRead();
+    return;
+  }
   readGroup();
   for (;;) {
     if (group_.code() != 0) errorWithGroup("Unknown group in ENTITIES ");
@@ -390,6 +398,26 @@ void DxfParser::readEntities() {
     layerFor(record->layer)->entities.add(record);
   }
   pendingEntities_.empty();
+}
+
+void DxfParser::convertEntitiesRead() {
+  if (!readConversion_)
+    readConversion_ = std::make_unique<DxfConversion>(blocks_, arrowSize_, DxfConversion::kMaxObjects, codePage_);
+  readGroup();
+  for (;;) {
+    if (group_.code() != 0) errorWithGroup("Unknown group in ENTITIES ");
+    if (group_.isMarker("ENDSEC")) break;
+    if (!readEntity(pendingEntities_)) {
+      skipEntity();
+      continue;
+    }
+    // The record stays in the pending list while it is converted, so that an error leaves it owned.
+    DxfEntitie* record = static_cast<DxfEntitie*>(pendingEntities_[0]);
+    readConversion_->convertRead(*layerFor(record->layer), *record);
+    pendingEntities_.empty();
+    delete record;
+  }
+  readConversion_->endSection();
 }
 
 bool DxfParser::readEntity(OrderedCltn& into) {

@@ -2,6 +2,7 @@
 // ENTITIES) into entity records kept per layer and per block.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <unordered_map>
 
@@ -11,6 +12,7 @@
 #include "zun/orderedc.h"
 
 class DxfBlock;
+class DxfConversion;
 class DxfDimension;
 class DxfEntitie;
 class DxfLayer;
@@ -39,6 +41,11 @@ class DxfParser : public BaseParser {
   // buildIcon, with notes: empty, or the text telling what the drawing leaves out or draws
   // otherwise than the file (see DxfConversion::notes).
   DynamicIcon* buildIcon(String& notes) const;
+  // tryParse (its result in message) and buildIcon (notes) for a caller that has no further use
+  // for the records, so that a large file's records are never all held, nor held beside the
+  // drawing: each record of an ENTITIES section that follows the blocks is converted as soon as it
+  // is read and deleted, and each layer's other records once the layer is converted.
+  DynamicIcon* importDrawing(String& message, String& notes);
 
   // The conversion of what was read (see DxfConversion): a group at (0, 0) holding, in layer
   // order, one group per layer with records; returned empty when there is none. The records
@@ -84,6 +91,8 @@ class DxfParser : public BaseParser {
   void readBlocks();
   void readBlock();
   void readEntities();
+  // An ENTITIES section whose records are converted as they are read and then deleted.
+  void convertEntitiesRead();
   // Reads the entity whose marker is current into the list; false when its kind is not read.
   bool readEntity(OrderedCltn& into);
   void readRecordGroups(DxfEntitie* record);
@@ -111,4 +120,9 @@ class DxfParser : public BaseParser {
   // an ENTITIES section before its end, and a block before its ENDBLK.
   OrderedCltn pendingEntities_;
   DxfBlock* pendingBlock_ = nullptr;
+  // importDrawing's conversion while the file is read, made at the first ENTITIES section that
+  // follows a BLOCKS section, once the header and the blocks its inserts name are known.
+  bool convertsWhileReading_ = false;
+  bool blocksRead_ = false;
+  std::unique_ptr<DxfConversion> readConversion_;
 };

@@ -1,21 +1,28 @@
 // Reading and converting a generated release 12 DXF drawing of about 50 MB (lines, circles, arcs,
 // texts, polylines with vertices, dimensions and block inserts on several layers, with the
-// handles real writers put in), in bytes per second, beside libdxflib reading the same file.
+// handles real writers put in), or the file QOR_DXF_BENCH_FILE names (bench/dxf/make_large.py
+// writes one with ezdxf), in bytes per second, beside libdxflib reading the same file. Each
+// benchmark gives the process's peak resident size; bench/dxf/compare.sh runs each in a process
+// of its own so that the figure is that benchmark's.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <string>
 
+#include "dxf/dxfimport.h"
 #include "dxf/dxfparser.h"
 #include "gui/dynicon.h"
 #include "kelvarin/loop.h"
 #include "platform/win32.h"
 #include "zun/library.h"
+#include "zun/myalloc.h"
 
 #ifdef QOR_BENCH_DXFLIB
 #include <dl_creationadapter.h>
@@ -147,24 +154,41 @@ void pattern(std::string& text, int i, double x, double y) {
   group(text, 42, "2");
 }
 
-// The file, written once into the temporary directory and removed at exit.
+// The file, written once into the temporary directory and removed at exit, unless
+// QOR_DXF_BENCH_FILE names one. It is written in pieces, so that its text does not count in the
+// peak resident size.
 const std::string& drawingFile() {
   static const std::string path = [] {
+    if (const char* given = std::getenv("QOR_DXF_BENCH_FILE")) return std::string(given);
+    const char* dir = std::getenv("TMPDIR");
+    std::string name = std::string(dir != nullptr ? dir : "/tmp") + "/dxf_bench." + std::to_string(getpid()) + ".dxf";
+    std::ofstream out(name, std::ios::binary);
     std::string text;
-    text.reserve(kTargetBytes + (1 << 20));
     header(text);
     group(text, 0, "SECTION");
     group(text, 2, "ENTITIES");
-    for (int i = 0; text.size() < kTargetBytes; ++i) pattern(text, i, (i % 1000) * 20.0, (i / 1000) * 20.0);
+    size_t written = 0;
+    for (int i = 0; written + text.size() < kTargetBytes; ++i) {
+      pattern(text, i, (i % 1000) * 20.0, (i / 1000) * 20.0);
+      if (text.size() < (1u << 20)) continue;
+      out << text;
+      written += text.size();
+      text.clear();
+    }
     group(text, 0, "ENDSEC");
     group(text, 0, "EOF");
-    const char* dir = std::getenv("TMPDIR");
-    std::string name = std::string(dir != nullptr ? dir : "/tmp") + "/dxf_bench." + std::to_string(getpid()) + ".dxf";
-    std::ofstream(name, std::ios::binary) << text;
+    out << text;
     std::atexit([] { std::remove(drawingFile().c_str()); });
     return name;
   }();
   return path;
+}
+
+// The process's peak resident size so far, in MiB.
+double peakMiB() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024;
 }
 
 long fileBytes() {
@@ -192,6 +216,7 @@ void readDxf(benchmark::State& state) {
     benchmark::DoNotOptimize(parser.layers().size());
   }
   state.SetBytesProcessed(state.iterations() * fileBytes());
+  state.counters["peak_MiB"] = peakMiB();
 }
 BENCHMARK(readDxf)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -199,10 +224,15 @@ void readAndConvertDxf(benchmark::State& state) {
   const String path(drawingFile().c_str());
   for (auto _ : state) {
     QuietStreams quiet;
+    const double before = static_cast<double>(totalAllocated());
     DxfParser parser(path);
     if (parser.tryParse().length() != 0) state.SkipWithError("the file did not read");
+    const double read = static_cast<double>(totalAllocated());
     DynamicIcon* drawing = parser.buildIcon();
     benchmark::DoNotOptimize(drawing->size());
+    // What the allocator holds for the records, and for the drawing, in MiB.
+    state.counters["records_MiB"] = (read - before) / (1 << 20);
+    state.counters["drawing_MiB"] = (static_cast<double>(totalAllocated()) - read) / (1 << 20);
     // The drawing is the import's result, which lives on in the editor: its deletion is not
     // timed. The parser's is, as the import deletes it.
     state.PauseTiming();
@@ -210,8 +240,77 @@ void readAndConvertDxf(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.SetBytesProcessed(state.iterations() * fileBytes());
+  state.counters["peak_MiB"] = peakMiB();
 }
 BENCHMARK(readAndConvertDxf)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The editor's import of the file as a whole, timed without the deletion of the drawing, which
+// lives on in the editor.
+void timeImports(benchmark::State& state, const String& path) {
+  for (auto _ : state) {
+    QuietStreams quiet;
+    String message, notes;
+    DynamicIcon* drawing = importDxfDrawing(path, message, notes);
+    if (drawing == nullptr || message.length() != 0) state.SkipWithError("the file did not read");
+    state.PauseTiming();
+    delete drawing;
+    state.ResumeTiming();
+  }
+}
+
+void importDxf(benchmark::State& state) {
+  timeImports(state, String(drawingFile().c_str()));
+  state.SetBytesProcessed(state.iterations() * fileBytes());
+  state.counters["peak_MiB"] = peakMiB();
+}
+BENCHMARK(importDxf)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// A file of one polyline of n vertices, or of n layers of ten lines each, written once per size
+// into the temporary directory and removed at exit: the import's time must grow as n does.
+const std::string& scalingFile(const char* kind, int n) {
+  static std::map<std::pair<std::string, int>, std::string> files;
+  auto [entry, added] = files.try_emplace({kind, n});
+  if (!added) return entry->second;
+  const char* dir = std::getenv("TMPDIR");
+  entry->second = std::string(dir != nullptr ? dir : "/tmp") + "/dxf_bench." + std::to_string(getpid()) + "." +
+                  kind + std::to_string(n) + ".dxf";
+  std::string text;
+  group(text, 0, "SECTION");
+  group(text, 2, "ENTITIES");
+  if (std::string(kind) == "polyline") {
+    group(text, 0, "POLYLINE");
+    group(text, 8, "0");
+    for (int v = 0; v < n; ++v) {
+      group(text, 0, "VERTEX");
+      group(text, 8, "0");
+      point(text, 10, v % 1000, v / 1000);
+    }
+    group(text, 0, "SEQEND");
+  } else {
+    for (int i = 0; i < 10 * n; ++i) {
+      group(text, 0, "LINE");
+      group(text, 8, "L" + std::to_string(i % n));
+      point(text, 10, i, 0);
+      point(text, 11, i, 1);
+    }
+  }
+  group(text, 0, "ENDSEC");
+  group(text, 0, "EOF");
+  std::ofstream(entry->second, std::ios::binary) << text;
+  std::atexit([] {
+    for (const auto& [key, path] : files) std::remove(path.c_str());
+  });
+  return entry->second;
+}
+
+void importScaling(benchmark::State& state, const char* kind) {
+  timeImports(state, String(scalingFile(kind, static_cast<int>(state.range(0))).c_str()));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK_CAPTURE(importScaling, polyline, "polyline")
+    ->Unit(benchmark::kMillisecond)->Arg(15625)->Arg(62500)->Arg(250000)->Complexity();
+BENCHMARK_CAPTURE(importScaling, layers, "layers")
+    ->Unit(benchmark::kMillisecond)->Arg(625)->Arg(2500)->Arg(10000)->Complexity();
 
 #ifdef QOR_BENCH_DXFLIB
 // Counts what libdxflib hands over, so that its reading is not optimised away.
@@ -235,6 +334,7 @@ void dxflibRead(benchmark::State& state) {
     benchmark::DoNotOptimize(counter.entities);
   }
   state.SetBytesProcessed(state.iterations() * fileBytes());
+  state.counters["peak_MiB"] = peakMiB();
 }
 BENCHMARK(dxflibRead)->Unit(benchmark::kMillisecond)->Iterations(3);
 #endif

@@ -497,6 +497,35 @@ TEST(DxfConversionTest, TheEzdxfDrawingIsUpright) {
   EXPECT_EQ(line[1], -12);
 }
 
+// The import converts the records of an ENTITIES section after the blocks while it reads them, and
+// deletes them: the drawing, its notes and the error must be those of reading, then converting.
+TEST(DxfConversionTest, TheImportConvertsWhileReadingAsReadingThenConvertingDoes) {
+  const std::string turned = drawing({"0", "INSERT", "8", "0", "2", "B", "50", "90", "0", "TEXT", "8", "T", "40", "1",
+                                      "1", "x", "0", "DIMENSION", "8", "0", "13", "0", "14", "10", "10", "10", "20", "5",
+                                      "0", "LINE", "8", "0", "11", "3", "0", "INSERT", "8", "T", "2", "MISSING"},
+                                     {"0", "BLOCK", "2", "B", "0", "TEXT", "40", "1", "1", "b", "0", "ENDBLK"}, "1");
+  std::string broken = turned;
+  broken.replace(broken.rfind("0\nEOF\n"), std::string::npos, "");
+  broken += lines({"0", "SECTION", "2", "ENTITIES", "0", "LINE", "8", "LOST", "0", "LINE", "8", "0", "5"});
+  const std::string files[] = {fileText(std::string(QOR_DXF_FILES) + "/every_kind.dxf"), turned, broken};
+  for (const std::string& text : files) {
+    Conversion read(text);
+    const std::string path = testing::TempDir() + "import_while_reading.dxf";
+    { std::ofstream(path, std::ios::binary) << text; }
+    String message, notes;
+    StreamCapture capture;
+    std::unique_ptr<DynamicIcon> imported(importDxfDrawing(String(path.c_str()), message, notes));
+    std::remove(path.c_str());
+    ASSERT_NE(imported, nullptr);
+    std::ostringstream expected, got;
+    storeObject(expected, *read.icon);
+    storeObject(got, *imported);
+    EXPECT_EQ(got.str(), expected.str());
+    EXPECT_EQ(std::string(message.chars()), read.reading.error);
+    EXPECT_EQ(std::string(notes.chars()), read.notes);
+  }
+}
+
 TEST(DxfConversionTest, TheImportNamesAFileThatCannotBeOpen) {
   String message, notes;
   const String missing((testing::TempDir() + "no such drawing.dxf").c_str());
