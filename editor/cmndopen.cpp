@@ -42,7 +42,7 @@ void BaseCmndPanel::openByKind(const String& name, int& handled, int shift, int 
     if (ctrl) openTextEditor(name);
     else make(name);
   } else if (ext == ".exe") {
-    runUserProgram(name, ctrl);
+    runUserFile(name, ctrl);
   } else if (ext == ".bdc") {
     if (ctrl) openTextEditor(name);
     else startBatch(name);

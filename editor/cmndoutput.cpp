@@ -8,6 +8,8 @@
 #include "editor/textedit.h"
 #include "kelvarin/toplevel.h"
 #include "kelvarin/xtimeout.h"
+#include "platform/runtime/command_line.h"
+#include "platform/shell/program_output.h"
 #include "platform/win32.h"
 #include "zun/cback.h"
 
@@ -114,9 +116,19 @@ void BaseCmndPanel::showOutput() {
 int BaseCmndPanel::startShowingOutput(const String& commandLine) {
   UINT result = 0;
   const HANDLE program = WinExecWithOutput(commandLine.chars(), &result);
+  return watchTool(program, result, commandLine.chars());
+}
+
+int BaseCmndPanel::startShowingOutput(const std::vector<std::string>& arguments) {
+  UINT result = 0;
+  const HANDLE program = platform::startWithOutput(arguments, &result);
+  return watchTool(program, result, platform::joinCommandLine(arguments));
+}
+
+int BaseCmndPanel::watchTool(HANDLE program, UINT result, const std::string& commandLine) {
   if (result < 32) return result == 0 ? ERROR_NOT_ENOUGH_MEMORY : static_cast<int>(result);
   if (program == nullptr) return 0;
-  tools_.push_back(StartedTool{program, commandLine.chars(), false});
+  tools_.push_back(StartedTool{program, commandLine, false});
   if (toolTimer_ == 0) {
     addCallbackOn(this, XTimeOut, &BaseCmndPanel::toolsPending, nil);
     toolTimer_ = addXTimeOut(kToolReadMs, this);

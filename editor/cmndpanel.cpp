@@ -265,6 +265,7 @@ void BaseCmndPanel::terminalHere() { openTerminal(String(currentDirectory())); }
 void BaseCmndPanel::runProgram() { notYet("Run Program"); }
 void BaseCmndPanel::make(const String&) { notYet("make"); }
 void BaseCmndPanel::runUserProgram(const String&, int) { notYet("runUserProgram"); }
+void BaseCmndPanel::runUserFile(const String&, int) { notYet("runUserProgram"); }
 void BaseCmndPanel::openTerminal(const String&) { notYet("openTerminal"); }
 
 // ---- Title, help and About

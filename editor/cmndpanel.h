@@ -103,6 +103,9 @@ class BaseCmndPanel : public Object {
   // ---- Tools; the base panel has no launcher and refuses them
   virtual void make(const String& makefile);
   virtual void runUserProgram(const String& commandLine, int traceOff);
+  // Runs the program file itself (a ".exe" opened by kind): its name is handed on whole, whatever
+  // it holds, never read as a command line.
+  virtual void runUserFile(const String& program, int traceOff);
   virtual void openTerminal(const String& directory);
 
   // ---- Documents built in batch (cmndbatch.cpp)
@@ -148,6 +151,8 @@ class BaseCmndPanel : public Object {
   // error comes into the output window as it comes, and its end with its exit status. 0 when it
   // started, else the system's error code.
   int startShowingOutput(const String& commandLine);
+  // The same for a program and its arguments, each handed on as it is, never split.
+  int startShowingOutput(const std::vector<std::string>& arguments);
 
   // ---- Menu commands not named above
   void makeHere();
@@ -224,6 +229,8 @@ class BaseCmndPanel : public Object {
   // Keeps the text for the next update of the output window and arms that update.
   void appendOutput(const std::string& text);
   // Moves what the started tools wrote into the output window and says which have ended.
+  // Watches a started tool's output; answers startShowingOutput's result.
+  int watchTool(HANDLE program, UINT result, const std::string& commandLine);
   void readTools();
   void forgetTools();
 

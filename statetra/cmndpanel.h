@@ -3,6 +3,10 @@
 // starts the tools: make, a terminal and the user's programs (cmndtools.cpp).
 #pragma once
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "editor/cmndpanel.h"
 
 extern Class class_CmndPanel;
@@ -39,6 +43,7 @@ class CmndPanel : public BaseCmndPanel {
   void make(const String& makefile) override;
   void openTerminal(const String& directory) override;
   void runUserProgram(const String& commandLine, int traceOff) override;
+  void runUserFile(const String& program, int traceOff) override;
   const String& launcherDirectory() const { return launcherDirectory_; }
   // The Command menu's "Run Program": the dialog (made once, so it keeps the last line and the
   // state of its check box); OK runs the line.
@@ -51,12 +56,15 @@ class CmndPanel : public BaseCmndPanel {
   const PanelEditorKind* drawingKind() const override;
   // Starts the line without waiting; a failure is shown with the line.
   virtual void execCommand(const String& commandLine);
+  // Starts the program with its arguments, each one as it is, without waiting; a failure is shown
+  // with them.
+  virtual void execArguments(const std::vector<std::string>& arguments);
 
  private:
   void buildRunDialog();
   int browseProgram(Cback& cb);
-  // Runs the line in dir, then comes back to the work directory.
-  void startIn(const String& dir, const String& commandLine);
+  // Starts a tool in dir, then comes back to the work directory.
+  void startIn(const String& dir, const std::function<void()>& start);
   void writeBatchFile(const char* name, const String& setLines, const char* lastLine);
 
   String launcherDirectory_;  // "" when no launcher files were found

@@ -1,7 +1,9 @@
 // CmndPanel: starting the tools. The launcher directory and the batch files, make, the terminal
 // and the user's programs, each started without a shell and without waiting, in its directory.
+// Every file name is handed on as one argument; only a command line the user typed is split.
 #include <fstream>
 
+#include "platform/runtime/command_line.h"
 #include "statetra/cmndpanel.h"
 #include "statetra/toolenv.h"
 #include "zun/error.h"
@@ -9,15 +11,6 @@
 #include "zun/qorexcep.h"
 
 namespace {
-
-// One argument of a command line, quoted when blanks or quotes would split or change it.
-String quoted(const String& argument) {
-  const std::string text = argument.chars();
-  if (!text.empty() && text.find_first_of(" \t\"") == std::string::npos) return argument;
-  std::string out = "\"";
-  for (const char c : text) out += c == '"' ? std::string("\\\"") : std::string(1, c);
-  return String((out + "\"").c_str());
-}
 
 // The program of a user's command line: a quoted first part, else the text before the first
 // blank, or the whole line when it has none or begins with one.
@@ -32,6 +25,27 @@ String programOf(const String& line) {
 }
 
 const char kNoLauncher[] = "QOR_PATH environment variable not found";
+
+// The file itself, by its full name: never a program of that name found in PATH, nor a name
+// that begins with "-". The name's bytes are kept as they are, a backslash included.
+std::string fullName(const String& file) {
+  const std::string name(file.chars(), file.length());
+  return !name.empty() && name[0] == '/' ? name : std::string(currentDirectory()) + "/" + name;
+}
+
+std::string directoryOf(const std::string& fullName) { return fullName.substr(0, fullName.rfind('/')); }
+
+// Whether start, which answers the system's error code, started the tool; a library error raised
+// meanwhile is a failure too.
+bool started(const std::function<int()>& start) {
+  try {
+    return start() == 0;
+  } catch (QorException* e) {
+    delete e;
+    clearErrorState();
+    return false;
+  }
+}
 
 }  // namespace
 
@@ -70,7 +84,10 @@ void CmndPanel::make(const String& makefile) {
     return;
   }
   const char* launcher = toolenv::notWindowsNT() ? "/make95.pif" : "/make.pif";
-  startIn(dirName(makefile), quoted(launcherDirectory_ + launcher) + " -f " + quoted(baseName(makefile)));
+  const std::string file = fullName(makefile);
+  const std::vector<std::string> arguments{std::string((launcherDirectory_ + launcher).chars()), "-f",
+                                           file.substr(file.rfind('/') + 1)};
+  startIn(String(directoryOf(file).c_str()), [&] { execArguments(arguments); });
 }
 
 void CmndPanel::openTerminal(const String& directory) {
@@ -79,31 +96,36 @@ void CmndPanel::openTerminal(const String& directory) {
     return;
   }
   const char* launcher = toolenv::notWindowsNT() ? "/term95.pif" : "/term.pif";
-  startIn(directory, quoted(launcherDirectory_ + launcher) + " ");
+  const std::vector<std::string> arguments{std::string((launcherDirectory_ + launcher).chars())};
+  startIn(directory, [&] { execArguments(arguments); });
 }
 
 void CmndPanel::runUserProgram(const String& commandLine, int traceOff) {
   const String line = traceOff ? commandLine + " -traceOff" : commandLine;
-  startIn(dirName(programOf(commandLine)), line);
+  startIn(dirName(programOf(commandLine)), [&] { execCommand(line); });
 }
 
-void CmndPanel::startIn(const String& dir, const String& commandLine) {
+void CmndPanel::runUserFile(const String& program, int traceOff) {
+  std::vector<std::string> arguments{fullName(program)};
+  if (traceOff) arguments.emplace_back("-traceOff");
+  startIn(String(directoryOf(arguments[0]).c_str()), [&] { execArguments(arguments); });
+}
+
+void CmndPanel::startIn(const String& dir, const std::function<void()>& start) {
   const String kept(currentDirectory());
   // No fallback to the parent: a tool started in another directory than asked would act on
   // other files.
   if (changeWorkDirectory(dir.length() != 0 ? dir : String("/"), 0, 0).length() != 0) return;
-  execCommand(commandLine);
+  start();
   changeWorkDirectory(kept.length() != 0 ? kept : String("/"), 1, 0);
 }
 
 void CmndPanel::execCommand(const String& commandLine) {
-  int failed = 0;
-  try {
-    failed = startShowingOutput(commandLine) != 0;
-  } catch (QorException* e) {
-    delete e;
-    clearErrorState();
-    failed = 1;
-  }
-  if (failed) errorMessage(String("Error on exec command\n\n") + commandLine);
+  if (!started([&] { return startShowingOutput(commandLine); }))
+    errorMessage(String("Error on exec command\n\n") + commandLine);
+}
+
+void CmndPanel::execArguments(const std::vector<std::string>& arguments) {
+  if (started([&] { return startShowingOutput(arguments); })) return;
+  errorMessage(String("Error on exec command\n\n") + platform::joinCommandLine(arguments).c_str());
 }

@@ -1,8 +1,11 @@
 // CmndPanel: the Run Program dialog, its Browse button, and running the line it takes.
+#include <string>
+
 #include "kelvarin/command.h"
 #include "kelvarin/form.h"
 #include "kelvarin/paramdia.h"
 #include "kelvarin/togglebt.h"
+#include "platform/runtime/command_line.h"
 #include "statetra/cmndpanel.h"
 #include "zun/cback.h"
 #include "zun/orderedc.h"
@@ -42,8 +45,9 @@ void CmndPanel::buildRunDialog() {
 int CmndPanel::browseProgram(Cback&) {
   String name;
   if (!selectFile(String("Run file"), String("File to run"), name, String(".exe"))) return 0;
-  // Quoted, so that a name with blanks stays the program.
-  if (name.indexOf(String(" ")) >= 0) name = String("\"") + name + "\"";
+  // Quoted, so that a name with blanks or quotes stays the program when the line is split.
+  const std::string text(name.chars(), name.length());
+  if (text.find_first_of(" \t\"") != std::string::npos) name = platform::quoteCommandArgument(text).c_str();
   runDialog_->setValue(0, name);
   return 0;
 }

@@ -29,6 +29,23 @@ std::vector<std::string> splitCommandLine(const std::string& line) {
   return out;
 }
 
+std::string quoteCommandArgument(const std::string& argument) {
+  const size_t end = argument.find_last_not_of('\\') + 1;
+  std::string out = "\"";
+  for (size_t i = 0; i < end; ++i) out += argument[i] == '"' ? std::string("\\\"") : std::string(1, argument[i]);
+  return out + "\"" + argument.substr(end);
+}
+
+std::string joinCommandLine(const std::vector<std::string>& arguments) {
+  std::string line;
+  for (const std::string& argument : arguments) {
+    if (!line.empty()) line += ' ';
+    line += argument.empty() || argument.find_first_of(" \t\"") != std::string::npos ? quoteCommandArgument(argument)
+                                                                                     : argument;
+  }
+  return line;
+}
+
 std::string linuxPath(const std::string& path) {
   std::string out = path;
   for (char& c : out)

@@ -97,20 +97,34 @@ const ModuleReset startedProgramsReset(ResetStage::ObjectTables, resetStartedPro
 
 using namespace platform;
 
-HANDLE WinExecWithOutput(LPCSTR commandLine, UINT* result) {
+namespace platform {
+namespace {
+
+HANDLE started(const char* call, const std::vector<std::string>& arguments, UINT* result) {
   *result = ERROR_FILE_NOT_FOUND;
-  if (!commandLine) return nullptr;
-  std::vector<std::string> arguments = splitCommandLine(commandLine);
   if (arguments.empty()) return nullptr;
-  arguments[0] = linuxPath(arguments[0]);
   int pid = 0, output = -1;
-  const int error = launchWithOutput("WinExec", arguments, &pid, &output);
+  const int error = launchWithOutput(call, arguments, &pid, &output);
   *result = error == 0 ? 33 : error == 8 ? 0 : static_cast<UINT>(error);
   if (pid == 0) return nullptr;
   auto program = std::make_unique<StartedProgram>();
   program->pid = pid;
   program->output = output;
   return handleOf<HANDLE>(programs().add(std::move(program)));
+}
+
+}  // namespace
+
+HANDLE startWithOutput(const std::vector<std::string>& arguments, UINT* result) {
+  return started("startWithOutput", arguments, result);
+}
+
+}  // namespace platform
+
+HANDLE WinExecWithOutput(LPCSTR commandLine, UINT* result) {
+  std::vector<std::string> arguments = splitCommandLine(commandLine ? commandLine : "");
+  if (!arguments.empty()) arguments[0] = linuxPath(arguments[0]);
+  return started("WinExec", arguments, result);
 }
 
 DWORD ReadProgramOutput(HANDLE program, LPSTR buffer, DWORD size) {

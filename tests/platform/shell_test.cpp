@@ -39,6 +39,16 @@ TEST(CommandLine, SplitsAtBlanksOutsideQuotes) {
   EXPECT_EQ(platform::linuxPath("dir\\sub\\f.txt"), "dir/sub/f.txt");
 }
 
+// A quoted argument comes back from the splitter whole, between any others.
+TEST(CommandLine, AQuotedArgumentSplitsBackToItself) {
+  for (const std::string argument : {"", "plain", "two words", "tab\there", "say \"hi\"", "\"", "back\\slash",
+                                     "ends in\\", "a\\\"b", "\\\\", "\\\"", "$(touch x); -rf", "caf\xc3\xa9 \xe2\x82\xac"}) {
+    const std::string line = "prog " + platform::quoteCommandArgument(argument) + " " +
+                             platform::quoteCommandArgument(argument) + " last";
+    EXPECT_EQ(platform::splitCommandLine(line), (std::vector<std::string>{"prog", argument, argument, "last"})) << line;
+  }
+}
+
 TEST_F(Shell, WinExecAnswersTheDocumentedErrors) {
   EXPECT_EQ(WinExec("no-such-program-anywhere-42 arg", SW_SHOW), 2u);
   EXPECT_EQ(WinExec("/no-such-dir-42/prog", SW_SHOW), 3u);

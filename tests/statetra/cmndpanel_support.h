@@ -41,6 +41,9 @@ class RecordingPanel : public CmndPanel {
   void runUserProgram(const String& line, int traceOff) override {
     actions().push_back("run " + base(line) + (traceOff ? " -traceOff" : ""));
   }
+  void runUserFile(const String& program, int traceOff) override {
+    actions().push_back("run file " + base(program) + (traceOff ? " -traceOff" : ""));
+  }
   void openTerminal(const String& directory) override { actions().push_back("terminal " + base(directory)); }
   void startBatch(const String& list) override { actions().push_back("batch " + base(list)); }
 };

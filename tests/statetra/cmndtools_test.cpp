@@ -5,8 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -134,10 +137,18 @@ TEST(ToolEnvironment, ALongPathIsExpandedWhole) {
 // The panel's launcher directory is a directory of the test holding the launcher files.
 class ToolPanel : public CmndPanel {
  public:
-  // Each command line with the directory it starts in, then started as the panel starts it.
+  // Each command line or argument list with the directory it starts in, then started as the panel
+  // starts it.
   void execCommand(const String& line) override {
     started.push_back(std::string(line.chars()) + " @ " + currentDirectory());
     CmndPanel::execCommand(line);
+  }
+  // Each argument in brackets.
+  void execArguments(const std::vector<std::string>& arguments) override {
+    std::string line;
+    for (const std::string& argument : arguments) line += "[" + argument + "]";
+    started.push_back(line + " @ " + currentDirectory());
+    CmndPanel::execArguments(arguments);
   }
   Texts started;
 };
@@ -185,7 +196,7 @@ TEST_F(ToolLaunching, TheLauncherDirectoryEndsThePathAndTheBatchFilesAreWritten)
   panel->setUpEnvironment(String("QOR_PATH"));
   EXPECT_NE(access("bin/qor_make.bat", F_OK), 0);
   panel->make(String("makefile"));
-  EXPECT_EQ(panel->started, (Texts{launcher() + "/make.pif -f makefile @ " + dir.path()}));
+  EXPECT_EQ(panel->started, (Texts{"[" + launcher() + "/make.pif][-f][makefile] @ " + dir.path()}));
 }
 
 TEST_F(ToolLaunching, EachToolStartsInItsDirectoryAndTheWorkDirectoryComesBack) {
@@ -202,8 +213,8 @@ TEST_F(ToolLaunching, EachToolStartsInItsDirectoryAndTheWorkDirectoryComesBack) 
   panel->runUserProgram(String(("\"" + dir.path() + "/sub dir/tool\" x").c_str()), 0);
   panel->runUserProgram(String(" leading blank"), 0);
   EXPECT_EQ(panel->started,
-            (Texts{launcher() + "/make95.pif -f \"my \\\"odd\\\" makefile\" @ " + dir.path() + "/sub dir",
-                   launcher() + "/term95.pif  @ " + dir.path() + "/sub dir",
+            (Texts{"[" + launcher() + "/make95.pif][-f][my \"odd\" makefile] @ " + dir.path() + "/sub dir",
+                   "[" + launcher() + "/term95.pif] @ " + dir.path() + "/sub dir",
                    dir.path() + "/progs/tool one two -traceOff @ " + dir.path() + "/progs",
                    "\"" + dir.path() + "/sub dir/tool\" x @ " + dir.path() + "/sub dir",
                    " leading blank @ " + dir.path()}));
@@ -298,6 +309,67 @@ TEST_F(ToolLaunching, AToolsOutputAndExitStatusComeIntoTheOutputWindow) {
 }  // namespace
 
 namespace {
+
+// A ".exe" dropped on the panel runs that very file, its full name handed on as one argument,
+// whatever bytes the name holds; programs named like a part of it, in PATH and beside it, never
+// run, and no shell reads the name.
+TEST_F(ToolLaunching, ADroppedProgramRunsItselfWhateverItsNameHolds) {
+  const char* const names[] = {"my prog.exe",   "dir with space/args.exe", "tab\there.exe", "say \"hi\".exe",
+                               "back\\slash.exe", "$(touch x).exe",          "a;b.exe",       "-rf.exe",
+                               "caf\xc3\xa9 \xe2\x82\xac.exe"};
+  const char* const decoys[] = {"my", "dir", "tab", "say", "back", "touch", "a", "b.exe"};
+  // Each program that runs writes its line into a file of its own: they run side by side.
+  const std::string runs = dir.path() + "/runs/";
+  const std::string stub = "#!/bin/sh\n{ printf '%s' \"$0\"; for a in \"$@\"; do printf '|%s' \"$a\"; done; } > " + runs + "$$\n";
+  mkdir("runs", 0755);
+  mkdir("decoys", 0755);
+  mkdir("progs", 0755);
+  mkdir("progs/dir with space", 0755);
+  for (const char* decoy : decoys)
+    for (const std::string place : {"decoys/", "progs/"}) {
+      TempDir::write(place + decoy, "#!/bin/sh\nprintf 'decoy %s' \"$0\" > " + runs + "$$\n");
+      chmod((place + decoy).c_str(), 0755);
+    }
+  setenv("PATH", (dir.path() + "/decoys:.:/usr/bin:/bin").c_str(), 1);
+  std::vector<std::string> dropped;
+  std::multiset<std::string> expected;
+  for (const char* name : names) {
+    const std::string program = dir.path() + "/progs/" + name;
+    TempDir::write(program, stub);
+    chmod(program.c_str(), 0755);
+    dropped.push_back(program);
+    expected.insert(program);
+  }
+  wintest::takeLaunches();
+  wintest::startLaunches(true);
+  // One drop at a time: the panel opens the first file of a drop that it runs and goes on.
+  for (const std::string& program : dropped) {
+    ASSERT_TRUE(wintest::dropFiles(topLevelWidget->getHWnd(), 5, 5, {program}));
+    wintest::runUntilIdle();
+  }
+  // Opened by a name relative to the work directory, as from the command line.
+  ASSERT_EQ(chdir("progs"), 0);
+  int handled = 0;
+  panel->openByKind(String("my prog.exe"), handled, 0, 1);
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
+  expected.insert(dir.path() + "/progs/my prog.exe|-traceOff");
+  const std::vector<wintest::Launch> launches = wintest::takeLaunches();
+  wintest::startLaunches(false);
+  // The panel's loop reaps the programs that ended while it ran; the others are waited for here.
+  for (const wintest::Launch& launch : launches) {
+    int status = 0;
+    EXPECT_TRUE(waitpid(launch.pid, &status, 0) == launch.pid || errno == ECHILD);
+  }
+  EXPECT_EQ(launches.size(), std::size(names) + 1);
+  std::multiset<std::string> ran;
+  for (const wintest::Launch& launch : launches) ran.insert(TempDir::read(runs + std::to_string(launch.pid)));
+  EXPECT_EQ(std::system(("test $(ls " + runs + " | wc -l) -eq " + std::to_string(launches.size())).c_str()), 0)
+      << "no other program ran";
+  EXPECT_EQ(ran, expected);
+  EXPECT_EQ(access("x", F_OK), -1);
+  EXPECT_EQ(access("progs/x", F_OK), -1);
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
 
 TEST_F(ToolLaunching, TheRunDialogKeepsItsLineAndItsCheckBox) {
   mkdir("progs", 0755);
