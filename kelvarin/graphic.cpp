@@ -2,6 +2,7 @@
 // region repaints, and the view's events in world units.
 #include "kelvarin/graphic.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <vector>
@@ -64,6 +65,11 @@ const Symbol& graphicEventOf(const ForwardedEvent (&table)[N], const Symbol& vie
     if (*e.viewEvent == viewEvent) return *e.graphicEvent;
   QOR_ASSERT_TEXT(0, "a view event the graphic forwards");
   return *table[0].graphicEvent;
+}
+
+// Whether the two areas share a pixel; asked of every listed object on each partial repaint.
+bool overlap(const RECT& a, const RECT& b) {
+  return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
 }
 
 class DrawIcon* iconIn(Object* element) {
@@ -373,18 +379,21 @@ void CppGraphic::hideIcon(class DrawIcon* icon) { repaintArea(icon, false); }
 
 void CppGraphic::repaintArea(class DrawIcon* icon, bool keep) {
   const TranslCoord& mapping = *view_->translCoord();
+  // The object changed since it was measured, or is about to change where it is hidden.
+  ink_.forget(icon);
   const RECT area = inkArea(*icon, mapping, drawer_);
   if (!view_->beginAreaDraw(area)) return;
   // As in a full pass, an object that fails to draw must not leave the pass open.
   try {
+    // A listed object always meets its own, non-empty area.
     bool listed = false;
-    for (unsigned i = 0; i < icons_->size(); ++i) {
+    const std::vector<RECT>& reaches = ink_.areas(*icons_, mapping, drawer_);
+    for (unsigned i = 0; i < reaches.size(); ++i) {
+      if (!overlap(reaches[i], area)) continue;
       class DrawIcon* member = iconIn(icons_->atIndex(static_cast<int>(i)));
       listed = listed || member == icon;
       if (member == icon && !keep) continue;
-      const RECT reach = inkArea(*member, mapping, drawer_);
-      RECT common{};
-      if (IntersectRect(&common, &reach, &area)) member->draw(drawer_);
+      member->draw(drawer_);
     }
     if (keep && !listed) icon->draw(drawer_);
   } catch (...) {
@@ -419,6 +428,8 @@ void CppGraphic::redrawNoErase(int deferred, HDC hdc) {
 }
 
 void CppGraphic::drawList(HDC hdc, int erase) {
+  // Objects changed without a repaint of their own are shown anew here: their areas may have moved.
+  ink_.forget();
   const int opened = view_->beginDraw(hdc, erase);
   // An object that fails to draw must not leave the pass open: the next one would refuse to start.
   try {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "kelvarin/form.h"
+#include "kelvarin/inkarea.h"
 #include "zun/floatrect.h"
 
 extern Class class_CppGraphic;
@@ -168,4 +169,5 @@ class CppGraphic : public CppForm {
   int pageDivisor_ = 10;
   WindowDrawer* drawer_ = nullptr;        // owned
   int redrawOnExpose_ = 1;
+  InkCache ink_;
 };

@@ -111,3 +111,31 @@ class InkMeasure {
 RECT inkArea(class DrawIcon& icon, const TranslCoord& mapping, Drawer* drawer) {
   return InkMeasure(mapping, drawer).of(icon, 0, 0);
 }
+
+const std::vector<RECT>& InkCache::areas(const OrderedCltn& list, const TranslCoord& mapping, Drawer* drawer) {
+  const double now[4] = {mapping.ax(), mapping.bx(), mapping.ay(), mapping.by()};
+  if (!std::equal(now, now + 4, mapping_) || drawer != drawer_) {
+    forget();
+    std::copy(now, now + 4, mapping_);
+    drawer_ = drawer;
+  }
+  const unsigned count = list.size();
+  icons_.resize(count, nullptr);
+  areas_.resize(count);
+  for (unsigned i = 0; i < count; ++i) {
+    auto* icon = static_cast<class DrawIcon*>(list.atIndex(static_cast<int>(i)));
+    if (icons_[i] == icon) continue;
+    icons_[i] = icon;
+    areas_[i] = inkArea(*icon, mapping, drawer);
+  }
+  return areas_;
+}
+
+void InkCache::forget() {
+  icons_.clear();
+  areas_.clear();
+}
+
+void InkCache::forget(const class DrawIcon* icon) {
+  std::replace(icons_.begin(), icons_.end(), icon, static_cast<const class DrawIcon*>(nullptr));
+}

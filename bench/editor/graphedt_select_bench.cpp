@@ -1,5 +1,6 @@
-// Selecting and deselecting one node of a shown diagram of 2,000 nodes and 2,000 links, which
-// repaints the node's part of the view alone, against one full redraw of the same view.
+// Selecting and deselecting one node of a shown diagram of 2,000 or 20,000 nodes with a link to
+// each right neighbour, which repaints the node's part of the view alone, against one full redraw
+// of the same view: the repaint should cost the same whatever the diagram's size.
 #include <benchmark/benchmark.h>
 
 #include "editor/graphedt.h"
@@ -14,7 +15,6 @@
 
 namespace {
 
-constexpr int kNodes = 2000;
 constexpr int kNodesPerRow = 50;
 constexpr int kSpacing = 3;
 
@@ -24,9 +24,9 @@ struct ShownDiagram {
   GraphEditor* editor = new GraphEditor(top, &class_Semantic, String("diagram"), 1, 0, 1, 0, String());
   IconNode* middle = nullptr;
 
-  ShownDiagram() {
+  explicit ShownDiagram(int nodes) {
     IconNode* previous = nullptr;
-    for (int i = 0; i < kNodes; ++i) {
+    for (int i = 0; i < nodes; ++i) {
       IconNode* n = new IconNode;
       n->setPosition(FloatPoint(i % kNodesPerRow * kSpacing, i / kNodesPerRow * kSpacing));
       n->buildIcon();
@@ -55,17 +55,17 @@ struct ShownDiagram {
 };
 
 void selectAndDeselectNode(benchmark::State& state) {
-  ShownDiagram diagram;
+  ShownDiagram diagram(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     diagram.editor->selectIcon(diagram.middle, 1);
     diagram.editor->selectIcon(diagram.middle, 0);
   }
   state.counters["icons"] = static_cast<double>(diagram.editor->iconCltn()->size());
 }
-BENCHMARK(selectAndDeselectNode)->Unit(benchmark::kMillisecond);
+BENCHMARK(selectAndDeselectNode)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 void redrawWholeView(benchmark::State& state) {
-  ShownDiagram diagram;
+  ShownDiagram diagram(static_cast<int>(state.range(0)));
   CppGraphic* panel = diagram.editor->window()->graphic();
   for (auto _ : state) panel->redraw(0, nullptr);
   state.counters["icons"] = static_cast<double>(diagram.editor->iconCltn()->size());
@@ -74,6 +74,6 @@ void redrawWholeView(benchmark::State& state) {
   state.counters["width"] = view.right;
   state.counters["height"] = view.bottom;
 }
-BENCHMARK(redrawWholeView)->Unit(benchmark::kMillisecond);
+BENCHMARK(redrawWholeView)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -66,6 +66,12 @@ TEST_F(RepaintTest, IconsDrawnAgainInPlaceLookAsOneDrawing) {
          editor().eraseIcon(a_);
          editor().drawIcon(a_);
        }},
+      {"selected after a link reaching it was added",
+       [this] {
+         if (editor().iconCltn()->size() < 4) link(a_, node(5, 9));
+         click(5.5, 5.5);
+         click(14.5, 14.5);
+       }},
       {"given its parameters again",
        [this] {
          OrderedCltn labels, values;
