@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string_view>
 
 #include "kelvarin/command.h"
 #include "kelvarin/dialog.h"
@@ -225,15 +226,13 @@ void TextEditor::search() {
     lastFound = 0;
     return;
   }
-  const int last = static_cast<int>(raw.length() - pattern.length());
-  for (int p = start; p <= last; ++p) {
-    if (raw.part(static_cast<unsigned>(p), static_cast<int>(pattern.length())).isEqual(pattern)) {
-      lastFound = 1;
-      textWidget_->setSelection(p, static_cast<int>(pattern.length()));
-      textWidget_->setFocus();
-      return;
-    }
-  }
+  // Compared in place: a large text is searched without a copy per position.
+  const std::string_view text(raw.chars(), raw.length());
+  const size_t found = text.find(std::string_view(pattern.chars(), pattern.length()), static_cast<size_t>(start));
+  if (found == std::string_view::npos) return;
+  lastFound = 1;
+  textWidget_->setSelection(static_cast<int>(found), static_cast<int>(pattern.length()));
+  textWidget_->setFocus();
 }
 
 void TextEditor::replace() {

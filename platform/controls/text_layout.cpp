@@ -15,7 +15,10 @@ FontMeasure FontMeasure::of(HFONT font) {
   m.font = font;
   const FontObject* object = findFont(font ? static_cast<HGDIOBJ>(font) : GetStockObject(SYSTEM_FONT));
   m.face = object ? object->instance() : nullptr;
-  if (m.face) m.metrics = m.face->metrics();
+  if (m.face) {
+    m.metrics = m.face->metrics();
+    for (uint32_t c = 0; c < m.asciiAdvances.size(); ++c) m.asciiAdvances[c] = m.face->advance(c);
+  }
   int letters = 0;
   for (uint32_t c = 'A'; c <= 'Z'; ++c) letters += m.advance(c) + m.advance(c + 32);
   m.dialogBaseX = std::max(1, (letters / 26 + 1) / 2);
@@ -38,7 +41,9 @@ int layOut(const FontMeasure& font, const char* text, int count, const TabStops*
   const std::string_view run(text, static_cast<size_t>(count));
   int x = 0;
   for (size_t i = 0; i < run.size();) {
-    const TextChar c = charAt(run, i);
+    const unsigned char byte = static_cast<unsigned char>(run[i]);
+    // ASCII, most of any text, needs no decoding.
+    const TextChar c = byte < 0x80 ? TextChar{byte, 1} : charAt(run, i);
     const int right = (c.codePoint == '\t' && tabs) ? nextTabStop(font, *tabs, x) : x + font.advance(c.codePoint);
     if (f(static_cast<int>(i), x, right)) return x;
     x = right;

@@ -2,6 +2,7 @@
 // hit testing and drawing, so that what is measured is exactly what is drawn.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "platform/gdi/font_instance.h"
@@ -18,9 +19,15 @@ struct FontMeasure {
   // The average width that dialog units count in: the width of "A".."Z" "a".."z" / 26, rounded.
   int dialogBaseX = 1;
 
+  // The advances of the ASCII characters, kept here: a long text is measured mostly from them.
+  std::array<int, 128> asciiAdvances{};
+
   static FontMeasure of(HFONT font);
   int lineHeight() const { return metrics.tmHeight > 0 ? metrics.tmHeight : 1; }
-  int advance(uint32_t codePoint) const { return face ? face->advance(codePoint) : 0; }
+  int advance(uint32_t codePoint) const {
+    if (codePoint < asciiAdvances.size()) return asciiAdvances[codePoint];
+    return face ? face->advance(codePoint) : 0;
+  }
 };
 
 // Tab stops in pixels from the start of the line, as TabbedTextOut takes them: none means one
