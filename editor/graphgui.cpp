@@ -223,6 +223,12 @@ void GraphEdtGui::showHelp(const String& keyword, const String& helpFile, CppWid
 void GraphEdtGui::redraw() { drawPanel_->redraw(); }
 void GraphEdtGui::invalidate() { drawPanel_->redrawNoErase(1, nullptr); }
 
+String GraphEdtGui::diagramFileOf(const String& chosen) const {
+  if (removeExtension(baseName(chosen)).length() == 0) return String();
+  const String& extension = fileMenu_->defaultExtension();
+  return absolutePath(extension.length() != 0 ? changeExtension(extension, chosen) : chosen);
+}
+
 int GraphEdtGui::takeLock(const String& name) {
   const String current = fileName();
   if (sameFile(name, current)) return 1;
@@ -312,7 +318,8 @@ int GraphEdtGui::readDiagram(int quiet) {
   return offerDiagram(array);
 }
 
-int GraphEdtGui::openFile(const String& name) {
+int GraphEdtGui::openFile(const String& chosen) {
+  const String name = diagramFileOf(chosen);
   const String previous = fileName();
   const bool other = !sameFile(name, previous);
   if (other) {
@@ -410,10 +417,11 @@ int GraphEdtGui::onFileMenu(Cback& cb) {
     notifyCallbacks(GraphEdtGuiSave, &saved);
   } else if (reason == FileMenuSaveAs) {
     QOR_ASSERT_TEXT(fromFile_, "from_file");
-    String name = fileName();
-    if (!fileMenu_->fileSelection(name, String("Save File Selection"), String("File name to Save"), String(),
+    String chosen = fileName();
+    if (!fileMenu_->fileSelection(chosen, String("Save File Selection"), String("File name to Save"), String(),
                                   String("Save File Selection")))
       return 0;
+    const String name = diagramFileOf(chosen);
     if (!fileWritable(name)) return 0;
     if (!fileMenu_->confirmOverwrite(name, fileName(), FileMenu::interactiveMessage)) return 0;
     if (!takeLock(name)) return 0;

@@ -248,6 +248,10 @@ class GraphEdtGui : public Object {
   int onResizeDialog(Cback& cb);
   void buildResizeDialog();
   Float& resizeValue(int index) const;
+  // The file a name chosen in Open or Save As stands for, as the file menu names it: with the
+  // diagram's extension and absolute ("" for a name without a file's). The lock, the checks and
+  // the file read or written are this one file.
+  String diagramFileOf(const String& chosen) const;
   // Enters name in its directory's lock and releases the current name's lock, unless both name the
   // same file. 0 (with the refusal shown) when the new name is locked elsewhere.
   int takeLock(const String& name);
@@ -258,9 +262,9 @@ class GraphEdtGui : public Object {
   int offerDiagram(Object* array);
   // loadFile's steps; 0 when the handler refused the diagram.
   int readDiagram(int quiet);
-  // Reads the named file in place of the open diagram, taking its lock; a refused diagram puts
-  // the previous name and lock back. 0 when nothing was read.
-  int openFile(const String& name);
+  // Reads the named file (diagramFileOf the chosen name) in place of the open diagram, taking its
+  // lock; a refused diagram puts the previous name and lock back. 0 when nothing was read.
+  int openFile(const String& chosen);
   int onFileMenu(Cback& cb);
   // The refusal of a change during the critical action: the running command's own, else fallback.
   void refuseDuringCritical(const char* fallback);

@@ -21,27 +21,7 @@
 namespace {
 
 using editortest::ErrorStreamCapture;
-
-// The file names the lock file of the current directory holds; empty when it is absent.
-std::set<std::string> lockedNames() {
-  const std::string text = TempDir::read("editfile.qor");
-  std::set<std::string> names;
-  if (text.empty()) return names;
-  String error;
-  Object* read = tryReadText(error, text.c_str(), "Set");
-  EXPECT_NE(read, nil) << error.chars();
-  if (read == nil) return names;
-  Set* set = static_cast<Set*>(read);
-  Iterator it(*set);
-  while (Object* ob = it.next()) {
-    // Holder records ("name/host/pid") stand beside the names.
-    const std::string entry = static_cast<String*>(ob)->chars();
-    if (entry.find('/') == std::string::npos) names.insert(entry);
-  }
-  set->deleteContents();
-  delete set;
-  return names;
-}
+using editortest::lockedNames;
 
 std::string stored(const Object& ob) {
   std::ostringstream text;

@@ -2,13 +2,22 @@
 // and the library errors that calls raise.
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <set>
 #include <sstream>
 #include <string>
 
 #include "docgen/structxt.h"
 #include "tests/zun/raised.h"
 #include "zun/filestream.h"
+#include "zun/iterator.h"
+#include "zun/nil.h"
+#include "zun/set.h"
+#include "zun/storetext.h"
 
 namespace editortest {
 
@@ -38,6 +47,28 @@ class ErrorStreamCapture {
   std::ostringstream text_;
   std::streambuf* saved_;
 };
+
+// The file names a lock file holds (the current directory's by default); empty when it is absent.
+inline std::set<std::string> lockedNames(const std::string& lockFile = "editfile.qor") {
+  std::ifstream in(lockFile, std::ios::binary);
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::set<std::string> names;
+  if (text.empty()) return names;
+  String error;
+  Object* read = tryReadText(error, text.c_str(), "Set");
+  EXPECT_NE(read, nil) << error.chars();
+  if (read == nil) return names;
+  Set* set = static_cast<Set*>(read);
+  Iterator it(*set);
+  while (Object* ob = it.next()) {
+    // Holder records ("name/host/pid") stand beside the names.
+    const std::string entry = static_cast<String*>(ob)->chars();
+    if (entry.find('/') == std::string::npos) names.insert(entry);
+  }
+  set->deleteContents();
+  delete set;
+  return names;
+}
 
 inline bool mentions(const Raised& r, const char* text) {
   return r.thrown && r.message.find(text) != std::string::npos;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <functional>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,6 +31,7 @@
 #include "kelvarin/zoommenu.h"
 #include "platform/dialogs/file_dialog.h"
 #include "platform/dialogs/message_box.h"
+#include "tests/editor/editor_support.h"
 #include "tests/kelvarin/kelvarin_fixture.h"
 #include "tests/zun/temp_dir.h"
 #include "zun/arrayob.h"
@@ -302,6 +304,41 @@ TEST_F(GraphWindowTest, ARefusedDiagramKeepsTheOpenOneAndAtTheFirstLoadLeavesAnE
   EXPECT_EQ(name(), path("a.dia"));
   EXPECT_NE(std::string(registerEditedFile("a.dia").chars()), "");
   unregisterEditedFile("a.dia");
+}
+
+// A name chosen in Open or Save As stands for the diagram file the editor then reads or writes,
+// with the diagram's extension: that file is the one locked, so that a second editor is refused
+// it, and the file the editor left is free again.
+TEST_F(GraphWindowTest, OpenAndSaveAsLockTheFileReadOrWrittenWhateverExtensionIsTyped) {
+  mkdir("sub", 0755);
+  const struct {
+    const char* typed;
+    const char* folder;  // of the file, where its lock is; the file is always x.dia
+  } names[] = {{"x", ""}, {"x.dia", ""}, {"x.other", ""}, {"sub/x.other", "sub/"}};
+  for (const char* choice : {"Open...", "Save As..."}) {
+    for (const auto& n : names) {
+      SCOPED_TRACE(std::string(choice) + " " + n.typed);
+      const std::string file = std::string(n.folder) + "x.dia";
+      TempDir::write("a.dia", storedDiagram("first"));
+      unlink(file.c_str());
+      if (std::string(choice) == "Open...") TempDir::write(file, storedDiagram("chosen"));
+      ASSERT_EQ(std::string(registerEditedFile("a.dia").chars()), "");
+      make("a.dia");
+      window_->loadFile(0);
+      chosen_ = path(n.typed);
+      choose(choice);
+      EXPECT_EQ(name(), path(file.c_str()));
+      EXPECT_EQ(editortest::lockedNames(std::string(n.folder) + "editfile.qor"), std::set<std::string>{"x.dia"});
+      EXPECT_EQ(std::string(registerEditedFile(file.c_str()).chars()), path(file.c_str()) + "\n\nThe file is already edited");
+      EXPECT_EQ(access("editfile.qor", F_OK) == 0, !*n.folder) << "a.dia is free again";
+      unregisterEditedFile(file.c_str());
+      delete window_;
+      window_ = nullptr;
+      delete top_;
+      top_ = new CppTopLevel("diagram");
+    }
+  }
+  EXPECT_TRUE(boxes_.empty()) << boxes_.front();
 }
 
 TEST_F(GraphWindowTest, AMissingFileStartsEmptyLoudlyOrQuietly) {
