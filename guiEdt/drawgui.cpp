@@ -161,6 +161,8 @@ void DrawEdtGui::buildStatusBar() {
   titleLabel_ = statusField(bottomBox_, title, "Qor GUI Editor");
   positionLabel_ = statusField(bottomBox_, position, "  0 :   0");
   statusLabel_ = statusField(bottomBox_, status, "Ready");
+  // The longest status names are wider than their field: cut at their end they still read.
+  statusLabel_->alignLeft();
   snapLabel_ = statusField(bottomBox_, snap, "SNAP");
   CppForm* box = bottomBox_;
   box->attachHoriz(box, title, 0);

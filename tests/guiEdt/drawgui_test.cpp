@@ -181,6 +181,8 @@ TEST_F(DrawGuiTest, TheStatusBarShowsTitlePositionStatusAndSnap) {
   EXPECT_EQ(std::string(window_->titleLabel()->getLabel().chars()), "Qor GUI Editor");
   EXPECT_EQ(std::string(window_->positionLabel()->getLabel().chars()), "  0 :   0");
   EXPECT_EQ(std::string(window_->statusLabel()->getLabel().chars()), "Ready");
+  EXPECT_EQ(GetWindowLongA(window_->statusLabel()->getHWnd(), GWL_STYLE) & (SS_CENTER | SS_RIGHT), 0)
+      << "a status name too long for its field keeps its start";
   EXPECT_EQ(std::string(window_->snapLabel()->getLabel().chars()), "SNAP");
   window_->showPosition(FloatPoint(12.9, -0.5));
   EXPECT_EQ(std::string(window_->positionLabel()->getLabel().chars()), " 12 :   0");
