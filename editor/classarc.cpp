@@ -23,7 +23,7 @@ const double kArrowHalfWidth = 0.2;
 const double kArrowLength = 0.4;
 
 void addTextLine(CompositeIcon* group, const String& text, double y) {
-  group->add(new DrawImageString(String(" ") + text + " ", 0, y, (text.length() + 2) * kCharacterWidth));
+  group->add(new DrawImageString(String(" ") + text + " ", 0, y, (DrawString::characterCount(text) + 2) * kCharacterWidth));
 }
 
 }  // namespace

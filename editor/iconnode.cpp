@@ -525,7 +525,7 @@ void IconNode::makeGraphic() {
   if (typed.length() == 0 || typed == kDefaultLabel)
     label_->setText(String(kDefaultLabel), width_ * 0.1, height_ * 0.8, width_ * 0.8);
   else
-    label_->setText(typed, width_ * 0.1, height_ * 0.8, typed.length() * kLabelCharWidth);
+    label_->setText(typed, width_ * 0.1, height_ * 0.8, DrawString::characterCount(typed) * kLabelCharWidth);
   compositeIcon_->add(new DrawRect(0, 0, width_, height_, String(kIconColour)));
 }
 
@@ -596,7 +596,7 @@ void IconNode::getParameters(OrderedCltn& labels, OrderedCltn& values) {
 void IconNode::setParameters(OrderedCltn& labels, OrderedCltn& values) {
   if (isMemberOf(class_IconNode) && values.size() > 0) {
     const String text = QOR_CAST(String, values.first())->strip();
-    label_->setText(text, text.length() * kLabelCharWidth);
+    label_->setText(text, DrawString::characterCount(text) * kLabelCharWidth);
   }
   values.deleteContents();
   labels.deleteContents();

@@ -20,12 +20,7 @@ size_t offsetAfter(std::string_view text, size_t from, unsigned count) {
 
 }  // namespace
 
-unsigned characterCount(const String& text) {
-  const std::string_view bytes = view(text);
-  unsigned n = 0;
-  for (size_t at = 0; at < bytes.size(); at = platform::nextCharStart(bytes, at)) ++n;
-  return n;
-}
+unsigned characterCount(const String& text) { return static_cast<unsigned>(platform::characterCount(view(text))); }
 
 unsigned byteOffset(const String& text, unsigned index) {
   return static_cast<unsigned>(offsetAfter(view(text), 0, index));

@@ -1,6 +1,7 @@
 // DrawArea: the window, the drawing passes on the off-screen bitmap, the context and font caches
 // of a pass, and the drawing primitives.
 #include "kelvarin/drawarea.h"
+#include "kelvarin/drawstr.h"
 
 #include <algorithm>
 #include <cmath>
@@ -354,7 +355,7 @@ bool DrawArea::arcGeometry(double x, double y, double width, double height, int 
 
 bool DrawArea::textLayout(const String& text, double x, double y, double width, double height,
                           TextLayout& layout) const {
-  const int n = static_cast<int>(text.length());
+  const int n = static_cast<int>(DrawString::characterCount(text));
   if (n == 0) return false;
   layout.anchorX = deviceX(width < 0 ? x + width : x);
   layout.anchorY = deviceY(height < 0 ? y : y + height);

@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <istream>
 #include <ostream>
+#include <string_view>
 
 #include "kelvarin/drawer.h"
+#include "platform/gdi/system_text.h"
 #include "zun/storetext.h"
 
 QOR_DEFINE_CLASS(DrawString, DrawLine, 2, QOR_READERS(DrawString), nullptr)
@@ -25,7 +27,7 @@ constexpr int kRasterXor = 6;
 }  // namespace
 
 DrawString::DrawString(const String& text, double x, double baseline, double width)
-    : DrawLine(x, baseline, width, naturalHeightFor(width, text.length())), text_(text) {
+    : DrawLine(x, baseline, width, naturalHeightFor(width, characterCount(text))), text_(text) {
   DrawIcon::moveTo(x, baseline - dy());
 }
 
@@ -44,7 +46,7 @@ DrawString::DrawString(const String& text, double x, double y, double width, dou
 DrawString::DrawString(std::istream& in, DrawString& where) : DrawLine(in, where) {
   readText(in, text_);
   if (dy() == 0 || dy() == 1) {
-    const double height = naturalHeightFor(dx(), text_.length());
+    const double height = naturalHeightFor(dx(), characterCount(text_));
     DrawLine::setBoundingBox(x(), y(), dx(), height);
     DrawIcon::moveTo(x(), y() - dy());
   }
@@ -73,11 +75,15 @@ void DrawString::draw(Drawer* drawer) { drawText(drawer, isImage()); }
 
 void DrawImageString::draw(Drawer* drawer) { drawText(drawer, drawFunction() == kRasterXor ? 0 : 1); }
 
+unsigned DrawString::characterCount(const String& text) {
+  return static_cast<unsigned>(platform::characterCount(std::string_view(text.chars(), text.length())));
+}
+
 void DrawString::setText(const String& text) { text_ = text; }
 
 void DrawString::setText(const String& text, double width) {
-  const unsigned characters = text.length();
-  const unsigned oldCharacters = text_.length();
+  const unsigned characters = characterCount(text);
+  const unsigned oldCharacters = characterCount(text_);
   const double oldWidth = dx();
   const double oldHeight = dy();
   const double baseline = y() + oldHeight;
@@ -103,8 +109,8 @@ void DrawString::setText(const String& text, double x, double baseline, double w
 }
 
 void DrawString::setText(const String& text, double width, double height) {
-  const unsigned characters = text.length();
-  const unsigned oldCharacters = text_.length();
+  const unsigned characters = characterCount(text);
+  const unsigned oldCharacters = characterCount(text_);
   const double oldWidth = dx();
   double newWidth = width;
   if (width == 0) {
@@ -136,7 +142,7 @@ void DrawString::setAlignment(int code) {
 void DrawString::setImage(int on) { flags_ = (flags_ & ~kImageFlag) | (on != 0 ? kImageFlag : 0); }
 
 double DrawString::naturalHeight() const {
-  return text_.length() > 0 ? heightForCharWidth(dx() / text_.length()) : 1.8;
+  return text_.length() > 0 ? heightForCharWidth(dx() / characterCount(text_)) : 1.8;
 }
 
 double DrawString::textWidth(Drawer* drawer) { return drawer->textExtent(contextAddress(), text_, font_, dx(), dy()).x(); }

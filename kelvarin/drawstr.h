@@ -66,6 +66,8 @@ class DrawString : public DrawLine {
   // The natural height of the current text in the current width (1.8 for an empty text).
   double naturalHeight() const;
   static double heightForCharWidth(double characterWidth) { return characterWidth * 1.8; }
+  // Characters, not bytes: a character of several UTF-8 bytes takes one character width.
+  static unsigned characterCount(const String& text);
   // The size the text takes on the driver's output, in world units.
   double textWidth(Drawer* drawer);
   double textHeight(Drawer* drawer);

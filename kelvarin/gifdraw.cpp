@@ -9,6 +9,7 @@
 #include <gdfontt.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -286,31 +287,46 @@ void GifDrawer::drawString(CppGC** gc, const String& text, const String&, double
   if (text.length() == 0) return;
   const std::string bytes = fontBytesOf(text);
   const int n = static_cast<int>(bytes.size());
-  int left = worldToImage_.absX(width < 0 ? x + width : x);
-  int top = worldToImage_.absY(height < 0 ? y + height : y);
+  const PixelBox box = pixelBox(x, y, width, height);
   const int charWidth = std::abs(worldToImage_.absDX(width / n));
-  const int charHeight = std::abs(worldToImage_.absDY(height));
-  // The box's top-left corner is the reference point the alignment places the text on.
-  const int horizontal = (alignment >> 4) & 0xF;
-  // The text's width may exceed an int for a huge box from a file: it is placed far off the picture.
-  const int64_t textWidth = int64_t(charWidth) * n;
-  if (horizontal == 1) left = offPictureSafe(left - textWidth / 2);
-  if (horizontal == 2) left = offPictureSafe(left - textWidth);
-  const int vertical = alignment & 0xF;
-  if (vertical == 1) top -= charHeight / 2;
-  if (vertical == 2) top -= charHeight;
-
   const int colour = foregroundIndex(*gc);
-  if (gdFontGetGiant()->w < charWidth) {
-    drawEnlargedText(*gc, bytes, left, top, charWidth, charHeight, image, colour);
+  // The text's own size: the enlarged one fills its box (a box without height gets the giant
+  // font's proportions), a built-in font takes the cells of its glyphs.
+  const bool enlarged = gdFontGetGiant()->w < charWidth;
+  const gdFontPtr font = enlarged ? gdFontGetGiant() : fontForWidth(charWidth);
+  const int64_t textWidth = enlarged ? int64_t(charWidth) * n : int64_t(font->w) * n;
+  const int64_t textHeight = !enlarged        ? font->h
+                             : box.height() > 0 ? box.height()
+                                                : int64_t(charWidth) * font->h / font->w;
+  const TextPlace place = placeInBox(box, textWidth, textHeight, alignment);
+  if (enlarged) {
+    drawEnlargedText(*gc, bytes, place.left, place.top, charWidth, static_cast<int>(std::min<int64_t>(textHeight, INT32_MAX)),
+                     image, colour);
     return;
   }
-  const gdFontPtr font = fontForWidth(charWidth);
-  if (charHeight == 0) top -= font->h;
   if (image)
-    gdImageFilledRectangle(image_.get(), left - 1, top - 1, left + font->w * n + 1, top + font->h + 1,
-                           colorIndex((*gc)->background().chars()));
-  gdImageString(image_.get(), font, left, top, bytesOf(bytes), colour);
+    gdImageFilledRectangle(image_.get(), place.left - 1, place.top - 1, place.left + font->w * n + 1,
+                           place.top + font->h + 1, colorIndex((*gc)->background().chars()));
+  gdImageString(image_.get(), font, place.left, place.top, bytesOf(bytes), colour);
+}
+
+// As the screen aligns a text in its box: left, centred or right; on the box's bottom as its
+// baseline, centred, at the top or at the bottom. A gd glyph cell has about a fifth of its
+// height below the baseline.
+GifDrawer::TextPlace GifDrawer::placeInBox(const PixelBox& box, int64_t width, int64_t height, int alignment) {
+  int64_t left = box.x0, top = int64_t(box.y1) - height * 4 / 5;
+  switch ((alignment >> 4) & 0xF) {
+    case 1: left = box.x0 + (int64_t(box.width()) - width) / 2; break;
+    case 2: left = box.x1 - width; break;
+    default: break;
+  }
+  switch (alignment & 0xF) {
+    case 1: top = box.y0 + (int64_t(box.height()) - height) / 2; break;
+    case 2: top = box.y0; break;
+    case 3: top = box.y1 - height; break;
+    default: break;
+  }
+  return TextPlace{offPictureSafe(left), offPictureSafe(top)};
 }
 
 // Drawn in the widest font in an image of its own, then scaled onto the picture pixel by pixel,
@@ -326,10 +342,6 @@ void GifDrawer::drawEnlargedText(CppGC* gc, const std::string& text, int x, int 
   copyColors(enlarged.get(), {0, colour, background});
   gdImageFilledRectangle(enlarged.get(), 0, 0, w - 1, h - 1, image ? 2 : 0);
   gdImageString(enlarged.get(), font, 1, 1, bytesOf(text), 1);
-  if (charHeight == 0) {
-    charHeight = offPictureSafe(int64_t(charWidth) * font->h / font->w);
-    y = offPictureSafe(int64_t(y) - charHeight);
-  }
   // Index 0 is left out (transparent); 1 and 2 are the main palette's text and background.
   const int mainIndex[3] = {0, colour, background};
   const int64_t left = int64_t(x) - 1, top = int64_t(y) - 1;

@@ -2,6 +2,7 @@
 // it as a GIF picture.
 #pragma once
 
+#include <cstdint>
 #include <initializer_list>
 #include <iosfwd>
 #include <memory>
@@ -75,9 +76,15 @@ class GifDrawer : public Drawer {
   // The plain index, or gd's styled colour set to 5 pixels on, 5 off for a dashed line style.
   int lineColor(CppGC* gc);
   PixelBox pixelBox(double x, double y, double width, double height) const;
+  // The top-left pixel of a text of that size placed in the box by the alignment code.
+  struct TextPlace {
+    int left, top;
+  };
+  static TextPlace placeInBox(const PixelBox& box, int64_t width, int64_t height, int alignment);
   // An arc under a degree (angles in 64ths, counter-clockwise): the chord between its ends, or
   // the triangle they make with the centre for a slice.
   void drawSmallArc(CppGC* gc, const PixelBox& box, int start, int extent, int fill);
+  // At (x, y), each character charWidth wide and charHeight high.
   void drawEnlargedText(CppGC* gc, const std::string& text, int x, int y, int charWidth, int charHeight, int image,
                         int colour);
   // A copy of main palette entries into a temporary image, in the order given: their indexes

@@ -89,6 +89,8 @@ PostscriptDrawer::PostscriptDrawer(const String& title, OrderedCltn& icons, doub
                                    double height, double pageWidthCm, double pageHeightCm, int landscape,
                                    int monochrome, int fillBackground)
     : monochrome_(monochrome) {
+  const double pageX = landscape ? pageHeightCm : pageWidthCm, pageY = landscape ? pageWidthCm : pageHeightCm;
+  if (width != 0 && pageY != 0) yPerX_ = std::abs(pageX * height / (width * pageY));
   if (fillBackground && !monochrome) {
     CppGC* background = CppGC::defaultContext()->setForeground(Symbol("background"));
     drawRect(&background, x, y, width, height, 1);
@@ -313,18 +315,32 @@ void PostscriptDrawer::drawString(CppGC** gc, const String& text, const String&,
                                   double height, int image, int alignment) {
   if (text.length() == 0) return;
   const double left = width < 0 ? x + width : x;
-  const double bottom = height < 0 ? y : y + height;
   // The prologue's font is in Latin-1, one byte a character; the text is UTF-8.
   const std::string latin1 = platform::latin1OfSystemText(std::string_view(text.chars(), text.length()));
   const double charWidth = std::abs(width) / static_cast<double>(latin1.size());
-  append("%g xx %g yy %g ww (%s) %s ", left, bottom, charWidth, escapeString(latin1.data(), latin1.size()).c_str(),
-         foreground(*gc).c_str());
+  append("%g xx %g yy %g ww (%s) %s ", left, baseline(y, height, charWidth, alignment), charWidth,
+         escapeString(latin1.data(), latin1.size()).c_str(), foreground(*gc).c_str());
   if (((alignment >> 4) & 0xF) == 1)
     body_ += "centerText\n";
   else if (image)
     append("%s imageText\n", colourName((*gc)->background().chars()).c_str());
   else
     body_ += "text\n";
+}
+
+// The baseline that places the text in its box as the screen does: on the box's bottom, centred,
+// at its top or with its descent on the bottom. The prologue's Courier rises 0.629 of its size
+// above the baseline and falls 0.157 below, its size being the character width over 0.6.
+double PostscriptDrawer::baseline(double y, double height, double charWidth, int alignment) const {
+  constexpr double kAscent = 0.629, kDescent = 0.157, kAdvance = 0.6;
+  const double top = height < 0 ? y + height : y, bottom = top + std::abs(height);
+  const double size = charWidth / kAdvance * yPerX_;
+  switch (alignment & 0xF) {
+    case 1: return (top + bottom) / 2 + (kAscent - kDescent) / 2 * size;
+    case 2: return top + kAscent * size;
+    case 3: return bottom - kDescent * size;
+    default: return bottom;
+  }
 }
 
 void PostscriptDrawer::erase(CppGC**, class DrawIcon*) { illegalMethod("erase"); }

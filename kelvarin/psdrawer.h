@@ -64,6 +64,7 @@ class PostscriptDrawer : public Drawer {
   static std::string escapeString(const char* text, size_t length);
 
  private:
+  double baseline(double y, double height, double charWidth, int alignment) const;
   // The PostScript name of the colour, given on first use.
   const std::string& colourName(const char* name);
   const std::string& foreground(CppGC* gc);
@@ -75,6 +76,9 @@ class PostscriptDrawer : public Drawer {
 
   std::string body_;
   int monochrome_ = 0;
+  // World units of y that a world unit of x spans on the page: the prologue scales both axes
+  // apart, its fonts by x.
+  double yPerX_ = 1;
   std::string prologue_;
   float backgroundLuminance_ = 0;
   // Every colour name used, in lower case, to its PostScript name; sorted, as the definitions are.

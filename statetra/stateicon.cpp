@@ -80,13 +80,13 @@ String& StateTransIcon::checkParameters(String& message, OrderedCltn&, OrderedCl
 }
 
 void StateTransIcon::placeLabel(const String& text) {
-  const double width = kCharWidth * text.length();
+  const double width = kCharWidth * DrawString::characterCount(text);
   const double height = DrawString::heightForCharWidth(kCharWidth);
   label()->setText(text, (kIconWidth - width) / 2, kLabelBaseline - height, width, height);
 }
 
 void StateTransIcon::addCommentLine(const String& text, int line) {
-  commentIcon()->add(new DrawString(text, 0, kLineSpacing * line, kCharWidth * text.length()));
+  commentIcon()->add(new DrawString(text, 0, kLineSpacing * line, kCharWidth * DrawString::characterCount(text)));
 }
 
 int StateTransIcon::addCommentLines(const String& text, int first) {

@@ -77,7 +77,7 @@ int TransitionLink::canUseAsLabel() { return 1; }
 void TransitionLink::buildComment() {
   int line = 0;
   auto addLine = [&](const String& text) {
-    commentIcon()->add(new DrawImageString(text, 0, kLineSpacing * line++, kCharWidth * text.length()));
+    commentIcon()->add(new DrawImageString(text, 0, kLineSpacing * line++, kCharWidth * DrawString::characterCount(text)));
   };
   addLine(firingRule_);
   for (const String& piece : commentLines(actions_)) addLine(piece);

@@ -53,6 +53,12 @@ size_t previousCharStart(std::string_view text, size_t at) {
   return at - 1;
 }
 
+size_t characterCount(std::string_view text) {
+  size_t n = 0;
+  for (size_t at = 0; at < text.size(); at = nextCharStart(text, at)) ++n;
+  return n;
+}
+
 bool isCharBoundary(std::string_view text, size_t at) {
   if (at == 0 || at >= text.size()) return true;
   return nextCharStart(text, previousCharStart(text, at)) == at;

@@ -22,6 +22,8 @@ TextChar charAt(std::string_view text, size_t at);
 size_t nextCharStart(std::string_view text, size_t at);
 // Where the character ending at `at` starts (0 at least); a byte inside a valid sequence never is one.
 size_t previousCharStart(std::string_view text, size_t at);
+// How many characters the text holds: what it shows as, not its bytes.
+size_t characterCount(std::string_view text);
 // Whether `at` lies between characters, not inside a valid sequence.
 bool isCharBoundary(std::string_view text, size_t at);
 // Whether `bytes` begin a UTF-8 sequence that more bytes could complete.

@@ -41,6 +41,10 @@ TEST(Texts, ConstructorsPlaceTheBox) {
   EXPECT_DOUBLE_EQ(onBaseline.naturalHeight(), 18);
   EXPECT_DOUBLE_EQ(DrawString::heightForCharWidth(10), 18);
 
+  const DrawString accented("\xC3\x89t\xC3\xA9", 0, 100, 30);
+  expectPlaced(accented, {0, 82, 30, 18, "\xC3\x89t\xC3\xA9"}, "three characters in five bytes");
+  EXPECT_DOUBLE_EQ(accented.naturalHeight(), 18);
+
   const DrawString empty("", 0, 100, 40);
   expectPlaced(empty, {0, 28, 40, 72, ""}, "an empty text counts its width as one character");
   empty.getBoundingBox(x, y, w, h);
@@ -77,6 +81,10 @@ TEST(Texts, SetTextKeepsBaselineOrCharacterWidth) {
        {0, 82, 10, 18, ""}},
       {"a new top-left corner", [](DrawString& s) { s.setText("ab", 3, 4, 0, 0); }, {3, 4, 20, 18, "ab"}},
       {"the box given", [](DrawString& s) { s.setTextBox("xy", 1, 2, 3, 4); }, {1, 2, 3, 4, "xy"}},
+      // Characters, not bytes: each accented letter takes one character width.
+      {"accented, width 0", [](DrawString& s) { s.setText("\xC3\xA9t\xC3\xA9", 0); },
+       {0, 82, 30, 18, "\xC3\xA9t\xC3\xA9"}},
+      {"accented, a width", [](DrawString& s) { s.setText("\xE2\x82\xAC" "1", 40); }, {0, 64, 40, 36, "\xE2\x82\xAC" "1"}},
   };
   for (const auto& c : cases) {
     DrawString s = fourCharacters();

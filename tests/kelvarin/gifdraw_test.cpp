@@ -183,7 +183,7 @@ TEST(GifDrawer, TextsTakeTheWidestFontThatFitsAndGrowBeyondIt) {
     double charWidth;
     int minWidth, maxWidth;
   };
-  // "MW" at x 10, top 10: its ink lies between these bounds of width.
+  // "MW" in a box at x 10, top 10, 30 high, at its top: its ink lies between these bounds of width.
   const Case cases[] = {
       {20, 2 * giant + 1, 2 * 20 + 2},  // enlarged from the widest font
       {3, 2, 2 * tinyWidth},           // below the narrowest: the narrowest
@@ -191,7 +191,7 @@ TEST(GifDrawer, TextsTakeTheWidestFontThatFitsAndGrowBeyondIt) {
   for (const Case& c : cases) {
     Canvas canvas(100, 60);
     CppGC* gc = context("red");
-    canvas.drawer.drawString(&gc, "MW", "", 10, 10, 2 * c.charWidth, 30, 0, 0);
+    canvas.drawer.drawString(&gc, "MW", "", 10, 10, 2 * c.charWidth, 30, 0, 0x02);
     const std::vector<int> box = canvas.picture().boxOf(kRed);
     ASSERT_GE(box[0], 0) << c.charWidth;
     EXPECT_GE(box[0], 9);
@@ -224,7 +224,7 @@ TEST(GifDrawer, UnicodeTextsAreDrawnAsTheirGlyphsInGdsFontNotAsTheirUtf8Bytes) {
     const int n = static_cast<int>(std::string(c.fontBytes).size());
     Canvas canvas(80, 30);
     CppGC* gc = context("red");
-    canvas.drawer.drawString(&gc, c.text, "", 10, 10, n * small->w, small->h, 0, 0);
+    canvas.drawer.drawString(&gc, c.text, "", 10, 10, n * small->w, small->h, 0, 0x02);
     const Picture drawn = canvas.picture();
 
     gdImagePtr expected = gdImageCreate(80, 30);
@@ -239,37 +239,44 @@ TEST(GifDrawer, UnicodeTextsAreDrawnAsTheirGlyphsInGdsFontNotAsTheirUtf8Bytes) {
   }
 }
 
-TEST(GifDrawer, TextsAlignOnTheBoxsTopLeftCorner) {
+// Texts were placed on their box's top-left corner, where the screen aligns them in the box: a
+// push button's label came out above its button.
+TEST(GifDrawer, TextsAlignInTheirBoxAsOnTheScreen) {
   struct Case {
+    double width;  // of the box, for three characters
     int alignment;
-    int minX, maxX;  // the ink's horizontal bounds, inclusive
+    int minX, maxX;  // the ink's bounds, inclusive
     int minY, maxY;
   };
-  // Three characters 8 pixels wide in a box from (50, 30), 24 x 16.
+  // "HHH" in a box from (50, 30), 30 high. 24 wide: gd's 8 x 16 font fills it. 12 wide: its
+  // narrowest font, 5 x 8, takes 15, centred on the box or ending on its right edge.
   const Case cases[] = {
-      {0x00, 50, 73, 30, 45},  // left, baseline: the text hangs from the corner
-      {0x20, 26, 49, 30, 45},  // right: ends at the box's left edge
-      {0x10, 38, 61, 30, 45},  // centred on the left edge
-      {0x02, 50, 73, 14, 29},  // top: above the box's top edge
-      {0x01, 50, 73, 22, 37},  // vertical centre: centred on the top edge
+      {24, 0x00, 50, 73, 48, 63},  // left, on the box's bottom as its baseline
+      {24, 0x02, 50, 73, 30, 45},  // at the top
+      {24, 0x01, 50, 73, 37, 52},  // centred vertically
+      {24, 0x03, 50, 73, 44, 59},  // at the bottom
+      {12, 0x02, 50, 64, 30, 37},  // left
+      {12, 0x12, 49, 63, 30, 37},  // centred
+      {12, 0x22, 47, 61, 30, 37},  // right
   };
   for (const Case& c : cases) {
     Canvas canvas(120, 80);
     CppGC* gc = context("red");
-    canvas.drawer.drawString(&gc, "HHH", "", 50, 30, 24, 16, 0, c.alignment);
+    canvas.drawer.drawString(&gc, "HHH", "", 50, 30, c.width, 30, 0, c.alignment);
     const std::vector<int> box = canvas.picture().boxOf(kRed);
     ASSERT_GE(box[0], 0);
     EXPECT_GE(box[0], c.minX) << std::hex << c.alignment;
     EXPECT_LE(box[2], c.maxX) << std::hex << c.alignment;
     EXPECT_GE(box[1], c.minY) << std::hex << c.alignment;
     EXPECT_LE(box[3], c.maxY) << std::hex << c.alignment;
+    EXPECT_GE(box[2] - box[0], c.maxX - c.minX - 3) << "the whole text";
   }
 }
 
 TEST(GifDrawer, AnImageTextHasItsContextsBackgroundBehindIt) {
   Canvas canvas(60, 30);
   CppGC* gc = context("red")->setBackground(Symbol("blue"));
-  canvas.drawer.drawString(&gc, "ab", "", 10, 10, 16, 16, 1, 0);
+  canvas.drawer.drawString(&gc, "ab", "", 10, 10, 16, 16, 1, 0x02);
   const std::vector<int> ink = canvas.picture().boxOf(kRed);
   const std::vector<int> behind = canvas.picture().boxOf(kBlue);
   ASSERT_GE(behind[0], 0);
