@@ -118,8 +118,8 @@ void X11Presenter::handle(XEvent& event) {
 
 void X11Presenter::onConfigure(HWND handle, TopLevel& top, XEvent& event) {
   const XConfigureEvent& e = event.xconfigure;
-  // Without a window manager our windows are the root's children and another client's restack
-  // reaches us here; with one, the frames are restacked and their order is read on each change.
+  // Without a window manager our windows are the root's children: another client's restack
+  // reaches us as a ConfigureNotify, and the layer's order takes the server's.
   if (!e.send_event) followServerStacking();
   // Echoes of our own moves arrive after the layer may have moved on.
   if (!e.send_event && e.serial < lastConfigureSerial_) return;
