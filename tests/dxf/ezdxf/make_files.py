@@ -90,6 +90,26 @@ def crlf():
     return doc
 
 
+def turned():
+    """A door block inserted upright, turned a quarter, turned an eighth and enlarged, mirrored
+    and turned half, and turned with unequal scales; its text has a character of the code page
+    (written in Windows-1252) and one outside it (written as a \\U+ escape)."""
+    doc = ezdxf.new("R12")
+    door = doc.blocks.new(name="DOOR", base_point=(0, 0))
+    door.add_line((0, 0), (40, 0))
+    door.add_line((0, 0), (0, 10))
+    door.add_arc((0, 0), 40, 0, 90)
+    door.add_circle((30, 5), 4)
+    door.add_text("T\u00fcr \u2192", dxfattribs={"height": 5, "insert": (2, 2)})
+    msp = doc.modelspace()
+    msp.add_blockref("DOOR", (0, 0))
+    msp.add_blockref("DOOR", (100, 0), dxfattribs={"rotation": 90})
+    msp.add_blockref("DOOR", (200, 0), dxfattribs={"rotation": 45, "xscale": 1.5, "yscale": 1.5})
+    msp.add_blockref("DOOR", (300, 0), dxfattribs={"rotation": 180, "xscale": -1})
+    msp.add_blockref("DOOR", (400, 0), dxfattribs={"rotation": 30, "xscale": 2, "yscale": 1})
+    return doc
+
+
 def counts(doc):
     """(section, name, kind) -> count as ezdxf reports them."""
     found = collections.Counter()
@@ -114,7 +134,8 @@ def counts(doc):
 
 
 def write(name, doc, newline="\n"):
-    with open(os.path.join(HERE, name + ".dxf"), "wt", encoding="cp1252", newline=newline) as out:
+    # Characters outside the code page are written as \\U+XXXX escapes, as ezdxf saves them.
+    with open(os.path.join(HERE, name + ".dxf"), "wt", encoding="cp1252", errors="dxfreplace", newline=newline) as out:
         doc.write(out)
     with open(os.path.join(HERE, name + ".counts"), "wt") as out:
         for (section, owner, kind), count in sorted(counts(doc).items()):
@@ -126,3 +147,4 @@ ezdxf.options.write_fixed_meta_data_for_testing = True
 write("every_kind", every_kind())
 write("cycle", cycle())
 write("crlf", crlf(), newline="\r\n")
+write("turned", turned())

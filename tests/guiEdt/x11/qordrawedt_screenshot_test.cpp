@@ -6,6 +6,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "guiEdt/drawgui.h"
 #include "guiEdt/qordrawedt.h"
@@ -14,6 +15,7 @@
 #include "kelvarin/pulldown.h"
 #include "kelvarin/toplevel.h"
 #include "platform/dialogs/file_dialog.h"
+#include "platform/dialogs/message_box.h"
 #include "platform/testing.h"
 #include "tests/guiEdt/x11/screen_shot.h"
 #include "tests/platform/x11_xvfb.h"
@@ -45,6 +47,47 @@ TEST(PanelEditorOnTheScreen, TheEzdxfDrawingIsImportedUpright) {
   editor->deselectAll(0);
   graphic->redraw();
   drawscreen::expectShownAsDrawn(peer, top->getHWnd(), "panel_editor_dxf_import.png");
+  platform::setFileDialogResponder(nullptr);
+  delete editor;
+  delete top;
+  XCloseDisplay(peer);
+}
+
+// ezdxf's door block inserted upright, turned a quarter, turned an eighth and enlarged, mirrored
+// and turned half, and turned with unequal scales: each door is drawn turned, its texts upright,
+// which the message after the import says.
+TEST(PanelEditorOnTheScreen, TurnedBlocksAreImportedTurned) {
+  Display* peer = XOpenDisplay(x11test::sharedXvfb().name().c_str());
+  ASSERT_NE(peer, nullptr);
+  platform::setFileDialogResponder(
+      [](const OPENFILENAMEA&) -> std::optional<std::string> { return std::string(QOR_DXF_FILES) + "/turned.dxf"; });
+  std::vector<std::string> said;
+  platform::setMessageBoxResponder([&said](const std::string& text, const std::string&, UINT) {
+    said.push_back(text);
+    return IDOK;
+  });
+  CppTopLevel* top = new CppTopLevel("panel drawing editor");
+  QorDrawEditor* editor = new QorDrawEditor(top, String(""), 0);
+  drawscreen::showWhole(top, 860, 640);
+  CppGraphic* graphic = editor->gui()->graphic();
+  graphic->setHorizontalScroll(0, 1, 0);
+  graphic->setVerticalScroll(0, 1, 1);
+  PulldownMenu* menu = editor->gui()->commandMenu();
+  String entry("Inport DXF");
+  std::ostringstream diagnostics;
+  std::streambuf* saved = std::cout.rdbuf(diagnostics.rdbuf());
+  menu->notifyCallbacks(WinWmMenuSelect, new CallData(static_cast<long>(menu->indexOfChoice(&entry) + 1)));
+  wintest::runUntilIdle();
+  std::cout.rdbuf(saved);
+  ASSERT_EQ(editor->drawingIcons().size(), 1u);
+  EXPECT_EQ(said, (std::vector<std::string>{
+                      "4 turned texts are drawn upright: a drawing's text cannot be turned.\n"
+                      "2 circles or arcs of blocks inserted with unequal scales are drawn approximately, as upright "
+                      "ellipses.\n"}));
+  editor->deselectAll(0);
+  graphic->redraw();
+  drawscreen::expectShownAsDrawn(peer, top->getHWnd(), "panel_editor_dxf_turned_blocks.png");
+  platform::setMessageBoxResponder(nullptr);
   platform::setFileDialogResponder(nullptr);
   delete editor;
   delete top;
