@@ -156,10 +156,8 @@ void DxfConversion::convertLayer(const DxfLayer& layer, CompositeIcon& drawing) 
   bool refused = read != nullptr && read->groupRefused;
   Members members;
   if (layer.entities.size() > 0 && !counted && !refused) {
-    // The group is counted first, so that its members never take its place.
-    refused = !withinBudget(1, "Further entities");
-    counted = !refused;
-    if (counted) ++madeObjects_;
+    counted = countGroup();
+    refused = !counted;
   }
   for (unsigned i = 0; i < layer.entities.size(); ++i) {
     ++members.records;
@@ -178,9 +176,8 @@ void DxfConversion::convertRead(const DxfLayer& layer, const DxfEntitie& record)
   const auto [found, added] = readLayers_.try_emplace(&layer);
   ReadLayer& read = found->second;
   if (added) {
-    read.groupRefused = !withinBudget(1, "Further entities");
-    read.groupCounted = !read.groupRefused;
-    if (read.groupCounted) ++madeObjects_;
+    read.groupCounted = countGroup();
+    read.groupRefused = !read.groupCounted;
   }
   ++read.section.records;
   if (read.groupRefused)
@@ -240,15 +237,19 @@ void DxfConversion::viewBox(double left, double bottom, double right, double top
   box[3] = opposite.y - corner.y;
 }
 
-DynamicIcon* DxfConversion::convertEntities(const OrderedCltn& entities, size_t* leftOut) {
-  // The group is counted first, so that its members never take its place.
-  if (!withinBudget(1, "Further entities")) return nullptr;
-  ++madeObjects_;
+DynamicIcon* DxfConversion::convertEntities(const OrderedCltn& entities) {
+  if (!countGroup()) return nullptr;
   Members members;
   for (unsigned i = 0; i < entities.size(); ++i)
     convertMember(*static_cast<const DxfEntitie*>(entities[static_cast<int>(i)]), members);
-  if (leftOut != nullptr) *leftOut += members.leftOut;
   return groupOf(members);
+}
+
+// A group is counted before its members, so that they never take its place.
+bool DxfConversion::countGroup() {
+  if (!withinBudget(1, "Further entities")) return false;
+  ++madeObjects_;
+  return true;
 }
 
 bool DxfConversion::convertMember(const DxfEntitie& record, Members& members) {

@@ -65,9 +65,8 @@ class DxfConversion {
   String notes() const;
 
   // A group at (0, 0) holding the conversion of the records in list order; null, after its line,
-  // when not even the group fits within maxObjects. leftOut, when given, counts the records of
-  // the list that the bound left out wholly.
-  DynamicIcon* convertEntities(const OrderedCltn& entities, size_t* leftOut = nullptr);
+  // when not even the group fits within maxObjects.
+  DynamicIcon* convertEntities(const OrderedCltn& entities);
   // A group at the definition point holding the dimension's lines and arrowheads: the dimension
   // line through the definition point at the dimension's angle, between the feet of the two
   // extension lines. Empty for a dimension other than linear; null, after a line on the standard
@@ -151,6 +150,8 @@ class DxfConversion {
   DrawIcon* convertText(const DxfEntitie& record);
   DrawIcon* convertPolyline(const DxfEntitie& record);
   DynamicIcon* convertInsert(const DxfInsert& insert);
+  // Counts a new group against maxObjects; false, after the line, when it does not fit.
+  bool countGroup();
   // False, after its line on the standard output, when the insert must be skipped.
   bool mayInsert(const DxfInsert& insert, const DxfBlock& block);
   // Whether count more objects keep within maxObjects; the first time they do not, what is
