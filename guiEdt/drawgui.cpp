@@ -94,6 +94,10 @@ DrawEdtGui::DrawEdtGui(CppWidget* parent, const String& fileName, int withOpenEn
   buildStatusBar();
   layOut();
   form_->resize(kFormWidth, kFormHeight);
+  // Before the editor's own handler of the zoom, which centres the selection in the new view.
+  addCallbackOn(graphic_->view(), DrawResize, &DrawEdtGui::viewReshaped, nil);
+  addCallbackOn(zoomMenu_, Zoomed, &DrawEdtGui::viewReshaped, nil);
+  keepOneScale();
 }
 
 DrawEdtGui::DrawEdtGui() { QOR_ASSERT(0); }

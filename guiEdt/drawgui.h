@@ -174,6 +174,9 @@ class DrawEdtGui : public Object {
   void setToolEnabled(CommandIcon* button, int enable);
   void buildStatusBar();
   void layOut();
+  // One scale for both axes of the drawing (drawguiscale.cpp).
+  int viewReshaped(Cback& cb);
+  void keepOneScale();
   int editDialogEvent(Cback& cb);
   void closeAllEditDialogs();
   void buildGrid();

@@ -1,6 +1,7 @@
 // ZoomMenu: the menu items, the choice handler, the zoom around the centre and the per-cent dialog.
 #include "kelvarin/zoommenu.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cmath>
 #include <cstdlib>
@@ -96,8 +97,7 @@ int ZoomMenu::onMenuChoice(Cback& cb) {
   const String choice = QOR_CAST(PulldownMenu, cb.owner())->selectedChoice();
   double fraction;
   if (choice == "Zoom In" || choice == "Zoom Out") {
-    double position;
-    graphic_->horizontalScroll(position, fraction);
+    fraction = zoomFraction();
     // Rounded to the nearest tenth, then a tenth out or in.
     const int tenths = static_cast<int>(choice == "Zoom Out" ? fraction * 10 + 1.5 : fraction * 10 - 0.5);
     fraction = tenths / 10.0;
@@ -159,9 +159,16 @@ FormDialog* ZoomMenu::zoomDialog() {
   return zoomDialog_;
 }
 
+// A view that keeps one scale for both axes shows the larger fraction along the axis it fills.
+double ZoomMenu::zoomFraction() const {
+  double position, horizontal, vertical;
+  graphic_->horizontalScroll(position, horizontal);
+  graphic_->verticalScroll(position, vertical);
+  return std::max(horizontal, vertical);
+}
+
 void ZoomMenu::showFractionInDialog() {
-  double position, fraction;
-  graphic_->horizontalScroll(position, fraction);
+  const double fraction = zoomFraction();
   zoomText_->setText(percentText(static_cast<int>(fraction * 100 + 0.5)), 1, 0);
   // The thumb is one per cent wide, so that positions 0 to 0.99 cover 1 to 100 per cent.
   zoomScroll_->setValues(fraction - kSmallestFraction, kSmallestFraction);

@@ -55,8 +55,9 @@ class ZoomMenu : public Object {
  private:
   void addZoomSteps(MotifMenu* menu);
   void addDialogAndRatios(MotifMenu* menu);
-  // The view's horizontal fraction as the dialog shows it.
+  // The zoom as the dialog shows it.
   void showFractionInDialog();
+  double zoomFraction() const;
   // The number typed in the dialog, as a per cent in [1, 100], applied.
   void applyTypedPercent();
   int onMenuChoice(Cback& cb);

@@ -1,5 +1,6 @@
 // DrawEdtGui: the menus, accelerators, popups and status bar as the user sees them, the menu
 // tables the editor reads, the edit dialogs, and a window that is never stored.
+#include <memory>
 #include <sstream>
 
 #include "guiEdt/drawmenus.h"
@@ -15,6 +16,7 @@
 #include "kelvarin/popupmen.h"
 #include "kelvarin/pulldown.h"
 #include "tests/guiEdt/drawgui_support.h"
+#include "zun/calldata.h"
 #include "zun/cback.h"
 #include "zun/dictionary.h"
 #include "zun/error.h"
@@ -251,6 +253,57 @@ TEST_F(DrawGuiTest, EditDialogsMapObjectsAndDialogsBothWays) {
   EXPECT_EQ(window_->hasEditDialog(&other), &other) << "a refused close changes nothing";
   full.empty();
   // A dialog still open goes with the window, also when its object went first (at the end of this test).
+}
+
+// The pixel box of a colour in the drawing's view: x0, y0, x1, y1 inclusive.
+std::vector<int> pixelBoxOf(CppGraphic* graphic, COLORREF colour) {
+  wintest::runUntilIdle();
+  const HWND view = graphic->view()->getHWnd();
+  RECT r;
+  GetClientRect(view, &r);
+  std::vector<int> box{r.right, r.bottom, -1, -1};
+  for (int y = 0; y < r.bottom; ++y)
+    for (int x = 0; x < r.right; ++x)
+      if (wintest::pixel(view, x, y) == colour)
+        box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x), std::max(box[3], y)};
+  return box;
+}
+
+// The 800 x 600 world filled the window with a scale of its own for each axis: after a widening a
+// 60 x 50 rectangle showed 120 x 43, and circles were ellipses.
+TEST_F(DrawGuiTest, ADrawingKeepsItsShapeWhateverTheWindowsShapeOrZoom) {
+  make();
+  show();
+  std::unique_ptr<class FillRect> square(new class FillRect(100, 100, 60, 50, String("red")));
+  window_->graphic()->addIcon(square.get());
+  struct Taken {
+    CppGraphic* graphic;
+    ~Taken() { graphic->removeAllIcons(); }
+  } taken{window_->graphic()};
+  const struct {
+    int width, height;
+    const char* zoom;  // a View entry chosen after the resize, or none
+  } shapes[] = {{700, 560, nullptr}, {1400, 560, nullptr}, {500, 900, nullptr},
+                {1400, 560, "Zoom In"}, {500, 900, "Zoom In"}, {500, 900, "Zoom Out"}};
+  for (const auto& shape : shapes) {
+    const std::string what = std::to_string(shape.width) + " x " + std::to_string(shape.height) + " " +
+                             (shape.zoom ? shape.zoom : "");
+    wintest::resizeWindow(top_->getHWnd(), shape.width, shape.height);
+    if (shape.zoom != nullptr) {
+      PulldownMenu* view = window_->viewMenu();
+      String item(shape.zoom);
+      view->notifyCallbacks(WinWmMenuSelect, new CallData(static_cast<long>(view->indexOfChoice(&item) + 1)));
+    }
+    window_->graphic()->redraw();
+    const std::vector<int> box = pixelBoxOf(window_->graphic(), RGB(255, 0, 0));
+    ASSERT_GE(box[2], box[0]) << what;
+    const double width = box[2] - box[0] + 1, height = box[3] - box[1] + 1;
+    EXPECT_NEAR(width / height, 60.0 / 50.0, 0.05) << what << ": " << width << " x " << height;
+    double position, horizontal, vertical;
+    window_->graphic()->horizontalScroll(position, horizontal);
+    window_->graphic()->verticalScroll(position, vertical);
+    EXPECT_LE(std::max(horizontal, vertical), 1.0) << what;
+  }
 }
 
 TEST(DrawEdtGuiStoring, IsNeverStoredReadOrMadeWithoutArguments) {
