@@ -108,6 +108,7 @@ void EventQueue::empty() {
   slotOf_.clear();
   freeIds_.clear();
   byProcess_.clear();
+  lastList_ = nullptr;
   ++generation_;
   arrivals_ = 0;
   ordered_.clear();
@@ -148,7 +149,15 @@ void EventQueue::ofProcess(const String& process, std::vector<StateTransEvent*>&
 }
 
 const std::vector<StateTransEvent*>* EventQueue::listOf(const String& process) {
-  return listable(process) ? &byProcess_[std::string(process.chars(), process.length())] : nullptr;
+  return listable(process) ? &listFor(process.chars(), process.length()) : nullptr;
+}
+
+std::vector<StateTransEvent*>& EventQueue::listFor(const char* process, size_t length) {
+  if (lastList_ == nullptr || lastProcess_.size() != length || std::memcmp(lastProcess_.data(), process, length) != 0) {
+    lastProcess_.assign(process, length);
+    lastList_ = &byProcess_[lastProcess_];
+  }
+  return *lastList_;
 }
 
 void EventQueue::inQueueOrder(const std::vector<StateTransEvent*>& list, std::vector<StateTransEvent*>& events) const {
@@ -224,16 +233,19 @@ void EventQueue::removeAt(size_t slot) {
 void EventQueue::list(StateTransEvent* event) {
   const size_t end = processEnd(event->name().chars(), event->name().length());
   if (end == std::string::npos) return;
-  std::vector<StateTransEvent*>& events = byProcess_[std::string(event->name().chars(), end)];
+  std::vector<StateTransEvent*>& events = listFor(event->name().chars(), end);
   event->processList_ = &events;
   event->processSlot_ = events.size();
   events.push_back(event);
 }
 
-// The last of the list takes the leaving event's place.
+// The last of the list takes the leaving event's place. The list is remembered: a taken event's
+// process mostly queues the next one.
 void EventQueue::unlist(StateTransEvent* event) {
   std::vector<StateTransEvent*>* events = event->processList_;
   if (events == nullptr) return;
+  lastProcess_.assign(event->name().chars(), processEnd(event->name().chars(), event->name().length()));
+  lastList_ = events;
   StateTransEvent* moved = events->back();
   (*events)[event->processSlot_] = moved;
   moved->processSlot_ = event->processSlot_;

@@ -72,6 +72,8 @@ class EventQueue : public SeqCltn {
   void siftDown(size_t slot);
   void removeAt(size_t slot);
   void list(StateTransEvent* event);
+  // The list of the process's events, made when there is none yet.
+  std::vector<StateTransEvent*>& listFor(const char* process, size_t length);
   void unlist(StateTransEvent* event);
   void sortByQueue(std::vector<StateTransEvent*>& events) const;
   const std::vector<StateTransEvent*>* listed(const std::string& process) const;
@@ -83,6 +85,9 @@ class EventQueue : public SeqCltn {
   uint64_t arrivals_ = 0;
   // By process name; a list stays when its last event leaves, to serve the next.
   std::unordered_map<std::string, std::vector<StateTransEvent*>> byProcess_;
+  // The list used last, with its process's name.
+  std::vector<StateTransEvent*>* lastList_ = nullptr;
+  std::string lastProcess_;
   unsigned long generation_ = 0;
   mutable std::vector<StateTransEvent*> ordered_;
   mutable bool orderedFresh_ = false;
