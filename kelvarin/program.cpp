@@ -140,14 +140,16 @@ void topLevelExit() {
   if (savedOut) std::cout.rdbuf(savedOut);
   if (savedErr) std::cerr.rdbuf(savedErr);
   savedOut = savedErr = nullptr;
-  // Each member leaves the set when deleted: walk a copy. The console's window is the toolkit's
-  // own, also when it was never shown.
+  // Each member leaves the set when deleted: walk a copy. The console's window and the
+  // application's are the toolkit's own, also when they were never shown (a usage error ends the
+  // program before its window comes up).
   CppTopLevel* console = outputWindow ? outputWindow->getTopLevel() : nullptr;
+  CppTopLevel* application = topLevelWidget;
   OrderedCltn all(topLevels());
   for (unsigned i = 0; i < all.size(); ++i) {
     CppTopLevel* w = static_cast<CppTopLevel*>(all.atIndex(static_cast<int>(i)));
     w->hide();
-    if (w->isManaged() || w == console) delete w;
+    if (w->isManaged() || w == console || w == application) delete w;
   }
   topLevels().empty();
   CppTopLevel::forgetDroppedFiles();

@@ -54,7 +54,7 @@ HandleTable<StartedProgram>& programs() {
   return *table;
 }
 
-StartedProgram* findProgram(HANDLE handle) {
+StartedProgram* findStarted(HANDLE handle) {
   return programs().find(handleValue(handle));
 }
 
@@ -128,7 +128,7 @@ HANDLE WinExecWithOutput(LPCSTR commandLine, UINT* result) {
 }
 
 DWORD ReadProgramOutput(HANDLE program, LPSTR buffer, DWORD size) {
-  StartedProgram* p = findProgram(program);
+  StartedProgram* p = findStarted(program);
   if (!p || size == 0) return 0;
   for (;;) {
     const ssize_t got = read(p->output, buffer, size);
@@ -138,7 +138,7 @@ DWORD ReadProgramOutput(HANDLE program, LPSTR buffer, DWORD size) {
 }
 
 BOOL GetExitCodeProcess(HANDLE process, LPDWORD exitCode) {
-  StartedProgram* p = findProgram(process);
+  StartedProgram* p = findStarted(process);
   if (!p) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
