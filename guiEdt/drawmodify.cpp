@@ -76,7 +76,7 @@ const KindName kKindNames[] = {
 
 void collectTextParams(const DrawString& text, OrderedCltn& labels, OrderedCltn& values) {
   for (const char* label : {"Text", "Character Width", "Character Height", "Foreground"}) labels.add(new String(label));
-  const unsigned n = text.text().length();
+  const unsigned n = DrawString::characterCount(text.text());
   values.add(new String(text.text()));
   // An empty text has no box to show, but it keeps the height its width gave it.
   const double w = text.dx(), h = text.dy();
@@ -111,7 +111,7 @@ void applyTextParams(DrawString& text, const OrderedCltn& values, double t) {
   double ch = numberIn(values, 2);
   if (std::fabs(cw) > t && (ch == 0 || std::fabs(ch) > t)) {
     if (ch == 0) ch = DrawString::heightForCharWidth(cw);
-    text.setBoundingBox(text.x(), text.y(), chars.length() * cw, ch);
+    text.setBoundingBox(text.x(), text.y(), DrawString::characterCount(chars) * cw, ch);
   }
   applyForeground(text, values, 3);
 }

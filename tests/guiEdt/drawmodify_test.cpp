@@ -128,6 +128,12 @@ TEST_F(DrawModifyTest, ATextTakesItsCharacterSize) {
   EXPECT_EQ(s->text(), "ABC");
   EXPECT_EQ(boxOf(s), FloatRect(10, 10, 15, 20));
   EXPECT_EQ(s->foreground(), "blue");
+  // Characters, not bytes: four accented letters take four widths, and read back as one width.
+  apply(s, {"\xc3\x89t\xc3\xa9\xe2\x82\xac", "10", "", ""});
+  EXPECT_EQ(boxOf(s), FloatRect(10, 10, 40, 18));
+  Texts labels, values;
+  collect(s, labels, values);
+  EXPECT_EQ(values[1], "10.0");
 }
 
 TEST_F(DrawModifyTest, OkCommitsAModifyThatUndoAndRedoReplay) {
