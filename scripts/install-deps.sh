@@ -11,6 +11,7 @@ packages=(
   unrtf tidy  # the document tests hand generated RTF and HTML to these readers
   netpbm ghostscript  # the picture tests decode GIF output and render PostScript pages with these
   xclip  # the clipboard tests exchange text with another X client through it
+  make  # the panel's Make command runs it, and the tool tests run it for real
   texlive-latex-base texlive-binaries  # pdflatex and makeindex compile the generated LaTeX in the tests
   cm-super-minimal poppler-utils  # outline fonts for accented letters and the euro sign; pdftotext reads the PDF back
 )
