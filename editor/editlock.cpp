@@ -28,6 +28,7 @@
 #include <climits>
 #include <cstdlib>
 #include <iostream>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -188,6 +189,18 @@ void dropHolderRecord(Set& names, const String& base) {
   if (String* record = holderRecordOf(names, base)) delete names.remove(*record);
 }
 
+// The full names this program entered and has not removed, in name order.
+std::set<std::string>& heldNames() {
+  static std::set<std::string> names;
+  return names;
+}
+
+// Another program would otherwise find the names taken until it decided that this one has ended.
+void holdUntilRemoved(const LockTarget& t) {
+  heldNames().insert(t.full.chars());
+  setSignalExitHook(releaseHeldEditLocks);
+}
+
 }  // namespace
 
 String registerEditedFile(const String& fileName) {
@@ -236,13 +249,18 @@ String registerEditedFile(const String& fileName, String& notice) {
   if (!names.set->includes(t.base)) names.set->add(new String(t.base));
   names.set->add(new String(ownHolderRecord(t.base)));
   const String failure = writeLockFile(t, *names.set);
-  if (failure.length() != 0) notice = String();
-  return failure;
+  if (failure.length() != 0) {
+    notice = String();
+    return failure;
+  }
+  holdUntilRemoved(t);
+  return String();
 }
 
 void unregisterEditedFile(const String& fileName) {
   const LockTarget t = targetOf(fileName);
   if (!t.lockable) return;
+  heldNames().erase(t.full.chars());
   DirectoryLock guard(t.directory);
   if (!guard.held() || !fileAccess(t.lockFile, 6)) {
     std::cerr << "Cannot read and write file " << t.lockFile.chars() << std::endl;
@@ -270,4 +288,9 @@ void unregisterEditedFile(const String& fileName) {
   }
   const String failure = writeLockFile(t, *names.set);
   if (failure.length()) std::cout << failure.chars() << std::endl;
+}
+
+void releaseHeldEditLocks() {
+  const std::set<std::string> held = heldNames();
+  for (const std::string& name : held) unregisterEditedFile(String(name.c_str()));
 }

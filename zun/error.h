@@ -111,9 +111,14 @@ inline void raisePendingSignal() {
 // True once the noted signal's error was thrown. A catcher that turns errors into a failure of its
 // own (a reader, a save) passes this one on with `throw;`.
 int signalErrorRaised();
-// Writes the signal's SYSERR line with its name on the standard error and ends the process as
-// killed by the signal. Safe inside a signal handler.
+// Runs the signal exit hook (once), then writes the signal's SYSERR line with its name on the
+// standard error and ends the process as killed by the signal. Not for signal handlers.
 [[noreturn]] void endWithSignal(int sig);
+// Called once when a sent signal ends the program, outside the signal handlers and before the
+// end: the place to give back what other programs would otherwise find taken, and nothing else.
+// Its errors are dropped. Answers the hook it replaces; null for none.
+typedef void (*SignalExitHook)();
+SignalExitHook setSignalExitHook(SignalExitHook hook);
 
 // The library's name for a structured-exception code ("UNKNOWN C EXCEPTION" for others).
 const char* exceptionCodeName(unsigned int code);

@@ -8,7 +8,9 @@
 // expects, after its line on the standard error. A program that comes to no safe point ends the
 // same way when the grace time has passed. Only what cannot wait ends the program from inside the
 // handler, with the report written directly: an abort (the program ends when the handler
-// returns), a second signal while one is still noted, and a fault that cannot be unwound.
+// returns), a second signal while one is still noted, and a fault that cannot be unwound. A sent
+// signal that ends the program outside its handler first runs the signal exit hook, so that the
+// program gives back what other programs would otherwise find taken (its edit locks).
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -20,6 +22,7 @@
 #include "platform/win32/runtime.h"
 #include "zun/error.h"
 #include "zun/object.h"
+#include "zun/qorexcep.h"
 
 volatile std::sig_atomic_t pendingSignalNumber = 0;
 
@@ -27,6 +30,10 @@ namespace {
 
 // Set when the noted signal's error has been thrown: from then on its handling only ends.
 volatile std::sig_atomic_t signalErrorThrown = 0;
+// Set once the program has begun to end with the signal: the exit hook runs as ordinary code, its
+// errors thrown and caught as any others, and no safe point raises the signal again.
+volatile std::sig_atomic_t endingWithSignal = 0;
+SignalExitHook signalExitHook = nullptr;
 // Time the program has to handle a sent signal's error before the signal ends it anyway.
 constexpr long kGraceMs = 1000;
 
@@ -37,8 +44,8 @@ struct SignalText {
 };
 const SignalText kSignals[] = {
     {SIGABRT, "Program sent an abort()", "SIGABRT"}, {SIGFPE, "Floating Exception", "SIGFPE"},
-    {SIGTERM, "Terminal Interrupt", "SIGTERM"},      {SIGILL, "Illegal Instruction", "SIGILL"},
-    {SIGSEGV, "Segment Violation", "SIGSEGV"},       {SIGINT, "Interrupt", "SIGINT"},
+    {SIGTERM, "Termination Request", "SIGTERM"},     {SIGILL, "Illegal Instruction", "SIGILL"},
+    {SIGSEGV, "Segment Violation", "SIGSEGV"},       {SIGINT, "Terminal Interrupt", "SIGINT"},
     {SIGHUP, "Hangup", "SIGHUP"},
 };
 
@@ -124,8 +131,26 @@ void writeLine(const char* kind, const char* what, const char* detail) {
   _exit(1);
 }
 
+// The signal's line, then the end of the process as killed by the signal, which is what its
+// sender and a shell look for. Safe inside a signal handler.
+[[noreturn]] void killedBy(int sig) {
+  const SignalText* s = signalText(sig);
+  if (s) writeLine("System Signal ", s->text, s->name);
+  struct sigaction fallBack;
+  std::memset(&fallBack, 0, sizeof fallBack);
+  fallBack.sa_handler = SIG_DFL;
+  sigemptyset(&fallBack.sa_mask);
+  sigaction(sig, &fallBack, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  raise(sig);
+  _exit(128 + sig);
+}
+
 void onGraceOver(int) {
-  if (pendingSignalNumber != 0) endWithSignal(pendingSignalNumber);
+  if (pendingSignalNumber != 0) killedBy(pendingSignalNumber);
 }
 
 void armGrace() {
@@ -141,7 +166,7 @@ void onSignal(int sig, siginfo_t* info, void*) {
   // A processor fault that the translator did not take: returning would only repeat it.
   const bool fault = (sig == SIGSEGV || sig == SIGFPE || sig == SIGILL) && info && info->si_code > 0;
   if (fault || sig == SIGABRT) endFromHandler("System Signal ", s->text, "");
-  if (pendingSignalNumber != 0) endWithSignal(sig);
+  if (pendingSignalNumber != 0) killedBy(sig);
   pendingSignalNumber = sig;
   armGrace();
   wakeMessageLoop();
@@ -173,27 +198,33 @@ const char* exceptionCodeName(unsigned int code) {
   return "UNKNOWN C EXCEPTION";
 }
 
-void endWithSignal(int sig) {
-  const SignalText* s = signalText(sig);
-  if (s) writeLine("System Signal ", s->text, s->name);
-  // The default action ends the process as killed by the signal, which is what its sender and a
-  // shell look for.
-  struct sigaction fallBack;
-  std::memset(&fallBack, 0, sizeof fallBack);
-  fallBack.sa_handler = SIG_DFL;
-  sigemptyset(&fallBack.sa_mask);
-  sigaction(sig, &fallBack, nullptr);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, sig);
-  sigprocmask(SIG_UNBLOCK, &only, nullptr);
-  raise(sig);
-  _exit(128 + sig);
+SignalExitHook setSignalExitHook(SignalExitHook hook) {
+  const SignalExitHook previous = signalExitHook;
+  signalExitHook = hook;
+  return previous;
 }
 
-int signalErrorRaised() { return signalErrorThrown; }
+void endWithSignal(int sig) {
+  if (!endingWithSignal) {
+    endingWithSignal = 1;
+    if (signalExitHook != nullptr) {
+      // A fresh grace time for the hook; a hook that hangs is still ended by it.
+      armGrace();
+      try {
+        signalExitHook();
+      } catch (QorException* e) {
+        delete e;
+      } catch (...) {
+      }
+    }
+  }
+  killedBy(sig);
+}
+
+int signalErrorRaised() { return signalErrorThrown && !endingWithSignal; }
 
 void raiseNotedSignal() {
+  if (endingWithSignal) return;
   const int sig = pendingSignalNumber;
   // Its error was caught and dropped, or is being reported by its catcher: the handling is over.
   if (signalErrorThrown) {
@@ -224,6 +255,7 @@ namespace {
 void installSignalHandlers() {
   pendingSignalNumber = 0;
   signalErrorThrown = 0;
+  endingWithSignal = 0;
   for (const SignalText& s : kSignals) installSignal(s.signal);
   std::signal(SIGALRM, onGraceOver);
   previousTerminate = std::set_terminate(onTerminate);

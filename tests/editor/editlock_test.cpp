@@ -14,7 +14,9 @@
 
 #include "tests/editor/editor_support.h"
 #include "tests/zun/temp_dir.h"
+#include "zun/error.h"
 #include "zun/iterator.h"
+#include "zun/qorexcep.h"
 #include "zun/set.h"
 #include "zun/storetext.h"
 
@@ -234,6 +236,39 @@ TEST(EditLock, ALockWhoseProgramHasEndedIsTakenOverWithANoticeAndALiveOnesStays)
   EXPECT_EQ(std::string(registerEditedFile("a.sta", notice).chars()), "");
   EXPECT_NE(notice.length(), 0u);
   unregisterEditedFile("a.sta");
+}
+
+// A signal ends the program without its editors closing: on its way out the program removes the
+// names it entered, in each directory, and leaves another program's.
+TEST(EditLockDeathTest, ASignalsEndRemovesTheProgramsOwnNames) {
+  TempDir dir;
+  ASSERT_EQ(mkdir("sub", 0755), 0);
+  int release = -1;
+  const pid_t other = lockingProgram(&release);
+  for (const int sig : {SIGTERM, SIGHUP, SIGINT}) {
+    EXPECT_EXIT(
+        {
+          static const String live("live");
+          if (registerEditedFile("b.sta").length() != 0 || registerEditedFile("sub/c.sta").length() != 0) _exit(2);
+          registerEditedFile("gone.sta");
+          unregisterEditedFile("gone.sta");
+          raise(sig);
+          try {
+            checkObject(&live, "safe point", 0);
+          } catch (QorException* e) {
+            delete e;
+          }
+          _exit(3);
+        },
+        testing::KilledBySignal(sig), "")
+        << sig;
+    EXPECT_EQ(lockedNames(), (std::set<std::string>{"a.sta"})) << sig;
+    EXPECT_EQ(access("sub/editfile.qor", F_OK), -1) << sig;
+  }
+  kill(other, SIGKILL);
+  close(release);
+  int status = 0;
+  ASSERT_EQ(waitpid(other, &status, 0), other);
 }
 
 TEST(EditLock, ANameWithoutItsHoldersRecordStaysRefused) {

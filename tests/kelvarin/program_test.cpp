@@ -207,7 +207,7 @@ TEST_F(Program, ASentSignalEndsAnIdleProgramWithoutABox) {
     int signal;
     const char* text;
     const char* name;
-  } sent[] = {{SIGTERM, "Terminal Interrupt", "SIGTERM"}, {SIGHUP, "Hangup", "SIGHUP"}, {SIGINT, "Interrupt", "SIGINT"}};
+  } sent[] = {{SIGTERM, "Termination Request", "SIGTERM"}, {SIGHUP, "Hangup", "SIGHUP"}, {SIGINT, "Terminal Interrupt", "SIGINT"}};
   for (const auto& s : sent) {
     EXPECT_EXIT(
         {

@@ -29,8 +29,8 @@ struct SentSignal {
   const char* name;
 };
 const SentSignal kSentSignals[] = {
-    {SIGTERM, "Terminal Interrupt", "SIGTERM"},
-    {SIGINT, "Interrupt", "SIGINT"},
+    {SIGTERM, "Termination Request", "SIGTERM"},
+    {SIGINT, "Terminal Interrupt", "SIGINT"},
     {SIGHUP, "Hangup", "SIGHUP"},
 };
 
@@ -83,6 +83,28 @@ TEST(SentSignalsDeathTest, AreRaisedAtTheNextSafePointThenEndTheProgram) {
   }
 }
 
+// The exit hook runs once, as ordinary code, before a sent signal ends the program: the safe
+// points and caught errors of its library calls do not cut it short, and its own error is dropped.
+TEST(SentSignalsDeathTest, RunTheExitHookOnceBeforeTheEnd) {
+  static const String live("live");
+  EXPECT_EXIT(
+      {
+        setSignalExitHook([] {
+          checkObject(&live, "hook", 0);
+          try {
+            ExceptionAction(INDEXRANGE, ERROR_SEVERITY, "String", "at", 5);
+          } catch (QorException* e) {
+            delete e;
+          }
+          std::fprintf(stderr, "hook ran\n");
+          ExceptionAction(INDEXRANGE, ERROR_SEVERITY, "String", "at", 6);
+        });
+        raise(SIGHUP);
+        catchAndCarryOn([] { checkObject(&live, "test", 0); });
+      },
+      testing::KilledBySignal(SIGHUP), "^" + caughtLine(kSentSignals[2]) + "hook ran\n" + signalEndLine("Hangup", "SIGHUP"));
+}
+
 // While an error is being handled the noted signal waits, so that it is not mistaken for a second
 // error of that handling.
 TEST(SentSignalsDeathTest, WaitWhileAnErrorIsBeingHandled) {
@@ -99,7 +121,7 @@ TEST(SentSignalsDeathTest, WaitWhileAnErrorIsBeingHandled) {
         }
         catchAndCarryOn([] { checkObject(&live, "after", 0); });
       },
-      testing::KilledBySignal(SIGTERM), "^waited\n" + caughtLine(kSentSignals[0]) + signalEndLine("Terminal Interrupt", "SIGTERM"));
+      testing::KilledBySignal(SIGTERM), "^waited\n" + caughtLine(kSentSignals[0]) + signalEndLine("Termination Request", "SIGTERM"));
 }
 
 // A catch-all that drops the signal's error without handling it: the next safe point, or the next
@@ -117,7 +139,7 @@ TEST(SentSignalsDeathTest, ADroppedErrorStillEndsTheProgram) {
         std::fprintf(stderr, "carried on\n");
         std::exit(0);
       },
-      testing::KilledBySignal(SIGINT), "^" + signalEndLine("Interrupt", "SIGINT"));
+      testing::KilledBySignal(SIGINT), "^" + signalEndLine("Terminal Interrupt", "SIGINT"));
   EXPECT_EXIT(
       {
         raise(SIGHUP);
@@ -223,7 +245,7 @@ TEST(SentSignalsDeathTest, AReadPassesTheSignalOn) {
           std::fprintf(stderr, "read error: %s\n", error.chars());
         });
       },
-      testing::KilledBySignal(SIGTERM), "^" + caughtLine(kSentSignals[0]) + signalEndLine("Terminal Interrupt", "SIGTERM"));
+      testing::KilledBySignal(SIGTERM), "^" + caughtLine(kSentSignals[0]) + signalEndLine("Termination Request", "SIGTERM"));
 }
 
 // A program whose work ends before any safe point still ends with the noted signal.
@@ -235,7 +257,7 @@ TEST(SentSignalsDeathTest, ANotedSignalOutlivesTheLibrarysExit) {
         std::fprintf(stderr, "exited\n");
         std::exit(0);
       },
-      testing::KilledBySignal(SIGTERM), "^" + signalEndLine("Terminal Interrupt", "SIGTERM"));
+      testing::KilledBySignal(SIGTERM), "^" + signalEndLine("Termination Request", "SIGTERM"));
 }
 
 using SignalsDeathTest = testing::Test;
@@ -249,7 +271,7 @@ TEST(SignalsDeathTest, WhatCannotWaitEndsTheProgramWithItsLine) {
         kill(getpid(), SIGTERM);
         kill(getpid(), SIGINT);
       },
-      testing::KilledBySignal(SIGINT), "^" + signalEndLine("Interrupt", "SIGINT"));
+      testing::KilledBySignal(SIGINT), "^" + signalEndLine("Terminal Interrupt", "SIGINT"));
   EXPECT_EXIT(abortLikeTheRunTime(), testing::ExitedWithCode(1),
               "\nFATAL \\[SYSERR\\] System Signal \\(Program sent an abort\\(\\)\\): \n$");
   EXPECT_EXIT(std::terminate(), testing::ExitedWithCode(1), "System Signal \\(Program sent an abort\\(\\)\\)");
