@@ -1,8 +1,9 @@
 // CmndPanel: starting the tools. The launcher directory and the batch files, make, the terminal
 // and the user's programs, each started without a shell and without waiting, in its directory.
 // Every file name is handed on as one argument; only a command line the user typed is split.
-#include <fstream>
+#include <ostream>
 
+#include "kelvarin/safesave.h"
 #include "platform/runtime/command_line.h"
 #include "statetra/cmndpanel.h"
 #include "statetra/toolenv.h"
@@ -71,11 +72,13 @@ void CmndPanel::setUpEnvironment(const String& envName) {
   writeBatchFile("qor_term.bat", lines, "@command.com");
 }
 
+// The launcher directory may be the work directory, which other users may write to: the batch
+// file is replaced whole by one of the user's, never written through a link put there.
 void CmndPanel::writeBatchFile(const char* name, const String& setLines, const char* lastLine) {
   const String file = launcherDirectory_ + "/" + name;
-  if (!canOpenFile(file, "w")) return;
-  std::ofstream out(file.chars(), std::ios::binary | std::ios::trunc);
-  out << setLines.chars() << lastLine << "\n";
+  if (fileAccess(file, 0) && !fileAccess(file, 2)) return;
+  String ignored;
+  objfiles::replaceOwnFile(file, [&](std::ostream& out) { out << setLines.chars() << lastLine << "\n"; }, ignored);
 }
 
 void CmndPanel::make(const String& makefile) {

@@ -199,6 +199,29 @@ TEST_F(ToolLaunching, TheLauncherDirectoryEndsThePathAndTheBatchFilesAreWritten)
   EXPECT_EQ(panel->started, (Texts{"[" + launcher() + "/make.pif][-f][makefile] @ " + dir.path()}));
 }
 
+// The launcher directory may be one that others write to: a batch file's name planted there as a
+// link is skipped, the file it leads to left as it was; the other batch file is a new one of the
+// user's, with the user's mask.
+TEST_F(ToolLaunching, ABatchFileNamePlantedAsALinkIsNeverWrittenThrough) {
+  TempDir::write("mine", "PATH=/usr/bin\n");
+  ASSERT_EQ(chmod("mine", 0600), 0);
+  unlink("bin/qor_make.bat");
+  ASSERT_EQ(symlink("../mine", "bin/qor_make.bat"), 0);
+  const mode_t previousMask = umask(027);
+  panel->setUpEnvironment(String("QOR_PATH"));
+  umask(previousMask);
+  struct stat status;
+  ASSERT_EQ(stat("mine", &status), 0);
+  EXPECT_EQ(TempDir::read("mine"), "PATH=/usr/bin\n");
+  EXPECT_EQ(status.st_mode & 07777, 0600u);
+  ASSERT_EQ(lstat("bin/qor_make.bat", &status), 0);
+  EXPECT_TRUE(S_ISLNK(status.st_mode));
+  ASSERT_EQ(lstat("bin/qor_term.bat", &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0640u);
+  EXPECT_EQ(TempDir::read("bin/qor_term.bat").rfind("@set PATH=", 0), 0u);
+  EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(ToolLaunching, EachToolStartsInItsDirectoryAndTheWorkDirectoryComesBack) {
   mkdir("sub dir", 0755);
   mkdir("progs", 0755);
