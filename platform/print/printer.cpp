@@ -5,15 +5,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <ext/stdio_filebuf.h>
+
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <memory>
+#include <ostream>
 
 #include "platform/gdi/device_context.h"
 #include "platform/gdi/png.h"
 #include "platform/gdi/surface_dc.h"
 #include "platform/print/postscript_image.h"
+#include "platform/runtime/replacing_file.h"
 #include "platform/win32.h"
 
 extern char** environ;
@@ -31,9 +34,15 @@ struct PrinterJob {
   bool pageOpen = false;
   int pagesSent = 0;
   int jobNumber = 0;
-  std::string postscriptPath;  // the file being written, for PostScript and line-printer output
-  std::ofstream postscript;
+  std::string printerFile;  // the line printer's temporary, handed to lpr at the end
+  int printerFd = -1;
+  std::unique_ptr<ReplacingFile> file;  // the PostScript file's new content until the end
+  std::unique_ptr<__gnu_cxx::stdio_filebuf<char>> buffer;  // over its own duplicate of the fd
+  std::ostream postscript{nullptr};
 
+  ~PrinterJob() {
+    if (printerFd >= 0) ::close(printerFd);
+  }
   double widthPoints() const { return settings.widthMillimetres * kPointsPerMillimetre; }
   double heightPoints() const { return settings.heightMillimetres * kPointsPerMillimetre; }
 };
@@ -67,20 +76,46 @@ bool sendToLinePrinter(const std::string& path) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
+// A PostScript file is written as a new file that takes the chosen name whole when the document
+// ends, so a link planted under that name is never written through; the line printer's goes to a
+// private temporary.
 bool openPostScript(PrinterJob& job) {
+  int fd = -1;
   if (job.settings.output == PrintOutput::LinePrinter) {
     char name[] = "/tmp/qor-print-XXXXXX";
-    const int fd = mkstemp(name);
-    if (fd < 0) return false;
-    close(fd);
-    job.postscriptPath = name;
+    job.printerFd = mkstemp(name);
+    if (job.printerFd < 0) return false;
+    job.printerFile = name;
+    fd = job.printerFd;
   } else {
-    job.postscriptPath = job.settings.path;
+    job.file = std::make_unique<ReplacingFile>(job.settings.path);
+    fd = job.file->fd();
   }
-  job.postscript.open(job.postscriptPath, std::ios::binary | std::ios::trunc);
-  if (!job.postscript) return false;
+  const int own = fd >= 0 ? ::dup(fd) : -1;
+  if (own < 0) return false;
+  job.buffer = std::make_unique<__gnu_cxx::stdio_filebuf<char>>(own, std::ios::out | std::ios::binary);
+  job.postscript.rdbuf(job.buffer.get());
+  job.postscript.clear();
   writePostScriptHeader(job.postscript, job.widthPoints(), job.heightPoints());
-  return true;
+  return static_cast<bool>(job.postscript);
+}
+
+// Closes what openPostScript opened; the line printer's temporary stays for lpr unless dropped.
+bool closePostScript(PrinterJob& job, bool drop) {
+  bool ok = static_cast<bool>(job.postscript.flush());
+  if (job.buffer) ok = job.buffer->close() != nullptr && ok;
+  job.postscript.rdbuf(nullptr);
+  job.buffer.reset();
+  if (job.printerFd >= 0) {
+    ok = ::close(job.printerFd) == 0 && ok;
+    job.printerFd = -1;
+    if (drop) std::remove(job.printerFile.c_str());
+  }
+  if (job.file) {
+    ok = !drop && ok && job.file->commit();
+    job.file.reset();
+  }
+  return ok;
 }
 
 bool sendPage(PrinterJob& job) {
@@ -94,9 +129,8 @@ bool sendPage(PrinterJob& job) {
 bool finishDocument(PrinterJob& job) {
   if (job.settings.output == PrintOutput::PngFiles) return true;
   writePostScriptTrailer(job.postscript, job.pagesSent);
-  job.postscript.close();
-  if (job.postscript.fail()) return false;
-  return job.settings.output != PrintOutput::LinePrinter || sendToLinePrinter(job.postscriptPath);
+  if (!closePostScript(job, false)) return false;
+  return job.settings.output != PrintOutput::LinePrinter || sendToLinePrinter(job.printerFile);
 }
 
 }  // namespace
@@ -168,9 +202,6 @@ int AbortDoc(HDC hdc) {
   if (!job || !job->documentOpen) return SP_ERROR;
   job->documentOpen = false;
   job->pageOpen = false;
-  if (job->postscript.is_open()) {
-    job->postscript.close();
-    std::remove(job->postscriptPath.c_str());
-  }
+  if (job->buffer) platform::closePostScript(*job, true);
   return 1;
 }

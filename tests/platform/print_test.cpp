@@ -1,6 +1,8 @@
 // The printer: pages drawn through a printer DC reach PostScript or PNG files at scale.
 #include <gtest/gtest.h>
 #include <gd.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -186,6 +188,41 @@ TEST_F(Printing, ThePrintedPageMatchesTheScreenDrawingAtTheSameScale) {
     }
   gdImageDestroy(page);
   EXPECT_EQ(differing, 0);
+}
+
+// Another user may plant the output's name in a shared folder: a link to one of the user's files
+// is replaced by the page, never written through, and the new file has the user's mask.
+TEST_F(Printing, AnOutputNamePlantedAsALinkIsReplacedNotWrittenThrough) {
+  const struct {
+    platform::PrintOutput kind;
+    const char* name;
+  } outputs[] = {{platform::PrintOutput::PostScriptFile, "page.ps"}, {platform::PrintOutput::PngFiles, "page.png"}};
+  const mode_t mask = umask(027);
+  for (const auto& output : outputs) {
+    SCOPED_TRACE(output.name);
+    const std::string victim = dir_ + "/victim", path = dir_ + "/" + output.name;
+    std::ofstream(victim) << "the user's own file\n";
+    chmod(victim.c_str(), 0600);
+    ASSERT_EQ(symlink(victim.c_str(), path.c_str()), 0);
+    HDC dc = platform::createPrinterDC({output.kind, path, 50, 100, 100});
+    printOnePage(dc);
+    DeleteDC(dc);
+    std::ifstream in(victim);
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+              "the user's own file\n");
+    struct stat written {}, kept {};
+    ASSERT_EQ(lstat(path.c_str(), &written), 0);
+    ASSERT_EQ(stat(victim.c_str(), &kept), 0);
+    EXPECT_TRUE(S_ISREG(written.st_mode));
+    EXPECT_GT(written.st_size, 100);
+    EXPECT_EQ(written.st_mode & 07777, 0640u);
+    EXPECT_EQ(kept.st_mode & 07777, 0600u);
+    unlink(path.c_str());
+    unlink(victim.c_str());
+  }
+  umask(mask);
+  // Nothing else is left in the folder: no temporary survives a finished print.
+  EXPECT_EQ(std::system(("test -z \"$(ls -A '" + dir_ + "')\"").c_str()), 0);
 }
 
 TEST_F(Printing, DocumentRulesAndPageNames) {
