@@ -177,6 +177,7 @@ class DocumentSave {
   bool placePath();
   bool inspectDocument();
   bool inspectOwnFile();
+  bool inspectOutput();
   bool checkBackupName();
   void removeStaleTemporaries() const;
   Backup backupAllowed(String& message);
@@ -219,8 +220,10 @@ DocumentSave::~DocumentSave() {
 }
 
 int DocumentSave::run(const std::function<void(std::ostream&)>& write, String& message) {
-  if (!(kind_ == SaveKind::OwnFile ? inspectOwnFile() : inspectDocument()) || !checkBackupName())
-    return report(message);
+  const bool inspected = kind_ == SaveKind::OwnFile  ? inspectOwnFile()
+                         : kind_ == SaveKind::Output ? inspectOutput()
+                                                     : inspectDocument();
+  if (!inspected || !checkBackupName()) return report(message);
   removeStaleTemporaries();
   String notice;
   const Backup backup = kind_ == SaveKind::Document && exists_ && backup_ != path_ ? backupAllowed(notice) : Backup::None;
@@ -263,6 +266,21 @@ bool DocumentSave::inspectOwnFile() {
   if (S_ISLNK(document_.st_mode)) return fail(path_ + " is a symbolic link");
   if (S_ISDIR(document_.st_mode)) return fail(systemText(EISDIR));
   if (!S_ISREG(document_.st_mode)) return fail("Not a regular file");
+  return true;
+}
+
+// An output is made again from its source at will, often under a default name in a shared folder:
+// a link or another user's file under the name is replaced as itself, never written through, and
+// the new file takes the creation mask; only the user's own previous version lends its mode.
+bool DocumentSave::inspectOutput() {
+  if (!placePath()) return false;
+  struct stat found;
+  if (::lstat(path_.c_str(), &found) != 0) return errno == ENOENT || fail(systemText(errno));
+  if (S_ISDIR(found.st_mode)) return fail(systemText(EISDIR));
+  if (S_ISLNK(found.st_mode) || found.st_uid != ::geteuid()) return true;
+  if (!S_ISREG(found.st_mode)) return fail("Not a regular file");
+  document_ = found;
+  exists_ = true;
   return true;
 }
 

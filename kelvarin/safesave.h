@@ -23,9 +23,12 @@ namespace objfiles {
 int saveSafely(const String& name, const std::function<void(std::ostream&)>& write, String& message,
                MessageSink* sink);
 // The same without a backup, for outputs made again from their source at will (pictures, printed
-// pages, copies): the name holds either the previous version or the whole new one. mode, when not
-// -1, is the new version's permission bits as they are, whatever the previous version's or the
-// creation mask (a copy keeps its original's).
+// pages, exported documents, copies): the name holds either the previous version or the whole new
+// one. Unlike a document, an output is never written through a link: a link, or another user's
+// file, under the name is replaced as itself and the new version takes the creation mask; the
+// user's own previous version lends its mode. mode, when not -1, is the new version's permission
+// bits as they are, whatever the previous version's or the creation mask (a copy keeps its
+// original's).
 int replaceSafely(const String& name, const std::function<void(std::ostream&)>& write, String& message,
                   MessageSink* sink, int mode = -1);
 // For a file the program keeps for itself in a folder that other users may write to (the edit

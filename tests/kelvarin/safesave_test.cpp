@@ -114,6 +114,35 @@ TEST(SafeSave, PlantedNamesAreNeverWrittenThrough) {
                                                             {"x.bak", "previous"}}));
 }
 
+// An output (a picture, a printed page, an export) under a default name in a shared folder: a
+// link planted there is replaced by the output itself, never followed, and a world-writable file
+// of another user under the name lends it neither its mode nor its owner.
+TEST(SafeSave, AnOutputReplacesAPlantedNameAsItself) {
+  TempDir dir;
+  const mode_t previousMask = umask(022);
+  TempDir::write("victim", "the user's own file");
+  ASSERT_EQ(symlink("victim", "picture.gif"), 0);
+  String message;
+  auto output = [&](const char* name) {
+    return objfiles::replaceSafely(String(name), [](std::ostream& out) { out << "GIF89a"; }, message, nullptr);
+  };
+  ASSERT_EQ(output("picture.gif"), 1) << message.chars();
+  EXPECT_EQ(snapshot(), (std::map<std::string, std::string>{{"victim", "the user's own file"}, {"picture.gif", "GIF89a"}}));
+  struct stat status;
+  ASSERT_EQ(lstat("picture.gif", &status), 0);
+  EXPECT_EQ(status.st_mode & 07777, 0644u);
+  if (geteuid() == 0) {
+    TempDir::write("page.ps", "planted");
+    ASSERT_EQ(chmod("page.ps", 0666), 0);
+    ASSERT_EQ(chown("page.ps", 65534, 65534), 0);
+    ASSERT_EQ(output("page.ps"), 1) << message.chars();
+    ASSERT_EQ(stat("page.ps", &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0644u);
+    EXPECT_EQ(status.st_uid, 0u);
+  }
+  umask(previousMask);
+}
+
 TEST(SafeSave, AFailedSaveChangesNothingAndSaysWhy) {
   const std::string longName(253, 'n');
   enum Fault { None, DiskFull, DeviceFails };
