@@ -1,5 +1,5 @@
-// The ezdxf drawing of every entity kind imported into the panel drawing editor through its
-// Command menu on the X display, then written as a screenshot for a reviewer.
+// ezdxf drawings (every entity kind, turned block inserts) imported into the panel drawing editor
+// through its Command menu on the X display, then written as screenshots for a reviewer.
 #include <gtest/gtest.h>
 
 #include <iostream>
@@ -24,18 +24,16 @@
 namespace {
 
 
-TEST(PanelEditorOnTheScreen, TheEzdxfDrawingIsImportedUpright) {
-  Display* peer = XOpenDisplay(x11test::sharedXvfb().name().c_str());
-  ASSERT_NE(peer, nullptr);
-  platform::setFileDialogResponder(
-      [](const OPENFILENAMEA&) -> std::optional<std::string> { return std::string(QOR_DXF_FILES) + "/every_kind.dxf"; });
-  CppTopLevel* top = new CppTopLevel("panel drawing editor");
+// A panel drawing editor shown whole on the screen, its view on the whole world, after "Inport
+// DXF" of the named fixture; the import's console lines are kept off the test's output.
+QorDrawEditor* importedOnTheScreen(CppTopLevel* top, const char* fixture) {
+  const std::string path = std::string(QOR_DXF_FILES) + "/" + fixture;
+  platform::setFileDialogResponder([path](const OPENFILENAMEA&) -> std::optional<std::string> { return path; });
   QorDrawEditor* editor = new QorDrawEditor(top, String(""), 0);
   drawscreen::showWhole(top, 860, 640);
   CppGraphic* graphic = editor->gui()->graphic();
   graphic->setHorizontalScroll(0, 1, 0);
   graphic->setVerticalScroll(0, 1, 1);
-
   PulldownMenu* menu = editor->gui()->commandMenu();
   String entry("Inport DXF");
   std::ostringstream diagnostics;
@@ -43,11 +41,19 @@ TEST(PanelEditorOnTheScreen, TheEzdxfDrawingIsImportedUpright) {
   menu->notifyCallbacks(WinWmMenuSelect, new CallData(static_cast<long>(menu->indexOfChoice(&entry) + 1)));
   wintest::runUntilIdle();
   std::cout.rdbuf(saved);
+  platform::setFileDialogResponder(nullptr);
+  return editor;
+}
+
+TEST(PanelEditorOnTheScreen, TheEzdxfDrawingIsImportedUpright) {
+  Display* peer = XOpenDisplay(x11test::sharedXvfb().name().c_str());
+  ASSERT_NE(peer, nullptr);
+  CppTopLevel* top = new CppTopLevel("panel drawing editor");
+  QorDrawEditor* editor = importedOnTheScreen(top, "every_kind.dxf");
   ASSERT_EQ(editor->drawingIcons().size(), 1u);
   editor->deselectAll(0);
-  graphic->redraw();
+  editor->gui()->graphic()->redraw();
   drawscreen::expectShownAsDrawn(peer, top->getHWnd(), "panel_editor_dxf_import.png");
-  platform::setFileDialogResponder(nullptr);
   delete editor;
   delete top;
   XCloseDisplay(peer);
@@ -59,36 +65,22 @@ TEST(PanelEditorOnTheScreen, TheEzdxfDrawingIsImportedUpright) {
 TEST(PanelEditorOnTheScreen, TurnedBlocksAreImportedTurned) {
   Display* peer = XOpenDisplay(x11test::sharedXvfb().name().c_str());
   ASSERT_NE(peer, nullptr);
-  platform::setFileDialogResponder(
-      [](const OPENFILENAMEA&) -> std::optional<std::string> { return std::string(QOR_DXF_FILES) + "/turned.dxf"; });
   std::vector<std::string> said;
   platform::setMessageBoxResponder([&said](const std::string& text, const std::string&, UINT) {
     said.push_back(text);
     return IDOK;
   });
   CppTopLevel* top = new CppTopLevel("panel drawing editor");
-  QorDrawEditor* editor = new QorDrawEditor(top, String(""), 0);
-  drawscreen::showWhole(top, 860, 640);
-  CppGraphic* graphic = editor->gui()->graphic();
-  graphic->setHorizontalScroll(0, 1, 0);
-  graphic->setVerticalScroll(0, 1, 1);
-  PulldownMenu* menu = editor->gui()->commandMenu();
-  String entry("Inport DXF");
-  std::ostringstream diagnostics;
-  std::streambuf* saved = std::cout.rdbuf(diagnostics.rdbuf());
-  menu->notifyCallbacks(WinWmMenuSelect, new CallData(static_cast<long>(menu->indexOfChoice(&entry) + 1)));
-  wintest::runUntilIdle();
-  std::cout.rdbuf(saved);
+  QorDrawEditor* editor = importedOnTheScreen(top, "turned.dxf");
   ASSERT_EQ(editor->drawingIcons().size(), 1u);
   EXPECT_EQ(said, (std::vector<std::string>{
                       "4 turned texts are drawn upright: a drawing's text cannot be turned.\n"
                       "2 circles or arcs of blocks inserted with unequal scales are drawn approximately, as upright "
                       "ellipses.\n"}));
   editor->deselectAll(0);
-  graphic->redraw();
+  editor->gui()->graphic()->redraw();
   drawscreen::expectShownAsDrawn(peer, top->getHWnd(), "panel_editor_dxf_turned_blocks.png");
   platform::setMessageBoxResponder(nullptr);
-  platform::setFileDialogResponder(nullptr);
   delete editor;
   delete top;
   XCloseDisplay(peer);
