@@ -17,6 +17,23 @@
 #include "tests/platform/x11_screenshot.h"
 #include "tests/platform/x11_xvfb.h"
 
+namespace x11test {
+
+// A shown overlapping 320 x 200 window at (x, y), of a class registered for proc.
+inline HWND showWindowOf(WNDPROC proc, const char* className, const char* title, int x, int y) {
+  WNDCLASSA wc{};
+  wc.lpfnWndProc = proc;
+  wc.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
+  wc.lpszClassName = className;
+  RegisterClassA(&wc);
+  HWND window =
+      CreateWindowExA(0, className, title, WS_OVERLAPPEDWINDOW, x, y, 320, 200, nullptr, nullptr, nullptr, nullptr);
+  ShowWindow(window, SW_SHOW);
+  return window;
+}
+
+}  // namespace x11test
+
 class X11Test : public ::testing::Test {
  protected:
   void SetUp() override {

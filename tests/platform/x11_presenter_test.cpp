@@ -59,14 +59,7 @@ LRESULT CALLBACK recorder(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 HWND showRecorder(const char* title, int x, int y) {
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = recorder;
-  wc.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
-  wc.lpszClassName = "X11Recorder";
-  RegisterClassA(&wc);
-  HWND window = CreateWindowExA(0, "X11Recorder", title, WS_OVERLAPPEDWINDOW, x, y, 320, 200, nullptr, nullptr,
-                                nullptr, nullptr);
-  ShowWindow(window, SW_SHOW);
+  HWND window = x11test::showWindowOf(recorder, "X11Recorder", title, x, y);
   heard.clear();
   return window;
 }

@@ -33,15 +33,7 @@ LRESULT CALLBACK listener(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 HWND showListener(const char* title, int x, int y) {
-  WNDCLASSA wc{};
-  wc.lpfnWndProc = listener;
-  wc.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
-  wc.lpszClassName = "X11Listener";
-  RegisterClassA(&wc);
-  HWND window = CreateWindowExA(0, "X11Listener", title, WS_OVERLAPPEDWINDOW, x, y, 320, 200, nullptr, nullptr,
-                                nullptr, nullptr);
-  ShowWindow(window, SW_SHOW);
-  return window;
+  return x11test::showWindowOf(listener, "X11Listener", title, x, y);
 }
 
 // Where the server shows the top level's X window on the root.
