@@ -51,14 +51,15 @@ int StoreTables::classNumber(const Class* cls, bool& isNew) {
 bool ReadTables::open() {
   if (readTables) return false;
   readTables = new ReadTables();
-  readTables->enter(nil, kForeign);
+  readTables->enter(nil, kForeign, nullptr);
   readTables->classes.push_back(nullptr);
   return true;
 }
 
-void ReadTables::enter(Object* ob, Origin origin) {
+void ReadTables::enter(Object* ob, Origin origin, const Class* cls) {
   objects.push_back(ob);
   origins.push_back(origin);
+  entryClasses.push_back(cls);
 }
 
 namespace {
@@ -105,16 +106,16 @@ Object* ReadTables::objectAt(long n) const {
   const size_t entry = static_cast<size_t>(n);
   Object* ob = objects[entry];
   const Origin origin = origins[entry];
+  const char* className = entryClasses[entry] ? entryClasses[entry]->name() : "Object";
   if (origin == kEmbedded || (origin == kAdopted && !adoptedReferable))
-    ExceptionAction(RDREFERR, ERROR_SEVERITY, ob->className(), static_cast<int>(n));
+    ExceptionAction(RDREFERR, ERROR_SEVERITY, className, static_cast<int>(n));
   if (dropped.empty() || entry < dropped.front().first) return ob;
   const auto after = std::upper_bound(dropped.begin(), dropped.end(), entry,
                                       [](size_t e, const Dropped& record) { return e < record.first; });
   const Dropped& record = *(after - 1);
   if (entry >= record.end) return ob;
   // Whatever holds an object inside the dropped record would outlive it.
-  if (entry != record.first || !record.kept)
-    ExceptionAction(RDREFERR, ERROR_SEVERITY, ob->className(), static_cast<int>(n));
+  if (entry != record.first || !record.kept) ExceptionAction(RDREFERR, ERROR_SEVERITY, className, static_cast<int>(n));
   return record.kept;
 }
 
@@ -205,7 +206,7 @@ Object* buildReadObject(const Class* cls, Object* into, const std::function<void
   const size_t entry = tables->objects.size();
   // The record read into the caller's object is the caller's; one read into a member of an
   // object being read is embedded in it.
-  tables->enter(ob, fresh ? ReadTables::kBuilt : entry == 1 ? ReadTables::kForeign : ReadTables::kEmbedded);
+  tables->enter(ob, fresh ? ReadTables::kBuilt : entry == 1 ? ReadTables::kForeign : ReadTables::kEmbedded, cls);
   try {
     reader(ob);
   } catch (...) {

@@ -61,6 +61,9 @@ struct ReadTables {
 
   ReadEntries<Object*> objects;
   ReadEntries<Origin> origins;
+  // Each entry's class as read: a refused reference names it without touching the object, which
+  // may be gone (a member read into a temporary, an object of a dropped record).
+  ReadEntries<const Class*> entryClasses;
   std::vector<const Class*> classes;
   std::vector<Object*> trash;
   unsigned depth = 0;
@@ -85,7 +88,7 @@ struct ReadTables {
   static void discard();
   static ReadTables* current();
 
-  void enter(Object* ob, Origin origin);
+  void enter(Object* ob, Origin origin, const Class* cls);
   // Entry n as the target of a back reference: INDEXRANGE beyond the table, RDREFERR for a
   // member embedded in another object or, outside a Symbol's text, an object a global table
   // adopted (deep destruction would free either while its owner still holds it), and for an

@@ -384,6 +384,22 @@ TEST(BinaryForm, AKnownClassReadIntoAnObjectOfAnotherClassIsRefused) {
             "[RDWRONGCLASS] Tried to read object of wrong class: expected FloatRect, was Point");
 }
 
+// A back reference to a member that a reader read into a temporary of its own, gone since, is
+// refused by the class the member was read as, without touching what is left of it.
+TEST(BinaryForm, AReferenceToAMemberThatIsGoneIsRefusedByItsClass) {
+  EXPECT_EQ(raisedBy([&] {
+              withReadTables([&] {
+                ReadTables& tables = *ReadTables::current();
+                {
+                  String temporary("read into a reader's local");
+                  tables.enter(&temporary, ReadTables::kEmbedded, &class_String);
+                }
+                return tables.objectAt(1) != nullptr;
+              });
+            }).message,
+            "[RDREFERR] Tried to read object reference into pre-allocated area: class String @1");
+}
+
 TEST(BinaryForm, GraphsFollowingEachOtherInAFileReadOneByOne) {
   int fd = memfd_create("graphs", 0);
   ASSERT_GE(fd, 0);
