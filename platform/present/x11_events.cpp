@@ -46,6 +46,10 @@ void X11Presenter::handle(XEvent& event) {
     XRefreshKeyboardMapping(&event.xmapping);
     return;
   }
+  if (event.type == ConfigureNotify && event.xconfigure.event == connection_.root()) {
+    keepPopupsAbove(event.xconfigure.window);
+    return;
+  }
   const HWND handle = handleOf(event.xany.window);
   if (!handle || !findWindow(handle)) return;
   TopLevel& top = tops_[handle];

@@ -43,6 +43,8 @@ X11Presenter::X11Presenter(const char* displayName)
                                          {SM_CXMAXIMIZED, width + 8},   {SM_CYMAXIMIZED, height + 8},
                                          {SM_CXMAXTRACK, width + 8},    {SM_CYMAXTRACK, height + 8}};
   for (const auto& m : metrics) setSystemMetric(m.first, m.second);
+  // A window manager's frames are its own windows: their restacks are heard on the root.
+  XSelectInput(connection_.display(), connection_.root(), SubstructureNotifyMask);
 }
 
 X11Presenter::~X11Presenter() {
@@ -199,6 +201,25 @@ void X11Presenter::raiseOwnedWindows(HWND owner) {
     if (!w || w->owner != owner || w->minimized || !entry.second.mapRequested) continue;
     XRaiseWindow(connection_.display(), entry.second.window);
     raiseOwnedWindows(entry.first);
+  }
+}
+
+// A window manager serves the raise of a window activated by a click (a ConfigureRequest) when it
+// gets to it, which can be after the menu that click opened is mapped: its frame would then cover
+// the menu, and the tracking loop would go on with a menu nobody sees. The layer keeps its popups
+// above its other windows, so they go back on top, bottom first so that their own order stays.
+void X11Presenter::keepPopupsAbove(XId restacked) {
+  const bool holdsOurs = std::any_of(tops_.begin(), tops_.end(), [&](const auto& entry) {
+    const Window* w = findWindow(entry.first);
+    return entry.second.frame == restacked && w && !isOverrideRedirect(*w);
+  });
+  if (!holdsOurs) return;
+  const std::vector<HWND>& order = topLevelOrder();
+  for (auto it = order.rbegin(); it != order.rend(); ++it) {
+    const auto top = tops_.find(*it);
+    const Window* w = findWindow(*it);
+    if (top != tops_.end() && w && top->second.mapRequested && isOverrideRedirect(*w))
+      XRaiseWindow(connection_.display(), top->second.window);
   }
 }
 

@@ -68,6 +68,9 @@ class X11Presenter : public Presenter {
   void focusIfActive(HWND handle, TopLevel& top);
   // Raises the shown windows the owner owns, and theirs, above it.
   void raiseOwnedWindows(HWND owner);
+  // A root child was restacked or moved: if it is or frames one of our top levels other than a
+  // popup, our shown popups go back above it.
+  void keepPopupsAbove(XId restacked);
   void pushDirty();
   void syncCursor();
   // Handles every queued event; answers whether input was queued or a message posted.

@@ -87,6 +87,16 @@ class Reparenter {
     XUnmapWindow(peer_, client_);
     XUnmapWindow(peer_, frame_);
   }
+  // From now on the window's own restacks become requests to the manager, as under twm.
+  void redirect() { XSelectInput(peer_, frame_, SubstructureRedirectMask); }
+  // The manager gets round to the window's raise requests: it raises its frame over whatever went
+  // up meanwhile.
+  void raiseOnRequest() {
+    XEvent request;
+    while (XCheckTypedWindowEvent(peer_, frame_, ConfigureRequest, &request)) {
+    }
+    XRaiseWindow(peer_, frame_);
+  }
   // The manager ends: its frame goes, the window stays where it was on the screen.
   void leave() {
     int x = 0, y = 0;
@@ -139,6 +149,22 @@ class X11WindowManagerTest : public X11Test {
     ASSERT_EQ(down.size(), 1u);
     EXPECT_EQ(down[0].window, window);
     EXPECT_EQ(down[0].lParam, MAKELPARAM(x, y));
+  }
+
+  // Where the screen differs from the top level's surface at the window's place, read from the
+  // root, so that whatever covers the window counts; empty when the user sees the window whole.
+  std::string shownOnTheScreen(HWND window) {
+    const platform::Window* w = platform::findWindow(window);
+    const int width = w->width(), height = w->height();
+    XImage* image = XGetImage(peer_, DefaultRootWindow(peer_), w->rect.left, w->rect.top, static_cast<unsigned>(width),
+                              static_cast<unsigned>(height), AllPlanes, ZPixmap);
+    if (!image) return "no screenshot";
+    int different = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x)
+        if ((XGetPixel(image, x, y) & 0xFFFFFF) != w->surface->at(x, y)) ++different;
+    XDestroyImage(image);
+    return different == 0 ? "" : std::to_string(different) + " pixels differ";
   }
 };
 
@@ -239,6 +265,53 @@ TEST_F(X11WindowManagerTest, ACaptionDragGoesToAWindowManagerStartedLater) {
     asked = request.xclient.message_type == moveResize && request.xclient.window == x11_->xWindowOf(window) &&
             request.xclient.data.l[2] == 8;
   EXPECT_TRUE(asked);
+}
+
+// Under a manager whose focus follows the pointer (twm), the click on "File" is the one that
+// activates the window. The layer's raise of the window becomes a request to the manager, which
+// serves it by raising its frame once the menu is already up: the menu must still show on top.
+TEST_F(X11WindowManagerTest, AMenuOpenedByTheActivatingClickStaysAboveTheFrameTheManagerRaisesAfterIt) {
+  HWND window = showListener("Menus", 100, 80);
+  HMENU bar = CreateMenu(), file = CreatePopupMenu();
+  AppendMenuA(file, MF_STRING, 1, "&Open");
+  AppendMenuA(file, MF_STRING, 2, "E&xit");
+  AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+  SetMenu(window, bar);
+  settle();
+  Reparenter manager(peer_, x11_->xWindowOf(window));
+  manager.take();
+  manager.redirect();
+  settle();
+  settle();
+  // The pointer comes from another program's window, which has the focus.
+  const ::Window other = XCreateSimpleWindow(peer_, DefaultRootWindow(peer_), 600, 400, 80, 60, 0, 0, 0xFFFFFF);
+  XMapWindow(peer_, other);
+  XSync(peer_, False);
+  XSetInputFocus(peer_, other, RevertToParent, CurrentTime);
+  settle();
+  ASSERT_EQ(GetActiveWindow(), nullptr);
+
+  click(wintest::menuItemPoint(bar, 0));
+  std::string shown = "no menu";
+  wintest::whenIdle({[&] {
+                       // The menu is mapped when the manager serves the raise the activation asked for.
+                       x11_->roundTrip();
+                       XSync(peer_, False);
+                       manager.raiseOnRequest();
+                       XSync(peer_, False);
+                     },
+                     [&] {
+                       // The restack heard, the menu raised, its uncovered pixels pushed: a round trip each.
+                       for (int i = 0; i < 3; ++i) x11_->roundTrip();
+                       const std::vector<HWND> menus = wintest::openMenuWindows();
+                       if (menus.size() == 1) shown = shownOnTheScreen(menus[0]);
+                       wintest::mouseButtonOnScreen(POINT{900, 700}, wintest::Button::Left, true);
+                       wintest::mouseButtonOnScreen(POINT{900, 700}, wintest::Button::Left, false);
+                     }});
+  settle();
+  EXPECT_EQ(shown, "");
+  EXPECT_TRUE(wintest::openMenuWindows().empty());
+  XDestroyWindow(peer_, other);
 }
 
 class X11StackingTest : public X11WindowManagerTest {
