@@ -67,11 +67,6 @@ const Symbol& graphicEventOf(const ForwardedEvent (&table)[N], const Symbol& vie
   return *table[0].graphicEvent;
 }
 
-// Whether the two areas share a pixel; asked of every listed object on each partial repaint.
-bool overlap(const RECT& a, const RECT& b) {
-  return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
-}
-
 class DrawIcon* iconIn(Object* element) {
   return static_cast<class DrawIcon*>(castPnt(class_DrawIcon, element, QOR_CAST_SOURCE, __LINE__));
 }
@@ -387,10 +382,8 @@ void CppGraphic::repaintArea(class DrawIcon* icon, bool keep) {
   try {
     // A listed object always meets its own, non-empty area.
     bool listed = false;
-    const std::vector<RECT>& reaches = ink_.areas(*icons_, mapping, drawer_);
-    for (unsigned i = 0; i < reaches.size(); ++i) {
-      if (!overlap(reaches[i], area)) continue;
-      class DrawIcon* member = iconIn(icons_->atIndex(static_cast<int>(i)));
+    for (unsigned position : ink_.meeting(*icons_, area, mapping, drawer_)) {
+      class DrawIcon* member = iconIn(icons_->atIndex(static_cast<int>(position)));
       listed = listed || member == icon;
       if (member == icon && !keep) continue;
       member->draw(drawer_);

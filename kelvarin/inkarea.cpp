@@ -2,6 +2,7 @@
 #include "kelvarin/inkarea.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "kelvarin/compicon.h"
@@ -112,30 +113,281 @@ RECT inkArea(class DrawIcon& icon, const TranslCoord& mapping, Drawer* drawer) {
   return InkMeasure(mapping, drawer).of(icon, 0, 0);
 }
 
-const std::vector<RECT>& InkCache::areas(const OrderedCltn& list, const TranslCoord& mapping, Drawer* drawer) {
+bool inkMeets(const RECT& a, const RECT& b) {
+  return std::max(a.left, b.left) < std::min(a.right, b.right) && std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+}
+
+namespace {
+
+// An object reaching into more cells than this is asked of every search instead of being listed
+// in each cell.
+constexpr long long kMostCellsListed = 64;
+// Objects measured since the grid was built are listed beside it; past this many (and as many as
+// the list holds) the grid is built anew, which keeps the building's cost per change constant.
+constexpr size_t kMovedBeforeRebuild = 64;
+
+// The cells an area reaches into, corners included; areas lie within 2^30 pixels of the origin.
+struct CellSpan {
+  long long left, top, right, bottom;
+  long long count() const { return (right - left + 1) * (bottom - top + 1); }
+};
+
+// Cells count from 2^31 pixels left of and above the origin, so that none is negative.
+constexpr long long kCellOrigin = 1LL << 31;
+
+CellSpan cellsOf(const RECT& r, int shift) {
+  auto cell = [shift](long long v) { return (std::clamp(v, -kCellOrigin, kCellOrigin) + kCellOrigin) >> shift; };
+  return CellSpan{cell(r.left), cell(r.top), cell(static_cast<long long>(r.right) - 1),
+                  cell(static_cast<long long>(r.bottom) - 1)};
+}
+
+size_t bucketOf(long long cx, long long cy, size_t mask) {
+  unsigned long long h = static_cast<unsigned long long>(cx) * 0x9E3779B97F4A7C15ULL;
+  h ^= static_cast<unsigned long long>(cy) * 0xC2B2AE3D27D4EB4FULL;
+  return static_cast<size_t>(h ^ (h >> 31)) & mask;
+}
+
+template <typename Visit>
+void forEachBucket(const CellSpan& span, size_t mask, Visit visit) {
+  for (long long cy = span.top; cy <= span.bottom; ++cy)
+    for (long long cx = span.left; cx <= span.right; ++cx) visit(bucketOf(cx, cy, mask));
+}
+
+class DrawIcon* drawingAt(const OrderedCltn& list, unsigned i) {
+  return static_cast<class DrawIcon*>(
+      castPnt(class_DrawIcon, list.atIndex(static_cast<int>(i)), QOR_CAST_SOURCE, __LINE__));
+}
+
+}  // namespace
+
+const std::vector<unsigned>& InkCache::meeting(const OrderedCltn& list, const RECT& area, const TranslCoord& mapping,
+                                               Drawer* drawer) {
+  follow(list, mapping, drawer);
+  found_.clear();
+  if (isEmptyArea(area)) return found_;
+  if (!collectFromGrid(area)) collectAll();
+  std::sort(found_.begin(), found_.end());
+  found_.erase(std::unique(found_.begin(), found_.end()), found_.end());
+  found_.erase(std::remove_if(found_.begin(), found_.end(),
+                              [&](unsigned p) { return !inkMeets(entries_[p].area, area); }),
+               found_.end());
+  return found_;
+}
+
+void InkCache::forget() {
+  entries_.clear();
+  positions_.clear(0);
+  repeats_ = false;
+  forgotten_.clear();
+  list_ = nullptr;
+  bucketStart_.clear();
+  bucketItems_.clear();
+  wide_.clear();
+  moved_.clear();
+  movedCount_ = 0;
+}
+
+void InkCache::forget(const class DrawIcon* icon) {
+  unsigned first = 0;
+  if (!positions_.find(icon, first)) return;
+  auto mark = [this](unsigned p) {
+    if (!entries_[p].measured) return;
+    entries_[p].measured = false;
+    forgotten_.push_back(p);
+  };
+  if (!repeats_) {
+    mark(first);
+    return;
+  }
+  for (unsigned p = first; p < entries_.size(); ++p)
+    if (entries_[p].icon == icon) mark(p);
+}
+
+void InkCache::follow(const OrderedCltn& list, const TranslCoord& mapping, Drawer* drawer) {
   const double now[4] = {mapping.ax(), mapping.bx(), mapping.ay(), mapping.by()};
   if (!std::equal(now, now + 4, mapping_) || drawer != drawer_) {
     forget();
     std::copy(now, now + 4, mapping_);
     drawer_ = drawer;
   }
-  const unsigned count = list.size();
-  icons_.resize(count, nullptr);
-  areas_.resize(count);
-  for (unsigned i = 0; i < count; ++i) {
-    auto* icon = static_cast<class DrawIcon*>(list.atIndex(static_cast<int>(i)));
-    if (icons_[i] == icon) continue;
-    icons_[i] = icon;
-    areas_[i] = inkArea(*icon, mapping, drawer);
+  if (&list != list_ || list.changeCount() != listChanges_) {
+    if (&list == list_ && extends(list))
+      append(list, mapping, drawer);
+    else
+      realign(list, mapping, drawer);
+    list_ = &list;
+    listChanges_ = list.changeCount();
   }
-  return areas_;
+  measureForgotten(mapping, drawer);
+  if (bucketStart_.empty() || movedCount_ > kMovedBeforeRebuild + entries_.size()) buildGrid();
 }
 
-void InkCache::forget() {
-  icons_.clear();
-  areas_.clear();
+bool InkCache::extends(const OrderedCltn& list) const {
+  if (list.size() < entries_.size()) return false;
+  for (unsigned i = 0; i < entries_.size(); ++i)
+    if (list.atIndex(static_cast<int>(i)) != entries_[i].icon) return false;
+  return true;
 }
 
-void InkCache::forget(const class DrawIcon* icon) {
-  std::replace(icons_.begin(), icons_.end(), icon, static_cast<const class DrawIcon*>(nullptr));
+void InkCache::append(const OrderedCltn& list, const TranslCoord& mapping, Drawer* drawer) {
+  for (unsigned i = static_cast<unsigned>(entries_.size()); i < list.size(); ++i) {
+    class DrawIcon* icon = drawingAt(list, i);
+    entries_.push_back(Entry{icon, inkArea(*icon, mapping, drawer), true});
+    if (!positions_.add(icon, i)) repeats_ = true;
+    listMoved(i);
+  }
+}
+
+// Objects that stay in the list keep their measure wherever they now stand.
+void InkCache::realign(const OrderedCltn& list, const TranslCoord& mapping, Drawer* drawer) {
+  std::vector<Entry> entries;
+  entries.reserve(list.size());
+  for (unsigned i = 0; i < list.size(); ++i) {
+    class DrawIcon* icon = drawingAt(list, i);
+    unsigned before = 0;
+    if (positions_.find(icon, before) && entries_[before].measured)
+      entries.push_back(entries_[before]);
+    else
+      entries.push_back(Entry{icon, inkArea(*icon, mapping, drawer), true});
+  }
+  entries_.swap(entries);
+  forgotten_.clear();
+  positions_.clear(entries_.size());
+  repeats_ = false;
+  for (unsigned i = 0; i < entries_.size(); ++i)
+    if (!positions_.add(entries_[i].icon, i)) repeats_ = true;
+  bucketStart_.clear();
+}
+
+void InkCache::measureForgotten(const TranslCoord& mapping, Drawer* drawer) {
+  for (unsigned p : forgotten_) {
+    Entry& entry = entries_[p];
+    entry.area = inkArea(*entry.icon, mapping, drawer);
+    entry.measured = true;
+    listMoved(p);
+  }
+  forgotten_.clear();
+}
+
+void InkCache::buildGrid() {
+  // Cells about as large as an average object, so that most objects lie in one to four cells.
+  long long sides = 0, drawn = 0;
+  for (const Entry& e : entries_) {
+    if (isEmptyArea(e.area)) continue;
+    sides += std::max<long long>(static_cast<long long>(e.area.right) - e.area.left,
+                                 static_cast<long long>(e.area.bottom) - e.area.top);
+    ++drawn;
+  }
+  const long long side = drawn == 0 ? 1 : sides / drawn;
+  for (cellShift_ = 3; cellShift_ < 31 && (1LL << cellShift_) < side;) ++cellShift_;
+
+  wide_.clear();
+  moved_.clear();
+  movedCount_ = 0;
+  size_t listed = 0;
+  for (unsigned p = 0; p < entries_.size(); ++p) {
+    const RECT& area = entries_[p].area;
+    if (isEmptyArea(area)) continue;
+    const long long cells = cellsOf(area, cellShift_).count();
+    if (cells > kMostCellsListed)
+      wide_.push_back(p);
+    else
+      listed += static_cast<size_t>(cells);
+  }
+  size_t buckets = 16;
+  while (buckets < listed) buckets *= 2;
+  const size_t mask = buckets - 1;
+
+  bucketStart_.assign(buckets + 1, 0);
+  auto eachListed = [&](auto visit) {
+    for (unsigned p = 0; p < entries_.size(); ++p) {
+      const RECT& area = entries_[p].area;
+      if (isEmptyArea(area)) continue;
+      const CellSpan span = cellsOf(area, cellShift_);
+      if (span.count() <= kMostCellsListed) forEachBucket(span, mask, [&](size_t b) { visit(p, b); });
+    }
+  };
+  eachListed([&](unsigned, size_t b) { ++bucketStart_[b + 1]; });
+  for (size_t b = 0; b < buckets; ++b) bucketStart_[b + 1] += bucketStart_[b];
+  bucketItems_.resize(listed);
+  std::vector<unsigned> next(bucketStart_.begin(), bucketStart_.end() - 1);
+  eachListed([&](unsigned p, size_t b) { bucketItems_[next[b]++] = p; });
+}
+
+bool InkCache::collectFromGrid(const RECT& area) {
+  const CellSpan span = cellsOf(area, cellShift_);
+  const size_t buckets = bucketStart_.size() - 1;
+  if (static_cast<unsigned long long>(span.count()) > buckets) return false;
+  forEachBucket(span, buckets - 1, [&](size_t b) {
+    found_.insert(found_.end(), bucketItems_.begin() + bucketStart_[b], bucketItems_.begin() + bucketStart_[b + 1]);
+    const auto moved = moved_.find(b);
+    if (moved != moved_.end()) found_.insert(found_.end(), moved->second.begin(), moved->second.end());
+  });
+  found_.insert(found_.end(), wide_.begin(), wide_.end());
+  return true;
+}
+
+void InkCache::listMoved(unsigned p) {
+  // Before the first grid there is nothing to list beside.
+  if (bucketStart_.empty()) return;
+  const RECT& area = entries_[p].area;
+  if (isEmptyArea(area)) return;
+  const CellSpan span = cellsOf(area, cellShift_);
+  // An object repainted again and again in the same few places is listed there once.
+  auto listOnce = [this, p](std::vector<unsigned>& items) {
+    if (std::find(items.begin(), items.end(), p) != items.end()) return;
+    items.push_back(p);
+    ++movedCount_;
+  };
+  if (span.count() > kMostCellsListed) {
+    listOnce(wide_);
+    return;
+  }
+  forEachBucket(span, bucketStart_.size() - 2, [&](size_t b) { listOnce(moved_[b]); });
+}
+
+void InkCache::collectAll() {
+  found_.resize(entries_.size());
+  for (unsigned p = 0; p < entries_.size(); ++p) found_[p] = p;
+}
+
+void InkCache::Positions::clear(size_t expected) {
+  size_t size = 64;
+  while (size < 2 * expected) size *= 2;
+  slots_.assign(size, Slot{nullptr, 0});
+  count_ = 0;
+}
+
+size_t InkCache::Positions::firstProbe(const class DrawIcon* icon) const {
+  const auto bits = reinterpret_cast<std::uintptr_t>(icon);
+  return static_cast<size_t>((bits >> 4) * 0x9E3779B97F4A7C15ULL >> 17) & (slots_.size() - 1);
+}
+
+bool InkCache::Positions::add(const class DrawIcon* icon, unsigned position) {
+  if (2 * (count_ + 1) > slots_.size()) {
+    std::vector<Slot> old;
+    old.swap(slots_);
+    clear(count_ + 1);
+    for (const Slot& slot : old)
+      if (slot.icon != nullptr) add(slot.icon, slot.position);
+  }
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = firstProbe(icon);; i = (i + 1) & mask) {
+    if (slots_[i].icon == icon) return false;
+    if (slots_[i].icon != nullptr) continue;
+    slots_[i] = Slot{icon, position};
+    ++count_;
+    return true;
+  }
+}
+
+bool InkCache::Positions::find(const class DrawIcon* icon, unsigned& position) const {
+  if (slots_.empty()) return false;
+  const size_t mask = slots_.size() - 1;
+  for (size_t i = firstProbe(icon); slots_[i].icon != nullptr; i = (i + 1) & mask) {
+    if (slots_[i].icon != icon) continue;
+    position = slots_[i].position;
+    return true;
+  }
+  return false;
 }

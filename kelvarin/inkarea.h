@@ -2,6 +2,7 @@
 // the view alone.
 #pragma once
 
+#include <unordered_map>
 #include <vector>
 
 #include "platform/win32.h"
@@ -16,21 +17,82 @@ class TranslCoord;
 // empty text or group. Texts are measured through the drawer.
 RECT inkArea(class DrawIcon& icon, const TranslCoord& mapping, Drawer* drawer);
 
-// The ink areas of a display list's objects, kept between partial repaints so that repainting one
-// object's part of the view does not measure every object of a large list again. An entry is
-// measured anew when the mapping or the drawer changed, when another object stands at its place in
-// the list, or after forget; whoever changes an object without repainting it alone forgets all.
+// Whether the two areas share a pixel.
+bool inkMeets(const RECT& a, const RECT& b);
+
+// The ink areas of a display list's objects, kept between partial repaints with an index of where
+// they lie, so that repainting one object's part of the view costs what that part holds, not what
+// the list holds. An entry is measured anew when the mapping or the drawer changed, when the list
+// changed and the object was not in it before, or after forget; whoever changes an object without
+// repainting it alone forgets all. A cache follows one list.
 class InkCache {
  public:
-  // The list's areas, in list order.
-  const std::vector<RECT>& areas(const OrderedCltn& list, const TranslCoord& mapping, Drawer* drawer);
+  // The positions in list of the objects whose ink meets area, ascending (the drawing order). The
+  // answer lasts until the next call.
+  const std::vector<unsigned>& meeting(const OrderedCltn& list, const RECT& area, const TranslCoord& mapping,
+                                       Drawer* drawer);
   void forget();
   // The object changed (or is about to): its entry is measured at the next use.
   void forget(const class DrawIcon* icon);
 
  private:
-  std::vector<const class DrawIcon*> icons_;
-  std::vector<RECT> areas_;
+  struct Entry {
+    class DrawIcon* icon;
+    RECT area;
+    bool measured;  // false once forgotten, until measured anew
+  };
+  // Brings the entries in line with the list, the mapping and the drawer.
+  void follow(const OrderedCltn& list, const TranslCoord& mapping, Drawer* drawer);
+  // Whether the list holds the entries' objects in their order, and maybe more after them.
+  bool extends(const OrderedCltn& list) const;
+  void append(const OrderedCltn& list, const TranslCoord& mapping, Drawer* drawer);
+  void realign(const OrderedCltn& list, const TranslCoord& mapping, Drawer* drawer);
+  void measureForgotten(const TranslCoord& mapping, Drawer* drawer);
+  // The grid of cells over the areas, each cell listing the entries whose area reaches into it.
+  void buildGrid();
+  // Lists a newly measured entry in the buckets of its cells, beside the grid.
+  void listMoved(unsigned p);
+  // Candidates for meeting the area, false when it reaches over more cells than the grid has buckets.
+  bool collectFromGrid(const RECT& area);
+  void collectAll();
+
+  // The first position of each object in the list, to forget one without a walk: open addressing,
+  // which makes no allocation per object.
+  class Positions {
+   public:
+    void clear(size_t expected);
+    // False when the object is there already.
+    bool add(const class DrawIcon* icon, unsigned position);
+    bool find(const class DrawIcon* icon, unsigned& position) const;
+
+   private:
+    struct Slot {
+      const class DrawIcon* icon;
+      unsigned position;
+    };
+    size_t firstProbe(const class DrawIcon* icon) const;
+    std::vector<Slot> slots_;
+    size_t count_ = 0;
+  };
+
+  std::vector<Entry> entries_;
+  Positions positions_;
+  bool repeats_ = false;  // an object stands more than once in the list
+  std::vector<unsigned> forgotten_;
+  const OrderedCltn* list_ = nullptr;
+  unsigned long listChanges_ = 0;
   double mapping_[4] = {0, 0, 0, 0};
   const Drawer* drawer_ = nullptr;
+
+  int cellShift_ = 0;  // a cell is 2^cellShift_ pixels square
+  // The entries of bucket b (cells hashed to b) are bucketItems_[bucketStart_[b] .. bucketStart_[b + 1]).
+  std::vector<unsigned> bucketStart_;
+  std::vector<unsigned> bucketItems_;
+  // Entries measured since the grid was built, by the buckets of their new cells (their cells in
+  // the grid may be stale: a search checks every candidate's area).
+  std::unordered_map<size_t, std::vector<unsigned>> moved_;
+  size_t movedCount_ = 0;
+  // Entries reaching over too many cells to list in each: asked of every search.
+  std::vector<unsigned> wide_;
+  std::vector<unsigned> found_;
 };

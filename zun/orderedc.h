@@ -43,6 +43,7 @@ class OrderedCltn : public SeqCltn {
   Object* add(Object* ob) override {
     const unsigned end = static_cast<unsigned>(endIndex_);
     if (!passesQuickCheck(ob) || (end == slotCount_ && !growWithinBlock())) return addChecked(ob);
+    ++changes_;
     slots_[end] = ob;
     endIndex_ = static_cast<int>(end + 1);
     return ob;
@@ -75,11 +76,18 @@ class OrderedCltn : public SeqCltn {
 
   unsigned capacity() const override { return slotCount_; }
   unsigned size() const override { return static_cast<unsigned>(endIndex_); }
+  // Grows with every change of the elements, and with every handing out of a writable slot (which
+  // may be written later): a cache of what the elements are is current while this stays the same.
+  unsigned long changeCount() const { return changes_; }
   void resetCopy() override;
   void deepenCopy() override;
 
  protected:
-  Object** slots() { return slots_; }
+  // Every write of an element goes through here (or add).
+  Object** slots() {
+    ++changes_;
+    return slots_;
+  }
   Object* const* slots() const { return slots_; }
   void checkIndex(int i, const char* op) const {
     if (static_cast<unsigned>(i) >= static_cast<unsigned>(endIndex_)) indexRangeError(i, op);
@@ -98,6 +106,7 @@ class OrderedCltn : public SeqCltn {
 
   // Takes the block and the capacity of contents_ after any change of it.
   void adoptContents() {
+    ++changes_;
     slots_ = contents_->data();
     slotCount_ = contents_->ArrayOb::size();
   }
@@ -114,4 +123,5 @@ class OrderedCltn : public SeqCltn {
   Object** slots_;
   unsigned slotCount_;
   int endIndex_;  // the element count; slots from here on hold nil
+  unsigned long changes_ = 0;
 };

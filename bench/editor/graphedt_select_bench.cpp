@@ -1,7 +1,11 @@
 // Selecting and deselecting one node of a shown diagram of 2,000 or 20,000 nodes with a link to
 // each right neighbour, which repaints the node's part of the view alone, against one full redraw
-// of the same view: the repaint should cost the same whatever the diagram's size.
+// of the same view: the repaint should cost the same whatever the diagram's size. Both views show
+// the same rows at the same scale; showing the whole of the larger diagram would squeeze ten times
+// as many objects into the node's pixels, which is more drawing, not a cost of the diagram's size.
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
 
 #include "editor/graphedt.h"
 #include "editor/graphgui.h"
@@ -17,6 +21,7 @@ namespace {
 
 constexpr int kNodesPerRow = 50;
 constexpr int kSpacing = 3;
+constexpr int kRowsShown = 40;
 
 // A shown editor of a grid of labelled nodes, each linked to its right neighbour.
 struct ShownDiagram {
@@ -40,6 +45,8 @@ struct ShownDiagram {
     top->show();
     // A large window, so that a full redraw has much of the diagram to draw.
     top->resize(1200, 900);
+    const int rows = (nodes + kNodesPerRow - 1) / kNodesPerRow;
+    editor->window()->graphic()->setVerticalScroll(0, std::min(1.0, static_cast<double>(kRowsShown) / rows), 0);
     processPendingEvents();
   }
   ~ShownDiagram() {

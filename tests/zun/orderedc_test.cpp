@@ -206,4 +206,42 @@ TEST(OrderedCltn, SortsByCompareOrByTheCallersComparator) {
   OrderedCltn().sort();
 }
 
+// A cache of the elements trusts the count: every way of changing them, or of taking a slot that
+// may be written, moves it.
+TEST(OrderedCltn, EveryChangeOfTheElementsMovesTheChangeCount) {
+  Counted extra(9);
+  const std::vector<std::pair<const char*, std::function<void(Filled&)>>> changes = {
+      {"add", [&](Filled& f) { f.c.add(&extra); }},
+      {"addAtIndex", [&](Filled& f) { f.c.addAtIndex(1, &extra); }},
+      {"addFirst", [&](Filled& f) { f.c.addFirst(&extra); }},
+      {"addAfter", [&](Filled& f) { f.c.addAfter(*f.element(0), &extra); }},
+      {"removeAtIndex", [](Filled& f) { f.c.removeAtIndex(1); }},
+      {"removeSame", [](Filled& f) { f.c.removeSame(*f.element(2)); }},
+      {"removeLast", [](Filled& f) { f.c.removeLast(); }},
+      {"replaceSame", [&](Filled& f) { f.c.replaceSame(*f.element(0), &extra); }},
+      {"operator[]", [](Filled& f) { f.c[0]; }},
+      {"at", [](Filled& f) { f.c.at(0); }},
+      {"sort", [](Filled& f) { f.c.sort(descending); }},
+      {"empty", [](Filled& f) { f.c.empty(); }},
+      {"reSize", [](Filled& f) { f.c.reSize(100); }},
+      {"assignment", [](Filled& f) { f.c = OrderedCltn(); }},
+      {"many adds", [&](Filled& f) {
+         for (int i = 0; i < 100; ++i) f.c.add(&extra);
+       }},
+  };
+  for (const auto& [name, change] : changes) {
+    SCOPED_TRACE(name);
+    Filled f(4);
+    const unsigned long before = f.c.changeCount();
+    change(f);
+    EXPECT_NE(f.c.changeCount(), before);
+  }
+  Filled f(4);
+  const unsigned long before = f.c.changeCount();
+  walk(f.c);
+  f.c.indexOf(*f.element(3));
+  static_cast<const OrderedCltn&>(f.c)[1];
+  EXPECT_EQ(f.c.changeCount(), before) << "reading leaves it";
+}
+
 }  // namespace

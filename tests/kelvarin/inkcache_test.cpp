@@ -1,0 +1,111 @@
+// The ink cache against a walk of the list: through appends, insertions, removals, slots written
+// in place, objects standing twice, moved and forgotten objects and a new mapping, it names the
+// same objects as measuring every listed object does, in list order.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "kelvarin/compicon.h"
+#include "kelvarin/drawline.h"
+#include "kelvarin/inkarea.h"
+#include "zun/orderedc.h"
+#include "zun/str.h"
+#include "zun/translcoord.h"
+
+namespace {
+
+class InkCacheModel : public ::testing::Test {
+ protected:
+  InkCacheModel() {
+    // An empty group draws nothing and is never met.
+    objects.emplace_back(new CompositeIcon(10, 10));
+    list.add(objects.back().get());
+  }
+
+  // Mostly small boxes, some lines across much of the view (reaching over many cells).
+  class DrawIcon* fresh() {
+    const double x = place(random), y = place(random);
+    if (std::uniform_int_distribution<int>(0, 9)(random) == 0)
+      objects.emplace_back(new DrawLine(x, y, place(random), place(random), String("red")));
+    else
+      objects.emplace_back(new DrawRect(x, y, 1 + size(random), 1 + size(random), String("blue")));
+    return objects.back().get();
+  }
+  class DrawIcon* listed(int i) { return static_cast<class DrawIcon*>(list.atIndex(i)); }
+  int anyPosition() { return std::uniform_int_distribution<int>(0, static_cast<int>(list.size()) - 1)(random); }
+
+  // One change of the list or of a listed object, as an editor makes them.
+  void change() {
+    switch (std::uniform_int_distribution<int>(0, 7)(random)) {
+      case 0: list.add(fresh()); break;
+      case 1: list.addAtIndex(anyPosition(), fresh()); break;
+      case 2: list.removeAtIndex(anyPosition()); break;
+      case 3: list.add(list.removeAtIndex(anyPosition())); break;  // brought to the front
+      case 4: list[anyPosition()] = fresh(); break;
+      case 5: list.add(listed(anyPosition())); break;  // the same object twice
+      default: {
+        class DrawIcon* moved = listed(anyPosition());
+        cache.forget(moved);
+        moved->moveBy(step(random), step(random));
+      }
+    }
+    if (list.size() == 0) list.add(fresh());
+  }
+
+  std::vector<unsigned> walked(const RECT& area) {
+    std::vector<unsigned> met;
+    for (unsigned i = 0; i < list.size(); ++i)
+      if (inkMeets(inkArea(*listed(static_cast<int>(i)), mapping, nullptr), area)) met.push_back(i);
+    return met;
+  }
+
+  void expectTheWalksAnswers(int queries) {
+    for (int q = 0; q < queries; ++q) {
+      // Mostly one object's area, as a repaint asks; now and then a large part of the view.
+      RECT area = inkArea(*listed(anyPosition()), mapping, nullptr);
+      if (q % 5 == 4) area = RECT{0, 0, 700, 500};
+      ASSERT_EQ(cache.meeting(list, area, mapping, nullptr), walked(area))
+          << "area " << area.left << "," << area.top << " - " << area.right << "," << area.bottom;
+    }
+  }
+
+  std::mt19937 random{20261216};
+  std::uniform_real_distribution<double> place{0, 200};
+  std::uniform_real_distribution<double> size{0, 12};
+  std::uniform_real_distribution<double> step{-20, 20};
+  std::vector<std::unique_ptr<class DrawIcon>> objects;
+  // Held apart: the class library's destructors may throw, which a test fixture's may not.
+  std::unique_ptr<OrderedCltn> listHeld{new OrderedCltn};
+  std::unique_ptr<TranslCoord> mappingHeld{new TranslCoord(FloatRect(0, 0, 800, 600), FloatRect(0, 0, 200, 150))};
+  OrderedCltn& list = *listHeld;
+  TranslCoord& mapping = *mappingHeld;
+  InkCache cache;
+};
+
+TEST_F(InkCacheModel, NamesWhatAWalkOfTheListMeetsThroughEveryKindOfChange) {
+  for (int i = 0; i < 300; ++i) list.add(fresh());
+  for (int round = 0; round < 1500; ++round) {
+    SCOPED_TRACE(round);
+    change();
+    expectTheWalksAnswers(3);
+    if (round == 700) mapping.world(FloatRect(50, 40, 60, 45));  // zoomed in: every area changes
+  }
+}
+
+TEST_F(InkCacheModel, ObjectsRepaintedAgainAndAgainInPlaceStayFound) {
+  for (int i = 0; i < 2000; ++i) list.add(fresh());
+  expectTheWalksAnswers(1);
+  list.add(listed(1));  // standing twice, the second time added since the last search
+  // Past the grid's rebuilding, with objects moving back and forth between the same places.
+  for (int round = 0; round < 5000; ++round) {
+    class DrawIcon* moved = listed(round % 40);
+    cache.forget(moved);
+    moved->moveBy(round % 2 == 0 ? 30 : -30, 0);
+    if (round % 50 == 0) expectTheWalksAnswers(20);
+  }
+  expectTheWalksAnswers(50);
+}
+
+}  // namespace
