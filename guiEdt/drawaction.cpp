@@ -3,6 +3,7 @@
 // drawing; both are checked as unsigned numbers, so a negative one fails too.
 #include <algorithm>
 #include <iostream>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -68,8 +69,9 @@ int DrawEditor::executeAction(int code, ArrayOb& record, const String& label) {
 
 // A reselected object takes back the place in the selection its record names, so that later
 // records naming places in the selection find the same frames.
-void DrawEditor::selectIconAt(DrawingObject* icon, unsigned position) {
-  IconSelector* frame = selectIcon(icon, 1, 0);
+void DrawEditor::selectIconAt(unsigned index, unsigned position) {
+  IconSelector* frame =
+      selectIndexed(static_cast<DrawingObject*>(drawingIcons_.atIndex(static_cast<int>(index))), static_cast<int>(index), 1, 0);
   if (position >= selectedIcons_.size()) return;
   selectedIcons_.removeLast();
   selectedIcons_.addAtIndex(static_cast<int>(position), frame);
@@ -82,25 +84,41 @@ int DrawEditor::selectMany(int code, ArrayOb& r, const String& label) {
       const unsigned index = unsignedOf(indexes.atIndex(static_cast<int>(i)));
       if (index >= drawingIcons_.size())
         return reportActionError(label + " error: icon to select not found", r);
-      selectIconAt(static_cast<DrawingObject*>(drawingIcons_.atIndex(static_cast<int>(index))),
-                   unsignedOf(listOf(r.at(1)).atIndex(static_cast<int>(i))));
+      selectIconAt(index, unsignedOf(listOf(r.at(1)).atIndex(static_cast<int>(i))));
     }
     return 1;
   }
-  OrderedCltn& positions = listOf(r.at(1));
+  return deselectMany(listOf(r.at(1)), label, r);
+}
+
+// The frames leave the selection one by one from the last position named, as single deselections
+// would take them, and leave the view together.
+int DrawEditor::deselectMany(const OrderedCltn& positions, const String& label, ArrayOb& r) {
+  std::vector<Object*> kept;
+  for (unsigned i = 0; i < selectedIcons_.size(); ++i) kept.push_back(selectedIcons_.atIndex(static_cast<int>(i)));
+  std::vector<Object*> leaving;
+  bool allFound = true;
   for (int i = static_cast<int>(positions.size()) - 1; i >= 0; --i) {
-    IconSelector* frame = frameAt(unsignedOf(positions.atIndex(i)));
-    if (frame == nullptr) return reportActionError(label + " error: icon to deselect not found", r);
-    deselectIcon(frame, 0);
+    const unsigned position = unsignedOf(positions.atIndex(i));
+    if (position >= kept.size()) {
+      allFound = false;
+      break;
+    }
+    leaving.push_back(kept[position]);
+    kept.erase(kept.begin() + position);
   }
-  return 1;
+  dropFromView(std::unordered_set<const Object*>(leaving.begin(), leaving.end()));
+  selectedIcons_.empty();
+  for (Object* frame : kept) selectedIcons_.add(frame);
+  for (Object* frame : leaving) delete frame;
+  return allFound ? 1 : reportActionError(label + " error: icon to deselect not found", r);
 }
 
 int DrawEditor::selectOne(int code, ArrayOb& r, const String& label) {
   if (code > 0) {
     const unsigned index = unsignedOf(r.at(2));
     if (index >= drawingIcons_.size()) return reportActionError(label + " error: icon to select not found", r);
-    selectIconAt(static_cast<DrawingObject*>(drawingIcons_.atIndex(static_cast<int>(index))), unsignedOf(r.at(1)));
+    selectIconAt(index, unsignedOf(r.at(1)));
     return 1;
   }
   IconSelector* frame = frameAt(unsignedOf(r.at(1)));

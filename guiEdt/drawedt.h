@@ -270,7 +270,8 @@ class DrawEditor : public Object {
   // The selected objects in drawing order, their indexes into `indexes` when it is given.
   void removeSelectionInto(OrderedCltn& removed, OrderedCltn* indexes);
   // Replay of the action codes (drawaction.cpp).
-  void selectIconAt(class DrawIcon* icon, unsigned position);
+  void selectIconAt(unsigned index, unsigned position);
+  int deselectMany(const OrderedCltn& positions, const String& label, ArrayOb& r);
   int selectMany(int code, ArrayOb& r, const String& label);
   int selectOne(int code, ArrayOb& r, const String& label);
   int motion(int code, ArrayOb& r, const String& label);

@@ -1,6 +1,7 @@
 // A headless drawing editor holding 1,000 or 10,000 rectangles: selecting all of them with the
 // rubber band, one whole move of them all by the pointer (press, drag delay on the virtual clock,
-// drag and release, with the view's repaints), and undoing and redoing the deletion of them all.
+// drag and release, with the view's repaints), and undoing and redoing the selection and the deletion
+// of them all.
 #include <benchmark/benchmark.h>
 
 #include "guiEdt/drawedt.h"
@@ -93,11 +94,8 @@ void BM_MoveAllSelected(benchmark::State& state) {
 }
 BENCHMARK(BM_MoveAllSelected)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// undo: 1 times the undo of the deletion, 0 times its redo; the other step is not timed.
-void undoRedoDeleteAll(benchmark::State& state, int timeUndo) {
-  LargeDrawing drawing(10000);
-  drawing.selectAll();
-  drawing.editor->deleteIcons(1);
+// undo: 1 times the undo of the last action, 0 times its redo; the other step is not timed.
+void undoRedoLast(benchmark::State& state, LargeDrawing& drawing, int timeUndo) {
   for (auto _ : state) {
     if (!timeUndo) state.PauseTiming();
     drawing.editor->undoLast();
@@ -107,9 +105,27 @@ void undoRedoDeleteAll(benchmark::State& state, int timeUndo) {
     if (timeUndo) state.ResumeTiming();
   }
 }
+void undoRedoDeleteAll(benchmark::State& state, int timeUndo) {
+  LargeDrawing drawing(10000);
+  drawing.selectAll();
+  drawing.editor->deleteIcons(1);
+  undoRedoLast(state, drawing, timeUndo);
+}
 void BM_UndoDeleteAll(benchmark::State& state) { undoRedoDeleteAll(state, 1); }
 void BM_RedoDeleteAll(benchmark::State& state) { undoRedoDeleteAll(state, 0); }
 BENCHMARK(BM_UndoDeleteAll)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedoDeleteAll)->Unit(benchmark::kMillisecond);
+
+void undoRedoSelectAll(benchmark::State& state, int timeUndo) {
+  LargeDrawing drawing(static_cast<int>(state.range(0)));
+  drawing.selectAll();
+  undoRedoLast(state, drawing, timeUndo);
+  if (drawing.editor->selectedIcons().size() != drawing.editor->drawingIcons().size())
+    state.SkipWithError("the redone rubber band did not select everything");
+}
+void BM_UndoSelectAll(benchmark::State& state) { undoRedoSelectAll(state, 1); }
+void BM_RedoSelectAll(benchmark::State& state) { undoRedoSelectAll(state, 0); }
+BENCHMARK(BM_UndoSelectAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedoSelectAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

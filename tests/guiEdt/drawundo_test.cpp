@@ -242,6 +242,36 @@ void tool(DrawEditor& e, const char* name) {
   e.gui()->notifyCallbacks(CommandEvent, &text);
 }
 
+// The frames leave from the last position named; a position beyond the selection stops the undo
+// there, after the frames named behind it have left.
+TEST_F(DrawUndoTest, AnUndoneSelectionOfManyStopsAtAPositionBeyondTheSelection) {
+  std::vector<DrawingObject*> objects;
+  for (int i = 0; i < 3; ++i) objects.push_back(rect(100 + 100 * i, 100, 80, 60));
+  std::vector<const Object*> frames;
+  for (DrawingObject* object : objects) frames.push_back(editor_->selectIcon(object, 1, 0));
+  // By address alone: the frames that left are gone.
+  auto inView = [this](const Object* frame) {
+    const OrderedCltn& view = *editor_->gui()->graphic()->icons();
+    for (unsigned i = 0; i < view.size(); ++i)
+      if (view.atIndex(static_cast<int>(i)) == frame) return true;
+    return false;
+  };
+  auto numbers = [](std::initializer_list<int> values) {
+    OrderedCltn* list = new OrderedCltn();
+    for (int v : values) list->add(new Integer(v));
+    return list;
+  };
+  editor_->doOne(1, numbers({7, 0, 1}), numbers({0, 1, 2}));
+  boxes_.clear();
+  editor_->undoLast();
+  EXPECT_EQ(boxes_, std::vector<std::string>{"Undo error: icon to deselect not found"});
+  ASSERT_EQ(editor_->selectedIcons().size(), 1u);
+  EXPECT_EQ(frame(0)->target(), objects[2]);
+  EXPECT_EQ(frame(0), frames[2]);
+  EXPECT_EQ(std::vector<bool>({inView(frames[0]), inView(frames[1]), inView(frames[2])}),
+            std::vector<bool>({false, false, true}));
+}
+
 TEST(DrawEditorUndo, EveryReplayedCodeIsUndoneAndRedone) {
   const std::vector<CodeCase> cases = {
       {1, nothing, [](UndoRun& t, DrawEditor&) { t.press(50, 50), t.dragTo(700, 700), t.release(700, 700); }},
