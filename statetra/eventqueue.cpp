@@ -109,6 +109,7 @@ void EventQueue::empty() {
   freeIds_.clear();
   byProcess_.clear();
   lastList_ = nullptr;
+  lastProcess_ = nullptr;
   ++generation_;
   arrivals_ = 0;
   ordered_.clear();
@@ -153,9 +154,11 @@ const std::vector<StateTransEvent*>* EventQueue::listOf(const String& process) {
 }
 
 std::vector<StateTransEvent*>& EventQueue::listFor(const char* process, size_t length) {
-  if (lastList_ == nullptr || lastProcess_.size() != length || std::memcmp(lastProcess_.data(), process, length) != 0) {
-    lastProcess_.assign(process, length);
-    lastList_ = &byProcess_[lastProcess_];
+  if (lastList_ == nullptr || lastProcess_->size() != length ||
+      std::memcmp(lastProcess_->data(), process, length) != 0) {
+    auto& named = *byProcess_.try_emplace(std::string(process, length)).first;
+    lastProcess_ = &named.first;
+    lastList_ = &named.second;
   }
   return *lastList_;
 }
@@ -235,7 +238,8 @@ void EventQueue::list(StateTransEvent* event) {
   if (end == std::string::npos) return;
   std::vector<StateTransEvent*>& events = listFor(event->name().chars(), end);
   event->processList_ = &events;
-  event->processSlot_ = events.size();
+  event->processKey_ = lastProcess_;
+  event->processSlot_ = static_cast<uint32_t>(events.size());
   events.push_back(event);
 }
 
@@ -244,7 +248,7 @@ void EventQueue::list(StateTransEvent* event) {
 void EventQueue::unlist(StateTransEvent* event) {
   std::vector<StateTransEvent*>* events = event->processList_;
   if (events == nullptr) return;
-  lastProcess_.assign(event->name().chars(), processEnd(event->name().chars(), event->name().length()));
+  lastProcess_ = event->processKey_;
   lastList_ = events;
   StateTransEvent* moved = events->back();
   (*events)[event->processSlot_] = moved;

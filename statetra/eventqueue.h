@@ -85,9 +85,9 @@ class EventQueue : public SeqCltn {
   uint64_t arrivals_ = 0;
   // By process name; a list stays when its last event leaves, to serve the next.
   std::unordered_map<std::string, std::vector<StateTransEvent*>> byProcess_;
-  // The list used last, with its process's name.
+  // The list used last, with its process's name (its key in byProcess_).
   std::vector<StateTransEvent*>* lastList_ = nullptr;
-  std::string lastProcess_;
+  const std::string* lastProcess_ = nullptr;
   unsigned long generation_ = 0;
   mutable std::vector<StateTransEvent*> ordered_;
   mutable bool orderedFresh_ = false;

@@ -37,6 +37,7 @@ bool hearsVariables(const Object& process) {
 }  // namespace
 
 unsigned long ProcessIcon::variableSets_ = 0;
+unsigned long ProcessIcon::hearingChanges_ = 0;
 
 ProcessIcon::ProcessIcon() : StateIcon(), currentState_(this), varsDict_(16) {}
 
@@ -64,17 +65,20 @@ void ProcessIcon::resetCopy() {
   ++variableSets_;
   currentState_ = this;
   variablesHeard_ = false;
+  ++hearingChanges_;
 }
 
 Cback* ProcessIcon::addCallback(Cback* cb) {
   Cback* added = StateIcon::addCallback(cb);
   variablesHeard_ = hearsVariables(*this);
+  ++hearingChanges_;
   return added;
 }
 
 Cback* ProcessIcon::removeCallback(Cback* cb, int removeSame) {
   Cback* removed = StateIcon::removeCallback(cb, removeSame);
   variablesHeard_ = hearsVariables(*this);
+  ++hearingChanges_;
   return removed;
 }
 

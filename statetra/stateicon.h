@@ -154,6 +154,9 @@ class ProcessIcon : public StateIcon {
   static unsigned long variableSets() { return variableSets_; }
   // Whether a callback hears when a variable takes a value.
   bool variablesHeard() const { return variablesHeard_; }
+  // Counts every change of any process's callbacks: while it stays, whether a process's variables
+  // are heard stays as it was found.
+  static unsigned long hearingChanges() { return hearingChanges_; }
   // Every change of the callbacks passes here, so that the simulation, which asks at every
   // assignment, reads the answer from the process instead of walking its callbacks.
   using StateIcon::addCallback;
@@ -180,6 +183,7 @@ class ProcessIcon : public StateIcon {
   Dictionary varsDict_;
   bool variablesHeard_ = false;
   static unsigned long variableSets_;
+  static unsigned long hearingChanges_;
 };
 
 class TitleIcon : public StateTransIcon {

@@ -1,6 +1,7 @@
 // Queued events, cycle events with their interval generators and statistics, awaited events.
 #include "statetra/stevent.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -21,7 +22,7 @@ const double kMillion = 1000000.0;
 // ---- StateTransEvent
 
 StateTransEvent::StateTransEvent(const String& name, double time)
-    : name_(name), time_(time) {}
+    : time_(time), name_(name) {}
 
 void StateTransEvent::renew(const String& name, double time) {
   name_ = name;
@@ -62,21 +63,26 @@ void StateTransEvent::printTo(std::ostream& out) const {
 
 // ---- CycleEvent
 
-CycleEvent::CycleEvent(const String& name, double mean)
-    : LookupKey(nil), name_(name), mean_(mean), last_(mean), min_(mean), max_(mean), average_(mean) {
+CycleEvent::CycleEvent(const String& name, double mean, int seed)
+    : LookupKey(nil),
+      name_(name),
+      mean_(mean),
+      exponential_(static_cast<int>(kMillion), seed),
+      last_(mean),
+      min_(mean),
+      max_(mean),
+      average_(mean) {
   key(&name_);
 }
 
-CycleEvent::CycleEvent(const String& name, double mean, int randomFlag, double seed) : CycleEvent(name, mean) {
+CycleEvent::CycleEvent(const String& name, double mean, int randomFlag, double seed)
+    : CycleEvent(name, mean, generatorSeed(seed)) {
   if (!randomFlag) return;
-  random_ = new RandomExp(static_cast<int>(kMillion), generatorSeed(seed));
+  random_ = &exponential_;
   nextInterval();
 }
 
-CycleEvent::~CycleEvent() {
-  key(nil);
-  delete random_;
-}
+CycleEvent::~CycleEvent() { key(nil); }
 
 // A product beyond the generator's 32-bit integer is taken modulo 2^32, as the generator's own
 // state arithmetic wraps; a seed that is no number seeds with 0.
@@ -104,6 +110,19 @@ void CycleEvent::occurred() {
   nextInterval();
 }
 
+void CycleEvent::noteAwaiting(const std::vector<int>* processes, unsigned long stamp) const {
+  awaitingStamp_ = stamp;
+  awaiting_ = ProcessPlaces();
+  if (processes == nullptr || processes->empty()) return;
+  const size_t count = processes->size();
+  if (count <= sizeof fewAwaiting_ / sizeof fewAwaiting_[0]) {
+    std::copy(processes->begin(), processes->end(), fewAwaiting_);
+    awaiting_ = {fewAwaiting_, fewAwaiting_ + count};
+  } else {
+    awaiting_ = {processes->data(), processes->data() + count};
+  }
+}
+
 void CycleEvent::printTo(std::ostream& out) const {
   out << name_.chars() << " " << last_ << " " << average_ << " " << min_ << " " << max_ << " " << counter_;
 }
@@ -111,9 +130,9 @@ void CycleEvent::printTo(std::ostream& out) const {
 // ---- LinearCycleEvent
 
 LinearCycleEvent::LinearCycleEvent(const String& name, double mean, double halfWidth, int randomFlag, double seed)
-    : CycleEvent(name, mean), width_(2 * halfWidth) {
+    : CycleEvent(name, mean, 0), width_(2 * halfWidth), uniform_(0, static_cast<int>(kMillion), generatorSeed(seed)) {
   if (!randomFlag) return;
-  random_ = new RandomLinear(0, static_cast<int>(kMillion), generatorSeed(seed));
+  random_ = &uniform_;
   nextInterval();
 }
 

@@ -5,13 +5,20 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "zun/lookupkey.h"
+#include "zun/random.h"
 #include "zun/str.h"
 
 class CycleEvent;
-class Random;
+
+// The places of processes in a pass, in increasing order, from first up to last.
+struct ProcessPlaces {
+  const int* first = nullptr;
+  const int* last = nullptr;
+};
 
 extern Class class_StateTransEvent;
 
@@ -44,19 +51,23 @@ class StateTransEvent : public Object {
   CycleEvent* generator(unsigned long stamp) const { return generatorStamp_ == stamp ? generator_ : nullptr; }
 
  private:
-  String name_;
+  // What taking the event reads comes first, the name last: the event is out of the cache when
+  // its turn comes, and the name's text is read from its cycle event.
   double time_;
   // Not owned.
   CycleEvent* generator_ = nullptr;
   unsigned long generatorStamp_ = 0;
-  // Where an EventQueue holds it: its number there (kNotQueued when none does), its arrival
-  // number, and its process's list of queued events with its place there.
+  // Where an EventQueue holds it: its number there (kNotQueued when none does), its process's
+  // list of queued events with its place there and the process's name as the list's key, and its
+  // arrival number.
   friend class EventQueue;
   static constexpr uint32_t kNotQueued = UINT32_MAX;
   uint32_t queueId_ = kNotQueued;
-  uint64_t arrival_ = 0;
+  uint32_t processSlot_ = 0;
   std::vector<StateTransEvent*>* processList_ = nullptr;
-  size_t processSlot_ = 0;
+  const std::string* processKey_ = nullptr;
+  uint64_t arrival_ = 0;
+  String name_;
 };
 
 // A generator declared in a process's variables, found by its full name in a dictionary.
@@ -86,30 +97,35 @@ class CycleEvent : public LookupKey {
   void setScale(double scale) { scale_ = scale; }
   // The scheduler's note of the processes that await this event by its name alone, kept here so
   // that a pass finds them from the event it took; valid while the scheduler's pass index has
-  // the stamp it was noted under (a count that no scheduler reuses).
-  const std::vector<int>* awaiting(unsigned long stamp) const { return awaitingStamp_ == stamp ? awaiting_ : nullptr; }
-  bool awaitingNoted(unsigned long stamp) const { return awaitingStamp_ == stamp; }
-  void noteAwaiting(const std::vector<int>* processes, unsigned long stamp) const {
-    awaiting_ = processes;
-    awaitingStamp_ = stamp;
+  // the stamp it was noted under (a count that no scheduler reuses), which it changes before it
+  // changes the list. A short list, mostly the one process that owns the event, is copied in.
+  ProcessPlaces awaiting(unsigned long stamp) const {
+    return awaitingStamp_ == stamp ? awaiting_ : ProcessPlaces();
   }
+  bool awaitingNoted(unsigned long stamp) const { return awaitingStamp_ == stamp; }
+  void noteAwaiting(const std::vector<int>* processes, unsigned long stamp) const;
 
  protected:
-  // A cycle event whose generator the derived kind makes.
-  CycleEvent(const String& name, double mean);
+  // A cycle event whose generator the derived kind makes; its own exponential generator, seeded
+  // with seed, serves only when random_ points at it.
+  CycleEvent(const String& name, double mean, int seed);
   // The generator's seed: seed millionths as the generator's 32-bit integer.
   static int generatorSeed(double seed);
 
   String name_;
   double mean_;
+  // The generator of random intervals, one held in the event itself (an event's turn finds it out
+  // of the cache with the rest of the event); null for constant intervals.
   Random* random_ = nullptr;
+  RandomExp exponential_;
   double last_;
   double min_;
   double max_;
   double average_;
   int counter_ = 0;
   double scale_ = 1;
-  mutable const std::vector<int>* awaiting_ = nullptr;
+  mutable ProcessPlaces awaiting_;
+  mutable int fewAwaiting_[2] = {0, 0};
   mutable unsigned long awaitingStamp_ = 0;
 };
 
@@ -123,6 +139,7 @@ class LinearCycleEvent : public CycleEvent {
 
  private:
   double width_;
+  RandomLinear uniform_;
 };
 
 // An event that a state awaits while the scheduler looks at its firing rules.

@@ -20,6 +20,8 @@ namespace {
 const int kNestingLimit = 200;
 const double kWholeLimit = 9007199254740992.0;  // 2^53
 const size_t kMostNames = 65535;
+// How deep an expression's values may stack on a run's own stack.
+const size_t kLocalStack = 32;
 
 // The operators prepared here, each with what it does to its operands; the logical ones and the
 // conditional skip operands unevaluated, and are left to the interpreter with every other text.
@@ -66,12 +68,13 @@ class PreparedActions::Compiler {
       if (op.second != StateTransSem::kOperatorToken) return false;
       const bool compound = op.first.size() == 2 && op.first[1] == '=' && op.first != "==";
       if (!compound && op.first != "=") return false;
-      Statement statement{0, {}};
-      if (!nameIndex(first.first, statement.target)) return false;
-      const bool read = compound ? compoundExpression(first.first, op.first.substr(0, 1), statement.steps)
-                                 : expression(-1, statement.steps);
+      unsigned short target = 0;
+      if (!nameIndex(first.first, target)) return false;
+      std::vector<Step>& steps = into_.steps_;
+      const bool read = compound ? compoundExpression(first.first, op.first.substr(0, 1), steps)
+                                 : expression(-1, steps);
       if (!read || next().first != ";") return false;
-      into_.statements_.push_back(std::move(statement));
+      steps.push_back({kAssign, target, nullptr, 0});
     }
     return true;
   }
@@ -112,7 +115,7 @@ class PreparedActions::Compiler {
     if (++depth_ > kNestingLimit) return false;
     unsigned short index = 0;
     if (!nameIndex(name, index)) return false;
-    steps.push_back({kVariable, nullptr, index, 0});
+    steps.push_back({kVariable, index, nullptr, 0});
     const Named* named = arithmeticNamed(op);
     return named != nullptr && operand(*named, StateTransSem::operatorPriority(op), steps) && operators(-1, steps);
   }
@@ -137,7 +140,7 @@ class PreparedActions::Compiler {
 
   bool operand(const Named& named, int priority, std::vector<Step>& steps) {
     if (!expression(priority, steps)) return false;
-    steps.push_back({kBinary, named.apply, 0, 0});
+    steps.push_back({kBinary, 0, named.apply, 0});
     return true;
   }
 
@@ -145,17 +148,17 @@ class PreparedActions::Compiler {
     const auto token = next();
     switch (token.second) {
       case StateTransSem::kNumberToken:
-        steps.push_back({kConstant, nullptr, 0, numbertext::read(token.first.c_str())});
+        steps.push_back({kConstant, 0, nullptr, numbertext::read(token.first.c_str())});
         return true;
       case StateTransSem::kIdentifierToken: {
         unsigned short index = 0;
         if (!nameIndex(token.first, index)) return false;
-        steps.push_back({kVariable, nullptr, index, 0});
+        steps.push_back({kVariable, index, nullptr, 0});
         return true;
       }
       case StateTransSem::kOperatorToken:
         if (token.first != "-" || !expression(StateTransSem::operatorPriority("-U"), steps)) return false;
-        steps.push_back({kNegate, nullptr, 0, 0});
+        steps.push_back({kNegate, 0, nullptr, 0});
         return true;
       default:
         break;
@@ -177,40 +180,71 @@ bool PreparedActions::preparedFrom(const String& text) const {
 void PreparedActions::prepare(const String& text) {
   text_.assign(text.chars(), text.length());
   prepared_ = true;
-  statements_.clear();
+  steps_.clear();
   names_.clear();
   resolvedFor_ = nullptr;
   Compiler compiler(*this, StateTransSem::tokens(text));
   runnable_ = compiler.statements();
   stackNeeded_ = 0;
-  for (const Statement& statement : statements_) {
-    size_t height = 0;
-    for (const Step& step : statement.steps) {
-      if (step.code == kConstant || step.code == kVariable) ++height;
-      if (step.code == kBinary) --height;
-      if (height > stackNeeded_) stackNeeded_ = height;
-    }
+  size_t height = 0;
+  for (const Step& step : steps_) {
+    if (step.code == kConstant || step.code == kVariable) ++height;
+    if (step.code == kBinary || step.code == kAssign) --height;
+    if (height > stackNeeded_) stackNeeded_ = height;
   }
   stack_.assign(stackNeeded_, 0);
-  known_.assign(names_.size(), Known());
+  bindings_.assign(names_.size(), Binding());
 }
 
 // Every name must be a Number variable of the process, as the interpreter would find it.
 bool PreparedActions::resolve(ProcessIcon* process) {
-  values_.assign(names_.size(), nullptr);
+  for (Binding& binding : bindings_) binding.value = nullptr;
   for (size_t i = 0; i < names_.size(); ++i) {
     Object* outer = process->variables().assocAt(names_[i]);
     if (outer == nil) return false;
     auto* variable = static_cast<Assoc*>(static_cast<Assoc*>(outer)->value());
     if (!isNumberType(*static_cast<String*>(variable->key()))) return false;
-    values_[i] = static_cast<String*>(variable->value());
+    bindings_[i].value = static_cast<String*>(variable->value());
   }
   return true;
 }
 
-double PreparedActions::evaluate(const std::vector<Step>& steps) {
-  double* top = stack_.data();
-  for (const Step& step : steps) {
+double PreparedActions::valueOf(unsigned short name) {
+  Binding& binding = bindings_[name];
+  const String& text = *binding.value;
+  const Known& known = binding.known;
+  if (known.length != 0 && known.length == text.length() && std::memcmp(known.text, text.chars(), known.length) == 0)
+    return known.value;
+  const double value = numbertext::read(text.chars());
+  remember(name, text.chars(), text.length(), value);
+  return value;
+}
+
+void PreparedActions::remember(unsigned short name, const char* text, size_t length, double value) {
+  Known& known = bindings_[name].known;
+  known.length = 0;
+  if (length == 0 || length > sizeof known.text) return;
+  std::memcpy(known.text, text, length);
+  known.length = static_cast<unsigned char>(length);
+  known.value = value;
+}
+
+bool PreparedActions::run(ProcessIcon* process) {
+  if (!runnable_) return false;
+  if (process != resolvedFor_ || ProcessIcon::variableSets() != resolvedAt_ ||
+      ProcessIcon::hearingChanges() != heardAt_) {
+    resolvedFor_ = process;
+    resolvedAt_ = ProcessIcon::variableSets();
+    heardAt_ = ProcessIcon::hearingChanges();
+    // A listener may change anything between two statements: the interpreter runs them then.
+    resolvedFits_ = !process->variablesHeard() && resolve(process);
+  }
+  if (!resolvedFits_) return false;
+  double local[kLocalStack];
+  double* const bottom = stackNeeded_ <= kLocalStack ? local : stack_.data();
+  double* top = bottom;
+  char text[numbertext::kRoom];
+  for (const Step& step : steps_) {
     switch (step.code) {
       case kConstant:
         *top++ = step.constant;
@@ -225,46 +259,15 @@ double PreparedActions::evaluate(const std::vector<Step>& steps) {
         --top;
         top[-1] = step.apply(top[-1], top[0]);
         break;
+      case kAssign: {
+        const double value = *--top;
+        const size_t length = numbertext::format(value, text);
+        *bindings_[step.name].value = text;
+        // A whole number below 2^53 is written exactly, so its text reads back as the number itself.
+        if (std::fabs(value) < kWholeLimit && std::trunc(value) == value) remember(step.name, text, length, value);
+        break;
+      }
     }
-  }
-  return top[-1];
-}
-
-double PreparedActions::valueOf(unsigned short name) {
-  const String& text = *values_[name];
-  const Known& known = known_[name];
-  if (known.length != 0 && known.length == text.length() && std::memcmp(known.text, text.chars(), known.length) == 0)
-    return known.value;
-  const double value = numbertext::read(text.chars());
-  remember(name, text.chars(), text.length(), value);
-  return value;
-}
-
-void PreparedActions::remember(unsigned short name, const char* text, size_t length, double value) {
-  Known& known = known_[name];
-  known.length = 0;
-  if (length == 0 || length > sizeof known.text) return;
-  std::memcpy(known.text, text, length);
-  known.length = static_cast<unsigned char>(length);
-  known.value = value;
-}
-
-bool PreparedActions::run(ProcessIcon* process) {
-  if (!runnable_ || process->variablesHeard()) return false;
-  if (process != resolvedFor_ || ProcessIcon::variableSets() != resolvedAt_) {
-    resolvedFor_ = process;
-    resolvedAt_ = ProcessIcon::variableSets();
-    resolvedFits_ = resolve(process);
-  }
-  if (!resolvedFits_) return false;
-  char text[numbertext::kRoom];
-  for (const Statement& statement : statements_) {
-    const double value = evaluate(statement.steps);
-    const size_t length = numbertext::format(value, text);
-    *values_[statement.target] = text;
-    // A whole number below 2^53 is written exactly, so its text reads back as the number itself.
-    if (std::fabs(value) < kWholeLimit && std::trunc(value) == value)
-      remember(statement.target, text, length, value);
   }
   return true;
 }

@@ -23,41 +23,33 @@ class PreparedActions {
   bool run(ProcessIcon* process);
 
  private:
-  enum Code : unsigned char { kConstant, kVariable, kNegate, kBinary };
+  // kAssign ends a statement: its value goes to the name.
+  enum Code : unsigned char { kConstant, kVariable, kNegate, kBinary, kAssign };
   struct Step {
     Code code;
+    // kVariable and kAssign: which name.
+    unsigned short name;
     // What kBinary does to its operands.
     double (*apply)(double left, double right);
-    // kVariable: which name.
-    unsigned short name;
     double constant;
-  };
-  struct Statement {
-    // The assigned name, and its expression's steps in evaluation order.
-    unsigned short target;
-    std::vector<Step> steps;
   };
   class Compiler;
 
   bool resolve(ProcessIcon* process);
-  double evaluate(const std::vector<Step>& steps);
   // The value of a name's text, as numbertext reads it.
   double valueOf(unsigned short name);
   void remember(unsigned short name, const char* text, size_t length, double value);
 
-  std::string text_;
-  bool prepared_ = false;
-  // The whole text is of the kind prepared here.
+  // What a run reads comes first and lies in few places: a simulation of many processes finds
+  // each process's actions out of the cache at its turn.
   bool runnable_ = false;
-  std::vector<Statement> statements_;
-  std::vector<String> names_;
-  size_t stackNeeded_ = 0;
-  std::vector<double> stack_;
-  // The value texts of names_ in the process last resolved, valid while its variables stay.
+  bool resolvedFits_ = false;
+  // The process last resolved, valid while its variables and its listeners stay.
   ProcessIcon* resolvedFor_ = nullptr;
   unsigned long resolvedAt_ = 0;
-  bool resolvedFits_ = false;
-  std::vector<String*> values_;
+  unsigned long heardAt_ = 0;
+  // Every statement's expression in evaluation order, each followed by its assignment.
+  std::vector<Step> steps_;
   // By name, a text and the value it reads as, known without reading it: the text last read, or
   // last written for a whole number (which reads back as itself). Compared with the variable's
   // text, whoever wrote it.
@@ -66,5 +58,16 @@ class PreparedActions {
     char text[31];
     double value;
   };
-  std::vector<Known> known_;
+  // By name, its value text in the process last resolved, and what is known of it.
+  struct Binding {
+    String* value = nullptr;
+    Known known;
+  };
+  std::vector<Binding> bindings_;
+  size_t stackNeeded_ = 0;
+  // The room of a deeper expression than a run holds on its own stack.
+  std::vector<double> stack_;
+  std::string text_;
+  bool prepared_ = false;
+  std::vector<String> names_;
 };

@@ -12,6 +12,7 @@
 
 #include "statetra/basesem.h"
 #include "statetra/eventqueue.h"
+#include "statetra/stevent.h"
 #include "statetra/stprepared.h"
 #include "zun/dictionary.h"
 #include "zun/orderedc.h"
@@ -277,11 +278,14 @@ class StateTransSem : public BaseStateTransSem {
   // 1 when a transition of the process's current state fired; index is the process's place.
   int fireFirstTransition(ProcessIcon* process, int index);
   // What a pass knows of the rules leaving each process's current state, from a start to its stop.
+  // The members an event reads come first: at thousands of processes each record is out of the
+  // cache when its process's turn comes, and every line it spans costs a fetch.
   struct RuleShape {
     const Object* link;
-    // Held in place (a rule is mostly a few characters): a pass compares it for every process.
-    std::string rule;
     bool ownEvent;
+    // For a rule that is one name of the process's own event, that event's full name, compared
+    // with the current event's in place (a name is mostly a few characters).
+    std::string event;
     // The link's actions as prepared, found at its first firing from the state.
     PreparedActions* actions;
     // What a firing found, read again once IconNode::changes() left the count it was found at:
@@ -289,6 +293,8 @@ class StateTransSem : public BaseStateTransSem {
     unsigned long actionsAt;
     StateIcon* target;
     unsigned long targetAt;
+    // Held in place: a pass compares it with the link's rule whenever the diagram changed.
+    std::string rule;
   };
   // An event of the process that its current state awaits, by full name, with its scale.
   struct Awaited {
@@ -301,26 +307,26 @@ class StateTransSem : public BaseStateTransSem {
   struct ProcessRules {
     const Object* process = nullptr;
     const Object* state = nullptr;
+    // IconNode::changes() when the rules were last found the same: while it stays, they are,
+    // and so are the process's current state and name, whose every change moves the count.
+    unsigned long checkedAt = 0;
     std::vector<RuleShape> rules;
     // The awaited events, scanned from the rules under the process's name then.
-    String name;
     std::vector<Awaited> awaited;
-    // IconNode::changes() when the rules were last found the same: while it stays, they are.
-    unsigned long checkedAt = 0;
     // The queue's list of the events of the process under that name (EventQueue::listOf), while
     // the queue's generation stays at queuedAt.
     const std::vector<StateTransEvent*>* queued = nullptr;
     unsigned long queuedAt = ~0UL;
+    String name;
   };
   // The link's firing rule, evaluated with the link named in its errors.
   bool ruleHolds(ProcessIcon* process, TransitionLink* link);
   // The link's actions, prepared once from their text where they can be, else interpreted.
-  void runActions(ProcessIcon* process, RuleShape& shape, const String& actions);
+  void runActions(ProcessIcon* process, RuleShape& shape, TransitionLink* link);
   // The rules as learnt, checked against the diagram as it is now and learnt again when they differ.
   ProcessRules& knownRules(ProcessIcon* process, int index);
-  // The rules with the events the process's current state awaits, scanned again when the process
-  // was renamed; checked is IconNode::changes() when the rules were last checked: unmoved, they
-  // stand.
+  // The rules with the events the process's current state awaits after a firing; checked is
+  // IconNode::changes() when the rules were last checked: unmoved, they stand.
   ProcessRules& awaitedNow(ProcessIcon* process, int index, unsigned long checked);
   // The queue's list of the process's events under its learnt name; null when the queue has none
   // for such a name.
@@ -342,8 +348,8 @@ class StateTransSem : public BaseStateTransSem {
     // stands.
     unsigned long stamp = 0;
   };
-  // The list of the processes awaiting the current event by name; null when none.
-  const std::vector<int>* awaitingCurrentEvent();
+  // The places of the processes awaiting the current event by name, in order; empty when none.
+  ProcessPlaces awaitingCurrentEvent();
   const std::vector<int>* listNamed(const String& event);
   // The first process from the index on that may fire on the current event; the count when none.
   int nextCandidate(int from);
@@ -359,7 +365,7 @@ class StateTransSem : public BaseStateTransSem {
   // queued: the process's list in the queue when the caller has it.
   void rescheduleEvents(ProcessIcon* process, const std::vector<Awaited>& awaited,
                         const std::vector<StateTransEvent*>* queued = nullptr);
-  bool isCurrentEvent(const String& processName, const std::string& event) const;
+  bool isCurrentEvent(const std::string& event) const;
   void moveCurrentState(ProcessIcon* process, StateIcon* state);
   // generator: the cycle event it is queued for, when the caller knows it.
   void queueEvent(const String& name, double time, CycleEvent* generator = nullptr);

@@ -320,10 +320,12 @@ void StateTransSem::pauseOneMillisecond() {
 void StateTransSem::takeEvent() {
   auto* event = static_cast<StateTransEvent*>(eventQueue_.removeFirst());
   CycleEvent* cycle = event->generator(cycleChanges_);
+  // An event queued for its cycle event bears the cycle event's name, whose text the pass reads
+  // next in any case.
+  currentEvent_ = cycle != nullptr ? cycle->name() : event->name();
   if (cycle == nullptr) cycle = cycleEventFor(event->name());
   if (cycle != nullptr) cycle->occurred();
   currentGenerator_ = cycle;
-  currentEvent_ = event->name();
   simulTime_ = event->time();
   recycle(event);
   if (deferWhileGo()) return;
@@ -339,17 +341,18 @@ int StateTransSem::fireFirstTransition(ProcessIcon* process, int index) {
   const unsigned long checked = IconNode::changes();
   for (RuleShape& shape : known.rules) {
     auto* link = static_cast<TransitionLink*>(const_cast<Object*>(shape.link));
-    if (!(shape.ownEvent ? isCurrentEvent(process->processName(), shape.rule) : ruleHolds(process, link))) continue;
+    if (!(shape.ownEvent ? isCurrentEvent(shape.event) : ruleHolds(process, link))) continue;
     {
       const Reading reading(*this, link, "actions");
-      runActions(process, shape, link->actions());
+      runActions(process, shape, link);
     }
     const unsigned long changesBefore = IconNode::changes();
     if (shape.targetAt != changesBefore) {
       shape.target = targetOf(process, link);
       shape.targetAt = changesBefore;
     }
-    moveCurrentState(process, shape.target);
+    // Unchanged since the check, the current state is the one learnt: a self-loop leaves it.
+    if (changesBefore != checked || shape.target != known.state) moveCurrentState(process, shape.target);
     indexMoved(process, index, changesBefore);
     ProcessRules& now = awaitedNow(process, index, checked);
     rescheduleEvents(process, now.awaited, queuedOf(now));
@@ -366,14 +369,15 @@ bool StateTransSem::ruleHolds(ProcessIcon* process, TransitionLink* link) {
   return evaluateFiringRule(process, link->firingRule()) != 0;
 }
 
-void StateTransSem::runActions(ProcessIcon* process, RuleShape& shape, const String& actions) {
+// The link's text is read only when the diagram changed or the interpreter runs it.
+void StateTransSem::runActions(ProcessIcon* process, RuleShape& shape, TransitionLink* link) {
   if (shape.actions == nullptr) shape.actions = &preparedActions_[shape.link];
   PreparedActions& prepared = *shape.actions;
   if (shape.actionsAt != IconNode::changes()) {
-    if (!prepared.preparedFrom(actions)) prepared.prepare(actions);
+    if (!prepared.preparedFrom(link->actions())) prepared.prepare(link->actions());
     shape.actionsAt = IconNode::changes();
   }
-  if (!prepared.run(process)) executeActions(process, actions);
+  if (!prepared.run(process)) executeActions(process, link->actions());
 }
 
 // A process whose every leaving rule is one name of its own event, none naming the current
@@ -384,14 +388,13 @@ int StateTransSem::nextCandidate(int from) {
   const std::vector<int>& always = passIndex_.always;
   const auto first = std::lower_bound(always.begin(), always.end(), from);
   if (first != always.end()) next = *first;
-  if (const std::vector<int>* named = awaitingCurrentEvent()) {
-    const auto firstNamed = std::lower_bound(named->begin(), named->end(), from);
-    if (firstNamed != named->end() && *firstNamed < next) next = *firstNamed;
-  }
+  const ProcessPlaces named = awaitingCurrentEvent();
+  const int* firstNamed = std::lower_bound(named.first, named.last, from);
+  if (firstNamed != named.last && *firstNamed < next) next = *firstNamed;
   return next;
 }
 
-const std::vector<int>* StateTransSem::awaitingCurrentEvent() {
+ProcessPlaces StateTransSem::awaitingCurrentEvent() {
   const CycleEvent* generator = currentGenerator_;
   if (generator != nullptr && sameText(generator->name(), currentEvent_)) {
     if (!generator->awaitingNoted(passIndex_.stamp)) generator->noteAwaiting(listNamed(currentEvent_), passIndex_.stamp);
@@ -403,7 +406,9 @@ const std::vector<int>* StateTransSem::awaitingCurrentEvent() {
     passIndex_.named = listNamed(currentEvent_);
     passIndex_.lookedUp = true;
   }
-  return passIndex_.named;
+  const std::vector<int>* named = passIndex_.named;
+  if (named == nullptr) return ProcessPlaces();
+  return {named->data(), named->data() + named->size()};
 }
 
 const std::vector<int>* StateTransSem::listNamed(const String& event) {
@@ -492,14 +497,15 @@ void StateTransSem::indexMoved(ProcessIcon* process, int index, unsigned long ch
   indexProcess(process, index);
 }
 
-// The rules are learnt again whenever the process, its current state, the state's links or their
-// rules differ from what was learnt: the diagram may be edited between any two passes.
+// The rules are learnt again whenever the process, its name, its current state, the state's links
+// or their rules differ from what was learnt: the diagram may be edited between any two passes.
+// While the count of changes stays, the process itself is not read.
 StateTransSem::ProcessRules& StateTransSem::knownRules(ProcessIcon* process, int index) {
   if (static_cast<size_t>(index) >= passRules_.size()) passRules_.resize(processCltn_.size() + 1);
   ProcessRules& known = passRules_[static_cast<size_t>(index)];
   const unsigned long now = IconNode::changes();
-  if (known.checkedAt == now && known.process == process && known.state == process->currentState()) return known;
-  if (!sameRules(known, process)) learnRules(known, process);
+  if (known.checkedAt == now && known.process == process) return known;
+  if (!sameRules(known, process) || !sameText(known.name, process->processName())) learnRules(known, process);
   known.checkedAt = now;
   return known;
 }
@@ -540,20 +546,16 @@ void StateTransSem::learnRules(ProcessRules& known, ProcessIcon* process) {
     for (const char* p = c; name && *p != 0; ++p) name = std::isalnum(static_cast<unsigned char>(*p)) != 0;
     String value;
     const bool ownEvent = name && process->variable(rule, value) == "Event";
-    known.rules.push_back({slot, std::string(rule.chars(), rule.length()), ownEvent, nullptr, kNever, nullptr, kNever});
+    const std::string text(rule.chars(), rule.length());
+    const std::string event = ownEvent ? std::string(known.name.chars(), known.name.length()) + "::" + text : std::string();
+    known.rules.push_back({slot, ownEvent, event, nullptr, kNever, nullptr, kNever, text});
   }
   known.awaited = awaitedScales(process);
 }
 
+// A rename moves the count of changes too, and the rules are then learnt again under the new name.
 StateTransSem::ProcessRules& StateTransSem::awaitedNow(ProcessIcon* process, int index, unsigned long checked) {
-  ProcessRules& known =
-      IconNode::changes() == checked ? passRules_[static_cast<size_t>(index)] : knownRules(process, index);
-  if (!sameText(known.name, process->processName())) {
-    known.name = process->processName();
-    known.awaited = awaitedScales(process);
-    known.queuedAt = kNever;
-  }
-  return known;
+  return IconNode::changes() == checked ? passRules_[static_cast<size_t>(index)] : knownRules(process, index);
 }
 
 const std::vector<StateTransEvent*>* StateTransSem::queuedOf(ProcessRules& known) {
@@ -564,11 +566,8 @@ const std::vector<StateTransEvent*>* StateTransSem::queuedOf(ProcessRules& known
   return known.queued;
 }
 
-bool StateTransSem::isCurrentEvent(const String& processName, const std::string& event) const {
-  const size_t p = processName.length(), e = event.size();
-  const char* current = currentEvent_.chars();
-  return currentEvent_.length() == p + 2 + e && sameBytes(current + p + 2, event.data(), e) &&
-         sameBytes(current, processName.chars(), p) && current[p] == ':' && current[p + 1] == ':';
+bool StateTransSem::isCurrentEvent(const std::string& event) const {
+  return currentEvent_.length() == event.size() && sameBytes(currentEvent_.chars(), event.data(), event.size());
 }
 
 // A self-loop leaves the state as it is drawn.
@@ -709,6 +708,7 @@ void StateTransSem::rescheduleEvents(ProcessIcon* process, const std::vector<Awa
     QOR_ASSERT_TEXT(std::none_of(pending.begin(), pending.end(), [&](const String& p) { return sameText(p, name); }),
                     "!prevEvents.includes(eventPt->name)");
     cycle->setScale(left.scale);
-    queueEvent(name, simulTime_ + cycle->last() / left.scale, cycle);
+    // The cycle event's own name, the same text, is the one the pass has just read.
+    queueEvent(cycle->name(), simulTime_ + cycle->last() / left.scale, cycle);
   }
 }
