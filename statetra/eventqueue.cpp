@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "statetra/prefetch.h"
 #include "statetra/stevent.h"
 #include "zun/error.h"
 #include "zun/iterator.h"
@@ -171,6 +172,48 @@ void EventQueue::inQueueOrder(const std::vector<StateTransEvent*>& list, std::ve
 bool EventQueue::listable(const String& process) {
   const size_t length = process.length();
   return processEnd(process.chars(), length) == std::string::npos && (length == 0 || process.chars()[length - 1] != ':');
+}
+
+// Best first from the root: each next one is the earliest of the children of those found and of
+// the first's other child. Only the times are compared, as they are in the heap, without a
+// branch for each: the answer serves asking for memory ahead, where an order of equal or
+// unordered times that differs from the queue's costs nothing.
+size_t EventQueue::comingEvents(StateTransEvent** events, size_t count) const {
+  constexpr size_t kMost = 16;
+  size_t open[kMost + 2];
+  double times[kMost + 2];
+  size_t opened = 0;
+  auto enter = [&](size_t slot) {
+    if (slot >= heap_.size()) return;
+    open[opened] = slot;
+    times[opened++] = heap_[slot].time;
+  };
+  enter(0);
+  size_t found = 0;
+  for (; found < count && found < kMost && opened > 0; ++found) {
+    size_t least = 0;
+    for (size_t i = 1; i < opened; ++i) least = times[i] < times[least] ? i : least;
+    const size_t slot = open[least];
+    events[found] = heap_[slot].event;
+    --opened;
+    open[least] = open[opened];
+    times[least] = times[opened];
+    enter(2 * slot + 1);
+    enter(2 * slot + 2);
+  }
+  return found;
+}
+
+void EventQueue::prefetchList(const StateTransEvent& event, int depth) const {
+  const std::vector<StateTransEvent*>* list = event.processList_;
+  if (list == nullptr) return;
+  if (depth == 0) {
+    prefetch::lines(list, sizeof *list);
+  } else if (event.processSlot_ < list->size()) {
+    // The places that taking it rewrites: its own and the last's.
+    __builtin_prefetch(list->data() + event.processSlot_);
+    __builtin_prefetch(list->data() + (list->size() - 1));
+  }
 }
 
 StateTransEvent* EventQueue::firstNamed(const String& name) const {

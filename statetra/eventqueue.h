@@ -41,6 +41,12 @@ class EventQueue : public SeqCltn {
 
   // The queued events whose name starts with the process's name and "::", in queue order.
   void ofProcess(const String& process, std::vector<StateTransEvent*>& events) const;
+  // Up to count of the first queued events by time, into events; answers how many. Events of
+  // equal time come in any order: the answer serves asking for memory ahead.
+  size_t comingEvents(StateTransEvent** events, size_t count) const;
+  // Asks for the queue's list of the event's process ahead of taking the event: depth 0 its
+  // header, depth 1 (the header come) its elements.
+  void prefetchList(const StateTransEvent& event, int depth) const;
   // The first queued event of the name in queue order; null when none.
   StateTransEvent* firstNamed(const String& name) const;
   // The list of the process's queued events, in no order, made when there is none yet: it stays

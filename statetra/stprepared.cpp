@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "statetra/numbertext.h"
+#include "statetra/prefetch.h"
 #include "statetra/stateicon.h"
 #include "statetra/stsem.h"
 #include "zun/dictionary.h"
@@ -209,9 +210,22 @@ bool PreparedActions::resolve(ProcessIcon* process) {
   return true;
 }
 
+void PreparedActions::prefetchRun(int depth) const {
+  if (depth == 0) {
+    prefetch::lines(steps_.data(), steps_.size() * sizeof(Step));
+    prefetch::lines(bindings_.data(), bindings_.size() * sizeof(Binding));
+    return;
+  }
+  for (const Binding& binding : bindings_) {
+    __builtin_prefetch(binding.value);
+    __builtin_prefetch(binding.chars);
+  }
+}
+
 double PreparedActions::valueOf(unsigned short name) {
   Binding& binding = bindings_[name];
   const String& text = *binding.value;
+  binding.chars = text.chars();
   const Known& known = binding.known;
   if (known.length != 0 && known.length == text.length() && std::memcmp(known.text, text.chars(), known.length) == 0)
     return known.value;
@@ -262,7 +276,9 @@ bool PreparedActions::run(ProcessIcon* process) {
       case kAssign: {
         const double value = *--top;
         const size_t length = numbertext::format(value, text);
-        *bindings_[step.name].value = text;
+        Binding& binding = bindings_[step.name];
+        *binding.value = text;
+        binding.chars = binding.value->chars();
         // A whole number below 2^53 is written exactly, so its text reads back as the number itself.
         if (std::fabs(value) < kWholeLimit && std::trunc(value) == value) remember(step.name, text, length, value);
         break;

@@ -21,6 +21,9 @@ class PreparedActions {
   // another kind, the process's variables do not fit it, or a listener hears of its variables (a listener
   // may change anything between two statements: the interpreter runs them then).
   bool run(ProcessIcon* process);
+  // Asks for what the next run reads ahead of it: depth 0 the steps and the variables' places,
+  // depth 1 (those come) the variables' texts as last found.
+  void prefetchRun(int depth) const;
 
  private:
   // kAssign ends a statement: its value goes to the name.
@@ -61,6 +64,9 @@ class PreparedActions {
   // By name, its value text in the process last resolved, and what is known of it.
   struct Binding {
     String* value = nullptr;
+    // The value's characters when last read or written, only ever asked for ahead: another
+    // writer may have moved them.
+    const char* chars = nullptr;
     Known known;
   };
   std::vector<Binding> bindings_;

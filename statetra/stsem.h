@@ -275,6 +275,11 @@ class StateTransSem : public BaseStateTransSem {
   void pauseOneMillisecond();
   void openListing(StateTransIcon* icon);
   void takeEvent();
+  // Asks for what the turns of the next events will read, kPrefetchSteps events ahead.
+  void prefetchComing();
+  static constexpr size_t kPrefetchSteps = 7;
+  static constexpr unsigned kPrefetchFrom = 512;
+  void prefetchStep(const StateTransEvent& event, size_t step);
   // 1 when a transition of the process's current state fired; index is the process's place.
   int fireFirstTransition(ProcessIcon* process, int index);
   // What a pass knows of the rules leaving each process's current state, from a start to its stop.

@@ -17,6 +17,7 @@
 #include "kelvarin/loop.h"
 #include "kelvarin/toplevel.h"
 #include "platform/win32.h"
+#include "statetra/prefetch.h"
 #include "statetra/stateicon.h"
 #include "statetra/stevent.h"
 #include "statetra/stsem.h"
@@ -319,6 +320,7 @@ void StateTransSem::pauseOneMillisecond() {
 
 void StateTransSem::takeEvent() {
   auto* event = static_cast<StateTransEvent*>(eventQueue_.removeFirst());
+  prefetchComing();
   CycleEvent* cycle = event->generator(cycleChanges_);
   // An event queued for its cycle event bears the cycle event's name, whose text the pass reads
   // next in any case.
@@ -331,6 +333,55 @@ void StateTransSem::takeEvent() {
   if (deferWhileGo()) return;
   showTime();
   refreshQueueListing();
+}
+
+// At thousands of processes the events next in turn, their cycle events and their processes'
+// learnt rules and prepared actions are out of the cache, each reached through the one before.
+// Each event taken asks for one more step of the chain of each of the next events, so that all
+// a turn reads has come by then; a step follows only what the step before asked for, one event
+// earlier. Nothing is read that the turns would not read. With a few hundred queued events all
+// of it stays in the cache, and asking would only cost.
+void StateTransSem::prefetchComing() {
+  if (eventQueue_.size() < kPrefetchFrom) return;
+  StateTransEvent* coming[kPrefetchSteps];
+  const size_t count = eventQueue_.comingEvents(coming, kPrefetchSteps);
+  for (size_t ahead = 0; ahead < count; ++ahead) prefetchStep(*coming[ahead], kPrefetchSteps - 1 - ahead);
+}
+
+// Step 0 is the furthest ahead.
+void StateTransSem::prefetchStep(const StateTransEvent& event, size_t step) {
+  if (step == 0) {
+    prefetch::lines(&event, sizeof event);
+    return;
+  }
+  const CycleEvent* cycle = event.generator(cycleChanges_);
+  if (step <= 2) eventQueue_.prefetchList(event, static_cast<int>(step) - 1);
+  if (cycle == nullptr) return;
+  if (step == 1) {
+    prefetch::lines(cycle, sizeof(CycleEvent));
+    return;
+  }
+  const ProcessPlaces places = cycle->awaiting(passIndex_.stamp);
+  if (places.first == places.last || static_cast<size_t>(*places.first) >= passRules_.size()) return;
+  const ProcessRules& known = passRules_[static_cast<size_t>(*places.first)];
+  switch (step) {
+    case 2:
+      __builtin_prefetch(cycle->name().chars());
+      prefetch::lines(&known, sizeof known);
+      break;
+    case 3:
+      prefetch::lines(known.rules.data(), known.rules.size() * sizeof(RuleShape));
+      break;
+    default:
+      for (const RuleShape& shape : known.rules) {
+        if (shape.actions == nullptr) continue;
+        if (step == 4)
+          prefetch::lines(shape.actions, sizeof(PreparedActions));
+        else
+          shape.actions->prefetchRun(static_cast<int>(step) - 5);
+      }
+      break;
+  }
 }
 
 // The rules are tried in the order of the state's slots. A rule that is one name of the
