@@ -23,6 +23,9 @@ struct InputEvent {
   // Mouse: the top level a display delivered the event to, whose stacking the server knows; null
   // when the point alone decides.
   HWND deliveredTo = nullptr;
+  // Mouse: the display reported it over no window of ours (another program's, the desktop), so
+  // only a capture takes it: the layer's own windows may lie under that place.
+  bool outside = false;
   uint64_t time = 0;
 };
 

@@ -113,7 +113,7 @@ Routing mouseMessageFor(const InputEvent& e, MSG* out, bool commit) {
   const bool button = e.kind == InputEvent::Kind::MouseButton;
   HWND target = m.capture;
   int hit = HTCLIENT;
-  if (!target) target = windowAtScreenPoint(e.screen, &hit, e.deliveredTo);
+  if (!target && !e.outside) target = windowAtScreenPoint(e.screen, &hit, e.deliveredTo);
   const bool client = hit == HTCLIENT;
   UINT message = client ? WM_MOUSEMOVE : WM_NCMOUSEMOVE;
   if (button) message = (client ? kClientDown : kNonClientDown)[e.button] + (e.down ? 0 : 1);

@@ -8,6 +8,7 @@
 #include "platform/menu/menu_bar.h"
 #include "platform/menu/menu_geometry.h"
 #include "platform/menu/popup_window.h"
+#include "platform/present/presenter.h"
 
 namespace platform {
 namespace {
@@ -388,6 +389,12 @@ UINT_PTR trackMenu(const TrackRequest& request, bool* started) {
   struct Clear {
     ~Clear() { active = nullptr; }
   } clear;
+  // Presses anywhere on the screen reach the tracking; the pointer is given back however the
+  // tracking ends (a throw from a handler, the owner destroyed).
+  struct HeldPointer {
+    HeldPointer() { presenter().holdPointer(); }
+    ~HeldPointer() { presenter().releasePointer(); }
+  } held;
   return tracker.run();
 }
 

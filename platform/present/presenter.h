@@ -24,6 +24,11 @@ class Presenter {
   virtual bool waitForInput(int64_t timeoutMs) = 0;
   // Whether user input can ever arrive (a display can deliver it; the headless presenter cannot).
   virtual bool canReceiveInput() const = 0;
+  // While a menu tracks, presses anywhere on the screen come to the layer, so that one outside
+  // every window of ours closes the menu, until `releasePointer`. Nothing to do where all input
+  // is the layer's anyway.
+  virtual void holdPointer() {}
+  virtual void releasePointer() {}
   // The desktop's clipboard, or null when the clipboard stays inside the process.
   virtual DesktopClipboard* desktopClipboard() { return nullptr; }
 };

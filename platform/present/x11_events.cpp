@@ -50,6 +50,12 @@ void X11Presenter::handle(XEvent& event) {
     keepPopupsAbove(event.xconfigure.window);
     return;
   }
+  if ((event.type == ButtonPress || event.type == ButtonRelease) && event.xbutton.window == connection_.root()) {
+    // Only the menus' grab of the pointer reports buttons on the root: outside every window of ours.
+    connection_.lastEventTime = event.xbutton.time;
+    onButton(nullptr, event);
+    return;
+  }
   const HWND handle = handleOf(event.xany.window);
   if (!handle || !findWindow(handle)) return;
   TopLevel& top = tops_[handle];
@@ -293,13 +299,14 @@ void X11Presenter::onButton(HWND handle, XEvent& event) {
     case Button3: button = 1; break;
     default: return;
   }
-  if (event.type == ButtonPress && startWindowManagerDrag(handle, event)) return;
+  if (event.type == ButtonPress && handle && startWindowManagerDrag(handle, event)) return;
   InputEvent input;
   input.kind = InputEvent::Kind::MouseButton;
   input.button = button;
   input.down = event.type == ButtonPress;
   input.screen = POINT{e.x_root, e.y_root};
   input.deliveredTo = handle;
+  input.outside = handle == nullptr;
   queueInput(input);
   ++delivered_;
 }

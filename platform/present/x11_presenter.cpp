@@ -254,6 +254,23 @@ void X11Presenter::sync(HWND handle, TopLevel& top) {
   focusIfActive(handle, top);
 }
 
+// A press on the desktop or on another program's window reaches no window of ours without a grab:
+// an open menu would wait on, and take the next click on its title for the one that closes it.
+// Grabbed on the root with owner_events, the pointer still reports to our windows what happens
+// over them; what happens elsewhere comes reported on the root. Motion out there is of no use to
+// a menu. A grab held by another client leaves the menu as it was without one.
+void X11Presenter::holdPointer() {
+  pointerHeld_ = XGrabPointer(connection_.display(), connection_.root(), True, ButtonPressMask | ButtonReleaseMask,
+                              GrabModeAsync, GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
+}
+
+void X11Presenter::releasePointer() {
+  if (!pointerHeld_) return;
+  pointerHeld_ = false;
+  XUngrabPointer(connection_.display(), CurrentTime);
+  XFlush(connection_.display());
+}
+
 void X11Presenter::pushDirty() {
   for (auto& entry : tops_) {
     TopLevel& top = entry.second;

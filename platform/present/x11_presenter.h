@@ -36,6 +36,8 @@ class X11Presenter : public Presenter {
   void surfaceChanged(HWND topLevel, const RECT& area) override;
   bool waitForInput(int64_t timeoutMs) override;
   bool canReceiveInput() const override { return true; }
+  void holdPointer() override;
+  void releasePointer() override;
   DesktopClipboard* desktopClipboard() override { return &clipboard_; }
 
   X11Connection& connection() { return connection_; }
@@ -108,6 +110,8 @@ class X11Presenter : public Presenter {
   // The serial of the latest focus request: focus events older than it are stale.
   unsigned long lastFocusSerial_ = 0;
   bool focusLeft_ = false;
+  // Whether our grab of the pointer for a menu holds.
+  bool pointerHeld_ = false;
   int delivered_ = 0;
 };
 

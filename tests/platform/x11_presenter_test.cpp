@@ -8,6 +8,7 @@
 #include <X11/keysym.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -268,6 +269,100 @@ TEST_F(X11Test, WindowManagerCloseRequestIsSysCommandClose) {
   ASSERT_EQ(commands.size(), 1u);
   EXPECT_EQ(commands[0].wParam, static_cast<WPARAM>(SC_CLOSE));
   EXPECT_FALSE(IsWindow(window));
+}
+
+// A press outside an open menu closes it and chooses nothing, wherever it lands: on the desktop,
+// on another program's window (here one lying over ours) or on our own window beside the menu,
+// and however the menu opened. The first two reach the program only through its grab of the
+// pointer, and neither may become a click in the window the layer has under that place.
+TEST_F(X11Test, APressOutsideAnOpenMenuClosesItWhereverItLands) {
+  HWND window = showRecorder("Menus", 100, 80);
+  HMENU bar = CreateMenu(), file = CreatePopupMenu();
+  AppendMenuA(file, MF_STRING, 1, "&Open");
+  AppendMenuA(file, MF_STRING, 2, "E&xit");
+  AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
+  SetMenu(window, bar);
+  settle();
+  const POINT inClient = wintest::screenPoint(window, 200, 100);
+  const ::Window other = XCreateSimpleWindow(peer_, DefaultRootWindow(peer_), inClient.x - 20, inClient.y - 20, 40,
+                                             40, 0, 0, 0xFFFFFF);
+  XSelectInput(peer_, other, ButtonPressMask);
+
+  const struct {
+    const char* name;
+    POINT at;
+    bool overOther;
+    size_t ups;  // our own window gets the release, as after any press that closes a menu
+  } places[] = {{"the desktop", POINT{900, 700}, false, 0},
+                {"another program's window over ours", inClient, true, 0},
+                {"our window beside the menu", inClient, false, 1}};
+  UINT_PTR popupCommand = 0;
+  const struct {
+    const char* name;
+    std::function<void(const std::vector<std::function<void()>>&)> open;
+  } openers[] = {
+      {"click on the title",
+       [&](const std::vector<std::function<void()>>& steps) {
+         wintest::whenIdle(steps);
+         click(wintest::menuItemPoint(bar, 0));
+       }},
+      {"Alt+F",
+       [&](const std::vector<std::function<void()>>& steps) {
+         wintest::whenIdle(steps);
+         XTestFakeKeyEvent(peer_, XKeysymToKeycode(peer_, XK_Alt_L), True, 0);
+         fakeKey(peer_, XK_f, false);
+         XTestFakeKeyEvent(peer_, XKeysymToKeycode(peer_, XK_Alt_L), False, 0);
+       }},
+      {"TrackPopupMenu",
+       [&](const std::vector<std::function<void()>>& steps) {
+         wintest::whenIdle(steps);
+         popupCommand = TrackPopupMenu(file, TPM_RETURNCMD, inClient.x - 100, inClient.y - 60, 0, window, nullptr);
+       }},
+  };
+  for (const auto& opener : openers) {
+    for (const auto& place : places) {
+      SCOPED_TRACE(std::string(opener.name) + ", then a press on " + place.name);
+      if (place.overOther) {
+        XMapRaised(peer_, other);
+      } else {
+        XUnmapWindow(peer_, other);
+      }
+      settle();
+      heard.clear();
+      popupCommand = 0;
+      bool opened = false, stillOpen = false;
+      opener.open({[&] {
+                     opened = wintest::openMenuWindows().size() == 1;
+                     click(place.at);
+                     XSync(peer_, False);
+                     x11_->roundTrip();
+                   },
+                   [&] {
+                     // Run only by a menu loop that the press did not end: it ends it from
+                     // inside instead of waiting for ever.
+                     stillOpen = !wintest::openMenuWindows().empty();
+                     if (!stillOpen) return;
+                     wintest::mouseButtonOnScreen(POINT{900, 700}, wintest::Button::Left, true);
+                     wintest::mouseButtonOnScreen(POINT{900, 700}, wintest::Button::Left, false);
+                   }});
+      settle();
+      ASSERT_TRUE(opened);
+      EXPECT_FALSE(stillOpen) << "the menu stayed open";
+      EXPECT_TRUE(wintest::openMenuWindows().empty());
+      EXPECT_EQ(popupCommand, 0u);
+      EXPECT_TRUE(only(WM_COMMAND).empty());
+      EXPECT_TRUE(only(WM_LBUTTONDOWN).empty());
+      EXPECT_EQ(only(WM_LBUTTONUP).size(), place.ups);
+      XEvent pressed;
+      EXPECT_FALSE(XCheckWindowEvent(peer_, other, ButtonPressMask, &pressed)) << "the other program got the press";
+      // The pointer is free again for the other programs.
+      EXPECT_EQ(XGrabPointer(peer_, DefaultRootWindow(peer_), False, ButtonPressMask, GrabModeAsync, GrabModeAsync,
+                             None, None, CurrentTime),
+                GrabSuccess);
+      XUngrabPointer(peer_, CurrentTime);
+    }
+  }
+  XDestroyWindow(peer_, other);
 }
 
 }  // namespace
