@@ -7,23 +7,37 @@
 
 #include "kelvarin/cppgc.h"
 #include "kelvarin/drawer.h"
+#include "zun/graphtables.h"
 #include "zun/storetext.h"
 
 QOR_DEFINE_CLASS(SimpleIcon, DrawIcon, 1, QOR_READERS(SimpleIcon), nullptr)
 
+namespace {
+
+// The colour is stored exactly as the new empty String an object without one writes: an emptied
+// colour keeps the room of the name it held, and its record shows that room.
+bool storesAsNone(const String& colour) { return colour.length() == 0 && colour.allocatedSize() == 1; }
+
+// A copy takes no more room than its text, so an empty one stores as none.
+String* copyOf(const String* colour) { return colour && colour->length() != 0 ? new String(*colour) : nullptr; }
+
+}  // namespace
+
 SimpleIcon::SimpleIcon(double x, double y)
-    : DrawIcon(x, y), savedForeground_(new String), context_(CppGC::defaultContext()) {}
+    : DrawIcon(x, y), savedForeground_(nullptr), context_(CppGC::defaultContext()) {}
 
 SimpleIcon::SimpleIcon(double x, double y, const String& colourName)
-    : DrawIcon(x, y), savedForeground_(new String), context_(CppGC::defaultContext()->setForeground(Symbol(colourName))) {}
+    : DrawIcon(x, y), savedForeground_(nullptr), context_(CppGC::defaultContext()->setForeground(Symbol(colourName))) {}
 
 SimpleIcon::SimpleIcon(double x, double y, double red, double green, double blue)
     : DrawIcon(x, y),
-      savedForeground_(new String),
+      savedForeground_(nullptr),
       context_(CppGC::defaultContext()->setForeground(red, green, blue)) {}
 
 SimpleIcon::SimpleIcon(const SimpleIcon& other)
-    : DrawIcon(other), savedForeground_(new String(*other.savedForeground_)), context_(other.context_->addReference()) {}
+    : DrawIcon(other),
+      savedForeground_(copyOf(other.savedForeground_)),
+      context_(other.context_->addReference()) {}
 
 SimpleIcon::SimpleIcon(std::istream& in, SimpleIcon& where)
     : DrawIcon(in, where), savedForeground_(nullptr), context_(CppGC::defaultContext()) {
@@ -32,11 +46,11 @@ SimpleIcon::SimpleIcon(std::istream& in, SimpleIcon& where)
   // reference that would hand it to a second owner.
   std::unique_ptr<String> saved(new String);
   readText(in, *saved);
-  savedForeground_ = saved.release();
+  if (!storesAsNone(*saved)) savedForeground_ = saved.release();
 }
 
 SimpleIcon::SimpleIcon(int* fd, SimpleIcon& where)
-    : DrawIcon(fd, where), savedForeground_(new String), context_(CppGC::defaultContext()) {}
+    : DrawIcon(fd, where), savedForeground_(nullptr), context_(CppGC::defaultContext()) {}
 
 SimpleIcon::~SimpleIcon() { delete savedForeground_; }
 
@@ -52,12 +66,22 @@ void SimpleIcon::drawFunction(int function) { context_ = context_->setFunction(f
 
 int SimpleIcon::drawFunction() const { return context_->function(); }
 
+const String& SimpleIcon::savedForeground() const {
+  static const String* const none = new String;
+  return savedForeground_ ? *savedForeground_ : *none;
+}
+
 void SimpleIcon::highLight(const String& colourName) {
-  if (savedForeground_->length() == 0) *savedForeground_ = String(context_->foreground());
+  if (savedForeground().length() == 0) {
+    if (!savedForeground_) savedForeground_ = new String;
+    *savedForeground_ = String(context_->foreground());
+  }
   context_ = context_->setForeground(Symbol(colourName));
 }
 
+// The emptied colour is kept: its room is part of its stored form.
 void SimpleIcon::unhighLight() {
+  if (!savedForeground_) return;
   if (savedForeground_->length() != 0) context_ = context_->setForeground(Symbol(*savedForeground_));
   *savedForeground_ = "";
 }
@@ -91,14 +115,23 @@ void SimpleIcon::shareContext(const SimpleIcon& other) { context_ = other.contex
 
 void SimpleIcon::resetCopy() {
   DrawIcon::resetCopy();
-  savedForeground_ = new String(*savedForeground_);
+  savedForeground_ = copyOf(savedForeground_);
   context_->addReference();
 }
 
 void SimpleIcon::storer(std::ostream& out) const {
   DrawIcon::storer(out);
   context_->storeText(out);
-  savedForeground_->storeText(out);
+  if (savedForeground_) {
+    savedForeground_->storeText(out);
+    return;
+  }
+  // Written as the empty colour of its own it always was. The temporary's address is forgotten
+  // at once: a later object there, another icon's temporary included, must not be taken for it
+  // and written as a reference.
+  const std::unique_ptr<String> none(new String);
+  none->storeText(out);
+  StoreTables::current()->forget(none.get());
 }
 
 void SimpleIcon::storer(int* fd) const { DrawIcon::storer(fd); }

@@ -62,7 +62,7 @@ class SimpleIcon : public DrawIcon {
 
   CppGC* context() const { return context_; }
   // The colour highLight replaced; empty while the object is not highlighted.
-  const String& savedForeground() const { return *savedForeground_; }
+  const String& savedForeground() const;
 
   void resetCopy() override;
   void storer(std::ostream& out) const override;
@@ -73,6 +73,7 @@ class SimpleIcon : public DrawIcon {
   CppGC** contextAddress() { return &context_; }
 
  private:
-  String* savedForeground_;  // owned
-  CppGC* context_;           // shared; never null
+  // Owned; null while there is no saved colour, as for nearly every object of a large drawing.
+  String* savedForeground_;
+  CppGC* context_;  // shared; never null
 };

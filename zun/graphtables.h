@@ -22,6 +22,8 @@ struct StoreTables {
   // The object's number, or -1 when it has not been written.
   int numberOf(const Object* ob) const;
   int enter(const Object* ob);
+  // The object written is a temporary: a later object at its address is written in full.
+  void forget(const Object* ob) { numbers.forget(ob); }
   // The class's number, 0 when it is new in this graph (it then gets the next number).
   int classNumber(const Class* cls, bool& isNew);
 };

@@ -22,3 +22,7 @@ void ObjectNumbers::enter(const Object* ob, int number) {
   slot = static_cast<uint32_t>(number) + 1;
   ++count_;
 }
+
+void ObjectNumbers::forget(const Object* ob) {
+  if (PageSlots* page = pages_.find(pageOf(ob))) page->slots[stepOf(ob)] = 0;
+}

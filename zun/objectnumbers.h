@@ -28,6 +28,9 @@ class ObjectNumbers {
   }
   // Enters ob with this number (at least 0); an object entered already keeps its number.
   void enter(const Object* ob, int number);
+  // Drops ob's address and keeps its number taken: for a temporary written once, whose address a
+  // later object of the same store may have.
+  void forget(const Object* ob);
   size_t size() const { return count_; }
 
  private:

@@ -13,7 +13,9 @@
 #include <string>
 
 #include "kelvarin/cppgc.h"
+#include "kelvarin/drawline.h"
 #include "recording_drawer.h"
+#include "stored_forms.h"
 #include "zun/orderedc.h"
 #include "zun/qorexcep.h"
 #include "zun/storebin.h"
@@ -27,6 +29,16 @@ std::string storedText(const Object& ob) {
   std::ostringstream out;
   storeObject(out, ob);
   return out.str();
+}
+
+std::string hex(const std::string& bytes) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string text;
+  for (unsigned char c : bytes) {
+    text += kDigits[c >> 4];
+    text += kDigits[c & 15];
+  }
+  return text;
 }
 
 std::string raisedMessage(const std::function<void()>& f) {
@@ -227,6 +239,67 @@ TEST(SimpleIcon, BinaryFormDropsTheContextAndReadsWithTheDefault) {
   kt::RecordingDrawer drawer;
   read.erase(&drawer);
   EXPECT_EQ(drawer.contexts[0], defaultGC());
+}
+
+// An object holds a saved colour only while it has had one, but every object still writes one
+// record of its own: several plain objects in one drawing store, in both forms, exactly as they
+// did when each held an empty colour (no object's colour is written as a reference to another's,
+// and an emptied colour keeps the room of the name it held).
+TEST(SimpleIcon, PlainObjectsStoreAnEmptySavedColourEach) {
+  SimpleIcon plain(1, 2), coloured(3, 4, "red"), copied(plain), highlighted(5, 6, "red"), undone(7, 8);
+  highlighted.highLight("blue");
+  undone.highLight("green");
+  undone.unhighLight();
+  DrawLine line(0, 0, 10, 5);
+  OrderedCltn drawing(8);
+  for (Object* ob : {static_cast<Object*>(&plain), static_cast<Object*>(&coloured), static_cast<Object*>(&copied),
+                     static_cast<Object*>(&highlighted), static_cast<Object*>(&undone), static_cast<Object*>(&line)})
+    drawing.add(ob);
+  const std::string text =
+      ":OrderedCltn.4369{8 6:SimpleIcon.273{1 2 :CppGC.17{3 0 0 1 0 0 1 :Symbol.17{:String.17{21 22 \"defaultIconForeground\"}\n"
+      "}\n"
+      "#4{#5{21 22 \"defaultIconBackground\"}\n"
+      "}\n"
+      "#4{#5{15 16 \"defaultIconFont\"}\n"
+      "}\n"
+      "}\n"
+      "#5{0 1 \"\"}\n"
+      "}\n"
+      "#2{3 4 #3{3 0 0 1 0 0 1 #4{#5{3 4 \"red\"}\n"
+      "}\n"
+      "#4{@7 }\n"
+      "#4{@9 }\n"
+      "}\n"
+      "#5{0 1 \"\"}\n"
+      "}\n"
+      "#2{1 2 @3 #5{0 1 \"\"}\n"
+      "}\n"
+      "#2{5 6 #3{3 0 0 1 0 0 1 #4{#5{4 5 \"blue\"}\n"
+      "}\n"
+      "#4{@7 }\n"
+      "#4{@9 }\n"
+      "}\n"
+      "#5{3 4 \"red\"}\n"
+      "}\n"
+      "#2{7 8 @3 #5{0 22 \"\"}\n"
+      "}\n"
+      ":DrawLine.4369{0 0 @3 #5{0 1 \"\"}\n"
+      "10 5 }\n"
+      "}\n";
+  const std::string bytes =
+      "010b4f726465726564436c746e111100000800000006000000010a53696d706c6549636f6e110100000000803f000000"
+      "4000020000004040000080400002000000803f000000400002000000a0400000c0400002000000e04000000041010844"
+      "7261774c696e65111100000000000000000000000020410000a040";
+  EXPECT_EQ(storedText(drawing), text);
+  EXPECT_EQ(hex(kt::storedBytes(drawing)), bytes);
+
+  std::unique_ptr<Object> back = kt::readBackText(text);
+  ASSERT_NE(back, nullptr);
+  OrderedCltn& read = static_cast<OrderedCltn&>(*back);
+  EXPECT_EQ(storedText(read), text) << "read back, the drawing stores the same";
+  EXPECT_EQ(static_cast<SimpleIcon*>(read[3])->savedForeground(), "red");
+  EXPECT_EQ(static_cast<SimpleIcon*>(read[4])->savedForeground(), "");
+  read.deleteContents();
 }
 
 // Whatever a damaged record holds, the read fails with a message and frees what it built.
