@@ -79,12 +79,13 @@ void OrderedCltn::readOwnContents(Source source) {
 }
 
 OrderedCltn::OrderedCltn(std::istream& in, OrderedCltn& where)
-    : SeqCltn(in, where), contents_(new ArrayOb(16)), endIndex_(0) {
+    : SeqCltn(in, where), contents_(new ArrayOb(16)), endIndex_(0), capacity_(16) {
   adoptContents();
   readOwnContents<std::istream&>(in);
 }
 
-OrderedCltn::OrderedCltn(int* fd, OrderedCltn& where) : SeqCltn(fd, where), contents_(new ArrayOb(16)), endIndex_(0) {
+OrderedCltn::OrderedCltn(int* fd, OrderedCltn& where)
+    : SeqCltn(fd, where), contents_(new ArrayOb(16)), endIndex_(0), capacity_(16) {
   adoptContents();
   readOwnContents<int*>(fd);
 }

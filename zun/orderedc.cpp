@@ -10,10 +10,22 @@
 
 QOR_DEFINE_CLASS(OrderedCltn, SeqCltn, 1, QOR_READERS(OrderedCltn), nullptr)
 
-OrderedCltn::OrderedCltn(int capacity) : contents_(new ArrayOb(capacity)), endIndex_(0) { adoptContents(); }
+namespace {
+
+// A negative capacity goes on to the array, which refuses it.
+int firstBlock(int capacity) {
+  return capacity <= OrderedCltn::kDefaultCapacity ? std::min(capacity, OrderedCltn::kFirstBlock) : capacity;
+}
+
+}  // namespace
+
+OrderedCltn::OrderedCltn(int capacity)
+    : contents_(new ArrayOb(firstBlock(capacity))), endIndex_(0), capacity_(static_cast<unsigned>(capacity)) {
+  adoptContents();
+}
 
 OrderedCltn::OrderedCltn(const OrderedCltn& other)
-    : SeqCltn(other), contents_(new ArrayOb(*other.contents_)), endIndex_(other.endIndex_) {
+    : SeqCltn(other), contents_(new ArrayOb(*other.contents_)), endIndex_(other.endIndex_), capacity_(other.capacity_) {
   adoptContents();
 }
 
@@ -21,6 +33,7 @@ OrderedCltn& OrderedCltn::operator=(const OrderedCltn& other) {
   *contents_ = *other.contents_;
   adoptContents();
   endIndex_ = other.endIndex_;
+  capacity_ = other.capacity_;
   return *this;
 }
 
@@ -31,9 +44,18 @@ OrderedCltn::~OrderedCltn() {
 
 Object* OrderedCltn::addChecked(Object* ob) {
   checkObject(ob, "addAtIndex", 0);
-  if (capacity() == size()) reSize(capacity() + kGrowth);
+  makeRoom();
   slots()[endIndex_++] = ob;
   return ob;
+}
+
+void OrderedCltn::makeRoom() {
+  if (capacity() == size()) {
+    reSize(capacity() + kGrowth);
+  } else if (slotCount_ == size()) {
+    contents_->reSize(capacity_);
+    adoptContents();
+  }
 }
 
 Object*& OrderedCltn::at(int i) {
@@ -46,7 +68,7 @@ Object* OrderedCltn::addAtIndex(int i, Object* ob) {
   if (i > endIndex_) i = endIndex_;
   if (i < 0) indexRangeError(i, "addAtIndex");
   checkObject(ob, "addAtIndex", 0);
-  if (capacity() == size()) reSize(capacity() + kGrowth);
+  makeRoom();
   Object** s = slots();
   std::memmove(s + i + 1, s + i, (endIndex_ - i) * sizeof(Object*));
   s[i] = ob;
@@ -139,6 +161,7 @@ void OrderedCltn::reSize(unsigned n) {
   if (n < size()) return;
   contents_->reSize(n);
   adoptContents();
+  capacity_ = n;
 }
 
 int OrderedCltn::indexOf(const Object& ob) const {

@@ -1,5 +1,6 @@
 // OrderedCltn: the growable sequence of object pointers, in insertion order, held in an ArrayOb
 // whose capacity grows by 32 slots whenever it is full (the block under it grows by a factor).
+// A small list's block starts smaller than its capacity and is filled up to it when needed.
 #pragma once
 
 #include "zun/arrayob.h"
@@ -10,7 +11,10 @@ extern Class class_OrderedCltn;
 class OrderedCltn : public SeqCltn {
   QOR_CLASS_MEMBERS(OrderedCltn)
  public:
-  explicit OrderedCltn(int capacity = 16);
+  // A capacity of at most kDefaultCapacity gets a block of at most kFirstBlock slots at first:
+  // most lists of a large drawing or graph are made with the default and hold a few elements.
+  // A larger capacity is a caller reserving room, and gets its whole block at once.
+  explicit OrderedCltn(int capacity = kDefaultCapacity);
   OrderedCltn(std::istream& in, OrderedCltn& where);
   OrderedCltn(int* fd, OrderedCltn& where);
   // Shares the elements, not the slot array.
@@ -33,6 +37,8 @@ class OrderedCltn : public SeqCltn {
   Object* addAtIndex(int i, Object* ob);
   // The capacity grows in fixed steps, never by doubling.
   static constexpr int kGrowth = 32;
+  static constexpr int kDefaultCapacity = 16;
+  static constexpr int kFirstBlock = 4;
   // Takes element i out and answers it; INDEXRANGE outside 0 .. size - 1.
   Object* removeAtIndex(int i);
   void sort() { sort(compareObjects); }
@@ -58,7 +64,7 @@ class OrderedCltn : public SeqCltn {
   Object* doNext(Iterator& it) const override;
   bool includes(const Object& ob) const override;
   unsigned occurrencesOf(const Object& ob) const override;
-  // Never below the element count; otherwise exactly n slots.
+  // Never below the element count; otherwise exactly n slots, all in the block.
   void reSize(unsigned n) override;
 
   int indexOf(const Object& ob) const override;
@@ -74,7 +80,7 @@ class OrderedCltn : public SeqCltn {
   Object* after(const Object& ob) const override;
   Object* addAfter(const Object& ob, Object* newOb) override;
 
-  unsigned capacity() const override { return slotCount_; }
+  unsigned capacity() const override { return capacity_; }
   unsigned size() const override { return static_cast<unsigned>(endIndex_); }
   // Grows with every change of the elements, and with every handing out of a writable slot (which
   // may be written later): a cache of what the elements are is current while this stays the same.
@@ -99,6 +105,9 @@ class OrderedCltn : public SeqCltn {
   void readOwnContents(Source source);
   // add with the full check, growing by the fixed step when full.
   Object* addChecked(Object* ob);
+  // Room for one more element: the capacity grows by the fixed step when it is reached, and a
+  // block smaller than the capacity is grown to it when its slots are all taken.
+  void makeRoom();
   // The position of ob by indexOf, or OBNOTFOUND naming op.
   int positionOf(const Object& ob, const char* op) const;
   // The first position holding ob itself, or -1.
@@ -110,18 +119,20 @@ class OrderedCltn : public SeqCltn {
     slots_ = contents_->data();
     slotCount_ = contents_->ArrayOb::size();
   }
-  // Grows the capacity by the fixed step within the block, when the block has room for it.
+  // Grows a full capacity by the fixed step within the block, when the block has room for it.
   bool growWithinBlock() {
-    if (!contents_->growWithinBlock(static_cast<int>(slotCount_) + kGrowth)) return false;
+    if (slotCount_ != capacity_ || !contents_->growWithinBlock(static_cast<int>(slotCount_) + kGrowth)) return false;
     slotCount_ += kGrowth;
+    capacity_ = slotCount_;
     return true;
   }
 
-  ArrayOb* contents_;  // owned; its size is the capacity
+  ArrayOb* contents_;  // owned; its size is the slots in use or ready, at most the capacity
   // The block of contents_ and its size, kept here too: add then finds them without going
   // through contents_.
   Object** slots_;
   unsigned slotCount_;
   int endIndex_;  // the element count; slots from here on hold nil
+  unsigned capacity_;
   unsigned long changes_ = 0;
 };

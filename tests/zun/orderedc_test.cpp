@@ -1,6 +1,7 @@
 // OrderedCltn: growth, positions, the walk that survives removal, counting nil and copies.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "counted.h"
 #include "raised.h"
+#include "roundtrip.h"
 #include "zun/iterator.h"
 #include "zun/nil.h"
 #include "zun/orderedc.h"
@@ -56,6 +58,44 @@ TEST(OrderedCltn, GrowsBy32SlotsAndKeepsPositionsOverSizes) {
   Counted more(16);
   sixteen.c.add(&more);
   EXPECT_EQ(sixteen.c.capacity(), 48u);
+}
+
+// A small list's slots are made as elements come, but its capacity, which its stored forms
+// write, is the one it was made with until it is full, whichever way the elements are put in.
+TEST(OrderedCltn, ASmallListKeepsItsCapacityWhileItsSlotsAreMade) {
+  struct Way {
+    const char* name;
+    std::function<void(OrderedCltn&, Object*)> put;
+    // Where the element put into a list of `size` elements lands.
+    size_t (*position)(size_t size);
+  };
+  const Way ways[] = {
+      {"add", [](OrderedCltn& c, Object* ob) { c.add(ob); }, [](size_t size) { return size; }},
+      {"addFirst", [](OrderedCltn& c, Object* ob) { c.addFirst(ob); }, [](size_t) { return size_t{0}; }},
+      {"addAtIndex 1", [](OrderedCltn& c, Object* ob) { c.addAtIndex(1, ob); },
+       [](size_t size) { return std::min(size, size_t{1}); }},
+  };
+  std::vector<std::unique_ptr<Counted>> elements;
+  for (int i = 0; i < 18; ++i) elements.push_back(std::make_unique<Counted>(i));
+  for (const Way& way : ways) {
+    for (int capacity : {0, 1, 4, 5, 8, 16}) {
+      for (int n = 0; n <= capacity + 1; ++n) {
+        SCOPED_TRACE(std::string(way.name) + ", capacity " + std::to_string(capacity) + ", " + std::to_string(n));
+        OrderedCltn c(capacity);
+        std::vector<Object*> expected;
+        for (int i = 0; i < n; ++i) {
+          way.put(c, elements[i].get());
+          expected.insert(expected.begin() + static_cast<long>(way.position(expected.size())), elements[i].get());
+        }
+        EXPECT_EQ(walk(c), expected);
+        const int grown = n <= capacity ? capacity : capacity + OrderedCltn::kGrowth;
+        EXPECT_EQ(c.capacity(), static_cast<unsigned>(grown));
+        c.validate("filled");
+        const std::string stored = ":OrderedCltn.4369{" + std::to_string(grown) + " " + std::to_string(n);
+        EXPECT_EQ(storedText(c).rfind(stored, 0), 0u) << storedText(c);
+      }
+    }
+  }
 }
 
 TEST(OrderedCltn, InsertionAndNeighboursByPosition) {

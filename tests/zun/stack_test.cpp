@@ -1,6 +1,7 @@
 // Stack: the fixed capacity, the top as first element and the top-down walk.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -26,6 +27,18 @@ TEST(Stack, AFixedStackRefusesToGrow) {
   Stack growing(2, 1);
   for (Object* ob : {&one, &two, &three}) growing.push(ob);
   EXPECT_EQ(growing.capacity(), 34u);
+
+  // Its slots are made as they are needed, up to the capacity and no further.
+  std::vector<std::unique_ptr<Counted>> elements;
+  Stack ten(10, 0);
+  for (int i = 0; i < 10; ++i) {
+    elements.push_back(std::make_unique<Counted>(i));
+    ten.push(elements.back().get());
+  }
+  Counted eleven(10);
+  EXPECT_EQ(raisedBy([&] { ten.push(&eleven); }).code, STACKFULL);
+  EXPECT_EQ(ten.capacity(), 10u);
+  EXPECT_EQ(ten.top(), elements.back().get());
 }
 
 TEST(Stack, TheTopCountsAsTheFirstElement) {
