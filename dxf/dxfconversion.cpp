@@ -125,7 +125,7 @@ void DxfConversion::Members::append(Members& other) {
 
 void DxfConversion::Members::deleteAll() {
   for (DynamicIcon* dimension : dimensions) delete dimension;
-  for (const auto& [member, isBlock] : others) delete member;
+  for (DrawIcon* member : others) delete member;
   *this = Members();
 }
 
@@ -133,8 +133,8 @@ DynamicIcon* DxfConversion::groupOf(Members& members) {
   DynamicIcon* group = new DynamicIcon(0, 0);
   for (auto it = members.dimensions.rbegin(); it != members.dimensions.rend(); ++it) group->add(*it);
   // A block group is a member of its layer's or block's group, not a panel icon it owns.
-  for (const auto& [member, isBlock] : members.others)
-    if (isBlock)
+  for (DrawIcon* member : members.others)
+    if (member->isA() == &class_DynamicIcon)
       static_cast<CompositeIcon*>(group)->add(member);
     else
       group->add(member);
@@ -270,13 +270,13 @@ bool DxfConversion::convertMember(const DxfEntitie& record, Members& members) {
     }
   } else if (recordClass == &class_DxfInsert) {
     made = convertInsert(static_cast<const DxfInsert&>(record));
-    if (made != nullptr) members.others.emplace_back(made, true);
+    if (made != nullptr) members.others.push_back(made);
   } else if (withinBudget(1, further)) {
     made = convertRecord(*recordClass, record);
     if (made != nullptr) {
       ++madeObjects_;
       paint(made, kDrawingColour);
-      members.others.emplace_back(made, false);
+      members.others.push_back(made);
     }
   }
   if (made == nullptr && refused_) ++members.leftOut;

@@ -116,10 +116,11 @@ class DxfConversion {
   // The upright view box of the image of the circle: exact when M keeps ellipses upright.
   void circleBox(double cx, double cy, double r, double box[4]) const;
   // What a group of records becomes, before the group is made: its dimensions, and its other
-  // members with whether each is a block group. Owned until moved into a group.
+  // members, among which the block groups are the only panel icons. Owned until moved into a
+  // group. A large drawing has millions of members: each is one pointer here.
   struct Members {
     std::vector<DynamicIcon*> dimensions;
-    std::vector<std::pair<DrawIcon*, bool>> others;
+    std::vector<DrawIcon*> others;
     size_t records = 0;
     size_t leftOut = 0;
     // Takes over the other's members after its own.
