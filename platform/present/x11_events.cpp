@@ -47,6 +47,7 @@ void X11Presenter::handle(XEvent& event) {
     return;
   }
   if (event.type == ConfigureNotify && event.xconfigure.event == connection_.root()) {
+    followFrame(event);
     keepPopupsAbove(event.xconfigure.window);
     return;
   }
@@ -140,6 +141,21 @@ void X11Presenter::onConfigure(HWND handle, TopLevel& top, XEvent& event) {
     XTranslateCoordinates(connection_.display(), top.window, connection_.root(), 0, 0, &x, &y, &child);
   }
   followPlace(handle, top, RECT{x, y, x + e.width, y + e.height});
+}
+
+// A manager may place its frame after it took the window in (openbox does, when it takes over the
+// windows of one that quit) and tell the window nothing: the window moved on the screen with only
+// the frame's ConfigureNotify, heard on the root. Without it the layer would keep the place it read
+// at the reparenting, and open its menus and hit-test its clicks there.
+void X11Presenter::followFrame(XEvent& event) {
+  const XConfigureEvent& e = event.xconfigure;
+  // Older than our latest move or resize: the manager may not have served that yet.
+  if (e.serial < lastConfigureSerial_) return;
+  for (auto& entry : tops_)
+    if (entry.second.frame == e.window && entry.second.frame != entry.second.window && findWindow(entry.first)) {
+      followServerPosition(entry.first, entry.second);
+      return;
+    }
 }
 
 void X11Presenter::followServerPosition(HWND handle, TopLevel& top) {

@@ -83,6 +83,8 @@ class X11Presenter : public Presenter {
   void onConfigure(HWND handle, TopLevel& top, _XEvent& event);
   void onReparent(HWND handle, TopLevel& top);
   void onWindowManagerState(HWND handle, TopLevel& top, _XEvent& event);
+  // A root child moved or was restacked: the top level it frames takes its new place on the screen.
+  void followFrame(_XEvent& event);
   // The layer's window takes the place the server gives its X window (root coordinates).
   void followServerPosition(HWND handle, TopLevel& top);
   void followPlace(HWND handle, TopLevel& top, const RECT& now);

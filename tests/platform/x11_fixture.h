@@ -32,6 +32,19 @@ inline HWND showWindowOf(WNDPROC proc, const char* className, const char* title,
   return window;
 }
 
+// A menu bar with one menu, "File" (Open, Exit).
+struct FileMenu {
+  HMENU bar, file;
+};
+inline FileMenu giveFileMenu(HWND window) {
+  const FileMenu menu{CreateMenu(), CreatePopupMenu()};
+  AppendMenuA(menu.file, MF_STRING, 1, "&Open");
+  AppendMenuA(menu.file, MF_STRING, 2, "E&xit");
+  AppendMenuA(menu.bar, MF_POPUP, reinterpret_cast<UINT_PTR>(menu.file), "&File");
+  SetMenu(window, menu.bar);
+  return menu;
+}
+
 }  // namespace x11test
 
 class X11Test : public ::testing::Test {

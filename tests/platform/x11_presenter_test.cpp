@@ -277,11 +277,8 @@ TEST_F(X11Test, WindowManagerCloseRequestIsSysCommandClose) {
 // pointer, and neither may become a click in the window the layer has under that place.
 TEST_F(X11Test, APressOutsideAnOpenMenuClosesItWhereverItLands) {
   HWND window = showRecorder("Menus", 100, 80);
-  HMENU bar = CreateMenu(), file = CreatePopupMenu();
-  AppendMenuA(file, MF_STRING, 1, "&Open");
-  AppendMenuA(file, MF_STRING, 2, "E&xit");
-  AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
-  SetMenu(window, bar);
+  const x11test::FileMenu menu = x11test::giveFileMenu(window);
+  HMENU bar = menu.bar, file = menu.file;
   settle();
   const POINT inClient = wintest::screenPoint(window, 200, 100);
   const ::Window other = XCreateSimpleWindow(peer_, DefaultRootWindow(peer_), inClient.x - 20, inClient.y - 20, 40,

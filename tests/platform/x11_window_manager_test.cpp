@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/menu/menu_bar.h"
 #include "platform/win32.h"
 
 namespace {
@@ -20,7 +21,7 @@ struct Heard {
 std::vector<Heard> heard;
 
 LRESULT CALLBACK listener(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_LBUTTONDOWN) heard.push_back({window, message, lParam, ""});
+  if (message == WM_LBUTTONDOWN || message == WM_COMMAND) heard.push_back({window, message, lParam, ""});
   if (message == WM_DROPFILES) {
     const auto drop = reinterpret_cast<HDROP>(wParam);
     char path[256] = {};
@@ -52,19 +53,19 @@ POINT serverPoint(Display* peer, const platform::X11Presenter& x11, HWND window,
 }
 
 // What a reparenting window manager does, played on the peer's connection: a frame with a title
-// band of 24 pixels takes the window, moves (telling the window its new place as ICCCM asks), and
-// goes away again, leaving the window on the root.
+// band (24 pixels unless told) takes the window, moves (telling the window its new place as ICCCM
+// asks), and goes away again, leaving the window on the root.
 class Reparenter {
  public:
   static constexpr int kTitle = 24;
-  Reparenter(Display* peer, ::Window client) : peer_(peer), client_(client) {}
+  Reparenter(Display* peer, ::Window client, int title = kTitle) : peer_(peer), client_(client), title_(title) {}
 
   void take() {
     XWindowAttributes a{};
     XGetWindowAttributes(peer_, client_, &a);
     frame_ = XCreateSimpleWindow(peer_, DefaultRootWindow(peer_), a.x, a.y, static_cast<unsigned>(a.width),
-                                 static_cast<unsigned>(a.height + kTitle), 0, 0, 0x808080);
-    XReparentWindow(peer_, client_, frame_, 0, kTitle);
+                                 static_cast<unsigned>(a.height + title_), 0, 0, 0x808080);
+    XReparentWindow(peer_, client_, frame_, 0, title_);
     XMapWindow(peer_, frame_);
     setState(NormalState);
   }
@@ -77,11 +78,14 @@ class Reparenter {
     notify.xconfigure.event = client_;
     notify.xconfigure.window = client_;
     notify.xconfigure.x = x;
-    notify.xconfigure.y = y + kTitle;
+    notify.xconfigure.y = y + title_;
     notify.xconfigure.width = a.width;
     notify.xconfigure.height = a.height;
     XSendEvent(peer_, client_, False, StructureNotifyMask, &notify);
   }
+  // The frame goes elsewhere and the window is told nothing, as a manager that takes a window in
+  // first and places its frame after (openbox taking over the windows of one that quit).
+  void place(int x, int y) { XMoveWindow(peer_, frame_, x, y); }
   void iconify() {
     setState(IconicState);
     XUnmapWindow(peer_, client_);
@@ -105,6 +109,14 @@ class Reparenter {
     XReparentWindow(peer_, client_, DefaultRootWindow(peer_), x, y);
     XDestroyWindow(peer_, frame_);
   }
+  // The manager quits as twm does: the window goes back on the root at its frame's place, up by
+  // the title band.
+  void quit() {
+    XWindowAttributes a{};
+    XGetWindowAttributes(peer_, frame_, &a);
+    XReparentWindow(peer_, client_, DefaultRootWindow(peer_), a.x, a.y);
+    XDestroyWindow(peer_, frame_);
+  }
 
  private:
   void setState(long state) {
@@ -116,6 +128,7 @@ class Reparenter {
 
   Display* peer_;
   ::Window client_;
+  int title_;
   ::Window frame_ = 0;
 };
 
@@ -272,11 +285,7 @@ TEST_F(X11WindowManagerTest, ACaptionDragGoesToAWindowManagerStartedLater) {
 // serves it by raising its frame once the menu is already up: the menu must still show on top.
 TEST_F(X11WindowManagerTest, AMenuOpenedByTheActivatingClickStaysAboveTheFrameTheManagerRaisesAfterIt) {
   HWND window = showListener("Menus", 100, 80);
-  HMENU bar = CreateMenu(), file = CreatePopupMenu();
-  AppendMenuA(file, MF_STRING, 1, "&Open");
-  AppendMenuA(file, MF_STRING, 2, "E&xit");
-  AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(file), "&File");
-  SetMenu(window, bar);
+  HMENU bar = x11test::giveFileMenu(window).bar;
   settle();
   Reparenter manager(peer_, x11_->xWindowOf(window));
   manager.take();
@@ -312,6 +321,60 @@ TEST_F(X11WindowManagerTest, AMenuOpenedByTheActivatingClickStaysAboveTheFrameTh
   EXPECT_EQ(shown, "");
   EXPECT_TRUE(wintest::openMenuWindows().empty());
   XDestroyWindow(peer_, other);
+}
+
+// One manager quits, putting the window back on the root where its frame was, and the next takes
+// it into a frame with another title band, placing that frame only afterwards (openbox after twm).
+// The layer must know where the window is at each step: a click on "File" must open the menu right
+// under its title, and the release of that click must choose nothing.
+TEST_F(X11WindowManagerTest, AMenuOpensUnderItsTitleAfterOneWindowManagerHandsTheWindowToAnother) {
+  HWND window = showListener("Handover", 100, 80);
+  x11test::giveFileMenu(window);
+  settle();
+  Reparenter first(peer_, x11_->xWindowOf(window)), next(peer_, x11_->xWindowOf(window), 31);
+  const struct {
+    const char* step;
+    std::function<void()> act;
+  } steps[] = {
+      {"framed", [&] { first.take(); }},
+      {"first manager quit", [&] { first.quit(); }},
+      {"taken by the next manager", [&] { next.take(); }},
+      {"its frame placed", [&] { next.place(240, 170); }},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.step);
+    step.act();
+    settle();
+    settle();
+    const POINT origin = serverOrigin(peer_, *x11_, window);
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    EXPECT_EQ(rect.left, origin.x);
+    EXPECT_EQ(rect.top, origin.y);
+  }
+  ASSERT_EQ(serverOrigin(peer_, *x11_, window).y, 170 + 31);
+
+  // The title's place on the screen as the server shows the window, whatever the layer believes.
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  const RECT title = platform::barItemsOnScreen(window).at(0);
+  const POINT origin = serverOrigin(peer_, *x11_, window);
+  const POINT below{origin.x + title.left - rect.left, origin.y + title.bottom - rect.top};
+  heard.clear();
+  click(POINT{below.x + (title.right - title.left) / 2, below.y - (title.bottom - title.top) / 2});
+  POINT menuAt{-1, -1};
+  wintest::whenIdle({[&] {
+    x11_->roundTrip();
+    const std::vector<HWND> menus = wintest::openMenuWindows();
+    if (menus.size() == 1) menuAt = serverOrigin(peer_, *x11_, menus[0]);
+    wintest::mouseButtonOnScreen(POINT{900, 700}, wintest::Button::Left, true);
+    wintest::mouseButtonOnScreen(POINT{900, 700}, wintest::Button::Left, false);
+  }});
+  settle();
+  EXPECT_EQ(menuAt.x, below.x);
+  EXPECT_EQ(menuAt.y, below.y);
+  EXPECT_TRUE(only(WM_COMMAND).empty());
+  EXPECT_TRUE(wintest::openMenuWindows().empty());
 }
 
 class X11StackingTest : public X11WindowManagerTest {
