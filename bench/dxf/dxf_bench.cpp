@@ -156,10 +156,11 @@ void pattern(std::string& text, int i, double x, double y) {
 
 // The file, written once into the temporary directory and removed at exit, unless
 // QOR_DXF_BENCH_FILE names one. It is written in pieces, so that its text does not count in the
-// peak resident size.
+// peak resident size. Its name is never destroyed: the removal at exit runs after the
+// destructors of statics made after it, and a name destroyed first left every file behind.
 const std::string& drawingFile() {
-  static const std::string path = [] {
-    if (const char* given = std::getenv("QOR_DXF_BENCH_FILE")) return std::string(given);
+  static const std::string* const path = [] {
+    if (const char* given = std::getenv("QOR_DXF_BENCH_FILE")) return new std::string(given);
     const char* dir = std::getenv("TMPDIR");
     std::string name = std::string(dir != nullptr ? dir : "/tmp") + "/dxf_bench." + std::to_string(getpid()) + ".dxf";
     std::ofstream out(name, std::ios::binary);
@@ -179,9 +180,9 @@ const std::string& drawingFile() {
     group(text, 0, "EOF");
     out << text;
     std::atexit([] { std::remove(drawingFile().c_str()); });
-    return name;
+    return new std::string(name);
   }();
-  return path;
+  return *path;
 }
 
 // The process's peak resident size so far, in MiB.
