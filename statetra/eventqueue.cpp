@@ -174,8 +174,8 @@ bool EventQueue::listable(const String& process) {
   return processEnd(process.chars(), length) == std::string::npos && (length == 0 || process.chars()[length - 1] != ':');
 }
 
-// Best first from the root: each next one is the earliest of the children of those found and of
-// the first's other child. Only the times are compared, as they are in the heap, without a
+// Best first from the root: each next one is the earliest of those not found yet whose parent
+// was found. Only the times are compared, as they are in the heap, without a
 // branch for each: the answer serves asking for memory ahead, where an order of equal or
 // unordered times that differs from the queue's costs nothing.
 size_t EventQueue::comingEvents(StateTransEvent** events, size_t count) const {
@@ -192,7 +192,8 @@ size_t EventQueue::comingEvents(StateTransEvent** events, size_t count) const {
   size_t found = 0;
   for (; found < count && found < kMost && opened > 0; ++found) {
     size_t least = 0;
-    for (size_t i = 1; i < opened; ++i) least = times[i] < times[least] ? i : least;
+    // A time that is no number goes after all others, as in the queue.
+    for (size_t i = 1; i < opened; ++i) least = times[i] < times[least] || times[least] != times[least] ? i : least;
     const size_t slot = open[least];
     events[found] = heap_[slot].event;
     --opened;

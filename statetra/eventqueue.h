@@ -41,8 +41,8 @@ class EventQueue : public SeqCltn {
 
   // The queued events whose name starts with the process's name and "::", in queue order.
   void ofProcess(const String& process, std::vector<StateTransEvent*>& events) const;
-  // Up to count of the first queued events by time, into events; answers how many. Events of
-  // equal time come in any order: the answer serves asking for memory ahead.
+  // Up to count (at most 16) of the first queued events by time, into events; answers how many.
+  // Events of equal time come in any order: the answer serves asking for memory ahead.
   size_t comingEvents(StateTransEvent** events, size_t count) const;
   // Asks for the queue's list of the event's process ahead of taking the event: depth 0 its
   // header, depth 1 (the header come) its elements.

@@ -71,6 +71,17 @@ TEST_P(EventQueueSizes, TakesWalksAndFindsAsTheModel) {
       ASSERT_EQ(found, model.ofProcess(process)) << "process '" << process << "'";
     }
     for (const char* name : kNames) ASSERT_EQ(queue.firstNamed(String(name)), model.firstNamed(name)) << name;
+    // The coming events have the model's first times, in order (events of equal time may change places).
+    for (size_t wanted : {size_t{1}, size_t{7}, size_t{16}}) {
+      std::vector<StateTransEvent*> coming(wanted);
+      coming.resize(queue.comingEvents(coming.data(), wanted));
+      ASSERT_EQ(coming.size(), std::min(wanted, model.events.size()));
+      for (size_t i = 0; i < coming.size(); ++i) {
+        ASSERT_NE(std::find(model.events.begin(), model.events.end(), coming[i]), model.events.end());
+        const double time = coming[i]->time(), expected = model.events[i]->time();
+        ASSERT_TRUE(time == expected || (std::isnan(time) && std::isnan(expected))) << i << " of " << wanted;
+      }
+    }
   };
   for (int step = 0; step < 4 * GetParam(); ++step) {
     const unsigned what = random() % 8;
