@@ -278,7 +278,7 @@ class StateTransSem : public BaseStateTransSem {
   // Asks for what the turns of the next events will read, kPrefetchSteps events ahead.
   void prefetchComing();
   static constexpr size_t kPrefetchSteps = 7;
-  static constexpr unsigned kPrefetchFrom = 512;
+  static constexpr unsigned kPrefetchFrom = 2048;
   void prefetchStep(const StateTransEvent& event, size_t step);
   // 1 when a transition of the process's current state fired; index is the process's place.
   int fireFirstTransition(ProcessIcon* process, int index);

@@ -339,8 +339,9 @@ void StateTransSem::takeEvent() {
 // learnt rules and prepared actions are out of the cache, each reached through the one before.
 // Each event taken asks for one more step of the chain of each of the next events, so that all
 // a turn reads has come by then; a step follows only what the step before asked for, one event
-// earlier. Nothing is read that the turns would not read. With a few hundred queued events all
-// of it stays in the cache, and asking would only cost.
+// earlier. Nothing is read that the turns would not read. Below a couple of thousand queued
+// events (a thousand processes' records fill a core's 2 MB second-level cache) what the turns
+// read mostly stays in the cache, and asking only costs.
 void StateTransSem::prefetchComing() {
   if (eventQueue_.size() < kPrefetchFrom) return;
   StateTransEvent* coming[kPrefetchSteps];
@@ -359,6 +360,8 @@ void StateTransSem::prefetchStep(const StateTransEvent& event, size_t step) {
   if (cycle == nullptr) return;
   if (step == 1) {
     prefetch::lines(cycle, sizeof(CycleEvent));
+    // Taken, the event serves as the next one queued, and its name is written.
+    __builtin_prefetch(event.name().chars(), 1);
     return;
   }
   const ProcessPlaces places = cycle->awaiting(passIndex_.stamp);
@@ -371,6 +374,7 @@ void StateTransSem::prefetchStep(const StateTransEvent& event, size_t step) {
       break;
     case 3:
       prefetch::lines(known.rules.data(), known.rules.size() * sizeof(RuleShape));
+      prefetch::lines(known.awaited.data(), known.awaited.size() * sizeof(Awaited));
       break;
     default:
       for (const RuleShape& shape : known.rules) {
