@@ -790,6 +790,27 @@ TEST(SimulatorEngine, ARenamedProcessReschedulesUnderItsNewName) {
   s.rules->stopSimulation();
 }
 
+// A rule that is one name of the process's own event holds for that event under the process's
+// name of the moment. P has the self-loops 'e' and 'n < 0', so every pass tries it; step 1 takes
+// P::e at 2 and fires (n 1, P::e again at 4). Renamed R, P's 'e' names R::e: the P::e taken at 4
+// fires nothing, and nothing is queued again.
+TEST(SimulatorEngine, ARenamedProcessNoLongerFiresOnItsOldNamesEvent) {
+  Simulated s;
+  ProcessIcon* p = s.process("P", 5, "Event e = 2; Number n = 0;");
+  s.selfLoop(p, "e", "n += 1;");
+  s.selfLoop(p, "n < 0", "n = 100;");
+  ASSERT_EQ(s.rules->startSimulation(1), 1);
+  s.step();
+  ASSERT_EQ(s.variable(p, "n"), "1.000000");
+  ASSERT_EQ(s.queue(), "           4 -> P::e\n");
+  setRows(*p, {"R", nullptr, nullptr});
+  s.step();
+  EXPECT_EQ(s.clock(), "        4");
+  EXPECT_EQ(s.variable(p, "n"), "1.000000");
+  EXPECT_EQ(s.queue(), "");
+  s.rules->stopSimulation();
+}
+
 // The engine prepares a link's actions once; an edit of their text is what the next firing runs,
 // prepared again or, for a text of another kind, interpreted.
 TEST(SimulatorEngine, AnActionTextEditedDuringARunRunsAtTheNextFiring) {
