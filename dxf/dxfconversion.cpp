@@ -55,6 +55,28 @@ const double kPi = std::acos(-1.0);
 // An angle of the file in degrees within one turn; one that is no finite number is 0.
 double degrees(double angle) { return std::isfinite(angle) ? std::fmod(angle, 360.0) : 0.0; }
 
+struct Turn {
+  double cosine;
+  double sine;
+};
+
+// The turn by an angle of the file, exact at every quarter: in radians the cosine of a quarter turn
+// comes out as 6e-17 and the sine of a half turn as 1e-16, which would lean a door turned upright
+// and take a door turned half for one turned at a slant. The angle is taken as the nearest quarter
+// plus a rest of at most an eighth.
+Turn turnOf(double angle) {
+  const double within = degrees(angle);
+  const double quarters = std::round(within / 90);
+  const double rest = (within - 90 * quarters) * kPi / 180;
+  const double c = std::cos(rest), s = std::sin(rest);
+  switch ((static_cast<int>(quarters) % 4 + 4) % 4) {
+    case 1: return Turn{-s, c};
+    case 2: return Turn{-c, -s};
+    case 3: return Turn{s, -c};
+    default: return Turn{c, s};
+  }
+}
+
 bool nearlyZero(double value, double scale) { return std::fabs(value) <= 1e-9 * scale; }
 
 // A count with its noun, singular for one.
@@ -74,6 +96,11 @@ bool DxfConversion::Placement::keepsAngles() const {
   return nearlyZero(a * b + c * d, size) && nearlyZero(a * a + c * c - b * b - d * d, size);
 }
 
+bool DxfConversion::Placement::finite() const {
+  return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d) && std::isfinite(offsetX) &&
+         std::isfinite(offsetY);
+}
+
 bool DxfConversion::Placement::keepsEllipsesUpright() const {
   return nearlyZero(a * c + b * d, a * a + b * b + c * c + d * d);
 }
@@ -82,8 +109,8 @@ double DxfConversion::Placement::turn() const { return std::atan2(c, a) * 180 / 
 
 DxfConversion::DxfConversion(const Dictionary& blocks, float arrowSize, size_t maxObjects, const String& codePage)
     : blocks_(blocks),
-      arrowSize_(arrowSize),
-      halfArrowSize_(arrowSize / 2),
+      arrowSize_(std::isfinite(arrowSize) ? arrowSize : 0),
+      halfArrowSize_(arrowSize_ / 2),
       maxObjects_(maxObjects),
       codePageName_(codePage),
       codePage_(codePage) {}
@@ -321,6 +348,7 @@ DrawIcon* DxfConversion::convertLine(const DxfEntitie& record) {
 
 DrawIcon* DxfConversion::convertCircle(const DxfEntitie& record) {
   const DxfCircle& circle = static_cast<const DxfCircle&>(record);
+  if (!std::isfinite(circle.radius)) return nullptr;
   if (!placement_.keepsEllipsesUpright()) ++approximateArcs_;
   double box[4];
   circleBox(circle.centre.x, circle.centre.y, circle.radius, box);
@@ -332,6 +360,7 @@ DrawIcon* DxfConversion::convertCircle(const DxfEntitie& record) {
 // them the other way.
 DrawIcon* DxfConversion::convertArc(const DxfEntitie& record) {
   const DxfArc& arc = static_cast<const DxfArc&>(record);
+  if (!std::isfinite(arc.radius)) return nullptr;
   if (!placement_.keepsAngles()) ++approximateArcs_;
   double start = degrees(arc.startAngle);
   const double end = degrees(arc.endAngle);
@@ -346,9 +375,11 @@ DrawIcon* DxfConversion::convertArc(const DxfEntitie& record) {
 
 // The insertion point is the left end of the baseline; the text rises above it. A text that
 // the placement and its own rotation leave upright is drawn exactly, mirrored or stretched as
-// the placement has it; a turned one is drawn upright at its insertion point.
+// the placement has it; a turned one is drawn upright at its insertion point. A text without
+// characters, or whose height is 0 or no finite number, has no size and is not drawn.
 DrawIcon* DxfConversion::convertText(const DxfEntitie& record) {
   const DxfText& text = static_cast<const DxfText&>(record);
+  if (!std::isfinite(text.height)) return nullptr;
   const String shown = codePage_.toUtf8(text.text);
   const double charWidth = text.height / DrawString::heightForCharWidth(1);
   const double width = DxfCodePage::characterCount(shown) * charWidth;
@@ -363,9 +394,11 @@ DrawIcon* DxfConversion::convertText(const DxfEntitie& record) {
   const double xScale = std::hypot(p.a, p.c), yScale = std::hypot(p.b, p.d);
   const bool upright = p.keepsAngles() && !p.mirrors() && nearlyZero(std::remainder(rotation + p.turn(), 360.0), 360);
   if (!upright) ++unturnedTexts_;
+  // The box rises from the baseline; its far sides are held within reach as every point is.
   const ViewPoint at = toView(text.at.x, text.at.y);
-  const double height = text.height * yScale;
-  return new DrawString(shown, at.x, at.y - height, width * xScale, height);
+  const double right = bounded(origin_.x + at.x + width * xScale) - origin_.x;
+  const double top = bounded(origin_.y + at.y - text.height * yScale) - origin_.y;
+  return new DrawString(shown, at.x, top, right - at.x, at.y - top);
 }
 
 // Closed flags, widths and bulges are not drawn. The polyline is built from its absolute
@@ -401,22 +434,15 @@ DynamicIcon* DxfConversion::convertInsert(const DxfInsert& insert) {
   }
   if (!mayInsert(insert, *block)) return nullptr;
   const Placement outer = placement_;
+  const Placement inner = placementOf(insert, *block);
+  // Scales that are no number, or whose products overflow, would place every point nowhere.
+  if (!inner.finite()) {
+    writeLine("Block " + insert.blockName + " inserted at no finite scale: skipped");
+    return nullptr;
+  }
   const ViewPoint outerOrigin = origin_;
   const ViewPoint at = toView(insert.at.x, insert.at.y);
-  const double radians = degrees(insert.rotation) * kPi / 180;
-  const double cosine = std::cos(radians), sine = std::sin(radians);
-  // R S = (cos sx, -sin sy; sin sx, cos sy); the block's placement is the outer one's times R S.
-  const double ra = cosine * insert.xScale, rb = -sine * insert.yScale;
-  const double rc = sine * insert.xScale, rd = cosine * insert.yScale;
-  Placement& inner = placement_;
-  inner.a = outer.a * ra + outer.b * rc;
-  inner.b = outer.a * rb + outer.b * rd;
-  inner.c = outer.c * ra + outer.d * rc;
-  inner.d = outer.c * rb + outer.d * rd;
-  inner.offsetX = outer.offsetX + outer.a * insert.at.x + outer.b * insert.at.y - inner.a * block->base.x -
-                  inner.b * block->base.y;
-  inner.offsetY = outer.offsetY + outer.c * insert.at.x + outer.d * insert.at.y - inner.c * block->base.x -
-                  inner.d * block->base.y;
+  placement_ = inner;
   origin_ = ViewPoint{outerOrigin.x + at.x, outerOrigin.y + at.y};
   open_.push_back(block);
   DynamicIcon* group = convertEntities(block->entities);
@@ -427,6 +453,25 @@ DynamicIcon* DxfConversion::convertInsert(const DxfInsert& insert) {
   group->setX(at.x);
   group->setY(at.y);
   return group;
+}
+
+// R S = (cos sx, -sin sy; sin sx, cos sy); the block's placement is the current one's times R S.
+// The insertion and base points are held within reach as every other coordinate is.
+DxfConversion::Placement DxfConversion::placementOf(const DxfInsert& insert, const DxfBlock& block) const {
+  const Placement& outer = placement_;
+  const Turn turn = turnOf(insert.rotation);
+  const double ra = turn.cosine * insert.xScale, rb = -turn.sine * insert.yScale;
+  const double rc = turn.sine * insert.xScale, rd = turn.cosine * insert.yScale;
+  const double atX = bounded(insert.at.x), atY = bounded(insert.at.y);
+  const double baseX = bounded(block.base.x), baseY = bounded(block.base.y);
+  Placement inner;
+  inner.a = outer.a * ra + outer.b * rc;
+  inner.b = outer.a * rb + outer.b * rd;
+  inner.c = outer.c * ra + outer.d * rc;
+  inner.d = outer.c * rb + outer.d * rd;
+  inner.offsetX = outer.offsetX + outer.a * atX + outer.b * atY - inner.a * baseX - inner.b * baseY;
+  inner.offsetY = outer.offsetY + outer.c * atX + outer.d * atY - inner.c * baseX - inner.d * baseY;
+  return inner;
 }
 
 bool DxfConversion::mayInsert(const DxfInsert& insert, const DxfBlock& block) {
@@ -482,9 +527,8 @@ DynamicIcon* DxfConversion::convertDimension(const DxfDimension& dimension) {
   // The dimension line runs through the definition point at the dimension's angle, and the
   // extension lines stand across it. Writers put the definition point anywhere on that line: at
   // the second extension line, or at the first, as ezdxf does.
-  const double degrees = std::isfinite(dimension.angle) ? std::fmod(dimension.angle, 360.0) : 0.0;
-  const double radians = degrees * std::acos(-1.0) / 180;
-  const FloatPoint across(-std::sin(radians), std::cos(radians));
+  const Turn turn = turnOf(dimension.angle);
+  const FloatPoint across(-turn.sine, turn.cosine);
   const FloatPoint secondFoot = dimensionFoot(p10, p14, across);
   const FloatPoint firstFoot = dimensionFoot(p10, p13, across);
   // The extension lines pass the dimension line by half an arrow.

@@ -27,7 +27,10 @@ class SimpleIcon;
 // (x, -y), and boxes are built from their DXF corners so that nothing drawn comes out mirrored.
 // Texts are made UTF-8 from the file's code page. A block is drawn turned by its insert's
 // rotation; what the drawing objects cannot show turned (a turned text, a circle or arc under
-// unequal scales) is drawn upright and counted in the notes.
+// unequal scales) is drawn upright and counted in the notes. Whatever the file's numbers, what is
+// made is finite: a coordinate beyond a drawing's reach is held at it and one that is no number is
+// 0, a circle, arc or text whose size is no finite number is not drawn, and an insert whose scales
+// are none is skipped with a line on the standard output.
 class DxfConversion {
  public:
   // Inserts deeper than kMaxInsertDepth are skipped, and so is every entity or insert that would
@@ -38,7 +41,8 @@ class DxfConversion {
   static constexpr int kMaxInsertDepth = 64;
   static constexpr size_t kMaxObjects = CompositeIcon::kMostReadDrawings;
 
-  // blocks: block name -> DxfBlock; arrowSize: the header's $DIMASZ; codePage: its $DWGCODEPAGE.
+  // blocks: block name -> DxfBlock; arrowSize: the header's $DIMASZ (none, 0, when it is no finite
+  // number); codePage: its $DWGCODEPAGE.
   DxfConversion(const Dictionary& blocks, float arrowSize, size_t maxObjects = kMaxObjects,
                 const String& codePage = String());
   // Deletes whatever was converted and never handed over.
@@ -94,6 +98,8 @@ class DxfConversion {
     double d = 1;
     double offsetX = 0;
     double offsetY = 0;
+    // Every entry is a finite number.
+    bool finite() const;
     // M keeps angles: a turn, a uniform scale and perhaps a mirror.
     bool keepsAngles() const;
     // M's image of a circle is an ellipse along the axes.
@@ -151,6 +157,8 @@ class DxfConversion {
   DrawIcon* convertText(const DxfEntitie& record);
   DrawIcon* convertPolyline(const DxfEntitie& record);
   DynamicIcon* convertInsert(const DxfInsert& insert);
+  // Where the insert puts its block's records, inside the records being converted.
+  Placement placementOf(const DxfInsert& insert, const DxfBlock& block) const;
   // Counts a new group against maxObjects; false, after the line, when it does not fit.
   bool countGroup();
   // False, after its line on the standard output, when the insert must be skipped.

@@ -1,5 +1,8 @@
 // The conversion of DXF records into drawings: each kind of record, dimensions, block inserts with
 // scale and base point, cycles of blocks, the drawing upright, and the import of a whole file.
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <memory>
 #include <string>
@@ -12,6 +15,7 @@
 #include "kelvarin/drawstr.h"
 #include "kelvarin/polyline.h"
 #include "tests/dxf/dxf_reading.h"
+#include "zun/storebin.h"
 #include "zun/storetext.h"
 
 namespace {
@@ -87,6 +91,48 @@ std::vector<double> vertices(const DrawIcon* icon) {
     points.push_back(std::round(y * 1000) / 1000 + 0.0);
   }
   return points;
+}
+
+// The bytes of the object's binary form.
+std::string binaryOf(const Object& ob) {
+  const std::string path = testing::TempDir() + "dxfconversion_test.bin";
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  EXPECT_GE(fd, 0);
+  storeBinary(&fd, ob);
+  ::close(fd);
+  std::string bytes = fileText(path);
+  std::remove(path.c_str());
+  return bytes;
+}
+
+Object* fromBinary(const std::string& bytes, const char* className) {
+  const std::string path = testing::TempDir() + "dxfconversion_test.bin";
+  { std::ofstream(path, std::ios::binary) << bytes; }
+  int fd = ::open(path.c_str(), O_RDONLY);
+  EXPECT_GE(fd, 0);
+  Object* read = readBinary(&fd, className);
+  ::close(fd);
+  std::remove(path.c_str());
+  return read;
+}
+
+// The drawing read back from its text form and from its binary form stores again as it was: it
+// holds no number that a drawing file cannot give back.
+void expectReadsBack(const DynamicIcon& drawing) {
+  std::ostringstream text;
+  storeObject(text, drawing);
+  String error;
+  std::istringstream in(text.str());
+  Object* read = tryReadText(error, in, "DynamicIcon");
+  ASSERT_EQ(error, "");
+  std::ostringstream again;
+  storeObject(again, *read);
+  read->destroyDeep();
+  EXPECT_EQ(again.str(), text.str());
+  const std::string bytes = binaryOf(drawing);
+  read = fromBinary(bytes, "DynamicIcon");
+  EXPECT_EQ(binaryOf(*read), bytes);
+  read->destroyDeep();
 }
 
 TEST(DxfConversionTest, EachLayerWithRecordsIsOneGroupInLayerOrder) {
@@ -224,6 +270,68 @@ TEST(DxfConversionTest, NumbersBeyondAnyDrawingAreHeldAtABound) {
     double x, y, w, h;
     dimension->atIndex(i)->getBoundingBox(x, y, w, h);
     for (double v : {x, y, w, h}) EXPECT_TRUE(std::isfinite(v)) << i;
+  }
+}
+
+// Scales and sizes that are no number, which a hostile file gives (the fuzz seed turned.dxf made a
+// text of no size, and the drawing saved with it did not open again): an insert whose scales are
+// none, or overflow through a nested insert, is skipped with a line; a text, circle or arc of no
+// finite size is not drawn; an arrow size that is none is no arrow size. What is drawn is finite
+// and reads back.
+TEST(DxfConversionTest, ScalesAndSizesThatAreNoNumberLeaveADrawingThatReadsBack) {
+  const std::vector<std::string> blocks = {"0", "BLOCK", "2", "B", "0", "LINE", "11", "10",
+                                           "0", "ARC", "40", "5", "50", "350", "51", "10",
+                                           "0", "CIRCLE", "40", "2", "0", "TEXT", "40", "1.8", "1", "T", "50", "270",
+                                           "0", "ENDBLK",
+                                           "0", "BLOCK", "2", "HUGE", "0", "INSERT", "2", "B", "41", "1e300",
+                                           "0", "ENDBLK"};
+  Conversion c(drawing({"0", "INSERT", "8", "0", "2", "B", "41", "nan",
+                        "0", "INSERT", "8", "0", "2", "B", "42", "inf",
+                        "0", "INSERT", "8", "0", "2", "HUGE", "41", "1e300",
+                        "0", "INSERT", "8", "0", "2", "B", "50", "inf", "42", "1e300",
+                        "0", "TEXT", "8", "0", "40", "nan", "1", "AB",
+                        "0", "TEXT", "8", "0", "40", "inf", "1", "",
+                        "0", "CIRCLE", "8", "0", "40", "nan",
+                        "0", "ARC", "8", "0", "40", "-inf",
+                        "0", "DIMENSION", "8", "0", "13", "0", "14", "10", "10", "10", "20", "5"},
+                       blocks, "nan"));
+  const std::string skipped = "Block B inserted at no finite scale: skipped\n";
+  EXPECT_EQ(c.out, skipped + skipped + skipped);
+  // The dimension, HUGE's group without its insert, and the insert held at the drawing's reach.
+  ASSERT_EQ(c.layer(0)->size(), 3u);
+  const CompositeIcon* dimension = static_cast<const CompositeIcon*>(c.member(0, 0));
+  ASSERT_EQ(dimension->size(), 5u);
+  EXPECT_EQ(lineOf(dimension->atIndex(0)), (std::vector<double>{0, 5, 0, -5}));
+  EXPECT_EQ(static_cast<const CompositeIcon*>(c.member(0, 1))->size(), 0u);
+  const CompositeIcon* held = static_cast<const CompositeIcon*>(c.member(0, 2));
+  ASSERT_EQ(held->size(), 4u);
+  for (int i = 0; i < 4; ++i)
+    for (double v : box(held->atIndex(i))) EXPECT_TRUE(std::isfinite(v)) << i;
+  expectReadsBack(*c.icon);
+}
+
+// In radians the cosine of a quarter turn comes out as 6e-17 and the sine of a half turn as 1e-16:
+// a door turned a quarter leaned by that much, and one mirrored and turned half was taken for one
+// turned at a slant, its text drawn upright on the wrong side of its leaf.
+TEST(DxfConversionTest, QuarterTurnsAreExact) {
+  const std::vector<std::string> block = {"0", "BLOCK", "2", "B", "0", "LINE", "11", "40", "0", "LINE", "21", "10",
+                                          "0", "ENDBLK"};
+  const struct {
+    const char* rotation;
+    const char* xScale;
+    std::vector<double> first;
+    std::vector<double> second;
+  } cases[] = {
+      {"90", "1", {0, 0, 0, -40}, {0, 0, -10, 0}},  {"450", "1", {0, 0, 0, -40}, {0, 0, -10, 0}},
+      {"180", "1", {0, 0, -40, 0}, {0, 0, 0, 10}},  {"270", "1", {0, 0, 0, 40}, {0, 0, 10, 0}},
+      {"-90", "1", {0, 0, 0, 40}, {0, 0, 10, 0}},   {"180", "-1", {0, 0, 40, 0}, {0, 0, 0, 10}},
+  };
+  for (const auto& t : cases) {
+    Conversion c(drawing({"0", "INSERT", "8", "0", "2", "B", "50", t.rotation, "41", t.xScale}, block));
+    const CompositeIcon* door = static_cast<const CompositeIcon*>(c.member(0, 0));
+    ASSERT_EQ(door->size(), 2u) << t.rotation;
+    EXPECT_EQ(lineOf(door->atIndex(0)), t.first) << t.rotation << " " << t.xScale;
+    EXPECT_EQ(lineOf(door->atIndex(1)), t.second) << t.rotation << " " << t.xScale;
   }
 }
 
@@ -524,6 +632,34 @@ TEST(DxfConversionTest, TheImportConvertsWhileReadingAsReadingThenConvertingDoes
     EXPECT_EQ(std::string(message.chars()), read.reading.error);
     EXPECT_EQ(std::string(notes.chars()), read.notes);
   }
+}
+
+// ezdxf's turned doors, and the fuzz seed of turned blocks with hostile scales: each imported drawing
+// stores and reads back in both forms, and ezdxf's doors lie exactly where the file puts them.
+TEST(DxfConversionTest, TheTurnedDrawingsStoreAndReadBack) {
+  for (const std::string& path :
+       {std::string(QOR_DXF_FILES) + "/turned.dxf", std::string(QOR_DXF_CORPUS) + "/turned.dxf"}) {
+    String message, notes;
+    StreamCapture capture;
+    std::unique_ptr<DynamicIcon> imported(importDxfDrawing(String(path.c_str()), message, notes));
+    ASSERT_NE(imported, nullptr) << path;
+    EXPECT_EQ(message, "") << path;
+    expectReadsBack(*imported);
+  }
+  Conversion c(fileText(std::string(QOR_DXF_FILES) + "/turned.dxf"));
+  ASSERT_EQ(c.layer(0)->size(), 5u);
+  const auto door = [&c](int i) { return static_cast<const CompositeIcon*>(c.member(0, i)); };
+  // Turned a quarter: the leaf stands up, the jamb points left.
+  EXPECT_EQ(lineOf(door(1)->atIndex(0)), (std::vector<double>{0, 0, 0, -40}));
+  EXPECT_EQ(lineOf(door(1)->atIndex(1)), (std::vector<double>{0, 0, -10, 0}));
+  // Mirrored and turned half: flipped upside down, its text below the leaf, inside the door.
+  EXPECT_EQ(lineOf(door(3)->atIndex(0)), (std::vector<double>{0, 0, 40, 0}));
+  EXPECT_EQ(lineOf(door(3)->atIndex(1)), (std::vector<double>{0, 0, 0, 10}));
+  const std::vector<double> text = box(door(3)->atIndex(4));
+  EXPECT_EQ(text[0], 2);
+  EXPECT_EQ(text[1], 7);
+  EXPECT_FLOAT_EQ(text[2], 5 * 5 / 1.8);
+  EXPECT_EQ(text[3], -5);
 }
 
 TEST(DxfConversionTest, TheImportNamesAFileThatCannotBeOpen) {

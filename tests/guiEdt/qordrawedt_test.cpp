@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "kelvarin/pulldown.h"
 #include "platform/dialogs/file_dialog.h"
 #include "tests/guiEdt/drawedt_support.h"
+#include "zun/storetext.h"
 
 namespace {
 
@@ -210,6 +212,28 @@ TEST_F(QorDrawEditorTest, InportDxfSaysAfterwardsWhatItDrawsOtherwise) {
   EXPECT_EQ(boxes_, (std::vector<std::string>{"1 turned text is drawn upright: a drawing's text cannot be turned.\n"}));
   EXPECT_EQ(editor_->drawingIcons().size(), 1u);
   std::remove(chosen_.c_str());
+}
+
+// The fuzz seed turned.dxf, whose inserts have scales that are no number or overflow, once gave
+// texts of no size: the drawing saved after the import did not open again.
+TEST_F(QorDrawEditorTest, ADrawingImportedFromHostileScalesIsSavedAndOpensAgain) {
+  chosen_ = std::string(QOR_DXF_CORPUS) + "/turned.dxf";
+  std::ostringstream printed;
+  std::streambuf* savedOut = std::cout.rdbuf(printed.rdbuf());
+  panel_->commandMenuPressed(String("Inport DXF"));
+  std::cout.rdbuf(savedOut);
+  EXPECT_EQ(printed.str(), "Unknown layer 0\nBlock OUTER inserted at no finite scale: skipped\n");
+  ASSERT_EQ(editor_->drawingIcons().size(), 1u);
+  const size_t shown = boxes_.size();
+  const std::string path = testing::TempDir() + "imported.tvx";
+  std::ostringstream imported, opened;
+  storeObject(imported, editor_->drawingIcons());
+  ASSERT_EQ(editor_->saveDrawing(String(path.c_str())), 1);
+  editor_->openDrawing(String(path.c_str()));
+  storeObject(opened, editor_->drawingIcons());
+  EXPECT_EQ(boxes_.size(), shown);
+  EXPECT_EQ(opened.str(), imported.str());
+  std::remove(path.c_str());
 }
 
 // Chosen from the menu while pasted copies follow the pointer, an import met the paste's open

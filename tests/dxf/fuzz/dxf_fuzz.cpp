@@ -1,8 +1,11 @@
 // Fuzz target: any file either reads to its end or fails with a parse error, never a crash, a hang
-// or memory misuse; what was read is converted into a drawing, and deleting the drawing and the
-// parser afterwards frees every object the reading and the conversion made.
+// or memory misuse; what was read is converted into a drawing whose every coordinate is a finite
+// number and which, when small, stores, reads back and stores again the same (unless it holds a
+// text that reads back as a record of the oldest form), as a saved drawing must; deleting the
+// drawing and the parser afterwards frees every object the reading and the conversion made.
 #include <unistd.h>
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,17 +13,71 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "dxf/dxfparser.h"
 #include "gui/dynicon.h"
+#include "kelvarin/drawstr.h"
 #include "zun/library.h"
 #include "zun/myalloc.h"
+#include "zun/storetext.h"
 
 namespace {
 
 std::string inputPath;
 // The reader's diagnostic lines are not looked at.
 std::ostringstream discarded;
+
+// Storing and reading back a drawing costs many times its conversion: a few blocks nested in a
+// small file make hundreds of thousands of objects, which are only checked for finite numbers.
+constexpr size_t kMostStored = 1000;
+
+[[noreturn]] void fail(const char* what, const char* detail) {
+  std::fprintf(stderr, "%s: %s\n", what, detail);
+  std::abort();
+}
+
+struct Walked {
+  size_t objects = 0;
+  // A text of height 0 or 1 reads back as a record of the oldest form, which kept no height.
+  bool textOfOldHeight = false;
+};
+
+// Every object's position and box are finite numbers.
+Walked checkFinite(const DynamicIcon& drawing) {
+  std::vector<const DrawIcon*> toVisit{&drawing};
+  Walked walked;
+  while (!toVisit.empty()) {
+    const DrawIcon* ob = toVisit.back();
+    toVisit.pop_back();
+    ++walked.objects;
+    double x = 0, y = 0, width = 0, height = 0;
+    ob->getBoundingBox(x, y, width, height);
+    for (const double v : {ob->x(), ob->y(), x, y, width, height})
+      if (!std::isfinite(v)) fail("a coordinate that is no finite number", ob->className());
+    if (ob->isKindOf(class_DrawString)) {
+      const double textHeight = static_cast<const DrawString*>(ob)->dy();
+      walked.textOfOldHeight = walked.textOfOldHeight || textHeight == 0 || textHeight == 1;
+    }
+    if (!ob->isKindOf(class_CompositeIcon)) continue;
+    const CompositeIcon& group = *static_cast<const CompositeIcon*>(ob);
+    for (unsigned i = 0; i < group.size(); ++i) toVisit.push_back(group.atIndex(static_cast<int>(i)));
+  }
+  return walked;
+}
+
+void checkReadsBack(const DynamicIcon& drawing, bool storesAgainTheSame) {
+  std::ostringstream stored;
+  storeObject(stored, drawing);
+  String error;
+  std::istringstream in(stored.str());
+  Object* read = tryReadText(error, in, "DynamicIcon");
+  if (read == nullptr || read == nil) fail("the stored drawing does not read back", error.chars());
+  std::ostringstream again;
+  storeObject(again, *read);
+  read->destroyDeep();
+  if (storesAgainTheSame && again.str() != stored.str()) fail("the drawing read back stores otherwise", "");
+}
 
 void readFile(const uint8_t* data, size_t size) {
   FILE* file = std::fopen(inputPath.c_str(), "wb");
@@ -30,7 +87,10 @@ void readFile(const uint8_t* data, size_t size) {
   DxfParser* parser = new DxfParser(String(inputPath.c_str()));
   parser->tryParse();
   String notes;
-  delete parser->buildIcon(notes);
+  DynamicIcon* drawing = parser->buildIcon(notes);
+  const Walked walked = checkFinite(*drawing);
+  if (walked.objects <= kMostStored) checkReadsBack(*drawing, !walked.textOfOldHeight);
+  delete drawing;
   delete parser;
   discarded.str(std::string());
 }
