@@ -66,4 +66,5 @@ class Cback : public Object {
   Object* userData_ = nullptr;
   Object* callData_ = nullptr;
   Object* consumer_ = nullptr;  // null for a plain callback
+  int consumedAt_ = -1;         // its place in its consumer's list of consumed callbacks
 };

@@ -121,12 +121,28 @@ Cback* Object::removeCallback(Cback* cb, int removeSame) {
 Cback* Object::addConsumedCallback(Cback* cb) {
   DependentsRecord& record = dependentsRecord();
   if (record.value() == nil) record.value(new OrderedCltn(DependentsRecord::kListCapacity));
+  cb->consumedAt_ = static_cast<int>(consumedList()->size());
   consumedList()->add(cb);
   return cb;
 }
 
+// A consumer of thousands of callbacks (a diagram's rules object) loses them one by one as its
+// icons go: each record knows its place, and the last record takes it, for the order of consumed
+// callbacks means nothing.
 void Object::removeConsumedCallback(Cback* cb) {
-  QOR_CAST(OrderedCltn, dependents_ ? dependents_->value() : nullptr)->removeSame(*cb);
+  OrderedCltn& consumed = *QOR_CAST(OrderedCltn, dependents_ ? dependents_->value() : nullptr);
+  const int at = cb->consumedAt_;
+  if (at >= 0 && at < static_cast<int>(consumed.size()) && consumed[at] == cb)
+    takeConsumedOut(consumed, at);
+  else
+    consumed.removeSame(*cb);
+}
+
+void Object::takeConsumedOut(OrderedCltn& consumed, int at) {
+  Object* last = consumed.removeLast();
+  if (at == static_cast<int>(consumed.size())) return;
+  consumed[at] = last;
+  static_cast<Cback*>(last)->consumedAt_ = at;
 }
 
 void Object::releaseRecord(Cback* record) {
@@ -286,7 +302,7 @@ void Object::removeAsDependent() {
       continue;
     }
     QOR_CAST(Object, cb->owner())->removeCallback(cb, 1);
-    consumed->removeAtIndex(i);
+    takeConsumedOut(*consumed, i);
     delete cb;
   }
 }

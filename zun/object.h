@@ -201,6 +201,8 @@ class Object {
   DependentsRecord& dependentsRecord();
   OrderedCltn* ownList() const;
   OrderedCltn* consumedList() const;
+  // Takes the consumed record at `at` out, the last record taking its place.
+  static void takeConsumedOut(OrderedCltn& consumed, int at);
   // Takes record out of its consumer's consumed list (when it has a consumer) and deletes it.
   static void releaseRecord(Cback* record);
   // The destructor's part: no owner or consumer keeps a record of this object afterwards.

@@ -266,6 +266,48 @@ TEST(CbackLifetime, DestroyingAConsumerOrAnOwnerLeavesNoRecordInTheOther) {
   delete second;
 }
 
+// A consumer of many owners' callbacks loses them in any order, by an owner's end, a removal or
+// its leaving as a dependent, and still hears exactly the owners left; its own end leaves none.
+TEST(CbackLifetime, AConsumerOfManyRecordsLosesThemInAnyOrderAndHearsTheRest) {
+  constexpr int kOwners = 60;
+  std::vector<Object*> owners;
+  Probe* consumer = new Probe("c");
+  for (int i = 0; i < kOwners; ++i) {
+    owners.push_back(new Object());
+    consumer->addCallbackOn(owners.back(), R, &Probe::onFire, nullptr);
+    if (i % 3 == 0) owners.back()->addDependent(consumer, nil);
+  }
+  std::vector<int> order(kOwners);
+  for (int i = 0; i < kOwners; ++i) order[i] = (i * 37) % kOwners;  // 37 is prime to 60: a shuffle
+  std::vector<bool> heard(kOwners, true);
+  auto expectHeard = [&] {
+    for (int i = 0; i < kOwners; ++i) {
+      if (owners[i] == nullptr) continue;
+      calls.clear();
+      owners[i]->notifyCallbacks(R, nullptr);
+      EXPECT_EQ(calls.size(), heard[i] ? 1u : 0u) << "owner " << i;
+    }
+  };
+  for (int step = 0; step < kOwners; ++step) {
+    const int i = order[step];
+    if (step % 2 == 0) {
+      delete owners[i];
+      owners[i] = nullptr;
+    } else {
+      consumer->removeCallbackOn(owners[i], R, &Probe::onFire, nullptr);
+      heard[i] = false;
+    }
+    if (step == kOwners / 2) consumer->removeAsDependent();
+    expectHeard();
+  }
+  delete consumer;
+  for (Object* owner : owners) {
+    if (owner == nullptr) continue;
+    EXPECT_EQ(ownCount(*owner), 0u);
+    delete owner;
+  }
+}
+
 // Records what dependentUpdate was given.
 struct Watcher : Object {
   int dependentUpdate(Object* owner, Object* callData, Object* userData) override {
