@@ -95,7 +95,8 @@ LogHook setLogHook(LogHook hook);
 // within no grace time (a long loop without safe points) or ends without one ends the same way.
 // An abort, a second signal before the first has ended the program, and a fault that cannot be
 // unwound (a stack overflow, a fault inside the C library) end the program at once, the abort and
-// the fault with exit status 1 after the error's line on the standard error.
+// the fault with exit status 1 after the error's line on the standard error. The platform's abrupt
+// end runs the signal exit hook too while the handlers are installed.
 void installSignalHandlers();
 // Ends the program with a noted signal that never came to a safe point, else restores the
 // default handling.
@@ -114,8 +115,9 @@ int signalErrorRaised();
 // Runs the signal exit hook (once), then writes the signal's SYSERR line with its name on the
 // standard error and ends the process as killed by the signal. Not for signal handlers.
 [[noreturn]] void endWithSignal(int sig);
-// Called once when a sent signal ends the program, outside the signal handlers and before the
-// end: the place to give back what other programs would otherwise find taken, and nothing else.
+// Called once when a sent signal ends the program, or the loss of its display (the platform's
+// abrupt end), outside the signal handlers and before the end: the place to give back what other
+// programs would otherwise find taken, and nothing else.
 // Its errors are dropped. Answers the hook it replaces; null for none.
 typedef void (*SignalExitHook)();
 SignalExitHook setSignalExitHook(SignalExitHook hook);

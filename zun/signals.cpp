@@ -10,14 +10,17 @@
 // handler, with the report written directly: an abort (the program ends when the handler
 // returns), a second signal while one is still noted, and a fault that cannot be unwound. A sent
 // signal that ends the program outside its handler first runs the signal exit hook, so that the
-// program gives back what other programs would otherwise find taken (its edit locks).
+// program gives back what other programs would otherwise find taken (its edit locks); so does the
+// platform's abrupt end, when the display the program runs on has gone.
 #include <sys/time.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <cstring>
 #include <exception>
+#include <initializer_list>
 
+#include "platform/runtime/abrupt_end.h"
 #include "platform/runtime/wake.h"
 #include "platform/win32/runtime.h"
 #include "zun/error.h"
@@ -77,6 +80,7 @@ const ExceptionName kExceptionNames[] = {
 };
 
 _se_translator_function previousTranslator = nullptr;
+platform::AbruptEndHook previousAbruptEndHook = nullptr;
 std::terminate_handler previousTerminate = nullptr;
 MessageLoopSafePoint previousSafePoint = nullptr;
 
@@ -105,24 +109,9 @@ const char* faultSignalName(unsigned int code) {
 }
 
 // Only write(2) here: the handler may have interrupted the allocator or a stream.
-void writeText(const char* text) {
-  size_t left = std::strlen(text);
-  while (left > 0) {
-    const ssize_t written = write(STDERR_FILENO, text, left);
-    if (written <= 0) return;
-    text += written;
-    left -= static_cast<size_t>(written);
-  }
-}
-
 void writeLine(const char* kind, const char* what, const char* detail) {
-  writeText("\nFATAL [SYSERR] ");
-  writeText(kind);
-  writeText("(");
-  writeText(what);
-  writeText("): ");
-  writeText(detail);
-  writeText("\n");
+  for (const char* part : {"\nFATAL [SYSERR] ", kind, "(", what, "): ", detail, "\n"})
+    platform::writeStandardError(part);
 }
 
 // The SYSERR message, as the log would show it at the fatal level, then the end of the program.
@@ -204,20 +193,27 @@ SignalExitHook setSignalExitHook(SignalExitHook hook) {
   return previous;
 }
 
-void endWithSignal(int sig) {
-  if (!endingWithSignal) {
-    endingWithSignal = 1;
-    if (signalExitHook != nullptr) {
-      // A fresh grace time for the hook; a hook that hangs is still ended by it.
-      armGrace();
-      try {
-        signalExitHook();
-      } catch (QorException* e) {
-        delete e;
-      } catch (...) {
-      }
-    }
+namespace {
+
+// The exit hook, once, run as ordinary code before the end.
+void runSignalExitHook() {
+  if (endingWithSignal) return;
+  endingWithSignal = 1;
+  if (signalExitHook == nullptr) return;
+  // A fresh grace time for the hook: one that hangs while a signal is noted is still ended by it.
+  armGrace();
+  try {
+    signalExitHook();
+  } catch (QorException* e) {
+    delete e;
+  } catch (...) {
   }
+}
+
+}  // namespace
+
+void endWithSignal(int sig) {
+  runSignalExitHook();
   killedBy(sig);
 }
 
@@ -261,11 +257,14 @@ void installSignalHandlers() {
   previousTerminate = std::set_terminate(onTerminate);
   previousTranslator = _set_se_translator(translateException);
   previousSafePoint = setMessageLoopSafePoint(raisePendingSignal);
+  previousAbruptEndHook = platform::setAbruptEndHook(runSignalExitHook);
 }
 
 void removeSignalHandlers() {
   // A program that ends before its noted signal came to a safe point still ends with it.
   if (pendingSignalNumber != 0) endWithSignal(pendingSignalNumber);
+  platform::setAbruptEndHook(previousAbruptEndHook);
+  previousAbruptEndHook = nullptr;
   setMessageLoopSafePoint(previousSafePoint);
   previousSafePoint = nullptr;
   _set_se_translator(previousTranslator);

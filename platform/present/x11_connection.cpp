@@ -7,13 +7,25 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
+#include <vector>
 
+#include "platform/runtime/abrupt_end.h"
 #include "platform/runtime/wake.h"
 
 namespace platform {
 namespace {
+
+// The open connections, so that the process's one I/O error handler knows a display of ours.
+std::vector<X11Connection*>& openConnections() {
+  static std::vector<X11Connection*> open;
+  return open;
+}
+
+// The handler in place before ours: it takes the displays that are not ours.
+XIOErrorHandler previousIOErrorHandler = nullptr;
 
 // Requests on windows that another client or the window manager just changed (focus on a window
 // being unmapped, a drop source that has gone) fail harmlessly; anything else is reported.
@@ -34,12 +46,29 @@ bool shmUsable(Display* display) {
 
 }  // namespace
 
+// Xlib's own handler would call exit(), whose handlers flush the console into windows on the
+// display that has gone, and the program would fault there with its edit locks still held.
+// Without a display there is nothing left to show or ask: the program ends as a hangup ends it,
+// giving back its locks, and never returns into Xlib, as the handler's contract asks.
+int X11Connection::onIOError(Display* display) {
+  for (X11Connection* connection : openConnections()) {
+    if (connection->display_ != display) continue;
+    connection->lost_ = true;
+    const std::string line = "The connection to the X display " + connection->name_ + " was lost: the program ends";
+    endProgramAbruptly(line.c_str(), 1);
+  }
+  return previousIOErrorHandler(display);
+}
+
 X11Connection::X11Connection(const char* displayName) {
   display_ = XOpenDisplay(displayName);
   if (!display_)
     throw std::runtime_error(std::string("cannot open the X display ") +
                              (displayName ? displayName : XDisplayName(nullptr)));
+  name_ = DisplayString(display_);
   XSetErrorHandler(onXError);
+  // Xlib answers its default handler when none was set, so that ours goes in once.
+  if (previousIOErrorHandler == nullptr) previousIOErrorHandler = XSetIOErrorHandler(onIOError);
   screen_ = DefaultScreen(display_);
   root_ = RootWindow(display_, screen_);
   Visual* visual = DefaultVisual(display_, screen_);
@@ -53,6 +82,8 @@ X11Connection::X11Connection(const char* displayName) {
     XCloseDisplay(display_);
     throw std::runtime_error("the X display's visual does not use 0xRRGGBB pixels");
   }
+  // Ours from the first request on, which is where the connection can break.
+  openConnections().push_back(this);
   const char* names[] = {"WM_PROTOCOLS",    "WM_DELETE_WINDOW", "WM_STATE",        "_NET_WM_NAME",
                          "_NET_WM_PID",     "_NET_WM_MOVERESIZE", "_NET_SUPPORTED", "_MOTIF_WM_HINTS",
                          "UTF8_STRING",     "CLIPBOARD",        "TARGETS",         "TEXT",
@@ -73,7 +104,11 @@ X11Connection::X11Connection(const char* displayName) {
   XkbSetDetectableAutoRepeat(display_, True, &detectable);
 }
 
-X11Connection::~X11Connection() { XCloseDisplay(display_); }
+X11Connection::~X11Connection() {
+  std::vector<X11Connection*>& open = openConnections();
+  open.erase(std::find(open.begin(), open.end(), this));
+  XCloseDisplay(display_);
+}
 
 int X11Connection::width() const { return DisplayWidth(display_, screen_); }
 

@@ -47,11 +47,20 @@ class X11Connection {
   // Waits until the connection's socket can be read (Xlib's queue is not looked at).
   bool waitForSocket(int64_t timeoutMs);
 
+  // Whether the connection broke (the server ended, the session closed). From then on no request
+  // may be made on it: the program is ending, and what runs until then must not reach the display.
+  bool lost() const { return lost_; }
+
   // The server time of the last user event, for selection ownership (ICCCM asks for a real one).
   unsigned long lastEventTime = 0;
 
  private:
+  // Xlib's fatal I/O error handler, one for the process (see the source).
+  static int onIOError(_XDisplay* display);
+
   _XDisplay* display_ = nullptr;
+  std::string name_;
+  bool lost_ = false;
   int screen_ = 0;
   XId root_ = 0;
   void* visual_ = nullptr;

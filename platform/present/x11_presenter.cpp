@@ -64,9 +64,11 @@ HWND X11Presenter::handleOf(XId window) const {
   return it == byWindow_.end() ? nullptr : it->second;
 }
 
+// Once the connection is lost the program is ending (see X11Connection::lost): what it still
+// shows meanwhile stays in the surfaces, and no entry below makes a request.
 void X11Presenter::windowCreated(HWND handle) {
   Window* w = findWindow(handle);
-  if (!w) return;
+  if (!w || connection_.lost()) return;
   Display* d = connection_.display();
   XSetWindowAttributes attributes{};
   attributes.background_pixmap = None;
@@ -105,7 +107,7 @@ void X11Presenter::windowCreated(HWND handle) {
 
 void X11Presenter::windowDestroyed(HWND handle) {
   const auto it = tops_.find(handle);
-  if (it == tops_.end()) return;
+  if (it == tops_.end() || connection_.lost()) return;
   byWindow_.erase(it->second.window);
   it->second.image.reset();
   XDestroyWindow(connection_.display(), it->second.window);
@@ -114,7 +116,7 @@ void X11Presenter::windowDestroyed(HWND handle) {
 
 void X11Presenter::windowChanged(HWND handle) {
   const auto it = tops_.find(handle);
-  if (it != tops_.end()) sync(handle, it->second);
+  if (it != tops_.end() && !connection_.lost()) sync(handle, it->second);
 }
 
 void X11Presenter::surfaceChanged(HWND handle, const RECT& area) {
@@ -260,12 +262,13 @@ void X11Presenter::sync(HWND handle, TopLevel& top) {
 // over them; what happens elsewhere comes reported on the root. Motion out there is of no use to
 // a menu. A grab held by another client leaves the menu as it was without one.
 void X11Presenter::holdPointer() {
+  if (connection_.lost()) return;
   pointerHeld_ = XGrabPointer(connection_.display(), connection_.root(), True, ButtonPressMask | ButtonReleaseMask,
                               GrabModeAsync, GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
 }
 
 void X11Presenter::releasePointer() {
-  if (!pointerHeld_) return;
+  if (!pointerHeld_ || connection_.lost()) return;
   pointerHeld_ = false;
   XUngrabPointer(connection_.display(), CurrentTime);
   XFlush(connection_.display());
@@ -305,6 +308,7 @@ bool X11Presenter::drainEvents() {
 }
 
 bool X11Presenter::waitForInput(int64_t timeoutMs) {
+  if (connection_.lost()) return false;
   pushDirty();
   syncCursor();
   if (drainEvents()) return true;

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/runtime/abrupt_end.h"
 #include "platform/runtime/clock.h"
 #include "platform/win32/runtime.h"
 #include "tests/zun/signal_sender.h"
@@ -103,6 +104,22 @@ TEST(SentSignalsDeathTest, RunTheExitHookOnceBeforeTheEnd) {
         catchAndCarryOn([] { checkObject(&live, "test", 0); });
       },
       testing::KilledBySignal(SIGHUP), "^" + caughtLine(kSentSignals[2]) + "hook ran\n" + signalEndLine("Hangup", "SIGHUP"));
+}
+
+// The platform's abrupt end (the display has gone) runs the same hook, after its own line and as
+// ordinary code, and ends with its exit code: no signal's line, no second run of the hook.
+TEST(SentSignalsDeathTest, TheAbruptEndRunsTheExitHookOnceAfterItsLine) {
+  static const String live("live");
+  EXPECT_EXIT(
+      {
+        setSignalExitHook([] {
+          checkObject(&live, "hook", 0);
+          std::fprintf(stderr, "hook ran\n");
+          platform::endProgramAbruptly("ended again", 2);
+        });
+        platform::endProgramAbruptly("display gone", 1);
+      },
+      testing::ExitedWithCode(2), "^display gone\nhook ran\nended again\n$");
 }
 
 // While an error is being handled the noted signal waits, so that it is not mistaken for a second
