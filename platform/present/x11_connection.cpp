@@ -8,7 +8,9 @@
 #include <X11/extensions/XShm.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -35,6 +37,23 @@ int onXError(Display* display, XErrorEvent* error) {
   XGetErrorText(display, error->error_code, text, sizeof text);
   std::fprintf(stderr, "X error: %s (request %d.%d)\n", text, error->request_code, error->minor_code);
   return 0;
+}
+
+void ignoreBrokenPipe(int) {}
+
+// A write to a server that has just gone raises SIGPIPE, whose default action would end the process
+// before Xlib reports the loss (its edit locks held). Caught, the write fails and the loss goes to
+// the I/O error handler. Caught rather than ignored: programs the user starts get the default back
+// when they are executed. A disposition the program chose itself stays.
+void catchBrokenPipes() {
+  struct sigaction current;
+  if (sigaction(SIGPIPE, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) return;
+  struct sigaction caught;
+  std::memset(&caught, 0, sizeof caught);
+  caught.sa_handler = ignoreBrokenPipe;
+  caught.sa_flags = SA_RESTART;
+  sigemptyset(&caught.sa_mask);
+  sigaction(SIGPIPE, &caught, nullptr);
 }
 
 bool shmUsable(Display* display) {
@@ -84,6 +103,7 @@ X11Connection::X11Connection(const char* displayName) {
   }
   // Ours from the first request on, which is where the connection can break.
   openConnections().push_back(this);
+  catchBrokenPipes();
   const char* names[] = {"WM_PROTOCOLS",    "WM_DELETE_WINDOW", "WM_STATE",        "_NET_WM_NAME",
                          "_NET_WM_PID",     "_NET_WM_MOVERESIZE", "_NET_SUPPORTED", "_MOTIF_WM_HINTS",
                          "UTF8_STRING",     "CLIPBOARD",        "TARGETS",         "TEXT",

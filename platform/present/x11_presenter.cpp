@@ -64,8 +64,9 @@ HWND X11Presenter::handleOf(XId window) const {
   return it == byWindow_.end() ? nullptr : it->second;
 }
 
-// Once the connection is lost the program is ending (see X11Connection::lost): what it still
-// shows meanwhile stays in the surfaces, and no entry below makes a request.
+// Once the connection is lost the program is ending (see X11Connection::lost): the windows that its
+// last steps still open, change or pump (the console its exit hook writes to) stay in the layer's
+// surfaces, and make no request.
 void X11Presenter::windowCreated(HWND handle) {
   Window* w = findWindow(handle);
   if (!w || connection_.lost()) return;
@@ -262,13 +263,12 @@ void X11Presenter::sync(HWND handle, TopLevel& top) {
 // over them; what happens elsewhere comes reported on the root. Motion out there is of no use to
 // a menu. A grab held by another client leaves the menu as it was without one.
 void X11Presenter::holdPointer() {
-  if (connection_.lost()) return;
   pointerHeld_ = XGrabPointer(connection_.display(), connection_.root(), True, ButtonPressMask | ButtonReleaseMask,
                               GrabModeAsync, GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
 }
 
 void X11Presenter::releasePointer() {
-  if (!pointerHeld_ || connection_.lost()) return;
+  if (!pointerHeld_) return;
   pointerHeld_ = false;
   XUngrabPointer(connection_.display(), CurrentTime);
   XFlush(connection_.display());

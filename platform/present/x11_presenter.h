@@ -35,10 +35,10 @@ class X11Presenter : public Presenter {
   void windowChanged(HWND topLevel) override;
   void surfaceChanged(HWND topLevel, const RECT& area) override;
   bool waitForInput(int64_t timeoutMs) override;
-  bool canReceiveInput() const override { return !connection_.lost(); }
+  bool canReceiveInput() const override { return true; }
   void holdPointer() override;
   void releasePointer() override;
-  DesktopClipboard* desktopClipboard() override { return connection_.lost() ? nullptr : &clipboard_; }
+  DesktopClipboard* desktopClipboard() override { return &clipboard_; }
 
   X11Connection& connection() { return connection_; }
   // The X window of a top level, 0 when it has none.
