@@ -174,16 +174,18 @@ void Read(benchmark::State& state) {
 }
 
 // The library's cold first read: the text made by a child process, an ordinary string stream,
-// one pass.
+// one pass, with the pages it touched first.
 void TextReadCold(benchmark::State& state) {
   const std::string bytes = textFromChild([&state] { return stored<boost::archive::text_oarchive>(graph(state)); });
   for (auto _ : state) {
+    const long before = minorFaults();
     std::istringstream in(bytes);
     Group* back = nullptr;
     {
       boost::archive::text_iarchive archive(in);
       archive >> back;
     }
+    state.counters["faults"] = static_cast<double>(minorFaults() - before);
     state.PauseTiming();
     delete back;
     state.ResumeTiming();

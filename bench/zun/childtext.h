@@ -1,6 +1,7 @@
-// Stored texts made in a child process, for the benchmarks of a first read on a cold heap.
+// Texts made by a child process and the page faults of a read, for the first reads on a cold heap.
 #pragma once
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,4 +37,12 @@ std::string textFromChild(Make make) {
   int status = 0;
   waitpid(child, &status, 0);
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : std::string();
+}
+
+// The page faults of this process so far that needed no disk: each is a first touch of a fresh
+// page, whose clearing and accounting the kernel charges to the process.
+inline long minorFaults() {
+  struct rusage usage {};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_minflt;
 }

@@ -24,24 +24,18 @@ namespace {
 
 // groups of 10 objects: an OrderedCltn holding five Strings, four Integers and a reference to the
 // previous group's first String (a shared object).
-OrderedCltn* buildGraph(int groups, int& objects) {
+OrderedCltn* buildGraph(int groups) {
   auto* root = new OrderedCltn(groups);
-  objects = 1;
   String* previous = nullptr;
   for (int g = 0; g < groups; ++g) {
     auto* group = new OrderedCltn(16);
-    ++objects;
     String* first = nullptr;
     for (int i = 0; i < 5; ++i) {
       auto* s = new String(("node " + std::to_string(g) + " label " + std::to_string(i)).c_str());
       if (!first) first = s;
       group->add(s);
-      ++objects;
     }
-    for (int i = 0; i < 4; ++i) {
-      group->add(new Integer(g * 10 + i));
-      ++objects;
-    }
+    for (int i = 0; i < 4; ++i) group->add(new Integer(g * 10 + i));
     if (previous) group->add(previous);
     previous = first;
     root->add(group);
@@ -49,21 +43,26 @@ OrderedCltn* buildGraph(int groups, int& objects) {
   return root;
 }
 
+// The objects of the graph of this many groups, the root and ten per group: counted, so that the
+// process of a cold read never builds the graph (a second per run, and its pages in the peak).
+int graphObjects(int groups) { return 1 + 10 * groups; }
+
+int groupsOf(const benchmark::State& state) { return static_cast<int>(state.range(0) / 10); }
+
 struct Graph {
-  explicit Graph(int groups) : groups(groups), root(buildGraph(groups, objects)) {}
+  explicit Graph(int groups) : groups(groups), root(buildGraph(groups)) {}
   ~Graph() {
     // Shared strings are reached twice; destroyDeep deletes each object once.
     root->destroyDeep();
   }
   int groups;
-  int objects = 0;
   OrderedCltn* root;
 };
 
 // The graph of the benchmark's size (its argument: objects), built outside the timed loop.
 Graph& graph(const benchmark::State& state) {
   static std::unique_ptr<Graph> g;
-  const int groups = static_cast<int>(state.range(0) / 10);
+  const int groups = groupsOf(state);
   if (!g || g->groups != groups) {
     g.reset();
     g = std::make_unique<Graph>(groups);
@@ -79,8 +78,8 @@ double peakMiB() {
 
 void report(benchmark::State& state, size_t bytes) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
-  state.counters["objects/s"] =
-      benchmark::Counter(static_cast<double>(graph(state).objects), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["objects/s"] = benchmark::Counter(static_cast<double>(graphObjects(groupsOf(state))),
+                                                   benchmark::Counter::kIsIterationInvariantRate);
   state.counters["stored_MiB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
   state.counters["peak_MiB"] = peakMiB();
 }
@@ -121,7 +120,8 @@ void TextRead(benchmark::State& state) {
 
 // A first read from an ordinary string stream, as a program reads a file it has just opened: the
 // text comes from a child process, so the heap has held no object yet, and nothing is read in
-// place. One pass (storage_growth.sh runs each size in a process of its own).
+// place. One pass (storage_growth.sh runs each size in a process of its own); the faults counter
+// is the pages the read touched first.
 void TextReadCold(benchmark::State& state) {
   const std::string text = textFromChild([&state] {
     std::ostringstream out;
@@ -129,8 +129,10 @@ void TextReadCold(benchmark::State& state) {
     return out.str();
   });
   for (auto _ : state) {
+    const long before = minorFaults();
     std::istringstream in(text);
     Object* back = readText(in, "OrderedCltn");
+    state.counters["faults"] = static_cast<double>(minorFaults() - before);
     state.PauseTiming();
     back->destroyDeep();
     state.ResumeTiming();
