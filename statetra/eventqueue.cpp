@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "statetra/prefetch.h"
 #include "statetra/stevent.h"
@@ -32,17 +33,18 @@ bool sameName(const String& a, const String& b) {
 EventQueue::~EventQueue() { empty(); }
 
 // Earlier time first, then earlier arrival. A time that is no number (0 / 0 in a raise) ranks
-// after every number, so that the order stays total.
-bool EventQueue::before(const Entry& a, const Entry& b) {
-  if (a.time < b.time) return true;
-  if (b.time < a.time) return false;
-  const bool aNumber = !std::isnan(a.time), bNumber = !std::isnan(b.time);
-  if (aNumber != bNumber) return aNumber;
-  return a.arrival < b.arrival;
+// after every number, so that the order stays total. A number's bits order as the number once
+// a negative one's are all turned over and a positive one's sign is set.
+uint64_t EventQueue::orderOf(double time) {
+  if (std::isnan(time)) return UINT64_MAX;
+  uint64_t bits;
+  const double plain = time == 0 ? 0.0 : time;
+  std::memcpy(&bits, &plain, sizeof bits);
+  return (bits >> 63) != 0 ? ~bits : bits | (uint64_t{1} << 63);
 }
 
 EventQueue::Entry EventQueue::entryOf(StateTransEvent* event) {
-  return {event->time(), event->arrival_, event, event->queueId_};
+  return {orderOf(event->time()), event->arrival_, event, event->queueId_};
 }
 
 size_t EventQueue::slotOf(const Object& ob) const {
@@ -50,6 +52,11 @@ size_t EventQueue::slotOf(const Object& ob) const {
   const uint32_t id = static_cast<const StateTransEvent&>(ob).queueId_;
   if (id >= slotOf_.size()) return heap_.size();
   const size_t slot = slotOf_[id];
+  if (slot == kInFront) {
+    for (const Entry* entry = frontBegin(); entry != frontEnd(); ++entry)
+      if (static_cast<const Object*>(entry->event) == &ob) return kInFront;
+    return heap_.size();
+  }
   return slot < heap_.size() && static_cast<const Object*>(heap_[slot].event) == &ob ? slot : heap_.size();
 }
 
@@ -64,28 +71,31 @@ Object* EventQueue::add(Object* ob) {
   event->queueId_ = freeIds_.back();
   freeIds_.pop_back();
   event->arrival_ = ++arrivals_;
-  heap_.push_back(entryOf(event));
-  siftUp(heap_.size() - 1);
+  const Entry entry = entryOf(event);
+  if (frontCount_ < kFront || before(entry, frontEnd()[-1]))
+    enterFront(entry);
+  else
+    pushHeap(entry);
   list(event);
   orderedFresh_ = false;
   return event;
 }
 
 Object* EventQueue::first() const {
-  if (heap_.empty()) {
+  if (frontCount_ == 0) {
     emptyError("first");
     return nullptr;
   }
-  return heap_.front().event;
+  return frontBegin()->event;
 }
 
 Object* EventQueue::removeFirst() {
-  if (heap_.empty()) {
+  if (frontCount_ == 0) {
     emptyError("removeFirst");
     return nullptr;
   }
-  StateTransEvent* event = heap_.front().event;
-  removeAt(0);
+  StateTransEvent* event = frontBegin()->event;
+  removeFromFront(0);
   return event;
 }
 
@@ -95,16 +105,23 @@ Object* EventQueue::removeSame(const Object& ob) {
     notFoundError("removeSame", ob);
     return nullptr;
   }
-  StateTransEvent* event = heap_[slot].event;
-  removeAt(slot);
+  auto* event = static_cast<StateTransEvent*>(const_cast<Object*>(&ob));
+  if (slot == kInFront)
+    removeFromFront(static_cast<size_t>(std::find_if(frontBegin(), frontEnd(), [&](const Entry& entry) {
+                                          return entry.event == event;
+                                        }) - frontBegin()));
+  else
+    removeAt(slot);
   return event;
 }
 
 void EventQueue::empty() {
-  for (const Entry& entry : heap_) {
+  forEachEntry([](const Entry& entry) {
     entry.event->queueId_ = StateTransEvent::kNotQueued;
     entry.event->processList_ = nullptr;
-  }
+  });
+  frontHead_ = 0;
+  frontCount_ = 0;
   heap_.clear();
   slotOf_.clear();
   freeIds_.clear();
@@ -123,8 +140,9 @@ void EventQueue::reSize(unsigned n) {
 
 Object* EventQueue::doNext(Iterator& it) const {
   if (!orderedFresh_) {
-    std::vector<Entry> sorted(heap_);
-    std::sort(sorted.begin(), sorted.end(), before);
+    std::vector<Entry> sorted(frontBegin(), frontEnd());
+    sorted.insert(sorted.end(), heap_.begin(), heap_.end());
+    std::sort(sorted.begin() + static_cast<std::ptrdiff_t>(frontCount_), sorted.end(), before);
     ordered_.clear();
     for (const Entry& entry : sorted) ordered_.push_back(entry.event);
     orderedFresh_ = true;
@@ -140,10 +158,11 @@ void EventQueue::ofProcess(const String& process, std::vector<StateTransEvent*>&
   const char* name = process.chars();
   const size_t length = process.length();
   if (!listable(process)) {
-    for (const Entry& entry : heap_)
+    forEachEntry([&](const Entry& entry) {
       if (startsWith(entry.event->name(), name, length) && entry.event->name().length() >= length + 2 &&
           std::memcmp(entry.event->name().chars() + length, "::", 2) == 0)
         events.push_back(entry.event);
+    });
   } else if (const std::vector<StateTransEvent*>* found = listed(std::string(name, length))) {
     events = *found;
   }
@@ -174,34 +193,9 @@ bool EventQueue::listable(const String& process) {
   return processEnd(process.chars(), length) == std::string::npos && (length == 0 || process.chars()[length - 1] != ':');
 }
 
-// Best first from the root: each next one is the earliest of those not found yet whose parent
-// was found. Only the times are compared, as they are in the heap, without a
-// branch for each: the answer serves asking for memory ahead, where an order of equal or
-// unordered times that differs from the queue's costs nothing.
 size_t EventQueue::comingEvents(StateTransEvent** events, size_t count) const {
-  constexpr size_t kMost = 16;
-  size_t open[kMost + 2];
-  double times[kMost + 2];
-  size_t opened = 0;
-  auto enter = [&](size_t slot) {
-    if (slot >= heap_.size()) return;
-    open[opened] = slot;
-    times[opened++] = heap_[slot].time;
-  };
-  enter(0);
-  size_t found = 0;
-  for (; found < count && found < kMost && opened > 0; ++found) {
-    size_t least = 0;
-    // A time that is no number goes after all others, as in the queue.
-    for (size_t i = 1; i < opened; ++i) least = times[i] < times[least] || times[least] != times[least] ? i : least;
-    const size_t slot = open[least];
-    events[found] = heap_[slot].event;
-    --opened;
-    open[least] = open[opened];
-    times[least] = times[opened];
-    enter(2 * slot + 1);
-    enter(2 * slot + 2);
-  }
+  const size_t found = std::min({count, frontCount_, kFront});
+  for (size_t i = 0; i < found; ++i) events[i] = frontBegin()[i].event;
   return found;
 }
 
@@ -224,7 +218,7 @@ StateTransEvent* EventQueue::firstNamed(const String& name) const {
     if (sameName(event->name(), name) && (first == nullptr || before(entryOf(event), entryOf(first)))) first = event;
   };
   if (end == std::string::npos) {
-    for (const Entry& entry : heap_) consider(entry.event);
+    forEachEntry([&](const Entry& entry) { consider(entry.event); });
   } else if (const std::vector<StateTransEvent*>* found = listed(std::string(name.chars(), end))) {
     for (StateTransEvent* event : *found) consider(event);
   }
@@ -253,7 +247,7 @@ void EventQueue::siftDown(size_t slot) {
   for (;;) {
     size_t child = 2 * slot + 1;
     if (child >= count) break;
-    if (child + 1 < count && before(heap_[child + 1], heap_[child])) ++child;
+    if (child + 1 < count) child += before(heap_[child + 1], heap_[child]);
     if (!before(heap_[child], moving)) break;
     place(heap_[child], slot);
     slot = child;
@@ -261,20 +255,94 @@ void EventQueue::siftDown(size_t slot) {
   place(moving, slot);
 }
 
-void EventQueue::removeAt(size_t slot) {
-  StateTransEvent* event = heap_[slot].event;
-  unlist(event);
-  freeIds_.push_back(event->queueId_);
-  event->queueId_ = StateTransEvent::kNotQueued;
+void EventQueue::removeRoot() {
   const Entry last = heap_.back();
   heap_.pop_back();
-  orderedFresh_ = false;
+  const size_t count = heap_.size();
+  if (count == 0) return;
+  size_t hole = 0;
+  for (size_t child = 1; child < count; child = 2 * hole + 1) {
+    if (child + 1 < count) child += before(heap_[child + 1], heap_[child]);
+    place(heap_[child], hole);
+    hole = child;
+  }
+  heap_[hole] = last;
+  siftUp(hole);
+}
+
+void EventQueue::removeAt(size_t slot) {
+  forget(heap_[slot].event);
+  const Entry last = heap_.back();
+  heap_.pop_back();
   if (slot == heap_.size()) return;
   place(last, slot);
   if (slot > 0 && before(last, heap_[(slot - 1) / 2]))
     siftUp(slot);
   else
     siftDown(slot);
+}
+
+void EventQueue::forget(StateTransEvent* event) {
+  unlist(event);
+  freeIds_.push_back(event->queueId_);
+  event->queueId_ = StateTransEvent::kNotQueued;
+  orderedFresh_ = false;
+}
+
+void EventQueue::pushHeap(const Entry& entry) {
+  heap_.push_back(entry);
+  slotOf_[entry.id] = static_cast<uint32_t>(heap_.size() - 1);
+  siftUp(heap_.size() - 1);
+}
+
+// Equal keys never meet: arrivals differ.
+void EventQueue::enterFront(const Entry& entry) {
+  if (frontCount_ == kFront) {
+    pushHeap(frontEnd()[-1]);
+    --frontCount_;
+  }
+  makeRoomBehindFront();
+  Entry* const begin = front_ + frontHead_;
+  Entry* at = begin + frontCount_;
+  for (; at != begin && before(entry, at[-1]); --at) at[0] = at[-1];
+  *at = entry;
+  ++frontCount_;
+  slotOf_[entry.id] = kInFront;
+}
+
+void EventQueue::removeFromFront(size_t position) {
+  Entry* const begin = front_ + frontHead_;
+  forget(begin[position].event);
+  if (position == 0) {
+    ++frontHead_;
+  } else {
+    std::copy(begin + position + 1, begin + frontCount_, begin + position);
+  }
+  --frontCount_;
+  refillFront();
+}
+
+// The row moves to the array's start once its end is reached: taking the first only moves the
+// row's head.
+void EventQueue::makeRoomBehindFront() {
+  if (frontHead_ + frontCount_ < std::size(front_)) return;
+  std::copy(frontBegin(), frontEnd(), front_);
+  frontHead_ = 0;
+}
+
+void EventQueue::refillFront() {
+  if (heap_.empty()) return;
+  const Entry next = heap_.front();
+  removeRoot();
+  makeRoomBehindFront();
+  front_[frontHead_ + frontCount_++] = next;
+  slotOf_[next.id] = kInFront;
+}
+
+template <typename Visit>
+void EventQueue::forEachEntry(Visit visit) const {
+  for (const Entry* entry = frontBegin(); entry != frontEnd(); ++entry) visit(*entry);
+  for (const Entry& entry : heap_) visit(entry);
 }
 
 void EventQueue::list(StateTransEvent* event) {

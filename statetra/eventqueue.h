@@ -15,9 +15,11 @@ class String;
 class StateTransEvent;
 
 // A binary heap by time and arrival: adding, taking the first and removing a given event cost
-// the logarithm of the queue's size. Beside it every event whose name holds "::" is listed under
-// the text before its first "::", its process's name. The queue holds StateTransEvents only and,
-// as every collection, owns none of them.
+// the logarithm of the queue's size. The first events by that order wait in a short sorted row
+// ahead of the heap, so that the events coming next are known without a search. Beside them
+// every event whose name holds "::" is listed under the text before its first "::", its
+// process's name. The queue holds StateTransEvents only and, as every collection, owns none of
+// them.
 class EventQueue : public SeqCltn {
  public:
   EventQueue() = default;
@@ -32,8 +34,8 @@ class EventQueue : public SeqCltn {
   Object* removeFirst() override;
   Object* removeSame(const Object& ob) override;
   void empty() override;
-  unsigned size() const override { return static_cast<unsigned>(heap_.size()); }
-  unsigned capacity() const override { return static_cast<unsigned>(heap_.capacity()); }
+  unsigned size() const override { return static_cast<unsigned>(frontCount_ + heap_.size()); }
+  unsigned capacity() const override { return static_cast<unsigned>(kFront + heap_.capacity()); }
   void reSize(unsigned n) override;
   // Walks in queue order, from a sorted copy made again whenever the queue changed.
   Object* doNext(Iterator& it) const override;
@@ -41,8 +43,8 @@ class EventQueue : public SeqCltn {
 
   // The queued events whose name starts with the process's name and "::", in queue order.
   void ofProcess(const String& process, std::vector<StateTransEvent*>& events) const;
-  // Up to count (at most 16) of the first queued events by time, into events; answers how many.
-  // Events of equal time come in any order: the answer serves asking for memory ahead.
+  // Up to count (at most 16) of the first queued events in queue order, into events; answers how
+  // many.
   size_t comingEvents(StateTransEvent** events, size_t count) const;
   // Asks for the queue's list of the event's process ahead of taking the event: depth 0 its
   // header, depth 1 (the header come) its elements.
@@ -59,23 +61,51 @@ class EventQueue : public SeqCltn {
 
  private:
   // The keys sit in the heap itself and the slots in a dense table by the event's number in the
-  // queue, so that a sift reads and writes no event.
+  // queue, so that a sift reads and writes no event. The time is kept as a count that orders as
+  // the times do, so that a comparison takes no branch: a sift's choice between two children is
+  // a coin toss that a branch would mostly guess wrong.
   struct Entry {
-    double time;
+    uint64_t order;
     uint64_t arrival;
     StateTransEvent* event;
     uint32_t id;
   };
-  static bool before(const Entry& a, const Entry& b);
+  static bool before(const Entry& a, const Entry& b) {
+    return (a.order < b.order) | ((a.order == b.order) & (a.arrival < b.arrival));
+  }
+  // Equal for equal times, 0 and -0 alike, and greatest for every time that is no number.
+  static uint64_t orderOf(double time);
+  // The row ahead of the heap holds the queue's first kFront events, all of them when fewer, in
+  // order from front_[frontHead_]; every one comes before every event of the heap. Its events'
+  // slot is kInFront.
+  static constexpr size_t kFront = 16;
+  static constexpr uint32_t kInFront = UINT32_MAX;
   // Whether the process's events are those of one list: its name holds no "::" and does not end
   // in ':'.
   static bool listable(const String& process);
   static Entry entryOf(StateTransEvent* event);
-  // The queued event's slot; heap_'s size when ob is no event of this queue.
+  // The queued event's heap slot, kInFront for one in the row; heap_'s size when ob is no event
+  // of this queue.
   size_t slotOf(const Object& ob) const;
+  const Entry* frontBegin() const { return front_ + frontHead_; }
+  const Entry* frontEnd() const { return front_ + frontHead_ + frontCount_; }
+  // Into the row at its place; the row's last goes to the heap when the row is full.
+  void enterFront(const Entry& entry);
+  void removeFromFront(size_t position);
+  // Tops the row up from the heap after one of its events left.
+  void refillFront();
+  void makeRoomBehindFront();
+  void pushHeap(const Entry& entry);
+  void forget(StateTransEvent* event);
+  // Calls visit for every queued entry, the row's first.
+  template <typename Visit>
+  void forEachEntry(Visit visit) const;
   void place(const Entry& entry, size_t slot);
   void siftUp(size_t slot);
   void siftDown(size_t slot);
+  // Takes the heap's first: its place goes down the smaller children to a leaf, where the last
+  // entry settles, which costs one comparison a level where a sift down costs two.
+  void removeRoot();
   void removeAt(size_t slot);
   void list(StateTransEvent* event);
   // The list of the process's events, made when there is none yet.
@@ -84,6 +114,9 @@ class EventQueue : public SeqCltn {
   void sortByQueue(std::vector<StateTransEvent*>& events) const;
   const std::vector<StateTransEvent*>* listed(const std::string& process) const;
 
+  Entry front_[2 * kFront];
+  size_t frontHead_ = 0;
+  size_t frontCount_ = 0;
   std::vector<Entry> heap_;
   // The heap slot of each number in use, and the numbers free again.
   std::vector<uint32_t> slotOf_;

@@ -86,9 +86,13 @@ TEST_P(EventQueueSizes, TakesWalksAndFindsAsTheModel) {
   for (int step = 0; step < 4 * GetParam(); ++step) {
     const unsigned what = random() % 8;
     if (what < 5 || model.events.empty()) {
-      // Few distinct times, so that most events share theirs with others.
+      // Few distinct times, so that most events share theirs with others; -0 is the same time as 0.
       const unsigned t = random() % 12;
-      const double time = t == 11 ? std::nan("") : t == 10 ? 1e101 : static_cast<double>(t / 2);
+      const double time = t == 11  ? std::nan("")
+                          : t == 10 ? 1e101
+                          : t == 9  ? -HUGE_VAL
+                          : t == 0  ? -0.0
+                                    : static_cast<double>(t / 2) - 1.5;
       owned.push_back(std::make_unique<StateTransEvent>(String(kNames[random() % std::size(kNames)]), time));
       model.add(owned.back().get());
       EXPECT_EQ(queue.add(owned.back().get()), owned.back().get());
@@ -112,7 +116,7 @@ TEST_P(EventQueueSizes, TakesWalksAndFindsAsTheModel) {
   EXPECT_EQ(queue.size(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, EventQueueSizes, testing::Values(1, 2, 10, 100, 1000));
+INSTANTIATE_TEST_SUITE_P(Sizes, EventQueueSizes, testing::Values(1, 2, 10, 17, 100, 1000));
 
 TEST(EventQueue, RefusesWhatItDoesNotHoldAndEmptiesWithoutDeleting) {
   StateTransEvent held(String("P::e"), 1), elsewhere(String("P::e"), 1), stray(String("P::e"), 1);
