@@ -2,6 +2,8 @@
 #include "statetra/eventqueue.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -43,21 +45,34 @@ uint64_t EventQueue::orderOf(double time) {
   return (bits >> 63) != 0 ? ~bits : bits | (uint64_t{1} << 63);
 }
 
-EventQueue::Entry EventQueue::entryOf(StateTransEvent* event) {
-  return {orderOf(event->time()), event->arrival_, event, event->queueId_};
+EventQueue::Key EventQueue::keyOf(const StateTransEvent& event) {
+  return {orderOf(event.time()), event.arrival_, event.queueId_};
 }
 
-size_t EventQueue::slotOf(const Object& ob) const {
-  if (!ob.isKindOf(class_StateTransEvent)) return heap_.size();
+EventQueue::KeyArray::~KeyArray() { std::free(block_); }
+
+void EventQueue::KeyArray::push_back(const Key& key) {
+  if (size_ == capacity_) reserve(capacity_ == 0 ? 64 : 2 * capacity_);
+  keys_[size_++] = key;
+}
+
+void EventQueue::KeyArray::reserve(size_t n) {
+  if (n <= capacity_) return;
+  const size_t bytes = ((n + kLead) * sizeof(Key) + kLine - 1) / kLine * kLine;
+  void* block = std::aligned_alloc(kLine, bytes);
+  if (block == nullptr) throw std::bad_alloc();
+  Key* keys = static_cast<Key*>(block) + kLead;
+  std::copy(keys_, keys_ + size_, keys);
+  std::free(block_);
+  block_ = block;
+  keys_ = keys;
+  capacity_ = n;
+}
+
+bool EventQueue::holds(const Object& ob) const {
+  if (!ob.isKindOf(class_StateTransEvent)) return false;
   const uint32_t id = static_cast<const StateTransEvent&>(ob).queueId_;
-  if (id >= slotOf_.size()) return heap_.size();
-  const size_t slot = slotOf_[id];
-  if (slot == kInFront) {
-    for (const Entry* entry = frontBegin(); entry != frontEnd(); ++entry)
-      if (static_cast<const Object*>(entry->event) == &ob) return kInFront;
-    return heap_.size();
-  }
-  return slot < heap_.size() && static_cast<const Object*>(heap_[slot].event) == &ob ? slot : heap_.size();
+  return id < eventOf_.size() && static_cast<const Object*>(eventOf_[id]) == &ob;
 }
 
 Object* EventQueue::add(Object* ob) {
@@ -67,15 +82,18 @@ Object* EventQueue::add(Object* ob) {
   if (freeIds_.empty()) {
     freeIds_.push_back(static_cast<uint32_t>(slotOf_.size()));
     slotOf_.push_back(0);
+    eventOf_.push_back(nullptr);
   }
   event->queueId_ = freeIds_.back();
   freeIds_.pop_back();
+  eventOf_[event->queueId_] = event;
+  if (arrivals_ == UINT32_MAX) renumberArrivals();
   event->arrival_ = ++arrivals_;
-  const Entry entry = entryOf(event);
-  if (frontCount_ < kFront || before(entry, frontEnd()[-1]))
-    enterFront(entry);
+  const Key key = keyOf(*event);
+  if (frontCount_ < kFront || before(key, frontEnd()[-1]))
+    enterFront(key);
   else
-    pushHeap(entry);
+    pushHeap(key);
   list(event);
   orderedFresh_ = false;
   return event;
@@ -86,7 +104,7 @@ Object* EventQueue::first() const {
     emptyError("first");
     return nullptr;
   }
-  return frontBegin()->event;
+  return eventOf(*frontBegin());
 }
 
 Object* EventQueue::removeFirst() {
@@ -94,36 +112,36 @@ Object* EventQueue::removeFirst() {
     emptyError("removeFirst");
     return nullptr;
   }
-  StateTransEvent* event = frontBegin()->event;
+  StateTransEvent* event = eventOf(*frontBegin());
   removeFromFront(0);
   return event;
 }
 
 Object* EventQueue::removeSame(const Object& ob) {
-  const size_t slot = slotOf(ob);
-  if (slot == heap_.size()) {
+  if (!holds(ob)) {
     notFoundError("removeSame", ob);
     return nullptr;
   }
   auto* event = static_cast<StateTransEvent*>(const_cast<Object*>(&ob));
-  if (slot == kInFront)
-    removeFromFront(static_cast<size_t>(std::find_if(frontBegin(), frontEnd(), [&](const Entry& entry) {
-                                          return entry.event == event;
-                                        }) - frontBegin()));
+  const uint32_t id = event->queueId_;
+  if (slotOf_[id] == kInFront)
+    removeFromFront(static_cast<size_t>(
+        std::find_if(frontBegin(), frontEnd(), [&](const Key& key) { return key.id == id; }) - frontBegin()));
   else
-    removeAt(slot);
+    removeAt(slotOf_[id]);
   return event;
 }
 
 void EventQueue::empty() {
-  forEachEntry([](const Entry& entry) {
-    entry.event->queueId_ = StateTransEvent::kNotQueued;
-    entry.event->processList_ = nullptr;
+  forEachKey([this](const Key& key) {
+    eventOf(key)->queueId_ = StateTransEvent::kNotQueued;
+    eventOf(key)->processList_ = nullptr;
   });
   frontHead_ = 0;
   frontCount_ = 0;
   heap_.clear();
   slotOf_.clear();
+  eventOf_.clear();
   freeIds_.clear();
   byProcess_.clear();
   lastList_ = nullptr;
@@ -140,11 +158,11 @@ void EventQueue::reSize(unsigned n) {
 
 Object* EventQueue::doNext(Iterator& it) const {
   if (!orderedFresh_) {
-    std::vector<Entry> sorted(frontBegin(), frontEnd());
+    std::vector<Key> sorted(frontBegin(), frontEnd());
     sorted.insert(sorted.end(), heap_.begin(), heap_.end());
     std::sort(sorted.begin() + static_cast<std::ptrdiff_t>(frontCount_), sorted.end(), before);
     ordered_.clear();
-    for (const Entry& entry : sorted) ordered_.push_back(entry.event);
+    for (const Key& key : sorted) ordered_.push_back(eventOf(key));
     orderedFresh_ = true;
   }
   const int index = it.incIndex();
@@ -158,10 +176,11 @@ void EventQueue::ofProcess(const String& process, std::vector<StateTransEvent*>&
   const char* name = process.chars();
   const size_t length = process.length();
   if (!listable(process)) {
-    forEachEntry([&](const Entry& entry) {
-      if (startsWith(entry.event->name(), name, length) && entry.event->name().length() >= length + 2 &&
-          std::memcmp(entry.event->name().chars() + length, "::", 2) == 0)
-        events.push_back(entry.event);
+    forEachKey([&](const Key& key) {
+      StateTransEvent* event = eventOf(key);
+      if (startsWith(event->name(), name, length) && event->name().length() >= length + 2 &&
+          std::memcmp(event->name().chars() + length, "::", 2) == 0)
+        events.push_back(event);
     });
   } else if (const std::vector<StateTransEvent*>* found = listed(std::string(name, length))) {
     events = *found;
@@ -195,7 +214,7 @@ bool EventQueue::listable(const String& process) {
 
 size_t EventQueue::comingEvents(StateTransEvent** events, size_t count) const {
   const size_t found = std::min({count, frontCount_, kFront});
-  for (size_t i = 0; i < found; ++i) events[i] = frontBegin()[i].event;
+  for (size_t i = 0; i < found; ++i) events[i] = eventOf(frontBegin()[i]);
   return found;
 }
 
@@ -215,25 +234,38 @@ StateTransEvent* EventQueue::firstNamed(const String& name) const {
   const size_t end = processEnd(name.chars(), name.length());
   StateTransEvent* first = nullptr;
   auto consider = [&](StateTransEvent* event) {
-    if (sameName(event->name(), name) && (first == nullptr || before(entryOf(event), entryOf(first)))) first = event;
+    if (sameName(event->name(), name) && (first == nullptr || before(keyOf(*event), keyOf(*first)))) first = event;
   };
   if (end == std::string::npos) {
-    forEachEntry([&](const Entry& entry) { consider(entry.event); });
+    forEachKey([&](const Key& key) { consider(eventOf(key)); });
   } else if (const std::vector<StateTransEvent*>* found = listed(std::string(name.chars(), end))) {
     for (StateTransEvent* event : *found) consider(event);
   }
   return first;
 }
 
-void EventQueue::place(const Entry& entry, size_t slot) {
-  heap_[slot] = entry;
-  slotOf_[entry.id] = static_cast<uint32_t>(slot);
+void EventQueue::place(const Key& key, size_t slot) {
+  heap_[slot] = key;
+  slotOf_[key.id] = static_cast<uint32_t>(slot);
+}
+
+size_t EventQueue::earliestChild(size_t first) const {
+  const size_t count = heap_.size();
+  if (first + 3 < count) {
+    const size_t a = first + before(heap_[first + 1], heap_[first]);
+    const size_t b = first + 2 + before(heap_[first + 3], heap_[first + 2]);
+    return before(heap_[b], heap_[a]) ? b : a;
+  }
+  size_t earliest = first;
+  for (size_t child = first + 1; child < count; ++child)
+    if (before(heap_[child], heap_[earliest])) earliest = child;
+  return earliest;
 }
 
 void EventQueue::siftUp(size_t slot) {
-  const Entry moving = heap_[slot];
+  const Key moving = heap_[slot];
   while (slot > 0) {
-    const size_t parent = (slot - 1) / 2;
+    const size_t parent = (slot - 1) / 4;
     if (!before(moving, heap_[parent])) break;
     place(heap_[parent], slot);
     slot = parent;
@@ -242,12 +274,9 @@ void EventQueue::siftUp(size_t slot) {
 }
 
 void EventQueue::siftDown(size_t slot) {
-  const Entry moving = heap_[slot];
-  const size_t count = heap_.size();
-  for (;;) {
-    size_t child = 2 * slot + 1;
-    if (child >= count) break;
-    if (child + 1 < count) child += before(heap_[child + 1], heap_[child]);
+  const Key moving = heap_[slot];
+  for (size_t first = 4 * slot + 1; first < heap_.size(); first = 4 * slot + 1) {
+    const size_t child = earliestChild(first);
     if (!before(heap_[child], moving)) break;
     place(heap_[child], slot);
     slot = child;
@@ -256,13 +285,12 @@ void EventQueue::siftDown(size_t slot) {
 }
 
 void EventQueue::removeRoot() {
-  const Entry last = heap_.back();
+  const Key last = heap_[heap_.size() - 1];
   heap_.pop_back();
-  const size_t count = heap_.size();
-  if (count == 0) return;
+  if (heap_.empty()) return;
   size_t hole = 0;
-  for (size_t child = 1; child < count; child = 2 * hole + 1) {
-    if (child + 1 < count) child += before(heap_[child + 1], heap_[child]);
+  for (size_t first = 1; first < heap_.size(); first = 4 * hole + 1) {
+    const size_t child = earliestChild(first);
     place(heap_[child], hole);
     hole = child;
   }
@@ -271,12 +299,12 @@ void EventQueue::removeRoot() {
 }
 
 void EventQueue::removeAt(size_t slot) {
-  forget(heap_[slot].event);
-  const Entry last = heap_.back();
+  forget(eventOf(heap_[slot]));
+  const Key last = heap_[heap_.size() - 1];
   heap_.pop_back();
   if (slot == heap_.size()) return;
   place(last, slot);
-  if (slot > 0 && before(last, heap_[(slot - 1) / 2]))
+  if (slot > 0 && before(last, heap_[(slot - 1) / 4]))
     siftUp(slot);
   else
     siftDown(slot);
@@ -285,39 +313,38 @@ void EventQueue::removeAt(size_t slot) {
 void EventQueue::forget(StateTransEvent* event) {
   unlist(event);
   freeIds_.push_back(event->queueId_);
+  eventOf_[event->queueId_] = nullptr;
   event->queueId_ = StateTransEvent::kNotQueued;
   orderedFresh_ = false;
 }
 
-void EventQueue::pushHeap(const Entry& entry) {
-  heap_.push_back(entry);
-  slotOf_[entry.id] = static_cast<uint32_t>(heap_.size() - 1);
+void EventQueue::pushHeap(const Key& key) {
+  heap_.push_back(key);
   siftUp(heap_.size() - 1);
 }
 
 // Equal keys never meet: arrivals differ.
-void EventQueue::enterFront(const Entry& entry) {
+void EventQueue::enterFront(const Key& key) {
   if (frontCount_ == kFront) {
     pushHeap(frontEnd()[-1]);
     --frontCount_;
   }
   makeRoomBehindFront();
-  Entry* const begin = front_ + frontHead_;
-  Entry* at = begin + frontCount_;
-  for (; at != begin && before(entry, at[-1]); --at) at[0] = at[-1];
-  *at = entry;
+  Key* const begin = front_ + frontHead_;
+  Key* at = begin + frontCount_;
+  for (; at != begin && before(key, at[-1]); --at) at[0] = at[-1];
+  *at = key;
   ++frontCount_;
-  slotOf_[entry.id] = kInFront;
+  slotOf_[key.id] = kInFront;
 }
 
 void EventQueue::removeFromFront(size_t position) {
-  Entry* const begin = front_ + frontHead_;
-  forget(begin[position].event);
-  if (position == 0) {
+  Key* const begin = front_ + frontHead_;
+  forget(eventOf(begin[position]));
+  if (position == 0)
     ++frontHead_;
-  } else {
+  else
     std::copy(begin + position + 1, begin + frontCount_, begin + position);
-  }
   --frontCount_;
   refillFront();
 }
@@ -332,7 +359,7 @@ void EventQueue::makeRoomBehindFront() {
 
 void EventQueue::refillFront() {
   if (heap_.empty()) return;
-  const Entry next = heap_.front();
+  const Key next = heap_[0];
   removeRoot();
   makeRoomBehindFront();
   front_[frontHead_ + frontCount_++] = next;
@@ -340,9 +367,23 @@ void EventQueue::refillFront() {
 }
 
 template <typename Visit>
-void EventQueue::forEachEntry(Visit visit) const {
-  for (const Entry* entry = frontBegin(); entry != frontEnd(); ++entry) visit(*entry);
-  for (const Entry& entry : heap_) visit(entry);
+void EventQueue::forEachKey(Visit visit) const {
+  for (const Key* key = frontBegin(); key != frontEnd(); ++key) visit(*key);
+  for (const Key& key : heap_) visit(key);
+}
+
+// A new numbering in the same order keeps every comparison's answer.
+void EventQueue::renumberArrivals() {
+  std::vector<Key*> keys;
+  keys.reserve(size());
+  for (Key* key = front_ + frontHead_; key != front_ + frontHead_ + frontCount_; ++key) keys.push_back(key);
+  for (size_t slot = 0; slot < heap_.size(); ++slot) keys.push_back(&heap_[slot]);
+  std::sort(keys.begin(), keys.end(), [](const Key* a, const Key* b) { return before(*a, *b); });
+  arrivals_ = 0;
+  for (Key* key : keys) {
+    key->arrival = ++arrivals_;
+    eventOf(*key)->arrival_ = key->arrival;
+  }
 }
 
 void EventQueue::list(StateTransEvent* event) {
@@ -372,7 +413,7 @@ void EventQueue::unlist(StateTransEvent* event) {
 void EventQueue::sortByQueue(std::vector<StateTransEvent*>& events) const {
   if (events.size() < 2) return;
   std::sort(events.begin(), events.end(),
-            [](StateTransEvent* a, StateTransEvent* b) { return before(entryOf(a), entryOf(b)); });
+            [](StateTransEvent* a, StateTransEvent* b) { return before(keyOf(*a), keyOf(*b)); });
 }
 
 const std::vector<StateTransEvent*>* EventQueue::listed(const std::string& process) const {

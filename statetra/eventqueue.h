@@ -23,6 +23,8 @@ class StateTransEvent;
 class EventQueue : public SeqCltn {
  public:
   EventQueue() = default;
+  // Arrivals counted from arrivalsBefore, so that a test reaches the count's end.
+  explicit EventQueue(uint32_t arrivalsBefore) : arrivals_(arrivalsBefore) {}
   EventQueue(const EventQueue&) = delete;
   EventQueue& operator=(const EventQueue&) = delete;
   ~EventQueue() override;
@@ -60,21 +62,52 @@ class EventQueue : public SeqCltn {
   void inQueueOrder(const std::vector<StateTransEvent*>& list, std::vector<StateTransEvent*>& events) const;
 
  private:
-  // The keys sit in the heap itself and the slots in a dense table by the event's number in the
-  // queue, so that a sift reads and writes no event. The time is kept as a count that orders as
-  // the times do, so that a comparison takes no branch: a sift's choice between two children is
-  // a coin toss that a branch would mostly guess wrong.
-  struct Entry {
+  // A heap entry: the time as a count that orders as the times do (so that a comparison takes no
+  // branch: a sift's choice among children is a coin toss that a branch would mostly guess
+  // wrong), the arrival, and the event's number in the queue. Sixteen bytes: a node's four
+  // children share one cache line, and a sift reads and writes no event.
+  struct Key {
     uint64_t order;
-    uint64_t arrival;
-    StateTransEvent* event;
+    uint32_t arrival;
     uint32_t id;
   };
-  static bool before(const Entry& a, const Entry& b) {
+  static bool before(const Key& a, const Key& b) {
     return (a.order < b.order) | ((a.order == b.order) & (a.arrival < b.arrival));
   }
   // Equal for equal times, 0 and -0 alike, and greatest for every time that is no number.
   static uint64_t orderOf(double time);
+  static Key keyOf(const StateTransEvent& event);
+
+  // The heap's keys in memory aligned so that the children of every node, 4k + 1 to 4k + 4, lie
+  // in one cache line.
+  class KeyArray {
+   public:
+    KeyArray() = default;
+    KeyArray(const KeyArray&) = delete;
+    KeyArray& operator=(const KeyArray&) = delete;
+    ~KeyArray();
+    size_t size() const { return size_; }
+    size_t capacity() const { return capacity_; }
+    bool empty() const { return size_ == 0; }
+    Key& operator[](size_t i) { return keys_[i]; }
+    const Key& operator[](size_t i) const { return keys_[i]; }
+    const Key* begin() const { return keys_; }
+    const Key* end() const { return keys_ + size_; }
+    void push_back(const Key& key);
+    void pop_back() { --size_; }
+    void clear() { size_ = 0; }
+    void reserve(size_t n);
+
+   private:
+    // Three keys before the first: its children start a line.
+    static constexpr size_t kLead = 3;
+    static constexpr size_t kLine = 64;
+    void* block_ = nullptr;
+    Key* keys_ = nullptr;
+    size_t size_ = 0;
+    size_t capacity_ = 0;
+  };
+
   // The row ahead of the heap holds the queue's first kFront events, all of them when fewer, in
   // order from front_[frontHead_]; every one comes before every event of the heap. Its events'
   // slot is kInFront.
@@ -83,28 +116,32 @@ class EventQueue : public SeqCltn {
   // Whether the process's events are those of one list: its name holds no "::" and does not end
   // in ':'.
   static bool listable(const String& process);
-  static Entry entryOf(StateTransEvent* event);
-  // The queued event's heap slot, kInFront for one in the row; heap_'s size when ob is no event
-  // of this queue.
-  size_t slotOf(const Object& ob) const;
-  const Entry* frontBegin() const { return front_ + frontHead_; }
-  const Entry* frontEnd() const { return front_ + frontHead_ + frontCount_; }
+  // Whether ob is an event of this queue.
+  bool holds(const Object& ob) const;
+  StateTransEvent* eventOf(const Key& key) const { return eventOf_[key.id]; }
+  const Key* frontBegin() const { return front_ + frontHead_; }
+  const Key* frontEnd() const { return front_ + frontHead_ + frontCount_; }
   // Into the row at its place; the row's last goes to the heap when the row is full.
-  void enterFront(const Entry& entry);
+  void enterFront(const Key& key);
   void removeFromFront(size_t position);
   // Tops the row up from the heap after one of its events left.
   void refillFront();
   void makeRoomBehindFront();
-  void pushHeap(const Entry& entry);
+  void pushHeap(const Key& key);
   void forget(StateTransEvent* event);
-  // Calls visit for every queued entry, the row's first.
+  // Calls visit with every queued key, the row's first.
   template <typename Visit>
-  void forEachEntry(Visit visit) const;
-  void place(const Entry& entry, size_t slot);
+  void forEachKey(Visit visit) const;
+  // Arrivals are counted in 32 bits: at the count's end the queued events are numbered again from
+  // 1 in their order, which keeps the heap and the row as they are.
+  void renumberArrivals();
+  void place(const Key& key, size_t slot);
+  // The earliest of the children from first on.
+  size_t earliestChild(size_t first) const;
   void siftUp(size_t slot);
   void siftDown(size_t slot);
-  // Takes the heap's first: its place goes down the smaller children to a leaf, where the last
-  // entry settles, which costs one comparison a level where a sift down costs two.
+  // Takes the heap's first: its place goes down the earliest children to a leaf, where the last
+  // key settles, which spares the comparison with it at every level.
   void removeRoot();
   void removeAt(size_t slot);
   void list(StateTransEvent* event);
@@ -114,14 +151,16 @@ class EventQueue : public SeqCltn {
   void sortByQueue(std::vector<StateTransEvent*>& events) const;
   const std::vector<StateTransEvent*>* listed(const std::string& process) const;
 
-  Entry front_[2 * kFront];
+  Key front_[2 * kFront];
   size_t frontHead_ = 0;
   size_t frontCount_ = 0;
-  std::vector<Entry> heap_;
-  // The heap slot of each number in use, and the numbers free again.
+  KeyArray heap_;
+  // By the event's number: its heap slot (kInFront in the row) and the event, null for a number
+  // free again; and the numbers free again.
   std::vector<uint32_t> slotOf_;
+  std::vector<StateTransEvent*> eventOf_;
   std::vector<uint32_t> freeIds_;
-  uint64_t arrivals_ = 0;
+  uint32_t arrivals_ = 0;
   // By process name; a list stays when its last event leaves, to serve the next.
   std::unordered_map<std::string, std::vector<StateTransEvent*>> byProcess_;
   // The list used last, with its process's name (its key in byProcess_).

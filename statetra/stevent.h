@@ -66,7 +66,7 @@ class StateTransEvent : public Object {
   uint32_t processSlot_ = 0;
   std::vector<StateTransEvent*>* processList_ = nullptr;
   const std::string* processKey_ = nullptr;
-  uint64_t arrival_ = 0;
+  uint32_t arrival_ = 0;
   String name_;
 };
 

@@ -118,6 +118,28 @@ TEST_P(EventQueueSizes, TakesWalksAndFindsAsTheModel) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, EventQueueSizes, testing::Values(1, 2, 10, 17, 100, 1000));
 
+// Arrivals are numbered anew when their count ends: events of one time, queued on both sides of
+// that end and some taken between, still leave in the order they came.
+TEST(EventQueue, EqualTimesKeepTheirOrderAcrossTheEndOfTheArrivalCount) {
+  std::vector<std::unique_ptr<StateTransEvent>> owned;
+  EventQueue queue(UINT32_MAX - 40);
+  Model model;
+  for (int i = 0; i < 120; ++i) {
+    owned.push_back(std::make_unique<StateTransEvent>(String("P::e"), i % 3 == 0 ? 1.0 : 2.0));
+    model.add(owned.back().get());
+    queue.add(owned.back().get());
+    if (i % 5 == 4) {
+      EXPECT_EQ(queue.removeFirst(), model.events.front());
+      model.remove(model.events.front());
+    }
+  }
+  EXPECT_EQ(walked(queue), model.events);
+  while (!model.events.empty()) {
+    ASSERT_EQ(queue.removeFirst(), model.events.front());
+    model.remove(model.events.front());
+  }
+}
+
 TEST(EventQueue, RefusesWhatItDoesNotHoldAndEmptiesWithoutDeleting) {
   StateTransEvent held(String("P::e"), 1), elsewhere(String("P::e"), 1), stray(String("P::e"), 1);
   EventQueue queue, other;
