@@ -151,7 +151,10 @@ class StateTransSem : public BaseStateTransSem {
   double simulTime() const { return simulTime_; }
   void setSimulTime(double time) { simulTime_ = time; }
   const String& currentEvent() const { return currentEvent_; }
-  void setCurrentEvent(const String& name) { currentEvent_ = name; }
+  void setCurrentEvent(const String& name) {
+    currentEvent_ = name;
+    currentGenerator_ = nullptr;
+  }
   // Owned: the cycle events by full name, the queued events by time.
   Dictionary& cycleEvents() { return cycleEvents_; }
   EventQueue& eventQueue() { return eventQueue_; }
@@ -413,7 +416,8 @@ class StateTransSem : public BaseStateTransSem {
   std::unordered_map<const Object*, PreparedActions> preparedActions_;
   PassIndex passIndex_;
   std::string eventKey_;
-  // Not owned: the cycle event of the event taken last, while the cycle events stay.
+  // Not owned: the cycle event of the event taken last, while the cycle events stay and the
+  // current event is its name.
   const CycleEvent* currentGenerator_ = nullptr;
   // Which awaited records a rescheduling has matched, reused by every one.
   std::vector<char> awaitedUsed_;

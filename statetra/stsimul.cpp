@@ -282,6 +282,7 @@ int StateTransSem::simulationStep() {
       nextProcess_ = 0;
       if (eventQueue_.size() == 0) {
         currentEvent_ = "";
+        currentGenerator_ = nullptr;
         if (stepMode_ == 1) return 1;
         pauseOneMillisecond();
         if (!*alive) return 1;
@@ -322,9 +323,9 @@ void StateTransSem::takeEvent() {
   auto* event = static_cast<StateTransEvent*>(eventQueue_.removeFirst());
   prefetchComing();
   CycleEvent* cycle = event->generator(cycleChanges_);
-  // An event queued for its cycle event bears the cycle event's name, whose text the pass reads
-  // next in any case.
-  currentEvent_ = cycle != nullptr ? cycle->name() : event->name();
+  // The event's own text, which serves again when the event is queued anew: an event queued for
+  // its cycle event bears the cycle event's name, and that text is not read.
+  currentEvent_ = event->name();
   if (cycle == nullptr) cycle = cycleEventFor(event->name());
   if (cycle != nullptr) cycle->occurred();
   currentGenerator_ = cycle;
@@ -369,7 +370,6 @@ void StateTransSem::prefetchStep(const StateTransEvent& event, size_t step) {
   const ProcessRules& known = passRules_[static_cast<size_t>(*places.first)];
   switch (step) {
     case 2:
-      __builtin_prefetch(cycle->name().chars());
       prefetch::lines(&known, sizeof known);
       break;
     case 3:
@@ -451,7 +451,7 @@ int StateTransSem::nextCandidate(int from) {
 
 ProcessPlaces StateTransSem::awaitingCurrentEvent() {
   const CycleEvent* generator = currentGenerator_;
-  if (generator != nullptr && sameText(generator->name(), currentEvent_)) {
+  if (generator != nullptr) {
     if (!generator->awaitingNoted(passIndex_.stamp)) generator->noteAwaiting(listNamed(currentEvent_), passIndex_.stamp);
     return generator->awaiting(passIndex_.stamp);
   }
@@ -763,7 +763,8 @@ void StateTransSem::rescheduleEvents(ProcessIcon* process, const std::vector<Awa
     QOR_ASSERT_TEXT(std::none_of(pending.begin(), pending.end(), [&](const String& p) { return sameText(p, name); }),
                     "!prevEvents.includes(eventPt->name)");
     cycle->setScale(left.scale);
-    // The cycle event's own name, the same text, is the one the pass has just read.
-    queueEvent(cycle->name(), simulTime_ + cycle->last() / left.scale, cycle);
+    // The current event's text, when it is the cycle event's, is the one the pass has just read.
+    queueEvent(cycle == currentGenerator_ ? currentEvent_ : cycle->name(), simulTime_ + cycle->last() / left.scale,
+               cycle);
   }
 }
