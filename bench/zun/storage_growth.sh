@@ -3,12 +3,12 @@
 # benchmark in a process of its own, the least CPU time of RUNS processes (default 3; 0 skips
 # these), then the growth from the small graph to the large one and the ratio to Boost at each size.
 # Then the cold first read at 1,000,000 and 2,000,000 objects beside Boost's, in COLD_ROUNDS
-# rounds (default 7; see below).
+# rounds (default 15; see below).
 # Usage: storage_growth.sh BENCH_DIR [RUNS [COLD_ROUNDS]]   (BENCH_DIR: the build's bench/zun directory)
 set -eu
 dir=$1
 runs=${2:-3}
-rounds=${3:-7}
+rounds=${3:-15}
 once() {
   "$dir/$1" --benchmark_filter="^$2/$3\$" --benchmark_format=csv 2>/dev/null | awk -F, -v n="$2" '$1 ~ n {print $4}'
 }
