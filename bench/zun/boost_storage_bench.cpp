@@ -173,22 +173,18 @@ void Read(benchmark::State& state) {
   report(state, bytes.size());
 }
 
-// The library's cold first read: the text made by a child process, an ordinary string stream,
-// one pass, with the pages it touched first.
+// The library's cold first reads: the text made by a child process, an ordinary string stream,
+// each read in a child process of its own.
 void TextReadCold(benchmark::State& state) {
   const std::string bytes = textFromChild([&state] { return stored<boost::archive::text_oarchive>(graph(state)); });
   for (auto _ : state) {
-    const long before = minorFaults();
-    std::istringstream in(bytes);
-    Group* back = nullptr;
-    {
-      boost::archive::text_iarchive archive(in);
-      archive >> back;
-    }
-    state.counters["faults"] = static_cast<double>(minorFaults() - before);
-    state.PauseTiming();
-    delete back;
-    state.ResumeTiming();
+    reportColdReads(state, coldReads(kColdReadsPerText, [&bytes] {
+                      std::istringstream in(bytes);
+                      Group* back = nullptr;
+                      boost::archive::text_iarchive archive(in);
+                      archive >> back;
+                      benchmark::DoNotOptimize(back);
+                    }));
   }
   report(state, bytes.size());
 }
@@ -201,7 +197,13 @@ BENCHMARK_TEMPLATE(Store, boost::archive::text_oarchive)->Name("BoostTextStore")
 BENCHMARK_TEMPLATE(Read, boost::archive::text_oarchive, boost::archive::text_iarchive)
     ->Name("BoostTextRead")
     ->Apply(graphSizes);
-BENCHMARK(TextReadCold)->Name("BoostTextReadCold")->Arg(1000000)->Arg(2000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(TextReadCold)
+    ->Name("BoostTextReadCold")
+    ->Arg(1000000)
+    ->Arg(2000000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(Store, boost::archive::binary_oarchive)->Name("BoostBinaryStore")->Apply(graphSizes);
 BENCHMARK_TEMPLATE(Read, boost::archive::binary_oarchive, boost::archive::binary_iarchive)
     ->Name("BoostBinaryRead")

@@ -118,10 +118,9 @@ void TextRead(benchmark::State& state) {
   report(state, text.size());
 }
 
-// A first read from an ordinary string stream, as a program reads a file it has just opened: the
-// text comes from a child process, so the heap has held no object yet, and nothing is read in
-// place. One pass (storage_growth.sh runs each size in a process of its own); the faults counter
-// is the pages the read touched first.
+// First reads from an ordinary string stream, as a program reads a file it has just opened: the
+// text comes from a child process, so the heap has held no object yet, nothing is read in place,
+// and each read runs in a child process of its own (see coldReads).
 void TextReadCold(benchmark::State& state) {
   const std::string text = textFromChild([&state] {
     std::ostringstream out;
@@ -129,13 +128,10 @@ void TextReadCold(benchmark::State& state) {
     return out.str();
   });
   for (auto _ : state) {
-    const long before = minorFaults();
-    std::istringstream in(text);
-    Object* back = readText(in, "OrderedCltn");
-    state.counters["faults"] = static_cast<double>(minorFaults() - before);
-    state.PauseTiming();
-    back->destroyDeep();
-    state.ResumeTiming();
+    reportColdReads(state, coldReads(kColdReadsPerText, [&text] {
+                      std::istringstream in(text);
+                      benchmark::DoNotOptimize(readText(in, "OrderedCltn"));
+                    }));
   }
   report(state, text.size());
 }
@@ -179,7 +175,7 @@ void graphSizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(TextStore)->Apply(graphSizes);
 BENCHMARK(TextRead)->Apply(graphSizes);
-BENCHMARK(TextReadCold)->Arg(1000000)->Arg(2000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(TextReadCold)->Arg(1000000)->Arg(2000000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BinaryStore)->Apply(graphSizes);
 BENCHMARK(BinaryRead)->Apply(graphSizes);
 

@@ -3,12 +3,12 @@
 # benchmark in a process of its own, the least CPU time of RUNS processes (default 3; 0 skips
 # these), then the growth from the small graph to the large one and the ratio to Boost at each size.
 # Then the cold first read at 1,000,000 and 2,000,000 objects beside Boost's, in COLD_ROUNDS
-# rounds (default 15; see below).
+# rounds (default 7; see below).
 # Usage: storage_growth.sh BENCH_DIR [RUNS [COLD_ROUNDS]]   (BENCH_DIR: the build's bench/zun directory)
 set -eu
 dir=$1
 runs=${2:-3}
-rounds=${3:-15}
+rounds=${3:-7}
 once() {
   "$dir/$1" --benchmark_filter="^$2/$3\$" --benchmark_format=csv 2>/dev/null | awk -F, -v n="$2" '$1 ~ n {print $4}'
 }
@@ -34,17 +34,18 @@ if [ "$runs" -gt 0 ]; then
   done
 fi
 
-# A first text read on a cold heap from an ordinary string stream (TextReadCold: the text made by
-# a child process, one pass), at 1,000,000 and 2,000,000 objects, ours and Boost's, each in a
-# process of its own. A round runs the four one after another, the sizes in turn first, so that a
-# change in the machine's load falls on both sizes alike (all the small reads before all the large
-# ones would charge a rising load to the large). Per size the least and the median CPU time of
-# the rounds and their growth, the median of each round's own growth (its two reads ran seconds
-# apart), and the median count of pages the read touched first.
+# First text reads on a cold heap from an ordinary string stream (TextReadCold: the text made by
+# a child process, then five reads of it, each in a process of its own forked from one that has
+# read nothing), at 1,000,000 and 2,000,000 objects, ours and Boost's. A round runs the four
+# benchmarks one after another, the sizes in turn first, so that a change in the machine's load
+# falls on both sizes alike (all the small reads before all the large ones would charge a rising
+# load to the large). Per size the least CPU time of all reads and the median of the rounds'
+# median reads, their growth, the median of each round's own growth, and the median count of
+# pages a read touched first.
 coldOnce() {
-  "$dir/$1" --benchmark_filter="^$2/$3/iterations:1\$" --benchmark_format=csv 2>/dev/null |
-    awk -F, -v n="$2" 'NR == 1 {for (i = 1; i <= NF; i++) if ($i == "\"faults\"") f = i}
-                       $1 ~ n {print $4, $f}'
+  "$dir/$1" --benchmark_filter="^$2/$3/" --benchmark_format=csv 2>/dev/null |
+    awk -F, -v n="$2" 'NR == 1 {for (i = 1; i <= NF; i++) {gsub(/"/, "", $i); c[$i] = i}}
+                       $1 ~ n {print $c["least_ms"], $c["median_ms"], $c["faults"]}'
 }
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
@@ -62,7 +63,7 @@ while [ "$i" -lt "$rounds" ]; do
   i=$((i + 1))
 done
 echo
-echo "cold first read, $rounds rounds, load before: $load_before, after: $(uptime | sed 's/.*load average: //')"
+echo "cold first read, $rounds rounds of 5 reads, load before: $load_before, after: $(uptime | sed 's/.*load average: //')"
 printf '%-6s %23s  %23s  %26s  %21s\n' "" "1,000,000: min, median" "2,000,000: min, median" "growth: min, med, rounds'" "faults: 1M, 2M"
 awk '
   function median(a, n,   i, j, t) {
@@ -75,17 +76,18 @@ awk '
     for (i = 2; i <= n; i++) if (a[i] < m) m = a[i]
     return m
   }
-  { ms[$1, $3, $2] = $4; faults[$1, $3, $2] = $5; if ($2 + 1 > rounds) rounds = $2 + 1 }
+  { lo[$1, $3, $2] = $4; ms[$1, $3, $2] = $5; faults[$1, $3, $2] = $6; if ($2 + 1 > rounds) rounds = $2 + 1 }
   END {
     split("ours Boost", sides, " ")
     for (k = 1; k <= 2; k++) {
       s = sides[k]
       for (r = 0; r < rounds; r++) {
+        smallLeast[r + 1] = lo[s, 1000000, r]; largeLeast[r + 1] = lo[s, 2000000, r]
         small[r + 1] = ms[s, 1000000, r]; large[r + 1] = ms[s, 2000000, r]
         growth[r + 1] = large[r + 1] / small[r + 1]
         fs[r + 1] = faults[s, 1000000, r]; fl[r + 1] = faults[s, 2000000, r]
       }
-      a = least(small, rounds); b = least(large, rounds)
+      a = least(smallLeast, rounds); b = least(largeLeast, rounds)
       g = median(growth, rounds); c = median(small, rounds); d = median(large, rounds)
       printf "%-6s %8.1f ms %8.1f ms  %8.1f ms %8.1f ms  %7.2fx %7.2fx %7.2fx  %10d %10d\n",
              s, a, c, b, d, b / a, d / c, g, median(fs, rounds), median(fl, rounds)
