@@ -189,6 +189,9 @@ void PostQuitMessage(int exitCode) {
 }
 
 DWORD GetQueueStatus(UINT flags) {
+  // Input that the display has sent counts as arrived, as it does where the system queues it:
+  // a busy loop that asks before it peeks would otherwise never take the user's Stop.
+  presenter().waitForInput(0);
   UINT status = inputQueueStatus();
   if (!postedMessages().empty() || loop().quitPosted) status |= QS_POSTMESSAGE | QS_ALLPOSTMESSAGE;
   if (windowNeedingPaint(nullptr)) status |= QS_PAINT;

@@ -198,6 +198,24 @@ TEST_F(X11Test, PointerClickAndTypedKeysArriveAsMessages) {
   }
 }
 
+// A busy loop that asks the queue's status before peeking (the simulator's "Go" with nothing to
+// do) must see the user's click and key though nothing else is waiting: no paint, timer or post.
+TEST_F(X11Test, QueueStatusSeesInputThatIsStillOnTheConnection) {
+  HWND window = showRecorder("Status", 100, 80);
+  settle();
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+  ASSERT_EQ(GetQueueStatus(QS_ALLINPUT), 0u);
+  click(wintest::screenPoint(window, 30, 25));
+  fakeKey(peer_, XK_h, false);
+  XSync(peer_, False);
+  // The server has sent the events; they wait in the connection, not yet in the layer's queue.
+  XSync(x11_->connection().display(), False);
+  const DWORD status = GetQueueStatus(QS_ALLINPUT);
+  EXPECT_NE(status & QS_MOUSEBUTTON, 0u);
+  EXPECT_NE(status & QS_KEY, 0u);
+}
+
 // Two activations in one loop step leave two focus requests in flight: the server's answer to the
 // first must not take the activation back from the window asked for last.
 TEST_F(X11Test, FocusAskedForTwoWindowsInOneStepSettlesOnTheLast) {
