@@ -285,7 +285,9 @@ int StateTransSem::simulationStep() {
         currentGenerator_ = nullptr;
         if (stepMode_ == 1) return 1;
         pauseOneMillisecond();
-        if (!*alive) return 1;
+        // The pause handles the user's input: the rules object may be gone, or the run ended
+        // (the diagram window's question), and an ended run is not taken up again.
+        if (!*alive || simulStatus_ <= 0) return 1;
         continue;
       }
       eventTaken = 1;
@@ -300,7 +302,7 @@ int StateTransSem::simulationStep() {
     if (!fireFirstTransition(static_cast<ProcessIcon*>(processCltn_.atIndex(index)), index)) continue;
     if (stepMode_ == 1) return 1;
     pauseOneMillisecond();
-    if (!*alive) return 1;
+    if (!*alive || simulStatus_ <= 0) return 1;
   }
 }
 

@@ -515,6 +515,33 @@ TEST(SimulatorEngine, TheDiagramWindowSpeaksOfARunningSimulation) {
   platform::setMessageBoxResponder(nullptr);
 }
 
+// The run ended from the diagram window while "Go" waits for an event: Go, paused under the
+// question, must not take up the ended run again (it fired on processes without variables, put the
+// error box up and the simulation's window back, and left the window in its critical action).
+// A waiting Go pauses as a Go between two processes' firings does.
+TEST(SimulatorEngine, TheRunEndedFromTheDiagramWindowDuringGoStaysEnded) {
+  Simulated s;
+  ProcessIcon* p = s.process("P", 5, "Event go; Number n = 0;");
+  StateIcon* a = s.state("A", 12, 5);
+  s.transition(p, a, "go", "n += 1;");
+  platform::setMessageBoxResponder([&](const std::string& text, const std::string&, UINT) {
+    s.boxes.push_back(text);
+    return IDYES;
+  });
+  GraphEdtGui* window = s.editor->window();
+  Cback cb;
+  Timed go(5, [&] { s.rules->goPressed(cb); });
+  Timed close(20, [&] { window->fileMenu()->notifyCallbacks(FileMenuKill, nullptr); });
+  const int level = loopLevel();
+  choose(window->optionMenu(), "Run Simulation");
+  EXPECT_EQ(loopLevel(), level);
+  EXPECT_EQ(s.boxes, (std::vector<std::string>{"A simulation of this diagram is running\n\nQuit the simulation ?"}));
+  EXPECT_EQ(s.rules->simulStatus(), 0);
+  EXPECT_FALSE(IsWindowVisible(s.rules->simulTopLevel()->getHWnd()));
+  EXPECT_EQ(s.rules->stepButton()->getLabel(), "Step") << "as the next run starts";
+  EXPECT_EQ(window->criticalAction(), 0);
+}
+
 // The scheduler reads the rules of the current state token by token: an event name awaits its
 // event, "e :" and a number give the scale (0 suspends), the token after "e :" is passed over
 // whatever it is, "::" hides the next name, and the first reference of an event wins.
