@@ -2,11 +2,11 @@
 #include "statetra/eventqueue.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <new>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <new>
 
 #include "statetra/prefetch.h"
 #include "statetra/stevent.h"
