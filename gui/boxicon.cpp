@@ -28,7 +28,13 @@ bool BoxIcon::refusesRange(double min, double max) const {
   return true;
 }
 
+// A range without extent (a stored panel may hold one) puts every value on the bottom edge: the
+// gauge shows empty instead of dividing by zero.
 void BoxIcon::scaleRange(double min, double max, float& scale, float& offset) const {
+  if (min == max) {
+    scale = offset = 0;
+    return;
+  }
   scale = static_cast<float>(-(height() - 2 * inset(height())) / (max - min));
   offset = static_cast<float>(-min * static_cast<double>(scale));
 }

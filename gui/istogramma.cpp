@@ -11,7 +11,6 @@
 #include "kelvarin/drawline.h"
 #include "kelvarin/drawstr.h"
 #include "kelvarin/storedcoord.h"
-#include "zun/error.h"
 #include "zun/storebin.h"
 #include "zun/storetext.h"
 
@@ -76,9 +75,8 @@ Istogramma::Istogramma(int* fd, Istogramma& where) : BoxIcon(fd, where) {
   checkReadState();
 }
 
-// A range without extent would divide by zero; the parts are recoloured and reshaped one by one.
+// The parts are recoloured and reshaped one by one.
 void Istogramma::checkReadState() {
-  if (minValue_ == maxValue_) ExceptionAction(RDFAIL, ERROR_SEVERITY, "a bar graph whose range has no extent");
   // Every part is reshaped on its own, and a tick is deleted once when the ticks are rebuilt.
   std::vector<const DrawIcon*> parts{innerBox(), bar_, lowLowZone_, lowZone_, upZone_, upUpZone_};
   for (const OrderedCltn* list : {&tickLines_, &tickLabels_})

@@ -67,9 +67,8 @@ LevelIcon::LevelIcon(int* fd, LevelIcon& where) : BoxIcon(fd, where) {
   checkReadState();
 }
 
-// A range without extent would divide by zero; the parts are reshaped one by one.
+// The parts are reshaped one by one.
 void LevelIcon::checkReadState() {
-  if (minValue_ == maxValue_) ExceptionAction(RDFAIL, ERROR_SEVERITY, "a level gauge whose range has no extent");
   panelparts::checkDistinct({innerBox(), bottomStrip_, level_});
   setActive(1);
   updateScale();

@@ -42,7 +42,7 @@ String DrawEditor::actionName(int code) {
 }
 
 void DrawEditor::beginDo() {
-  QOR_ASSERT(currentAction_ == 0);
+  QOR_ASSERT_TEXT(currentAction_ == nullptr, "currentAction == 0");
   currentAction_ = new OrderedCltn();
 }
 
@@ -61,7 +61,7 @@ void DrawEditor::doAdd(int code, Object* op1, Object* op2, Object* op3, Object* 
 }
 
 void DrawEditor::endDo() {
-  QOR_ASSERT(currentAction_ != 0);
+  QOR_ASSERT_TEXT(currentAction_ != nullptr, "currentAction != 0");
   OrderedCltn* group = currentAction_;
   currentAction_ = nullptr;
   if (group->size() == 0) {
@@ -108,7 +108,7 @@ void DrawEditor::invertGroup(OrderedCltn& group) {
 int DrawEditor::undoLast() {
   if (status_ != Ready) return 0;
   if (redoIndex_ == 0 || actionsDone_.size() == 0) return 1;
-  QOR_ASSERT(currentAction_ == 0);
+  QOR_ASSERT_TEXT(currentAction_ == nullptr, "currentAction == 0");
   QOR_ASSERT_TEXT(static_cast<unsigned>(redoIndex_) <= actionsDone_.size(), "redoIndex <= actionsDone.size()");
   --redoIndex_;
   runGroup(*static_cast<OrderedCltn*>(actionsDone_.atIndex(redoIndex_)), 1);
@@ -117,9 +117,9 @@ int DrawEditor::undoLast() {
 
 int DrawEditor::redoNext() {
   if (status_ != Ready) return 0;
-  QOR_ASSERT(redoIndex_ >= 0);
+  QOR_ASSERT_TEXT(redoIndex_ >= 0, "redoIndex >= 0");
   if (static_cast<unsigned>(redoIndex_) >= actionsDone_.size()) return 1;
-  QOR_ASSERT(currentAction_ == 0);
+  QOR_ASSERT_TEXT(currentAction_ == nullptr, "currentAction == 0");
   runGroup(*static_cast<OrderedCltn*>(actionsDone_.atIndex(redoIndex_++)), 0);
   return 1;
 }

@@ -28,6 +28,8 @@ const double kIconWidth = 4.0;
 const double kCharWidth = 0.24;
 const double kLabelBaseline = 0.7;
 const double kLineSpacing = 0.6;
+// Centred across, on the baseline.
+const int kCentredOnBaseline = 0x10;
 
 String* newText(const char* text) { return new String(text); }
 
@@ -79,10 +81,13 @@ String& StateTransIcon::checkParameters(String& message, OrderedCltn&, OrderedCl
   return message;
 }
 
+// The box takes a fixed width per character; the screen's font draws narrower than that, so the
+// text is centred in its box to stay in the icon's middle on every output.
 void StateTransIcon::placeLabel(const String& text) {
   const double width = kCharWidth * DrawString::characterCount(text);
   const double height = DrawString::heightForCharWidth(kCharWidth);
   label()->setText(text, (kIconWidth - width) / 2, kLabelBaseline - height, width, height);
+  label()->setAlignment(kCentredOnBaseline);
 }
 
 void StateTransIcon::addCommentLine(const String& text, int line) {

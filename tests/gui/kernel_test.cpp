@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -13,6 +14,8 @@
 #include <vector>
 
 #include "gui/commandicon.h"
+#include "gui/istogramma.h"
+#include "gui/levelicon.h"
 #include "gui/kernel.h"
 #include "gui/solidactive.h"
 #include "kelvarin/cppgc.h"
@@ -135,6 +138,44 @@ TEST_F(Kernel, BadFilesWriteTheirLinesAndBringNothing) {
   ASSERT_GE(text.size(), 2 * readError.size());
   EXPECT_EQ(text.substr(text.size() - 2 * readError.size()), readError + readError) << text;
   EXPECT_EQ(icons(), "1");
+}
+
+// A bar graph or a level gauge whose range has no extent made the whole panel a read error; it
+// loads, shows empty and takes values without dividing by zero.
+TEST_F(Kernel, GaugesWithARangeWithoutExtentLoadAndShowEmpty) {
+  OrderedCltn panel(4);
+  auto* bar = new Istogramma(10, 10, 100, 200, 4);
+  bar->setName("bar");
+  auto* gauge = new LevelIcon(150, 10, 40, 104);
+  gauge->setName("gauge");
+  panel.add(bar);
+  panel.add(gauge);
+  std::string text = storedText(panel);
+  panel.deleteContents();
+  for (const auto& [range, flat] : {std::pair{" 0 100 25 50 5 10 90 95 ", " 7 7 25 50 5 10 90 95 "},
+                                    std::pair{" 0 100 25 50 }", " 3 3 25 50 }"}}) {
+    const size_t at = text.find(range);
+    ASSERT_NE(at, std::string::npos) << range;
+    text.replace(at, std::string(range).size(), flat);
+  }
+  kernel->loadFile(write("flat.tvx", text).c_str());
+  ASSERT_EQ(icons(), "2");
+  auto* readBar = static_cast<Istogramma*>(kernel->getActiveIconAt("bar", 1));
+  auto* readGauge = static_cast<LevelIcon*>(kernel->getActiveIconAt("gauge", 1));
+  ASSERT_TRUE(readBar && readBar->isMemberOf(class_Istogramma));
+  ASSERT_TRUE(readGauge && readGauge->isMemberOf(class_LevelIcon));
+  for (DynamicIcon* icon : {static_cast<DynamicIcon*>(readBar), static_cast<DynamicIcon*>(readGauge)}) {
+    static_cast<ValueIcon*>(icon)->setValue(5);
+    double x, y, w, h;
+    // Member 2 of the bar and 3 of the gauge is what the value raises.
+    icon->atIndex(icon == readBar ? 2 : 3)->getBoundingBox(x, y, w, h);
+    EXPECT_EQ(h, 0) << icon->className() << ": empty";
+    EXPECT_TRUE(std::isfinite(y)) << icon->className();
+  }
+  EXPECT_DOUBLE_EQ(readGauge->getValue(), 3) << "held in its one value";
+  top->show();
+  kernel->drawPanel()->redraw();
+  wintest::runUntilIdle();
 }
 
 TEST_F(Kernel, TwoIconsOfOneNameAndTheEntryThatStays) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/guiEdt/drawedt_support.h"
+#include "tests/zun/raised.h"
 #include "kelvarin/dialog.h"
 #include "kelvarin/filemenu.h"
 #include "kelvarin/paramdia.h"
@@ -202,12 +203,17 @@ TEST_F(DrawUndoTest, TheSystemsOwnTextsKeepTheirSpelling) {
   EXPECT_EQ(err.text(), "Unknown choose Shrink\n");
 }
 
+// The assertions name their conditions as the editor's documentation writes them.
 TEST_F(DrawUndoTest, ADoSequenceIsGuarded) {
   editor_->doAdd(3, new FloatPoint(1, 1));  // reported on the error stream and dropped
   EXPECT_EQ(editor_->actionsDone().size(), 0u);
-  EXPECT_EQ(kt::raisedCode([&] { editor_->endDo(); }), ASSERTFLD);
+  const Raised closed = raisedBy([&] { editor_->endDo(); });
+  EXPECT_EQ(closed.code, ASSERTFLD);
+  EXPECT_NE(closed.message.find("\"currentAction != 0\""), std::string::npos) << closed.message;
   editor_->beginDo();
-  EXPECT_EQ(kt::raisedCode([&] { editor_->beginDo(); }), ASSERTFLD);
+  const Raised open = raisedBy([&] { editor_->beginDo(); });
+  EXPECT_EQ(open.code, ASSERTFLD);
+  EXPECT_NE(open.message.find("\"currentAction == 0\""), std::string::npos) << open.message;
   editor_->endDo();
 }
 

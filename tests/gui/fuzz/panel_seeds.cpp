@@ -108,9 +108,9 @@ void addGauges(std::vector<FuzzSeed>& seeds) {
   // base and value.
   const std::string barText = storedText(bar);
   seeds.push_back(
-      {"refused-bar-equal-range", kTextForm + replaced(barText, " 0 100 25 50 5 10 90 95 ", " 7 7 25 50 5 10 90 95 ")});
+      {"bar-equal-range", kTextForm + replaced(barText, " 0 100 25 50 5 10 90 95 ", " 7 7 25 50 5 10 90 95 ")});
   const std::string gaugeText = storedText(gauge);
-  seeds.push_back({"refused-level-equal-range", kTextForm + replaced(gaugeText, " 0 100 25 50 }", " 3 3 25 50 }")});
+  seeds.push_back({"level-equal-range", kTextForm + replaced(gaugeText, " 0 100 25 50 }", " 3 3 25 50 }")});
   seeds.push_back({"refused-level-size-not-finite", kTextForm + replaced(gaugeText, "\n40 104 ", "\ninf 104 ")});
   seeds.push_back(
       {"crafted-level-value-beyond-range", kTextForm + replaced(gaugeText, " 0 100 25 50 }", " 0 100 25 5000 }")});
