@@ -12,11 +12,9 @@
 #include "kelvarin/drawarea.h"
 #include "kelvarin/drawstr.h"
 #include "kelvarin/gifdraw.h"
-#include "kelvarin/graphic.h"
 #include "kelvarin/psdrawer.h"
-#include "kelvarin/toplevel.h"
-#include "platform/testing.h"
 #include "tests/kelvarin/picture_readers.h"
+#include "tests/kelvarin/view_picture.h"
 #include "tests/zun/temp_dir.h"
 #include "zun/orderedc.h"
 
@@ -29,27 +27,6 @@ constexpr int kWidth = 300, kHeight = 100;
 
 // The label's text drawn in red, which nothing else of the icon is.
 void redText(LabelIcon& icon) { static_cast<DrawString*>(icon.atIndex(2))->foreground(String("red")); }
-
-// The icon shown in a view whose world is its pixels, kWidth x kHeight.
-Picture onScreen(class DrawIcon* icon) {
-  CppTopLevel top("outputs");
-  CppGraphic* view = new CppGraphic(&top, "view", 0, 1, 1);
-  view->resize(kWidth + 2, kHeight + 2);
-  view->world(0, 0, kWidth, kHeight);
-  view->addIcon(icon);
-  top.show();
-  view->redraw();
-  wintest::runUntilIdle();
-  Picture picture;
-  picture.width = kWidth, picture.height = kHeight;
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) {
-      const COLORREF c = wintest::pixel(view->view()->getHWnd(), x, y);
-      picture.pixels.push_back(Rgb{GetRValue(c), GetGValue(c), GetBValue(c)});
-    }
-  view->removeAllIcons();
-  return picture;
-}
 
 // A page whose area is the world at 25 points a centimetre, cut to its bounding box at 72 dots an
 // inch: a point a pixel, the page area one or two pixels in from the picture's corner.
@@ -91,7 +68,7 @@ Ink inkOf(const Picture& picture, const Rgb& colour, const std::string& output) 
 Ink expectPlacedAsOnScreen(class DrawIcon* icon, const Rgb& ink) {
   double x, y, w, h;
   icon->getBoundingBox(x, y, w, h);
-  const Ink screen = inkOf(onScreen(icon), ink, "screen");
+  const Ink screen = inkOf(kt::viewPicture(icon, kWidth, kHeight, 1), ink, "screen");
   const std::pair<std::string, Ink> placed[] = {{"screen", screen},
                                                 {"PostScript", inkOf(onPage(icon), ink, "PostScript")},
                                                 {"GIF", inkOf(inGif(icon), ink, "GIF")}};

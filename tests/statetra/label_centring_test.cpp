@@ -12,12 +12,10 @@
 #include "kelvarin/drawarea.h"
 #include "kelvarin/drawstr.h"
 #include "kelvarin/gifdraw.h"
-#include "kelvarin/graphic.h"
 #include "kelvarin/psdrawer.h"
-#include "kelvarin/toplevel.h"
-#include "platform/testing.h"
 #include "statetra/stateicon.h"
 #include "tests/kelvarin/picture_readers.h"
+#include "tests/kelvarin/view_picture.h"
 #include "tests/zun/temp_dir.h"
 #include "zun/orderedc.h"
 
@@ -28,27 +26,6 @@ using kt::Rgb;
 
 constexpr int kWidth = 400, kHeight = 60;
 const Rgb kRed{255, 0, 0};
-
-// The icon at (1, 1) drawn in a view of kWidth x kHeight pixels, scale pixels a world unit.
-Picture onScreen(class DrawIcon* icon, double scale) {
-  CppTopLevel top("labels");
-  CppGraphic* view = new CppGraphic(&top, "view", 0, 1, 1);
-  view->resize(kWidth + 2, kHeight + 2);
-  view->world(0, 0, kWidth / scale, kHeight / scale);
-  view->addIcon(icon);
-  top.show();
-  view->redraw();
-  wintest::runUntilIdle();
-  Picture picture;
-  picture.width = kWidth, picture.height = kHeight;
-  for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) {
-      const COLORREF c = wintest::pixel(view->view()->getHWnd(), x, y);
-      picture.pixels.push_back(Rgb{GetRValue(c), GetGValue(c), GetBValue(c)});
-    }
-  view->removeAllIcons();
-  return picture;
-}
 
 // The world at a point a pixel over kWidth x kHeight points, cut to its bounding box at 72 dots
 // an inch.
@@ -125,8 +102,8 @@ TEST_F(LabelCentring, ANameStandsInTheMiddleOfItsIconOnEveryOutput) {
       EXPECT_NEAR(middle, 3, 1e-6) << label;
       for (double scale : {20.0, 28.0}) {
         const std::string where = std::string(icon->className()) + " \"" + label + "\" at " + std::to_string(scale);
-        EXPECT_NEAR(inkCentre(onScreen(icon->compositeIcon(), scale), "screen " + where), middle * scale, 1)
-            << "screen " << where;
+        const Picture screen = kt::viewPicture(icon->compositeIcon(), kWidth, kHeight, scale);
+        EXPECT_NEAR(inkCentre(screen, "screen " + where), middle * scale, 1) << "screen " << where;
       }
       // Paper and GIF draw in fonts of their own, a pixel or two off the screen's.
       EXPECT_NEAR(inkCentre(onPage(icon->compositeIcon(), 28), "page"), middle * 28, 2) << "page " << label;
