@@ -184,6 +184,7 @@ LRESULT editChar(HWND window, WPARAM character) {
     return 0;
   }
   switch (c) {
+    case 0x01: SendMessageA(window, EM_SETSEL, 0, -1); return 0;  // Ctrl+A
     case 0x03: SendMessageA(window, WM_COPY, 0, 0); return 0;   // Ctrl+C
     case 0x16: SendMessageA(window, WM_PASTE, 0, 0); return 0;  // Ctrl+V
     case 0x18: SendMessageA(window, WM_CUT, 0, 0); return 0;    // Ctrl+X

@@ -78,6 +78,12 @@ void accept(FileDialog& d) {
   if (hasWildcard(typed)) {
     d.pattern = typed;
     refill(d);
+    // An empty list alone looks like a Return that did nothing.
+    if (SendMessageA(d.files, LB_GETCOUNT, 0, 0) == 0) {
+      const std::string text = "No file matches " + typed + "\nin " + d.directory +
+                               "\n\nA name with * or ? lists the files that match it.";
+      MessageBoxA(d.box, text.c_str(), windowText(d.box).c_str(), MB_OK | MB_ICONINFORMATION);
+    }
     return;
   }
   const std::string path = fullPathIn(d.directory, typed);

@@ -266,6 +266,23 @@ TEST_F(Edits, CtrlZUndoesAndUndoReportsTheChange) {
   EXPECT_EQ(commands(edit), (std::vector<int>{EN_UPDATE, EN_CHANGE}));
 }
 
+// Ctrl+A did nothing: a path typed next went after the text already there ("*.strmy/path").
+TEST_F(Edits, CtrlASelectsTheWholeTextSoThatTypingReplacesIt) {
+  for (HWND edit : {single("*.str"), multi("first\r\nsecond")}) {
+    SetFocus(edit);
+    wintest::pressKey(VK_END);
+    wintest::pressKey('A', wintest::kCtrl);
+    wintest::runUntilIdle();
+    DWORD start = 0, end = 0;
+    SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    EXPECT_EQ(start, 0u);
+    EXPECT_EQ(end, static_cast<DWORD>(GetWindowTextLengthA(edit)));
+    wintest::typeText("my/path");
+    wintest::runUntilIdle();
+    EXPECT_EQ(windowText(edit), "my/path");
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 TEST_F(Edits, TheLimitBindsTypingAndReplacementsButNotWmSetText) {
   HWND edit = multi("");

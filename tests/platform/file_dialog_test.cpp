@@ -115,6 +115,33 @@ TEST_F(FileDialogTest, ATypedNameTooLongForTheBufferIsRefusedWithAMessage) {
   EXPECT_STREQ(buffer_, "");
 }
 
+// Return on a name with a wildcard lists what it matches; when that is nothing the dialog said
+// nothing and seemed not to answer. Ctrl+A then takes the whole name for the next one typed.
+TEST_F(FileDialogTest, ANameThatListsNothingSaysWhyAndCtrlAReplacesIt) {
+  std::vector<std::string> shown;
+  platform::setMessageBoxResponder([&shown](const std::string& text, const std::string&, UINT) {
+    shown.push_back(text);
+    return IDOK;
+  });
+  wintest::whenIdle({
+      [] {
+        wintest::pressKey(VK_END);
+        wintest::typeText("my/path");
+        wintest::pressKey(VK_RETURN);
+      },
+      [] {
+        wintest::pressKey('A', wintest::kCtrl);
+        wintest::typeText("b.str");
+        wintest::pressKey(VK_RETURN);
+      },
+  });
+  ASSERT_TRUE(GetOpenFileNameA(&request_));
+  platform::setMessageBoxResponder(nullptr);
+  EXPECT_EQ(shown, std::vector<std::string>{"No file matches *.strmy/path\nin " + dir_ +
+                                            "\n\nA name with * or ? lists the files that match it."});
+  EXPECT_EQ(std::string(buffer_), dir_ + "/b.str");
+}
+
 TEST_F(FileDialogTest, CancelAnswersZeroWithNoError) {
   pressWhenIdle(VK_ESCAPE);
   EXPECT_FALSE(GetOpenFileNameA(&request_));
