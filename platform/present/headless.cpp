@@ -8,13 +8,18 @@ namespace platform {
 namespace {
 
 std::unique_ptr<Presenter>& slot() {
-  static std::unique_ptr<Presenter>* p = new std::unique_ptr<Presenter>(makeDefaultPresenter());
+  static std::unique_ptr<Presenter>* p = new std::unique_ptr<Presenter>();
   return *p;
 }
 
 }  // namespace
 
-Presenter& presenter() { return *slot(); }
+// The default is made on first use only: a presenter installed before (a test's) never opens a
+// display.
+Presenter& presenter() {
+  if (!slot()) slot() = makeDefaultPresenter();
+  return *slot();
+}
 
 void setPresenter(std::unique_ptr<Presenter> presenter) { slot() = std::move(presenter); }
 

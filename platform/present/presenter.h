@@ -35,7 +35,8 @@ class Presenter {
 
 // The presenter in use: at first the one makeDefaultPresenter chooses, unless another was installed.
 Presenter& presenter();
-// The X11 presenter when DISPLAY names a display and QOR_HEADLESS is not "1"; else the headless one.
+// The headless presenter when QOR_HEADLESS is "1"; else the X11 presenter on DISPLAY, or, when that
+// cannot be opened, one line on the error stream and exit code 1.
 std::unique_ptr<Presenter> makeDefaultPresenter();
 void setPresenter(std::unique_ptr<Presenter> presenter);
 

@@ -1,4 +1,4 @@
-// Choosing the presenter at start-up: a real display when one is named and tests did not say otherwise.
+// Choosing the presenter at start-up: the X display the user names, or none when tests ask for none.
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -8,16 +8,25 @@
 
 namespace platform {
 
+namespace {
+
+// The user asked for windows; running on without them would leave a program nobody can reach.
+[[noreturn]] void noDisplay(const char* why) {
+  std::fprintf(stderr, "%s (set DISPLAY to a running X display, or QOR_HEADLESS=1 to run without one)\n", why);
+  std::exit(1);
+}
+
+}  // namespace
+
 std::unique_ptr<Presenter> makeDefaultPresenter() {
   const char* headless = std::getenv("QOR_HEADLESS");
+  if (headless && headless[0] == '1') return std::make_unique<HeadlessPresenter>();
   const char* display = std::getenv("DISPLAY");
-  if ((headless && headless[0] == '1') || !display || !display[0]) return std::make_unique<HeadlessPresenter>();
+  if (!display || !display[0]) noDisplay("cannot open an X display: DISPLAY is not set");
   try {
     return std::make_unique<X11Presenter>(display);
   } catch (const std::runtime_error& error) {
-    // The user asked for windows; running on without them would leave a program nobody can reach.
-    std::fprintf(stderr, "%s (unset DISPLAY or set QOR_HEADLESS=1 to run without a display)\n", error.what());
-    std::exit(1);
+    noDisplay(error.what());
   }
 }
 

@@ -112,13 +112,14 @@ struct ProgramRun {
   std::string out, err;
 };
 
-// Runs the installed program without a display, its output streams read until it ends.
-ProgramRun runInstalledProgram(const Texts& args) {
+// Runs the installed program in the environment (by default without a display), its output streams
+// read until it ends.
+ProgramRun runInstalledProgram(const Texts& args,
+                               std::vector<std::string> environment = {"QOR_HEADLESS=1", "PATH=/usr/bin:/bin"}) {
   const std::string program = std::string(QOR_PROGRAM_DIR) + "/qor";
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
-  std::vector<std::string> environment{"QOR_HEADLESS=1", "PATH=/usr/bin:/bin"};
   std::vector<char*> envp;
   for (std::string& e : environment) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -163,6 +164,25 @@ TEST(InstalledProgram, AUsageErrorGoesToTheErrorStreamAndEndsWithOne) {
     const ProgramRun run = runInstalledProgram(c.args);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, c.message);
+    EXPECT_EQ(run.out, "");
+  }
+}
+
+// Started without a display, the program wrote the layer's diagnostics and an abort's report; one
+// line now names the display it could not open.
+TEST(InstalledProgram, WithoutADisplayOneLineSaysWhichAndTheProgramEndsWithOne) {
+  const struct {
+    std::vector<std::string> environment;
+    std::string line;
+  } cases[] = {
+      {{"PATH=/usr/bin:/bin"}, "cannot open an X display: DISPLAY is not set"},
+      {{"PATH=/usr/bin:/bin", "DISPLAY=:7519"}, "cannot open the X display :7519"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const ProgramRun run = runInstalledProgram({}, c.environment);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, c.line + " (set DISPLAY to a running X display, or QOR_HEADLESS=1 to run without one)\n");
     EXPECT_EQ(run.out, "");
   }
 }
