@@ -229,9 +229,7 @@ String GraphEdtGui::diagramFileOf(const String& chosen) const {
   return absolutePath(extension.length() != 0 ? changeExtension(extension, chosen) : chosen);
 }
 
-int GraphEdtGui::takeLock(const String& name) {
-  const String current = fileName();
-  if (sameFile(name, current)) return 1;
+int GraphEdtGui::enterLock(const String& name) {
   String notice;
   const String refusal = registerEditedFile(name, notice);
   if (refusal.length() != 0) {
@@ -239,7 +237,6 @@ int GraphEdtGui::takeLock(const String& name) {
     return 0;
   }
   if (notice.length() != 0) information(notice);
-  unregisterEditedFile(current);
   return 1;
 }
 
@@ -322,15 +319,7 @@ int GraphEdtGui::openFile(const String& chosen) {
   const String name = diagramFileOf(chosen);
   const String previous = fileName();
   const bool other = !sameFile(name, previous);
-  if (other) {
-    String notice;
-    const String refusal = registerEditedFile(name, notice);
-    if (refusal.length() != 0) {
-      error(refusal);
-      return 0;
-    }
-    if (notice.length() != 0) information(notice);
-  }
+  if (other && !enterLock(name)) return 0;
   fileMenu_->setFileName(name, String());
   if (readDiagram(0)) {
     if (other) unregisterEditedFile(previous);
@@ -423,8 +412,16 @@ int GraphEdtGui::onFileMenu(Cback& cb) {
       return 0;
     const String name = diagramFileOf(chosen);
     if (!fileWritable(name)) return 0;
-    if (!fileMenu_->confirmOverwrite(name, fileName(), FileMenu::interactiveMessage)) return 0;
-    if (!takeLock(name)) return 0;
+    // A file another editor holds is refused before the overwrite question, which would be asked
+    // for nothing; declining the question gives the new lock back.
+    const String previous = fileName();
+    const bool other = !sameFile(name, previous);
+    if (other && !enterLock(name)) return 0;
+    if (!fileMenu_->confirmOverwrite(name, previous, FileMenu::interactiveMessage)) {
+      if (other) unregisterEditedFile(name);
+      return 0;
+    }
+    if (other) unregisterEditedFile(previous);
     fileMenu_->setFileName(name, String());
     Integer saved(0);
     notifyCallbacks(GraphEdtGuiSave, &saved);

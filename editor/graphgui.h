@@ -252,9 +252,9 @@ class GraphEdtGui : public Object {
   // diagram's extension and absolute ("" for a name without a file's). The lock, the checks and
   // the file read or written are this one file.
   String diagramFileOf(const String& chosen) const;
-  // Enters name in its directory's lock and releases the current name's lock, unless both name the
-  // same file. 0 (with the refusal shown) when the new name is locked elsewhere.
-  int takeLock(const String& name);
+  // Enters name in its directory's lock, the current name's lock kept. 0 (with the refusal shown)
+  // when the name is locked elsewhere; a lock taken over from an ended program is said.
+  int enterLock(const String& name);
   void releaseLockAndForgetName();
   // The file with its companions must be writable; the check shows its own error.
   int fileWritable(const String& name);

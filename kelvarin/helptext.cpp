@@ -154,12 +154,11 @@ String quotedArgument(const String& argument) {
   return String((out + "\"").c_str());
 }
 
-// Starts the desktop's opener on the document and watches it; false when there is no opener.
+// Starts the desktop's opener on the document, given by its full path, and watches it; false when
+// there is no opener.
 bool startOpener(const String& document, HWND owner) {
-  // A name beginning with "-" would be read as an option.
-  const String path = document.chars()[0] == '-' ? String("./") + document : document;
   UINT result = 0;
-  const HANDLE program = WinExecWithOutput((String("xdg-open ") + quotedArgument(path)).chars(), &result);
+  const HANDLE program = WinExecWithOutput((String("xdg-open ") + quotedArgument(document)).chars(), &result);
   if (result < 32) return false;
   if (program == nullptr) return true;
   const UINT_PTR timer = SetTimer(nullptr, 0, kOpenerCheckMs, checkOpener);
@@ -245,8 +244,11 @@ void showHelp(const String& keyword, const String& helpFile, HWND owner, Message
     if (!shown) sink.showError("Error showing help: " + shellExecuteError(SE_ERR_NOASSOC, document));
     return;
   }
-  if (!startOpener(document, owner))
-    sink.showError("Error showing help: " + shellExecuteError(SE_ERR_NOASSOC, document) + "\n" + document);
+  // The full path, which the user can open from anywhere, also names it in a message; it cannot
+  // be taken for an option either.
+  const String page = absolutePath(document);
+  if (!startOpener(page, owner))
+    sink.showError("Error showing help: " + shellExecuteError(SE_ERR_NOASSOC, page) + "\n" + page);
 }
 
 }  // namespace helptext

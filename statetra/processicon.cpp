@@ -109,25 +109,23 @@ int ProcessIcon::pageParameters(int page, OrderedCltn& labels, OrderedCltn& valu
   return 0;
 }
 
+// The refusal is a message of its own: nothing fatal happened, and the window stays open for
+// another name.
 String& ProcessIcon::checkParameters(String& message, OrderedCltn&, OrderedCltn& values, int& nextPage) {
-  return checkFirstPage(
+  checkFirstPage(
       message, page(), values, 3, "values.size() == 3", nextPage,
       [&] {
         takePendingNameRows(values);
         pendingDeclarations_ = *QOR_CAST(String, values.atIndex(2));
       },
       [this](String& texts) { return validateParameters(texts); });
+  if (page() == 0 && message.length() == 0 && pendingName_.strip().length() == 0)
+    message = "Process name cannot be empty";
+  return message;
 }
 
 const char* ProcessIcon::kindDescription() { return "Process Icon"; }
 
-String ProcessIcon::validateParameters(String& messages) {
-  if (pendingName_.strip().length() == 0) {
-    messages = "Process name cannot be empty";
-    return String("fatal");
-  }
-  return String("noerror");
-}
 
 void ProcessIcon::setVariables(Dictionary& vars) {
   noteChange();

@@ -133,10 +133,9 @@ class ProcessIcon : public StateIcon {
   void makeGraphic() override;
   void buildComment() override;
   int pageParameters(int page, OrderedCltn& labels, OrderedCltn& values) override;
+  // A name of blanks only is refused: the language names every process's events and variables by it.
   String& checkParameters(String& message, OrderedCltn& labels, OrderedCltn& values, int& nextPage) override;
   const char* kindDescription() override;
-  // A name of blanks only is refused: the language names every process's events and variables by it.
-  String validateParameters(String& messages) override;
 
   String declarations() const { return declarations_; }
 

@@ -320,7 +320,7 @@ String& StateTransSem::checkIconParameters(String& message, IconNode* item, Orde
   Iterator it(processCltn_);
   while (Object* ob = it.next())
     if (ob != item && static_cast<ProcessIcon*>(ob)->processName().isEqual(typed)) {
-      message = String("Fatal Error\n\nAnother process is named ") + typed + "\n\nProcesses are told apart by name";
+      message = String("Another process is named ") + typed + "\n\nProcesses are told apart by name";
       break;
     }
   return message;

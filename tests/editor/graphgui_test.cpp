@@ -366,6 +366,39 @@ TEST_F(GraphWindowTest, SaveAsExitAndQuit) {
   EXPECT_NE(std::string(registerEditedFile("c.dia").chars()), "");
   EXPECT_EQ(std::string(registerEditedFile("a.dia").chars()), "");
   unregisterEditedFile("a.dia");
+  // Onto an existing file: one another editor holds is refused at once (the overwrite question
+  // came first, and OK to it only led to the refusal); a free one is asked about, and declining
+  // leaves name and locks as they were.
+  TempDir::write("b.dia", storedDiagram("held"));
+  TempDir::write("d.dia", storedDiagram("free"));
+  ASSERT_EQ(std::string(registerEditedFile("b.dia").chars()), "");
+  const std::string overwrite = path("d.dia") + " already exists\n\nOverwrite it ?";
+  const struct {
+    const char* file;
+    int answer;
+    Fired boxes, fired;
+    const char* name;
+  } onto[] = {
+      {"b.dia", IDOK, {path("b.dia") + "\n\nThe file is already edited"}, {}, "c.dia"},
+      {"d.dia", IDCANCEL, {overwrite}, {}, "c.dia"},
+      {"d.dia", IDOK, {overwrite}, {"GraphEdtGuiSave"}, "d.dia"},
+  };
+  for (const auto& o : onto) {
+    SCOPED_TRACE(std::string(o.file) + (o.answer == IDOK ? " OK" : " Cancel"));
+    boxes_.clear();
+    fired().clear();
+    answers_ = {o.answer};
+    chosen_ = path(o.file);
+    choose("Save As...");
+    EXPECT_EQ(boxes_, o.boxes);
+    EXPECT_EQ(fired(), o.fired);
+    EXPECT_EQ(name(), path(o.name));
+    const std::string other = std::string(o.name) == "c.dia" ? "d.dia" : "c.dia";
+    EXPECT_NE(std::string(registerEditedFile(o.name).chars()), "") << "the editor's own lock";
+    EXPECT_EQ(std::string(registerEditedFile(other.c_str()).chars()), "") << "free: " << other;
+    unregisterEditedFile(other.c_str());
+  }
+  unregisterEditedFile("b.dia");
   // Exit quits only after a save that the handler reports done.
   const struct {
     int saved;
@@ -388,7 +421,7 @@ TEST_F(GraphWindowTest, SaveAsExitAndQuit) {
   choose("New");
   EXPECT_EQ(fired(), Fired{"GraphEdtGuiNew"});
   EXPECT_EQ(name(), "");
-  EXPECT_EQ(std::string(registerEditedFile("c.dia").chars()), "");
+  EXPECT_EQ(std::string(registerEditedFile("d.dia").chars()), "");
 }
 
 TEST_F(GraphWindowTest, ADiagramKeptInTextIsWrittenThereAndRestoredFromIt) {

@@ -173,7 +173,9 @@ TEST_F(DrawFileTest, AMissingFileNamesANewDrawingThatTheNextSaveCreates) {
   savedSample("good.tvx");
   chosen_ = here("new.tvx");
   choose("Open...");
-  EXPECT_EQ(boxes_.size(), 1u) << "the File menu says the file is missing";
+  // The readability test says it in its own words, before the empty drawing shows.
+  ASSERT_EQ(boxes_.size(), 1u) << "the File menu says the file is missing";
+  EXPECT_EQ(boxes_[0], here("new.tvx") + "\n\n The file does not exist");
   EXPECT_EQ(editor_->drawingIcons().size(), 0u);
   EXPECT_EQ(fileName(), here("new.tvx"));
   rect(10, 10, 20, 20);

@@ -154,13 +154,13 @@ TEST_F(ShowHelp, TheFirstDocumentFoundGoesToTheOpener) {
   helptext::showHelp("File Selection", "edit_str", nullptr, sink_);
   EXPECT_TRUE(sink_.errors.empty());
   using Args = std::vector<std::vector<std::string>>;
-  EXPECT_EQ(launches("WinExec"), (Args{{"xdg-open", "helpdir/edit_str_File_Selection.html"}}));
+  EXPECT_EQ(launches("WinExec"), (Args{{"xdg-open", dir_.path() + "/helpdir/edit_str_File_Selection.html"}}));
   TempDir::write("edit_str_File_Selection.htm", "x");
   helptext::showHelp("File Selection", "edit_str", nullptr, sink_);
-  EXPECT_EQ(launches("WinExec"), (Args{{"xdg-open", "edit_str_File_Selection.htm"}}));
+  EXPECT_EQ(launches("WinExec"), (Args{{"xdg-open", dir_.path() + "/edit_str_File_Selection.htm"}}));
   TempDir::write("edit_str", "x");
   helptext::showHelp("Tool/Bar", "edit_str", nullptr, sink_);
-  EXPECT_EQ(launches("WinExec"), (Args{{"xdg-open", "edit_str"}}));
+  EXPECT_EQ(launches("WinExec"), (Args{{"xdg-open", dir_.path() + "/edit_str"}}));
   EXPECT_TRUE(sink_.errors.empty());
 }
 
@@ -174,12 +174,13 @@ TEST_F(ShowHelp, FailuresAreShown) {
   EXPECT_EQ(sink_.errors,
             (std::vector<std::string>{"Help file not found\nedit_str\n Keyword = File_Selection_Open",
                                       "Error showing help: There is no application associated with the given "
-                                      "filename extension\nplain_help"}));
+                                      "filename extension\n" + dir_.path() + "/plain_help"}));
   EXPECT_TRUE(launches("WinExec").empty());
 }
 
 // Without a viewer the desktop's opener ends with an error and lines of its own: the user reads
-// in a box that the page could not be shown, and which file it is.
+// in a box that the page could not be shown, and its full path (it was named relative to the
+// directory the program started in).
 TEST_F(ShowHelp, AnOpenerFindingNoViewerIsSaidInABoxNamingTheFile) {
   TempDir::write("bin/xdg-open",
                  "#!/bin/sh\necho \"xdg-open: 882: w3m: not found\" >&2\n"
@@ -196,8 +197,9 @@ TEST_F(ShowHelp, AnOpenerFindingNoViewerIsSaidInABoxNamingTheFile) {
   wintest::startLaunches(false);
   wintest::takeLaunches();
   platform::setMessageBoxResponder(nullptr);
-  EXPECT_EQ(boxes, std::vector<std::string>{"No viewer could show the help file\nedit_str_Contents.html\n\n"
-                                            "xdg-open: no method available for opening 'edit_str_Contents.html'"});
+  const std::string page = dir_.path() + "/edit_str_Contents.html";
+  EXPECT_EQ(boxes, std::vector<std::string>{"No viewer could show the help file\n" + page + "\n\n" +
+                                            "xdg-open: no method available for opening '" + page + "'"});
   EXPECT_TRUE(sink_.errors.empty());
   EXPECT_EQ(wintest::liveTimerCount(), 0) << "the opener is no longer watched";
 }

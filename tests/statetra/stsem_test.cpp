@@ -243,7 +243,8 @@ TEST_F(StrDiagrams, ProcessesAndStatesKeepTheirOrderThroughASaveAndALoad) {
 }
 
 // A process's name is how the language finds it: the Insert and Modify dialogs refuse an empty
-// one and one that another process has, and stay up with what was typed until it is mended.
+// one and one that another process has, and stay up with what was typed until it is mended. The
+// refusals were headed "Fatal Error", though nothing fatal happened.
 TEST_F(StrDiagrams, TheParameterWindowRefusesAnEmptyOrATakenProcessName) {
   open("plant.str");
   IconNode* pump = drop("Process", "Pump", 10.5, 10.5);
@@ -252,13 +253,13 @@ TEST_F(StrDiagrams, TheParameterWindowRefusesAnEmptyOrATakenProcessName) {
   editor->insertIcon(String("Process"), 0, 0);
   StateTransPar* window = rules().last;
   ASSERT_NE(window, nullptr);
-  const std::string taken = "Fatal Error\n\nAnother process is named Pump\n\nProcesses are told apart by name";
+  const std::string taken = "Another process is named Pump\n\nProcesses are told apart by name";
   struct Typed {
     const char* name;
     std::string refusal;
   };
-  for (const Typed& typed : {Typed{"", "Fatal Error\n\nProcess name cannot be empty"},
-                             Typed{"  ", "Fatal Error\n\nProcess name cannot be empty"}, Typed{"Pump", taken}}) {
+  for (const Typed& typed : {Typed{"", "Process name cannot be empty"}, Typed{"  ", "Process name cannot be empty"},
+                             Typed{"Pump", taken}}) {
     boxes.clear();
     answer(window, typed.name);
     ASSERT_EQ(boxes.size(), 1u) << typed.name;
