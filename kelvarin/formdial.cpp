@@ -27,6 +27,19 @@ POINT onScreen(POINT at, int width, int height) {
   return at;
 }
 
+// A dialog that would cover the menu bar of the window it belongs to goes below the bar, as far as
+// the screen allows: without a window manager nothing else moves it off the menus.
+POINT clearOfMenuBar(HWND owner, POINT at, int width, int height) {
+  if (!owner || !GetMenu(owner) || !IsWindowVisible(owner) || IsIconic(owner)) return at;
+  RECT window{};
+  GetWindowRect(owner, &window);
+  POINT barBottom{0, 0};
+  ClientToScreen(owner, &barBottom);
+  if (at.x >= window.right || at.x + width <= window.left || at.y >= barBottom.y || at.y + height <= window.top)
+    return at;
+  return onScreen(POINT{at.x, barBottom.y}, width, height);
+}
+
 // The largest y + height over the form's children, the buttons left out when asked.
 int lowestEdge(CppForm* form, const CppWidget* const* skipped, int skippedCount) {
   int lowest = 0;
@@ -230,7 +243,7 @@ void FormDialog::manage() {
     at = POINT{pw / 2 - width / 2, ph / 2 - height / 2};
     ClientToScreen(parent->getHWnd(), &at);
   }
-  at = onScreen(at, width, height);
+  at = clearOfMenuBar(GetWindow(dialogWindow_, GW_OWNER), onScreen(at, width, height), width, height);
   SetWindowPos(dialogWindow_, nullptr, at.x, at.y, width, height, kPlaceFlags);
   setManaged(1);
   // The form fills the client area from the first show on, as after a resize: fields tied to the
@@ -275,7 +288,8 @@ void FormDialog::popupDialogAt(int x, int y, int grabKind) {
   GetWindowRect(dialogWindow_, &r);
   // Held wholly on the screen, as manage places it: a corner clamped only to the screen's size
   // could put the whole dialog out of sight.
-  at = onScreen(at, r.right - r.left, r.bottom - r.top);
+  const int width = r.right - r.left, height = r.bottom - r.top;
+  at = clearOfMenuBar(GetWindow(dialogWindow_, GW_OWNER), onScreen(at, width, height), width, height);
   SetWindowPos(dialogWindow_, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | kPlaceFlags);
   popupDialog(grabKind);
 }

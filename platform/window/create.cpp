@@ -33,12 +33,21 @@ DWORD impliedExStyle(DWORD style, DWORD exStyle) {
   return exStyle;
 }
 
+// The nearest window with a menu bar on the way back from a window through the windows each came
+// from: a window opened from a menu-less one (a panel shown by a diagram) comes from the first.
+// Made before the window that names it, so the way back ends; a bound guards handles reused.
+const Window* menuWindowFrom(HWND from) {
+  const Window* a = findWindow(from);
+  for (int step = 0; a && !a->menu && step < 16; ++step) a = findWindow(a->cameFrom);
+  return a && a->menu ? a : nullptr;
+}
+
 // A window placed by default starts below the menu bar of the window it comes from (its owner,
 // else the active window) where the cascade would cover that bar: without a window manager the
 // user could not move it away to reach the menus.
-RECT belowMenuBarOf(HWND owner, RECT rect) {
-  const Window* a = findWindow(owner ? owner : GetActiveWindow());
-  if (!a || a->isChild() || !a->menu || !(a->style & WS_VISIBLE) || a->minimized) return rect;
+RECT belowMenuBarOf(HWND from, RECT rect) {
+  const Window* a = menuWindowFrom(from);
+  if (!a || a->isChild() || !(a->style & WS_VISIBLE) || a->minimized) return rect;
   const int barBottom = a->rect.top + a->client.top;
   if (rect.left >= a->rect.right || rect.right <= a->rect.left || rect.top >= barBottom || rect.bottom <= a->rect.top)
     return rect;
@@ -47,7 +56,7 @@ RECT belowMenuBarOf(HWND owner, RECT rect) {
 
 // CW_USEDEFAULT places an overlapped window on a cascade and sizes it to three quarters of the
 // screen; for popups and children it means 0, as documented.
-RECT initialRect(DWORD style, HWND owner, int x, int y, int width, int height) {
+RECT initialRect(DWORD style, HWND from, int x, int y, int width, int height) {
   const bool overlapped = !(style & (WS_POPUP | WS_CHILD));
   const bool cascaded = overlapped && x == CW_USEDEFAULT;
   if (x == CW_USEDEFAULT) {
@@ -68,7 +77,7 @@ RECT initialRect(DWORD style, HWND owner, int x, int y, int width, int height) {
     }
   }
   const RECT rect{x, y, x + std::max(0, width), y + std::max(0, height)};
-  return cascaded ? belowMenuBarOf(owner, rect) : rect;
+  return cascaded ? belowMenuBarOf(from, rect) : rect;
 }
 
 void freeWindow(HWND handle) {
@@ -113,7 +122,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   w->procedure = windowClass->procedure;
   w->style = style & ~static_cast<DWORD>(WS_VISIBLE);
   w->exStyle = impliedExStyle(style, exStyle);
-  w->rect = initialRect(style, child ? nullptr : topLevelOf(parent), x, y, width, height);
+  if (!child) w->cameFrom = parent ? topLevelOf(parent) : GetActiveWindow();
+  w->rect = initialRect(style, w->cameFrom, x, y, width, height);
   w->normalRect = w->rect;
   w->instance = instance;
   w->extraBytes.assign(static_cast<size_t>(windowClass->windowExtra), 0);

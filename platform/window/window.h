@@ -23,6 +23,8 @@ struct Window {
   // WS_CHILD windows have a parent; other windows may have an owner. Neither is owned here.
   HWND parent = nullptr;
   HWND owner = nullptr;
+  // A top level's owner, else the window active when it was made: the window it comes from.
+  HWND cameFrom = nullptr;
   // Children in z-order, top first.
   std::vector<HWND> children;
   // In the parent's client coordinates (children) or screen coordinates (top levels).

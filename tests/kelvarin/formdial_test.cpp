@@ -35,8 +35,8 @@ class FormDialogs : public ::testing::Test {
   }
 
   // A dialog with one text field above the button row.
-  FormDialog* withField(LineText** field) {
-    FormDialog* dialog = new FormDialog(top_, "Settings");
+  FormDialog* withField(LineText** field, CppWidget* parent = nullptr) {
+    FormDialog* dialog = new FormDialog(parent ? parent : top_, "Settings");
     *field = new LineText(dialog, "field", 1);
     dialog->attachHoriz(dialog, *field, 4);
     dialog->attachHoriz(*field, dialog, 4);
@@ -232,6 +232,40 @@ TEST_F(FormDialogs, TheDialogIsCentredOverItsParentAndKeptOnTheScreen) {
     EXPECT_EQ(r.top, std::max(0, std::min(static_cast<int>(centre.y), sh - h))) << at.y;
     EXPECT_LE(r.right, sw);
     EXPECT_LE(r.bottom, sh);
+    delete dialog;
+  }
+}
+
+// Centred over a short window, or placed above its client area, a dialog covered the window's menu
+// bar, which nothing could then uncover without a window manager.
+TEST_F(FormDialogs, ADialogLeavesItsParentsMenuBarUncovered) {
+  struct Case {
+    const char* name;
+    bool bar, placedAt;
+  };
+  for (const Case& c : {Case{"centred", true, false}, Case{"placed at", true, true},
+                        Case{"centred, no menu bar", false, false}}) {
+    SCOPED_TRACE(c.name);
+    CppTopLevel owner("owner");
+    if (c.bar) {
+      auto* bar = new MenuBar(&owner, "MenuBar", 1);
+      bar->addPulldown(new PulldownMenu(bar, "File", String()), String("File"));
+    }
+    owner.show();
+    SetWindowPos(owner.getHWnd(), nullptr, 100, 80, 600, 100, SWP_NOZORDER);
+    LineText* field = nullptr;
+    FormDialog* dialog = withField(&field, &owner);
+    if (c.placedAt)
+      dialog->popupDialogAt(10, -30, 2);
+    else
+      dialog->manage();
+    POINT clientTop{0, 0};
+    ClientToScreen(owner.getHWnd(), &clientTop);
+    const RECT r = onScreen(dialog->dialogWindow());
+    if (c.bar)
+      EXPECT_EQ(r.top, clientTop.y) << "just below the bar";
+    else
+      EXPECT_LT(r.top, clientTop.y) << "centred over the short window";
     delete dialog;
   }
 }

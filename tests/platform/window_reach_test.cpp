@@ -46,15 +46,18 @@ TEST_F(WindowManagerTest, DraggingTheCaptionMovesTheWindowAndEscapePutsItBack) {
   }
 }
 
-// The first default place (24, 24) lies on the menu bar of a window at (10, 10).
+// The first default place (24, 24) lies on the menu bar of a window at (10, 10). A window made
+// while a menu-less window opened from that one is active (a diagram's panel) covered the bar.
 TEST_F(WindowManagerTest, AWindowPlacedByDefaultLeavesItsOwnersMenuBarUncovered) {
   struct Case {
     const char* name;
-    bool menu, owned;
+    bool menu, owned, throughAnother;
     int expectedTop;  // -1: below the menu bar
   };
-  for (const Case& c : {Case{"owned", true, true, -1}, Case{"made while the menu window is active", true, false, -1},
-                        Case{"owner without a menu bar", false, true, 24}}) {
+  for (const Case& c : {Case{"owned", true, true, false, -1},
+                        Case{"made while the menu window is active", true, false, false, -1},
+                        Case{"made while a window opened from it is active", true, false, true, -1},
+                        Case{"owner without a menu bar", false, true, false, 24}}) {
     SCOPED_TRACE(c.name);
     wintest::resetLayer();
     wmtest::registerRecordingClasses();
@@ -65,6 +68,12 @@ TEST_F(WindowManagerTest, AWindowPlacedByDefaultLeavesItsOwnersMenuBarUncovered)
     }
     HWND owner = CreateWindowExA(0, "Rec", "Owner", WS_OVERLAPPEDWINDOW, 10, 10, 400, 300, nullptr, bar, nullptr, nullptr);
     ShowWindow(owner, SW_SHOW);
+    if (c.throughAnother) {
+      HWND opened = CreateWindowExA(0, "Rec", "Opened", WS_OVERLAPPEDWINDOW, 500, 500, 200, 100, nullptr, nullptr,
+                                    nullptr, nullptr);
+      ShowWindow(opened, SW_SHOW);
+      ASSERT_EQ(GetActiveWindow(), opened);
+    }
     HWND placed = CreateWindowExA(0, "Rec", "Placed", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 200, 100,
                                   c.owned ? owner : nullptr, nullptr, nullptr, nullptr);
     POINT clientTop{0, 0};

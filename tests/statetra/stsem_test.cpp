@@ -242,6 +242,26 @@ TEST_F(StrDiagrams, ProcessesAndStatesKeepTheirOrderThroughASaveAndALoad) {
   EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
+// Without a window manager the parameter window of a process opened over its diagram's menu bar
+// (at 110,54 with the diagram at 24,24): the menus stayed out of reach while it was up.
+TEST_F(StrDiagrams, AParameterWindowLeavesItsDiagramsMenuBarUncovered) {
+  open("plant.str");
+  top->show();
+  SetWindowPos(top->getHWnd(), nullptr, 24, 24, 626, 501, SWP_NOZORDER);
+  rules().last = nullptr;
+  editor->insertIcon(String("Process"), 0, 0);
+  StateTransPar* window = rules().last;
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(IsWindowVisible(window->dialog()->dialogWindow()));
+  POINT barBottom{0, 0};
+  ClientToScreen(top->getHWnd(), &barBottom);
+  RECT placed{};
+  GetWindowRect(window->dialog()->dialogWindow(), &placed);
+  EXPECT_GE(placed.top, barBottom.y);
+  EXPECT_LE(placed.bottom, GetSystemMetrics(SM_CYSCREEN));
+  window->cancelPressed();
+}
+
 // A process's name is how the language finds it: the Insert and Modify dialogs refuse an empty
 // one and one that another process has, and stay up with what was typed until it is mended. The
 // refusals were headed "Fatal Error", though nothing fatal happened.

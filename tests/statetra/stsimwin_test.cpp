@@ -142,6 +142,34 @@ TEST(SimulationWindow, ControlsFollowTheRunAndTheActionsMenuDrivesIt) {
   EXPECT_EQ(d.rules->simulStatus(), 1);
 }
 
+// Without a window manager the control window took its default place over its own diagram's menu
+// bar when the panel's window, which has no menu bar, was the active one as it was made.
+TEST(SimulationWindow, TheControlWindowLeavesItsDiagramsMenuBarUncovered) {
+  Panelled d;
+  // The default places cascade: a probe takes the next, the panel's window the one after, and the
+  // control window the third.
+  HWND probe = CreateWindowExA(0, "QorWindow", "probe", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 100, 100,
+                               nullptr, nullptr, nullptr, nullptr);
+  RECT probed{};
+  GetWindowRect(probe, &probed);
+  DestroyWindow(probe);
+  const int controlPlace = 24 + 24 * (((probed.left - 24) / 24 + 2) % 8);
+  // The diagram's menu bar lies across that place.
+  HWND diagram = d.top->getHWnd();
+  d.top->show();
+  SetWindowPos(diagram, nullptr, 0, controlPlace - 5, 800, 600, SWP_NOZORDER);
+  SetActiveWindow(diagram);
+  POINT barBottom{0, 0};
+  ClientToScreen(diagram, &barBottom);
+  ASSERT_GT(barBottom.y, controlPlace);
+  ASSERT_EQ(d.rules->startSimulation(1), 1);
+  ASSERT_EQ(d.rules->panelLoaded(), 1);
+  RECT control{};
+  GetWindowRect(d.rules->simulTopLevel()->getHWnd(), &control);
+  EXPECT_EQ(control.left, controlPlace);
+  EXPECT_GE(control.top, barBottom.y);
+}
+
 // A double click during a run opens a listing once; it is refreshed after each firing and
 // closing it forgets it.
 TEST(SimulationWindow, ListingWindowsOpenOnceAndFollowTheRun) {
