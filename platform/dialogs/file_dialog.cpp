@@ -71,6 +71,14 @@ void refill(FileDialog& d) {
   SetWindowTextA(d.place, d.directory.c_str());
 }
 
+// A box about the typed name. Focus then goes back to the name, selected, for another to be typed
+// over it: the box's closing would leave it on the dialog window, where typing goes nowhere.
+void sayAboutName(FileDialog& d, const std::string& text, UINT icon) {
+  MessageBoxA(d.box, text.c_str(), windowText(d.box).c_str(), MB_OK | icon);
+  SetFocus(d.name);
+  SendMessageA(d.name, EM_SETSEL, 0, -1);
+}
+
 // What OK does with the name field: a pattern relists, a directory is entered, a name is chosen.
 void accept(FileDialog& d) {
   const std::string typed = windowText(d.name);
@@ -79,11 +87,10 @@ void accept(FileDialog& d) {
     d.pattern = typed;
     refill(d);
     // An empty list alone looks like a Return that did nothing.
-    if (SendMessageA(d.files, LB_GETCOUNT, 0, 0) == 0) {
-      const std::string text = "No file matches " + typed + "\nin " + d.directory +
-                               "\n\nA name with * or ? lists the files that match it.";
-      MessageBoxA(d.box, text.c_str(), windowText(d.box).c_str(), MB_OK | MB_ICONINFORMATION);
-    }
+    if (SendMessageA(d.files, LB_GETCOUNT, 0, 0) == 0)
+      sayAboutName(d, "No file matches " + typed + "\nin " + d.directory +
+                          "\n\nA name with * or ? lists the files that match it.",
+                   MB_ICONINFORMATION);
     return;
   }
   const std::string path = fullPathIn(d.directory, typed);
@@ -96,9 +103,10 @@ void accept(FileDialog& d) {
   }
   // A name the caller's buffer cannot hold is refused here, never cut.
   if (path.size() + 1 > d.room) {
-    const std::string text = "The file name is too long: " + std::to_string(path.size()) + " characters, at most " +
-                             std::to_string(d.room - 1) + ".";
-    MessageBoxA(d.box, text.c_str(), windowText(d.box).c_str(), MB_OK | MB_ICONEXCLAMATION);
+    sayAboutName(d,
+                 "The file name is too long: " + std::to_string(path.size()) + " characters, at most " +
+                     std::to_string(d.room - 1) + ".",
+                 MB_ICONEXCLAMATION);
     return;
   }
   d.chosen = path;

@@ -140,6 +140,28 @@ TEST_F(FileDialogTest, ANameThatListsNothingSaysWhyAndCtrlAReplacesIt) {
   EXPECT_EQ(shown, std::vector<std::string>{"No file matches *.strmy/path\nin " + dir_ +
                                             "\n\nA name with * or ? lists the files that match it."});
   EXPECT_EQ(std::string(buffer_), dir_ + "/b.str");
+  // With the box on the screen: once it is closed the name is selected in its field, and what is
+  // typed next replaces it (the focus stayed on the dialog window, where typing went nowhere).
+  std::string boxClass;
+  wintest::whenIdle({
+      [] {
+        wintest::typeText("*.txt2");
+        wintest::pressKey(VK_RETURN);
+      },
+      [&boxClass] {
+        char cls[32] = "";
+        GetClassNameA(GetActiveWindow(), cls, sizeof cls);
+        boxClass = cls;
+        wintest::pressKey(VK_RETURN);
+      },
+      [] {
+        wintest::typeText("a.str");
+        wintest::pressKey(VK_RETURN);
+      },
+  });
+  ASSERT_TRUE(GetOpenFileNameA(&request_));
+  EXPECT_EQ(boxClass, "QorMessageBox");
+  EXPECT_EQ(std::string(buffer_), dir_ + "/a.str");
 }
 
 TEST_F(FileDialogTest, CancelAnswersZeroWithNoError) {
