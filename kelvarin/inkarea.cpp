@@ -241,16 +241,18 @@ bool InkCache::shiftTo(const double (&now)[4]) {
   if (!(std::abs(dx) < kFarthest && std::abs(dy) < kFarthest)) return false;
   shiftX_ = static_cast<long long>(std::floor(dx));
   shiftY_ = static_cast<long long>(std::floor(dy));
-  roundsX_ = dx != static_cast<double>(shiftX_);
-  roundsY_ = dy != static_cast<double>(shiftY_);
+  movedX_ = dx != 0;
+  movedY_ = dy != 0;
   return true;
 }
 
-// A pixel rounded from v + d lies d's whole part, or one more, from the one rounded from v.
+// The mapping rounds halves up and the rest toward zero, so that a pixel rounded from v + d lies
+// from the one rounded from v by d's whole part, less one or up to two more.
 RECT InkCache::unshifted(const RECT& area) const {
-  if (isEmptyArea(area) || (shiftX_ == 0 && shiftY_ == 0 && !roundsX_ && !roundsY_)) return area;
-  return RECT{bounded(area.left - shiftX_ - roundsX_), bounded(area.top - shiftY_ - roundsY_),
-              bounded(area.right - shiftX_), bounded(area.bottom - shiftY_)};
+  if (isEmptyArea(area) || (!movedX_ && !movedY_)) return area;
+  const long long slackX = movedX_ ? 2 : 0, slackY = movedY_ ? 2 : 0;
+  return RECT{bounded(area.left - shiftX_ - slackX), bounded(area.top - shiftY_ - slackY),
+              bounded(area.right - shiftX_ + slackX), bounded(area.bottom - shiftY_ + slackY)};
 }
 
 RECT InkCache::measured(class DrawIcon& icon, const TranslCoord& mapping, Drawer* drawer) const {

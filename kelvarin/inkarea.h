@@ -27,12 +27,12 @@ bool inkMeets(const RECT& a, const RECT& b);
 // repainting it alone forgets all. A mapping moved without a change of scale (a scroll) keeps
 // every measure: the areas stay in the pixels of the mapping they were first measured at, and
 // whatever is measured or asked for under the moved one is turned into those, widened by the
-// pixel that rounding may shift. A cache follows one list.
+// pixels that rounding may shift. A cache follows one list.
 class InkCache {
  public:
   // The positions in list of the objects whose ink meets area, ascending (the drawing order), and
-  // after a scroll maybe some whose ink lies within a pixel of it. The answer lasts until the next
-  // call.
+  // after a scroll maybe some whose ink lies within a few pixels of it. The answer lasts until the
+  // next call.
   const std::vector<unsigned>& meeting(const OrderedCltn& list, const RECT& area, const TranslCoord& mapping,
                                        Drawer* drawer);
   void forget();
@@ -90,14 +90,14 @@ class InkCache {
   std::vector<unsigned> forgotten_;
   const OrderedCltn* list_ = nullptr;
   unsigned long listChanges_ = 0;
-  // The mapping the areas were measured at (ax, bx, ay, by), and the whole pixels the one now lies
-  // away from it, with whether any fraction does.
+  // The mapping the areas were measured at (ax, bx, ay, by), the whole pixels the one now lies
+  // away from it, and whether it lies away at all.
   bool based_ = false;
   double mapping_[4] = {0, 0, 0, 0};
   long long shiftX_ = 0;
   long long shiftY_ = 0;
-  bool roundsX_ = false;
-  bool roundsY_ = false;
+  bool movedX_ = false;
+  bool movedY_ = false;
   const Drawer* drawer_ = nullptr;
 
   int cellShift_ = 0;  // a cell is 2^cellShift_ pixels square
