@@ -209,7 +209,8 @@ EventNameList& EventQueue::listFor(const String& name, size_t processEnd) {
   return list;
 }
 
-void EventQueue::ofNames(const std::vector<EventNameList*>& lists, const std::function<bool(const StateTransEvent&)>& keep,
+void EventQueue::ofNames(const std::vector<EventNameList*>& lists,
+                         const std::function<bool(const StateTransEvent&)>& keep,
                          std::vector<StateTransEvent*>& events) const {
   events.clear();
   for (const EventNameList* list : lists)

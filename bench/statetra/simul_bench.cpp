@@ -123,7 +123,8 @@ void BM_RunGrowingOld(benchmark::State& state) {
     auto* top = new CppTopLevel("age");
     auto* editor = new GraphEditor(top, &class_StateTransSem, String(""), 1, 0, 1, 0, String());
     auto* rules = static_cast<StateTransSem*>(editor->semantic());
-    auto* producer = sttest::placeIcon<ProcessIcon>(editor, "Producer", 2, 2, "Event tick = Exp(2); Event go; Number made = 0;");
+    auto* producer =
+        sttest::placeIcon<ProcessIcon>(editor, "Producer", 2, 2, "Event tick = Exp(2); Event go; Number made = 0;");
     auto* consumer = sttest::placeIcon<ProcessIcon>(editor, "Consumer", 2, 12, "Number level = 0;");
     sttest::joinIcons(editor, producer, producer, FloatPoint(3, 2), FloatPoint(5, 3), "tick", raise.c_str());
     sttest::joinIcons(editor, consumer, consumer, FloatPoint(3, 12), FloatPoint(5, 13), "Producer::go", "level += 1;");
