@@ -320,7 +320,8 @@ int CppGraphic::onScroll(Cback& cb) {
     mapping->worldY(world_.rawOrigin().y() + world_.height() * p);
   else
     mapping->worldX(world_.rawOrigin().x() + world_.width() * p);
-  if (mapping->world() != before) redraw();
+  // The objects stay as they were: the repaint draws what the moved view shows.
+  if (mapping->world() != before) view_->invalidate();
   return 0;
 }
 
@@ -364,9 +365,16 @@ void CppGraphic::deleteAllIcons() {
   for (Object* icon : doomed) delete icon;
 }
 
-void CppGraphic::drawIcon(class DrawIcon* icon) { view_->drawIcon(icon, drawer_); }
+// An object drawn or erased alone has mostly just changed.
+void CppGraphic::drawIcon(class DrawIcon* icon) {
+  ink_.forget(icon);
+  view_->drawIcon(icon, drawer_);
+}
 
-void CppGraphic::eraseIcon(class DrawIcon* icon) { view_->eraseIcon(icon, drawer_); }
+void CppGraphic::eraseIcon(class DrawIcon* icon) {
+  ink_.forget(icon);
+  view_->eraseIcon(icon, drawer_);
+}
 
 void CppGraphic::redrawIcon(class DrawIcon* icon) { repaintArea(icon, true); }
 
@@ -407,6 +415,7 @@ Object* CppGraphic::iconAt(const FloatPoint& p) const {
 // ---- drawing ----
 
 void CppGraphic::redraw(int deferred, HDC hdc) {
+  objectsMayHaveChanged_ = true;
   if (deferred && !hdc)
     view_->invalidate();
   else
@@ -414,6 +423,7 @@ void CppGraphic::redraw(int deferred, HDC hdc) {
 }
 
 void CppGraphic::redrawNoErase(int deferred, HDC hdc) {
+  objectsMayHaveChanged_ = true;
   if (deferred && !hdc)
     view_->invalidate();
   else
@@ -421,12 +431,24 @@ void CppGraphic::redrawNoErase(int deferred, HDC hdc) {
 }
 
 void CppGraphic::drawList(HDC hdc, int erase) {
-  // Objects changed without a repaint of their own are shown anew here: their areas may have moved.
-  ink_.forget();
+  // Objects changed without a repaint of their own are shown anew after a redraw was asked for:
+  // their areas may have moved.
+  if (objectsMayHaveChanged_) {
+    ink_.forget();
+    objectsMayHaveChanged_ = false;
+  }
   const int opened = view_->beginDraw(hdc, erase);
   // An object that fails to draw must not leave the pass open: the next one would refuse to start.
   try {
-    for (unsigned i = 0; i < icons_->size(); ++i) iconIn(icons_->atIndex(static_cast<int>(i)))->draw(drawer_);
+    if (hdc != nullptr) {
+      for (unsigned i = 0; i < icons_->size(); ++i) iconIn(icons_->atIndex(static_cast<int>(i)))->draw(drawer_);
+    } else {
+      // The view's own pass draws the objects whose ink reaches into the view, in list order.
+      RECT shown{};
+      GetClientRect(view_->getHWnd(), &shown);
+      for (unsigned position : ink_.meeting(*icons_, shown, *view_->translCoord(), drawer_))
+        iconIn(icons_->atIndex(static_cast<int>(position)))->draw(drawer_);
+    }
   } catch (...) {
     if (opened) view_->endDraw(1);
     throw;
@@ -459,8 +481,10 @@ int CppGraphic::onFocus(Cback& cb) {
   return 0;
 }
 
+// Only what was uncovered or moved into view needs drawing: the objects are as last drawn, or as
+// the redraw asked for since will show them.
 int CppGraphic::onExpose(Cback&) {
   view_->updateMapping();
-  if (redrawOnExpose_) redraw(0, nullptr);
+  if (redrawOnExpose_) drawList(nullptr, 1);
   return 0;
 }

@@ -123,7 +123,10 @@ class CppGraphic : public CppForm {
 
   // ---- drawing ----
   // deferred with no DC: the view repaints later (and redraws on that expose when allowed).
-  // Otherwise the whole list is drawn now, into hdc or the view, on an erased background.
+  // Otherwise the whole list is drawn now, into hdc or the view, on an erased background. Into
+  // the view only the objects whose ink reaches into it are drawn, measured anew after a redraw
+  // was asked for; a repaint of the view's own (uncovered, scrolled) trusts the measures: whoever
+  // changes an object shows it through redraw, drawIcon, eraseIcon, redrawIcon or hideIcon.
   void redraw(int deferred, HDC hdc);
   void redraw() { redraw(1, nullptr); }
   // The same without erasing an outside DC first, so that printing keeps its white paper.
@@ -169,5 +172,7 @@ class CppGraphic : public CppForm {
   int pageDivisor_ = 10;
   WindowDrawer* drawer_ = nullptr;        // owned
   int redrawOnExpose_ = 1;
+  // A redraw was asked for since the last pass over the list: the objects' areas may have moved.
+  bool objectsMayHaveChanged_ = true;
   InkCache ink_;
 };

@@ -2,6 +2,7 @@
 #include "kelvarin/inkarea.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -165,16 +166,18 @@ const std::vector<unsigned>& InkCache::meeting(const OrderedCltn& list, const RE
   follow(list, mapping, drawer);
   found_.clear();
   if (isEmptyArea(area)) return found_;
-  if (!collectFromGrid(area)) collectAll();
+  const RECT asked = unshifted(area);
+  if (!collectFromGrid(asked)) collectAll();
   std::sort(found_.begin(), found_.end());
   found_.erase(std::unique(found_.begin(), found_.end()), found_.end());
   found_.erase(std::remove_if(found_.begin(), found_.end(),
-                              [&](unsigned p) { return !inkMeets(entries_[p].area, area); }),
+                              [&](unsigned p) { return !inkMeets(entries_[p].area, asked); }),
                found_.end());
   return found_;
 }
 
 void InkCache::forget() {
+  based_ = false;
   entries_.clear();
   positions_.clear(0);
   repeats_ = false;
@@ -205,10 +208,12 @@ void InkCache::forget(const class DrawIcon* icon) {
 
 void InkCache::follow(const OrderedCltn& list, const TranslCoord& mapping, Drawer* drawer) {
   const double now[4] = {mapping.ax(), mapping.bx(), mapping.ay(), mapping.by()};
-  if (!std::equal(now, now + 4, mapping_) || drawer != drawer_) {
+  if (!based_ || now[0] != mapping_[0] || now[2] != mapping_[2] || drawer != drawer_ || !shiftTo(now)) {
     forget();
     std::copy(now, now + 4, mapping_);
     drawer_ = drawer;
+    based_ = true;
+    shiftTo(now);
   }
   if (&list != list_ || list.changeCount() != listChanges_) {
     if (&list == list_ && extends(list))
@@ -229,10 +234,35 @@ bool InkCache::extends(const OrderedCltn& list) const {
   return true;
 }
 
+bool InkCache::shiftTo(const double (&now)[4]) {
+  // Beyond this many pixels a shifted area might not stay within its bounds.
+  constexpr double kFarthest = 1 << 29;
+  const double dx = now[1] - mapping_[1], dy = now[3] - mapping_[3];
+  if (!(std::abs(dx) < kFarthest && std::abs(dy) < kFarthest)) return false;
+  shiftX_ = static_cast<long long>(std::floor(dx));
+  shiftY_ = static_cast<long long>(std::floor(dy));
+  movedX_ = dx != 0;
+  movedY_ = dy != 0;
+  return true;
+}
+
+// The mapping rounds halves up and the rest toward zero, so that a pixel rounded from v + d lies
+// from the one rounded from v by d's whole part, less one or up to two more.
+RECT InkCache::unshifted(const RECT& area) const {
+  if (isEmptyArea(area) || (!movedX_ && !movedY_)) return area;
+  const long long slackX = movedX_ ? 2 : 0, slackY = movedY_ ? 2 : 0;
+  return RECT{bounded(area.left - shiftX_ - slackX), bounded(area.top - shiftY_ - slackY),
+              bounded(area.right - shiftX_ + slackX), bounded(area.bottom - shiftY_ + slackY)};
+}
+
+RECT InkCache::measured(class DrawIcon& icon, const TranslCoord& mapping, Drawer* drawer) const {
+  return unshifted(inkArea(icon, mapping, drawer));
+}
+
 void InkCache::append(const OrderedCltn& list, const TranslCoord& mapping, Drawer* drawer) {
   for (unsigned i = static_cast<unsigned>(entries_.size()); i < list.size(); ++i) {
     class DrawIcon* icon = drawingAt(list, i);
-    entries_.push_back(Entry{icon, inkArea(*icon, mapping, drawer), true});
+    entries_.push_back(Entry{icon, measured(*icon, mapping, drawer), true});
     if (!positions_.add(icon, i)) repeats_ = true;
     listMoved(i);
   }
@@ -248,7 +278,7 @@ void InkCache::realign(const OrderedCltn& list, const TranslCoord& mapping, Draw
     if (positions_.find(icon, before) && entries_[before].measured)
       entries.push_back(entries_[before]);
     else
-      entries.push_back(Entry{icon, inkArea(*icon, mapping, drawer), true});
+      entries.push_back(Entry{icon, measured(*icon, mapping, drawer), true});
   }
   entries_.swap(entries);
   forgotten_.clear();
@@ -262,7 +292,7 @@ void InkCache::realign(const OrderedCltn& list, const TranslCoord& mapping, Draw
 void InkCache::measureForgotten(const TranslCoord& mapping, Drawer* drawer) {
   for (unsigned p : forgotten_) {
     Entry& entry = entries_[p];
-    entry.area = inkArea(*entry.icon, mapping, drawer);
+    entry.area = measured(*entry.icon, mapping, drawer);
     entry.measured = true;
     listMoved(p);
   }

@@ -20,15 +20,19 @@ RECT inkArea(class DrawIcon& icon, const TranslCoord& mapping, Drawer* drawer);
 // Whether the two areas share a pixel.
 bool inkMeets(const RECT& a, const RECT& b);
 
-// The ink areas of a display list's objects, kept between partial repaints with an index of where
-// they lie, so that repainting one object's part of the view costs what that part holds, not what
-// the list holds. An entry is measured anew when the mapping or the drawer changed, when the list
-// changed and the object was not in it before, or after forget; whoever changes an object without
-// repainting it alone forgets all. A cache follows one list.
+// The ink areas of a display list's objects, kept between repaints with an index of where they
+// lie, so that repainting a part of the view costs what that part holds, not what the list holds.
+// An entry is measured anew when the mapping's scale or the drawer changed, when the list changed
+// and the object was not in it before, or after forget; whoever changes an object without
+// repainting it alone forgets all. A mapping moved without a change of scale (a scroll) keeps
+// every measure: the areas stay in the pixels of the mapping they were first measured at, and
+// whatever is measured or asked for under the moved one is turned into those, widened by the
+// pixels that rounding may shift. A cache follows one list.
 class InkCache {
  public:
-  // The positions in list of the objects whose ink meets area, ascending (the drawing order). The
-  // answer lasts until the next call.
+  // The positions in list of the objects whose ink meets area, ascending (the drawing order), and
+  // after a scroll maybe some whose ink lies within a few pixels of it. The answer lasts until the
+  // next call.
   const std::vector<unsigned>& meeting(const OrderedCltn& list, const RECT& area, const TranslCoord& mapping,
                                        Drawer* drawer);
   void forget();
@@ -48,6 +52,11 @@ class InkCache {
   void append(const OrderedCltn& list, const TranslCoord& mapping, Drawer* drawer);
   void realign(const OrderedCltn& list, const TranslCoord& mapping, Drawer* drawer);
   void measureForgotten(const TranslCoord& mapping, Drawer* drawer);
+  // Follows a mapping moved from the one the areas were measured at; false when it moved too far.
+  bool shiftTo(const double (&now)[4]);
+  // An area under the mapping now, in the pixels of the one the areas were measured at.
+  RECT unshifted(const RECT& area) const;
+  RECT measured(class DrawIcon& icon, const TranslCoord& mapping, Drawer* drawer) const;
   // The grid of cells over the areas, each cell listing the entries whose area reaches into it.
   void buildGrid();
   // Lists a newly measured entry in the buckets of its cells, beside the grid.
@@ -81,7 +90,14 @@ class InkCache {
   std::vector<unsigned> forgotten_;
   const OrderedCltn* list_ = nullptr;
   unsigned long listChanges_ = 0;
+  // The mapping the areas were measured at (ax, bx, ay, by), the whole pixels the one now lies
+  // away from it, and whether it lies away at all.
+  bool based_ = false;
   double mapping_[4] = {0, 0, 0, 0};
+  long long shiftX_ = 0;
+  long long shiftY_ = 0;
+  bool movedX_ = false;
+  bool movedY_ = false;
   const Drawer* drawer_ = nullptr;
 
   int cellShift_ = 0;  // a cell is 2^cellShift_ pixels square

@@ -30,6 +30,10 @@ bool sameName(const String& a, const String& b) {
   return a.length() == b.length() && std::memcmp(a.chars(), b.chars(), a.length()) == 0;
 }
 
+bool sameBytes(const std::string& a, const String& b) {
+  return a.size() == b.length() && std::memcmp(a.data(), b.chars(), a.size()) == 0;
+}
+
 }  // namespace
 
 EventQueue::~EventQueue() { empty(); }
@@ -135,7 +139,7 @@ Object* EventQueue::removeSame(const Object& ob) {
 void EventQueue::empty() {
   forEachKey([this](const Key& key) {
     eventOf(key)->queueId_ = StateTransEvent::kNotQueued;
-    eventOf(key)->processList_ = nullptr;
+    eventOf(key)->nameList_ = nullptr;
   });
   frontHead_ = 0;
   frontCount_ = 0;
@@ -143,9 +147,9 @@ void EventQueue::empty() {
   slotOf_.clear();
   eventOf_.clear();
   freeIds_.clear();
+  byName_.clear();
   byProcess_.clear();
   lastList_ = nullptr;
-  lastProcess_ = nullptr;
   ++generation_;
   arrivals_ = 0;
   ordered_.clear();
@@ -182,28 +186,36 @@ void EventQueue::ofProcess(const String& process, std::vector<StateTransEvent*>&
           std::memcmp(event->name().chars() + length, "::", 2) == 0)
         events.push_back(event);
     });
-  } else if (const std::vector<StateTransEvent*>* found = listed(std::string(name, length))) {
-    events = *found;
+  } else if (const std::vector<EventNameList*>* found = listed(std::string(name, length))) {
+    for (const EventNameList* list : *found) events.insert(events.end(), list->heap.begin(), list->heap.end());
   }
   sortByQueue(events);
 }
 
-const std::vector<StateTransEvent*>* EventQueue::listOf(const String& process) {
-  return listable(process) ? &listFor(process.chars(), process.length()) : nullptr;
+const std::vector<EventNameList*>* EventQueue::listOf(const String& process) {
+  if (!listable(process)) return nullptr;
+  return &byProcess_.try_emplace(std::string(process.chars(), process.length())).first->second;
 }
 
-std::vector<StateTransEvent*>& EventQueue::listFor(const char* process, size_t length) {
-  if (lastList_ == nullptr || lastProcess_->size() != length ||
-      std::memcmp(lastProcess_->data(), process, length) != 0) {
-    auto& named = *byProcess_.try_emplace(std::string(process, length)).first;
-    lastProcess_ = &named.first;
-    lastList_ = &named.second;
+EventNameList& EventQueue::listFor(const String& name, size_t processEnd) {
+  if (lastList_ != nullptr && sameBytes(*lastList_->name, name)) return *lastList_;
+  const auto made = byName_.try_emplace(std::string(name.chars(), name.length()));
+  EventNameList& list = made.first->second;
+  if (made.second) {
+    list.name = &made.first->first;
+    byProcess_[std::string(name.chars(), processEnd)].push_back(&list);
   }
-  return *lastList_;
+  lastList_ = &list;
+  return list;
 }
 
-void EventQueue::inQueueOrder(const std::vector<StateTransEvent*>& list, std::vector<StateTransEvent*>& events) const {
-  events = list;
+void EventQueue::ofNames(const std::vector<EventNameList*>& lists,
+                         const std::function<bool(const StateTransEvent&)>& keep,
+                         std::vector<StateTransEvent*>& events) const {
+  events.clear();
+  for (const EventNameList* list : lists)
+    if (!list->heap.empty() && keep(*list->heap.front()))
+      events.insert(events.end(), list->heap.begin(), list->heap.end());
   sortByQueue(events);
 }
 
@@ -219,29 +231,34 @@ size_t EventQueue::comingEvents(StateTransEvent** events, size_t count) const {
 }
 
 void EventQueue::prefetchList(const StateTransEvent& event, int depth) const {
-  const std::vector<StateTransEvent*>* list = event.processList_;
+  const EventNameList* list = event.nameList_;
   if (list == nullptr) return;
   if (depth == 0) {
     prefetch::lines(list, sizeof *list);
-  } else if (event.processSlot_ < list->size()) {
-    // The places that taking it rewrites: its own and the last's.
-    __builtin_prefetch(list->data() + event.processSlot_);
-    __builtin_prefetch(list->data() + (list->size() - 1));
+  } else if (event.nameSlot_ < list->heap.size()) {
+    // The places that taking it rewrites first: its own and the last's.
+    __builtin_prefetch(list->heap.data() + event.nameSlot_);
+    __builtin_prefetch(list->heap.data() + (list->heap.size() - 1));
   }
 }
 
 StateTransEvent* EventQueue::firstNamed(const String& name) const {
-  const size_t end = processEnd(name.chars(), name.length());
-  StateTransEvent* first = nullptr;
-  auto consider = [&](StateTransEvent* event) {
-    if (sameName(event->name(), name) && (first == nullptr || before(keyOf(*event), keyOf(*first)))) first = event;
-  };
-  if (end == std::string::npos) {
-    forEachKey([&](const Key& key) { consider(eventOf(key)); });
-  } else if (const std::vector<StateTransEvent*>* found = listed(std::string(name.chars(), end))) {
-    for (StateTransEvent* event : *found) consider(event);
+  if (processEnd(name.chars(), name.length()) != std::string::npos) {
+    const EventNameList* list = namedList(name);
+    return list == nullptr || list->heap.empty() ? nullptr : list->heap.front();
   }
+  StateTransEvent* first = nullptr;
+  forEachKey([&](const Key& key) {
+    StateTransEvent* event = eventOf(key);
+    if (sameName(event->name(), name) && (first == nullptr || before(keyOf(*event), keyOf(*first)))) first = event;
+  });
   return first;
+}
+
+const EventNameList* EventQueue::namedList(const String& name) const {
+  if (lastList_ != nullptr && sameBytes(*lastList_->name, name)) return lastList_;
+  const auto found = byName_.find(std::string(name.chars(), name.length()));
+  return found == byName_.end() ? nullptr : &found->second;
 }
 
 void EventQueue::place(const Key& key, size_t slot) {
@@ -389,25 +406,47 @@ void EventQueue::renumberArrivals() {
 void EventQueue::list(StateTransEvent* event) {
   const size_t end = processEnd(event->name().chars(), event->name().length());
   if (end == std::string::npos) return;
-  std::vector<StateTransEvent*>& events = listFor(event->name().chars(), end);
-  event->processList_ = &events;
-  event->processKey_ = lastProcess_;
-  event->processSlot_ = static_cast<uint32_t>(events.size());
-  events.push_back(event);
+  EventNameList& list = listFor(event->name(), end);
+  event->nameList_ = &list;
+  list.heap.push_back(event);
+  siftNamed(list, list.heap.size() - 1);
 }
 
-// The last of the list takes the leaving event's place. The list is remembered: a taken event's
-// process mostly queues the next one.
+// The last of the list takes the leaving event's place and moves to its own. The list is
+// remembered: a taken event's process mostly queues the next one of its name.
 void EventQueue::unlist(StateTransEvent* event) {
-  std::vector<StateTransEvent*>* events = event->processList_;
-  if (events == nullptr) return;
-  lastProcess_ = event->processKey_;
-  lastList_ = events;
-  StateTransEvent* moved = events->back();
-  (*events)[event->processSlot_] = moved;
-  moved->processSlot_ = event->processSlot_;
-  events->pop_back();
-  event->processList_ = nullptr;
+  EventNameList* list = event->nameList_;
+  if (list == nullptr) return;
+  lastList_ = list;
+  event->nameList_ = nullptr;
+  const size_t slot = event->nameSlot_;
+  StateTransEvent* last = list->heap.back();
+  list->heap.pop_back();
+  if (last == event) return;
+  placeNamed(*list, last, slot);
+  siftNamed(*list, slot);
+}
+
+void EventQueue::placeNamed(EventNameList& list, StateTransEvent* event, size_t slot) {
+  list.heap[slot] = event;
+  event->nameSlot_ = static_cast<uint32_t>(slot);
+}
+
+void EventQueue::siftNamed(EventNameList& list, size_t slot) {
+  std::vector<StateTransEvent*>& heap = list.heap;
+  StateTransEvent* const moving = heap[slot];
+  const Key key = keyOf(*moving);
+  while (slot > 0 && before(key, keyOf(*heap[(slot - 1) / 2]))) {
+    placeNamed(list, heap[(slot - 1) / 2], slot);
+    slot = (slot - 1) / 2;
+  }
+  for (size_t child = 2 * slot + 1; child < heap.size(); child = 2 * slot + 1) {
+    if (child + 1 < heap.size() && before(keyOf(*heap[child + 1]), keyOf(*heap[child]))) ++child;
+    if (!before(keyOf(*heap[child]), key)) break;
+    placeNamed(list, heap[child], slot);
+    slot = child;
+  }
+  placeNamed(list, moving, slot);
 }
 
 void EventQueue::sortByQueue(std::vector<StateTransEvent*>& events) const {
@@ -416,7 +455,7 @@ void EventQueue::sortByQueue(std::vector<StateTransEvent*>& events) const {
             [](StateTransEvent* a, StateTransEvent* b) { return before(keyOf(*a), keyOf(*b)); });
 }
 
-const std::vector<StateTransEvent*>* EventQueue::listed(const std::string& process) const {
+const std::vector<EventNameList*>* EventQueue::listed(const std::string& process) const {
   const auto found = byProcess_.find(process);
   return found == byProcess_.end() ? nullptr : &found->second;
 }

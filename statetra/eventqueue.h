@@ -1,10 +1,11 @@
 // EventQueue: the simulator's queue of events by time, where events of equal time leave in the
-// order they came, and each process's queued events are found by its name without a walk of the
-// whole queue.
+// order they came, and each process's queued events are found by its name, and the first of a
+// name by that name, without a walk of the whole queue.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -14,12 +15,21 @@
 class String;
 class StateTransEvent;
 
+// The queued events of one name that holds "::", kept as a binary heap by queue order, so that
+// the first of them is at the front and adding or removing one costs the logarithm of their
+// number, however many a process has queued under other names.
+struct EventNameList {
+  std::vector<StateTransEvent*> heap;
+  // The list's key in its queue.
+  const std::string* name = nullptr;
+};
+
 // A binary heap by time and arrival: adding, taking the first and removing a given event cost
 // the logarithm of the queue's size. The first events by that order wait in a short sorted row
 // ahead of the heap, so that the events coming next are known without a search. Beside them
-// every event whose name holds "::" is listed under the text before its first "::", its
-// process's name. The queue holds StateTransEvents only and, as every collection, owns none of
-// them.
+// every event whose name holds "::" is listed under its name, and each name under the text
+// before its first "::", its process's name. The queue holds StateTransEvents only and, as every
+// collection, owns none of them.
 class EventQueue : public SeqCltn {
  public:
   EventQueue() = default;
@@ -53,13 +63,15 @@ class EventQueue : public SeqCltn {
   void prefetchList(const StateTransEvent& event, int depth) const;
   // The first queued event of the name in queue order; null when none.
   StateTransEvent* firstNamed(const String& name) const;
-  // The list of the process's queued events, in no order, made when there is none yet: it stays
-  // where it is until the queue is emptied, which changes generation(). Null for a name that
-  // holds "::" or ends in ':', whose events ofProcess finds.
-  const std::vector<StateTransEvent*>* listOf(const String& process);
+  // The lists of the names of the process's queued events, made when there is none yet: it
+  // stays where it is until the queue is emptied, which changes generation(). Null for a name
+  // that holds "::" or ends in ':', whose events ofProcess finds.
+  const std::vector<EventNameList*>* listOf(const String& process);
   unsigned long generation() const { return generation_; }
-  // The events of such a list in queue order.
-  void inQueueOrder(const std::vector<StateTransEvent*>& list, std::vector<StateTransEvent*>& events) const;
+  // The events of those of the lists whose first event keep accepts, in queue order: the other
+  // lists' events are not looked at.
+  void ofNames(const std::vector<EventNameList*>& lists, const std::function<bool(const StateTransEvent&)>& keep,
+               std::vector<StateTransEvent*>& events) const;
 
  private:
   // A heap entry: the time as a count that orders as the times do (so that a comparison takes no
@@ -145,11 +157,15 @@ class EventQueue : public SeqCltn {
   void removeRoot();
   void removeAt(size_t slot);
   void list(StateTransEvent* event);
-  // The list of the process's events, made when there is none yet.
-  std::vector<StateTransEvent*>& listFor(const char* process, size_t length);
+  // The list of the name, whose process part ends at processEnd, made when there is none yet.
+  EventNameList& listFor(const String& name, size_t processEnd);
   void unlist(StateTransEvent* event);
+  // A name list's heap: the event at slot moved up or down to its place.
+  static void siftNamed(EventNameList& list, size_t slot);
+  static void placeNamed(EventNameList& list, StateTransEvent* event, size_t slot);
   void sortByQueue(std::vector<StateTransEvent*>& events) const;
-  const std::vector<StateTransEvent*>* listed(const std::string& process) const;
+  const std::vector<EventNameList*>* listed(const std::string& process) const;
+  const EventNameList* namedList(const String& name) const;
 
   Key front_[2 * kFront];
   size_t frontHead_ = 0;
@@ -161,11 +177,11 @@ class EventQueue : public SeqCltn {
   std::vector<StateTransEvent*> eventOf_;
   std::vector<uint32_t> freeIds_;
   uint32_t arrivals_ = 0;
-  // By process name; a list stays when its last event leaves, to serve the next.
-  std::unordered_map<std::string, std::vector<StateTransEvent*>> byProcess_;
-  // The list used last, with its process's name (its key in byProcess_).
-  std::vector<StateTransEvent*>* lastList_ = nullptr;
-  const std::string* lastProcess_ = nullptr;
+  // By name, and the names by process; a list stays when its last event leaves, to serve the next.
+  std::unordered_map<std::string, EventNameList> byName_;
+  std::unordered_map<std::string, std::vector<EventNameList*>> byProcess_;
+  // The list used last: a taken event's process mostly queues the next one of the same name.
+  EventNameList* lastList_ = nullptr;
   unsigned long generation_ = 0;
   mutable std::vector<StateTransEvent*> ordered_;
   mutable bool orderedFresh_ = false;

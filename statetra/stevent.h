@@ -13,6 +13,7 @@
 #include "zun/str.h"
 
 class CycleEvent;
+struct EventNameList;
 
 // The places of processes in a pass, in increasing order, from first up to last.
 struct ProcessPlaces {
@@ -57,15 +58,13 @@ class StateTransEvent : public Object {
   // Not owned.
   CycleEvent* generator_ = nullptr;
   unsigned long generatorStamp_ = 0;
-  // Where an EventQueue holds it: its number there (kNotQueued when none does), its process's
-  // list of queued events with its place there and the process's name as the list's key, and its
-  // arrival number.
+  // Where an EventQueue holds it: its number there (kNotQueued when none does), the list of the
+  // queued events of its name with its place there, and its arrival number.
   friend class EventQueue;
   static constexpr uint32_t kNotQueued = UINT32_MAX;
   uint32_t queueId_ = kNotQueued;
-  uint32_t processSlot_ = 0;
-  std::vector<StateTransEvent*>* processList_ = nullptr;
-  const std::string* processKey_ = nullptr;
+  uint32_t nameSlot_ = 0;
+  EventNameList* nameList_ = nullptr;
   uint32_t arrival_ = 0;
   String name_;
 };

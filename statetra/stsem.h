@@ -321,9 +321,9 @@ class StateTransSem : public BaseStateTransSem {
     std::vector<RuleShape> rules;
     // The awaited events, scanned from the rules under the process's name then.
     std::vector<Awaited> awaited;
-    // The queue's list of the events of the process under that name (EventQueue::listOf), while
+    // The queue's lists of the events of the process under that name (EventQueue::listOf), while
     // the queue's generation stays at queuedAt.
-    const std::vector<StateTransEvent*>* queued = nullptr;
+    const std::vector<EventNameList*>* queued = nullptr;
     unsigned long queuedAt = ~0UL;
     String name;
   };
@@ -336,9 +336,9 @@ class StateTransSem : public BaseStateTransSem {
   // The rules with the events the process's current state awaits after a firing; checked is
   // IconNode::changes() when the rules were last checked: unmoved, they stand.
   ProcessRules& awaitedNow(ProcessIcon* process, int index, unsigned long checked);
-  // The queue's list of the process's events under its learnt name; null when the queue has none
+  // The queue's lists of the process's events under its learnt name; null when the queue has none
   // for such a name.
-  const std::vector<StateTransEvent*>* queuedOf(ProcessRules& known);
+  const std::vector<EventNameList*>* queuedOf(ProcessRules& known);
   // Which processes a pass may find able to fire: those with a rule other than one name of their
   // own event, and by each own event's full name those whose every rule is one such name. Built
   // from the learnt rules while IconNode::changes() stays as it was.
@@ -370,9 +370,15 @@ class StateTransSem : public BaseStateTransSem {
   bool sameRules(const ProcessRules& known, ProcessIcon* process) const;
   void learnRules(ProcessRules& known, ProcessIcon* process);
   static std::vector<Awaited> awaitedScales(ProcessIcon* process);
-  // queued: the process's list in the queue when the caller has it.
+  // queued: the process's lists in the queue when the caller has them.
   void rescheduleEvents(ProcessIcon* process, const std::vector<Awaited>& awaited,
-                        const std::vector<StateTransEvent*>* queued = nullptr);
+                        const std::vector<EventNameList*>* queued = nullptr);
+  // The names of the process's queued events that have cycle events, in queue order, with them.
+  struct PendingCycle {
+    String name;
+    CycleEvent* cycle;
+  };
+  std::vector<PendingCycle> pendingCycles(ProcessIcon* process, const std::vector<EventNameList*>* queued);
   bool isCurrentEvent(const std::string& event) const;
   void moveCurrentState(ProcessIcon* process, StateIcon* state);
   // generator: the cycle event it is queued for, when the caller knows it.
@@ -419,8 +425,9 @@ class StateTransSem : public BaseStateTransSem {
   // Not owned: the cycle event of the event taken last, while the cycle events stay and the
   // current event is its name.
   const CycleEvent* currentGenerator_ = nullptr;
-  // Which awaited records a rescheduling has matched, reused by every one.
+  // Which awaited records a rescheduling has matched, and the events it looks at, reused by every one.
   std::vector<char> awaitedUsed_;
+  std::vector<StateTransEvent*> pendingScratch_;
   // Cleared when the rules object goes: a loop or a wait that outlives it must not touch it.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 

@@ -61,15 +61,10 @@ bool sameText(const String& a, const String& b) {
   return a.length() == b.length() && sameBytes(a.chars(), b.chars(), a.length());
 }
 
-// The names of the process's queued events, in queue order; queued is its list in the queue when
-// the caller has it.
-std::vector<String> pendingNames(const EventQueue& queue, ProcessIcon* process,
-                                 const std::vector<StateTransEvent*>* queued = nullptr) {
+// The names of the process's queued events, in queue order.
+std::vector<String> pendingNames(const EventQueue& queue, ProcessIcon* process) {
   std::vector<StateTransEvent*> events;
-  if (queued != nullptr)
-    queue.inQueueOrder(*queued, events);
-  else
-    queue.ofProcess(process->processName(), events);
+  queue.ofProcess(process->processName(), events);
   std::vector<String> names;
   names.reserve(events.size());
   for (const StateTransEvent* event : events) names.push_back(event->name());
@@ -615,7 +610,7 @@ StateTransSem::ProcessRules& StateTransSem::awaitedNow(ProcessIcon* process, int
   return IconNode::changes() == checked ? passRules_[static_cast<size_t>(index)] : knownRules(process, index);
 }
 
-const std::vector<StateTransEvent*>* StateTransSem::queuedOf(ProcessRules& known) {
+const std::vector<EventNameList*>* StateTransSem::queuedOf(ProcessRules& known) {
   if (known.queuedAt != eventQueue_.generation()) {
     known.queued = eventQueue_.listOf(known.name);
     known.queuedAt = eventQueue_.generation();
@@ -732,16 +727,42 @@ CycleEvent* StateTransSem::cycleOf(const Awaited& awaited) {
 
 void StateTransSem::rescheduleEvents(ProcessIcon* process) { rescheduleEvents(process, awaitedScales(process)); }
 
+// The process's queued events of names that have cycle events, in queue order: a rescheduling
+// leaves every other event alone, and a process may hold many of those. An event queued for its
+// cycle event knows it.
+std::vector<StateTransSem::PendingCycle> StateTransSem::pendingCycles(ProcessIcon* process,
+                                                                      const std::vector<EventNameList*>* queued) {
+  std::vector<StateTransEvent*>& events = pendingScratch_;
+  const auto cycleOfEvent = [this](const StateTransEvent& event) {
+    CycleEvent* cycle = event.generator(cycleChanges_);
+    return cycle != nullptr ? cycle : cycleEventFor(event.name());
+  };
+  const auto hasCycle = [&](const StateTransEvent& event) { return cycleOfEvent(event) != nullptr; };
+  if (queued == nullptr) queued = eventQueue_.listOf(process->processName());
+  if (queued != nullptr) {
+    eventQueue_.ofNames(*queued, hasCycle, events);
+  } else {
+    eventQueue_.ofProcess(process->processName(), events);
+    events.erase(std::remove_if(events.begin(), events.end(), [&](StateTransEvent* e) { return !hasCycle(*e); }),
+                 events.end());
+  }
+  std::vector<PendingCycle> pending;
+  pending.reserve(events.size());
+  for (const StateTransEvent* event : events) pending.push_back({event->name(), cycleOfEvent(*event)});
+  return pending;
+}
+
 // Each awaited record serves one pending name: a second queued occurrence of a name finds none
-// and goes.
+// and goes. The events are taken in queue order, and the new ones queued in that order, which
+// decides the order of those that come out at one time.
 void StateTransSem::rescheduleEvents(ProcessIcon* process, const std::vector<Awaited>& awaited,
-                                     const std::vector<StateTransEvent*>* queued) {
+                                     const std::vector<EventNameList*>* queued) {
   std::vector<char>& used = awaitedUsed_;
   used.assign(awaited.size(), 0);
-  const std::vector<String> pending = pendingNames(eventQueue_, process, queued);
-  for (const String& name : pending) {
-    CycleEvent* cycle = cycleEventFor(name);
-    if (cycle == nullptr) continue;
+  const std::vector<PendingCycle> pending = pendingCycles(process, queued);
+  for (const PendingCycle& queuedCycle : pending) {
+    const String& name = queuedCycle.name;
+    CycleEvent* cycle = queuedCycle.cycle;
     size_t record = 0;
     while (record < awaited.size() && (used[record] || !sameText(awaited[record].name, name))) ++record;
     if (record == awaited.size()) {
@@ -762,7 +783,8 @@ void StateTransSem::rescheduleEvents(ProcessIcon* process, const std::vector<Awa
     const String& name = left.name;
     CycleEvent* cycle = cycleOf(left);
     if (cycle == nullptr) continue;
-    QOR_ASSERT_TEXT(std::none_of(pending.begin(), pending.end(), [&](const String& p) { return sameText(p, name); }),
+    QOR_ASSERT_TEXT(std::none_of(pending.begin(), pending.end(),
+                                 [&](const PendingCycle& p) { return sameText(p.name, name); }),
                     "!prevEvents.includes(eventPt->name)");
     cycle->setScale(left.scale);
     // The current event's text, when it is the cycle event's, is the one the pass has just read.

@@ -1,6 +1,9 @@
 // Selecting and deselecting one node of a shown diagram of 2,000 or 20,000 nodes with a link to
-// each right neighbour, which repaints the node's part of the view alone, against one full redraw
-// of the same view: the repaint should cost the same whatever the diagram's size. Both views show
+// each right neighbour, which repaints the node's part of the view alone, against full repaints of
+// the same view: the one the window asks for when uncovered, a scroll by a line step down and back
+// with its repaints, each of them then a selection change, and a redraw asked for by the program,
+// which measures every object anew. All but the last should cost the same whatever the diagram's
+// size. Both views show
 // the same rows at the same scale; showing the whole of the larger diagram would squeeze ten times
 // as many objects into the node's pixels, which is more drawing, not a cost of the diagram's size.
 #include <benchmark/benchmark.h>
@@ -14,7 +17,10 @@
 #include "kelvarin/drawarea.h"
 #include "kelvarin/graphic.h"
 #include "kelvarin/loop.h"
+#include "kelvarin/scrollba.h"
 #include "kelvarin/toplevel.h"
+#include "zun/cback.h"
+#include "zun/integer.h"
 #include "zun/orderedc.h"
 
 namespace {
@@ -29,7 +35,8 @@ struct ShownDiagram {
   GraphEditor* editor = new GraphEditor(top, &class_Semantic, String("diagram"), 1, 0, 1, 0, String());
   IconNode* middle = nullptr;
 
-  explicit ShownDiagram(int nodes) {
+  // rowsShown: of the rows of nodes, those the view shows.
+  explicit ShownDiagram(int nodes, int rowsShown = kRowsShown) {
     IconNode* previous = nullptr;
     for (int i = 0; i < nodes; ++i) {
       IconNode* n = new IconNode;
@@ -46,7 +53,7 @@ struct ShownDiagram {
     // A large window, so that a full redraw has much of the diagram to draw.
     top->resize(1200, 900);
     const int rows = (nodes + kNodesPerRow - 1) / kNodesPerRow;
-    editor->window()->graphic()->setVerticalScroll(0, std::min(1.0, static_cast<double>(kRowsShown) / rows), 0);
+    editor->window()->graphic()->setVerticalScroll(0, std::min(1.0, static_cast<double>(rowsShown) / rows), 0);
     processPendingEvents();
   }
   ~ShownDiagram() {
@@ -82,5 +89,48 @@ void redrawWholeView(benchmark::State& state) {
   state.counters["height"] = view.bottom;
 }
 BENCHMARK(redrawWholeView)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+void exposeWholeView(benchmark::State& state) {
+  ShownDiagram diagram(static_cast<int>(state.range(0)));
+  DrawArea* view = diagram.editor->window()->graphic()->view();
+  for (auto _ : state) {
+    InvalidateRect(view->getHWnd(), nullptr, FALSE);
+    processPendingEvents();
+  }
+  state.counters["icons"] = static_cast<double>(diagram.editor->iconCltn()->size());
+}
+BENCHMARK(exposeWholeView)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// A line step down and one back up, as the bar's arrows give them, each repainted.
+void scrollLineDownAndUp(ShownDiagram& diagram) {
+  CppScrollbar* bar = diagram.editor->window()->graphic()->verticalBar();
+  for (int step : {1, -1}) {
+    Integer data(step);
+    bar->notifyCallbacks(JumpThumb, &data);
+    processPendingEvents();
+  }
+}
+
+// The view shows a few rows less, so that the smaller diagram scrolls too.
+constexpr int kRowsShownScrolled = kRowsShown - 4;
+
+void scrollByLines(benchmark::State& state) {
+  ShownDiagram diagram(static_cast<int>(state.range(0)), kRowsShownScrolled);
+  for (auto _ : state) scrollLineDownAndUp(diagram);
+  state.counters["icons"] = static_cast<double>(diagram.editor->iconCltn()->size());
+}
+BENCHMARK(scrollByLines)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// What a click after a scroll costs on top of the scroll.
+void scrollThenSelect(benchmark::State& state) {
+  ShownDiagram diagram(static_cast<int>(state.range(0)), kRowsShownScrolled);
+  for (auto _ : state) {
+    scrollLineDownAndUp(diagram);
+    diagram.editor->selectIcon(diagram.middle, 1);
+    diagram.editor->selectIcon(diagram.middle, 0);
+  }
+  state.counters["icons"] = static_cast<double>(diagram.editor->iconCltn()->size());
+}
+BENCHMARK(scrollThenSelect)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "kelvarin/drawarea.h"
 #include "kelvarin/simpicon.h"
 #include "kelvarin_fixture.h"
+#include "zun/translcoord.h"
 
 namespace kt {
 namespace {
@@ -104,6 +105,40 @@ TEST_F(GraphicRepaint, AHiddenObjectLeavesWhatItCoveredAsARedrawWithoutIt) {
     show(without);
     EXPECT_EQ(differing(onTop, redrawn()), 0);
     show(all);
+  }
+}
+
+// A scroll moves the view by whole and by partial pixels; what the view then repaints of its own,
+// whole or one object's part, is what a redraw of the list that measures every object paints.
+TEST_F(GraphicRepaint, AfterAScrollTheViewsOwnRepaintsPaintAsAFreshRedraw) {
+  const FloatPoint origins[] = {{-20.25, 0}, {35.3, -12.7}, {0.2, 0.2}, {-60.5, 40.45}, {0, 0}};
+  TranslCoord* mapping = graphic->view()->translCoord();
+  class DrawIcon* repainted = extras[0];
+  for (bool wholeView : {true, false}) {
+    redrawn();
+    std::vector<std::vector<COLORREF>> repaints;
+    for (const FloatPoint& origin : origins) {
+      mapping->worldX(origin.x());
+      mapping->worldY(origin.y());
+      if (wholeView) {
+        graphic->view()->invalidate();
+      } else {
+        graphic->view()->invalidate();
+        drain();
+        repainted->highLight(String("red"));
+        graphic->redrawIcon(repainted);
+        repainted->unhighLight();
+        graphic->redrawIcon(repainted);
+      }
+      repaints.push_back(pixels());
+    }
+    for (size_t i = 0; i < std::size(origins); ++i) {
+      SCOPED_TRACE(testing::Message() << (wholeView ? "whole view at " : "one object at ") << origins[i].x() << ", "
+                                      << origins[i].y());
+      mapping->worldX(origins[i].x());
+      mapping->worldY(origins[i].y());
+      EXPECT_EQ(differing(repaints[i], redrawn()), 0);
+    }
   }
 }
 

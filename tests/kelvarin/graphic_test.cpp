@@ -246,7 +246,8 @@ TEST_F(GraphicFixture, KeysCarryTheLastPointerPositionAndStopsOfMovesAreOptional
 
 TEST_F(GraphicFixture, LineAndPageStepsMoveTheVisiblePartAndRedrawOnlyWhenItMoved) {
   make(1);
-  auto* box = new CountingBox(10, 10, 20, 20);
+  // Over the whole world: every repaint of the view draws it.
+  auto* box = new CountingBox(0, 0, 800, 600);
   graphic->icons()->add(box);
   graphic->world(0, 0, 800, 600);
   graphic->setHorizontalScroll(0.5, 0.2, 0);
@@ -305,7 +306,7 @@ TEST_F(GraphicFixture, LineAndPageStepsMoveTheVisiblePartAndRedrawOnlyWhenItMove
 
 TEST_F(GraphicFixture, DraggingAThumbMovesTheVisiblePartAlong) {
   make(1);
-  CountingBox box(10, 10, 20, 20);
+  CountingBox box(0, 0, 800, 600);
   graphic->icons()->add(&box);
   graphic->world(0, 0, 800, 600);
   graphic->setHorizontalScroll(0, 0.2, 0);
@@ -419,6 +420,31 @@ TEST_F(GraphicFixture, RedrawWaitsForTheExposeAndSuspendingSkipsIt) {
   graphic->redraw(0, nullptr);
   EXPECT_EQ(box.draws, 3);
   EXPECT_EQ(wintest::pixel(viewWindow(), 10, 10), RGB(0, 0, 0));
+  graphic->removeAllIcons();
+}
+
+// A repaint of the view draws the objects that reach into it and no other: one scrolled into view
+// is drawn on the scroll's repaint, one moved into view is drawn by the redraw asked for after.
+TEST_F(GraphicFixture, ARepaintDrawsWhatReachesIntoTheViewAlone) {
+  make(1);
+  CountingBox near(10, 10, 20, 20), far(400, 10, 20, 20), moved(10, 400, 20, 20);
+  for (CountingBox* box : {&near, &far, &moved}) graphic->icons()->add(box);
+  graphic->world(0, 0, 800, 600);
+  graphic->setHorizontalScroll(0, 0.2, 0);
+  graphic->setVerticalScroll(0, 0.2, 0);
+  drain();
+  auto draws = [&] { return std::vector<int>{near.draws, far.draws, moved.draws}; };
+  graphic->redraw(0, nullptr);
+  EXPECT_EQ(draws(), (std::vector<int>{1, 0, 0}));
+  // Five page steps right: the view shows 400 to 560.
+  for (int i = 0; i < 5; ++i) step(graphic->horizontalBar(), 10);
+  drain();
+  EXPECT_EQ(draws(), (std::vector<int>{1, 1, 0}));
+  moved.setX(440);
+  moved.setY(20);
+  graphic->redraw();
+  drain();
+  EXPECT_EQ(draws(), (std::vector<int>{1, 2, 1}));
   graphic->removeAllIcons();
 }
 

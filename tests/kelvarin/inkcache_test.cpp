@@ -1,8 +1,11 @@
 // The ink cache against a walk of the list: through appends, insertions, removals, slots written
 // in place, objects standing twice, moved and forgotten objects and a new mapping, it names the
-// same objects as measuring every listed object does, in list order.
+// same objects as measuring every listed object does, in list order; through scrolls it keeps
+// its measures and misses none.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
@@ -16,6 +19,19 @@
 
 namespace {
 
+// Counts the measures of every such object: a measure asks for the bounding box.
+int measures = 0;
+
+template <typename Shape>
+class Counted : public Shape {
+ public:
+  using Shape::Shape;
+  void getBoundingBox(double& x, double& y, double& width, double& height) const override {
+    ++measures;
+    Shape::getBoundingBox(x, y, width, height);
+  }
+};
+
 class InkCacheModel : public ::testing::Test {
  protected:
   InkCacheModel() {
@@ -28,9 +44,9 @@ class InkCacheModel : public ::testing::Test {
   class DrawIcon* fresh() {
     const double x = place(random), y = place(random);
     if (std::uniform_int_distribution<int>(0, 9)(random) == 0)
-      objects.emplace_back(new DrawLine(x, y, place(random), place(random), String("red")));
+      objects.emplace_back(new Counted<DrawLine>(x, y, place(random), place(random), String("red")));
     else
-      objects.emplace_back(new DrawRect(x, y, 1 + size(random), 1 + size(random), String("blue")));
+      objects.emplace_back(new Counted<DrawRect>(x, y, 1 + size(random), 1 + size(random), String("blue")));
     return objects.back().get();
   }
   class DrawIcon* listed(int i) { return static_cast<class DrawIcon*>(list.atIndex(i)); }
@@ -91,6 +107,39 @@ TEST_F(InkCacheModel, NamesWhatAWalkOfTheListMeetsThroughEveryKindOfChange) {
     change();
     expectTheWalksAnswers(3);
     if (round == 700) mapping.world(FloatRect(50, 40, 60, 45));  // zoomed in: every area changes
+  }
+}
+
+// Scrolls by whole and partial pixels, the view's origin on both sides of the world's: nothing is
+// measured again, and beside what the walk meets only objects whose ink lies within a few pixels
+// of the area are named (what rounding may shift the object's measure and the area by, each at
+// the mapping it was measured at and at the one now).
+TEST_F(InkCacheModel, AScrollKeepsEveryMeasureAndMissesNothing) {
+  for (int i = 0; i < 300; ++i) list.add(fresh());
+  expectTheWalksAnswers(1);
+  std::uniform_real_distribution<double> origin{-30, 30};
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(round);
+    const bool changed = round % 3 == 0;
+    if (changed) change();
+    // Whole pixels on even rounds, partial ones on odd.
+    const double x = origin(random), y = origin(random);
+    mapping.worldX(round % 2 == 0 ? std::round(x) : x);
+    mapping.worldY(round % 2 == 0 ? std::round(y) : y);
+    for (int q = 0; q < 3; ++q) {
+      RECT area = q == 2 ? RECT{0, 0, 700, 500} : inkArea(*listed(anyPosition()), mapping, nullptr);
+      const std::vector<unsigned> met = walked(area);
+      const int measuredBefore = measures;
+      const std::vector<unsigned> found = cache.meeting(list, area, mapping, nullptr);
+      if (q > 0 || !changed) {
+        ASSERT_EQ(measures, measuredBefore) << "measured again";
+      }
+      ASSERT_TRUE(std::includes(found.begin(), found.end(), met.begin(), met.end()));
+      for (unsigned p : found) {
+        const RECT ink = inkArea(*listed(static_cast<int>(p)), mapping, nullptr);
+        ASSERT_TRUE(inkMeets(RECT{ink.left - 7, ink.top - 7, ink.right + 7, ink.bottom + 7}, area)) << p;
+      }
+    }
   }
 }
 

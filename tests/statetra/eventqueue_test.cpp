@@ -1,6 +1,7 @@
 // The simulator's event queue against a plain model of it (a list kept in time order, an event
 // going after every one of equal or earlier time): the order of taking and walking, removals by
-// identity, and each process's events found by name, over sizes and many equal times.
+// identity, each process's events found by name and the first of each name, over sizes and many
+// equal times.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -69,6 +70,18 @@ TEST_P(EventQueueSizes, TakesWalksAndFindsAsTheModel) {
       std::vector<StateTransEvent*> found;
       queue.ofProcess(String(process), found);
       ASSERT_EQ(found, model.ofProcess(process)) << "process '" << process << "'";
+      // The lists by name, those of the names ending in 'e' alone.
+      const std::vector<EventNameList*>* lists = queue.listOf(String(process));
+      const std::string name(process);
+      const bool listable = name.find("::") == std::string::npos && (name.empty() || name.back() != ':');
+      ASSERT_EQ(lists != nullptr, listable) << "process '" << process << "'";
+      if (lists == nullptr) continue;
+      auto endsInE = [](const StateTransEvent& e) { return e.name().chars()[e.name().length() - 1] == 'e'; };
+      std::vector<StateTransEvent*> kept, expected;
+      queue.ofNames(*lists, endsInE, kept);
+      for (StateTransEvent* e : model.ofProcess(process))
+        if (endsInE(*e)) expected.push_back(e);
+      ASSERT_EQ(kept, expected) << "process '" << process << "'";
     }
     for (const char* name : kNames) ASSERT_EQ(queue.firstNamed(String(name)), model.firstNamed(name)) << name;
     // The coming events have the model's first times, in order (events of equal time may change places).

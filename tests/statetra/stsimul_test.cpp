@@ -151,6 +151,33 @@ TEST(SimulatorEngine, AProcessReactsToAnEventAnotherRaises) {
   EXPECT_EQ(dst->currentState(), d1);
 }
 
+// Events that a rescheduling queues again at one time leave in the order they were queued in
+// before, whatever the order of the declarations or of the awaiting rule. The start queues a and
+// b (the rule's order) and go at 1; go fires P into A, whose rule rescales a and b so that both
+// come out at 3: 1 + (6 - 1) / 2.5 and 1 + (4 - 1) / 1.5, the earlier-queued of them first.
+TEST(SimulatorEngine, EventsRescheduledToOneTimeKeepTheirQueueOrder) {
+  struct Case {
+    const char* declarations;
+    const char* rescaling;
+    const char* queued;
+  };
+  const Case cases[] = {
+      {"Event a = 6; Event b = 4; Event go = 1;", "a:2.5 & b:1.5", "           3 -> P::b\n           3 -> P::a\n"},
+      {"Event a = 4; Event b = 6; Event go = 1;", "b:2.5 & a:1.5", "           3 -> P::a\n           3 -> P::b\n"},
+  };
+  for (const Case& c : cases) {
+    Simulated s;
+    ProcessIcon* p = s.process("P", 5, c.declarations);
+    StateIcon* a = s.state("A", 12, 5);
+    s.transition(p, a, "(a & b) | go");
+    s.selfLoop(a, c.rescaling);
+    ASSERT_EQ(s.rules->startSimulation(1), 1);
+    s.step();
+    EXPECT_EQ(s.queue(), c.queued) << c.declarations;
+    EXPECT_EQ(s.clock(), "        1");
+  }
+}
+
 // 'Event e = Exp(4);' is seeded with 4,000,000: the generator's raw values 1942933817,
 // 542636938, 1466399795 give the intervals 100097, 1375611, 381486 millionths of 1, times 4:
 // 0.400388 (drawn when declared), 5.502444, 1.525944. The start's rule 'e:0 | go' awaits e with
