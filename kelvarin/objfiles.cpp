@@ -92,7 +92,7 @@ const char* notRegularText(const struct stat& status) {
 // Opens a document for reading: only a regular file, and without waiting, since a FIFO or a
 // device named as a document would block the program or worse. "\" is a separator here as in
 // every other use of a name. -1 with the reason in error.
-int openDocument(const String& name, std::string& error) {
+int openDocument(const String& name, std::string& error, size_t& size) {
   const std::string path = toNativePath(name).chars();
   struct stat status;
   if (::stat(path.c_str(), &status) != 0) return refuse(error, std::strerror(errno));
@@ -100,7 +100,10 @@ int openDocument(const String& name, std::string& error) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return refuse(error, std::strerror(errno));
   // The second look is at the file opened, in case the name changed in between.
-  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) return fd;
+  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+    size = static_cast<size_t>(status.st_size);
+    return fd;
+  }
   ::close(fd);
   return refuse(error, notRegularText(status));
 }
@@ -109,24 +112,67 @@ int openDocument(const String& name, std::string& error) {
 class DocumentInput {
  public:
   explicit DocumentInput(const String& name) {
-    const int fd = openDocument(name, error_);
+    const int fd = openDocument(name, error_, size_);
     if (fd >= 0) buffer_.reset(new __gnu_cxx::stdio_filebuf<char>(fd, std::ios_base::in));
     stream_.rdbuf(buffer_.get());
   }
   bool opened() const { return buffer_ != nullptr; }
   const std::string& error() const { return error_; }
   std::istream& stream() { return stream_; }
+  // The file's size when it was opened.
+  size_t size() const { return size_; }
 
  private:
   std::string error_;
+  size_t size_ = 0;
   std::unique_ptr<__gnu_cxx::stdio_filebuf<char>> buffer_;
   std::istream stream_{nullptr};
 };
+
+// Reads the rest of the stream, expecting `size` bytes (a regular file's size when opened); false
+// when the stream stopped before its end.
+bool readWhole(std::istream& stream, size_t size, std::string& contents) {
+  contents.resize(size);
+  stream.read(contents.data(), static_cast<std::streamsize>(size));
+  contents.resize(static_cast<size_t>(stream.gcount()));
+  // A file that grew since it was opened is read to its end as well.
+  char more[65536];
+  while (stream.good()) {
+    stream.read(more, sizeof more);
+    contents.append(more, static_cast<size_t>(stream.gcount()));
+  }
+  return stream.eof();
+}
+
+// The lines of the file's contents joined by "\r\n", as the line reader gives them: each without
+// its line end and without one carriage return before it; a last line without a line end gets
+// none and loses one carriage return at its end too. The text is made in one block of its final
+// size (`ends` is the number of line ends): a String grows by exactly what is appended. Each line
+// is ended in place for the append.
+String withWindowsLineEnds(std::string& contents, size_t ends) {
+  String text("", static_cast<unsigned>(contents.size() + ends));
+  size_t start = 0;
+  for (;;) {
+    const size_t end = contents.find('\n', start);
+    size_t last = end == std::string::npos ? contents.size() : end;
+    if (last > start && contents[last - 1] == '\r') --last;
+    const char kept = contents[last];
+    contents[last] = '\0';
+    text += contents.data() + start;
+    contents[last] = kept;
+    if (end == std::string::npos) return text;
+    text += "\r\n";
+    start = end + 1;
+  }
+}
 
 bool hasSearchPermission(const String& dir) { return ::access(toNativePath(dir, true).chars(), X_OK) == 0; }
 
 constexpr unsigned kFirstStringBuffer = 10000;
 constexpr unsigned kStringLimit = 50000000;
+// The longest text a String holds.
+constexpr size_t kTextLimit = 0xFFFFFFF0u - 1;
+constexpr const char* kTooLargeText = "The file is too large for a text window";
 
 }  // namespace
 
@@ -197,30 +243,31 @@ String readTextFile(const String& name, String& message, MessageSink* sink) {
     fail(message, readErrorText(name, in.error().c_str()), sink);
     return String();
   }
-  std::istream& stream = in.stream();
-  String text;
-  String line;
-  for (;;) {
-    line.scanFrom(stream);
-    if (!stream.good()) break;
-    text += line;
-    text += "\r\n";
+  // The file is read whole and its text made in one block: joining the lines one by one moved
+  // the whole text at each line.
+  if (in.size() > kTextLimit) {
+    fail(message, readErrorText(name, kTooLargeText), sink);
+    return String();
   }
-  // The last read stopped at the end or at an error; a last line without a line end is whole.
-  text += line;
-  if (!stream.eof()) {
+  std::string contents;
+  if (!readWhole(in.stream(), in.size(), contents)) {
     const int error = errno;
     fail(message, readErrorText(name, std::strerror(error)), sink);
     return String();
   }
   // The text windows hold their text up to its first NUL byte, so a save would write such a file
   // back cut off there.
-  if (std::memchr(text.chars(), '\0', text.length()) != nullptr) {
+  if (std::memchr(contents.data(), '\0', contents.size()) != nullptr) {
     fail(message, readErrorText(name, "The file holds a NUL byte: it is not a text file"), sink);
     return String();
   }
+  const size_t ends = static_cast<size_t>(std::count(contents.begin(), contents.end(), '\n'));
+  if (contents.size() + ends > kTextLimit) {
+    fail(message, readErrorText(name, kTooLargeText), sink);
+    return String();
+  }
   message = "";
-  return text;
+  return withWindowsLineEnds(contents, ends);
 }
 
 int checkFileExists(const String& name, String& message, MessageSink* sink) {

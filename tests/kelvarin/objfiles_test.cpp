@@ -167,14 +167,20 @@ TEST(ObjectFiles, TextFilesKeepTheirCharactersAndGetWindowsLineEnds) {
   ASSERT_EQ(objfiles::saveTextFile("t.txt", "one\ntwo\r\nlast", message, nullptr), 1);
   EXPECT_EQ(TempDir::read("t.txt"), "one\ntwo\r\nlast");
   struct Case {
-    const char* contents;
-    const char* text;
+    std::string contents;
+    std::string text;
   };
+  // One carriage return before a line end goes, and one at the very end; any other stays. Lines
+  // longer than the reader's rounds of 999 characters stay whole.
+  const std::string longLine(2500, 'x'), roundLine(999, 'y');
   for (const Case& c : {Case{"one\ntwo\r\nlast", "one\r\ntwo\r\nlast"}, Case{"a\n\nb\n", "a\r\n\r\nb\r\n"},
-                        Case{"", ""}}) {
+                        Case{"", ""}, Case{"\n", "\r\n"}, Case{"one\r", "one"}, Case{"a\r\r\nb\r\r", "a\r\r\nb\r"},
+                        Case{"mid\rdle\n\r", "mid\rdle\r\n"}, Case{longLine + "\r\nz", longLine + "\r\nz"},
+                        Case{roundLine + "\n" + roundLine, roundLine + "\r\n" + roundLine},
+                        Case{std::string(998, 'w') + "\r\n", std::string(998, 'w') + "\r\n"}}) {
     TempDir::write("t.txt", c.contents);
     message = "stale";
-    EXPECT_STREQ(objfiles::readTextFile("t.txt", message, nullptr), c.text);
+    EXPECT_EQ(std::string(objfiles::readTextFile("t.txt", message, nullptr).chars()), c.text) << c.contents.size();
     EXPECT_STREQ(message, "");
   }
   ASSERT_EQ(mkdir("folder", 0777), 0);
