@@ -12,6 +12,7 @@
 #include <cstring>
 #include <istream>
 #include <memory>
+#include <new>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -130,17 +131,26 @@ class DocumentInput {
 };
 
 // Reads the rest of the stream, expecting `size` bytes (a regular file's size when opened); false
-// when the stream stopped before its end.
-bool readWhole(std::istream& stream, size_t size, std::string& contents) {
-  contents.resize(size);
-  stream.read(contents.data(), static_cast<std::streamsize>(size));
-  contents.resize(static_cast<size_t>(stream.gcount()));
+// when the stream stopped before its end. The block is not filled first: the read fills it.
+bool readWhole(std::istream& stream, size_t size, std::unique_ptr<char[]>& contents, size_t& length) {
+  contents.reset(new char[size + 1]);
+  stream.read(contents.get(), static_cast<std::streamsize>(size));
+  length = static_cast<size_t>(stream.gcount());
   // A file that grew since it was opened is read to its end as well.
-  char more[65536];
+  std::string more;
+  char chunk[65536];
   while (stream.good()) {
-    stream.read(more, sizeof more);
-    contents.append(more, static_cast<size_t>(stream.gcount()));
+    stream.read(chunk, sizeof chunk);
+    more.append(chunk, static_cast<size_t>(stream.gcount()));
   }
+  if (!more.empty()) {
+    std::unique_ptr<char[]> all(new char[length + more.size() + 1]);
+    std::memcpy(all.get(), contents.get(), length);
+    std::memcpy(all.get() + length, more.data(), more.size());
+    contents = std::move(all);
+    length += more.size();
+  }
+  contents[length] = '\0';
   return stream.eof();
 }
 
@@ -148,19 +158,19 @@ bool readWhole(std::istream& stream, size_t size, std::string& contents) {
 // its line end and without one carriage return before it; a last line without a line end gets
 // none and loses one carriage return at its end too. The text is made in one block of its final
 // size (`ends` is the number of line ends): a String grows by exactly what is appended. Each line
-// is ended in place for the append.
-String withWindowsLineEnds(std::string& contents, size_t ends) {
-  String text("", static_cast<unsigned>(contents.size() + ends));
-  size_t start = 0;
-  for (;;) {
-    const size_t end = contents.find('\n', start);
-    size_t last = end == std::string::npos ? contents.size() : end;
-    if (last > start && contents[last - 1] == '\r') --last;
-    const char kept = contents[last];
-    contents[last] = '\0';
-    text += contents.data() + start;
-    contents[last] = kept;
-    if (end == std::string::npos) return text;
+// is ended in place for the append; contents[length] is a NUL.
+String withWindowsLineEnds(char* contents, size_t length, size_t ends) {
+  String text("", static_cast<unsigned>(length + ends));
+  char* const stop = contents + length;
+  for (char* start = contents;;) {
+    char* const end = static_cast<char*>(std::memchr(start, '\n', static_cast<size_t>(stop - start)));
+    char* last = end ? end : stop;
+    if (last > start && last[-1] == '\r') --last;
+    const char kept = *last;
+    *last = '\0';
+    text += start;
+    *last = kept;
+    if (!end) return text;
     text += "\r\n";
     start = end + 1;
   }
@@ -249,25 +259,33 @@ String readTextFile(const String& name, String& message, MessageSink* sink) {
     fail(message, readErrorText(name, kTooLargeText), sink);
     return String();
   }
-  std::string contents;
-  if (!readWhole(in.stream(), in.size(), contents)) {
-    const int error = errno;
+  std::unique_ptr<char[]> contents;
+  size_t length = 0;
+  bool read = false;
+  int error = 0;
+  try {
+    read = readWhole(in.stream(), in.size(), contents, length);
+    error = errno;
+  } catch (const std::bad_alloc&) {
+    error = ENOMEM;
+  }
+  if (!read) {
     fail(message, readErrorText(name, std::strerror(error)), sink);
     return String();
   }
   // The text windows hold their text up to its first NUL byte, so a save would write such a file
   // back cut off there.
-  if (std::memchr(contents.data(), '\0', contents.size()) != nullptr) {
+  if (std::memchr(contents.get(), '\0', length) != nullptr) {
     fail(message, readErrorText(name, "The file holds a NUL byte: it is not a text file"), sink);
     return String();
   }
-  const size_t ends = static_cast<size_t>(std::count(contents.begin(), contents.end(), '\n'));
-  if (contents.size() + ends > kTextLimit) {
+  const size_t ends = static_cast<size_t>(std::count(contents.get(), contents.get() + length, '\n'));
+  if (length + ends > kTextLimit) {
     fail(message, readErrorText(name, kTooLargeText), sink);
     return String();
   }
   message = "";
-  return withWindowsLineEnds(contents, ends);
+  return withWindowsLineEnds(contents.get(), length, ends);
 }
 
 int checkFileExists(const String& name, String& message, MessageSink* sink) {

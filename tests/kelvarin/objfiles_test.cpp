@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -191,6 +192,31 @@ TEST(ObjectFiles, TextFilesKeepTheirCharactersAndGetWindowsLineEnds) {
   EXPECT_STREQ(message, "pipe.txt\n\n Read error on the file\n\nNot a regular file");
   EXPECT_STREQ(objfiles::readTextFile("none.txt", message, nullptr), "");
   EXPECT_STREQ(message, "none.txt\n\n Read error on the file\n\nNo such file or directory");
+}
+
+// The file is read whole now: its text must be what joining the line reader's lines gives, for
+// any mix of carriage returns, line feeds and lines longer than the reader's rounds.
+TEST(ObjectFiles, ATextFileReadWholeJoinsTheLinesAsTheLineReaderDoes) {
+  TempDir dir;
+  String message;
+  std::mt19937 random(76);
+  const char alphabet[] = {'a', 'b', '\r', '\n'};
+  for (int round = 0; round < 200; ++round) {
+    std::string contents(random() % 3000, 'a');
+    // Mostly letters, so that long lines come as well as runs of line ends.
+    for (char& c : contents) c = random() % 8 == 0 ? alphabet[2 + random() % 2] : alphabet[random() % 2];
+    std::istringstream lines(contents);
+    String line, joined;
+    for (;;) {
+      line.scanFrom(lines);
+      if (!lines.good()) break;
+      joined += line;
+      joined += "\r\n";
+    }
+    joined += line;
+    TempDir::write("t.txt", contents);
+    EXPECT_STREQ(objfiles::readTextFile("t.txt", message, nullptr), joined) << round;
+  }
 }
 
 // A text window would hold such a text only up to the NUL and a save would write the file back
