@@ -130,16 +130,21 @@ class DocumentInput {
   std::istream stream_{nullptr};
 };
 
+// The longest text a String holds.
+constexpr size_t kTextLimit = 0xFFFFFFF0u - 1;
+constexpr const char* kTooLargeText = "The file is too large for a text window";
+
 // Reads the rest of the stream, expecting `size` bytes (a regular file's size when opened); false
-// when the stream stopped before its end. The block is not filled first: the read fills it.
+// when the stream stopped before its end, not counting a stop past the longest text. The block is
+// not filled first: the read fills it.
 bool readWhole(std::istream& stream, size_t size, std::unique_ptr<char[]>& contents, size_t& length) {
   contents.reset(new char[size + 1]);
   stream.read(contents.get(), static_cast<std::streamsize>(size));
   length = static_cast<size_t>(stream.gcount());
-  // A file that grew since it was opened is read to its end as well.
+  // A file that grew since it was opened is read to its end as well, or until it is too large.
   std::string more;
   char chunk[65536];
-  while (stream.good()) {
+  while (stream.good() && length + more.size() <= kTextLimit) {
     stream.read(chunk, sizeof chunk);
     more.append(chunk, static_cast<size_t>(stream.gcount()));
   }
@@ -151,7 +156,7 @@ bool readWhole(std::istream& stream, size_t size, std::unique_ptr<char[]>& conte
     length += more.size();
   }
   contents[length] = '\0';
-  return stream.eof();
+  return stream.eof() || length > kTextLimit;
 }
 
 // The lines of the file's contents joined by "\r\n", as the line reader gives them: each without
@@ -180,9 +185,6 @@ bool hasSearchPermission(const String& dir) { return ::access(toNativePath(dir, 
 
 constexpr unsigned kFirstStringBuffer = 10000;
 constexpr unsigned kStringLimit = 50000000;
-// The longest text a String holds.
-constexpr size_t kTextLimit = 0xFFFFFFF0u - 1;
-constexpr const char* kTooLargeText = "The file is too large for a text window";
 
 }  // namespace
 

@@ -192,6 +192,10 @@ TEST(ObjectFiles, TextFilesKeepTheirCharactersAndGetWindowsLineEnds) {
   EXPECT_STREQ(message, "pipe.txt\n\n Read error on the file\n\nNot a regular file");
   EXPECT_STREQ(objfiles::readTextFile("none.txt", message, nullptr), "");
   EXPECT_STREQ(message, "none.txt\n\n Read error on the file\n\nNo such file or directory");
+  // A file is read whole: one larger than a text can be is refused before anything is read.
+  ASSERT_EQ(truncate("t.txt", off_t{1} << 32), 0);
+  EXPECT_STREQ(objfiles::readTextFile("t.txt", message, nullptr), "");
+  EXPECT_STREQ(message, "t.txt\n\n Read error on the file\n\nThe file is too large for a text window");
 }
 
 // The file is read whole now: its text must be what joining the line reader's lines gives, for
