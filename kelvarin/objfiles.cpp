@@ -12,6 +12,7 @@
 #include <cstring>
 #include <istream>
 #include <memory>
+#include <new>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -92,7 +93,7 @@ const char* notRegularText(const struct stat& status) {
 // Opens a document for reading: only a regular file, and without waiting, since a FIFO or a
 // device named as a document would block the program or worse. "\" is a separator here as in
 // every other use of a name. -1 with the reason in error.
-int openDocument(const String& name, std::string& error) {
+int openDocument(const String& name, std::string& error, size_t& size) {
   const std::string path = toNativePath(name).chars();
   struct stat status;
   if (::stat(path.c_str(), &status) != 0) return refuse(error, std::strerror(errno));
@@ -100,7 +101,10 @@ int openDocument(const String& name, std::string& error) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return refuse(error, std::strerror(errno));
   // The second look is at the file opened, in case the name changed in between.
-  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) return fd;
+  if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+    size = static_cast<size_t>(status.st_size);
+    return fd;
+  }
   ::close(fd);
   return refuse(error, notRegularText(status));
 }
@@ -109,19 +113,73 @@ int openDocument(const String& name, std::string& error) {
 class DocumentInput {
  public:
   explicit DocumentInput(const String& name) {
-    const int fd = openDocument(name, error_);
+    const int fd = openDocument(name, error_, size_);
     if (fd >= 0) buffer_.reset(new __gnu_cxx::stdio_filebuf<char>(fd, std::ios_base::in));
     stream_.rdbuf(buffer_.get());
   }
   bool opened() const { return buffer_ != nullptr; }
   const std::string& error() const { return error_; }
   std::istream& stream() { return stream_; }
+  // The file's size when it was opened.
+  size_t size() const { return size_; }
 
  private:
   std::string error_;
+  size_t size_ = 0;
   std::unique_ptr<__gnu_cxx::stdio_filebuf<char>> buffer_;
   std::istream stream_{nullptr};
 };
+
+// The longest text a String holds.
+constexpr size_t kTextLimit = 0xFFFFFFF0u - 1;
+constexpr const char* kTooLargeText = "The file is too large for a text window";
+
+// Reads the rest of the stream, expecting `size` bytes (a regular file's size when opened); false
+// when the stream stopped before its end, not counting a stop past the longest text. The block is
+// not filled first: the read fills it.
+bool readWhole(std::istream& stream, size_t size, std::unique_ptr<char[]>& contents, size_t& length) {
+  contents.reset(new char[size + 1]);
+  stream.read(contents.get(), static_cast<std::streamsize>(size));
+  length = static_cast<size_t>(stream.gcount());
+  // A file that grew since it was opened is read to its end as well, or until it is too large.
+  std::string more;
+  char chunk[65536];
+  while (stream.good() && length + more.size() <= kTextLimit) {
+    stream.read(chunk, sizeof chunk);
+    more.append(chunk, static_cast<size_t>(stream.gcount()));
+  }
+  if (!more.empty()) {
+    std::unique_ptr<char[]> all(new char[length + more.size() + 1]);
+    std::memcpy(all.get(), contents.get(), length);
+    std::memcpy(all.get() + length, more.data(), more.size());
+    contents = std::move(all);
+    length += more.size();
+  }
+  contents[length] = '\0';
+  return stream.eof() || length > kTextLimit;
+}
+
+// The lines of the file's contents joined by "\r\n", as the line reader gives them: each without
+// its line end and without one carriage return before it; a last line without a line end gets
+// none and loses one carriage return at its end too. The text is made in one block of its final
+// size (`ends` is the number of line ends): a String grows by exactly what is appended. Each line
+// is ended in place for the append; contents[length] is a NUL.
+String withWindowsLineEnds(char* contents, size_t length, size_t ends) {
+  String text("", static_cast<unsigned>(length + ends));
+  char* const stop = contents + length;
+  for (char* start = contents;;) {
+    char* const end = static_cast<char*>(std::memchr(start, '\n', static_cast<size_t>(stop - start)));
+    char* last = end ? end : stop;
+    if (last > start && last[-1] == '\r') --last;
+    const char kept = *last;
+    *last = '\0';
+    text += start;
+    *last = kept;
+    if (!end) return text;
+    text += "\r\n";
+    start = end + 1;
+  }
+}
 
 bool hasSearchPermission(const String& dir) { return ::access(toNativePath(dir, true).chars(), X_OK) == 0; }
 
@@ -197,30 +255,39 @@ String readTextFile(const String& name, String& message, MessageSink* sink) {
     fail(message, readErrorText(name, in.error().c_str()), sink);
     return String();
   }
-  std::istream& stream = in.stream();
-  String text;
-  String line;
-  for (;;) {
-    line.scanFrom(stream);
-    if (!stream.good()) break;
-    text += line;
-    text += "\r\n";
+  // The file is read whole and its text made in one block: joining the lines one by one moved
+  // the whole text at each line.
+  if (in.size() > kTextLimit) {
+    fail(message, readErrorText(name, kTooLargeText), sink);
+    return String();
   }
-  // The last read stopped at the end or at an error; a last line without a line end is whole.
-  text += line;
-  if (!stream.eof()) {
-    const int error = errno;
+  std::unique_ptr<char[]> contents;
+  size_t length = 0;
+  bool read = false;
+  int error = 0;
+  try {
+    read = readWhole(in.stream(), in.size(), contents, length);
+    error = errno;
+  } catch (const std::bad_alloc&) {
+    error = ENOMEM;
+  }
+  if (!read) {
     fail(message, readErrorText(name, std::strerror(error)), sink);
     return String();
   }
   // The text windows hold their text up to its first NUL byte, so a save would write such a file
   // back cut off there.
-  if (std::memchr(text.chars(), '\0', text.length()) != nullptr) {
+  if (std::memchr(contents.get(), '\0', length) != nullptr) {
     fail(message, readErrorText(name, "The file holds a NUL byte: it is not a text file"), sink);
     return String();
   }
+  const size_t ends = static_cast<size_t>(std::count(contents.get(), contents.get() + length, '\n'));
+  if (length + ends > kTextLimit) {
+    fail(message, readErrorText(name, kTooLargeText), sink);
+    return String();
+  }
   message = "";
-  return text;
+  return withWindowsLineEnds(contents.get(), length, ends);
 }
 
 int checkFileExists(const String& name, String& message, MessageSink* sink) {

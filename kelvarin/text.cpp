@@ -15,6 +15,9 @@ void registerTextErrors(Class*) { SETTEXT = newZUNerror("[SETTEXT] Cannot alloca
 
 const char kRefused[] = "Windows Text buffer is full";
 
+// A text that has "\r\n" line ends, or no line end at all, goes into the control as it is.
+bool isControlText(const String& text) { return text.indexOf("\r\n") >= 0 || text.indexOf("\n") < 0; }
+
 }  // namespace
 
 QOR_DEFINE_CLASS(CppText, CppPrimitive, 1, QOR_READERS(CppText), registerTextErrors)
@@ -34,7 +37,7 @@ String& primarySelection() {
 }
 
 String toControlText(const String& text) {
-  if (text.indexOf("\r\n") >= 0 || text.indexOf("\n") < 0) return text;
+  if (isControlText(text)) return text;
   String converted(text);
   converted.replaceAll("\n", "\r\n");
   return converted;
@@ -114,17 +117,20 @@ String CppText::getText() { return fromControlText(getRawText()); }
 
 String CppText::getRawText() {
   const int length = GetWindowTextLengthA(getHWnd());
-  std::string buffer(static_cast<size_t>(length) + 1, '\0');
-  GetWindowTextA(getHWnd(), &buffer[0], length + 1);
-  return String(buffer.c_str());
+  // Made at its length and filled in place: the text of a large file is copied once.
+  String raw(length, ' ', 0);
+  if (length > 0 && GetWindowTextA(getHWnd(), &raw[0], length + 1) < length) raw = String(raw.chars());
+  return raw;
 }
 
 void CppText::replaceText(const String& text) {
-  const String converted = toControlText(text);
+  // A text of a large file that needs no conversion goes in without a copy.
+  const bool ready = isControlText(text);
+  const String converted = ready ? String() : toControlText(text);
   SendMessageA(getHWnd(), WM_SETREDRAW, FALSE, 0);
-  replaceRange(0, static_cast<int>(getRawText().length()), "");
+  replaceRange(0, GetWindowTextLengthA(getHWnd()), "");
   SendMessageA(getHWnd(), WM_SETREDRAW, TRUE, 0);
-  SendMessageA(getHWnd(), EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(converted.chars()));
+  SendMessageA(getHWnd(), EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(ready ? text.chars() : converted.chars()));
 }
 
 void CppText::replaceAll(const String& text) { replaceRange(0, static_cast<int>(text.length()), text); }
@@ -217,7 +223,8 @@ int CppText::cursorPosition() {
 }
 
 void CppText::setCursorPosition(int position) {
-  const int raw = rawPosition(getRawText(), position);
+  // The start is the start in any text: the whole text is not copied to find it.
+  const int raw = position == 0 ? 0 : rawPosition(getRawText(), position);
   SendMessageA(getHWnd(), EM_SETSEL, static_cast<WPARAM>(raw), raw);
   SendMessageA(getHWnd(), EM_SCROLLCARET, 0, 0);
 }

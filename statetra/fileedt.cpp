@@ -82,11 +82,11 @@ void FileEditor::load() {
   message = String();
   if (!menu.checkFileWritable(name, message, 1)) menu.warningMessage(message);
   message = String();
-  String text;
-  {
+  // Made where it is read, not assigned: the text of a large file is not copied once more.
+  const String text = [&] {
     WorkingMessage working(menu, String("Loading file ") + baseName(name));
-    text = menu.readTextFile(name, message);
-  }
+    return menu.readTextFile(name, message);
+  }();
   if (message.length() != 0) {
     menu.errorMessage(message);
     menu.setFileName(String(), String());

@@ -12,8 +12,8 @@
 #include <time.h>
 
 #include <chrono>
-#include <string>
 
+#include "bench/statetra/counting_processes.h"
 #include "kelvarin/toplevel.h"
 #include "platform/runtime/clock.h"
 #include "platform/win32.h"
@@ -32,14 +32,7 @@ struct Model {
     top = new CppTopLevel("model");
     editor = new GraphEditor(top, &class_StateTransSem, String(""), 1, 0, 1, 0, String());
     rules = static_cast<StateTransSem*>(editor->semantic());
-    for (int i = 0; i < processes; ++i) {
-      const std::string name = "P" + std::to_string(i);
-      const std::string declarations = "Event e = Exp(10, " + std::to_string(i + 1) + "); Number n = 0;";
-      auto* process = sttest::placeIcon<ProcessIcon>(editor, name.c_str(), 2 + 14 * (i % 10), 2 + 10 * (i / 10),
-                                                     declarations.c_str());
-      sttest::joinIcons(editor, process, process, FloatPoint(process->x() + 1, process->y()),
-                        FloatPoint(process->x() + 3, process->y() + 1), "e", "n += 1;");
-    }
+    benchmodel::placeCountingProcesses(editor, processes);
   }
   ~Model() {
     delete editor;

@@ -1,10 +1,15 @@
 // Start-up probe: starts a program on an X display and prints the milliseconds until its window of
-// a given title is viewable and until that window shows painted content, then ends the program.
-// Usage: startup_probe DISPLAY TITLE PROGRAM [ARGUMENTS...]
+// a given title is viewable and until that window shows painted content, and the milliseconds of
+// CPU the program spent from its start until it went idle after that paint; then ends the program.
+// Usage: startup_probe [-colours N] DISPLAY TITLE PROGRAM [ARGUMENTS...]
 //
-// "Painted" means that the window's pixels, sampled on a 3-pixel grid, hold at least four colours:
-// a window the program has not drawn yet shows its single background colour, and every window the
-// program opens first (the command panel, a diagram editor) shows a title, a menu bar and frames.
+// "Idle" means that the program used less than 1 ms of CPU in 300 ms of the wall clock: a caret
+// that blinks costs less than that. The CPU figure is the one read when that quiet time began.
+//
+// "Painted" means that the window's pixels, sampled on a 3-pixel grid, hold at least four colours
+// (N with -colours): a window the program has not drawn yet shows its single background colour,
+// and every window the program opens first (the command panel, a diagram editor) shows a title, a
+// menu bar and frames. A black-and-white peer shows two once it has drawn its text.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
@@ -12,10 +17,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <set>
 #include <thread>
 
@@ -42,15 +49,42 @@ Window windowNamed(Display* display, Window w, const char* title) {
   return found;
 }
 
-bool painted(Display* display, Window w, const XWindowAttributes& a) {
+bool painted(Display* display, Window w, const XWindowAttributes& a, size_t wanted) {
   XImage* image = XGetImage(display, w, 0, 0, static_cast<unsigned>(a.width), static_cast<unsigned>(a.height),
                             AllPlanes, ZPixmap);
   if (!image) return false;
   std::set<unsigned long> colours;
-  for (int y = 0; y < a.height && colours.size() < 4; y += 3)
-    for (int x = 0; x < a.width && colours.size() < 4; x += 3) colours.insert(XGetPixel(image, x, y));
+  for (int y = 0; y < a.height && colours.size() < wanted; y += 3)
+    for (int x = 0; x < a.width && colours.size() < wanted; x += 3) colours.insert(XGetPixel(image, x, y));
   XDestroyImage(image);
-  return colours.size() >= 4;
+  return colours.size() >= wanted;
+}
+
+// The CPU time in ms that all threads of the process have used, from its CPU clock (the tick
+// counts of /proc/PID/stat are 10 ms coarse); -1 once the process is gone.
+double cpuMilliseconds(pid_t pid) {
+  clockid_t clock;
+  timespec t{};
+  if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &t) != 0) return -1;
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+// The CPU used until the program went idle, waiting at most until `deadline` ms after begin.
+double cpuUntilIdle(pid_t pid, std::chrono::steady_clock::time_point begin, double deadline) {
+  constexpr double kQuietMilliseconds = 300, kQuietCpu = 1;
+  double quietSince = millisecondsSince(begin), cpuThen = cpuMilliseconds(pid);
+  while (millisecondsSince(begin) < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    const double now = cpuMilliseconds(pid);
+    if (now < 0) return -1;
+    if (now - cpuThen >= kQuietCpu) {
+      quietSince = millisecondsSince(begin);
+      cpuThen = now;
+    } else if (millisecondsSince(begin) - quietSince >= kQuietMilliseconds) {
+      return cpuThen;
+    }
+  }
+  return -1;
 }
 
 // A window can go away between finding and reading it; that is not an error here.
@@ -70,8 +104,15 @@ pid_t start(const char* displayName, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  size_t wanted = 4;
+  if (argc > 2 && std::strcmp(argv[1], "-colours") == 0) {
+    wanted = static_cast<size_t>(std::max(2, std::atoi(argv[2])));
+    argv[2] = argv[0];
+    argv += 2;
+    argc -= 2;
+  }
   if (argc < 4) {
-    std::fprintf(stderr, "usage: %s DISPLAY TITLE PROGRAM [ARGUMENTS...]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s [-colours N] DISPLAY TITLE PROGRAM [ARGUMENTS...]\n", argv[0]);
     return 2;
   }
   Display* display = XOpenDisplay(argv[1]);
@@ -89,10 +130,11 @@ int main(int argc, char** argv) {
     XWindowAttributes a;
     if (w && XGetWindowAttributes(display, w, &a) && a.map_state == IsViewable) {
       if (viewable < 0) viewable = millisecondsSince(begin);
-      if (painted(display, w, a)) shown = millisecondsSince(begin);
+      if (painted(display, w, a, wanted)) shown = millisecondsSince(begin);
     }
     if (shown < 0) std::this_thread::sleep_for(std::chrono::microseconds(500));
   }
+  const double cpu = shown < 0 ? -1 : cpuUntilIdle(pid, begin, 30000);
   kill(pid, SIGTERM);
   waitpid(pid, nullptr, 0);
   XCloseDisplay(display);
@@ -100,6 +142,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "no painted window \"%s\" within 10 s\n", argv[2]);
     return 1;
   }
-  std::printf("%.1f %.1f\n", viewable, shown);
+  if (cpu < 0) {
+    std::fprintf(stderr, "\"%s\" did not go idle within 30 s\n", argv[2]);
+    return 1;
+  }
+  std::printf("%.1f %.1f %.1f\n", viewable, shown, cpu);
   return 0;
 }

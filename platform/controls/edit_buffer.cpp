@@ -2,6 +2,7 @@
 #include "platform/controls/edit_buffer.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/gdi/system_text.h"
 
@@ -31,8 +32,15 @@ LineSplice EditBuffer::replace(int start, int end, std::string_view inserted) {
   for (auto it = last; it != starts_.end(); ++it) *it += delta;
   std::vector<int> added;
   const int scanEnd = std::min(start + static_cast<int>(inserted.size()), length() - 1);
-  for (int p = std::max(0, start - 1); p < scanEnd; ++p)
-    if (text_[static_cast<size_t>(p)] == '\r' && text_[static_cast<size_t>(p) + 1] == '\n') added.push_back(p + 2);
+  // The scan jumps from line feed to line feed: a large text comes in as one insertion.
+  const char* text = text_.data();
+  for (int q = std::max(1, start); q <= scanEnd;) {
+    const void* found = std::memchr(text + q, '\n', static_cast<size_t>(scanEnd - q + 1));
+    if (!found) break;
+    q = static_cast<int>(static_cast<const char*>(found) - text);
+    if (text[q - 1] == '\r') added.push_back(q + 1);
+    ++q;
+  }
   if (static_cast<int>(added.size()) == removed) {
     std::copy(added.begin(), added.end(), first);
   } else {

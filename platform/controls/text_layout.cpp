@@ -54,7 +54,20 @@ int layOut(const FontMeasure& font, const char* text, int count, const TabStops*
 }  // namespace
 
 int textWidth(const FontMeasure& font, const char* text, int count, const TabStops* tabs) {
-  return layOut(font, text, count, tabs, [](int, int, int) { return false; });
+  // Runs of ASCII other than a tab are summed from the table in a tight loop: an edit control
+  // measures every line of its text when it takes it.
+  int x = 0, i = 0;
+  for (;;) {
+    for (; i < count; ++i) {
+      const unsigned char byte = static_cast<unsigned char>(text[i]);
+      if (byte >= 0x80 || byte == '\t') break;
+      x += font.asciiAdvances[byte];
+    }
+    if (i == count) return x;
+    const TextChar c = charAt(std::string_view(text, static_cast<size_t>(count)), static_cast<size_t>(i));
+    x = (c.codePoint == '\t' && tabs) ? nextTabStop(font, *tabs, x) : x + font.advance(c.codePoint);
+    i += c.length;
+  }
 }
 
 int indexAtX(const FontMeasure& font, const char* text, int count, int x, const TabStops* tabs) {

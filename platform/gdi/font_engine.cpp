@@ -73,7 +73,10 @@ const FontInstance* FontEngine::instanceFor(const LOGFONTA& font) {
                 font.lfUnderline != 0, font.lfStrikeOut != 0};
   auto it = instances_.find(key);
   if (it != instances_.end()) return it->second.get();
-  const auto [file, index] = locate(face.family, weight, face.italic);
+  const auto style = std::make_tuple(std::string(face.family), weight, face.italic);
+  auto place = located_.find(style);
+  if (place == located_.end()) place = located_.emplace(style, locate(face.family, weight, face.italic)).first;
+  const auto& [file, index] = place->second;
   if (file.empty()) {
     std::fprintf(stderr, "platform: no font file for \"%s\" (install fonts-dejavu-core and fonts-liberation2)\n", face.family);
     return nullptr;

@@ -29,6 +29,9 @@ class FontEngine {
   // (family, fontconfig weight, italic, height, width, underline, strike-out) to instance.
   using Key = std::tuple<std::string, int, bool, long, long, bool, bool>;
   std::map<Key, std::unique_ptr<FontInstance>> instances_;
+  // (family, fontconfig weight, italic) to what locate found: a family at another size asks
+  // fontconfig nothing more.
+  std::map<std::tuple<std::string, int, bool>, std::pair<std::string, int>> located_;
 };
 
 }  // namespace platform

@@ -22,13 +22,14 @@ int textWidth(HDC dc, const std::string& text) {
   return s.cx;
 }
 
-// A screen DC with the menu font selected, released when it goes.
+// A memory DC with the menu font selected, deleted when it goes. Measuring draws nothing, so it
+// needs no surface: a screen DC would make the screen-sized desktop surface on the first window.
 class MenuFontDC {
  public:
-  MenuFontDC() : dc_(GetDC(nullptr)), old_(SelectObject(dc_, GetStockObject(DEFAULT_GUI_FONT))) {}
+  MenuFontDC() : dc_(CreateCompatibleDC(nullptr)), old_(SelectObject(dc_, GetStockObject(DEFAULT_GUI_FONT))) {}
   ~MenuFontDC() {
     SelectObject(dc_, old_);
-    ReleaseDC(nullptr, dc_);
+    DeleteDC(dc_);
   }
   MenuFontDC(const MenuFontDC&) = delete;
   MenuFontDC& operator=(const MenuFontDC&) = delete;

@@ -87,8 +87,10 @@ void resizeSurface(Window& window) {
   const int width = std::max(0, window.width()), height = std::max(0, window.height());
   if (old.width == width && old.height == height) return;
   Surface fresh(width, height, pixelOf(GetSysColor(COLOR_WINDOW)));
-  for (int y = 0; y < std::min(height, old.height); ++y)
-    for (int x = 0; x < std::min(width, old.width); ++x) fresh.at(x, y) = old.at(x, y);
+  // Row by row: a window's first sizing copies a whole surface.
+  const int kept = std::min(width, old.width);
+  for (int y = 0; y < std::min(height, old.height) && kept > 0; ++y)
+    std::copy_n(&old.at(0, y), kept, &fresh.at(0, y));
   // Device contexts hold the Surface object: keep its address, replace its pixels.
   old = std::move(fresh);
 }

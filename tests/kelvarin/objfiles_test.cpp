@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -167,14 +168,20 @@ TEST(ObjectFiles, TextFilesKeepTheirCharactersAndGetWindowsLineEnds) {
   ASSERT_EQ(objfiles::saveTextFile("t.txt", "one\ntwo\r\nlast", message, nullptr), 1);
   EXPECT_EQ(TempDir::read("t.txt"), "one\ntwo\r\nlast");
   struct Case {
-    const char* contents;
-    const char* text;
+    std::string contents;
+    std::string text;
   };
+  // One carriage return before a line end goes, and one at the very end; any other stays. Lines
+  // longer than the reader's rounds of 999 characters stay whole.
+  const std::string longLine(2500, 'x'), roundLine(999, 'y');
   for (const Case& c : {Case{"one\ntwo\r\nlast", "one\r\ntwo\r\nlast"}, Case{"a\n\nb\n", "a\r\n\r\nb\r\n"},
-                        Case{"", ""}}) {
+                        Case{"", ""}, Case{"\n", "\r\n"}, Case{"one\r", "one"}, Case{"a\r\r\nb\r\r", "a\r\r\nb\r"},
+                        Case{"mid\rdle\n\r", "mid\rdle\r\n"}, Case{longLine + "\r\nz", longLine + "\r\nz"},
+                        Case{roundLine + "\n" + roundLine, roundLine + "\r\n" + roundLine},
+                        Case{std::string(998, 'w') + "\r\n", std::string(998, 'w') + "\r\n"}}) {
     TempDir::write("t.txt", c.contents);
     message = "stale";
-    EXPECT_STREQ(objfiles::readTextFile("t.txt", message, nullptr), c.text);
+    EXPECT_EQ(std::string(objfiles::readTextFile("t.txt", message, nullptr).chars()), c.text) << c.contents.size();
     EXPECT_STREQ(message, "");
   }
   ASSERT_EQ(mkdir("folder", 0777), 0);
@@ -185,6 +192,35 @@ TEST(ObjectFiles, TextFilesKeepTheirCharactersAndGetWindowsLineEnds) {
   EXPECT_STREQ(message, "pipe.txt\n\n Read error on the file\n\nNot a regular file");
   EXPECT_STREQ(objfiles::readTextFile("none.txt", message, nullptr), "");
   EXPECT_STREQ(message, "none.txt\n\n Read error on the file\n\nNo such file or directory");
+  // A file is read whole: one larger than a text can be is refused before anything is read.
+  ASSERT_EQ(truncate("t.txt", off_t{1} << 32), 0);
+  EXPECT_STREQ(objfiles::readTextFile("t.txt", message, nullptr), "");
+  EXPECT_STREQ(message, "t.txt\n\n Read error on the file\n\nThe file is too large for a text window");
+}
+
+// The file is read whole now: its text must be what joining the line reader's lines gives, for
+// any mix of carriage returns, line feeds and lines longer than the reader's rounds.
+TEST(ObjectFiles, ATextFileReadWholeJoinsTheLinesAsTheLineReaderDoes) {
+  TempDir dir;
+  String message;
+  std::mt19937 random(76);
+  const char alphabet[] = {'a', 'b', '\r', '\n'};
+  for (int round = 0; round < 200; ++round) {
+    std::string contents(random() % 3000, 'a');
+    // Mostly letters, so that long lines come as well as runs of line ends.
+    for (char& c : contents) c = random() % 8 == 0 ? alphabet[2 + random() % 2] : alphabet[random() % 2];
+    std::istringstream lines(contents);
+    String line, joined;
+    for (;;) {
+      line.scanFrom(lines);
+      if (!lines.good()) break;
+      joined += line;
+      joined += "\r\n";
+    }
+    joined += line;
+    TempDir::write("t.txt", contents);
+    EXPECT_STREQ(objfiles::readTextFile("t.txt", message, nullptr), joined) << round;
+  }
 }
 
 // A text window would hold such a text only up to the NUL and a save would write the file back
