@@ -49,13 +49,20 @@ bool sameFile(const String& first, const String& second) {
 }
 
 String copyFile(const String& source, const String& target) {
-  const int fd = ::open(native(source).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return systemText(errno);
+  // A pipe or a device under the name (another user's, in a shared folder) would hold the open, or
+  // the read, for ever: only a regular file is opened, and the open itself never waits.
   struct stat status;
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    const int error = S_ISDIR(status.st_mode) ? EISDIR : errno;
+  if (::stat(native(source).c_str(), &status) != 0) return systemText(errno);
+  if (S_ISDIR(status.st_mode)) return systemText(EISDIR);
+  if (!S_ISREG(status.st_mode)) return String("Not a regular file");
+  const int fd = ::open(native(source).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return systemText(errno);
+  // The name may have gone to another file since it was looked at.
+  const bool known = ::fstat(fd, &status) == 0;
+  if (!known || !S_ISREG(status.st_mode)) {
+    const String refusal = known ? String("Not a regular file") : systemText(errno);
     ::close(fd);
-    return systemText(error != 0 ? error : EINVAL);
+    return refusal;
   }
   int readError = 0;
   String message;

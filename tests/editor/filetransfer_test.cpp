@@ -29,6 +29,28 @@ TEST(FileTransfer, AMoveToAnotherFileSystemCopiesThenRemovesTheSource) {
   EXPECT_NE(access(source.c_str(), F_OK), 0) << "the source is gone";
 }
 
+// Another user's pipe in a shared folder would have held the copy for ever, waiting for a writer.
+TEST(FileTransfer, ACopyOrMoveFromAPipeIsRefusedAtOnce) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo("pipe", 0666), 0);
+  ASSERT_EQ(symlink("pipe", "link"), 0);
+  for (const char* source : {"pipe", "link"}) {
+    EXPECT_EQ(std::string(filetransfer::copyFile(String(source), String("copy.txt")).chars()), "Not a regular file")
+        << source;
+  }
+  EXPECT_NE(access("copy.txt", F_OK), 0);
+  // A move to another file system copies.
+  struct stat here, shm;
+  if (stat(".", &here) != 0 || stat("/dev/shm", &shm) != 0 || here.st_dev == shm.st_dev) return;
+  const std::string target = "/dev/shm/qor-move-" + std::to_string(getpid());
+  EXPECT_EQ(std::string(filetransfer::moveFile(String("pipe"), String(target.c_str())).chars()),
+            "Not a regular file");
+  EXPECT_NE(access(target.c_str(), F_OK), 0);
+  struct stat pipe;
+  EXPECT_EQ(lstat("pipe", &pipe), 0);
+  EXPECT_TRUE(S_ISFIFO(pipe.st_mode)) << "the source stays";
+}
+
 TEST(FileTransfer, SameFileSeesThroughLinksAndPaths) {
   TempDir dir;
   TempDir::write("a", "a\n");
