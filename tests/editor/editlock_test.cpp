@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -293,34 +291,12 @@ TEST(EditLock, ANameWithoutItsHoldersRecordStaysRefused) {
   EXPECT_EQ(TempDir::read("editfile.qor"), storedSetOf("a.sta"));
 }
 
-// Holds the current folder's flock, as anybody who can read the folder may, until the returned
-// descriptor is closed; it lets go by itself after ten seconds, so that a lock code that waits
-// for it succeeds late instead of hanging.
-pid_t folderLockHolder(int* release) {
-  int held[2], go[2];
-  if (pipe(held) != 0 || pipe(go) != 0) return -1;
-  const pid_t child = fork();
-  if (child == 0) {
-    close(go[1]);
-    const int folder = open(".", O_RDONLY | O_DIRECTORY);
-    if (folder < 0 || flock(folder, LOCK_EX) != 0 || write(held[1], "y", 1) != 1) _exit(2);
-    pollfd released{go[0], POLLIN, 0};
-    _exit(poll(&released, 1, 10000) == 1 ? 0 : 4);
-  }
-  char answer = 'n';
-  EXPECT_EQ(read(held[0], &answer, 1), 1);
-  EXPECT_EQ(answer, 'y');
-  for (int fd : {held[0], held[1], go[0]}) close(fd);
-  *release = go[1];
-  return child;
-}
-
 TEST(EditLock, AFolderLockHeldByAnotherProgramRefusesTheFolderAtOnceAndLeavesItsEntries) {
   TempDir dir;
   ASSERT_EQ(std::string(registerEditedFile("a.sta").chars()), "");
   const std::string before = TempDir::read("editfile.qor");
-  int release = -1;
-  const pid_t holder = folderLockHolder(&release);
+  editortest::FolderLockHolder holder;
+  holder.hold();
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(std::string(registerEditedFile("b.sta").chars()),
             "The diagrams of the folder " + dir.path() + " cannot be locked for editing: another program holds the "
@@ -336,10 +312,7 @@ TEST(EditLock, AFolderLockHeldByAnotherProgramRefusesTheFolderAtOnceAndLeavesIts
   // Designed to be well under a second; the bound only tells a wait from a hang.
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   EXPECT_EQ(TempDir::read("editfile.qor"), before);
-  close(release);
-  int status = 0;
-  ASSERT_EQ(waitpid(holder, &status, 0), holder);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the holder held the lock throughout";
+  EXPECT_TRUE(holder.letGo()) << "the holder held the lock throughout";
   // The entry left behind is this program's own, still running: taken back at once.
   EXPECT_EQ(std::string(registerEditedFile("b.sta").chars()), "");
   EXPECT_EQ(lockedNames(), (std::set<std::string>{"a.sta", "b.sta"}));
