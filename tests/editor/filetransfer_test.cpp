@@ -3,6 +3,7 @@
 #include "editor/filetransfer.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,22 +31,37 @@ TEST(FileTransfer, AMoveToAnotherFileSystemCopiesThenRemovesTheSource) {
 }
 
 // Another user's pipe in a shared folder would have held the copy for ever, waiting for a writer.
-TEST(FileTransfer, ACopyOrMoveFromAPipeIsRefusedAtOnce) {
+TEST(FileTransferDeathTest, ACopyOrMoveFromAPipeIsRefusedAtOnce) {
   TempDir dir;
   ASSERT_EQ(mkfifo("pipe", 0666), 0);
   ASSERT_EQ(symlink("pipe", "link"), 0);
-  for (const char* source : {"pipe", "link"}) {
-    EXPECT_EQ(std::string(filetransfer::copyFile(String(source), String("copy.txt")).chars()), "Not a regular file")
-        << source;
-  }
-  EXPECT_NE(access("copy.txt", F_OK), 0);
   // A move to another file system copies.
   struct stat here, shm;
-  if (stat(".", &here) != 0 || stat("/dev/shm", &shm) != 0 || here.st_dev == shm.st_dev) return;
-  const std::string target = "/dev/shm/qor-move-" + std::to_string(getpid());
-  EXPECT_EQ(std::string(filetransfer::moveFile(String("pipe"), String(target.c_str())).chars()),
-            "Not a regular file");
-  EXPECT_NE(access(target.c_str(), F_OK), 0);
+  const bool twoFileSystems = stat(".", &here) == 0 && stat("/dev/shm", &shm) == 0 && here.st_dev != shm.st_dev;
+  const std::string moved = "/dev/shm/qor-move-" + std::to_string(getpid());
+  const struct {
+    const char* what;
+    String (*run)(const String&, const String&);
+    const char* source;
+    std::string target;
+  } cases[] = {
+      {"copy", filetransfer::copyFile, "pipe", "copy.txt"},
+      {"copy through a link", filetransfer::copyFile, "link", "copy.txt"},
+      {"move across file systems", filetransfer::moveFile, "pipe", twoFileSystems ? moved : "copy.txt"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EXIT(
+        {
+          // Ends a copy that waits for a writer, the program's handler aside.
+          signal(SIGALRM, SIG_DFL);
+          alarm(10);
+          const std::string answer = c.run(String(c.source), String(c.target.c_str())).chars();
+          _exit(answer == "Not a regular file" ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "")
+        << c.what;
+    EXPECT_NE(access(c.target.c_str(), F_OK), 0) << c.what;
+  }
   struct stat pipe;
   EXPECT_EQ(lstat("pipe", &pipe), 0);
   EXPECT_TRUE(S_ISFIFO(pipe.st_mode)) << "the source stays";
