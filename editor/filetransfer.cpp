@@ -2,7 +2,6 @@
 // target, and the move as one rename or as a copy followed by the removal of the source.
 #include "editor/filetransfer.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <ostream>
 #include <vector>
 
+#include "kelvarin/objfiles.h"
 #include "kelvarin/safesave.h"
 #include "zun/fileutil.h"
 
@@ -50,19 +50,15 @@ bool sameFile(const String& first, const String& second) {
 
 String copyFile(const String& source, const String& target) {
   // A pipe or a device under the name (another user's, in a shared folder) would hold the open, or
-  // the read, for ever: only a regular file is opened, and the open itself never waits.
+  // the read, for ever.
+  std::string refusal;
+  const int fd = objfiles::openDocument(source, refusal);
+  if (fd < 0) return String(refusal.c_str());
   struct stat status;
-  if (::stat(native(source).c_str(), &status) != 0) return systemText(errno);
-  if (S_ISDIR(status.st_mode)) return systemText(EISDIR);
-  if (!S_ISREG(status.st_mode)) return String("Not a regular file");
-  const int fd = ::open(native(source).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return systemText(errno);
-  // The name may have gone to another file since it was looked at.
-  const bool known = ::fstat(fd, &status) == 0;
-  if (!known || !S_ISREG(status.st_mode)) {
-    const String refusal = known ? String("Not a regular file") : systemText(errno);
+  if (::fstat(fd, &status) != 0) {
+    const int error = errno;
     ::close(fd);
-    return refusal;
+    return systemText(error);
   }
   int readError = 0;
   String message;

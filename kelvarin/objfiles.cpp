@@ -89,10 +89,10 @@ const char* notRegularText(const struct stat& status) {
   return S_ISDIR(status.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
 }
 
-// Opens a document for reading: only a regular file, and without waiting, since a FIFO or a
-// device named as a document would block the program or worse. "\" is a separator here as in
-// every other use of a name. -1 with the reason in error.
-int openDocument(const String& name, std::string& error) {
+}  // namespace
+
+// "\" is a separator here as in every other use of a name.
+int objfiles::openDocument(const String& name, std::string& error) {
   const std::string path = toNativePath(name).chars();
   struct stat status;
   if (::stat(path.c_str(), &status) != 0) return refuse(error, std::strerror(errno));
@@ -105,11 +105,13 @@ int openDocument(const String& name, std::string& error) {
   return refuse(error, notRegularText(status));
 }
 
+namespace {
+
 // A document opened for reading; the stream reads nothing when it could not be opened.
 class DocumentInput {
  public:
   explicit DocumentInput(const String& name) {
-    const int fd = openDocument(name, error_);
+    const int fd = objfiles::openDocument(name, error_);
     if (fd >= 0) buffer_.reset(new __gnu_cxx::stdio_filebuf<char>(fd, std::ios_base::in));
     stream_.rdbuf(buffer_.get());
   }
