@@ -4,7 +4,8 @@
 // update the same file at the same time, so the update runs under an exclusive flock on the
 // directory (the lock file itself is replaced, so it cannot carry the lock) and the new contents
 // replace the old at once through the toolkit's safe replace: a reader sees the old set or the
-// new one.
+// new one. Anyone who can read the directory can hold that flock too: it is waited for only a
+// moment, and a folder whose flock stays held cannot be locked for editing.
 //
 // The directory may be one that other users write to. The lock file is only ever replaced whole by
 // a new file of this user's, with the user's creation mask, and never written into, so a name that
@@ -19,8 +20,8 @@
 #include "editor/editlock.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,7 +32,9 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "editor/dirlock.h"
 #include "kelvarin/filemenu.h"
 #include "kelvarin/safesave.h"
 #include "zun/error.h"
@@ -64,31 +67,14 @@ LockTarget targetOf(const String& fileName) {
   return t;
 }
 
-// Holds an exclusive flock on the directory while it lives; waits for any other holder.
-class DirectoryLock {
- public:
-  explicit DirectoryLock(const String& directory) {
-    fd_ = ::open(directory.length() ? directory.chars() : "/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd_ < 0) return;
-    int rc;
-    do {
-      rc = ::flock(fd_, LOCK_EX);
-    } while (rc != 0 && errno == EINTR);
-    if (rc != 0) {
-      ::close(fd_);
-      fd_ = -1;
-    }
-  }
-  ~DirectoryLock() {
-    if (fd_ >= 0) ::close(fd_);  // closing releases the flock
-  }
-  DirectoryLock(const DirectoryLock&) = delete;
-  DirectoryLock& operator=(const DirectoryLock&) = delete;
-  bool held() const { return fd_ >= 0; }
+// Another program of ours holds the directory's flock for the few milliseconds of one update;
+// anybody else who holds it longer is not waited for.
+constexpr int kLockWaitMs = 300;
 
- private:
-  int fd_ = -1;
-};
+String busyFolder(const LockTarget& t) {
+  return String("The diagrams of the folder ") + t.directory +
+         " cannot be locked for editing: another program holds the folder's lock";
+}
 
 // Deletes a set read or made here with the names in it.
 struct OwnedSet {
@@ -101,8 +87,17 @@ struct OwnedSet {
   }
 };
 
+// A lock holds a few names with their holders' records: anything larger was put there to make
+// the program read it whole.
+constexpr off_t kMostLockBytes = 1 << 20;
+
+String tooLarge(const String& lockFile) {
+  return lockFile + " is larger than any edit lock (more than " + std::to_string(kMostLockBytes).c_str() + " bytes)";
+}
+
 // The object stored in the lock file: nil with error set when it cannot be read. Only a regular
-// file is read, never a link's target, nor a pipe that would block the program.
+// file is read, never a link's target, nor a pipe that would block the program, nor more than a
+// lock can hold.
 Object* readLockFile(const String& lockFile, String& error) {
   error = String("Cannot open file ") + lockFile;
   const int fd = ::open(lockFile.chars(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -110,12 +105,21 @@ Object* readLockFile(const String& lockFile, String& error) {
   struct stat status;
   std::string text;
   bool read = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+  if (read && status.st_size > kMostLockBytes) {
+    error = tooLarge(lockFile);
+    read = false;
+  }
   char chunk[4096];
   ssize_t got = 0;
   while (read && (got = ::read(fd, chunk, sizeof chunk)) != 0) {
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) read = false;
     else text.append(chunk, static_cast<size_t>(got));
+    // It may grow while it is read.
+    if (text.size() > static_cast<size_t>(kMostLockBytes)) {
+      error = tooLarge(lockFile);
+      read = false;
+    }
   }
   ::close(fd);
   if (!read) return nil;
@@ -125,13 +129,15 @@ Object* readLockFile(const String& lockFile, String& error) {
 }
 
 // Why the lock file's name cannot hold a lock safely, or empty: a link or any non-file there was
-// put by somebody else and is left alone.
+// put by somebody else and is left alone, and so is a file too large to be a lock.
 String unsafeLockFile(const LockTarget& t) {
   struct stat status;
-  if (::lstat(t.lockFile.chars(), &status) != 0 || S_ISREG(status.st_mode)) return String();
+  if (::lstat(t.lockFile.chars(), &status) != 0) return String();
+  const String refusal = String("The diagrams of the folder ") + t.directory + " cannot be locked for editing: ";
+  if (S_ISREG(status.st_mode)) return status.st_size > kMostLockBytes ? refusal + tooLarge(t.lockFile) : String();
   const char* what = S_ISLNK(status.st_mode) ? " is a symbolic link" : S_ISDIR(status.st_mode) ? " is a directory"
                                                                                                   : " is not a file";
-  return String("The diagrams of the folder ") + t.directory + " cannot be locked for editing: " + t.lockFile + what;
+  return refusal + t.lockFile + what;
 }
 
 // The set when what was read is one; otherwise deletes what was read and answers null.
@@ -201,6 +207,23 @@ void holdUntilRemoved(const LockTarget& t) {
   setSignalExitHook(releaseHeldEditLocks);
 }
 
+// Why a lock file of another user's refuses this user, or empty: the lock keeps the mode its
+// owner's mask gave it (a lock writable for everybody could be emptied by anyone), so in a shared
+// folder the first user's lock holds every other user off until they close their diagrams.
+String othersLock(const LockTarget& t) {
+  struct stat status;
+  if (::lstat(t.lockFile.chars(), &status) != 0 || status.st_uid == ::geteuid()) return String();
+  std::string owner = "uid " + std::to_string(status.st_uid);
+  std::vector<char> buffer(16384);
+  struct passwd entry;
+  struct passwd* found = nullptr;
+  if (::getpwuid_r(status.st_uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr)
+    owner = found->pw_name;
+  return String("\n\nThe folder's edit lock belongs to another user (") + owner.c_str() +
+         ") who edits diagrams of this folder: until they close theirs, no other user's editor can take a "
+         "diagram of this folder for editing, and this one is not edited under its name";
+}
+
 }  // namespace
 
 String registerEditedFile(const String& fileName) {
@@ -218,14 +241,15 @@ String registerEditedFile(const String& fileName, String& notice) {
   if (!checkDirectoryReadable(t.directory, message)) return message;
   if (fileAccess(t.full, 0) && !fileAccess(t.full, 4)) return t.full + "\n\n The file cannot be read";
 
-  DirectoryLock guard(t.directory);
+  const DirectoryLock guard(t.directory, kLockWaitMs);
+  if (guard.busy()) return busyFolder(t);
   if (!guard.held()) return t.lockFile + "\n\nThe file cannot be written";
   const String unsafe = unsafeLockFile(t);
   if (unsafe.length() != 0) return unsafe;
   OwnedSet names;
   if (fileAccess(t.lockFile, 0)) {
-    if (!fileAccess(t.lockFile, 4)) return t.lockFile + "\n\nThe file cannot be read";
-    if (!fileAccess(t.lockFile, 2)) return t.lockFile + "\n\nThe file cannot be written";
+    if (!fileAccess(t.lockFile, 4)) return t.lockFile + "\n\nThe file cannot be read" + othersLock(t);
+    if (!fileAccess(t.lockFile, 2)) return t.lockFile + "\n\nThe file cannot be written" + othersLock(t);
     String error;
     names.set = asSet(readLockFile(t.lockFile, error));
     if (names.set != nullptr && names.set->includes(t.base)) {
@@ -251,17 +275,23 @@ String registerEditedFile(const String& fileName, String& notice) {
   const String failure = writeLockFile(t, *names.set);
   if (failure.length() != 0) {
     notice = String();
-    return failure;
+    return failure + othersLock(t);
   }
   holdUntilRemoved(t);
   return String();
 }
 
-void unregisterEditedFile(const String& fileName) {
-  const LockTarget t = targetOf(fileName);
-  if (!t.lockable) return;
+namespace {
+
+// Removes the name, waiting for the folder's lock at most waitMs: a name left in the
+// lock is stale once this program has ended, and the next program takes it over.
+void unregisterName(const LockTarget& t, int waitMs) {
   heldNames().erase(t.full.chars());
-  DirectoryLock guard(t.directory);
+  const DirectoryLock guard(t.directory, waitMs);
+  if (guard.busy()) {
+    std::cerr << busyFolder(t).chars() << ": " << t.full.chars() << " stays in " << t.lockFile.chars() << std::endl;
+    return;
+  }
   if (!guard.held() || !fileAccess(t.lockFile, 6)) {
     std::cerr << "Cannot read and write file " << t.lockFile.chars() << std::endl;
     return;
@@ -290,7 +320,15 @@ void unregisterEditedFile(const String& fileName) {
   if (failure.length()) std::cout << failure.chars() << std::endl;
 }
 
+}  // namespace
+
+void unregisterEditedFile(const String& fileName) {
+  const LockTarget t = targetOf(fileName);
+  if (t.lockable) unregisterName(t, kLockWaitMs);
+}
+
+// The program is on its way out: it does not wait for anybody.
 void releaseHeldEditLocks() {
   const std::set<std::string> held = heldNames();
-  for (const std::string& name : held) unregisterEditedFile(String(name.c_str()));
+  for (const std::string& name : held) unregisterName(targetOf(String(name.c_str())), 0);
 }

@@ -14,6 +14,7 @@ String registerEditedFile(const String& fileName);
 // Removes the file's name; the lock file goes when its last name does. A name another running
 // program holds stays. Problems are reported as lines on the error stream.
 void unregisterEditedFile(const String& fileName);
-// Removes every name this program entered and has not removed, as unregisterEditedFile does. A
-// signal that ends the program does this on its way out.
+// Removes every name this program entered and has not removed, as unregisterEditedFile does but
+// without waiting for a folder whose lock another program holds. A signal that ends the program
+// does this on its way out.
 void releaseHeldEditLocks();

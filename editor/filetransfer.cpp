@@ -2,7 +2,6 @@
 // target, and the move as one rename or as a copy followed by the removal of the source.
 #include "editor/filetransfer.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <ostream>
 #include <vector>
 
+#include "kelvarin/objfiles.h"
 #include "kelvarin/safesave.h"
 #include "zun/fileutil.h"
 
@@ -49,13 +49,16 @@ bool sameFile(const String& first, const String& second) {
 }
 
 String copyFile(const String& source, const String& target) {
-  const int fd = ::open(native(source).c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return systemText(errno);
+  // A pipe or a device under the name (another user's, in a shared folder) would hold the open, or
+  // the read, for ever.
+  std::string refusal;
+  const int fd = objfiles::openDocument(source, refusal);
+  if (fd < 0) return String(refusal.c_str());
   struct stat status;
-  if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    const int error = S_ISDIR(status.st_mode) ? EISDIR : errno;
+  if (::fstat(fd, &status) != 0) {
+    const int error = errno;
     ::close(fd);
-    return systemText(error != 0 ? error : EINVAL);
+    return systemText(error);
   }
   int readError = 0;
   String message;

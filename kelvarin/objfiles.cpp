@@ -90,10 +90,10 @@ const char* notRegularText(const struct stat& status) {
   return S_ISDIR(status.st_mode) ? std::strerror(EISDIR) : "Not a regular file";
 }
 
-// Opens a document for reading: only a regular file, and without waiting, since a FIFO or a
-// device named as a document would block the program or worse. "\" is a separator here as in
-// every other use of a name. -1 with the reason in error.
-int openDocument(const String& name, std::string& error, size_t& size) {
+}  // namespace
+
+// "\" is a separator here as in every other use of a name.
+int objfiles::openDocument(const String& name, std::string& error, size_t* size) {
   const std::string path = toNativePath(name).chars();
   struct stat status;
   if (::stat(path.c_str(), &status) != 0) return refuse(error, std::strerror(errno));
@@ -102,18 +102,20 @@ int openDocument(const String& name, std::string& error, size_t& size) {
   if (fd < 0) return refuse(error, std::strerror(errno));
   // The second look is at the file opened, in case the name changed in between.
   if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
-    size = static_cast<size_t>(status.st_size);
+    if (size) *size = static_cast<size_t>(status.st_size);
     return fd;
   }
   ::close(fd);
   return refuse(error, notRegularText(status));
 }
 
+namespace {
+
 // A document opened for reading; the stream reads nothing when it could not be opened.
 class DocumentInput {
  public:
   explicit DocumentInput(const String& name) {
-    const int fd = openDocument(name, error_, size_);
+    const int fd = objfiles::openDocument(name, error_, &size_);
     if (fd >= 0) buffer_.reset(new __gnu_cxx::stdio_filebuf<char>(fd, std::ios_base::in));
     stream_.rdbuf(buffer_.get());
   }

@@ -2,6 +2,8 @@
 // previous file, and the access checks made before a file or directory is used.
 #pragma once
 
+#include <string>
+
 #include "zun/str.h"
 
 // How a file service shows a message it must show: the owner's "Error" box and OK/Cancel question.
@@ -29,6 +31,11 @@ int writeObjectString(String& text, Object* object, String& message, MessageSink
 // Lines end in "\r\n", except a last line that had no line end.
 String readTextFile(const String& name, String& message, MessageSink* sink);
 int saveTextFile(const String& name, const String& text, String& message, MessageSink* sink);
+
+// Opens a file for reading: only a regular file, and without waiting, since a FIFO or a device
+// under the name would block the program or worse. The descriptor (the caller's), or -1 with the
+// reason in error; size, when given, takes the file's size as opened.
+int openDocument(const String& name, std::string& error, size_t* size = nullptr);
 
 int checkFileExists(const String& name, String& message, MessageSink* sink);
 int checkFileReadable(const String& name, String& message, MessageSink* sink);

@@ -104,12 +104,30 @@ bool writeAll(int fd, const char* bytes, size_t count) {
 
 bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
+// Whether the kernel's rule for links in shared folders (protected_symlinks) lets this user
+// follow the link: in a folder that is sticky and writable for everybody, only a link of the
+// user's own or of the folder's owner is followed; anyone may plant one there.
+bool mayFollow(const std::string& link, const struct stat& status) {
+  if (status.st_uid == ::geteuid()) return true;
+  const size_t slash = link.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : link.substr(0, slash);
+  struct stat holder;
+  if (::stat(folder.c_str(), &holder) != 0) return false;
+  const bool shared = (holder.st_mode & S_ISVTX) != 0 && (holder.st_mode & S_IWOTH) != 0;
+  return !shared || holder.st_uid == status.st_uid;
+}
+
 // The file a chain of symbolic links leads to, so that a document opened through a link is saved
-// into its target and the link stays; a link to nothing names the file the save creates.
-bool followLinks(std::string& path) {
+// into its target and the link stays; a link to nothing names the file the save creates. False
+// with refusal set, or errno, when the chain cannot be followed.
+bool followLinks(std::string& path, std::string& refusal) {
   for (int hop = 0; hop < kMostLinks; ++hop) {
     struct stat status;
     if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return true;
+    if (!mayFollow(path, status)) {
+      refusal = path + " is another user's symbolic link in a folder that everybody may write to: it is not followed";
+      return false;
+    }
     std::vector<char> target(PATH_MAX + 1);
     const ssize_t length = ::readlink(path.c_str(), target.data(), target.size() - 1);
     if (length <= 0) return false;
@@ -247,7 +265,8 @@ bool DocumentSave::placePath() {
 }
 
 bool DocumentSave::inspectDocument() {
-  if (!followLinks(path_)) return fail(systemText(errno));
+  std::string refusal;
+  if (!followLinks(path_, refusal)) return fail(refusal.empty() ? systemText(errno) : refusal);
   if (!placePath()) return false;
   if (::stat(path_.c_str(), &document_) != 0) return errno == ENOENT || fail(systemText(errno));
   exists_ = true;

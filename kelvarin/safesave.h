@@ -15,7 +15,9 @@ namespace objfiles {
 // (the name with the extension changed to ".bak", where other programs look for it) by a link or
 // a copy, renames the temporary over the document and puts the directory on disk. A document
 // that is a symbolic link is saved into the file the link leads to, beside which the temporary
-// and the backup go; the link stays. Temporaries of the document that killed saves left (no
+// and the backup go; the link stays. In a sticky folder that everybody may write to, a link is
+// followed only when it is the user's or the folder owner's, as the kernel's protected_symlinks
+// rule would; another user's is refused, with a message that names it. Temporaries of the document that killed saves left (no
 // process holds their lock) are removed. A backup that this program did not make for this
 // document is replaced only when the user agrees (asked through the sink); otherwise the document
 // is saved without a backup, which the message says (shown through the sink too). 1 saved, the

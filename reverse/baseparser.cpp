@@ -73,7 +73,15 @@ String BaseParser::readRestOfLine() {
 }
 
 void BaseParser::readLineText(String& text) {
-  if (scanner_->readLine(lineText_)) {
+  const bool ended = scanner_->readLine(lineText_);
+  const size_t nul = lineText_.find('\0');
+  if (nul != std::string::npos) {
+    column_ += static_cast<int>(nul);
+    token_ = "\\0";
+    tokenKind_ = ScanError;
+    parseError("Unexpected NUL character");
+  }
+  if (ended) {
     token_ = "\n";
     tokenKind_ = ScanSpace;
     ++line_;

@@ -37,7 +37,8 @@ class BaseParser : public Object {
   String readRestOfLine();
   // With string tokens off: the text of every token after the current one up to the next
   // newline or the end of the input (neither included), read at once; the newline (or the end)
-  // becomes the current token, line and column as the token loop would leave them.
+  // becomes the current token, line and column as the token loop would leave them. A NUL in the
+  // text (a string cannot hold one) is a parse error at its line and column.
   void readLineText(String& text);
   // Collects white space tokens; the first other token stays current.
   String readSpaces(int stopAtNewline);

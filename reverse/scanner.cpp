@@ -153,7 +153,6 @@ bool Scanner::readLine(std::string& text) {
   const bool ended = !stream.eof();
   stream.clear();
   if (ended && !text.empty() && text.back() == '\r') text.pop_back();
-  QOR_ASSERT_TEXT(text.find('\0') == std::string::npos, "ch != 0");
   return ended;
 }
 

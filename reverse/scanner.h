@@ -50,7 +50,8 @@ class Scanner : public Object {
   void nextToken(String& text, int& kind);
   // With string tokens off: the characters up to the next newline or the end of the input,
   // neither included, at once, as the tokens they form would give them joined. True when a
-  // newline ended them (it is consumed). A pushed-back token must not be waiting.
+  // newline ended them (it is consumed). A pushed-back token must not be waiting. A NUL stays in
+  // the text, for the caller to refuse as its own error.
   bool readLine(std::string& text);
   static String kindName(int kind);
   // The next nextToken answers this token instead of reading; an empty token cannot be pushed.

@@ -1,6 +1,11 @@
 // The function tracer's state, its start-up from options and the list file, and its lines.
 #include "zun/tracer.h"
 
+#include <ext/stdio_filebuf.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <fstream>
 #include <iostream>
@@ -74,9 +79,33 @@ void readListFile(std::istream& in) {
   }
 }
 
+// The list file is looked for in whatever folder the program starts in, a shared one too, where
+// another user's pipe under its name would hold the open, or the first read, for ever: only a
+// regular file is used, and the open never waits. A descriptor, or -1.
+int openListFile(int flags) {
+  const int fd = ::open(kListFile, flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  struct stat status;
+  if (fd < 0 || (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode))) return fd;
+  ::close(fd);
+  return -1;
+}
+
+// Reads the list file when there is one; false when there is none.
+bool readListFile() {
+  const int fd = openListFile(O_RDONLY);
+  if (fd < 0) return false;
+  // The buffer owns the descriptor and closes it.
+  __gnu_cxx::stdio_filebuf<char> buffer(fd, std::ios::in);
+  std::istream in(&buffer);
+  readListFile(in);
+  return true;
+}
+
 void rewriteListFile() {
-  std::ofstream out(kListFile);
-  if (!out) return;
+  const int fd = openListFile(O_WRONLY | O_CREAT | O_TRUNC);
+  if (fd < 0) return;
+  __gnu_cxx::stdio_filebuf<char> buffer(fd, std::ios::out);
+  std::ostream out(&buffer);
   for (const std::string& entry : *functionList) out << entry << "\n";
 }
 
@@ -134,8 +163,7 @@ void traceStart() {
 
   if (threshold == kOff || threshold == -1) {
     allFunctions = true;
-  } else if (std::ifstream list{kListFile}) {
-    readListFile(list);
+  } else if (readListFile()) {
     if (threshold == kNotSet) threshold = (!functionList->empty() || allFunctions) ? 0 : kOff;
   } else {
     allFunctions = true;

@@ -5,6 +5,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <iostream>
+
 #include "platform/input/mouse.h"
 #include "platform/present/dropped_files.h"
 #include "platform/window/window.h"
@@ -113,7 +115,10 @@ bool X11DropTarget::handleSelectionNotify(XEvent& event) {
       list.assign(reinterpret_cast<const char*>(data), count);
     if (data) XFree(data);
   }
-  const std::vector<std::string> paths = pathsOfUriList(list);
+  std::vector<std::string> refused;
+  const std::vector<std::string> paths = pathsOfUriList(list, &refused);
+  // No file's name holds a NUL: one that does was made to cut the name short where it is read.
+  for (const std::string& uri : refused) std::cerr << "Dropped name left out, it holds a NUL byte: " << uri << std::endl;
   const HWND target = target_;
   const bool delivered = !paths.empty() && target && findWindow(target) && droppedFilesHandler();
   sendFinished(delivered);
@@ -127,7 +132,7 @@ bool X11DropTarget::handleSelectionNotify(XEvent& event) {
   return true;
 }
 
-std::vector<std::string> X11DropTarget::pathsOfUriList(const std::string& list) {
+std::vector<std::string> X11DropTarget::pathsOfUriList(const std::string& list, std::vector<std::string>* refused) {
   std::vector<std::string> paths;
   size_t start = 0;
   while (start < list.size()) {
@@ -155,7 +160,13 @@ std::vector<std::string> X11DropTarget::pathsOfUriList(const std::string& list) 
         path += rest[i];
       }
     }
-    if (!path.empty()) paths.push_back(path);
+    if (path.find('\0') == std::string::npos) {
+      if (!path.empty()) paths.push_back(path);
+    } else if (refused) {
+      std::string shown;
+      for (const char c : line) shown += c == '\0' ? std::string("%00") : std::string(1, c);
+      refused->push_back(shown);
+    }
   }
   return paths;
 }

@@ -23,8 +23,11 @@ class X11DropTarget {
   // The dropped data arriving (SelectionNotify for XdndSelection); false for other events.
   bool handleSelectionNotify(_XEvent& event);
 
-  // The paths of a text/uri-list: file: URIs only, percent escapes decoded, comments skipped.
-  static std::vector<std::string> pathsOfUriList(const std::string& list);
+  // The paths of a text/uri-list: file: URIs only, percent escapes decoded, comments skipped. A
+  // path that would hold a NUL names no file and is left out; its URI goes to refused, when
+  // given, with a NUL shown as "%00".
+  static std::vector<std::string> pathsOfUriList(const std::string& list,
+                                                 std::vector<std::string>* refused = nullptr);
 
  private:
   // The window under a screen point that accepts files (itself or the nearest ancestor with

@@ -98,6 +98,30 @@ const ErrorCase kErrorCases[] = {
      "[PARSE ERROR] Unknown group in ATTRIB sequence 0: ENDSEC at line 11,1: token was \n ScanSpace"},
 };
 
+// A NUL byte anywhere in a value: no text of the drawing can hold one.
+const ErrorCase kNulCases[] = {
+    {"NUL in the code page's value",
+     lines({"0", "SECTION", "2", "HEADER", "9", "$DWGCODEPAGE", "3", std::string("ANSI\0_1252", 10)}),
+     "[PARSE ERROR] Unexpected NUL character at line 8,5: token was \\0 ScanError"},
+    {"NUL in a text", lines({"0", "SECTION", "2", "ENTITIES", "0", "TEXT", "8", "0", "1", std::string("\0", 1)}),
+     "[PARSE ERROR] Unexpected NUL character at line 10,1: token was \\0 ScanError"},
+    {"NUL in a layer's name",
+     lines({"0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "LAYER", "70", "1", "0", "LAYER", "2",
+            std::string("A\0B", 3)}),
+     "[PARSE ERROR] Unexpected NUL character at line 14,2: token was \\0 ScanError"},
+    {"NUL on a code line", lines({std::string(" 0\0", 3), "SECTION"}),
+     "[PARSE ERROR] Unexpected NUL character at line 1,3: token was \\0 ScanError"},
+};
+
+TEST(DxfParserTest, ANulByteIsAParseErrorAtItsLine) {
+  for (const ErrorCase& c : kNulCases) {
+    Reading r(c.text);
+    EXPECT_EQ(r.error, c.error) << c.name;
+    EXPECT_EQ(r.err.rfind("Parse error Unexpected NUL character at line ", 0), 0u) << c.name << ": " << r.err;
+    EXPECT_EQ(r.out, "") << c.name;
+  }
+}
+
 TEST(DxfParserTest, StructuralFaultsEndInTheirParseErrors) {
   for (const ErrorCase& c : kErrorCases) {
     Reading r(c.text);
@@ -223,7 +247,7 @@ TEST(DxfParserTest, HostileFilesEndInAParseError) {
   const char withNul[] = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\nA\0B\n";
   const std::string nul(withNul, sizeof withNul - 1);
   const ErrorCase cases[] = {
-      {"NUL byte", nul, "Assertion failed \"ch != 0\""},
+      {"NUL byte", nul, "[PARSE ERROR] Unexpected NUL character at line 8,2"},
       {"huge code", lines({"99999999999999999999999", "x"}), "Unknown separator 2147483647: x"},
       {"huge numbers", lines({"0", "SECTION", "2", "ENTITIES", "0", "POLYLINE", "70", "1e999", "71", "-1e999", "72",
                               "nan", "0", "SEQEND", "0", "INSERT", "70", "99999999999", "0", "ENDSEC"}),

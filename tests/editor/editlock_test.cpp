@@ -3,11 +3,14 @@
 #include "editor/editlock.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <set>
 #include <sstream>
 #include <string>
@@ -156,9 +159,15 @@ TEST(EditLock, TwoProgramsLockingInOneDirectoryAtOnceLoseNoName) {
     if (lockers[p] == 0) {
       char go;
       if (read(start[0], &go, 1) != 1) _exit(2);
+      // Back to back, one program can keep the folder's lock longer than the other waits: that
+      // one is refused for the moment, as a user would be, and tries again.
+      int refused = 0;
       for (int i = 0; i < 200; ++i) {
         const std::string name = "p" + std::to_string(p) + "_" + std::to_string(i) + ".sta";
-        if (registerEditedFile(name.c_str()).length() != 0) _exit(1);
+        const std::string refusal = registerEditedFile(name.c_str()).chars();
+        if (refusal.empty()) continue;
+        if (refusal.find("another program holds the folder's lock") == std::string::npos || ++refused > 100) _exit(1);
+        --i;
       }
       _exit(0);
     }
@@ -280,6 +289,97 @@ TEST(EditLock, ANameWithoutItsHoldersRecordStaysRefused) {
   EXPECT_NE(registerEditedFile("a.sta", notice).length(), 0u);
   EXPECT_EQ(notice.length(), 0u);
   EXPECT_EQ(TempDir::read("editfile.qor"), storedSetOf("a.sta"));
+}
+
+TEST(EditLock, AFolderLockHeldByAnotherProgramRefusesTheFolderAtOnceAndLeavesItsEntries) {
+  TempDir dir;
+  ASSERT_EQ(std::string(registerEditedFile("a.sta").chars()), "");
+  const std::string before = TempDir::read("editfile.qor");
+  editortest::FolderLockHolder holder;
+  holder.hold();
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(std::string(registerEditedFile("b.sta").chars()),
+            "The diagrams of the folder " + dir.path() + " cannot be locked for editing: another program holds the "
+            "folder's lock");
+  {
+    ErrorStreamCapture errors;
+    unregisterEditedFile("a.sta");
+    EXPECT_NE(errors.text().find(dir.path() + "/a.sta stays in"), std::string::npos) << errors.text();
+  }
+  // The way out does not wait either.
+  registerEditedFile("c.sta");
+  releaseHeldEditLocks();
+  // Designed to be well under a second; the bound only tells a wait from a hang.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(TempDir::read("editfile.qor"), before);
+  EXPECT_TRUE(holder.letGo()) << "the holder held the lock throughout";
+  // The entry left behind is this program's own, still running: taken back at once.
+  EXPECT_EQ(std::string(registerEditedFile("b.sta").chars()), "");
+  EXPECT_EQ(lockedNames(), (std::set<std::string>{"a.sta", "b.sta"}));
+}
+
+TEST(EditLock, ALockFileLargerThanAnyLockIsRefusedUnread) {
+  TempDir dir;
+  const int planted = open("editfile.qor", O_WRONLY | O_CREAT | O_EXCL, 0666);
+  ASSERT_GE(planted, 0);
+  // Sparse: no disk, but read whole it would take as much memory.
+  constexpr off_t kSize = off_t{256} << 20;
+  ASSERT_EQ(ftruncate(planted, kSize), 0);
+  close(planted);
+  struct rusage usage;
+  getrusage(RUSAGE_SELF, &usage);
+  const long peakBefore = usage.ru_maxrss;
+  const std::string refusal = registerEditedFile("a.sta").chars();
+  EXPECT_EQ(refusal.rfind("The diagrams of the folder " + dir.path() + " cannot be locked for editing: " + dir.path() +
+                              "/editfile.qor is larger than any edit lock",
+                          0),
+            0u)
+      << refusal;
+  {
+    ErrorStreamCapture errors;
+    unregisterEditedFile("a.sta");
+    EXPECT_NE(errors.text().find("is larger than any edit lock"), std::string::npos) << errors.text();
+  }
+  getrusage(RUSAGE_SELF, &usage);
+  EXPECT_LT(usage.ru_maxrss - peakBefore, 16L * 1024) << "kB more at the peak";
+  struct stat status;
+  ASSERT_EQ(stat("editfile.qor", &status), 0);
+  EXPECT_EQ(status.st_size, kSize);
+}
+
+// In a sticky folder that everybody writes to, the first user's lock is theirs with their mask:
+// another user is refused and told why.
+TEST(EditLock, AnotherUsersLockInAStickyFolderRefusesWithTheReason) {
+  if (geteuid() != 0) GTEST_SKIP() << "makes a file of another user's";
+  TempDir dir;
+  ASSERT_EQ(chmod(".", 01777), 0);
+  const mode_t previous = umask(022);
+  ASSERT_EQ(std::string(registerEditedFile("a.sta").chars()), "");
+  umask(previous);
+  int answer[2];
+  ASSERT_EQ(pipe(answer), 0);
+  const pid_t other = fork();
+  if (other == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+    const std::string refusal = registerEditedFile("b.sta").chars();
+    if (write(answer[1], refusal.data(), refusal.size()) != static_cast<ssize_t>(refusal.size())) _exit(3);
+    _exit(0);
+  }
+  close(answer[1]);
+  std::string refusal;
+  char chunk[256];
+  for (ssize_t got; (got = read(answer[0], chunk, sizeof chunk)) > 0;) refusal.append(chunk, static_cast<size_t>(got));
+  close(answer[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(other, &status, 0), other);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_EQ(refusal.rfind(dir.path() + "/editfile.qor\n\nThe file cannot be written\n\nThe folder's edit lock belongs "
+                                       "to another user (root)",
+                          0),
+            0u)
+      << refusal;
+  EXPECT_EQ(lockedNames(), (std::set<std::string>{"a.sta"}));
+  unregisterEditedFile("a.sta");
 }
 
 }  // namespace

@@ -2,7 +2,12 @@
 // and the library errors that calls raise.
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <iostream>
@@ -69,6 +74,49 @@ inline std::set<std::string> lockedNames(const std::string& lockFile = "editfile
   delete set;
   return names;
 }
+
+// Holds the current folder's flock, as anybody who can read the folder may, until letGo (or its
+// end); the holder lets go by itself after ten seconds, so that a lock code that waits for it
+// succeeds late instead of hanging.
+class FolderLockHolder {
+ public:
+  FolderLockHolder() = default;
+  ~FolderLockHolder() { letGo(); }
+  FolderLockHolder(const FolderLockHolder&) = delete;
+  FolderLockHolder& operator=(const FolderLockHolder&) = delete;
+
+  void hold() {
+    int held[2], go[2];
+    ASSERT_EQ(pipe(held), 0);
+    ASSERT_EQ(pipe(go), 0);
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(go[1]);
+      const int folder = open(".", O_RDONLY | O_DIRECTORY);
+      if (folder < 0 || flock(folder, LOCK_EX) != 0 || write(held[1], "y", 1) != 1) _exit(2);
+      pollfd released{go[0], POLLIN, 0};
+      _exit(poll(&released, 1, 10000) == 1 ? 0 : 4);
+    }
+    char answer = 'n';
+    EXPECT_EQ(read(held[0], &answer, 1), 1);
+    EXPECT_EQ(answer, 'y');
+    for (int fd : {held[0], held[1], go[0]}) close(fd);
+    release_ = go[1];
+  }
+  // True when the holder held the lock until now.
+  bool letGo() {
+    if (pid_ <= 0) return false;
+    close(release_);
+    int status = 0;
+    const bool heldThroughout = waitpid(pid_, &status, 0) == pid_ && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    pid_ = -1;
+    return heldThroughout;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int release_ = -1;
+};
 
 inline bool mentions(const Raised& r, const char* text) {
   return r.thrown && r.message.find(text) != std::string::npos;

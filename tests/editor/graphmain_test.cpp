@@ -1,5 +1,6 @@
 // The single-diagram mode: its usage line, its run until the editor closes with the edit lock held
 // meanwhile, errors inside the run, a refused lock; and pictures of the empty editor windows.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -202,6 +203,7 @@ TEST_F(SingleDiagramTest, ALockNamePlantedByAnotherUserIsNeverWrittenThrough) {
     set.deleteContents();
     return text.str();
   }();
+  editortest::FolderLockHolder holder;
   const struct {
     const char* what;
     std::function<void()> plant;  // in a folder that holds the user's file home/.profile
@@ -212,6 +214,19 @@ TEST_F(SingleDiagramTest, ALockNamePlantedByAnotherUserIsNeverWrittenThrough) {
       {"a symbolic link to nothing", [] { ASSERT_EQ(symlink("home/new", "editfile.qor"), 0); }, true, false},
       {"a directory", [] { ASSERT_EQ(mkdir("editfile.qor", 0777), 0); }, true, false},
       {"a named pipe", [] { ASSERT_EQ(mkfifo("editfile.qor", 0666), 0); }, true, false},
+      {"a file larger than any lock",
+       [] {
+         const int planted = open("editfile.qor", O_WRONLY | O_CREAT | O_EXCL, 0666);
+         ASSERT_EQ(ftruncate(planted, off_t{64} << 20), 0);
+         close(planted);
+       },
+       true, false},
+      {"a regular lock while another program holds the folder's flock",
+       [&] {
+         TempDir::write("editfile.qor", othersLock);
+         holder.hold();
+       },
+       true, false},
       {"a hard link to the user's file", [] { ASSERT_EQ(link("home/.profile", "editfile.qor"), 0); }, false, false},
       {"another user's lock",
        [&] {
@@ -245,6 +260,7 @@ TEST_F(SingleDiagramTest, ALockNamePlantedByAnotherUserIsNeverWrittenThrough) {
             closeEditor();
           }});
     }
+    holder.letGo();
     std::string shown;
     for (const std::string& box : boxes_) shown += box + "|";
     EXPECT_EQ(TempDir::read("home/.profile"), "PATH=/usr/bin\n") << p.what;

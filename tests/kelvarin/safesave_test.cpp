@@ -300,6 +300,43 @@ TEST(SafeSave, ALinkedDocumentIsSavedIntoItsTarget) {
   EXPECT_EQ(message.chars(), std::string("Write error on links/loop1.str\n") + std::strerror(ELOOP));
 }
 
+// In a sticky folder everybody writes to, another user may plant a link to nothing under the name
+// a new document is about to be saved under: followed, it would make the file where they chose.
+// Only the user's own links there, and the folder owner's, are followed.
+TEST(SafeSave, AnotherUsersLinkInAStickySharedFolderIsRefusedAndTheUsersOwnFollowed) {
+  if (geteuid() != 0) GTEST_SKIP() << "plants a link of another user's";
+  TempDir dir;
+  ASSERT_EQ(mkdir("shared", 01777), 0);
+  ASSERT_EQ(chmod("shared", 01777), 0);
+  ASSERT_EQ(mkdir("home", 0700), 0);
+  ASSERT_EQ(symlink("../home/planted.str", "shared/no-name.str"), 0);
+  ASSERT_EQ(lchown("shared/no-name.str", 65534, 65534), 0);
+  ASSERT_EQ(symlink("../home/mine.str", "shared/mine.str"), 0);
+  // Into the user's own file too, through a chain whose second link is the other user's.
+  TempDir::write("home/kept.str", "kept");
+  ASSERT_EQ(symlink("../home/kept.str", "shared/theirs.str"), 0);
+  ASSERT_EQ(lchown("shared/theirs.str", 65534, 65534), 0);
+  ASSERT_EQ(symlink("theirs.str", "shared/chain.str"), 0);
+  String message;
+  for (const char* planted : {"shared/no-name.str", "shared/chain.str"}) {
+    EXPECT_EQ(save(planted, "the user's diagram", message), 0) << planted;
+    EXPECT_EQ(message.chars(), std::string("Write error on ") + planted +
+                                   "\nshared/" + (planted == std::string("shared/chain.str") ? "theirs" : "no-name") +
+                                   ".str is another user's symbolic link in a folder that everybody may write to: it "
+                                   "is not followed")
+        << planted;
+  }
+  EXPECT_NE(access("home/planted.str", F_OK), 0) << "nothing made at the planted link's target";
+  EXPECT_EQ(TempDir::read("home/kept.str"), "kept");
+  ASSERT_EQ(save("shared/mine.str", "mine", message), 1) << message.chars();
+  EXPECT_EQ(TempDir::read("home/mine.str"), "mine");
+  EXPECT_EQ(snapshot("shared")["shared/mine.str"], "link to ../home/mine.str");
+  // Outside a shared folder another user's link is followed as before.
+  ASSERT_EQ(chmod("shared", 0777), 0);
+  ASSERT_EQ(save("shared/no-name.str", "followed", message), 1) << message.chars();
+  EXPECT_EQ(TempDir::read("home/planted.str"), "followed");
+}
+
 TEST(SafeSave, ABackupMadeByAnotherRunIsKnownByItsMark) {
   TempDir dir;
   if (!keepsUserAttributes()) GTEST_SKIP() << "this file system keeps no extended attributes";

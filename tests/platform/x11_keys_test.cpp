@@ -58,6 +58,12 @@ TEST(X11Keys, UriListsGiveFilePathsInOrder) {
   EXPECT_EQ(platform::X11DropTarget::pathsOfUriList(list),
             (std::vector<std::string>{"/home/u/a b.txt", "/tmp/c%d", "/tmp/e", "/tmp/bad%2"}));
   EXPECT_TRUE(platform::X11DropTarget::pathsOfUriList("").empty());
+  // A NUL, escaped or raw, would cut the name short where it is read: that URI is left out.
+  std::vector<std::string> refused;
+  EXPECT_EQ(platform::X11DropTarget::pathsOfUriList(
+                std::string("file:///d/evil.txt%00.exe\nfile:///d/ok\nfile:///d/raw\0.exe\n", 58), &refused),
+            std::vector<std::string>{"/d/ok"});
+  EXPECT_EQ(refused, (std::vector<std::string>{"file:///d/evil.txt%00.exe", "file:///d/raw%00.exe"}));
 }
 
 }  // namespace

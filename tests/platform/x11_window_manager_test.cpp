@@ -24,9 +24,14 @@ LRESULT CALLBACK listener(HWND window, UINT message, WPARAM wParam, LPARAM lPara
   if (message == WM_LBUTTONDOWN || message == WM_COMMAND) heard.push_back({window, message, lParam, ""});
   if (message == WM_DROPFILES) {
     const auto drop = reinterpret_cast<HDROP>(wParam);
-    char path[256] = {};
-    DragQueryFileA(drop, 0, path, sizeof path);
-    heard.push_back({window, message, lParam, path});
+    // The names as the toolkit takes them: each of the reported length, one "|" between two.
+    std::string names;
+    for (UINT i = 0; i < DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0); ++i) {
+      std::string name(DragQueryFileA(drop, i, nullptr, 0), ' ');
+      DragQueryFileA(drop, i, &name[0], static_cast<UINT>(name.size() + 1));
+      names += (i ? "|" : "") + name;
+    }
+    heard.push_back({window, message, lParam, names});
     DragFinish(drop);
     return 0;
   }
@@ -437,7 +442,10 @@ TEST_F(X11StackingTest, AnXdndDropReachesTheWindowOnTopWhereTheSourceDroppedIt) 
   settle();
   send("XdndDrop", 0, CurrentTime, 0, 0);
   // The layer asks the source for the data; the source answers the request.
-  const std::string list = "file:///tmp/dropped.str\r\n";
+  // A name that holds a NUL, escaped or raw, is no file's: it is left out, and the others come.
+  const std::string list =
+      std::string("file:///tmp/evil.txt%00.exe\r\nfile:///tmp/dropped.str\r\nfile:///tmp/raw\0.exe\r\n", 76) +
+      "file:///tmp/also.str\r\n";
   bool answered = false;
   for (int round = 0; round < 20 && !answered; ++round) {
     settle();
@@ -461,7 +469,7 @@ TEST_F(X11StackingTest, AnXdndDropReachesTheWindowOnTopWhereTheSourceDroppedIt) 
   const std::vector<Heard> drops = only(WM_DROPFILES);
   ASSERT_EQ(drops.size(), 1u);
   EXPECT_EQ(drops[0].window, lower_);
-  EXPECT_EQ(drops[0].dropped, "/tmp/dropped.str");
+  EXPECT_EQ(drops[0].dropped, "/tmp/dropped.str|/tmp/also.str");
   XDestroyWindow(peer_, source);
 }
 

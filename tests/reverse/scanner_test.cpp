@@ -270,10 +270,14 @@ TEST(BaseParserTest, ALineReadAtOnceIsTheTokensOfTheLine) {
     EXPECT_EQ(atOnce.parser.line(), byTokens.parser.line()) << input;
     EXPECT_EQ(atOnce.parser.column(), byTokens.parser.column()) << input;
   }
+  // A NUL, which no string holds, is a parse error where it stands.
   TextParser nul(std::string("a\0b\n", 4));
   nul.parser.setScanStrings(0);
   String text;
-  EXPECT_NE(raisedBy([&] { nul.parser.readLineText(text); }).find("ch != 0"), std::string::npos);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(raisedBy([&] { nul.parser.readLineText(text); }),
+            "[PARSE ERROR] Unexpected NUL character at line 1,2: token was \\0 ScanError");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "Parse error Unexpected NUL character at line 1 on token \\0 ScanError\n");
 }
 
 TEST(BaseParserTest, CutsWordsKeepingQuotedTextTogether) {

@@ -1,6 +1,10 @@
 // The function tracer: options, the list file, and the Begin and End lines.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,8 +19,11 @@ namespace {
 // lines; stops it again afterwards.
 class TracerRun {
  public:
-  TracerRun(std::vector<std::string> options, const char* listFile, bool capture = true) {
+  // plant, when given, puts something else under the list file's name.
+  TracerRun(std::vector<std::string> options, const char* listFile, bool capture = true,
+            const std::function<void()>& plant = nullptr) {
     if (listFile) TempDir::write("qortrace", listFile);
+    if (plant) plant();
     texts_.push_back("prog");
     for (auto& o : options) texts_.push_back(o);
     for (auto& t : texts_) pointers_.push_back(&t[0]);
@@ -106,6 +113,27 @@ TEST(Tracer, DumpTraceWritesTheFunctionsMetBackSorted) {
   { FunctionTracer b("b::f"); }
   { FunctionTracer a("a::f"); }
   EXPECT_EQ(TempDir::read("qortrace"), "a::f\nb::f\n");
+}
+
+// Another user's pipe named like the list file, in a shared folder the program starts in, held
+// the start before any window for ever (and the list's rewrite too): it is no list, and every
+// function is traced.
+TEST(TracerDeathTest, APipeUnderTheListFilesNameHoldsNothing) {
+  for (const std::vector<std::string>& options : {std::vector<std::string>{}, {"-dumpTrace"}}) {
+    EXPECT_EXIT(
+        {
+          // Ends a start that waits for a writer, the program's handler aside.
+          signal(SIGALRM, SIG_DFL);
+          alarm(10);
+          TracerRun run(options, nullptr, true, [] {
+            if (mkfifo("qortrace", 0666) != 0) _exit(2);
+          });
+          { FunctionTracer t("f"); }
+          _exit(run.lines().empty() || !traceAllFunctions() ? 1 : 0);
+        },
+        testing::ExitedWithCode(0), "")
+        << options.size();
+  }
 }
 
 TEST(Tracer, TraceFileReceivesTheLines) {
