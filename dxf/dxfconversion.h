@@ -19,6 +19,7 @@ class DxfEntitie;
 class DxfInsert;
 class DxfLayer;
 class DynamicIcon;
+struct DxfCoords;
 class OrderedCltn;
 class SimpleIcon;
 
@@ -26,8 +27,8 @@ class SimpleIcon;
 // and the caller's. DXF's y axis points up and the views' down, so a DXF point (x, y) lands at
 // (x, -y), and boxes are built from their DXF corners so that nothing drawn comes out mirrored.
 // Texts are made UTF-8 from the file's code page. A block is drawn turned by its insert's
-// rotation; what the drawing objects cannot show turned (a turned text, a circle or arc under
-// unequal scales) is drawn upright and counted in the notes. Whatever the file's numbers, what is
+// rotation; what the drawing objects cannot show turned or mirrored (a turned or mirrored text, a
+// circle or arc under unequal scales) is drawn upright and counted in the notes. Whatever the file's numbers, what is
 // made is finite: a coordinate beyond a drawing's reach is held at it and one that is no number is
 // 0, a circle, arc or text whose size is no finite number is not drawn, and an insert whose scales
 // are none is skipped with a line on the standard output.
@@ -40,6 +41,12 @@ class DxfConversion {
   // not read back once saved.
   static constexpr int kMaxInsertDepth = 64;
   static constexpr size_t kMaxObjects = CompositeIcon::kMostReadDrawings;
+  // A drawing whose first drawn record lies farther than this from the file's origin, in x or y,
+  // is converted relative to that record's point, rounded to whole units. Survey and site plans
+  // lie at hundreds of thousands of units, where the drawing objects' single precision would move
+  // a point by up to a quarter of a unit; relative to a point of the drawing, it is drawn as the
+  // same drawing near the origin. Where it lay is lost, but the import fits it to the world anyway.
+  static constexpr double kNearOrigin = 16384;
 
   // blocks: block name -> DxfBlock; arrowSize: the header's $DIMASZ (none, 0, when it is no finite
   // number); codePage: its $DWGCODEPAGE.
@@ -116,6 +123,8 @@ class DxfConversion {
   };
 
   ViewPoint toView(double x, double y) const;
+  // The view point of base + relative.
+  ViewPoint toView(const DxfCoords& base, const FloatPoint& relative) const;
   // The view box of the DXF rectangle from (left, bottom) to (right, top), its sizes signed so
   // that a mirroring placement mirrors what is drawn in it.
   void viewBox(double left, double bottom, double right, double top, double box[4]) const;
@@ -141,6 +150,10 @@ class DxfConversion {
     bool groupCounted = false;
     bool groupRefused = false;
   };
+  // Moves the placement of the drawing so that it is converted relative to the record's point, when
+  // that point is far from the file's origin (see kNearOrigin); a record that is not drawn chooses
+  // nothing.
+  void chooseOrigin(const Class& recordClass, const DxfEntitie& record);
   // One record converted into the members, its refusal by the bound counted; false when nothing
   // was made.
   bool convertMember(const DxfEntitie& record, Members& members);
@@ -166,13 +179,17 @@ class DxfConversion {
   // Whether count more objects keep within maxObjects; the first time they do not, what is
   // skipped is named on the standard output.
   bool withinBudget(size_t count, const String& skipped);
-  void addArrowheads(DynamicIcon* group, const FloatPoint& tip, const FloatPoint& foot, float arrowLength);
-  DrawIcon* newFillPoly(const FloatPoint& a, const FloatPoint& b, const FloatPoint& c) const;
+  // tip, foot and the corners of newFillPoly are relative to the point at.
+  void addArrowheads(DynamicIcon* group, const DxfCoords& at, const FloatPoint& tip, const FloatPoint& foot,
+                     float arrowLength);
+  DrawIcon* newFillPoly(const DxfCoords& at, const FloatPoint& a, const FloatPoint& b, const FloatPoint& c) const;
 
   const Dictionary& blocks_;
   float arrowSize_;
   float halfArrowSize_;
   Placement placement_;
+  // The drawing's first drawn record has chosen the offset of the outermost placement.
+  bool originChosen_ = false;
   // The view position of the group being filled, which its members are placed relative to.
   ViewPoint origin_{0, 0};
   // The blocks being converted, outermost first: an insert of one of them is a cycle.
