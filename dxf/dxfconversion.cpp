@@ -305,7 +305,7 @@ bool DxfConversion::countGroup() {
 
 bool DxfConversion::convertMember(const DxfEntitie& record, Members& members) {
   refused_ = false;
-  const String further("Further entities");
+  const char* const further = "Further entities";
   // The record's exact class, looked up once: a large drawing has millions of records.
   const Class* recordClass = record.isA();
   if (!originChosen_ && open_.empty()) chooseOrigin(*recordClass, record);
@@ -544,10 +544,10 @@ bool DxfConversion::mayInsert(const DxfInsert& insert, const DxfBlock& block) {
   return withinBudget(1, "Block " + insert.blockName + " and further inserts");
 }
 
-bool DxfConversion::withinBudget(size_t count, const String& skipped) {
+bool DxfConversion::withinBudget(size_t count, const char* skipped) {
   if (madeObjects_ + count <= maxObjects_) return true;
   refused_ = true;
-  if (!budgetReported_) writeLine(skipped + " skipped: too many objects");
+  if (!budgetReported_) writeLine(String(skipped) + " skipped: too many objects");
   budgetReported_ = true;
   return false;
 }

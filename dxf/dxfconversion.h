@@ -178,7 +178,7 @@ class DxfConversion {
   bool mayInsert(const DxfInsert& insert, const DxfBlock& block);
   // Whether count more objects keep within maxObjects; the first time they do not, what is
   // skipped is named on the standard output.
-  bool withinBudget(size_t count, const String& skipped);
+  bool withinBudget(size_t count, const char* skipped);
   // tip, foot and the corners of newFillPoly are relative to the point at.
   void addArrowheads(DynamicIcon* group, const DxfCoords& at, const FloatPoint& tip, const FloatPoint& foot,
                      float arrowLength);

@@ -20,9 +20,9 @@ void DxfGroup::storer(int*) const { illegalBinaryStorer(); }
 
 void DxfGroup::printTo(std::ostream& out) const { out << "Group " << code_ << " : " << value_.chars(); }
 
-void DxfGroup::set(int code, const String& value) {
+void DxfGroup::set(int code, const std::string& value) {
   code_ = code;
-  value_ = value;
+  value_ = value.c_str();
 }
 
 void DxfGroup::normalize() {

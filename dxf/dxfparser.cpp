@@ -62,9 +62,9 @@ int codeOf(const char* digits, const char* end) {
 
 // The code of a line of blanks, digits and blanks, as the token loop reads it: the digits must
 // not go on as a number with a fraction or an exponent.
-bool codeOfLine(const String& line, int& code) {
+bool codeOfLine(const std::string& line, int& code) {
   const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; };
-  const char* p = line.chars();
+  const char* p = line.c_str();
   while (blank(*p)) ++p;
   const char* digits = p;
   while (*p >= '0' && *p <= '9') ++p;
@@ -143,16 +143,15 @@ String DxfParser::tryParse() {
 // error names the token, line and column the token loop would.
 void DxfParser::readGroup() {
   const int line = line_, column = column_;
-  readLineText(codeLine_);
+  const std::string& codeLine = readLineText();
   int code = 0;
-  if (!atNewline() || !codeOfLine(codeLine_, code)) failCodeLine(line, column);
-  readLineText(value_);
-  group_.set(code, value_);
+  if (!atNewline() || !codeOfLine(codeLine, code)) failCodeLine(codeLine, line, column);
+  group_.set(code, readLineText());
   group_.normalize();
 }
 
-void DxfParser::failCodeLine(int line, int column) {
-  std::istringstream text(std::string(codeLine_.chars()) + (atNewline() ? "\n" : ""));
+void DxfParser::failCodeLine(const std::string& codeLine, int line, int column) {
+  std::istringstream text(codeLine + (atNewline() ? "\n" : ""));
   std::unique_ptr<Scanner> scanner(new Scanner(new Istream(&text)));
   BaseParser tokens(scanner.get(), line, column);
   tokens.setScanStrings(0);

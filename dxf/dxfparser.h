@@ -72,7 +72,7 @@ class DxfParser : public BaseParser {
  private:
   void readGroup();
   // Reports the error of a code line that is no code, as the token loop meets it.
-  void failCodeLine(int line, int column);
+  void failCodeLine(const std::string& codeLine, int line, int column);
   String expectString(int code, const char* what);
   int expectInt(int code, const char* what);
   double expectDouble(int code, const char* what);
@@ -104,8 +104,6 @@ class DxfParser : public BaseParser {
   void deleteLayers();
 
   DxfGroup group_;
-  String codeLine_;
-  String value_;
   float arrowSize_ = 0;
   float halfArrowSize_ = 0;
   String codePage_;

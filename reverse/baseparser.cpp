@@ -72,7 +72,9 @@ String BaseParser::readRestOfLine() {
   return rest;
 }
 
-void BaseParser::readLineText(String& text) {
+void BaseParser::readLineText(String& text) { text = readLineText().c_str(); }
+
+const std::string& BaseParser::readLineText() {
   if (scanner_->readLine(lineText_)) {
     token_ = "\n";
     tokenKind_ = ScanSpace;
@@ -83,7 +85,7 @@ void BaseParser::readLineText(String& text) {
     token_ = "";
     tokenKind_ = ScanEOF;
   }
-  text = lineText_.c_str();
+  return lineText_;
 }
 
 String BaseParser::readSpaces(int stopAtNewline) {

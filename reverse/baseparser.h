@@ -39,6 +39,9 @@ class BaseParser : public Object {
   // newline or the end of the input (neither included), read at once; the newline (or the end)
   // becomes the current token, line and column as the token loop would leave them.
   void readLineText(String& text);
+  // The same text in the parser's own buffer, valid until the next read: a parser that reads
+  // millions of lines takes them without a copy.
+  const std::string& readLineText();
   // Collects white space tokens; the first other token stays current.
   String readSpaces(int stopAtNewline);
   void pushBack();
