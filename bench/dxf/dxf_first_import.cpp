@@ -1,8 +1,9 @@
 // One DXF import as a user pays it, the first in a fresh process: prints the CPU time of the
-// import and the process's peak resident size. "qor" imports the file as the panel editor does;
-// "dxflib" reads it with libdxflib instead, in the same kind of process. bench/dxf/first_import.sh
-// runs the two in turn.
-// Usage: dxf_first_import qor|dxflib FILE.dxf
+// import and the process's peak resident size. "qor" reads and converts the file as the panel
+// editor's import does; "editor" runs that command itself in a panel drawing editor, the drawing
+// fitted into the world, inserted and the view redrawn; "dxflib" reads it with libdxflib instead,
+// in the same kind of process. bench/dxf/first_import.sh runs them in turn.
+// Usage: dxf_first_import qor|editor|dxflib FILE.dxf
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -13,7 +14,10 @@
 
 #include "dxf/dxfimport.h"
 #include "gui/dynicon.h"
+#include "guiEdt/qordrawedt.h"
 #include "kelvarin/loop.h"
+#include "kelvarin/toplevel.h"
+#include "platform/dialogs/message_box.h"
 #include "platform/win32.h"
 #include "zun/library.h"
 
@@ -32,6 +36,7 @@ int userMain(int, char**) {
 namespace {
 
 const char* fileName = nullptr;
+bool inEditor = false;
 
 double cpuMilliseconds() {
   rusage usage{};
@@ -56,15 +61,30 @@ int importOnce(int, char**) {
   std::ostringstream quiet;
   std::streambuf* out = std::cout.rdbuf(quiet.rdbuf());
   std::streambuf* err = std::cerr.rdbuf(quiet.rdbuf());
-  String message, notes;
-  const double before = cpuMilliseconds();
-  DynamicIcon* drawing = importDxfDrawing(String(fileName), message, notes);
-  const double spent = cpuMilliseconds() - before;
-  std::cout.rdbuf(out);
-  std::cerr.rdbuf(err);
-  report("qor", spent, drawing == nullptr ? 0L : static_cast<long>(drawing->size()));
-  if (message.length() != 0) std::fprintf(stderr, "%s\n", message.chars());
-  delete drawing;
+  if (inEditor) {
+    // The boxes the command may show (an error, the notes) are answered at once.
+    platform::setMessageBoxResponder([](const std::string&, const std::string&, UINT) { return IDOK; });
+    CppTopLevel* top = new CppTopLevel("DXF import");
+    QorDrawEditor* editor = new QorDrawEditor(top, String(""), 0);
+    const double before = cpuMilliseconds();
+    editor->importDxfFile(String(fileName));
+    const double spent = cpuMilliseconds() - before;
+    std::cout.rdbuf(out);
+    std::cerr.rdbuf(err);
+    report("editor", spent, static_cast<long>(editor->drawingIcons().size()));
+    delete editor;
+    delete top;
+  } else {
+    String message, notes;
+    const double before = cpuMilliseconds();
+    DynamicIcon* drawing = importDxfDrawing(String(fileName), message, notes);
+    const double spent = cpuMilliseconds() - before;
+    std::cout.rdbuf(out);
+    std::cerr.rdbuf(err);
+    report("qor", spent, drawing == nullptr ? 0L : static_cast<long>(drawing->size()));
+    if (message.length() != 0) std::fprintf(stderr, "%s\n", message.chars());
+    delete drawing;
+  }
   exitMainLoop(0);
   return 0;
 }
@@ -97,6 +117,7 @@ int main(int argc, char** argv) {
     return 2;
 #endif
   }
+  inEditor = std::strcmp(argv[1], "editor") == 0;
   setenv("QOR_HEADLESS", "1", 0);
   libraryReplacementMain = importOnce;
   char* programOnly[] = {argv[0], nullptr};
