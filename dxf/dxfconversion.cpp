@@ -223,7 +223,12 @@ void DxfConversion::convertLayer(const DxfLayer& layer, CompositeIcon& drawing) 
   if (counted && members.records > 0) drawing.add(groupOf(members));
 }
 
-void DxfConversion::convertRead(const DxfLayer& layer, const DxfEntitie& record) {
+void DxfConversion::convertRead(const DxfLayer& layer, const DxfEntitie& record,
+                                const std::vector<DxfCoords>& vertexPoints) {
+  if (!sectionOpen_) {
+    sectionStart_ = SectionStart{madeObjects_, unturnedTexts_, approximateArcs_, painted_.size(), budgetReported_};
+    sectionOpen_ = true;
+  }
   const auto [found, added] = readLayers_.try_emplace(&layer);
   ReadLayer& read = found->second;
   if (added) {
@@ -231,18 +236,49 @@ void DxfConversion::convertRead(const DxfLayer& layer, const DxfEntitie& record)
     read.groupRefused = !read.groupCounted;
   }
   ++read.section.records;
-  if (read.groupRefused)
+  if (read.groupRefused) {
     ++read.section.leftOut;
-  else
-    convertMember(record, read.section);
+    return;
+  }
+  readPolyline_ = &record;
+  vertexPoints_ = &vertexPoints;
+  convertMember(record, read.section);
+  readPolyline_ = nullptr;
+  vertexPoints_ = nullptr;
+}
+
+size_t DxfConversion::vertexCount(const DxfPolyline& polyline) const {
+  return &polyline == readPolyline_ ? vertexPoints_->size() : polyline.vertices.size();
+}
+
+const DxfCoords& DxfConversion::vertexAt(const DxfPolyline& polyline, size_t i) const {
+  if (&polyline == readPolyline_) return (*vertexPoints_)[i];
+  return static_cast<const DxfVertex*>(polyline.vertices[static_cast<int>(i)])->at;
 }
 
 void DxfConversion::endSection() {
   for (auto& [layer, read] : readLayers_) read.kept.append(read.section);
+  sectionOpen_ = false;
 }
 
+// What the section counted goes with it, and so do the layers it met first, whose groups it
+// counted: the drawing and its notes are those of a conversion that never saw the section. The
+// objects that first took a colour in it are gone, so later ones take the colour by its name again.
 void DxfConversion::dropSection() {
-  for (auto& [layer, read] : readLayers_) read.section.deleteAll();
+  if (!sectionOpen_) return;
+  for (auto read = readLayers_.begin(); read != readLayers_.end();) {
+    read->second.section.deleteAll();
+    if (read->second.kept.records == 0)
+      read = readLayers_.erase(read);
+    else
+      ++read;
+  }
+  madeObjects_ = sectionStart_.madeObjects;
+  unturnedTexts_ = sectionStart_.unturnedTexts;
+  approximateArcs_ = sectionStart_.approximateArcs;
+  budgetReported_ = sectionStart_.budgetReported;
+  painted_.resize(sectionStart_.painted);
+  sectionOpen_ = false;
 }
 
 String DxfConversion::notes() const {
@@ -308,7 +344,6 @@ bool DxfConversion::convertMember(const DxfEntitie& record, Members& members) {
   const char* const further = "Further entities";
   // The record's exact class, looked up once: a large drawing has millions of records.
   const Class* recordClass = record.isA();
-  if (!originChosen_ && open_.empty()) chooseOrigin(*recordClass, record);
   DrawIcon* made = nullptr;
   if (recordClass == &class_DxfDimension) {
     if (!withinBudget(kDimensionObjects, further)) {
@@ -335,30 +370,22 @@ bool DxfConversion::convertMember(const DxfEntitie& record, Members& members) {
   return made != nullptr;
 }
 
-namespace {
-
-// The point a drawn record is placed by; null for a record that is not drawn.
-const DxfCoords* referencePoint(const Class& recordClass, const DxfEntitie& record) {
-  if (&recordClass == &class_DxfLine) return &static_cast<const DxfLine&>(record).start;
-  if (&recordClass == &class_DxfCircle || &recordClass == &class_DxfArc)
+const DxfCoords* DxfConversion::referencePoint(const DxfEntitie& record, const std::vector<DxfCoords>* vertexPoints) {
+  const Class* recordClass = record.isA();
+  if (recordClass == &class_DxfLine) return &static_cast<const DxfLine&>(record).start;
+  if (recordClass == &class_DxfCircle || recordClass == &class_DxfArc)
     return &static_cast<const DxfCircle&>(record).centre;
-  if (&recordClass == &class_DxfText) return &static_cast<const DxfText&>(record).at;
-  if (&recordClass == &class_DxfDimension) return &static_cast<const DxfDimension&>(record).definition;
-  if (&recordClass == &class_DxfInsert) return &static_cast<const DxfInsert&>(record).at;
-  if (&recordClass == &class_DxfPolyline) {
-    const OrderedCltn& vertices = static_cast<const DxfPolyline&>(record).vertices;
-    if (vertices.size() > 0) return &static_cast<const DxfVertex*>(vertices[0])->at;
-  }
-  return nullptr;
+  if (recordClass == &class_DxfText) return &static_cast<const DxfText&>(record).at;
+  if (recordClass == &class_DxfDimension) return &static_cast<const DxfDimension&>(record).definition;
+  if (recordClass == &class_DxfInsert) return &static_cast<const DxfInsert&>(record).at;
+  if (recordClass != &class_DxfPolyline) return nullptr;
+  if (vertexPoints != nullptr) return vertexPoints->empty() ? nullptr : &vertexPoints->front();
+  const OrderedCltn& vertices = static_cast<const DxfPolyline&>(record).vertices;
+  return vertices.size() == 0 ? nullptr : &static_cast<const DxfVertex*>(vertices[0])->at;
 }
 
-}  // namespace
-
-void DxfConversion::chooseOrigin(const Class& recordClass, const DxfEntitie& record) {
-  const DxfCoords* at = referencePoint(recordClass, record);
-  if (at == nullptr) return;
-  originChosen_ = true;
-  const double x = bounded(at->x), y = bounded(at->y);
+void DxfConversion::placeRelativeTo(const DxfCoords& first) {
+  const double x = bounded(first.x), y = bounded(first.y);
   if (std::fabs(x) <= kNearOrigin && std::fabs(y) <= kNearOrigin) return;
   placement_.offsetX = -std::round(x);
   placement_.offsetY = -std::round(y);
@@ -462,13 +489,13 @@ DrawIcon* DxfConversion::convertText(const DxfEntitie& record) {
 // Closed flags, widths and bulges are not drawn. The polyline is built from its absolute
 // points in one pass: adding vertices one by one walks every earlier one each time.
 DrawIcon* DxfConversion::convertPolyline(const DxfEntitie& record) {
-  const OrderedCltn& vertices = static_cast<const DxfPolyline&>(record).vertices;
-  const unsigned count = vertices.size();
+  const DxfPolyline& read = static_cast<const DxfPolyline&>(record);
+  const size_t count = vertexCount(read);
   if (count < 2) return nullptr;
   if (pointPool_.size() < count) pointPool_.resize(count);
   pointList_.empty();
-  for (unsigned i = 0; i < count; ++i) {
-    const DxfCoords& at = static_cast<const DxfVertex*>(vertices[static_cast<int>(i)])->at;
+  for (size_t i = 0; i < count; ++i) {
+    const DxfCoords& at = vertexAt(read, i);
     const ViewPoint p = toView(at.x, at.y);
     pointPool_[i] = FloatPoint(p.x, p.y);
     pointList_.add(&pointPool_[i]);
@@ -635,9 +662,9 @@ DynamicIcon* DxfParser::buildIcon() const {
 }
 
 DynamicIcon* DxfParser::buildIcon(String& notes) const {
-  DxfConversion conversion(blocks(), arrowSize(), DxfConversion::kMaxObjects, codePage());
-  DynamicIcon* drawing = conversion.convertLayers(layers());
-  notes = conversion.notes();
+  const std::unique_ptr<DxfConversion> conversion = newConversion();
+  DynamicIcon* drawing = conversion->convertLayers(layers());
+  notes = conversion->notes();
   return drawing;
 }
 
@@ -647,7 +674,7 @@ DynamicIcon* DxfParser::importDrawing(String& message, String& notes) {
   // The section an error stopped, if any, never reaches a layer.
   if (readConversion_) readConversion_->dropSection();
   std::unique_ptr<DxfConversion> made;
-  if (!readConversion_) made = std::make_unique<DxfConversion>(blocks(), arrowSize(), DxfConversion::kMaxObjects, codePage());
+  if (!readConversion_) made = newConversion();
   DxfConversion& conversion = readConversion_ ? *readConversion_ : *made;
   DynamicIcon* drawing = new DynamicIcon(0, 0);
   for (unsigned i = 0; i < layers().size(); ++i) {

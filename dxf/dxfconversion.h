@@ -18,6 +18,7 @@ class DxfDimension;
 class DxfEntitie;
 class DxfInsert;
 class DxfLayer;
+class DxfPolyline;
 class DynamicIcon;
 struct DxfCoords;
 class OrderedCltn;
@@ -41,11 +42,8 @@ class DxfConversion {
   // not read back once saved.
   static constexpr int kMaxInsertDepth = 64;
   static constexpr size_t kMaxObjects = CompositeIcon::kMostReadDrawings;
-  // A drawing whose first drawn record lies farther than this from the file's origin, in x or y,
-  // is converted relative to that record's point, rounded to whole units. Survey and site plans
-  // lie at hundreds of thousands of units, where the drawing objects' single precision would move
-  // a point by up to a quarter of a unit; relative to a point of the drawing, it is drawn as the
-  // same drawing near the origin. Where it lay is lost, but the import fits it to the world anyway.
+  // A drawing whose first drawn entity lies farther than this from the file's origin, in x or y,
+  // is converted relative to that entity's point, rounded to whole units (see placeRelativeTo).
   static constexpr double kNearOrigin = 16384;
 
   // blocks: block name -> DxfBlock; arrowSize: the header's $DIMASZ (none, 0, when it is no finite
@@ -60,6 +58,17 @@ class DxfConversion {
   // A group at (0, 0) holding one group per layer with records, in the list's order (Assoc
   // entries of name -> DxfLayer); the layers the object bound leaves out are counted per layer.
   DynamicIcon* convertLayers(const OrderedCltn& layers);
+  // Survey and site plans lie at hundreds of thousands of units, where the drawing objects' single
+  // precision would move a point by up to a quarter of a unit. Given the point of the drawing's
+  // first drawn entity in file order (referencePoint), before anything is converted, a drawing that
+  // lies farther than kNearOrigin from the file's origin is converted relative to that point, and
+  // so drawn as the same drawing near the origin. Where it lay is lost, but the import fits it to
+  // the world anyway.
+  void placeRelativeTo(const DxfCoords& first);
+  // The point a record of the file is placed by, or null for a record that is not drawn (a point,
+  // a solid, a polyline without vertices). vertexPoints, when given, are a polyline's vertices in
+  // place of its vertex records.
+  static const DxfCoords* referencePoint(const DxfEntitie& record, const std::vector<DxfCoords>* vertexPoints);
   // Adds to the drawing the group of the layer's records, when it has any, as convertLayers does:
   // the layer's records, followed by what convertRead converted for it.
   void convertLayer(const DxfLayer& layer, CompositeIcon& drawing);
@@ -67,8 +76,9 @@ class DxfConversion {
   // Conversion while a file is read: each record of an ENTITIES section is converted as soon as it
   // is read, into what the layer's group will hold, so that the reader need not keep it. What an
   // open section converted becomes the layers' at endSection; dropSection deletes it, for a
-  // section that an error stopped never reaches a layer.
-  void convertRead(const DxfLayer& layer, const DxfEntitie& record);
+  // section that an error stopped never reaches a layer. vertexPoints: for a polyline, the points
+  // of its vertices, which the reader gives in place of vertex records.
+  void convertRead(const DxfLayer& layer, const DxfEntitie& record, const std::vector<DxfCoords>& vertexPoints);
   void endSection();
   void dropSection();
   // Empty, or lines for the user: what the object bound left out, per layer, and how many
@@ -150,10 +160,9 @@ class DxfConversion {
     bool groupCounted = false;
     bool groupRefused = false;
   };
-  // Moves the placement of the drawing so that it is converted relative to the record's point, when
-  // that point is far from the file's origin (see kNearOrigin); a record that is not drawn chooses
-  // nothing.
-  void chooseOrigin(const Class& recordClass, const DxfEntitie& record);
+  // The points of a polyline's vertices: its records', or those the reader gave in their place.
+  size_t vertexCount(const DxfPolyline& polyline) const;
+  const DxfCoords& vertexAt(const DxfPolyline& polyline, size_t i) const;
   // One record converted into the members, its refusal by the bound counted; false when nothing
   // was made.
   bool convertMember(const DxfEntitie& record, Members& members);
@@ -188,8 +197,9 @@ class DxfConversion {
   float arrowSize_;
   float halfArrowSize_;
   Placement placement_;
-  // The drawing's first drawn record has chosen the offset of the outermost placement.
-  bool originChosen_ = false;
+  // While convertRead converts a polyline: the polyline, and the points the reader gave for it.
+  const DxfEntitie* readPolyline_ = nullptr;
+  const std::vector<DxfCoords>* vertexPoints_ = nullptr;
   // The view position of the group being filled, which its members are placed relative to.
   ViewPoint origin_{0, 0};
   // The blocks being converted, outermost first: an insert of one of them is a cycle.
@@ -208,6 +218,16 @@ class DxfConversion {
   bool refused_ = false;
   std::vector<Cut> cuts_;
   std::unordered_map<const DxfLayer*, ReadLayer> readLayers_;
+  // The counts when the open section's first record came, which dropSection sets back.
+  struct SectionStart {
+    size_t madeObjects;
+    size_t unturnedTexts;
+    size_t approximateArcs;
+    size_t painted;
+    bool budgetReported;
+  };
+  SectionStart sectionStart_{};
+  bool sectionOpen_ = false;
   size_t unturnedTexts_ = 0;
   size_t approximateArcs_ = 0;
   String codePageName_;

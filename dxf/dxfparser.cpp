@@ -390,7 +390,10 @@ void DxfParser::readEntities() {
   for (;;) {
     if (group_.code() != 0) errorWithGroup("Unknown group in ENTITIES ");
     if (group_.isMarker("ENDSEC")) break;
-    if (!readEntity(pendingEntities_)) skipEntity();
+    if (readEntity(pendingEntities_))
+      noteFirstPoint(*static_cast<const DxfEntitie*>(pendingEntities_.last()), nullptr);
+    else
+      skipEntity();
   }
   for (unsigned i = 0; i < pendingEntities_.size(); ++i) {
     DxfEntitie* record = static_cast<DxfEntitie*>(pendingEntities_[static_cast<int>(i)]);
@@ -400,26 +403,40 @@ void DxfParser::readEntities() {
 }
 
 void DxfParser::convertEntitiesRead() {
-  if (!readConversion_)
-    readConversion_ = std::make_unique<DxfConversion>(blocks_, arrowSize_, DxfConversion::kMaxObjects, codePage_);
+  if (!readConversion_) readConversion_ = newConversion();
   readGroup();
   for (;;) {
     if (group_.code() != 0) errorWithGroup("Unknown group in ENTITIES ");
     if (group_.isMarker("ENDSEC")) break;
-    if (!readEntity(pendingEntities_)) {
+    if (!readEntity(pendingEntities_, &vertexPoints_)) {
       skipEntity();
       continue;
     }
     // The record stays in the pending list while it is converted, so that an error leaves it owned.
     DxfEntitie* record = static_cast<DxfEntitie*>(pendingEntities_[0]);
-    readConversion_->convertRead(*layerFor(record->layer), *record);
+    if (noteFirstPoint(*record, &vertexPoints_)) readConversion_->placeRelativeTo(*firstPoint_);
+    readConversion_->convertRead(*layerFor(record->layer), *record, vertexPoints_);
     pendingEntities_.empty();
     delete record;
   }
   readConversion_->endSection();
 }
 
-bool DxfParser::readEntity(OrderedCltn& into) {
+bool DxfParser::noteFirstPoint(const DxfEntitie& record, const std::vector<DxfCoords>* vertexPoints) {
+  if (firstPoint_ != nullptr) return false;
+  const DxfCoords* at = DxfConversion::referencePoint(record, vertexPoints);
+  if (at == nullptr) return false;
+  firstPoint_ = std::make_unique<DxfCoords>(*at);
+  return true;
+}
+
+std::unique_ptr<DxfConversion> DxfParser::newConversion() const {
+  auto conversion = std::make_unique<DxfConversion>(blocks_, arrowSize_, DxfConversion::kMaxObjects, codePage_);
+  if (firstPoint_ != nullptr) conversion->placeRelativeTo(*firstPoint_);
+  return conversion;
+}
+
+bool DxfParser::readEntity(OrderedCltn& into, std::vector<DxfCoords>* vertexPoints) {
   for (const EntityKind& kind : kEntityKinds) {
     if (!group_.isMarker(kind.name)) continue;
     // Kept at once, so that an error inside the entity leaves nothing unowned.
@@ -427,8 +444,13 @@ bool DxfParser::readEntity(OrderedCltn& into) {
     into.add(record);
     readRecordGroups(record);
     const char* member = record->sequenceName();
+    const bool pointsOnly = vertexPoints != nullptr && record->isA() == &class_DxfPolyline;
+    if (pointsOnly) vertexPoints->clear();
     while (member != nullptr && group_.isMarker(member)) {
-      readSequence(record, member);
+      if (pointsOnly)
+        readVertexPoints(*vertexPoints);
+      else
+        readSequence(record, member);
       // The groups after SEQEND, up to the next entity, are the record's own again.
       readRecordGroups(record);
     }
@@ -449,4 +471,18 @@ void DxfParser::readRecordGroups(DxfEntitie* record) {
 void DxfParser::readSequence(DxfEntitie* record, const char* member) {
   while (group_.isMarker(member)) readRecordGroups(record->addSequenceMember());
   if (!group_.isMarker("SEQEND")) errorWithGroup(formatRing("Unknown group in %s sequence ", member));
+}
+
+// The groups of each vertex are read as readSequence reads them, and only its point is kept.
+void DxfParser::readVertexPoints(std::vector<DxfCoords>& points) {
+  while (group_.isMarker("VERTEX")) {
+    DxfCoords at;
+    readGroup();
+    while (group_.code() != 0) {
+      at.take(group_, 10);
+      readGroup();
+    }
+    points.push_back(at);
+  }
+  if (!group_.isMarker("SEQEND")) errorWithGroup("Unknown group in VERTEX sequence ");
 }

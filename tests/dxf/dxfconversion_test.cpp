@@ -642,7 +642,29 @@ TEST(DxfConversionTest, TheImportConvertsWhileReadingAsReadingThenConvertingDoes
   std::string broken = turned;
   broken.replace(broken.rfind("0\nEOF\n"), std::string::npos, "");
   broken += lines({"0", "SECTION", "2", "ENTITIES", "0", "LINE", "8", "LOST", "0", "LINE", "8", "0", "5"});
-  const std::string files[] = {fileText(std::string(QOR_DXF_FILES) + "/every_kind.dxf"), turned, broken};
+  // Far from the file's origin, the drawing is placed by its first entity in the file, which is
+  // neither the first of the first layer nor, read before the blocks, converted first.
+  const std::string far = lines({"0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "LAYER", "70", "2",
+                                 "0", "LAYER", "2", "B", "70", "0", "62", "7", "6", "CONTINUOUS",
+                                 "0", "LAYER", "2", "A", "70", "0", "62", "7", "6", "CONTINUOUS",
+                                 "0", "ENDTAB", "0", "ENDSEC",
+                                 "0", "SECTION", "2", "ENTITIES", "0", "POINT", "8", "B",
+                                 "0", "LINE", "8", "A", "10", "600000.25", "20", "5", "11", "600010.5", "21", "5",
+                                 "0", "ENDSEC", "0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "X",
+                                 "0", "LINE", "11", "0.75", "0", "ENDBLK", "0", "ENDSEC",
+                                 "0", "SECTION", "2", "ENTITIES", "0", "POLYLINE", "8", "B",
+                                 "0", "VERTEX", "10", "600001.5", "0", "VERTEX", "10", "600002.25", "20", "1",
+                                 "0", "SEQEND", "0", "INSERT", "8", "B", "2", "X", "10", "600005.5",
+                                 "0", "ENDSEC", "0", "EOF"});
+  // A section that an error stops never reaches a layer: what its records counted (a turned text)
+  // went into the notes, and the first line painted, which the section's deletion freed, lent its
+  // colour to the held line converted afterwards.
+  const std::string dropped = lines({"0", "SECTION", "2", "ENTITIES", "0", "LINE", "8", "0", "11", "1", "0", "ENDSEC",
+                                     "0", "SECTION", "2", "BLOCKS", "0", "ENDSEC",
+                                     "0", "SECTION", "2", "ENTITIES", "0", "LINE", "8", "L", "11", "2",
+                                     "0", "TEXT", "8", "L", "40", "1", "1", "x", "50", "90", "0", "LINE", "8", "L", "5"});
+  const std::string files[] = {fileText(std::string(QOR_DXF_FILES) + "/every_kind.dxf"), turned, broken, far,
+                               dropped};
   for (const std::string& text : files) {
     Conversion read(text);
     const std::string path = testing::TempDir() + "import_while_reading.dxf";
@@ -659,6 +681,9 @@ TEST(DxfConversionTest, TheImportConvertsWhileReadingAsReadingThenConvertingDoes
     EXPECT_EQ(std::string(message.chars()), read.reading.error);
     EXPECT_EQ(std::string(notes.chars()), read.notes);
   }
+  Conversion placed(far);
+  EXPECT_EQ(lineOf(placed.member(1, 0)), (std::vector<double>{0.25, 0, 10.25, 0}));
+  EXPECT_EQ(vertices(placed.member(0, 0)), (std::vector<double>{1.5, 5, 2.25, 4}));
 }
 
 // ezdxf's turned doors, and the fuzz seed of turned blocks with hostile scales: each imported drawing

@@ -1,8 +1,9 @@
 // Fuzz target: any file either reads to its end or fails with a parse error, never a crash, a hang
 // or memory misuse; what was read is converted into a drawing whose every coordinate is a finite
 // number and which, when small, stores, reads back and stores again the same (unless it holds a
-// text that reads back as a record of the oldest form), as a saved drawing must; deleting the
-// drawing and the parser afterwards frees every object the reading and the conversion made.
+// text that reads back as a record of the oldest form), as a saved drawing must; the import, which
+// converts while it reads, gives the same drawing, message and notes; deleting the drawings and the
+// parsers afterwards frees every object the reading and the conversion made.
 #include <unistd.h>
 
 #include <cmath>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -85,11 +87,24 @@ void readFile(const uint8_t* data, size_t size) {
   if (size > 0 && std::fwrite(data, 1, size, file) != size) std::abort();
   std::fclose(file);
   DxfParser* parser = new DxfParser(String(inputPath.c_str()));
-  parser->tryParse();
+  const String message = parser->tryParse();
   String notes;
   DynamicIcon* drawing = parser->buildIcon(notes);
   const Walked walked = checkFinite(*drawing);
   if (walked.objects <= kMostStored) checkReadsBack(*drawing, !walked.textOfOldHeight);
+  DxfParser* importer = new DxfParser(String(inputPath.c_str()));
+  String importMessage, importNotes;
+  DynamicIcon* imported = importer->importDrawing(importMessage, importNotes);
+  if (std::strcmp(importMessage.chars(), message.chars()) != 0) fail("the import stops otherwise", importMessage.chars());
+  if (std::strcmp(importNotes.chars(), notes.chars()) != 0) fail("the import notes otherwise", importNotes.chars());
+  if (walked.objects <= kMostStored) {
+    std::ostringstream read, converted;
+    storeObject(read, *drawing);
+    storeObject(converted, *imported);
+    if (converted.str() != read.str()) fail("the import draws otherwise", "");
+  }
+  delete imported;
+  delete importer;
   delete drawing;
   delete parser;
   discarded.str(std::string());
