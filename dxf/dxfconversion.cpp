@@ -223,8 +223,7 @@ void DxfConversion::convertLayer(const DxfLayer& layer, CompositeIcon& drawing) 
   if (counted && members.records > 0) drawing.add(groupOf(members));
 }
 
-void DxfConversion::convertRead(const DxfLayer& layer, const DxfEntitie& record,
-                                const std::vector<DxfCoords>& vertexPoints) {
+void DxfConversion::convertRead(const DxfLayer& layer, const DxfEntitie& record) {
   if (!sectionOpen_) {
     sectionStart_ = SectionStart{madeObjects_, unturnedTexts_, approximateArcs_, painted_.size(), budgetReported_};
     sectionOpen_ = true;
@@ -240,21 +239,22 @@ void DxfConversion::convertRead(const DxfLayer& layer, const DxfEntitie& record,
     ++read.section.leftOut;
     return;
   }
-  readPolyline_ = &record;
-  vertexPoints_ = &vertexPoints;
   convertMember(record, read.section);
-  readPolyline_ = nullptr;
-  vertexPoints_ = nullptr;
 }
 
-size_t DxfConversion::vertexCount(const DxfPolyline& polyline) const {
-  return &polyline == readPolyline_ ? vertexPoints_->size() : polyline.vertices.size();
+namespace {
+
+// The points of a polyline's vertices: its records', or the points a reader kept in their place.
+size_t vertexCount(const DxfPolyline& polyline) {
+  return polyline.vertices.size() > 0 ? polyline.vertices.size() : polyline.vertexPoints.size();
 }
 
-const DxfCoords& DxfConversion::vertexAt(const DxfPolyline& polyline, size_t i) const {
-  if (&polyline == readPolyline_) return (*vertexPoints_)[i];
+const DxfCoords& vertexAt(const DxfPolyline& polyline, size_t i) {
+  if (polyline.vertices.size() == 0) return polyline.vertexPoints[i];
   return static_cast<const DxfVertex*>(polyline.vertices[static_cast<int>(i)])->at;
 }
+
+}  // namespace
 
 void DxfConversion::endSection() {
   for (auto& [layer, read] : readLayers_) read.kept.append(read.section);
@@ -370,7 +370,7 @@ bool DxfConversion::convertMember(const DxfEntitie& record, Members& members) {
   return made != nullptr;
 }
 
-const DxfCoords* DxfConversion::referencePoint(const DxfEntitie& record, const std::vector<DxfCoords>* vertexPoints) {
+const DxfCoords* DxfConversion::referencePoint(const DxfEntitie& record) {
   const Class* recordClass = record.isA();
   if (recordClass == &class_DxfLine) return &static_cast<const DxfLine&>(record).start;
   if (recordClass == &class_DxfCircle || recordClass == &class_DxfArc)
@@ -379,9 +379,8 @@ const DxfCoords* DxfConversion::referencePoint(const DxfEntitie& record, const s
   if (recordClass == &class_DxfDimension) return &static_cast<const DxfDimension&>(record).definition;
   if (recordClass == &class_DxfInsert) return &static_cast<const DxfInsert&>(record).at;
   if (recordClass != &class_DxfPolyline) return nullptr;
-  if (vertexPoints != nullptr) return vertexPoints->empty() ? nullptr : &vertexPoints->front();
-  const OrderedCltn& vertices = static_cast<const DxfPolyline&>(record).vertices;
-  return vertices.size() == 0 ? nullptr : &static_cast<const DxfVertex*>(vertices[0])->at;
+  const DxfPolyline& polyline = static_cast<const DxfPolyline&>(record);
+  return vertexCount(polyline) == 0 ? nullptr : &vertexAt(polyline, 0);
 }
 
 void DxfConversion::placeRelativeTo(const DxfCoords& first) {

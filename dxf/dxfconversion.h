@@ -18,7 +18,6 @@ class DxfDimension;
 class DxfEntitie;
 class DxfInsert;
 class DxfLayer;
-class DxfPolyline;
 class DynamicIcon;
 struct DxfCoords;
 class OrderedCltn;
@@ -66,9 +65,8 @@ class DxfConversion {
   // the world anyway.
   void placeRelativeTo(const DxfCoords& first);
   // The point a record of the file is placed by, or null for a record that is not drawn (a point,
-  // a solid, a polyline without vertices). vertexPoints, when given, are a polyline's vertices in
-  // place of its vertex records.
-  static const DxfCoords* referencePoint(const DxfEntitie& record, const std::vector<DxfCoords>* vertexPoints);
+  // a solid, a polyline without vertices).
+  static const DxfCoords* referencePoint(const DxfEntitie& record);
   // Adds to the drawing the group of the layer's records, when it has any, as convertLayers does:
   // the layer's records, followed by what convertRead converted for it.
   void convertLayer(const DxfLayer& layer, CompositeIcon& drawing);
@@ -76,9 +74,8 @@ class DxfConversion {
   // Conversion while a file is read: each record of an ENTITIES section is converted as soon as it
   // is read, into what the layer's group will hold, so that the reader need not keep it. What an
   // open section converted becomes the layers' at endSection; dropSection deletes it, for a
-  // section that an error stopped never reaches a layer. vertexPoints: for a polyline, the points
-  // of its vertices, which the reader gives in place of vertex records.
-  void convertRead(const DxfLayer& layer, const DxfEntitie& record, const std::vector<DxfCoords>& vertexPoints);
+  // section that an error stopped never reaches a layer.
+  void convertRead(const DxfLayer& layer, const DxfEntitie& record);
   void endSection();
   void dropSection();
   // Empty, or lines for the user: what the object bound left out, per layer, and how many
@@ -160,9 +157,6 @@ class DxfConversion {
     bool groupCounted = false;
     bool groupRefused = false;
   };
-  // The points of a polyline's vertices: its records', or those the reader gave in their place.
-  size_t vertexCount(const DxfPolyline& polyline) const;
-  const DxfCoords& vertexAt(const DxfPolyline& polyline, size_t i) const;
   // One record converted into the members, its refusal by the bound counted; false when nothing
   // was made.
   bool convertMember(const DxfEntitie& record, Members& members);
@@ -197,9 +191,6 @@ class DxfConversion {
   float arrowSize_;
   float halfArrowSize_;
   Placement placement_;
-  // While convertRead converts a polyline: the polyline, and the points the reader gave for it.
-  const DxfEntitie* readPolyline_ = nullptr;
-  const std::vector<DxfCoords>* vertexPoints_ = nullptr;
   // The view position of the group being filled, which its members are placed relative to.
   ViewPoint origin_{0, 0};
   // The blocks being converted, outermost first: an insert of one of them is a cycle.

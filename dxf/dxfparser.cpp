@@ -391,7 +391,7 @@ void DxfParser::readEntities() {
     if (group_.code() != 0) errorWithGroup("Unknown group in ENTITIES ");
     if (group_.isMarker("ENDSEC")) break;
     if (readEntity(pendingEntities_))
-      noteFirstPoint(*static_cast<const DxfEntitie*>(pendingEntities_.last()), nullptr);
+      noteFirstPoint(*static_cast<const DxfEntitie*>(pendingEntities_.last()));
     else
       skipEntity();
   }
@@ -408,23 +408,23 @@ void DxfParser::convertEntitiesRead() {
   for (;;) {
     if (group_.code() != 0) errorWithGroup("Unknown group in ENTITIES ");
     if (group_.isMarker("ENDSEC")) break;
-    if (!readEntity(pendingEntities_, &vertexPoints_)) {
+    if (!readEntity(pendingEntities_)) {
       skipEntity();
       continue;
     }
     // The record stays in the pending list while it is converted, so that an error leaves it owned.
     DxfEntitie* record = static_cast<DxfEntitie*>(pendingEntities_[0]);
-    if (noteFirstPoint(*record, &vertexPoints_)) readConversion_->placeRelativeTo(*firstPoint_);
-    readConversion_->convertRead(*layerFor(record->layer), *record, vertexPoints_);
+    if (noteFirstPoint(*record)) readConversion_->placeRelativeTo(*firstPoint_);
+    readConversion_->convertRead(*layerFor(record->layer), *record);
     pendingEntities_.empty();
     delete record;
   }
   readConversion_->endSection();
 }
 
-bool DxfParser::noteFirstPoint(const DxfEntitie& record, const std::vector<DxfCoords>* vertexPoints) {
+bool DxfParser::noteFirstPoint(const DxfEntitie& record) {
   if (firstPoint_ != nullptr) return false;
-  const DxfCoords* at = DxfConversion::referencePoint(record, vertexPoints);
+  const DxfCoords* at = DxfConversion::referencePoint(record);
   if (at == nullptr) return false;
   firstPoint_ = std::make_unique<DxfCoords>(*at);
   return true;
@@ -436,7 +436,7 @@ std::unique_ptr<DxfConversion> DxfParser::newConversion() const {
   return conversion;
 }
 
-bool DxfParser::readEntity(OrderedCltn& into, std::vector<DxfCoords>* vertexPoints) {
+bool DxfParser::readEntity(OrderedCltn& into) {
   for (const EntityKind& kind : kEntityKinds) {
     if (!group_.isMarker(kind.name)) continue;
     // Kept at once, so that an error inside the entity leaves nothing unowned.
@@ -444,11 +444,10 @@ bool DxfParser::readEntity(OrderedCltn& into, std::vector<DxfCoords>* vertexPoin
     into.add(record);
     readRecordGroups(record);
     const char* member = record->sequenceName();
-    const bool pointsOnly = vertexPoints != nullptr && record->isA() == &class_DxfPolyline;
-    if (pointsOnly) vertexPoints->clear();
+    const bool pointsOnly = convertsWhileReading_ && record->isA() == &class_DxfPolyline;
     while (member != nullptr && group_.isMarker(member)) {
       if (pointsOnly)
-        readVertexPoints(*vertexPoints);
+        readVertexPoints(static_cast<DxfPolyline*>(record)->vertexPoints);
       else
         readSequence(record, member);
       // The groups after SEQEND, up to the next entity, are the record's own again.

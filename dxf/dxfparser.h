@@ -95,16 +95,15 @@ class DxfParser : public BaseParser {
   void readEntities();
   // An ENTITIES section whose records are converted as they are read and then deleted.
   void convertEntitiesRead();
-  // Reads the entity whose marker is current into the list; false when its kind is not read. With
-  // vertexPoints, a polyline's vertices are not made records: only their points are read, into
-  // vertexPoints, which holds nothing else afterwards.
-  bool readEntity(OrderedCltn& into, std::vector<DxfCoords>* vertexPoints = nullptr);
+  // Reads the entity whose marker is current into the list; false when its kind is not read. For
+  // importDrawing, a polyline's vertices are not made records: only their points are kept.
+  bool readEntity(OrderedCltn& into);
   void readRecordGroups(DxfEntitie* record);
   void readSequence(DxfEntitie* record, const char* member);
   void readVertexPoints(std::vector<DxfCoords>& points);
   // Keeps the point of the first drawn entity of the ENTITIES sections, by which a drawing far from
   // the file's origin is converted (DxfConversion::placeRelativeTo); true when this record's is it.
-  bool noteFirstPoint(const DxfEntitie& record, const std::vector<DxfCoords>* vertexPoints);
+  bool noteFirstPoint(const DxfEntitie& record);
   // A conversion of what was read, placed by the first drawn entity when one was read.
   std::unique_ptr<DxfConversion> newConversion() const;
 
@@ -133,8 +132,5 @@ class DxfParser : public BaseParser {
   bool convertsWhileReading_ = false;
   bool blocksRead_ = false;
   std::unique_ptr<DxfConversion> readConversion_;
-  // The points of the vertices of the polyline importDrawing's conversion takes next: a polyline of
-  // a hundred thousand vertices would otherwise be as many records until it is converted.
-  std::vector<DxfCoords> vertexPoints_;
   std::unique_ptr<DxfCoords> firstPoint_;
 };
