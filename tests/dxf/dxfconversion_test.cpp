@@ -643,15 +643,20 @@ TEST(DxfConversionTest, TheImportConvertsWhileReadingAsReadingThenConvertingDoes
   broken.replace(broken.rfind("0\nEOF\n"), std::string::npos, "");
   broken += lines({"0", "SECTION", "2", "ENTITIES", "0", "LINE", "8", "LOST", "0", "LINE", "8", "0", "5"});
   // Far from the file's origin, the drawing is placed by its first entity in the file, which is
-  // neither the first of the first layer nor, read before the blocks, converted first.
+  // neither the first of the first layer nor, read before the blocks, converted first. Its
+  // polylines lie in each place an import keeps them: a section read before the blocks, a block,
+  // and a section converted as it is read.
   const std::string far = lines({"0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "LAYER", "70", "2",
                                  "0", "LAYER", "2", "B", "70", "0", "62", "7", "6", "CONTINUOUS",
                                  "0", "LAYER", "2", "A", "70", "0", "62", "7", "6", "CONTINUOUS",
                                  "0", "ENDTAB", "0", "ENDSEC",
                                  "0", "SECTION", "2", "ENTITIES", "0", "POINT", "8", "B",
                                  "0", "LINE", "8", "A", "10", "600000.25", "20", "5", "11", "600010.5", "21", "5",
+                                 "0", "POLYLINE", "8", "A", "0", "VERTEX", "10", "600003", "0", "VERTEX", "10",
+                                 "600004", "0", "SEQEND",
                                  "0", "ENDSEC", "0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "X",
-                                 "0", "LINE", "11", "0.75", "0", "ENDBLK", "0", "ENDSEC",
+                                 "0", "LINE", "11", "0.75", "0", "POLYLINE", "0", "VERTEX", "10", "0.5", "0", "VERTEX",
+                                 "20", "0.5", "0", "SEQEND", "0", "ENDBLK", "0", "ENDSEC",
                                  "0", "SECTION", "2", "ENTITIES", "0", "POLYLINE", "8", "B",
                                  "0", "VERTEX", "10", "600001.5", "0", "VERTEX", "10", "600002.25", "20", "1",
                                  "0", "SEQEND", "0", "INSERT", "8", "B", "2", "X", "10", "600005.5",
