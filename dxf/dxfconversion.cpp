@@ -32,16 +32,16 @@ constexpr int kLinearDimension = 0;
 // The most objects one dimension makes: its group, three lines and two arrowheads.
 constexpr size_t kDimensionObjects = 6;
 
-// A point in single precision as dimensions are computed: a coordinate beyond float's range is
-// held at its bound, one that is no number is 0.
-FloatPoint floatPoint(const DxfCoords& at) {
-  const auto bounded = [](double v) { return std::isnan(v) ? 0.0 : std::fmax(-FLT_MAX, std::fmin(FLT_MAX, v)); };
-  return FloatPoint(bounded(at.x), bounded(at.y));
-}
-
 // A coordinate a drawing object can hold, draw and store: no number is 0, and a huge one (a
 // hostile file's "1e999") is held at the reach of a drawing.
 double bounded(double v) { return std::isnan(v) ? 0.0 : std::fmax(-kDrawingReach, std::fmin(kDrawingReach, v)); }
+
+// The point relative to base in single precision, as dimensions are computed: a difference beyond
+// float's range is held at its bound.
+FloatPoint relativePoint(const DxfCoords& point, const DxfCoords& base) {
+  const auto held = [](double v) { return std::fmax(-FLT_MAX, std::fmin(FLT_MAX, v)); };
+  return FloatPoint(held(bounded(point.x) - bounded(base.x)), held(bounded(point.y) - bounded(base.y)));
+}
 
 float lengthOf(const FloatPoint& v) { return std::sqrt(v.x() * v.x() + v.y() * v.y()); }
 
@@ -75,6 +75,26 @@ Turn turnOf(double angle) {
     case 3: return Turn{s, -c};
     default: return Turn{c, s};
   }
+}
+
+// An arc's start and extent from the file's angles: each angle is taken within one turn first,
+// the start lowered by a turn when it lies past the end. Writers store a full circle as an arc
+// from 0 to 360 (or 90 to 450): its ends meet, but the angles differ, so it runs a whole turn.
+struct ArcAngles {
+  double start;
+  double extent;
+};
+
+ArcAngles arcAngles(double startAngle, double endAngle) {
+  const auto withinTurn = [](double angle) {
+    const double a = degrees(angle);
+    return a < 0 ? a + 360 : a;
+  };
+  double start = withinTurn(startAngle);
+  const double end = withinTurn(endAngle);
+  if (start > end) start -= 360;
+  const bool anglesDiffer = std::isfinite(startAngle) && std::isfinite(endAngle) && startAngle != endAngle;
+  return ArcAngles{start, start == end && anglesDiffer ? 360 : end - start};
 }
 
 bool nearlyZero(double value, double scale) { return std::fabs(value) <= 1e-9 * scale; }
@@ -122,6 +142,10 @@ DxfConversion::ViewPoint DxfConversion::toView(double fileX, double fileY) const
   const double x = bounded(fileX), y = bounded(fileY);
   return ViewPoint{bounded(p.offsetX + p.a * x + p.b * y) - origin_.x,
                    bounded(-(p.offsetY + p.c * x + p.d * y)) - origin_.y};
+}
+
+DxfConversion::ViewPoint DxfConversion::toView(const DxfCoords& base, const FloatPoint& relative) const {
+  return toView(bounded(base.x) + relative.x(), bounded(base.y) + relative.y());
 }
 
 void DxfConversion::circleBox(double fileX, double fileY, double r, double box[4]) const {
@@ -200,6 +224,10 @@ void DxfConversion::convertLayer(const DxfLayer& layer, CompositeIcon& drawing) 
 }
 
 void DxfConversion::convertRead(const DxfLayer& layer, const DxfEntitie& record) {
+  if (!sectionOpen_) {
+    sectionStart_ = SectionStart{madeObjects_, unturnedTexts_, approximateArcs_, painted_.size(), budgetReported_};
+    sectionOpen_ = true;
+  }
   const auto [found, added] = readLayers_.try_emplace(&layer);
   ReadLayer& read = found->second;
   if (added) {
@@ -207,18 +235,50 @@ void DxfConversion::convertRead(const DxfLayer& layer, const DxfEntitie& record)
     read.groupRefused = !read.groupCounted;
   }
   ++read.section.records;
-  if (read.groupRefused)
+  if (read.groupRefused) {
     ++read.section.leftOut;
-  else
-    convertMember(record, read.section);
+    return;
+  }
+  convertMember(record, read.section);
 }
+
+namespace {
+
+// The points of a polyline's vertices: its records', or the points a reader kept in their place.
+size_t vertexCount(const DxfPolyline& polyline) {
+  return polyline.vertices.size() > 0 ? polyline.vertices.size() : polyline.vertexPoints.size();
+}
+
+const DxfCoords& vertexAt(const DxfPolyline& polyline, size_t i) {
+  if (polyline.vertices.size() == 0) return polyline.vertexPoints[i];
+  return static_cast<const DxfVertex*>(polyline.vertices[static_cast<int>(i)])->at;
+}
+
+}  // namespace
 
 void DxfConversion::endSection() {
   for (auto& [layer, read] : readLayers_) read.kept.append(read.section);
+  sectionOpen_ = false;
 }
 
+// What the section counted goes with it, and so do the layers it met first, whose groups it
+// counted: the drawing and its notes are those of a conversion that never saw the section. The
+// objects that first took a colour in it are gone, so later ones take the colour by its name again.
 void DxfConversion::dropSection() {
-  for (auto& [layer, read] : readLayers_) read.section.deleteAll();
+  if (!sectionOpen_) return;
+  for (auto read = readLayers_.begin(); read != readLayers_.end();) {
+    read->second.section.deleteAll();
+    if (read->second.kept.records == 0)
+      read = readLayers_.erase(read);
+    else
+      ++read;
+  }
+  madeObjects_ = sectionStart_.madeObjects;
+  unturnedTexts_ = sectionStart_.unturnedTexts;
+  approximateArcs_ = sectionStart_.approximateArcs;
+  budgetReported_ = sectionStart_.budgetReported;
+  painted_.resize(sectionStart_.painted);
+  sectionOpen_ = false;
 }
 
 String DxfConversion::notes() const {
@@ -281,7 +341,7 @@ bool DxfConversion::countGroup() {
 
 bool DxfConversion::convertMember(const DxfEntitie& record, Members& members) {
   refused_ = false;
-  const String further("Further entities");
+  const char* const further = "Further entities";
   // The record's exact class, looked up once: a large drawing has millions of records.
   const Class* recordClass = record.isA();
   DrawIcon* made = nullptr;
@@ -308,6 +368,26 @@ bool DxfConversion::convertMember(const DxfEntitie& record, Members& members) {
   }
   if (made == nullptr && refused_) ++members.leftOut;
   return made != nullptr;
+}
+
+const DxfCoords* DxfConversion::referencePoint(const DxfEntitie& record) {
+  const Class* recordClass = record.isA();
+  if (recordClass == &class_DxfLine) return &static_cast<const DxfLine&>(record).start;
+  if (recordClass == &class_DxfCircle || recordClass == &class_DxfArc)
+    return &static_cast<const DxfCircle&>(record).centre;
+  if (recordClass == &class_DxfText) return &static_cast<const DxfText&>(record).at;
+  if (recordClass == &class_DxfDimension) return &static_cast<const DxfDimension&>(record).definition;
+  if (recordClass == &class_DxfInsert) return &static_cast<const DxfInsert&>(record).at;
+  if (recordClass != &class_DxfPolyline) return nullptr;
+  const DxfPolyline& polyline = static_cast<const DxfPolyline&>(record);
+  return vertexCount(polyline) == 0 ? nullptr : &vertexAt(polyline, 0);
+}
+
+void DxfConversion::placeRelativeTo(const DxfCoords& first) {
+  const double x = bounded(first.x), y = bounded(first.y);
+  if (std::fabs(x) <= kNearOrigin && std::fabs(y) <= kNearOrigin) return;
+  placement_.offsetX = -std::round(x);
+  placement_.offsetY = -std::round(y);
 }
 
 // The first object of a class in a colour takes the colour by its name; the others share its
@@ -362,21 +442,24 @@ DrawIcon* DxfConversion::convertArc(const DxfEntitie& record) {
   const DxfArc& arc = static_cast<const DxfArc&>(record);
   if (!std::isfinite(arc.radius)) return nullptr;
   if (!placement_.keepsAngles()) ++approximateArcs_;
-  double start = degrees(arc.startAngle);
-  const double end = degrees(arc.endAngle);
-  if (start > end) start -= 360 * std::ceil((start - end) / 360);
+  const ArcAngles angles = arcAngles(arc.startAngle, arc.endAngle);
   const double turn = placement_.turn();
   // Arcs hold 64ths of a degree, cut toward zero: a turn of 29.9999999 degrees must not lose one.
-  const double placedStart = std::round(std::fmod(placement_.mirrors() ? turn - end : start + turn, 360.0) * 64) / 64;
+  const double placedStart =
+      std::round(std::fmod(placement_.mirrors() ? turn - angles.start - angles.extent : angles.start + turn, 360.0) *
+                 64) /
+      64;
   double box[4];
   circleBox(arc.centre.x, arc.centre.y, arc.radius, box);
-  return new DrawArc(box[0], box[1], box[2], box[3], placedStart, end - start);
+  return new DrawArc(box[0], box[1], box[2], box[3], placedStart, angles.extent);
 }
 
 // The insertion point is the left end of the baseline; the text rises above it. A text that
-// the placement and its own rotation leave upright is drawn exactly, mirrored or stretched as
-// the placement has it; a turned one is drawn upright at its insertion point. A text without
-// characters, or whose height is 0 or no finite number, has no size and is not drawn.
+// the placement and its own rotation leave upright is drawn in its box, stretched as the placement
+// has it; a turned one is drawn upright at its insertion point. A mirrored text (an insert turned
+// half, or scaled by a negative number) gets its mirrored box, but its characters stand upright in
+// it, so it is counted with the turned ones. A text without characters, or whose height is 0 or
+// no finite number, has no size and is not drawn.
 DrawIcon* DxfConversion::convertText(const DxfEntitie& record) {
   const DxfText& text = static_cast<const DxfText&>(record);
   if (!std::isfinite(text.height)) return nullptr;
@@ -388,6 +471,7 @@ DrawIcon* DxfConversion::convertText(const DxfEntitie& record) {
   const double rotation = degrees(text.rotation);
   double box[4];
   if (p.b == 0 && p.c == 0 && rotation == 0) {
+    if (p.a < 0 || p.d < 0) ++unturnedTexts_;
     viewBox(text.at.x, text.at.y, text.at.x + width, text.at.y + text.height, box);
     return new DrawString(shown, box[0], box[1], box[2], box[3]);
   }
@@ -404,13 +488,13 @@ DrawIcon* DxfConversion::convertText(const DxfEntitie& record) {
 // Closed flags, widths and bulges are not drawn. The polyline is built from its absolute
 // points in one pass: adding vertices one by one walks every earlier one each time.
 DrawIcon* DxfConversion::convertPolyline(const DxfEntitie& record) {
-  const OrderedCltn& vertices = static_cast<const DxfPolyline&>(record).vertices;
-  const unsigned count = vertices.size();
+  const DxfPolyline& read = static_cast<const DxfPolyline&>(record);
+  const size_t count = vertexCount(read);
   if (count < 2) return nullptr;
   if (pointPool_.size() < count) pointPool_.resize(count);
   pointList_.empty();
-  for (unsigned i = 0; i < count; ++i) {
-    const DxfCoords& at = static_cast<const DxfVertex*>(vertices[static_cast<int>(i)])->at;
+  for (size_t i = 0; i < count; ++i) {
+    const DxfCoords& at = vertexAt(read, i);
     const ViewPoint p = toView(at.x, at.y);
     pointPool_[i] = FloatPoint(p.x, p.y);
     pointList_.add(&pointPool_[i]);
@@ -486,10 +570,10 @@ bool DxfConversion::mayInsert(const DxfInsert& insert, const DxfBlock& block) {
   return withinBudget(1, "Block " + insert.blockName + " and further inserts");
 }
 
-bool DxfConversion::withinBudget(size_t count, const String& skipped) {
+bool DxfConversion::withinBudget(size_t count, const char* skipped) {
   if (madeObjects_ + count <= maxObjects_) return true;
   refused_ = true;
-  if (!budgetReported_) writeLine(skipped + " skipped: too many objects");
+  if (!budgetReported_) writeLine(String(skipped) + " skipped: too many objects");
   budgetReported_ = true;
   return false;
 }
@@ -505,21 +589,25 @@ FloatPoint DxfConversion::dimensionFoot(const FloatPoint& definitionPoint, const
   return FloatPoint((dx * t1 + dy * t2) / f, (dy * t1 - dx * t2) / f);
 }
 
+// The dimension is computed relative to its definition point, in single precision as the
+// dimension's geometry is; only the definition point itself keeps the file's double precision, so
+// that a dimension far from the file's origin is drawn as one near it.
 DynamicIcon* DxfConversion::convertDimension(const DxfDimension& dimension) {
-  const FloatPoint p10 = floatPoint(dimension.definition);
-  const FloatPoint p13 = floatPoint(dimension.points[1]);
-  const FloatPoint p14 = floatPoint(dimension.points[2]);
+  const DxfCoords& at = dimension.definition;
+  const FloatPoint p10;
+  const FloatPoint p13 = relativePoint(dimension.points[1], at);
+  const FloatPoint p14 = relativePoint(dimension.points[2], at);
   if (p14 == p10) {
     writeLine("Dimension skipped: its definition point is its second extension-line origin");
     return nullptr;
   }
-  const ViewPoint at = toView(p10.x(), p10.y());
-  DynamicIcon* group = new DynamicIcon(at.x, at.y);
+  const ViewPoint viewAt = toView(at.x, at.y);
+  DynamicIcon* group = new DynamicIcon(viewAt.x, viewAt.y);
   if ((dimension.type & kDimensionTypeMask) != kLinearDimension) return group;
   const ViewPoint outerOrigin = origin_;
-  origin_ = ViewPoint{outerOrigin.x + at.x, outerOrigin.y + at.y};
+  origin_ = ViewPoint{outerOrigin.x + viewAt.x, outerOrigin.y + viewAt.y};
   const auto addLine = [&](const FloatPoint& from, const FloatPoint& to) {
-    const ViewPoint a = toView(from.x(), from.y()), b = toView(to.x(), to.y());
+    const ViewPoint a = toView(at, from), b = toView(at, to);
     DrawLine* line = new DrawLine(a.x, a.y, b.x - a.x, b.y - a.y);
     paint(line, kDimensionColour);
     group->add(line);
@@ -539,25 +627,26 @@ DynamicIcon* DxfConversion::convertDimension(const DxfDimension& dimension) {
   addLine(p13, firstFoot + pass);
   addLine(firstFoot, secondFoot);
   const float lineLength = lengthOf(secondFoot - firstFoot);
-  addArrowheads(group, secondFoot, firstFoot, 2 * arrowSize_ > lineLength ? lineLength / 3 : arrowSize_);
+  addArrowheads(group, at, secondFoot, firstFoot, 2 * arrowSize_ > lineLength ? lineLength / 3 : arrowSize_);
   origin_ = outerOrigin;
   return group;
 }
 
 // Arrowheads with their tips on the ends of the dimension line, pointing outwards, as long as
 // arrowLength and two thirds of that wide.
-void DxfConversion::addArrowheads(DynamicIcon* group, const FloatPoint& tip, const FloatPoint& foot,
-                                  float arrowLength) {
+void DxfConversion::addArrowheads(DynamicIcon* group, const DxfCoords& at, const FloatPoint& tip,
+                                  const FloatPoint& foot, float arrowLength) {
   const float length = lengthOf(tip - foot);
   FloatPoint along = length == 0 ? FloatPoint() : (tip - foot) * (1 / length);
   const FloatPoint across = FloatPoint(along.y(), -along.x()) * (arrowLength / 3);
   along = along * arrowLength;
-  group->add(newFillPoly(tip, tip - along + across, tip - along - across));
-  group->add(newFillPoly(foot, foot + along + across, foot + along - across));
+  group->add(newFillPoly(at, tip, tip - along + across, tip - along - across));
+  group->add(newFillPoly(at, foot, foot + along + across, foot + along - across));
 }
 
-DrawIcon* DxfConversion::newFillPoly(const FloatPoint& a, const FloatPoint& b, const FloatPoint& c) const {
-  const ViewPoint first = toView(a.x(), a.y()), second = toView(b.x(), b.y()), third = toView(c.x(), c.y());
+DrawIcon* DxfConversion::newFillPoly(const DxfCoords& at, const FloatPoint& a, const FloatPoint& b,
+                                     const FloatPoint& c) const {
+  const ViewPoint first = toView(at, a), second = toView(at, b), third = toView(at, c);
   FillPoly* poly = new FillPoly(first.x, first.y);
   poly->addPoint(second.x, second.y);
   poly->addPoint(third.x, third.y);
@@ -572,9 +661,9 @@ DynamicIcon* DxfParser::buildIcon() const {
 }
 
 DynamicIcon* DxfParser::buildIcon(String& notes) const {
-  DxfConversion conversion(blocks(), arrowSize(), DxfConversion::kMaxObjects, codePage());
-  DynamicIcon* drawing = conversion.convertLayers(layers());
-  notes = conversion.notes();
+  const std::unique_ptr<DxfConversion> conversion = newConversion();
+  DynamicIcon* drawing = conversion->convertLayers(layers());
+  notes = conversion->notes();
   return drawing;
 }
 
@@ -584,7 +673,7 @@ DynamicIcon* DxfParser::importDrawing(String& message, String& notes) {
   // The section an error stopped, if any, never reaches a layer.
   if (readConversion_) readConversion_->dropSection();
   std::unique_ptr<DxfConversion> made;
-  if (!readConversion_) made = std::make_unique<DxfConversion>(blocks(), arrowSize(), DxfConversion::kMaxObjects, codePage());
+  if (!readConversion_) made = newConversion();
   DxfConversion& conversion = readConversion_ ? *readConversion_ : *made;
   DynamicIcon* drawing = new DynamicIcon(0, 0);
   for (unsigned i = 0; i < layers().size(); ++i) {

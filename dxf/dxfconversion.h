@@ -19,6 +19,7 @@ class DxfEntitie;
 class DxfInsert;
 class DxfLayer;
 class DynamicIcon;
+struct DxfCoords;
 class OrderedCltn;
 class SimpleIcon;
 
@@ -26,8 +27,8 @@ class SimpleIcon;
 // and the caller's. DXF's y axis points up and the views' down, so a DXF point (x, y) lands at
 // (x, -y), and boxes are built from their DXF corners so that nothing drawn comes out mirrored.
 // Texts are made UTF-8 from the file's code page. A block is drawn turned by its insert's
-// rotation; what the drawing objects cannot show turned (a turned text, a circle or arc under
-// unequal scales) is drawn upright and counted in the notes. Whatever the file's numbers, what is
+// rotation; what the drawing objects cannot show turned or mirrored (a turned or mirrored text, a
+// circle or arc under unequal scales) is drawn upright and counted in the notes. Whatever the file's numbers, what is
 // made is finite: a coordinate beyond a drawing's reach is held at it and one that is no number is
 // 0, a circle, arc or text whose size is no finite number is not drawn, and an insert whose scales
 // are none is skipped with a line on the standard output.
@@ -40,6 +41,9 @@ class DxfConversion {
   // not read back once saved.
   static constexpr int kMaxInsertDepth = 64;
   static constexpr size_t kMaxObjects = CompositeIcon::kMostReadDrawings;
+  // A drawing whose first drawn entity lies farther than this from the file's origin, in x or y,
+  // is converted relative to that entity's point, rounded to whole units (see placeRelativeTo).
+  static constexpr double kNearOrigin = 16384;
 
   // blocks: block name -> DxfBlock; arrowSize: the header's $DIMASZ (none, 0, when it is no finite
   // number); codePage: its $DWGCODEPAGE.
@@ -53,6 +57,16 @@ class DxfConversion {
   // A group at (0, 0) holding one group per layer with records, in the list's order (Assoc
   // entries of name -> DxfLayer); the layers the object bound leaves out are counted per layer.
   DynamicIcon* convertLayers(const OrderedCltn& layers);
+  // Survey and site plans lie at hundreds of thousands of units, where the drawing objects' single
+  // precision would move a point by up to a quarter of a unit. Given the point of the drawing's
+  // first drawn entity in file order (referencePoint), before anything is converted, a drawing that
+  // lies farther than kNearOrigin from the file's origin is converted relative to that point, and
+  // so drawn as the same drawing near the origin. Where it lay is lost, but the import fits it to
+  // the world anyway.
+  void placeRelativeTo(const DxfCoords& first);
+  // The point a record of the file is placed by, or null for a record that is not drawn (a point,
+  // a solid, a polyline without vertices).
+  static const DxfCoords* referencePoint(const DxfEntitie& record);
   // Adds to the drawing the group of the layer's records, when it has any, as convertLayers does:
   // the layer's records, followed by what convertRead converted for it.
   void convertLayer(const DxfLayer& layer, CompositeIcon& drawing);
@@ -116,6 +130,8 @@ class DxfConversion {
   };
 
   ViewPoint toView(double x, double y) const;
+  // The view point of base + relative.
+  ViewPoint toView(const DxfCoords& base, const FloatPoint& relative) const;
   // The view box of the DXF rectangle from (left, bottom) to (right, top), its sizes signed so
   // that a mirroring placement mirrors what is drawn in it.
   void viewBox(double left, double bottom, double right, double top, double box[4]) const;
@@ -165,9 +181,11 @@ class DxfConversion {
   bool mayInsert(const DxfInsert& insert, const DxfBlock& block);
   // Whether count more objects keep within maxObjects; the first time they do not, what is
   // skipped is named on the standard output.
-  bool withinBudget(size_t count, const String& skipped);
-  void addArrowheads(DynamicIcon* group, const FloatPoint& tip, const FloatPoint& foot, float arrowLength);
-  DrawIcon* newFillPoly(const FloatPoint& a, const FloatPoint& b, const FloatPoint& c) const;
+  bool withinBudget(size_t count, const char* skipped);
+  // tip, foot and the corners of newFillPoly are relative to the point at.
+  void addArrowheads(DynamicIcon* group, const DxfCoords& at, const FloatPoint& tip, const FloatPoint& foot,
+                     float arrowLength);
+  DrawIcon* newFillPoly(const DxfCoords& at, const FloatPoint& a, const FloatPoint& b, const FloatPoint& c) const;
 
   const Dictionary& blocks_;
   float arrowSize_;
@@ -191,6 +209,16 @@ class DxfConversion {
   bool refused_ = false;
   std::vector<Cut> cuts_;
   std::unordered_map<const DxfLayer*, ReadLayer> readLayers_;
+  // The counts when the open section's first record came, which dropSection sets back.
+  struct SectionStart {
+    size_t madeObjects;
+    size_t unturnedTexts;
+    size_t approximateArcs;
+    size_t painted;
+    bool budgetReported;
+  };
+  SectionStart sectionStart_{};
+  bool sectionOpen_ = false;
   size_t unturnedTexts_ = 0;
   size_t approximateArcs_ = 0;
   String codePageName_;

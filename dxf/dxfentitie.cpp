@@ -23,6 +23,17 @@ DXF_DEFINE_RECORD(DxfText, DxfEntitie)
 DXF_DEFINE_RECORD(DxfSolid, DxfEntitie)
 DXF_DEFINE_RECORD(DxfLayer, DxfEntitie)
 
+namespace {
+
+// The records a record owns, each in its list once: deleted last first, without the search for
+// repeats a collection's deleteContents makes (a polyline may own a hundred thousand vertices).
+void deleteOwned(OrderedCltn& records) {
+  for (unsigned i = records.size(); i > 0; --i) delete records[static_cast<int>(i - 1)];
+  records.empty();
+}
+
+}  // namespace
+
 bool DxfCoords::take(const DxfGroup& group, int xCode) {
   const int code = group.code();
   if (code == xCode)
@@ -166,7 +177,7 @@ void DxfSolid::complete() {
 
 // ---- Records that own others
 
-DxfPolyline::~DxfPolyline() { vertices.deleteContents(); }
+DxfPolyline::~DxfPolyline() { deleteOwned(vertices); }
 
 void DxfPolyline::take(const DxfGroup& group) {
   if (point.take(group, 10)) return;
@@ -188,7 +199,7 @@ DxfEntitie* DxfPolyline::addSequenceMember() {
   return vertex;
 }
 
-DxfInsert::~DxfInsert() { attribs.deleteContents(); }
+DxfInsert::~DxfInsert() { deleteOwned(attribs); }
 
 void DxfInsert::take(const DxfGroup& group) {
   if (at.take(group, 10)) return;
@@ -213,7 +224,7 @@ DxfEntitie* DxfInsert::addSequenceMember() {
   return attrib;
 }
 
-DxfBlock::~DxfBlock() { entities.deleteContents(); }
+DxfBlock::~DxfBlock() { deleteOwned(entities); }
 
 void DxfBlock::take(const DxfGroup& group) {
   if (base.take(group, 10)) return;
@@ -227,4 +238,4 @@ void DxfBlock::take(const DxfGroup& group) {
 
 DxfLayer::DxfLayer(const String& name) { layer = name; }
 
-DxfLayer::~DxfLayer() { entities.deleteContents(); }
+DxfLayer::~DxfLayer() { deleteOwned(entities); }

@@ -3,6 +3,8 @@
 // group and the conversion into drawings reads.
 #pragma once
 
+#include <vector>
+
 #include "zun/orderedc.h"
 #include "zun/str.h"
 
@@ -116,7 +118,9 @@ class DxfVertex : public DxfEntitie {
   double tangent = 0;
 };
 
-// Owns its vertices.
+// Owns its vertices. A reader that keeps only the vertices' points (an import, which needs no
+// more) leaves the vertex list empty and holds the points in vertexPoints: a polyline of a hundred
+// thousand vertices is then not as many records.
 class DxfPolyline : public DxfEntitie {
   DXF_RECORD_MEMBERS(DxfPolyline)
  public:
@@ -137,6 +141,7 @@ class DxfPolyline : public DxfEntitie {
   double startWidth = 0;
   double endWidth = 0;
   OrderedCltn vertices;
+  std::vector<DxfCoords> vertexPoints;
 };
 
 class DxfDimension : public DxfEntitie {

@@ -5,6 +5,7 @@
 #include <stdlib.h>
 
 #include <cctype>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <ostream>
@@ -20,9 +21,9 @@ void DxfGroup::storer(int*) const { illegalBinaryStorer(); }
 
 void DxfGroup::printTo(std::ostream& out) const { out << "Group " << code_ << " : " << value_.chars(); }
 
-void DxfGroup::set(int code, const String& value) {
+void DxfGroup::set(int code, const std::string& value) {
   code_ = code;
-  value_ = value;
+  value_ = value.c_str();
 }
 
 void DxfGroup::normalize() {
@@ -47,11 +48,16 @@ int DxfGroup::intValue() const {
 
 // As the class library reads a number ("%lf" in the C locale): leading white space skipped, the
 // longest number at the start taken; without the scan's per-call cost, as a large drawing reads
-// millions of numbers.
+// millions of numbers. The library's exact conversion reads the plain decimals writers put; what it
+// does not take as the C library does (a sign "+", a hexadecimal number, a number beyond double's
+// range, none at all) goes to the C library.
 double DxfGroup::doubleValue() const {
   static const locale_t classic = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
   const char* text = value_.chars();
   while (std::isspace(static_cast<unsigned char>(*text))) ++text;
+  double plain = 0;
+  const auto read = std::from_chars(text, value_.chars() + value_.length(), plain);
+  if (read.ec == std::errc() && *read.ptr != 'x' && *read.ptr != 'X') return plain;
   char* end = nullptr;
   const double value = strtod_l(text, &end, classic);
   return end == text ? 0.0 : value;

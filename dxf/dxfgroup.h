@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstring>
+#include <string>
 
 #include "zun/str.h"
 
@@ -21,7 +22,7 @@ class DxfGroup : public Object {
 
   int code() const { return code_; }
   const String& value() const { return value_; }
-  void set(int code, const String& value);
+  void set(int code, const std::string& value);
   // Names and markers (codes 2 and 0) are compared stripped and in upper case.
   void normalize();
   bool isMarker(const char* s) const { return code_ == 0 && std::strcmp(value_.chars(), s) == 0; }

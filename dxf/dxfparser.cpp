@@ -62,9 +62,9 @@ int codeOf(const char* digits, const char* end) {
 
 // The code of a line of blanks, digits and blanks, as the token loop reads it: the digits must
 // not go on as a number with a fraction or an exponent.
-bool codeOfLine(const String& line, int& code) {
+bool codeOfLine(const std::string& line, int& code) {
   const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; };
-  const char* p = line.chars();
+  const char* p = line.c_str();
   while (blank(*p)) ++p;
   const char* digits = p;
   while (*p >= '0' && *p <= '9') ++p;
@@ -143,16 +143,15 @@ String DxfParser::tryParse() {
 // error names the token, line and column the token loop would.
 void DxfParser::readGroup() {
   const int line = line_, column = column_;
-  readLineText(codeLine_);
+  const std::string& codeLine = readLineText();
   int code = 0;
-  if (!atNewline() || !codeOfLine(codeLine_, code)) failCodeLine(line, column);
-  readLineText(value_);
-  group_.set(code, value_);
+  if (!atNewline() || !codeOfLine(codeLine, code)) failCodeLine(codeLine, line, column);
+  group_.set(code, readLineText());
   group_.normalize();
 }
 
-void DxfParser::failCodeLine(int line, int column) {
-  std::istringstream text(std::string(codeLine_.chars()) + (atNewline() ? "\n" : ""));
+void DxfParser::failCodeLine(const std::string& codeLine, int line, int column) {
+  std::istringstream text(codeLine + (atNewline() ? "\n" : ""));
   std::unique_ptr<Scanner> scanner(new Scanner(new Istream(&text)));
   BaseParser tokens(scanner.get(), line, column);
   tokens.setScanStrings(0);
@@ -391,7 +390,10 @@ void DxfParser::readEntities() {
   for (;;) {
     if (group_.code() != 0) errorWithGroup("Unknown group in ENTITIES ");
     if (group_.isMarker("ENDSEC")) break;
-    if (!readEntity(pendingEntities_)) skipEntity();
+    if (readEntity(pendingEntities_))
+      noteFirstPoint(*static_cast<const DxfEntitie*>(pendingEntities_.last()));
+    else
+      skipEntity();
   }
   for (unsigned i = 0; i < pendingEntities_.size(); ++i) {
     DxfEntitie* record = static_cast<DxfEntitie*>(pendingEntities_[static_cast<int>(i)]);
@@ -401,8 +403,7 @@ void DxfParser::readEntities() {
 }
 
 void DxfParser::convertEntitiesRead() {
-  if (!readConversion_)
-    readConversion_ = std::make_unique<DxfConversion>(blocks_, arrowSize_, DxfConversion::kMaxObjects, codePage_);
+  if (!readConversion_) readConversion_ = newConversion();
   readGroup();
   for (;;) {
     if (group_.code() != 0) errorWithGroup("Unknown group in ENTITIES ");
@@ -413,11 +414,26 @@ void DxfParser::convertEntitiesRead() {
     }
     // The record stays in the pending list while it is converted, so that an error leaves it owned.
     DxfEntitie* record = static_cast<DxfEntitie*>(pendingEntities_[0]);
+    if (noteFirstPoint(*record)) readConversion_->placeRelativeTo(*firstPoint_);
     readConversion_->convertRead(*layerFor(record->layer), *record);
     pendingEntities_.empty();
     delete record;
   }
   readConversion_->endSection();
+}
+
+bool DxfParser::noteFirstPoint(const DxfEntitie& record) {
+  if (firstPoint_ != nullptr) return false;
+  const DxfCoords* at = DxfConversion::referencePoint(record);
+  if (at == nullptr) return false;
+  firstPoint_ = std::make_unique<DxfCoords>(*at);
+  return true;
+}
+
+std::unique_ptr<DxfConversion> DxfParser::newConversion() const {
+  auto conversion = std::make_unique<DxfConversion>(blocks_, arrowSize_, DxfConversion::kMaxObjects, codePage_);
+  if (firstPoint_ != nullptr) conversion->placeRelativeTo(*firstPoint_);
+  return conversion;
 }
 
 bool DxfParser::readEntity(OrderedCltn& into) {
@@ -428,8 +444,12 @@ bool DxfParser::readEntity(OrderedCltn& into) {
     into.add(record);
     readRecordGroups(record);
     const char* member = record->sequenceName();
+    const bool pointsOnly = convertsWhileReading_ && record->isA() == &class_DxfPolyline;
     while (member != nullptr && group_.isMarker(member)) {
-      readSequence(record, member);
+      if (pointsOnly)
+        readVertexPoints(static_cast<DxfPolyline*>(record)->vertexPoints);
+      else
+        readSequence(record, member);
       // The groups after SEQEND, up to the next entity, are the record's own again.
       readRecordGroups(record);
     }
@@ -450,4 +470,18 @@ void DxfParser::readRecordGroups(DxfEntitie* record) {
 void DxfParser::readSequence(DxfEntitie* record, const char* member) {
   while (group_.isMarker(member)) readRecordGroups(record->addSequenceMember());
   if (!group_.isMarker("SEQEND")) errorWithGroup(formatRing("Unknown group in %s sequence ", member));
+}
+
+// The groups of each vertex are read as readSequence reads them, and only its point is kept.
+void DxfParser::readVertexPoints(std::vector<DxfCoords>& points) {
+  while (group_.isMarker("VERTEX")) {
+    DxfCoords at;
+    readGroup();
+    while (group_.code() != 0) {
+      at.take(group_, 10);
+      readGroup();
+    }
+    points.push_back(at);
+  }
+  if (!group_.isMarker("SEQEND")) errorWithGroup("Unknown group in VERTEX sequence ");
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "dxf/dxfgroup.h"
 #include "reverse/baseparser.h"
@@ -13,6 +14,7 @@
 
 class DxfBlock;
 class DxfConversion;
+struct DxfCoords;
 class DxfDimension;
 class DxfEntitie;
 class DxfLayer;
@@ -44,7 +46,10 @@ class DxfParser : public BaseParser {
   // tryParse (its result in message) and buildIcon (notes) for a caller that has no further use
   // for the records, so that a large file's records are never all held, nor held beside the
   // drawing: each record of an ENTITIES section that follows the blocks is converted as soon as it
-  // is read and deleted, and each layer's other records once the layer is converted.
+  // is read and deleted, and each layer's other records once the layer is converted; a polyline
+  // keeps only its vertices' points (DxfPolyline::vertexPoints), in place of vertex records. The
+  // records converted as they are read are drawn with the header and the blocks read before them,
+  // which differs from buildIcon only for a HEADER or BLOCKS section that follows them.
   DynamicIcon* importDrawing(String& message, String& notes);
 
   // The conversion of what was read (see DxfConversion): a group at (0, 0) holding, in layer
@@ -72,7 +77,7 @@ class DxfParser : public BaseParser {
  private:
   void readGroup();
   // Reports the error of a code line that is no code, as the token loop meets it.
-  void failCodeLine(int line, int column);
+  void failCodeLine(const std::string& codeLine, int line, int column);
   String expectString(int code, const char* what);
   int expectInt(int code, const char* what);
   double expectDouble(int code, const char* what);
@@ -93,10 +98,17 @@ class DxfParser : public BaseParser {
   void readEntities();
   // An ENTITIES section whose records are converted as they are read and then deleted.
   void convertEntitiesRead();
-  // Reads the entity whose marker is current into the list; false when its kind is not read.
+  // Reads the entity whose marker is current into the list; false when its kind is not read. For
+  // importDrawing, a polyline's vertices are not made records: only their points are kept.
   bool readEntity(OrderedCltn& into);
   void readRecordGroups(DxfEntitie* record);
   void readSequence(DxfEntitie* record, const char* member);
+  void readVertexPoints(std::vector<DxfCoords>& points);
+  // Keeps the point of the first drawn entity of the ENTITIES sections, by which a drawing far from
+  // the file's origin is converted (DxfConversion::placeRelativeTo); true when this record's is it.
+  bool noteFirstPoint(const DxfEntitie& record);
+  // A conversion of what was read, placed by the first drawn entity when one was read.
+  std::unique_ptr<DxfConversion> newConversion() const;
 
   DxfLayer* findLayer(const String& name) const;
   void addLayer(DxfLayer* layer);
@@ -104,8 +116,6 @@ class DxfParser : public BaseParser {
   void deleteLayers();
 
   DxfGroup group_;
-  String codeLine_;
-  String value_;
   float arrowSize_ = 0;
   float halfArrowSize_ = 0;
   String codePage_;
@@ -125,4 +135,5 @@ class DxfParser : public BaseParser {
   bool convertsWhileReading_ = false;
   bool blocksRead_ = false;
   std::unique_ptr<DxfConversion> readConversion_;
+  std::unique_ptr<DxfCoords> firstPoint_;
 };

@@ -72,7 +72,9 @@ String BaseParser::readRestOfLine() {
   return rest;
 }
 
-void BaseParser::readLineText(String& text) {
+void BaseParser::readLineText(String& text) { text = readLineText().c_str(); }
+
+const std::string& BaseParser::readLineText() {
   const bool ended = scanner_->readLine(lineText_);
   const size_t nul = lineText_.find('\0');
   if (nul != std::string::npos) {
@@ -91,7 +93,7 @@ void BaseParser::readLineText(String& text) {
     token_ = "";
     tokenKind_ = ScanEOF;
   }
-  text = lineText_.c_str();
+  return lineText_;
 }
 
 String BaseParser::readSpaces(int stopAtNewline) {

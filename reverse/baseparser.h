@@ -40,6 +40,9 @@ class BaseParser : public Object {
   // becomes the current token, line and column as the token loop would leave them. A NUL in the
   // text (a string cannot hold one) is a parse error at its line and column.
   void readLineText(String& text);
+  // The same text in the parser's own buffer, valid until the next read: a parser that reads
+  // millions of lines takes them without a copy.
+  const std::string& readLineText();
   // Collects white space tokens; the first other token stays current.
   String readSpaces(int stopAtNewline);
   void pushBack();

@@ -25,8 +25,9 @@
 #include "zun/myalloc.h"
 
 #ifdef QOR_BENCH_DXFLIB
-#include <dl_creationadapter.h>
 #include <dl_dxf.h>
+
+#include "bench/dxf/dxflib_counter.h"
 #endif
 
 namespace {
@@ -314,22 +315,10 @@ BENCHMARK_CAPTURE(importScaling, layers, "layers")
     ->Unit(benchmark::kMillisecond)->Arg(625)->Arg(2500)->Arg(10000)->Complexity();
 
 #ifdef QOR_BENCH_DXFLIB
-// Counts what libdxflib hands over, so that its reading is not optimised away.
-struct Counter : DL_CreationAdapter {
-  long entities = 0;
-  void addLine(const DL_LineData&) override { ++entities; }
-  void addCircle(const DL_CircleData&) override { ++entities; }
-  void addArc(const DL_ArcData&) override { ++entities; }
-  void addText(const DL_TextData&) override { ++entities; }
-  void addPolyline(const DL_PolylineData&) override { ++entities; }
-  void addVertex(const DL_VertexData&) override { ++entities; }
-  void addInsert(const DL_InsertData&) override { ++entities; }
-  void addDimLinear(const DL_DimensionData&, const DL_DimLinearData&) override { ++entities; }
-};
 
 void dxflibRead(benchmark::State& state) {
   for (auto _ : state) {
-    Counter counter;
+    DxflibCounter counter;
     DL_Dxf reader;
     if (!reader.in(drawingFile(), &counter)) state.SkipWithError("libdxflib did not read the file");
     benchmark::DoNotOptimize(counter.entities);

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
-"""Writes, with Debian's python3-ezdxf, a release 12 DXF drawing of about 52 MB as CAD users have
-them: 400 layers, lines, circles, arcs, texts, polylines of 40 vertices, one of 125,000 vertices,
-dimensions and block inserts. The DXF benchmark reads it when QOR_DXF_BENCH_FILE names it.
+"""Writes, with Debian's python3-ezdxf, a release 12 DXF drawing of about 52 MB (or of the size
+given, in MB) as CAD users have them: 400 layers, lines, circles, arcs, texts, polylines of 40
+vertices, one of 125,000 vertices, dimensions and block inserts. The DXF benchmark reads it when
+QOR_DXF_BENCH_FILE names it; bench/dxf/first_import.sh imports it in fresh processes.
 
-Usage: /usr/bin/python3 bench/dxf/make_large.py OUTPUT.dxf
+Usage: /usr/bin/python3 bench/dxf/make_large.py OUTPUT.dxf [MB]
 """
 import math
 import sys
@@ -13,7 +14,7 @@ import ezdxf
 LAYERS = 400
 
 
-def main(path):
+def main(path, megabytes=52.0):
     doc = ezdxf.new("R12")
     doc.header["$DIMASZ"] = 2.5
     for i in range(LAYERS):
@@ -28,7 +29,7 @@ def main(path):
                        dxfattribs={"layer": "LAYER_000"})
     i = 0
     size = 0
-    while size < 52 * 10**6:
+    while size < megabytes * 10**6:
         for _ in range(1000):
             layer = "LAYER_%03d" % (i % LAYERS)
             x, y = (i % 1000) * 20.0, (i // 1000) * 20.0
@@ -52,4 +53,4 @@ def main(path):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    main(sys.argv[1], float(sys.argv[2]) if len(sys.argv) > 2 else 52.0)

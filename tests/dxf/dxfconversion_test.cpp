@@ -193,6 +193,26 @@ TEST(DxfConversionTest, RecordsBecomeUprightDrawingObjects) {
   for (int i = 0; i < 6; ++i) EXPECT_EQ(c.member(0, i)->foreground(), "drawEditorColor16") << i;
 }
 
+// Writers store a full circle as an arc from 0 to 360 degrees, or 90 to 450: the ends meet but the
+// angles differ, so it runs a whole turn (it was drawn with no extent, invisible).
+TEST(DxfConversionTest, AnArcWhoseEndsMeetRunsAWholeTurn) {
+  const struct {
+    const char* start;
+    const char* end;
+    double drawnStart;
+    double extent;
+  } cases[] = {
+      {"0", "360", 0, 360}, {"90", "450", 90, 360}, {"-90", "270", -90, 360}, {"360", "90", 0, 90},
+      {"350", "10", -10, 20}, {"10", "350", 10, 340}, {"30", "30", 30, 0},
+  };
+  for (const auto& t : cases) {
+    Conversion c(drawing({"0", "ARC", "8", "0", "40", "1", "50", t.start, "51", t.end}));
+    const DrawArc* arc = static_cast<const DrawArc*>(c.member(0, 0));
+    EXPECT_EQ(arc->startAngle(), t.drawnStart) << t.start << " to " << t.end;
+    EXPECT_EQ(arc->extentAngle(), t.extent) << t.start << " to " << t.end;
+  }
+}
+
 struct DimensionCase {
   const char* name;
   const char* type;
@@ -253,18 +273,20 @@ TEST(DxfConversionTest, DimensionsDrawExtensionLinesDimensionLineAndArrowheads) 
 }
 
 // A hostile file's numbers: what is drawn keeps finite coordinates whose sizes fit a float.
+// (The first line, at the file's origin, keeps the drawing there.)
 TEST(DxfConversionTest, NumbersBeyondAnyDrawingAreHeldAtABound) {
-  Conversion c(drawing({"0", "LINE", "8", "0", "10", "1e999", "20", "nan", "11", "-1e999", "21", "5",
+  Conversion c(drawing({"0", "LINE", "8", "0", "11", "1",
+                        "0", "LINE", "8", "0", "10", "1e999", "20", "nan", "11", "-1e999", "21", "5",
                         "0", "CIRCLE", "8", "0", "10", "1e300", "40", "1e300",
                         "0", "DIMENSION", "8", "0", "13", "-1e999", "14", "1e999", "10", "0", "20", "1e39"},
                        {}, "1e999"));
-  ASSERT_EQ(c.layer(0)->size(), 3u);
-  for (const DrawIcon* icon : {c.member(0, 1), c.member(0, 2)}) {
+  ASSERT_EQ(c.layer(0)->size(), 4u);
+  for (const DrawIcon* icon : {c.member(0, 2), c.member(0, 3)}) {
     const std::vector<double> line = lineOf(icon);
     for (double v : line) EXPECT_TRUE(std::isfinite(static_cast<float>(v))) << v;
   }
-  EXPECT_FLOAT_EQ(lineOf(c.member(0, 1))[0], 1e18);
-  EXPECT_FLOAT_EQ(lineOf(c.member(0, 1))[2], -2e18);
+  EXPECT_FLOAT_EQ(lineOf(c.member(0, 2))[0], 1e18);
+  EXPECT_FLOAT_EQ(lineOf(c.member(0, 2))[2], -2e18);
   const CompositeIcon* dimension = static_cast<const CompositeIcon*>(c.member(0, 0));
   for (int i = 0; i < static_cast<int>(dimension->size()); ++i) {
     double x, y, w, h;
@@ -531,7 +553,12 @@ const char* const kTurnedText = "1 turned text is drawn upright: a drawing's tex
 const TurnedInsertCase kTurnedInsertCases[] = {
     {"upright", "0", "1", "1", {100, -50, 10, 0}, {95, -55, 10, 10, 0, 90}, {108, -52, 4, 4}, ""},
     {"a quarter turn", "90", "1", "1", {100, -50, 0, -10}, {95, -55, 10, 10, 90, 90}, {98, -62, 4, 4}, kTurnedText},
-    {"mirrored", "0", "-1", "1", {100, -50, -10, 0}, {95, -55, 10, 10, 90, 90}, {88, -52, 4, 4}, ""},
+    {"mirrored", "0", "-1", "1", {100, -50, -10, 0}, {95, -55, 10, 10, 90, 90}, {88, -52, 4, 4}, kTurnedText},
+    {"mirrored upside down", "0", "1", "-1", {100, -50, 10, 0}, {95, -55, 10, 10, -90, 90}, {108, -52, 4, 4},
+     kTurnedText},
+    {"turned half", "180", "1", "1", {100, -50, -10, 0}, {95, -55, 10, 10, -180, 90}, {88, -52, 4, 4}, kTurnedText},
+    {"turned half, mirrored back upright", "180", "-1", "-1", {100, -50, 10, 0}, {95, -55, 10, 10, 0, 90},
+     {108, -52, 4, 4}, ""},
     {"turned 30 degrees and doubled", "30", "2", "2", {100, -50, 17.321, -10}, {90, -60, 20, 20, 30, 90},
      {113.321, -64, 8, 8}, kTurnedText},
     {"turned back a quarter", "-90", "1", "1", {100, -50, 0, 10}, {95, -55, 10, 10, -90, 90}, {98, -42, 4, 4},
@@ -615,7 +642,34 @@ TEST(DxfConversionTest, TheImportConvertsWhileReadingAsReadingThenConvertingDoes
   std::string broken = turned;
   broken.replace(broken.rfind("0\nEOF\n"), std::string::npos, "");
   broken += lines({"0", "SECTION", "2", "ENTITIES", "0", "LINE", "8", "LOST", "0", "LINE", "8", "0", "5"});
-  const std::string files[] = {fileText(std::string(QOR_DXF_FILES) + "/every_kind.dxf"), turned, broken};
+  // Far from the file's origin, the drawing is placed by its first entity in the file, which is
+  // neither the first of the first layer nor, read before the blocks, converted first. Its
+  // polylines lie in each place an import keeps them: a section read before the blocks, a block,
+  // and a section converted as it is read.
+  const std::string far = lines({"0", "SECTION", "2", "TABLES", "0", "TABLE", "2", "LAYER", "70", "2",
+                                 "0", "LAYER", "2", "B", "70", "0", "62", "7", "6", "CONTINUOUS",
+                                 "0", "LAYER", "2", "A", "70", "0", "62", "7", "6", "CONTINUOUS",
+                                 "0", "ENDTAB", "0", "ENDSEC",
+                                 "0", "SECTION", "2", "ENTITIES", "0", "POINT", "8", "B",
+                                 "0", "LINE", "8", "A", "10", "600000.25", "20", "5", "11", "600010.5", "21", "5",
+                                 "0", "POLYLINE", "8", "A", "0", "VERTEX", "10", "600003", "0", "VERTEX", "10",
+                                 "600004", "0", "SEQEND",
+                                 "0", "ENDSEC", "0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "X",
+                                 "0", "LINE", "11", "0.75", "0", "POLYLINE", "0", "VERTEX", "10", "0.5", "0", "VERTEX",
+                                 "20", "0.5", "0", "SEQEND", "0", "ENDBLK", "0", "ENDSEC",
+                                 "0", "SECTION", "2", "ENTITIES", "0", "POLYLINE", "8", "B",
+                                 "0", "VERTEX", "10", "600001.5", "0", "VERTEX", "10", "600002.25", "20", "1",
+                                 "0", "SEQEND", "0", "INSERT", "8", "B", "2", "X", "10", "600005.5",
+                                 "0", "ENDSEC", "0", "EOF"});
+  // A section that an error stops never reaches a layer: what its records counted (a turned text)
+  // went into the notes, and the first line painted, which the section's deletion freed, lent its
+  // colour to the held line converted afterwards.
+  const std::string dropped = lines({"0", "SECTION", "2", "ENTITIES", "0", "LINE", "8", "0", "11", "1", "0", "ENDSEC",
+                                     "0", "SECTION", "2", "BLOCKS", "0", "ENDSEC",
+                                     "0", "SECTION", "2", "ENTITIES", "0", "LINE", "8", "L", "11", "2",
+                                     "0", "TEXT", "8", "L", "40", "1", "1", "x", "50", "90", "0", "LINE", "8", "L", "5"});
+  const std::string files[] = {fileText(std::string(QOR_DXF_FILES) + "/every_kind.dxf"), turned, broken, far,
+                               dropped};
   for (const std::string& text : files) {
     Conversion read(text);
     const std::string path = testing::TempDir() + "import_while_reading.dxf";
@@ -632,6 +686,9 @@ TEST(DxfConversionTest, TheImportConvertsWhileReadingAsReadingThenConvertingDoes
     EXPECT_EQ(std::string(message.chars()), read.reading.error);
     EXPECT_EQ(std::string(notes.chars()), read.notes);
   }
+  Conversion placed(far);
+  EXPECT_EQ(lineOf(placed.member(1, 0)), (std::vector<double>{0.25, 0, 10.25, 0}));
+  EXPECT_EQ(vertices(placed.member(0, 0)), (std::vector<double>{1.5, 5, 2.25, 4}));
 }
 
 // ezdxf's turned doors, and the fuzz seed of turned blocks with hostile scales: each imported drawing

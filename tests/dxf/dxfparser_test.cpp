@@ -1,5 +1,7 @@
 // The DXF reader: groups, sections, tables, blocks and entities, the diagnostics on the standard
 // output and error streams, and hostile files ending in a parse error.
+#include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -7,6 +9,7 @@
 #include <vector>
 
 #include "dxf/dxfentitie.h"
+#include "dxf/dxfgroup.h"
 #include "dxf/dxfparser.h"
 #include "tests/dxf/dxf_reading.h"
 #include "zun/lookupkey.h"
@@ -153,6 +156,24 @@ const std::vector<std::string> kTables = {
     "0", "TEXT", "8", "Notes", "1", "Size 3\"", "40", "2.5",
     "0", "ENDSEC",
     "0", "EOF"};
+
+// A group's number is read as the C library reads it in the C locale, whatever path it takes:
+// plain decimals, and the signs, hexadecimal numbers, overflows and words that only the C library
+// takes as it does.
+TEST(DxfParserTest, NumbersReadAsTheCLibraryReadsThem) {
+  for (const char* text : {"12.5", " -3", ".5", "5.", "1e3", "1e", "-0", "+7", "0x1p4", "-0X10", "1e999", "-1e999",
+                           "1e-400", "4.9e-324", "0.1000000000000000055511151231257827", "inf", "-Infinity", "abc", "",
+                           "  \t2", "3 4", "1,5", "nan", "-nan"}) {
+    const double expected = std::strtod(text, nullptr);
+    const double read = DxfGroup(10, String(text)).doubleValue();
+    if (std::isnan(expected)) {
+      EXPECT_TRUE(std::isnan(read)) << text;
+      continue;
+    }
+    EXPECT_EQ(read, expected) << text;
+    EXPECT_EQ(std::signbit(read), std::signbit(expected)) << text;
+  }
+}
 
 TEST(DxfParserTest, TablesKeepLayersInOrderAndEntitiesJoinTheirLayerWhateverTheCase) {
   Reading r(lines(kTables));

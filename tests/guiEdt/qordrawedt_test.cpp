@@ -1,6 +1,7 @@
 // The panel drawing editor: its panel kinds, the DXF and GIF imports and the Kernel window.
 #include <gd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -14,6 +15,7 @@
 #include "gui/labelicon.h"
 #include "gui/slidericon.h"
 #include "guiEdt/qordrawedt.h"
+#include "kelvarin/drawarc.h"
 #include "kelvarin/drawline.h"
 #include "kelvarin/drawstr.h"
 #include "kelvarin/paramdia.h"
@@ -212,6 +214,82 @@ TEST_F(QorDrawEditorTest, InportDxfSaysAfterwardsWhatItDrawsOtherwise) {
   EXPECT_EQ(boxes_, (std::vector<std::string>{"1 turned text is drawn upright: a drawing's text cannot be turned.\n"}));
   EXPECT_EQ(editor_->drawingIcons().size(), 1u);
   std::remove(chosen_.c_str());
+}
+
+// A house of 8.35 x 6.2 units, its lower left corner at (x, y): walls, a door with its swing, a
+// column, a room's name, a window inserted from a block, and the front wall's dimension.
+std::string houseAt(double x, double y) {
+  std::ostringstream text;
+  text.setf(std::ios::fixed);
+  text.precision(2);
+  const auto point = [&](int code, double px, double py) {
+    text << code << "\n" << x + px << "\n" << code + 10 << "\n" << y + py << "\n";
+  };
+  const auto line = [&](double x1, double y1, double x2, double y2) {
+    text << "0\nLINE\n8\nWALLS\n";
+    point(10, x1, y1);
+    point(11, x2, y2);
+  };
+  text << "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nWINDOW\n10\n0\n20\n0\n0\nLINE\n11\n1.2\n0\nENDBLK\n0\nENDSEC\n"
+       << "0\nSECTION\n2\nENTITIES\n";
+  line(0, 0, 8.35, 0);
+  line(8.35, 0, 8.35, 6.2);
+  line(8.35, 6.2, 0, 6.2);
+  line(0, 6.2, 0, 0);
+  line(1.05, 0, 1.05, 0.9);
+  text << "0\nARC\n8\nDOORS\n40\n0.9\n50\n0\n51\n90\n";
+  point(10, 0.15, 0);
+  text << "0\nCIRCLE\n8\nWALLS\n40\n0.15\n";
+  point(10, 4.2, 3.1);
+  text << "0\nTEXT\n8\nNOTES\n40\n0.3\n1\nKitchen\n";
+  point(10, 5.1, 4.4);
+  text << "0\nINSERT\n8\nWALLS\n2\nWINDOW\n";
+  point(10, 3.4, 6.2);
+  text << "0\nDIMENSION\n8\nDIMS\n70\n32\n";
+  point(10, 0, -1);
+  point(13, 0, 0);
+  point(14, 8.35, 0);
+  text << "0\nENDSEC\n0\nEOF\n";
+  return text.str();
+}
+
+// Every object of the drawing, groups before their members: its box where it is drawn (a member
+// lies relative to its group's position), and an arc's angles.
+void collectShapes(const DrawingObject* icon, double dx, double dy, std::vector<double>& shapes) {
+  double x, y, w, h;
+  icon->normalizedBoundingBox(x, y, w, h);
+  shapes.insert(shapes.end(), {dx + x, dy + y, w, h});
+  if (icon->isMemberOf(class_DrawArc)) {
+    shapes.push_back(static_cast<const DrawArc*>(icon)->startAngle());
+    shapes.push_back(static_cast<const DrawArc*>(icon)->extentAngle());
+  }
+  if (icon->isKindOf(class_CompositeIcon))
+    for (unsigned i = 0; i < static_cast<const CompositeIcon*>(icon)->size(); ++i)
+      collectShapes(static_cast<const CompositeIcon*>(icon)->atIndex(static_cast<int>(i)), dx + icon->x(),
+                    dy + icon->y(), shapes);
+}
+
+// Survey and site plans lie at coordinates like (512345.67, 5432109.87), where the drawing objects'
+// single precision moved a point by up to a quarter of a unit: the house's corners did not meet and
+// the door's swing left its leaf. Fitted to the world, it must be the house drawn near (0, 0).
+TEST_F(QorDrawEditorTest, ADrawingFarFromTheOriginImportsAsTheSameDrawingNearIt) {
+  std::vector<double> pictures[2];
+  const double corners[2][2] = {{0, 0}, {512345.67, 5432109.87}};
+  for (int i = 0; i < 2; ++i) {
+    chosen_ = testing::TempDir() + "house.dxf";
+    std::ofstream(chosen_) << houseAt(corners[i][0], corners[i][1]);
+    std::ostringstream printed;
+    std::streambuf* savedOut = std::cout.rdbuf(printed.rdbuf());
+    panel_->commandMenuPressed(String("Inport DXF"));
+    std::cout.rdbuf(savedOut);
+    std::remove(chosen_.c_str());
+    ASSERT_EQ(editor_->drawingIcons().size(), static_cast<unsigned>(i + 1));
+    collectShapes(last(), 0, 0, pictures[i]);
+  }
+  ASSERT_EQ(pictures[1].size(), pictures[0].size());
+  const FloatRect world = graphic()->world();
+  const double rounding = 1e-6 * std::max(world.width(), world.height());
+  for (size_t i = 0; i < pictures[0].size(); ++i) EXPECT_NEAR(pictures[1][i], pictures[0][i], rounding) << i;
 }
 
 // The fuzz seed turned.dxf, whose inserts have scales that are no number or overflow, once gave

@@ -1,8 +1,10 @@
 // Fuzz target: any file either reads to its end or fails with a parse error, never a crash, a hang
 // or memory misuse; what was read is converted into a drawing whose every coordinate is a finite
 // number and which, when small, stores, reads back and stores again the same (unless it holds a
-// text that reads back as a record of the oldest form), as a saved drawing must; deleting the
-// drawing and the parser afterwards frees every object the reading and the conversion made.
+// text that reads back as a record of the oldest form), as a saved drawing must; the import, which
+// converts while it reads, stops with the same message and, when the file's sections come in their
+// order, gives the same drawing and notes; deleting the drawings and the parsers afterwards frees
+// every object the reading and the conversion made.
 #include <unistd.h>
 
 #include <cmath>
@@ -10,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -79,17 +82,74 @@ void checkReadsBack(const DynamicIcon& drawing, bool storesAgainTheSame) {
   if (storesAgainTheSame && again.str() != stored.str()) fail("the drawing read back stores otherwise", "");
 }
 
+// The line, stripped of blanks and in upper case, as the reader compares names.
+std::string normalized(std::string line) {
+  const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; };
+  while (!line.empty() && blank(line.back())) line.pop_back();
+  size_t first = 0;
+  while (first < line.size() && blank(line[first])) ++first;
+  line.erase(0, first);
+  for (char& c : line)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return line;
+}
+
+// Whether a HEADER or BLOCKS section follows an ENTITIES section. The import converts the
+// entities as it reads them, with the header's values and the blocks read so far; reading, then
+// converting, uses those of the whole file. Release 12 files keep the sections in order.
+bool headerOrBlocksAfterEntities(const uint8_t* data, size_t size) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (size_t i = 0; i < size; ++i) {
+    if (data[i] != '\n') {
+      line += static_cast<char>(data[i]);
+      continue;
+    }
+    lines.push_back(normalized(line));
+    line.clear();
+  }
+  lines.push_back(normalized(line));
+  const auto isCode = [](const std::string& text, long code) {
+    char* end = nullptr;
+    return !text.empty() && std::strtol(text.c_str(), &end, 10) == code && *end == '\0';
+  };
+  bool entitiesRead = false;
+  for (size_t i = 0; i + 3 < lines.size(); i += 2) {
+    if (!isCode(lines[i], 0) || lines[i + 1] != "SECTION" || !isCode(lines[i + 2], 2)) continue;
+    const std::string& name = lines[i + 3];
+    if (entitiesRead && (name == "HEADER" || name == "BLOCKS")) return true;
+    entitiesRead = entitiesRead || name == "ENTITIES";
+  }
+  return false;
+}
+
 void readFile(const uint8_t* data, size_t size) {
   FILE* file = std::fopen(inputPath.c_str(), "wb");
   if (file == nullptr) std::abort();
   if (size > 0 && std::fwrite(data, 1, size, file) != size) std::abort();
   std::fclose(file);
   DxfParser* parser = new DxfParser(String(inputPath.c_str()));
-  parser->tryParse();
+  const String message = parser->tryParse();
   String notes;
   DynamicIcon* drawing = parser->buildIcon(notes);
   const Walked walked = checkFinite(*drawing);
   if (walked.objects <= kMostStored) checkReadsBack(*drawing, !walked.textOfOldHeight);
+  DxfParser* importer = new DxfParser(String(inputPath.c_str()));
+  String importMessage, importNotes;
+  DynamicIcon* imported = importer->importDrawing(importMessage, importNotes);
+  checkFinite(*imported);
+  const bool comparable = !headerOrBlocksAfterEntities(data, size);
+  if (std::strcmp(importMessage.chars(), message.chars()) != 0) fail("the import stops otherwise", importMessage.chars());
+  if (comparable && std::strcmp(importNotes.chars(), notes.chars()) != 0)
+    fail("the import notes otherwise", importNotes.chars());
+  if (comparable && walked.objects <= kMostStored) {
+    std::ostringstream read, converted;
+    storeObject(read, *drawing);
+    storeObject(converted, *imported);
+    if (converted.str() != read.str()) fail("the import draws otherwise", "");
+  }
+  delete imported;
+  delete importer;
   delete drawing;
   delete parser;
   discarded.str(std::string());

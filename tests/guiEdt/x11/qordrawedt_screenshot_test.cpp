@@ -62,7 +62,8 @@ TEST(PanelEditorOnTheScreen, TheEzdxfDrawingIsImportedUpright) {
 // ezdxf's door block inserted upright, turned a quarter, turned an eighth and enlarged, mirrored
 // and turned half, and turned with unequal scales: each door is drawn turned, its texts upright,
 // which the message after the import says. Mirrored and turned half, the door is flipped upside
-// down exactly: its text lies below its top line, inside the door, and is not a turned one.
+// down exactly: its text lies below its top line, inside the door, its letters upright where the
+// file has them upside down, so it is counted too.
 TEST(PanelEditorOnTheScreen, TurnedBlocksAreImportedTurned) {
   Display* peer = XOpenDisplay(x11test::sharedXvfb().name().c_str());
   ASSERT_NE(peer, nullptr);
@@ -75,7 +76,7 @@ TEST(PanelEditorOnTheScreen, TurnedBlocksAreImportedTurned) {
   QorDrawEditor* editor = importedOnTheScreen(top, "turned.dxf");
   ASSERT_EQ(editor->drawingIcons().size(), 1u);
   EXPECT_EQ(said, (std::vector<std::string>{
-                      "3 turned texts are drawn upright: a drawing's text cannot be turned.\n"
+                      "4 turned texts are drawn upright: a drawing's text cannot be turned.\n"
                       "2 circles or arcs of blocks inserted with unequal scales are drawn approximately, as upright "
                       "ellipses.\n"}));
   editor->deselectAll(0);
