@@ -96,7 +96,7 @@ StateTransSem::StateTransSem(int* fd, StateTransSem& where)
 }
 
 StateTransSem::~StateTransSem() {
-  if (inSimulationLoop_) exitMainLoop(0);
+  endLoop();
   deleteSimulWindows();
   deleteSimulationMembers();
   if (title_ != nullptr || processCltn_.size() != 0 || stateCltn_.size() != 0)
