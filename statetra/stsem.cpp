@@ -45,6 +45,7 @@ namespace {
 
 const int kDiagramWidth = 150;
 const int kDiagramHeight = 110;
+const char kNoDocument[] = "No document is made for a state-transition diagram";
 const int kTitleColumn = 73;
 const int kTitleRow = 54;
 const char kSecondTitle[] = "A diagram has one title\n\nThe copied icons hold a title: they are not pasted";
@@ -178,6 +179,9 @@ const char* StateTransSem::menuCommand(const String& label) {
     return 0;
   }
   if (label == "Run Simulation") runSimulation();
+  // The commands stay in the menu, as every diagram kind's rules offer them; this kind has no
+  // document to make, and says so rather than answer nothing.
+  if (label == "Create Document (.doc)" || label == "View   Document (.doc)") editor()->information(String(kNoDocument));
   return 0;
 }
 
