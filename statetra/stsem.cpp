@@ -210,11 +210,23 @@ void StateTransSem::destroyIcon(IconNode* icon) {
 
 // Without a running simulation a double-click edits the icon; with one it opens a listing.
 const char* StateTransSem::openIcon(IconNode* icon) {
-  if (simulStatus_ <= 0)
+  if (simulStatus_ <= 0) {
     editor()->modifyIcon(icon);
-  else if (icon->isKindOf(class_StateTransIcon))
-    openListing(static_cast<StateTransIcon*>(icon));
+    return 0;
+  }
+  if (icon->isKindOf(class_StateTransIcon)) openListing(static_cast<StateTransIcon*>(icon));
+  keepRunLook(icon);
   return 0;
+}
+
+// During a run the editor leaves the icon it picked in the pointer's highlight, which is also the
+// colour of a current state: only a current state keeps it.
+void StateTransSem::keepRunLook(IconNode* icon) {
+  Iterator it(processCltn_);
+  while (Object* ob = it.next())
+    if (static_cast<ProcessIcon*>(ob)->currentState() == icon) return;
+  icon->unhighLight();
+  editor()->drawIcon(icon);
 }
 
 OrderedCltn& StateTransSem::linkMenuNames(OrderedCltn& names) {

@@ -388,6 +388,7 @@ class StateTransSem : public BaseStateTransSem {
   int simulationLoop();
   // Hides the windows, stops and leaves the simulation's loop, as "Quit" does outside "Go".
   void endSimulation();
+  void keepRunLook(IconNode* icon);
   // Ends the loop of the run going now, at once or once the loops opened inside it return.
   int endLoop();
   void deleteCycleEvents();

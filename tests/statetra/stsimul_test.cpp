@@ -816,3 +816,40 @@ TEST(SimulatorEngine, AProcessThatComesToAwaitACycleEventByItsNameFiresOnIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// A double click on the title during a run opens the Event Queue listing; the title looks as it
+// did before, not in the pointer's highlight (it stayed red until the next redraw). So does a
+// state that is no process's current state.
+TEST(SimulatorEngine, AnIconOpenedDuringARunKeepsItsLook) {
+  Simulated s;
+  wintest::resizeWindow(s.top->getHWnd(), 640, 480);
+  ProcessIcon* p = placeIcon<ProcessIcon>(s.editor, "P", 65, 50, "Event tick = 1;");
+  StateIcon* a = s.state("A", 71, 50);
+  s.transition(p, a, "tick");
+  s.editor->redraw();
+  wintest::runUntilIdle();
+  std::vector<IconNode*> icons{s.rules->title(), a};
+  std::vector<std::vector<COLORREF>> before, opened, redrawn;
+  for (IconNode* icon : icons) before.push_back(pixelsOf(s.editor, icon));
+  Timed open(5, [&] {
+    for (IconNode* icon : icons) firePointer(s.editor, DoubleClickGraphic, icon->x() + 1, icon->y() + 0.5);
+    wintest::runUntilIdle();
+    for (IconNode* icon : icons) opened.push_back(pixelsOf(s.editor, icon));
+    s.editor->redraw();
+    wintest::runUntilIdle();
+    for (IconNode* icon : icons) redrawn.push_back(pixelsOf(s.editor, icon));
+  });
+  Timed quit(10, [&] {
+    Cback cb;
+    s.rules->quitPressed(cb);
+  });
+  choose(s.editor->window()->optionMenu(), "Run Simulation");
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0], redrawn[0]) << "the title, as the next redraw shows it";
+  EXPECT_EQ(opened[0], before[0]) << "the title, as before the run";
+  EXPECT_EQ(opened[1], before[1]) << "a state that is not current";
+}
+
+}  // namespace
