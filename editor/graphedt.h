@@ -240,6 +240,7 @@ class GraphEditor : public Editor, public DiagramHost {
   // The window's status line, when it has one.
   void showStatus(const String& text) override;
   void enableCommandChoice(const String& label, int enable) override;
+  void runningCommandEnded() override;
   String& printToFile(String& out, int postScript, const String& fileName, double width,
                       double height) override;
   void parametersEdited(IconNode* icon, int mode) override;

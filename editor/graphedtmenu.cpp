@@ -34,18 +34,20 @@ FloatPoint& placeOf(IconNode* icon, FloatPoint& out) {
 
 // A status set for the run of a rules-object command is restored however the command ends,
 // unless the editor went meanwhile: a command that runs a loop of its own (a simulation) may see
-// its editor closed from outside, by the command panel's Quit.
+// its editor closed from outside, by the command panel's Quit. A command that ended while its
+// frame waited under another diagram's loop gave the status back then.
 class StatusDuring {
  public:
-  StatusDuring(GraphEditor& editor, int status) : editor_(editor) { editor_.setStatus(status); }
+  StatusDuring(GraphEditor& editor, int status) : editor_(editor), status_(status) { editor_.setStatus(status); }
   ~StatusDuring() {
-    if (validObject(&editor_)) editor_.restoreStatus(0);
+    if (validObject(&editor_) && editor_.status() == status_) editor_.restoreStatus(0);
   }
   StatusDuring(const StatusDuring&) = delete;
   StatusDuring& operator=(const StatusDuring&) = delete;
 
  private:
   GraphEditor& editor_;
+  int status_;
 };
 
 }  // namespace

@@ -431,6 +431,10 @@ void GraphEditor::scrollPosition(double& hPos, double& hSize, double& vPos, doub
 void GraphEditor::showStatus(const String& text) { window_->setStatus(text); }
 void GraphEditor::enableCommandChoice(const String& label, int enable) { window_->enableCommandChoice(label, enable); }
 
+void GraphEditor::runningCommandEnded() {
+  if (status_ == MenuCommandRunning) restoreStatus(0);
+}
+
 String& GraphEditor::printToFile(String& out, int postScript, const String& fileName, double width,
                                  double height) {
   out = String();

@@ -223,20 +223,22 @@ int FileMenu::printParameters(int& postScript, String& fileName, float& width, f
   }
   if (fillBackground >= 0) p.fillToggle->setState(fillBackground);
 
+  // A GIF picture is a file: the printer choice, greyed for it, may still be ticked from PostScript.
+  auto toPrinter = [&p] { return p.postScript && p.printerToggle->isSet(); };
   for (;;) {
     if (!printDialog_->runModal()) return 0;
     const double typedWidth = p.widthField->getText().toDouble(), typedHeight = p.heightField->getText().toDouble();
     // A page for the printer takes the printer's size: only a file's page is measured here.
-    const String refusal = !p.postScript              ? gifSizeRefusal(typedWidth, typedHeight)
-                           : p.printerToggle->isSet() ? String("")
-                                                      : pageSizeRefusal(typedWidth, typedHeight);
+    const String refusal = !p.postScript ? gifSizeRefusal(typedWidth, typedHeight)
+                           : toPrinter() ? String("")
+                                         : pageSizeRefusal(typedWidth, typedHeight);
     if (refusal.length() > 0) {
       errorMessage(refusal);
       continue;
     }
     name = inFolderOf(fileName, p.fileField->getText().strip());
     if (name.length() > 0) break;
-    if (p.printerToggle->isSet()) {
+    if (toPrinter()) {
       name = kPrinterFile;
       break;
     }
@@ -249,7 +251,7 @@ int FileMenu::printParameters(int& postScript, String& fileName, float& width, f
   portrait = p.orientationBox->selectedIndex() == 0;
   blackWhite = p.colourBox->selectedIndex() == 0;
   fillBackground = p.fillToggle->isSet();
-  device = p.printerToggle->isSet() ? kPrinterDevice : "";
+  device = toPrinter() ? kPrinterDevice : "";
   if (fileExtension(fileName).length() == 0)
     fileName = changeExtension(extension.length() > 0 ? extension : String(postScript ? ".ps" : ".gif"), fileName);
   return 1;

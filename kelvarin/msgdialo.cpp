@@ -67,7 +67,8 @@ void MessageDialog::setTitle(const String& title) {
 }
 
 int MessageDialog::runModal() {
-  const int answer = MessageBoxA(getHWnd(), message_.chars(), getTitle().chars(), boxFlags(type_));
+  const UINT flags = boxFlags(type_) | (defaultFirst_ ? MB_DEFBUTTON1 : MB_DEFBUTTON2);
+  const int answer = MessageBoxA(getHWnd(), message_.chars(), getTitle().chars(), flags);
   if (answer == IDOK || answer == IDYES) return 1;
   return answer == IDNO ? -1 : 0;
 }

@@ -22,6 +22,8 @@ class MessageDialog : public CppDialog {
   void setMessage(const String& text) { message_ = text; }
   void setType(int type) { type_ = type; }
   void setTitle(const String& title) override;
+  // 0 makes the second button (Cancel, or No) the one Return presses.
+  void setDefaultButton(int flag) override { defaultFirst_ = flag != 0; }
   // 1 for OK or Yes, -1 for No, 0 for Cancel and anything else.
   int runModal() override;
   // Shows the information window; the grab kind is ignored.
@@ -32,5 +34,6 @@ class MessageDialog : public CppDialog {
  private:
   String message_;
   int type_ = 1;
+  bool defaultFirst_ = true;
   CppComposite* popup_ = nullptr;  // owned by the parent's children while it is up
 };

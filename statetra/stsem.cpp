@@ -45,6 +45,7 @@ namespace {
 
 const int kDiagramWidth = 150;
 const int kDiagramHeight = 110;
+const char kNoDocument[] = "No document is made for a state-transition diagram";
 const int kTitleColumn = 73;
 const int kTitleRow = 54;
 const char kSecondTitle[] = "A diagram has one title\n\nThe copied icons hold a title: they are not pasted";
@@ -96,7 +97,7 @@ StateTransSem::StateTransSem(int* fd, StateTransSem& where)
 }
 
 StateTransSem::~StateTransSem() {
-  if (inSimulationLoop_) exitMainLoop(0);
+  endLoop();
   deleteSimulWindows();
   deleteSimulationMembers();
   if (title_ != nullptr || processCltn_.size() != 0 || stateCltn_.size() != 0)
@@ -178,6 +179,9 @@ const char* StateTransSem::menuCommand(const String& label) {
     return 0;
   }
   if (label == "Run Simulation") runSimulation();
+  // The commands stay in the menu, as every diagram kind's rules offer them; this kind has no
+  // document to make, and says so rather than answer nothing.
+  if (label == "Create Document (.doc)" || label == "View   Document (.doc)") editor()->information(String(kNoDocument));
   return 0;
 }
 
@@ -206,11 +210,23 @@ void StateTransSem::destroyIcon(IconNode* icon) {
 
 // Without a running simulation a double-click edits the icon; with one it opens a listing.
 const char* StateTransSem::openIcon(IconNode* icon) {
-  if (simulStatus_ <= 0)
+  if (simulStatus_ <= 0) {
     editor()->modifyIcon(icon);
-  else if (icon->isKindOf(class_StateTransIcon))
-    openListing(static_cast<StateTransIcon*>(icon));
+    return 0;
+  }
+  if (icon->isKindOf(class_StateTransIcon)) openListing(static_cast<StateTransIcon*>(icon));
+  keepRunLook(icon);
   return 0;
+}
+
+// During a run the editor leaves the icon it picked in the pointer's highlight, which is also the
+// colour of a current state: only a current state keeps it.
+void StateTransSem::keepRunLook(IconNode* icon) {
+  Iterator it(processCltn_);
+  while (Object* ob = it.next())
+    if (static_cast<ProcessIcon*>(ob)->currentState() == icon) return;
+  icon->unhighLight();
+  editor()->drawIcon(icon);
 }
 
 OrderedCltn& StateTransSem::linkMenuNames(OrderedCltn& names) {

@@ -27,6 +27,7 @@ class ProcessIcon;
 class PulldownMenu;
 class QorException;
 class Random;
+class SimulationLoop;
 struct LangText;
 class StateIcon;
 class StateTransEvent;
@@ -393,6 +394,9 @@ class StateTransSem : public BaseStateTransSem {
   int simulationLoop();
   // Hides the windows, stops and leaves the simulation's loop, as "Quit" does outside "Go".
   void endSimulation();
+  void keepRunLook(IconNode* icon);
+  // Ends the loop of the run going now, at once or once the loops opened inside it return.
+  int endLoop();
   void deleteCycleEvents();
   int simulationError(QorException* e);
   // The editor's error box, the simulation's windows taking no input while it is up.
@@ -412,7 +416,8 @@ class StateTransSem : public BaseStateTransSem {
   CppTopLevel* panelTop_ = nullptr;
   GraphicKernel* panelKernel_ = nullptr;
   int panelLoaded_ = 0;
-  int inSimulationLoop_ = 0;
+  // Not owned: the loop of the run going now, on its frame's stack; null once the run ended.
+  SimulationLoop* loop_ = nullptr;
   int nextProcess_ = 0;
   int stepMode_ = 1;
   bool displayStale_ = false;

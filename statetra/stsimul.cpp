@@ -18,6 +18,7 @@
 #include "kelvarin/toplevel.h"
 #include "platform/win32.h"
 #include "statetra/prefetch.h"
+#include "statetra/simloop.h"
 #include "statetra/stateicon.h"
 #include "statetra/stevent.h"
 #include "statetra/stsem.h"
@@ -140,26 +141,31 @@ int StateTransSem::runSimulation() {
 // The nested loop ends with "Quit"; an error of a step is reported and the loop goes on.
 int StateTransSem::simulationLoop() {
   const std::shared_ptr<bool> alive = alive_;
+  SimulationLoop loop;
   // Cleared however the loop is left, unless the rules object went with it.
   struct InLoop {
-    int& flag;
+    StateTransSem& rules;
+    const SimulationLoop& loop;
     const std::shared_ptr<bool>& alive;
     ~InLoop() {
-      if (*alive) flag = 0;
+      if (*alive && rules.loop_ == &loop) rules.loop_ = nullptr;
     }
-  } inLoop{inSimulationLoop_, alive};
-  inSimulationLoop_ = 1;
+  } inLoop{*this, loop, alive};
+  loop_ = &loop;
   for (;;) {
     try {
-      mainLoop();
+      loop.run();
       return 0;
     } catch (QorException* e) {
       if (!*alive) {
         delete e;
+        loop.closeThrownLevel();
         return 0;
       }
       simulationError(e);
-      exitMainLoop(0);
+      loop.closeThrownLevel();
+      if (loop.ended()) return 0;
+      loop.reopen();
     }
   }
 }

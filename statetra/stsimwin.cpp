@@ -23,6 +23,7 @@
 #include "kelvarin/pulldown.h"
 #include "kelvarin/text.h"
 #include "kelvarin/toplevel.h"
+#include "statetra/simloop.h"
 #include "statetra/stateicon.h"
 #include "statetra/stevent.h"
 #include "statetra/stsem.h"
@@ -54,7 +55,7 @@ const ActionEntry kActions[] = {
     {"Quit", "Ctrl<Key>Q", "Ctrl+Q"},
 };
 
-// The controls in each state of the simulation: 1 enabled, 0 disabled, -1 left as it was; then
+// The controls in each state of the simulation: 1 enabled, 0 disabled; then
 // the Step button's label, or null to keep it.
 struct ControlRow {
   int stepButton, goButton, quitButton, stepEntry, goEntry, restartEntry, quitEntry;
@@ -64,9 +65,11 @@ const ControlRow kControls[] = {
     /* after a start */ {1, 1, 1, 1, 1, 0, 1, nullptr},
     /* during a step */ {0, 0, 0, 0, 0, 0, 0, nullptr},
     /* after a step  */ {1, 1, 1, 1, 1, 1, 1, nullptr},
-    /* while Go runs */ {-1, 0, 0, -1, 0, 0, 0, "Stop"},
-    /* after Go      */ {-1, 1, 1, -1, 1, 1, 1, "Step"},
-    /* after error   */ {0, 1, -1, 0, -1, 1, 1, "Step"},
+    // "Stop" and the "Step" entry stop Go whatever came before it, an error included.
+    /* while Go runs */ {1, 0, 0, 1, 0, 0, 0, "Stop"},
+    /* after Go      */ {1, 1, 1, 1, 1, 1, 1, "Step"},
+    // Whatever the error interrupted, a step or Go, the run can go on or be left.
+    /* after error   */ {0, 1, 1, 0, 1, 1, 1, "Step"},
 };
 
 String formatted(const char* format, double value) {
@@ -75,13 +78,9 @@ String formatted(const char* format, double value) {
   return String(text);
 }
 
-void enable(CppCommand* button, int on) {
-  if (on >= 0) button->setSensitive(on);
-}
+void enable(CppCommand* button, int on) { button->setSensitive(on); }
 
-void enable(PulldownMenu* menu, const char* label, int on) {
-  if (on >= 0) menu->disableChoice(String(label), !on);
-}
+void enable(PulldownMenu* menu, const char* label, int on) { menu->disableChoice(String(label), !on); }
 
 std::string listingName(const char* name) {
   std::string text(name);
@@ -229,10 +228,15 @@ void StateTransSem::endSimulation() {
   stepMode_ = 1;
   hideSimulWindows();
   stopSimulation();
-  if (inSimulationLoop_) {
-    inSimulationLoop_ = 0;
-    exitMainLoop(0);
-  }
+  if (!endLoop()) editor()->runningCommandEnded();
+}
+
+// Answers 1 when the run's loop closed now, or none was open.
+int StateTransSem::endLoop() {
+  if (loop_ == nullptr) return 1;
+  SimulationLoop* loop = loop_;
+  loop_ = nullptr;
+  return loop->end();
 }
 
 // ---- The diagram while it is simulated
@@ -245,17 +249,17 @@ int StateTransSem::structureFixed() {
 
 const char* StateTransSem::cutError(Collection&) { return simulStatus_ > 0 ? kDiagramFixed : nullptr; }
 
-const char* StateTransSem::runningRefusal() { return inSimulationLoop_ ? kDiagramFixed : nullptr; }
+const char* StateTransSem::runningRefusal() { return loop_ != nullptr ? kDiagramFixed : nullptr; }
 
 const char* StateTransSem::runningEndQuestion() {
-  return inSimulationLoop_ ? "A simulation of this diagram is running\n\nQuit the simulation ?" : nullptr;
+  return loop_ != nullptr ? "A simulation of this diagram is running\n\nQuit the simulation ?" : nullptr;
 }
 
 void StateTransSem::endRunning() {
-  if (inSimulationLoop_) endSimulation();
+  if (loop_ != nullptr) endSimulation();
 }
 
-int StateTransSem::servesRunning(const String& command) { return inSimulationLoop_ && command == "Run Simulation"; }
+int StateTransSem::servesRunning(const String& command) { return loop_ != nullptr && command == "Run Simulation"; }
 
 int StateTransSem::actionSelected(Cback& cb) {
   const String label = actionsMenu_->selectedChoice();

@@ -93,7 +93,7 @@ void paintCaption(HDC dc, const Window& w, const NonClientLayout& l) {
 
 void defaultNonClientPaint(HWND window) {
   Window* w = findWindow(window);
-  if (!w || w->minimized) return;
+  if (!w) return;
   const NonClientLayout l = nonClientLayout(*w);
   const int edgeWidth = (w->exStyle & WS_EX_CLIENTEDGE) ? 2 : (w->exStyle & WS_EX_STATICEDGE) ? 1 : 0;
   if (l.frame == 0 && l.caption.right <= l.caption.left && edgeWidth == 0 && !(w->style & (WS_VSCROLL | WS_HSCROLL)))

@@ -72,8 +72,9 @@ void X11Presenter::handle(XEvent& event) {
       break;
     case MapNotify:
       top.viewable = true;
-      // The window manager brought back a window the layer has minimised.
-      if (findWindow(handle)->minimized) {
+      // The window manager brought back a window the layer has minimised; without one, the
+      // layer maps a minimised window's bar itself.
+      if (findWindow(handle)->minimized && connection_.hasWindowManager()) {
         PostMessageA(handle, WM_SYSCOMMAND, SC_RESTORE, 0);
         ++delivered_;
       }

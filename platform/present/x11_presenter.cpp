@@ -237,18 +237,18 @@ void X11Presenter::sync(HWND handle, TopLevel& top) {
     if (it != tops_.end()) XSetTransientForHint(d, top.window, it->second.window);
     top.transientFor = owner;
   }
-  // A minimised window keeps its X size; the window manager shows it as an icon.
-  if (!w->minimized) place(handle, top);
+  // A window manager shows a minimised window as it shows icons, and the window keeps its X size.
+  // Without one, the window's own minimised bar stays on the screen: unmapped, nothing would
+  // bring it back.
+  const bool iconified = w->minimized && connection_.hasWindowManager();
+  if (!iconified) place(handle, top);
   const bool shown = (w->style & WS_VISIBLE) != 0;
-  if (shown && !w->minimized && !top.mapRequested) {
+  if (shown && !iconified && !top.mapRequested) {
     top.mapSerial = NextRequest(d);
     XMapWindow(d, top.window);
     top.mapRequested = true;
-  } else if (shown && w->minimized && top.mapRequested) {
-    if (connection_.hasWindowManager())
-      XIconifyWindow(d, top.window, connection_.screen());
-    else
-      XUnmapWindow(d, top.window);
+  } else if (shown && iconified && top.mapRequested) {
+    XIconifyWindow(d, top.window, connection_.screen());
     top.mapRequested = false;
   } else if (!shown && top.mapRequested) {
     XWithdrawWindow(d, top.window, connection_.screen());

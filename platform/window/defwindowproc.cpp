@@ -137,6 +137,9 @@ LRESULT onNcButton(HWND window, UINT message, WPARAM hit, LPARAM lParam) {
         s.pressedHit = code;
       } else if (code == HTSYSMENU || code == HTMENU) {
         SendMessageA(window, WM_SYSCOMMAND, SC_MOUSEMENU + static_cast<WPARAM>(code), lParam);
+      } else if (code == HTCAPTION && w->minimized) {
+        // A minimised window's bar stays where it was put; a click brings the window back.
+        SendMessageA(window, WM_SYSCOMMAND, SC_RESTORE, lParam);
       } else if (code == HTCAPTION) {
         SendMessageA(window, WM_SYSCOMMAND, SC_MOVE + HTCAPTION, lParam);
       }

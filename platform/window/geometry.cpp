@@ -52,7 +52,10 @@ int menuBarHeight(const Window& window) {
 
 Insets nonClientInsets(const Window& window) {
   Insets in;
-  if (window.minimized) return in;
+  if (window.minimized) {
+    in.top = GetSystemMetrics(SM_CYMINIMIZED);
+    return in;
+  }
   // From the outside in: frame, caption, menu bar, client edge, scroll bars, client area.
   const int frame = frameWidth(window.style, window.exStyle);
   in.left = in.right = in.top = in.bottom = frame;

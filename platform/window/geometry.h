@@ -10,7 +10,7 @@ struct Insets {
 };
 
 // The frame (thick 4, dialog or modal 3, border 1), client edge, caption, menu bar and scroll bars
-// around the client area. A minimised top level has none: all of it is client area.
+// around the client area. A minimised top level is all caption bar, with no client area.
 Insets nonClientInsets(const Window& window);
 // The width of the frame alone (no caption, menu or scroll bars).
 int frameWidth(DWORD style, DWORD exStyle);

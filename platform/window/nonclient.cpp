@@ -7,7 +7,10 @@ namespace platform {
 
 NonClientLayout nonClientLayout(const Window& window) {
   NonClientLayout l;
-  if (window.minimized) return l;
+  if (window.minimized) {
+    l.caption = RECT{0, 0, window.width(), window.height()};
+    return l;
+  }
   const int w = window.width();
   l.frame = frameWidth(window.style, window.exStyle);
   const int f = l.frame;

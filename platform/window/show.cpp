@@ -20,7 +20,22 @@ void activateIfTopLevel(HWND window) {
   if (w && !w->isChild() && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED)) activateWindow(window, WA_ACTIVE);
 }
 
-// A minimised window is a small square at its normal top-left corner, all of it client area.
+// The left edge of the first place along the screen's bottom that no other minimised top level
+// holds, from the left. A child keeps its own corner.
+int minimizedSlot(const Window& minimizing) {
+  const int width = GetSystemMetrics(SM_CXMINIMIZED);
+  for (int left = 0;; left += width) {
+    bool taken = false;
+    for (HWND other : allWindows()) {
+      const Window* o = findWindow(other);
+      taken = taken || (o && o != &minimizing && o->minimized && !o->isChild() && o->rect.left == left);
+    }
+    if (!taken || left + 2 * width > GetSystemMetrics(SM_CXSCREEN)) return left;
+  }
+}
+
+// A minimised top level is a caption bar along the screen's bottom, as desktops without a task
+// bar showed them, so that it stays within reach without a window manager.
 void minimize(HWND window) {
   Window* w = findWindow(window);
   if (!w || w->minimized) return;
@@ -28,9 +43,10 @@ void minimize(HWND window) {
   w->minimized = true;
   w->maximized = false;
   w->style = (w->style | WS_MINIMIZE) & ~static_cast<DWORD>(WS_MAXIMIZE);
-  const RECT& n = w->normalRect;
-  SetWindowPos(window, nullptr, n.left, n.top, GetSystemMetrics(SM_CXMINIMIZED), GetSystemMetrics(SM_CYMINIMIZED),
-               kKeepPlace);
+  const int height = GetSystemMetrics(SM_CYMINIMIZED);
+  const int left = w->isChild() ? w->normalRect.left : minimizedSlot(*w);
+  const int top = w->isChild() ? w->normalRect.top : GetSystemMetrics(SM_CYSCREEN) - height;
+  SetWindowPos(window, nullptr, left, top, GetSystemMetrics(SM_CXMINIMIZED), height, kKeepPlace);
   onWindowMinimized(window);
 }
 

@@ -121,6 +121,7 @@ class FakeHost : public DiagramHost {
   }
   void workingMessage(const String& text) override { calls.push_back(std::string("working ") + text.chars()); }
   void endWorkingMessage() override { calls.push_back("end working"); }
+  void runningCommandEnded() override { calls.push_back("running command ended"); }
   // Records the child; the user data stays the caller's to release through the rules object.
   Editor* openChildEditor(Class* editorClass, const String& contents, const String& title, Object* userData,
                           int show, int isFile) override {

@@ -46,8 +46,9 @@ TEST_F(FileMessagesTest, EachKindShowsItsBoxAndMapsTheAnswer) {
       {[&](FileMenu* m) { return m->errorMessage(text), 0; }, IDOK, {"Error", "Disk full", MB_OK | MB_ICONHAND}, 0},
       {[&](FileMenu* m) { return m->warningMessage(text), 0; }, IDOK,
        {"Warning", "Disk full", MB_OK | MB_ICONEXCLAMATION}, 0},
+      // Asked with no for its default, Return answers Cancel.
       {[&](FileMenu* m) { return m->questionMessage(text, 0); }, IDOK,
-       {"Question", "Disk full", MB_OKCANCEL | MB_ICONQUESTION}, 1},
+       {"Question", "Disk full", MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2}, 1},
       {[&](FileMenu* m) { return m->questionMessage(text); }, IDCANCEL,
        {"Question", "Disk full", MB_OKCANCEL | MB_ICONQUESTION}, 0},
       {[&](FileMenu* m) { return m->questionCancelMessage(text); }, IDYES,

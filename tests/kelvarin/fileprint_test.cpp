@@ -173,6 +173,7 @@ TEST_F(Printing, KindAndColourChoicesChangeTheLabelsAndWhatMayBeChosen) {
             1);
   EXPECT_EQ(c.postScript, 0);
   EXPECT_EQ(std::string(c.fileName.chars()), "picture.gif");
+  EXPECT_EQ(std::string(c.device.chars()), "") << "a GIF picture goes to its file, the printer left ticked";
 }
 
 TEST_F(Printing, AnEmptyFileNameMeansThePrinterOrIsAskedAgain) {

@@ -229,7 +229,8 @@ TEST_F(Painting, SystemColoursAndMetricsComeFromOneTableThatTestsChange) {
   EXPECT_EQ(GetSystemMetrics(SM_CYMENU), 19);
 }
 
-TEST_F(Painting, AMinimisedWindowIsASmallClientAreaAndComesBack) {
+// Minimised, a top level is its caption bar along the screen's bottom, with no client area.
+TEST_F(Painting, AMinimisedWindowIsACaptionBarAtTheBottomAndComesBack) {
   RECT normal, client;
   GetWindowRect(top, &normal);
   GetClientRect(top, &client);
@@ -240,9 +241,13 @@ TEST_F(Painting, AMinimisedWindowIsASmallClientAreaAndComesBack) {
   for (const Seen& s : seen())
     if (s.window == top && s.message == WM_SIZE) kinds.push_back(s.wParam);
   EXPECT_EQ(kinds, std::vector<WPARAM>{SIZE_MINIMIZED});
-  RECT small;
+  RECT small, bar;
   GetClientRect(top, &small);
-  EXPECT_EQ(small.right, GetSystemMetrics(SM_CXMINIMIZED));
+  EXPECT_EQ(small.bottom, 0);
+  GetWindowRect(top, &bar);
+  EXPECT_EQ(bar.right - bar.left, GetSystemMetrics(SM_CXMINIMIZED));
+  EXPECT_EQ(bar.bottom, GetSystemMetrics(SM_CYSCREEN));
+  EXPECT_EQ(SendMessageA(top, WM_NCHITTEST, 0, MAKELPARAM(bar.left + 5, bar.top + 5)), HTCAPTION);
   wintest::runUntilIdle();
   seen().clear();
   wintest::restoreWindow(top);

@@ -14,6 +14,7 @@
 
 #include "platform/gdi/png.h"
 #include "platform/win32.h"
+#include "platform/window/nonclient.h"
 #include "platform/window/window.h"
 #include "tests/platform/wake_test_support.h"
 
@@ -378,6 +379,52 @@ TEST_F(X11Test, APressOutsideAnOpenMenuClosesItWhereverItLands) {
     }
   }
   XDestroyWindow(peer_, other);
+}
+
+}  // namespace
+
+namespace {
+
+// Without a window manager, the minimise box made the window vanish, with nothing to bring it
+// back. Now it becomes its caption bar at the screen's bottom, shown by the layer itself, and a
+// click on that bar restores the window where it was. A second minimised window takes the next
+// place along the bottom.
+TEST_F(X11Test, AMinimisedWindowWithoutAManagerIsABarAtTheBottomThatAClickRestores) {
+  HWND window = showRecorder("Bar", 80, 60);
+  HWND other = showRecorder("Other", 500, 60);
+  settle();
+  RECT normal;
+  GetWindowRect(window, &normal);
+  platform::NonClientLayout layout = platform::nonClientLayout(*platform::findWindow(window));
+  const POINT box{normal.left + (layout.minimizeBox.left + layout.minimizeBox.right) / 2,
+                  normal.top + (layout.minimizeBox.top + layout.minimizeBox.bottom) / 2};
+  EXPECT_EQ(SendMessageA(window, WM_NCHITTEST, 0, MAKELPARAM(box.x, box.y)), HTMINBUTTON);
+  click(box);
+  settle();
+  ShowWindow(other, SW_MINIMIZE);
+  settle();
+  ASSERT_TRUE(IsIconic(window));
+  RECT bar, otherBar;
+  GetWindowRect(window, &bar);
+  GetWindowRect(other, &otherBar);
+  const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
+  EXPECT_EQ(bar.bottom, screenHeight);
+  EXPECT_EQ(bar.left, 0);
+  EXPECT_EQ(otherBar.left, bar.right) << "the next place along the bottom";
+  XWindowAttributes attributes{};
+  XGetWindowAttributes(peer_, x11_->xWindowOf(window), &attributes);
+  EXPECT_EQ(attributes.map_state, IsViewable);
+  EXPECT_EQ(attributes.y + attributes.height, screenHeight);
+  EXPECT_EQ(differences(window), "") << "the bar shows what the layer drew";
+  click(POINT{bar.left + 20, bar.top + 5});
+  settle();
+  EXPECT_FALSE(IsIconic(window));
+  RECT back;
+  GetWindowRect(window, &back);
+  EXPECT_TRUE(EqualRect(&back, &normal));
+  XGetWindowAttributes(peer_, x11_->xWindowOf(window), &attributes);
+  EXPECT_EQ(attributes.map_state, IsViewable);
+  EXPECT_EQ(attributes.height, normal.bottom - normal.top);
 }
 
 }  // namespace

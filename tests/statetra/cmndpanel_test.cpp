@@ -18,6 +18,10 @@
 #include "statetra/fileedt.h"
 #include "tests/kelvarin/kelvarin_fixture.h"
 #include "tests/statetra/cmndpanel_support.h"
+#include "tests/statetra/simulated.h"
+#include "statetra/stateicon.h"
+#include "statetra/stsem.h"
+#include "zun/integer.h"
 #include "zun/iterator.h"
 #include "zun/library.h"
 
@@ -375,6 +379,41 @@ TEST_F(PanelTest, AnEditorIsFoundByTheFileItShowsNow) {
   EXPECT_EQ(found("c.str"), nullptr);
   closeAll();
   EXPECT_EQ(found("b.str"), nullptr);
+  EXPECT_NE(access("editfile.qor", F_OK), 0) << "no lock left";
+}
+
+// The panel's Quit while two diagrams simulate, the second run's loop opened inside the first's
+// and running Go: it asks, then ends both runs and every loop, and no lock is left.
+TEST_F(PanelTest, QuitWhileTwoDiagramsSimulateEndsBothRunsAndLeavesNoLock) {
+  {
+    // P counts its ticks of 5.
+    CppTopLevel top("diagram");
+    GraphEditor built(&top, &class_StateTransSem, String(""), 1, 0, 0, 0, String());
+    auto* p = sttest::placeIcon<ProcessIcon>(&built, "P", 2, 5, "Event tick = 5; Number n = 0;");
+    sttest::joinIcons(&built, p, p, FloatPoint(3, 5), FloatPoint(5, 6), "tick", "n += 1;");
+    Integer saved(0);
+    built.window()->notifyCallbacks(GraphEdtGuiSave, &saved);
+    for (const char* name : {"a.str", "b.str"}) TempDir::write(name, built.window()->contents().chars());
+  }
+  int handled = 0;
+  panel->openByKind(String("a.str"), handled, 0, 0);
+  panel->openByKind(String("b.str"), handled, 0, 0);
+  ASSERT_EQ(panel->editorsInOrder().size(), 2u);
+  auto* first = static_cast<GraphEditor*>(panel->editorsInOrder().atIndex(0));
+  auto* second = static_cast<GraphEditor*>(panel->editorsInOrder().atIndex(1));
+  sttest::Timed runFirst(5, [&] { sttest::choose(first->window()->optionMenu(), "Run Simulation"); });
+  sttest::Timed runSecond(10, [&] { sttest::choose(second->window()->optionMenu(), "Run Simulation"); });
+  sttest::Timed go(15, [&] {
+    Cback cb;
+    static_cast<StateTransSem*>(second->semantic())->goPressed(cb);
+  });
+  sttest::Timed quit(30, [&] { pick(panel->fileMenuPulldown(), "Quit"); });
+  const int level = loopLevel();
+  mainLoop();
+  EXPECT_EQ(loopLevel(), level);
+  EXPECT_EQ(boxes, (Texts{"Some editor is open\nIf you continue it will be destroyed.\n\n Continue ?"}));
+  EXPECT_EQ(BaseCmndPanel::quitRequested, 1);
+  EXPECT_EQ(panel->editorsInOrder().size(), 0u);
   EXPECT_NE(access("editfile.qor", F_OK), 0) << "no lock left";
 }
 

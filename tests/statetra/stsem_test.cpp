@@ -9,6 +9,7 @@
 #include "editor/graphgui.h"
 #include "kelvarin/graphic.h"
 #include "kelvarin/paramdia.h"
+#include "kelvarin/pulldown.h"
 #include "zun/integer.h"
 #include "kelvarin/toplevel.h"
 #include "platform/dialogs/message_box.h"
@@ -16,6 +17,7 @@
 #include "statetra/stpar.h"
 #include "statetra/stsem.h"
 #include "statetra_support.h"
+#include "simulated.h"
 #include "tests/editor/editor_support.h"
 #include "tests/editor/fake_host.h"
 #include "tests/zun/temp_dir.h"
@@ -69,7 +71,6 @@ TEST(StateTransRules, PaletteMenusAndKinds) {
   while (Object* ob = it.next()) ob->destroyDeep();
   EXPECT_STREQ(rules.defaultExtension(), ".str");
   EXPECT_EQ(rules.linkClassFor(String("anything")), &class_TransitionLink);
-  EXPECT_EQ(rules.menuCommand(String("Create Document (.doc)")), nullptr);
   std::unique_ptr<IconNode> process(rules.newIcon(String("Process"), nil, nil));
   std::unique_ptr<IconNode> state(rules.newIcon(String("State"), nil, nil));
   EXPECT_TRUE(process->isMemberOf(class_ProcessIcon));
@@ -371,6 +372,25 @@ TEST(StateTransRulesStored, TheListsNameTheDiagramsIconsAndNothingElse) {
   rules.diagramCleared();
   initial.deleteContents();
   rules.setEditor(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// "Create Document (.doc)" and "View   Document (.doc)" make and show nothing for this kind: a box
+// says so, and the diagram is left as it was.
+TEST(StateTransRules, TheDocumentCommandsSayNoDocumentIsMadeAndChangeNothing) {
+  sttest::Simulated s;
+  s.process("P", 5, "Event tick = 5;");
+  s.editor->window()->setChanged(0);
+  const std::string before = s.editor->window()->contents().chars();
+  for (const char* command : {"Create Document (.doc)", "View   Document (.doc)"})
+    sttest::choose(s.editor->window()->optionMenu(), command);
+  EXPECT_EQ(s.boxes, (std::vector<std::string>{"No document is made for a state-transition diagram",
+                                               "No document is made for a state-transition diagram"}));
+  EXPECT_EQ(s.editor->window()->isChanged(), 0);
+  EXPECT_EQ(s.editor->window()->contents().chars(), before);
 }
 
 }  // namespace

@@ -28,61 +28,12 @@
 #include "statetra/stevent.h"
 #include "statetra/stsem.h"
 #include "statetra_support.h"
+#include "simulated.h"
 #include "zun/cback.h"
 
 using namespace sttest;
 
 namespace {
-
-// A diagram in a headless editor with the state-transition rules; message boxes are answered
-// and kept.
-struct Simulated {
-  Simulated() {
-    platform::setMessageBoxResponder([this](const std::string& text, const std::string&, UINT) {
-      boxes.push_back(text);
-      return IDOK;
-    });
-    top = new CppTopLevel("diagram");
-    editor = new GraphEditor(top, &class_StateTransSem, String(""), 1, 0, 0, 0, String());
-    rules = static_cast<StateTransSem*>(editor->semantic());
-  }
-  ~Simulated() {
-    delete editor;
-    delete top;
-    platform::setMessageBoxResponder(nullptr);
-  }
-  ProcessIcon* process(const char* name, int row, const char* declarations) {
-    return placeIcon<ProcessIcon>(editor, name, 2, row, declarations);
-  }
-  StateIcon* state(const char* name, int col, int row) { return placeIcon<StateIcon>(editor, name, col, row); }
-  // From the right side of one icon to the left side of the other.
-  void transition(StateIcon* from, StateIcon* to, const char* rule, const char* actions = "") {
-    joinIcons(editor, from, to, FloatPoint(from->x() + 4, from->y() + 0.5f), FloatPoint(to->x(), to->y() + 0.5f), rule,
-              actions);
-  }
-  // From the top of the icon back to its bottom.
-  void selfLoop(StateIcon* state, const char* rule, const char* actions = "") {
-    joinIcons(editor, state, state, FloatPoint(state->x() + 1, state->y()), FloatPoint(state->x() + 3, state->y() + 1),
-              rule, actions);
-  }
-  std::string queue() { return rules->eventQueueListing().chars(); }
-  std::string clock() { return rules->timeField()->getText().chars(); }
-  std::string listing(ProcessIcon* p) { return rules->processListing(p).chars(); }
-  std::string variable(ProcessIcon* p, const char* name) {
-    String value;
-    p->variable(String(name), value);
-    return value.chars();
-  }
-  void step() {
-    Cback cb;
-    rules->stepPressed(cb);
-  }
-
-  CppTopLevel* top;
-  GraphEditor* editor;
-  StateTransSem* rules;
-  std::vector<std::string> boxes;
-};
 
 struct Expected {
   std::string queue;
@@ -472,16 +423,6 @@ TEST(SimulatorEngine, TheDiagramKeepsItsStructureWhileSimulated) {
   EXPECT_EQ(s.rules->simulStatus(), 0);
   EXPECT_EQ(s.rules->eventQueue().size(), 0u);
 }
-
-namespace {
-
-// Chooses the item with that text as the menu's owner window reports it.
-void choose(MotifMenu* menu, const char* text) {
-  String item(text);
-  menu->notifyCallbacks(WinWmMenuSelect, new CallData(static_cast<long>(menu->indexOfChoice(&item) + 1)));
-}
-
-}  // namespace
 
 // While "Run Simulation" runs its loop, the diagram window refuses changes with the simulation's
 // own message, "Run Simulation" shows the simulation's windows again, and a File choice or the
@@ -899,6 +840,43 @@ TEST(SimulatorEngine, AProcessThatComesToAwaitACycleEventByItsNameFiresOnIt) {
     EXPECT_EQ(s.variable(p, "n"), expected) << "at " << s.clock();
   }
   s.rules->stopSimulation();
+}
+
+}  // namespace
+
+namespace {
+
+// A double click on the title during a run opens the Event Queue listing; the title looks as it
+// did before, not in the pointer's highlight (it stayed red until the next redraw). So does a
+// state that is no process's current state.
+TEST(SimulatorEngine, AnIconOpenedDuringARunKeepsItsLook) {
+  Simulated s;
+  wintest::resizeWindow(s.top->getHWnd(), 640, 480);
+  ProcessIcon* p = placeIcon<ProcessIcon>(s.editor, "P", 65, 50, "Event tick = 1;");
+  StateIcon* a = s.state("A", 71, 50);
+  s.transition(p, a, "tick");
+  s.editor->redraw();
+  wintest::runUntilIdle();
+  std::vector<IconNode*> icons{s.rules->title(), a};
+  std::vector<std::vector<COLORREF>> before, opened, redrawn;
+  for (IconNode* icon : icons) before.push_back(pixelsOf(s.editor, icon));
+  Timed open(5, [&] {
+    for (IconNode* icon : icons) firePointer(s.editor, DoubleClickGraphic, icon->x() + 1, icon->y() + 0.5);
+    wintest::runUntilIdle();
+    for (IconNode* icon : icons) opened.push_back(pixelsOf(s.editor, icon));
+    s.editor->redraw();
+    wintest::runUntilIdle();
+    for (IconNode* icon : icons) redrawn.push_back(pixelsOf(s.editor, icon));
+  });
+  Timed quit(10, [&] {
+    Cback cb;
+    s.rules->quitPressed(cb);
+  });
+  choose(s.editor->window()->optionMenu(), "Run Simulation");
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0], redrawn[0]) << "the title, as the next redraw shows it";
+  EXPECT_EQ(opened[0], before[0]) << "the title, as before the run";
+  EXPECT_EQ(opened[1], before[1]) << "a state that is not current";
 }
 
 }  // namespace

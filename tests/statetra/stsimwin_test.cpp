@@ -22,6 +22,7 @@
 #include "statetra/stevent.h"
 #include "statetra/stsem.h"
 #include "statetra_support.h"
+#include "simulated.h"
 #include "tests/zun/temp_dir.h"
 #include "zun/calldata.h"
 #include "zun/cback.h"
@@ -101,11 +102,6 @@ TEST(SimulationPanel, AStringVariableGoesToLabelsOnly) {
   EXPECT_EQ(box->getValue(), before);
 }
 
-void choose(PulldownMenu* menu, const char* text) {
-  String item(text);
-  menu->notifyCallbacks(WinWmMenuSelect, new CallData(static_cast<long>(menu->indexOfChoice(&item) + 1)));
-}
-
 // Which controls answer: the Step, Go and Quit buttons, then the "Actions" entries.
 std::string enabledControls(StateTransSem& rules) {
   std::string on;
@@ -168,6 +164,42 @@ TEST(SimulationWindow, TheControlWindowLeavesItsDiagramsMenuBarUncovered) {
   GetWindowRect(d.rules->simulTopLevel()->getHWnd(), &control);
   EXPECT_EQ(control.left, controlPlace);
   EXPECT_GE(control.top, barBottom.y);
+}
+
+// After a run-time error, whether a step or Go met it, the controls show what can be done: Go,
+// Quit and the "Restart" entry (the Step button stays greyed, as after any error). Go then waits
+// for events that the failed firing did not queue again, and "Stop" ends it.
+TEST(SimulationWindow, ControlsAfterARunTimeErrorShowWhatCanBeDone) {
+  for (const bool inGo : {false, true}) {
+    Simulated s;
+    ProcessIcon* p = s.process("P", 5, "Event tick = 5; Number n = 0;");
+    StateIcon* a = s.state("A", 12, 5);
+    // m is not declared: the error shows when the transition first fires.
+    s.transition(p, a, "tick", "m = 1;");
+    Cback cb;
+    std::string afterError, duringGo, afterStop;
+    Timed fail(5, [&] {
+      if (inGo)
+        s.rules->goPressed(cb);
+      else
+        s.rules->stepPressed(cb);
+    });
+    Timed go(10, [&] {
+      afterError = enabledControls(*s.rules);
+      s.rules->goPressed(cb);
+      afterStop = enabledControls(*s.rules);
+    });
+    Timed look(30, [&] { duringGo = enabledControls(*s.rules); });
+    Timed stop(35, [&] { s.rules->stepPressed(cb); });
+    Timed quit(60, [&] { s.rules->quitPressed(cb); });
+    s.rules->runSimulation();
+    ASSERT_EQ(s.boxes.size(), 1u) << inGo;
+    EXPECT_EQ(s.boxes[0].rfind("Syntax error in process P", 0), 0u) << s.boxes[0];
+    EXPECT_EQ(afterError, "Go Quit | Go Restart Quit") << inGo;
+    EXPECT_EQ(duringGo, "Stop | Step") << inGo;
+    EXPECT_EQ(afterStop, "Step Go Quit | Step Go Restart Quit") << inGo;
+    EXPECT_EQ(s.rules->simulStatus(), 0) << inGo;
+  }
 }
 
 // A double click during a run opens a listing once; it is refreshed after each firing and
