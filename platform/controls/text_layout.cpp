@@ -2,6 +2,8 @@
 #include "platform/controls/text_layout.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/gdi/gdi_object.h"
 #include "platform/gdi/system_text.h"
@@ -19,6 +21,9 @@ FontMeasure FontMeasure::of(HFONT font) {
     m.metrics = m.face->metrics();
     for (uint32_t c = 0; c < m.asciiAdvances.size(); ++c) m.asciiAdvances[c] = m.face->advance(c);
   }
+  const auto printable = m.asciiAdvances.begin() + ' ';
+  if (std::all_of(printable, m.asciiAdvances.begin() + '~' + 1, [&](int a) { return a == *printable; }))
+    m.printableAdvance = *printable;
   int letters = 0;
   for (uint32_t c = 'A'; c <= 'Z'; ++c) letters += m.advance(c) + m.advance(c + 32);
   m.dialogBaseX = std::max(1, (letters / 26 + 1) / 2);
@@ -34,6 +39,23 @@ int nextTabStop(const FontMeasure& font, const TabStops& tabs, int x) {
 }
 
 namespace {
+
+// True when text[0..count) holds only printable ASCII, ' ' to '~'. Eight bytes are tested at a
+// time: a byte below ' ' sets its high bit in the first term, one above '~' in the second.
+bool isPrintableAscii(const char* text, int count) {
+  constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+  uint64_t outside = 0;
+  int i = 0;
+  for (; i + 8 <= count; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, text + i, sizeof word);
+    outside |= ((word - kOnes * ' ') & ~word) | (word + kOnes * (0x7F - '~')) | word;
+  }
+  for (; i < count; ++i)
+    if (text[i] < ' ' || text[i] > '~') return false;
+  return (outside & kHighs) == 0;
+}
+
 // Calls f(index, left, right) for each character of text[0..count) until f answers true; answers
 // the x after the last character laid out.
 template <class F>
@@ -54,8 +76,10 @@ int layOut(const FontMeasure& font, const char* text, int count, const TabStops*
 }  // namespace
 
 int textWidth(const FontMeasure& font, const char* text, int count, const TabStops* tabs) {
-  // Runs of ASCII other than a tab are summed from the table in a tight loop: an edit control
-  // measures every line of its text when it takes it.
+  // A fixed-pitch font's printable ASCII is measured by its length: an edit control measures
+  // every line of its text when it takes it.
+  if (font.printableAdvance > 0 && isPrintableAscii(text, count)) return count * font.printableAdvance;
+  // Otherwise runs of ASCII other than a tab are summed from the table in a tight loop.
   int x = 0, i = 0;
   for (;;) {
     for (; i < count; ++i) {
