@@ -41,19 +41,24 @@ int nextTabStop(const FontMeasure& font, const TabStops& tabs, int x) {
 namespace {
 
 // True when text[0..count) holds only printable ASCII, ' ' to '~'. Eight bytes are tested at a
-// time: a byte below ' ' sets its high bit in the first term, one above '~' in the second.
+// time: a byte below ' ' sets its high bit in the first term, one above '~' in the second. The
+// last eight bytes are taken whole, overlapping the ones before, so that no loop runs over a
+// remainder of varying length.
 bool isPrintableAscii(const char* text, int count) {
-  constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
-  uint64_t outside = 0;
-  int i = 0;
-  for (; i + 8 <= count; i += 8) {
-    uint64_t word;
-    std::memcpy(&word, text + i, sizeof word);
-    outside |= ((word - kOnes * ' ') & ~word) | (word + kOnes * (0x7F - '~')) | word;
+  if (count < 8) {
+    for (int i = 0; i < count; ++i)
+      if (text[i] < ' ' || text[i] > '~') return false;
+    return true;
   }
-  for (; i < count; ++i)
-    if (text[i] < ' ' || text[i] > '~') return false;
-  return (outside & kHighs) == 0;
+  constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
+  const auto outside = [&](int at) {
+    uint64_t word;
+    std::memcpy(&word, text + at, sizeof word);
+    return ((word - kOnes * ' ') & ~word) | (word + kOnes * (0x7F - '~')) | word;
+  };
+  uint64_t found = outside(count - 8);
+  for (int i = 0; i + 8 < count; i += 8) found |= outside(i);
+  return (found & kHighs) == 0;
 }
 
 // Calls f(index, left, right) for each character of text[0..count) until f answers true; answers
