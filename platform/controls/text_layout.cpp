@@ -40,25 +40,29 @@ int nextTabStop(const FontMeasure& font, const TabStops& tabs, int x) {
 
 namespace {
 
-// True when text[0..count) holds only printable ASCII, ' ' to '~'. Eight bytes are tested at a
-// time: a byte below ' ' sets its high bit in the first term, one above '~' in the second. The
-// last eight bytes are taken whole, overlapping the ones before, so that no loop runs over a
-// remainder of varying length.
+// Sixteen bytes, compared lane by lane.
+using ByteLanes = signed char __attribute__((vector_size(16)));
+
+// True when text[0..count) holds only printable ASCII, ' ' to '~' (a byte from 0x80 up is
+// negative here). Sixteen bytes are tested at a time, the last sixteen taken whole, overlapping
+// the ones before, so that no loop runs over a remainder of varying length.
 bool isPrintableAscii(const char* text, int count) {
-  if (count < 8) {
+  if (count < static_cast<int>(sizeof(ByteLanes))) {
     for (int i = 0; i < count; ++i)
       if (text[i] < ' ' || text[i] > '~') return false;
     return true;
   }
-  constexpr uint64_t kOnes = 0x0101010101010101u, kHighs = 0x8080808080808080u;
-  const auto outside = [&](int at) {
-    uint64_t word;
-    std::memcpy(&word, text + at, sizeof word);
-    return ((word - kOnes * ' ') & ~word) | (word + kOnes * (0x7F - '~')) | word;
+  const auto outside = [text](int at) {
+    ByteLanes bytes;
+    std::memcpy(&bytes, text + at, sizeof bytes);
+    return (bytes < ' ') | (bytes > '~');
   };
-  uint64_t found = outside(count - 8);
-  for (int i = 0; i + 8 < count; i += 8) found |= outside(i);
-  return (found & kHighs) == 0;
+  ByteLanes found = outside(count - static_cast<int>(sizeof(ByteLanes)));
+  for (int i = 0; i + static_cast<int>(sizeof(ByteLanes)) < count; i += static_cast<int>(sizeof(ByteLanes)))
+    found |= outside(i);
+  uint64_t halves[2];
+  std::memcpy(halves, &found, sizeof halves);
+  return (halves[0] | halves[1]) == 0;
 }
 
 // Calls f(index, left, right) for each character of text[0..count) until f answers true; answers

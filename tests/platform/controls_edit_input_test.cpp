@@ -280,7 +280,7 @@ TEST_F(EditInput, TheHorizontalBarSpansTheWidestLineWhateverItHolds) {
   const HFONT font = CreateFontA(15, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, FIXED_PITCH, "Courier New");
   SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   for (const char* other : {"", "\x7f", "\x1f", "\r", "\xc3\xa9", "\xe4\xb8\xad", "\xff"})
-    for (size_t at : {0, 7, 8, 15, 56, 59}) {
+    for (size_t at : {0, 7, 8, 15, 31, 44, 56, 59}) {
       std::string line(60, 'x');
       line.replace(at, 1, other);
       SetWindowTextA(edit, ("short\r\n" + line + "\r\nx").c_str());
