@@ -147,10 +147,26 @@ void TextEditor::addGroup(CppCommand*& button, LineText*& field, const char* but
 String TextEditor::text() { return textWidget_->getText(); }
 
 void TextEditor::setText(const String& text) {
-  textWidget_->replaceText(text);
-  textWidget_->setCursorPosition(0);
-  savedText_ = textWidget_->getRawText();
+  // A text the control took as it is needs no copy back from the control.
+  if (showText(text))
+    savedText_ = text;
+  else
+    savedText_ = textWidget_->getRawText();
   fileMenu_->setChanged(0);
+}
+
+void TextEditor::setTextTaking(String& text) {
+  if (showText(text))
+    savedText_.swap(text);
+  else
+    savedText_ = textWidget_->getRawText();
+  fileMenu_->setChanged(0);
+}
+
+int TextEditor::showText(const String& text) {
+  const int whole = textWidget_->replaceText(text);
+  textWidget_->setCursorPosition(0);
+  return whole;
 }
 
 void TextEditor::reLoad() {

@@ -77,7 +77,15 @@ class TextEditor : public Editor {
   CppCommand* gotoButton() const { return gotoButton_; }
   int isReadOnly() const { return readOnly_; }
 
+ protected:
+  // setText for a text its caller gives up: when the control took it as it is, it becomes the
+  // saved text without a copy, and text is left with the text saved before.
+  void setTextTaking(String& text);
+
  private:
+  // The whole contents replaced and the caret at the start; 1 when the raw contents are now
+  // exactly text.
+  int showText(const String& text);
   void build(const String& fileName, const String& extension, const String& text);
   int barWidth() const;
   // A button and its field placed in a row; both run action.

@@ -24,6 +24,7 @@
 #include "zun/fileutil.h"
 #include "zun/qorexcep.h"
 #include "zun/storetext.h"
+#include "zun/substring.h"
 
 namespace {
 
@@ -136,51 +137,75 @@ class DocumentInput {
 constexpr size_t kTextLimit = 0xFFFFFFF0u - 1;
 constexpr const char* kTooLargeText = "The file is too large for a text window";
 
-// Reads the rest of the stream, expecting `size` bytes (a regular file's size when opened); false
-// when the stream stopped before its end, not counting a stop past the longest text. The block is
-// not filled first: the read fills it.
-bool readWhole(std::istream& stream, size_t size, std::unique_ptr<char[]>& contents, size_t& length) {
-  contents.reset(new char[size + 1]);
-  stream.read(contents.get(), static_cast<std::streamsize>(size));
-  length = static_cast<size_t>(stream.gcount());
-  // A file that grew since it was opened is read to its end as well, or until it is too large.
-  std::string more;
-  char chunk[65536];
-  while (stream.good() && length + more.size() <= kTextLimit) {
-    stream.read(chunk, sizeof chunk);
-    more.append(chunk, static_cast<size_t>(stream.gcount()));
+// A text file is read in rounds of this many bytes.
+constexpr size_t kTextRound = 65536;
+
+// Joins a text file's lines by "\r\n" as the line reader gives them, one round of the file at a
+// time: each line without its line end and without one carriage return before it; a last line
+// without a line end gets none and loses one carriage return at its end too. So a line feed
+// becomes "\r\n" (keeping the carriage return before it), a carriage return at the end of a round
+// waits for the next one, and one at the end of the file goes.
+class WindowsLineEnds {
+ public:
+  // Writes the round's text to out, which has room for 2 * count + 1 characters; answers its end.
+  char* join(const char* round, size_t count, char* out);
+  // The line feeds met so far.
+  size_t ends() const { return ends_; }
+
+ private:
+  bool returnWaits_ = false;
+  size_t ends_ = 0;
+};
+
+char* WindowsLineEnds::join(const char* round, size_t count, char* out) {
+  if (count == 0) return out;
+  if (returnWaits_) *out++ = '\r';
+  const char* const stop = round + count;
+  for (const char* start = round;;) {
+    const char* const feed = static_cast<const char*>(std::memchr(start, '\n', static_cast<size_t>(stop - start)));
+    const char* const end = feed ? feed : stop;
+    std::memcpy(out, start, static_cast<size_t>(end - start));
+    out += end - start;
+    if (!feed) break;
+    if (!(feed > round ? feed[-1] == '\r' : returnWaits_)) *out++ = '\r';
+    *out++ = '\n';
+    ++ends_;
+    start = feed + 1;
   }
-  if (!more.empty()) {
-    std::unique_ptr<char[]> all(new char[length + more.size() + 1]);
-    std::memcpy(all.get(), contents.get(), length);
-    std::memcpy(all.get() + length, more.data(), more.size());
-    contents = std::move(all);
-    length += more.size();
-  }
-  contents[length] = '\0';
-  return stream.eof() || length > kTextLimit;
+  returnWaits_ = stop[-1] == '\r';
+  return returnWaits_ ? out - 1 : out;
 }
 
-// The lines of the file's contents joined by "\r\n", as the line reader gives them: each without
-// its line end and without one carriage return before it; a last line without a line end gets
-// none and loses one carriage return at its end too. The text is made in one block of its final
-// size (`ends` is the number of line ends): a String grows by exactly what is appended. Each line
-// is ended in place for the append; contents[length] is a NUL.
-String withWindowsLineEnds(char* contents, size_t length, size_t ends) {
-  String text("", static_cast<unsigned>(length + ends));
-  char* const stop = contents + length;
-  for (char* start = contents;;) {
-    char* const end = static_cast<char*>(std::memchr(start, '\n', static_cast<size_t>(stop - start)));
-    char* last = end ? end : stop;
-    if (last > start && last[-1] == '\r') --last;
-    const char kept = *last;
-    *last = '\0';
-    text += start;
-    *last = kept;
-    if (!end) return text;
-    text += "\r\n";
-    start = end + 1;
+// Reads the rest of the stream, a regular file of `size` bytes when it was opened, into text with
+// its lines joined by "\r\n"; answers why the file is refused, null when it is not. The text is
+// made as the file is read, in a block with room for a line end at every character: room never
+// written costs no memory, and what is left goes back at the end. (Joining the lines one by one
+// moved the whole text at each line; reading the file whole first held it twice.)
+const char* readText(std::istream& stream, size_t size, String& text) {
+  text.reSize(static_cast<unsigned>(std::min(2 * size, kTextLimit)));
+  std::unique_ptr<char[]> round(new char[kTextRound]);
+  String joined(static_cast<int>(2 * kTextRound + 1), ' ', 0);
+  WindowsLineEnds lineEnds;
+  size_t read = 0;
+  // A file that grew since it was opened is read to its end as well, or until it is too large.
+  while (stream.good()) {
+    stream.read(round.get(), kTextRound);
+    const int error = errno;
+    const size_t count = static_cast<size_t>(stream.gcount());
+    // The text windows hold their text up to its first NUL byte, so a save would write such a
+    // file back cut off there.
+    if (std::memchr(round.get(), '\0', count) != nullptr) return "The file holds a NUL byte: it is not a text file";
+    const unsigned length = static_cast<unsigned>(lineEnds.join(round.get(), count, &joined[0]) - joined.chars());
+    read += count;
+    if (read + lineEnds.ends() > kTextLimit) return kTooLargeText;
+    if (text.length() + length >= text.allocatedSize())
+      text.reSize(static_cast<unsigned>(std::min(kTextLimit, 2 * (size_t{text.length()} + length))));
+    text += joined(0, static_cast<int>(length));
+    // The last read stopped at the end or at an error.
+    if (!stream.good() && !stream.eof()) return std::strerror(error);
   }
+  text.reSize(text.length());
+  return nullptr;
 }
 
 bool hasSearchPermission(const String& dir) { return ::access(toNativePath(dir, true).chars(), X_OK) == 0; }
@@ -252,44 +277,30 @@ int writeObjectString(String& text, Object* object, String& message, MessageSink
 }
 
 String readTextFile(const String& name, String& message, MessageSink* sink) {
+  // Every way out returns this one String, so that the text is never copied on its way out.
+  String text;
   DocumentInput in(name);
-  if (!in.opened()) {
-    fail(message, readErrorText(name, in.error().c_str()), sink);
-    return String();
+  const char* refusal = in.opened() ? nullptr : in.error().c_str();
+  if (!refusal && in.size() > kTextLimit) refusal = kTooLargeText;
+  if (!refusal) {
+    try {
+      refusal = readText(in.stream(), in.size(), text);
+    } catch (QorException* e) {
+      // The allocator's out of memory.
+      if (signalErrorRaised()) throw;
+      takeText(e);
+      refusal = std::strerror(ENOMEM);
+    } catch (const std::bad_alloc&) {
+      refusal = std::strerror(ENOMEM);
+    }
   }
-  // The file is read whole and its text made in one block: joining the lines one by one moved
-  // the whole text at each line.
-  if (in.size() > kTextLimit) {
-    fail(message, readErrorText(name, kTooLargeText), sink);
-    return String();
+  if (refusal) {
+    fail(message, readErrorText(name, refusal), sink);
+    String().swap(text);
+  } else {
+    message = "";
   }
-  std::unique_ptr<char[]> contents;
-  size_t length = 0;
-  bool read = false;
-  int error = 0;
-  try {
-    read = readWhole(in.stream(), in.size(), contents, length);
-    error = errno;
-  } catch (const std::bad_alloc&) {
-    error = ENOMEM;
-  }
-  if (!read) {
-    fail(message, readErrorText(name, std::strerror(error)), sink);
-    return String();
-  }
-  // The text windows hold their text up to its first NUL byte, so a save would write such a file
-  // back cut off there.
-  if (std::memchr(contents.get(), '\0', length) != nullptr) {
-    fail(message, readErrorText(name, "The file holds a NUL byte: it is not a text file"), sink);
-    return String();
-  }
-  const size_t ends = static_cast<size_t>(std::count(contents.get(), contents.get() + length, '\n'));
-  if (length + ends > kTextLimit) {
-    fail(message, readErrorText(name, kTooLargeText), sink);
-    return String();
-  }
-  message = "";
-  return withWindowsLineEnds(contents.get(), length, ends);
+  return text;
 }
 
 int checkFileExists(const String& name, String& message, MessageSink* sink) {

@@ -123,7 +123,7 @@ String CppText::getRawText() {
   return raw;
 }
 
-void CppText::replaceText(const String& text) {
+int CppText::replaceText(const String& text) {
   // A text of a large file that needs no conversion goes in without a copy.
   const bool ready = isControlText(text);
   const String converted = ready ? String() : toControlText(text);
@@ -131,6 +131,8 @@ void CppText::replaceText(const String& text) {
   replaceRange(0, GetWindowTextLengthA(getHWnd()), "");
   SendMessageA(getHWnd(), WM_SETREDRAW, TRUE, 0);
   SendMessageA(getHWnd(), EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(ready ? text.chars() : converted.chars()));
+  // The control takes what fits of the text up to a NUL: all of it when the lengths agree.
+  return ready && static_cast<unsigned>(GetWindowTextLengthA(getHWnd())) == text.length() ? 1 : 0;
 }
 
 void CppText::replaceAll(const String& text) { replaceRange(0, static_cast<int>(text.length()), text); }

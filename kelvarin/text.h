@@ -36,7 +36,9 @@ class CppText : public CppPrimitive {
   void setText(const String& text, int editable, int maxLength);
   String getText();
   String getRawText();
-  void replaceText(const String& text);
+  // Answers 1 when the raw contents are now exactly text (it needed no conversion and all of it
+  // went in), else 0.
+  int replaceText(const String& text);
   void replaceAll(const String& text);
   // Inserts at the caret; then, with maxLines > 0, drops the oldest lines beyond maxLines.
   void appendText(const String& text, int maxLines);

@@ -82,8 +82,9 @@ void FileEditor::load() {
   message = String();
   if (!menu.checkFileWritable(name, message, 1)) menu.warningMessage(message);
   message = String();
-  // Made where it is read, not assigned: the text of a large file is not copied once more.
-  const String text = [&] {
+  // Made where it is read, not assigned, and handed on to be the saved text: the text of a large
+  // file is not copied once more.
+  String text = [&] {
     WorkingMessage working(menu, String("Loading file ") + baseName(name));
     return menu.readTextFile(name, message);
   }();
@@ -93,7 +94,7 @@ void FileEditor::load() {
     setText(String());
     return;
   }
-  setText(text);
+  setTextTaking(text);
 }
 
 int FileEditor::save() {

@@ -5,6 +5,7 @@
 #include <istream>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "zun/float.h"
 #include "zun/integer.h"
@@ -236,6 +237,12 @@ unsigned String::reSize(unsigned n) {
   const unsigned size = checkedSize(uint64_t{maxOf(n, length_)} + 1);
   if (size != allocated_) setAllocated(size);
   return capacity();
+}
+
+void String::swap(String& other) {
+  std::swap(characters_, other.characters_);
+  std::swap(length_, other.length_);
+  std::swap(allocated_, other.allocated_);
 }
 
 void String::validate(const char* where) const {

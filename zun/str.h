@@ -66,6 +66,9 @@ class String : public Object {
   char at(unsigned i) const;
   // Sets the capacity to n (never below the length); returns the new capacity.
   unsigned reSize(unsigned n);
+  // Exchanges the texts (and their blocks) of the two Strings: a large text changes hands
+  // without a copy.
+  void swap(String& other);
 
   // Views, clipped to the text; a negative n counts back from the end. Never raise.
   SubString operator()(unsigned pos);

@@ -30,24 +30,31 @@ LineSplice EditBuffer::replace(int start, int end, std::string_view inserted) {
   const int firstIndex = static_cast<int>(first - starts_.begin());
   const int removed = static_cast<int>(last - first);
   for (auto it = last; it != starts_.end(); ++it) *it += delta;
+  // With no line after them, the new lines' starts go straight onto the end of the table: a large
+  // text comes in at the end, as one insertion.
+  const bool atEnd = last == starts_.end();
+  if (atEnd) starts_.erase(first, last);
   std::vector<int> added;
+  std::vector<int>& found = atEnd ? starts_ : added;
+  const size_t before = found.size();
   const int scanEnd = std::min(start + static_cast<int>(inserted.size()), length() - 1);
-  // The scan jumps from line feed to line feed: a large text comes in as one insertion.
+  // The scan jumps from line feed to line feed.
   const char* text = text_.data();
   for (int q = std::max(1, start); q <= scanEnd;) {
-    const void* found = std::memchr(text + q, '\n', static_cast<size_t>(scanEnd - q + 1));
-    if (!found) break;
-    q = static_cast<int>(static_cast<const char*>(found) - text);
-    if (text[q - 1] == '\r') added.push_back(q + 1);
+    const void* feed = std::memchr(text + q, '\n', static_cast<size_t>(scanEnd - q + 1));
+    if (!feed) break;
+    q = static_cast<int>(static_cast<const char*>(feed) - text);
+    if (text[q - 1] == '\r') found.push_back(q + 1);
     ++q;
   }
-  if (static_cast<int>(added.size()) == removed) {
+  const int count = static_cast<int>(found.size() - before);
+  if (!atEnd && count == removed) {
     std::copy(added.begin(), added.end(), first);
-  } else {
+  } else if (!atEnd) {
     starts_.erase(first, last);
     starts_.insert(starts_.begin() + firstIndex, added.begin(), added.end());
   }
-  return LineSplice{firstIndex - 1, removed, static_cast<int>(added.size())};
+  return LineSplice{firstIndex - 1, removed, count};
 }
 
 LineSplice EditBuffer::assign(std::string_view text) {

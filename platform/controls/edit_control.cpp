@@ -330,8 +330,8 @@ LRESULT onEditMessage(HWND window, EditState& s, UINT message, WPARAM wParam, LP
     case EM_LINEFROMCHAR: return onLineFromChar(s, wParam);
     case EM_GETLINE: return onGetLine(s, wParam, lParam);
     case EM_REPLACESEL: {
-      const char* text = lParam ? reinterpret_cast<const char*>(lParam) : "";
-      replaceSelection(window, std::string(text), wParam != 0);
+      // Not copied first: the text of a large file comes in as one replacement.
+      replaceSelection(window, lParam ? reinterpret_cast<const char*>(lParam) : "", wParam != 0);
       return 0;
     }
     case EM_LIMITTEXT: return onLimitText(s, wParam);

@@ -2,6 +2,8 @@
 #include "platform/controls/text_layout.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/gdi/gdi_object.h"
 #include "platform/gdi/system_text.h"
@@ -19,6 +21,9 @@ FontMeasure FontMeasure::of(HFONT font) {
     m.metrics = m.face->metrics();
     for (uint32_t c = 0; c < m.asciiAdvances.size(); ++c) m.asciiAdvances[c] = m.face->advance(c);
   }
+  const auto printable = m.asciiAdvances.begin() + ' ';
+  if (std::all_of(printable, m.asciiAdvances.begin() + '~' + 1, [&](int a) { return a == *printable; }))
+    m.printableAdvance = *printable;
   int letters = 0;
   for (uint32_t c = 'A'; c <= 'Z'; ++c) letters += m.advance(c) + m.advance(c + 32);
   m.dialogBaseX = std::max(1, (letters / 26 + 1) / 2);
@@ -34,6 +39,32 @@ int nextTabStop(const FontMeasure& font, const TabStops& tabs, int x) {
 }
 
 namespace {
+
+// Sixteen bytes, compared lane by lane.
+using ByteLanes = signed char __attribute__((vector_size(16)));
+
+// True when text[0..count) holds only printable ASCII, ' ' to '~' (a byte from 0x80 up is
+// negative here). Sixteen bytes are tested at a time, the last sixteen taken whole, overlapping
+// the ones before, so that no loop runs over a remainder of varying length.
+bool isPrintableAscii(const char* text, int count) {
+  if (count < static_cast<int>(sizeof(ByteLanes))) {
+    for (int i = 0; i < count; ++i)
+      if (text[i] < ' ' || text[i] > '~') return false;
+    return true;
+  }
+  const auto outside = [text](int at) {
+    ByteLanes bytes;
+    std::memcpy(&bytes, text + at, sizeof bytes);
+    return (bytes < ' ') | (bytes > '~');
+  };
+  ByteLanes found = outside(count - static_cast<int>(sizeof(ByteLanes)));
+  for (int i = 0; i + static_cast<int>(sizeof(ByteLanes)) < count; i += static_cast<int>(sizeof(ByteLanes)))
+    found |= outside(i);
+  uint64_t halves[2];
+  std::memcpy(halves, &found, sizeof halves);
+  return (halves[0] | halves[1]) == 0;
+}
+
 // Calls f(index, left, right) for each character of text[0..count) until f answers true; answers
 // the x after the last character laid out.
 template <class F>
@@ -54,8 +85,10 @@ int layOut(const FontMeasure& font, const char* text, int count, const TabStops*
 }  // namespace
 
 int textWidth(const FontMeasure& font, const char* text, int count, const TabStops* tabs) {
-  // Runs of ASCII other than a tab are summed from the table in a tight loop: an edit control
-  // measures every line of its text when it takes it.
+  // A fixed-pitch font's printable ASCII is measured by its length: an edit control measures
+  // every line of its text when it takes it.
+  if (font.printableAdvance > 0 && isPrintableAscii(text, count)) return count * font.printableAdvance;
+  // Otherwise runs of ASCII other than a tab are summed from the table in a tight loop.
   int x = 0, i = 0;
   for (;;) {
     for (; i < count; ++i) {

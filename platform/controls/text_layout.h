@@ -21,6 +21,9 @@ struct FontMeasure {
 
   // The advances of the ASCII characters, kept here: a long text is measured mostly from them.
   std::array<int, 128> asciiAdvances{};
+  // The advance every printable ASCII character (' ' to '~') has in a fixed-pitch font; 0 when
+  // they differ.
+  int printableAdvance = 0;
 
   static FontMeasure of(HFONT font);
   int lineHeight() const { return metrics.tmHeight > 0 ? metrics.tmHeight : 1; }

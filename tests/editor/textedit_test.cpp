@@ -231,6 +231,13 @@ TEST_F(TextEditorTest, SavedStateChangedFlagAndReload) {
   e->setText(String("new\ntext"));
   EXPECT_EQ(e->fileMenu()->isChanged(), 0);
   EXPECT_EQ(e->isModified(), 0);
+  // A text the control holds only up to a NUL is saved as the control holds it.
+  String cut("new\r\n?rest");
+  cut[5] = '\0';
+  e->setText(cut);
+  EXPECT_EQ(e->isModified(), 0);
+  e->setText(String("a\r\nb"));
+  EXPECT_EQ(e->isModified(), 0);
   e->textWidget()->replaceFrom(0, String("more"));
   e->setModified(0);
   e->reLoad();

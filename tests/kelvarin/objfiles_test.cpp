@@ -192,15 +192,29 @@ TEST(ObjectFiles, TextFilesKeepTheirCharactersAndGetWindowsLineEnds) {
   EXPECT_STREQ(message, "pipe.txt\n\n Read error on the file\n\nNot a regular file");
   EXPECT_STREQ(objfiles::readTextFile("none.txt", message, nullptr), "");
   EXPECT_STREQ(message, "none.txt\n\n Read error on the file\n\nNo such file or directory");
-  // A file is read whole: one larger than a text can be is refused before anything is read.
+  // A file larger than a text can be is refused before anything is read.
   ASSERT_EQ(truncate("t.txt", off_t{1} << 32), 0);
   EXPECT_STREQ(objfiles::readTextFile("t.txt", message, nullptr), "");
   EXPECT_STREQ(message, "t.txt\n\n Read error on the file\n\nThe file is too large for a text window");
 }
 
-// The file is read whole now: its text must be what joining the line reader's lines gives, for
-// any mix of carriage returns, line feeds and lines longer than the reader's rounds.
-TEST(ObjectFiles, ATextFileReadWholeJoinsTheLinesAsTheLineReaderDoes) {
+// The lines the line reader reads from contents, joined by "\r\n".
+std::string joinedLines(const std::string& contents) {
+  std::istringstream lines(contents);
+  String line, joined;
+  for (;;) {
+    line.scanFrom(lines);
+    if (!lines.good()) break;
+    joined += line;
+    joined += "\r\n";
+  }
+  joined += line;
+  return joined.chars();
+}
+
+// A file's text must be what joining the line reader's lines gives, for any mix of carriage
+// returns, line feeds and lines longer than the reader's rounds.
+TEST(ObjectFiles, ATextFileJoinsTheLinesAsTheLineReaderDoes) {
   TempDir dir;
   String message;
   std::mt19937 random(76);
@@ -209,17 +223,27 @@ TEST(ObjectFiles, ATextFileReadWholeJoinsTheLinesAsTheLineReaderDoes) {
     std::string contents(random() % 3000, 'a');
     // Mostly letters, so that long lines come as well as runs of line ends.
     for (char& c : contents) c = random() % 8 == 0 ? alphabet[2 + random() % 2] : alphabet[random() % 2];
-    std::istringstream lines(contents);
-    String line, joined;
-    for (;;) {
-      line.scanFrom(lines);
-      if (!lines.good()) break;
-      joined += line;
-      joined += "\r\n";
-    }
-    joined += line;
     TempDir::write("t.txt", contents);
-    EXPECT_STREQ(objfiles::readTextFile("t.txt", message, nullptr), joined) << round;
+    EXPECT_EQ(std::string(objfiles::readTextFile("t.txt", message, nullptr).chars()), joinedLines(contents)) << round;
+  }
+}
+
+// The file is read in rounds: a carriage return at the end of one is joined by what the next one
+// starts with, and one at the very end of the file goes, wherever the rounds end.
+TEST(ObjectFiles, ATextFileReadInRoundsJoinsLineEndsAcrossTheirEnds) {
+  TempDir dir;
+  String message;
+  for (const size_t size : {size_t{1} << 17, (size_t{1} << 17) + 1, (size_t{1} << 18) - 1}) {
+    // At each 2 KB boundary a carriage return, then a line feed, a letter or another return.
+    std::string contents(size, 'a');
+    const char after[] = {'\n', 'b', '\r'};
+    for (size_t at = 2048; at < size; at += 2048) {
+      contents[at - 1] = '\r';
+      contents[at] = after[(at / 2048) % 3];
+    }
+    contents.back() = '\r';
+    TempDir::write("t.txt", contents);
+    EXPECT_EQ(std::string(objfiles::readTextFile("t.txt", message, nullptr).chars()), joinedLines(contents)) << size;
   }
 }
 

@@ -273,6 +273,25 @@ TEST_F(EditInput, TheVerticalBarFollowsTheTextAndItsArrowScrolls) {
   EXPECT_TRUE(GetWindowLongA(edit, GWL_STYLE) & WS_VSCROLL);
 }
 
+// The horizontal bar spans the widest line. A fixed-pitch font measures a line of printable ASCII
+// by its length; any other character in it, wherever it stands, is measured as the text it is.
+TEST_F(EditInput, TheHorizontalBarSpansTheWidestLineWhateverItHolds) {
+  HWND edit = control("edit", "", kMultiLine | WS_VSCROLL | WS_HSCROLL, 10, 10, 200, 100);
+  const HFONT font = CreateFontA(15, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, FIXED_PITCH, "Courier New");
+  SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  for (const char* other : {"", "\x7f", "\x1f", "\r", "\xc3\xa9", "\xe4\xb8\xad", "\xff"})
+    for (size_t at : {0, 7, 8, 15, 31, 44, 56, 59}) {
+      std::string line(60, 'x');
+      line.replace(at, 1, other);
+      SetWindowTextA(edit, ("short\r\n" + line + "\r\nx").c_str());
+      SCROLLINFO info{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+      ASSERT_TRUE(GetScrollInfo(edit, SB_HORZ, &info));
+      EXPECT_EQ(info.nMax + 1, textWidthOf(font, line.c_str())) << "\"" << other << "\" at " << at;
+    }
+  DestroyWindow(edit);
+  DeleteObject(font);
+}
+
 TEST_F(EditInput, WmSetRedrawOffKeepsThePixelsUntilItIsOnAgain) {
   HWND edit = control("edit", "", kMultiLine, 10, 10, 200, 60);
   wintest::runUntilIdle();

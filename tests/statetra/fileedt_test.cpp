@@ -104,6 +104,11 @@ TEST_F(FileEditorTest, TheFileIsReadAtOnce) {
   EXPECT_NE(title().find("notes.txt"), std::string::npos) << title();
   EXPECT_TRUE(boxes_.empty());
   EXPECT_EQ(editor_->isModified(), 0);
+  // The text read is the saved text.
+  editor_->textWidget()->replaceFrom(0, String("edited"));
+  EXPECT_EQ(editor_->isModified(), 1);
+  editor_->reLoad();
+  EXPECT_EQ(text(), "first\nsecond\nthird\n");
   // The busy cursor is gone again.
   EXPECT_EQ(editor_->fileMenu()->setBusyCursor(), -1);
   editor_->fileMenu()->restoreCursor(-1);
