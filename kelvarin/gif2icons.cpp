@@ -63,7 +63,7 @@ OrderedCltn Gif2Icons::iconsFromGif(const String& fileName) {
 OrderedCltn Gif2Icons::iconsFromGif(const String& fileName, String& message) {
   OrderedCltn icons(16);
   message = "";
-  std::unique_ptr<FILE, FileClose> file(std::fopen(toNativePath(fileName).chars(), "rb"));
+  std::unique_ptr<FILE, FileClose> file(openRegularForReading(toNativePath(fileName).chars(), "rb"));
   unsigned width = 0, height = 0;
   if (!file || !screenSize(file.get(), width, height)) {
     message = fileName + " is not a GIF picture";

@@ -29,7 +29,8 @@ class FileBackedStream : public Stream {
 };
 
 FILE* openFile(const String& path, const String& mode, const char* className) {
-  FILE* file = std::fopen(path.chars(), mode.chars());
+  FILE* file = readsOnly(mode.chars()) ? openRegularForReading(path.chars(), mode.chars())
+                                       : std::fopen(path.chars(), mode.chars());
   if (!file)
     ExceptionAction(FREEFORMERR, ERROR_SEVERITY, "CANNOT_OPEN", "cannot open file ",
                     formatRing("%s with mode %s", path.chars(), mode.chars()), className);

@@ -1,6 +1,7 @@
 // File-system utilities over POSIX, with the path algorithms the rest of the system relies on.
 #include "zun/fileutil.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -138,8 +139,22 @@ bool isRegularFile(const String& path) {
   return ::stat(native(path, false).c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
+bool readsOnly(const char* mode) { return mode[0] == 'r' && !std::strchr(mode, '+'); }
+
+FILE* openRegularForReading(const char* path, const char* mode) {
+  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat status;
+  const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+  // Reads past the open wait as usual: only the open must not.
+  FILE* file = regular && ::fcntl(fd, F_SETFL, O_RDONLY) == 0 ? ::fdopen(fd, mode) : nullptr;
+  if (!file) ::close(fd);
+  return file;
+}
+
 bool canOpenFile(const String& path, const char* mode) {
-  FILE* file = std::fopen(native(path, true).c_str(), mode);
+  const std::string p = native(path, true);
+  FILE* file = readsOnly(mode) ? openRegularForReading(p.c_str(), mode) : std::fopen(p.c_str(), mode);
   if (!file) return false;
   std::fclose(file);
   return true;

@@ -2,6 +2,8 @@
 // listing and running commands. Paths accept "/" and "\"; the native separator is "/".
 #pragma once
 
+#include <cstdio>
+
 #include "zun/str.h"
 
 class Collection;
@@ -28,7 +30,14 @@ bool isDirectory(const String& path);
 // Whether the path names a regular file (a link is followed): not a directory, FIFO or device,
 // which would block or misbehave when opened as a file.
 bool isRegularFile(const String& path);
+// Opens with fopen's modes; a mode that only reads takes a regular file alone, as below.
 bool canOpenFile(const String& path, const char* mode);
+// Whether an fopen mode opens a file only to read it.
+bool readsOnly(const char* mode);
+// Opens a file only to read it: a regular file, opened without waiting, since a FIFO or a device
+// planted under a name the program reads would hold it in the open or feed it without end. Null
+// when the file cannot be opened or is no regular file.
+FILE* openRegularForReading(const char* path, const char* mode);
 int makeDirectory(const String& path);
 int removeDirectory(const String& path);
 int removeFile(const String& path);

@@ -167,7 +167,11 @@ const Symbol* languageName(bool create) {
 
 String findLanguageFile(const String& file, bool addExtension) {
   const std::string name = std::string(file.chars()) + (addExtension ? ".lng" : "");
-  auto readable = [](const std::string& path) { return fileAccess(String(path.c_str()), 0) && fileAccess(String(path.c_str()), 4); };
+  // A FIFO or a device under the name, as another user may plant in a shared start folder, is no table.
+  auto readable = [](const std::string& path) {
+    const String name(path.c_str());
+    return isRegularFile(name) && fileAccess(name, 4);
+  };
   if (const char* dir = std::getenv("QOR_LANG_PATH"); dir && *dir) {
     const std::string candidate = std::string(dir) + "/" + name;
     if (readable(candidate)) return textOf(candidate);

@@ -3,9 +3,12 @@
 #include "kelvarin/gif2icons.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <gd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
@@ -147,3 +150,18 @@ TEST(Gif2Icons, IsNeverStoredOrRead) {
 
 }  // namespace
 }  // namespace kt
+
+// A FIFO planted under a picture's name held the import in its open until a writer came.
+TEST(Gif2IconsDeathTest, APipeUnderAPicturesNameIsNoPictureAtOnce) {
+  EXPECT_EXIT(
+      {
+        signal(SIGALRM, SIG_DFL);
+        alarm(10);
+        TempDir dir;
+        if (mkfifo("pipe.gif", 0666) != 0) _exit(2);
+        String message;
+        const bool nothing = Gif2Icons().iconsFromGif("pipe.gif", message).size() == 0;
+        _exit(nothing && std::string(message.chars()) == "pipe.gif is not a GIF picture" ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
+}

@@ -1,7 +1,11 @@
 // Istream and Ostream: opening, owning and closing files, sizes, and their errors.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <csignal>
 #include <sstream>
 
 #include "raised.h"
@@ -72,6 +76,24 @@ TEST(FileStreams, OpeningFailuresAndRefusedCopies) {
   Istream standard;
   EXPECT_EQ(raisedBy([&] { Istream copy(standard); }).message,
             "[ILLEGALMETHOD] Should not implement method Istream::Copy constructor()");
+}
+
+// A name read from another user's folder may be a FIFO, whose open waits for a writer, or a device
+// that never ends: reading takes regular files alone, at once.
+TEST(FileStreamsDeathTest, APipeOrADeviceNamedForReadingIsRefusedAtOnce) {
+  EXPECT_EXIT(
+      {
+        signal(SIGALRM, SIG_DFL);
+        alarm(10);
+        TempDir dir;
+        if (mkfifo("pipe.lng", 0666) != 0) _exit(2);
+        for (const char* name : {"pipe.lng", "/dev/zero", "."}) {
+          const std::string expected = std::string("[CANNOT_OPEN] cannot open file ") + name + " with mode r for Istream class";
+          if (raisedBy([&] { Istream in{String(name)}; }).message != expected) _exit(3);
+        }
+        _exit(0);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 TEST(FileStreams, WrappedStreamsBelongToTheirOwner) {

@@ -1,6 +1,8 @@
 // Language tables: loading files, complaints about bad lines, lookup of the file, translation.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 
 #include "raised.h"
@@ -64,6 +66,16 @@ TEST_F(LanguageTest, TheEnvironmentChoosesTheLanguageAndWhereItsFileIs) {
   Language chosen(Symbol(environmentLanguage(true)), String(""));
   EXPECT_STREQ(chosen.translate(String("Yes")).chars(), "Si");
   EXPECT_STREQ(chosen.file().chars(), "italian.lng");
+}
+
+// A table's name in the folder the program starts in may be another user's FIFO or directory: it is no
+// table, and the search goes on without opening it (a FIFO's open waits for a writer).
+TEST_F(LanguageTest, APipeOrAFolderUnderATablesNameIsNoTable) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo("panel_italian.lng", 0666), 0);
+  makeDirectory("panel_german.lng");
+  EXPECT_STREQ(findLanguageFile(String("panel_italian.lng"), false).chars(), "");
+  EXPECT_STREQ(findLanguageFile(String("panel_german.lng"), false).chars(), "");
 }
 
 TEST_F(LanguageTest, AddingPairsAndRefusals) {
