@@ -2,11 +2,13 @@
 // icons with grab, focus and Tab traversal, and the blink tick shared by every panel.
 #include "gui/kernel.h"
 
+#include <ext/stdio_filebuf.h>
 #include <unistd.h>
 
 #include <climits>
-#include <fstream>
+#include <cstdio>
 #include <iostream>
+#include <memory>
 #include <vector>
 
 #include "gui/solidactive.h"
@@ -16,6 +18,7 @@
 #include "zun/cback.h"
 #include "zun/collection.h"
 #include "zun/error.h"
+#include "zun/fileutil.h"
 #include "zun/integer.h"
 #include "zun/iterator.h"
 #include "zun/lookupkey.h"
@@ -122,7 +125,12 @@ void GraphicKernel::loadFile(const String& given) {
 // Every element is checked before anything is registered or shown: a file with a bad element
 // brings nothing, and what the kernel held stays as it was.
 bool GraphicKernel::readPanel(const String& name, OrderedCltn*& panel) {
-  std::ifstream in(name.chars());
+  // A regular file alone, opened without waiting: a FIFO planted under a diagram's panel name
+  // held the start of its run.
+  std::unique_ptr<FILE, int (*)(FILE*)> file(openRegularForReading(name.chars(), "r"), &std::fclose);
+  std::unique_ptr<__gnu_cxx::stdio_filebuf<char>> buffer;
+  if (file) buffer.reset(new __gnu_cxx::stdio_filebuf<char>(file.get(), std::ios_base::in));
+  std::istream in(buffer.get());
   String error;
   Object* root = tryReadText(error, in, "");
   const bool failed = error.length() > 0;

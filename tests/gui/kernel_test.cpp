@@ -2,9 +2,11 @@
 // files, nothing kept of them), the name registry, events routed through the kernel's view (grab,
 // topmost icon, hover focus, Tab and Shift-Tab), and the blink tick shared by the kernels.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -138,6 +140,23 @@ TEST_F(Kernel, BadFilesWriteTheirLinesAndBringNothing) {
   ASSERT_GE(text.size(), 2 * readError.size());
   EXPECT_EQ(text.substr(text.size() - 2 * readError.size()), readError + readError) << text;
   EXPECT_EQ(icons(), "1");
+}
+
+// A FIFO planted under the panel's name held the load, and a run's start with it, until a writer came.
+TEST_F(Kernel, APipeUnderThePanelsNameBringsNothingAtOnce) {
+  const std::string pipe = write("pipe.tvx", "");
+  ASSERT_EQ(unlink(pipe.c_str()), 0);
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0666), 0);
+  EXPECT_EXIT(
+      {
+        signal(SIGALRM, SIG_DFL);
+        alarm(10);
+        panelt::CapturedErrors errors;
+        kernel->loadFile(pipe.c_str());
+        const bool refused = errors.text().find("Read error on the file " + pipe + "\n") != std::string::npos;
+        _exit(refused && icons() == "0" ? 0 : 1);
+      },
+      testing::ExitedWithCode(0), "");
 }
 
 // A bar graph or a level gauge whose range has no extent made the whole panel a read error; it
