@@ -20,7 +20,7 @@ cd "$work"
 # A binary that ends before its tests did leaves this file behind (see run-gtest.sh).
 marker="$work/premature-exit"
 setpriv --reuid=65534 --regid=65534 --clear-groups \
-  env HOME="$work" TEST_PREMATURE_EXIT_FILE="$marker" TEST_TMPDIR="$work/tmp/" TMPDIR="$work/tmp" "$binary" "$@"
+  env HOME="$work" XDG_CACHE_HOME="$work/cache" TEST_PREMATURE_EXIT_FILE="$marker" TEST_TMPDIR="$work/tmp/" TMPDIR="$work/tmp" "$binary" "$@"
 status=$?
 if [ -e "$marker" ]; then
   echo "run-unprivileged: $binary ended before its tests finished (status $status)" >&2

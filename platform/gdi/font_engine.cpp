@@ -17,7 +17,9 @@ FontEngine& FontEngine::instance() {
   return engine;
 }
 
-FontEngine::FontEngine() {
+FontEngine::FontEngine()
+    : cachePath_(FaceFileCache::defaultPath()),
+      faceFiles_(cachePath_.empty() ? FaceFileCache() : FaceFileCache::read(cachePath_)) {
   FT_Library library = nullptr;
   if (FT_Init_FreeType(&library) != 0) std::fprintf(stderr, "platform: FreeType cannot start\n");
   library_ = library;
@@ -28,7 +30,7 @@ FontEngine::~FontEngine() {
   if (library_) FT_Done_FreeType(library_);
   // Hands back fontconfig's configuration and caches, which would otherwise outlive the process's
   // last reference and read as leaks.
-  FcFini();
+  if (askedFontconfig_) FcFini();
 }
 
 namespace {
@@ -40,6 +42,15 @@ int fontconfigWeight(const FaceRequest& face) {
 }  // namespace
 
 std::pair<std::string, int> FontEngine::locate(const char* family, int weight, bool italic) {
+  if (std::optional<FaceFile> kept = faceFiles_.find(family, weight, italic)) return {kept->path, kept->index};
+  std::pair<std::string, int> found = askFontconfig(family, weight, italic);
+  if (!found.first.empty() && !cachePath_.empty() && faceFiles_.keep(family, weight, italic, {found.first, found.second}))
+    faceFiles_.write(cachePath_);
+  return found;
+}
+
+std::pair<std::string, int> FontEngine::askFontconfig(const char* family, int weight, bool italic) {
+  askedFontconfig_ = true;
   FcPattern* pattern = FcPatternCreate();
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
   FcPatternAddInteger(pattern, FC_WEIGHT, weight);

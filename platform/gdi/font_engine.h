@@ -6,6 +6,7 @@
 #include <string>
 #include <tuple>
 
+#include "platform/gdi/face_file_cache.h"
 #include "platform/gdi/font_instance.h"
 #include "platform/win32/gdi.h"
 
@@ -22,10 +23,16 @@ class FontEngine {
 
  private:
   FontEngine();
-  // The file and face index of a family and style, or an empty path.
+  // The file and face index of a family and style, or an empty path: where an earlier run found
+  // it, while that still holds, else where fontconfig finds it now.
   std::pair<std::string, int> locate(const char* family, int weight, bool italic);
+  std::pair<std::string, int> askFontconfig(const char* family, int weight, bool italic);
 
   FT_LibraryRec_* library_ = nullptr;
+  const std::string cachePath_;
+  FaceFileCache faceFiles_;
+  // fontconfig loads its configuration at the first question, and is handed back only then.
+  bool askedFontconfig_ = false;
   // (family, fontconfig weight, italic, height, width, underline, strike-out) to instance.
   using Key = std::tuple<std::string, int, bool, long, long, bool, bool>;
   std::map<Key, std::unique_ptr<FontInstance>> instances_;

@@ -99,11 +99,13 @@ void X11Presenter::handle(XEvent& event) {
       break;
     case ButtonPress:
     case ButtonRelease:
+      pointerCame_ = true;
       connection_.lastEventTime = event.xbutton.time;
       onButton(handle, event);
       break;
     case MotionNotify:
     case EnterNotify: {
+      pointerCame_ = true;
       // Only the latest of a run of motions matters.
       XEvent later;
       while (XCheckTypedWindowEvent(connection_.display(), top.window, MotionNotify, &later)) event = later;

@@ -286,6 +286,7 @@ void X11Presenter::pushDirty() {
 }
 
 void X11Presenter::syncCursor() {
+  if (!pointerCame_) return;
   const XId cursor = cursors_.cursorFor(cursorId(GetCursor()));
   if (cursor == definedCursor_) return;
   for (const auto& entry : tops_) XDefineCursor(connection_.display(), entry.second.window, cursor);

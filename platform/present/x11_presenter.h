@@ -107,6 +107,9 @@ class X11Presenter : public Presenter {
   std::map<HWND, TopLevel> tops_;
   std::map<XId, HWND> byWindow_;
   XId definedCursor_ = 0;
+  // Cursors are defined once the pointer has come to a window of ours: making the first one loads
+  // the cursor theme library, which a start that the pointer never reaches would pay for nothing.
+  bool pointerCame_ = false;
   // The serial of the latest move or resize we asked for: configure events older than it are echoes.
   unsigned long lastConfigureSerial_ = 0;
   // The serial of the latest focus request: focus events older than it are stale.

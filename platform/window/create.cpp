@@ -1,7 +1,6 @@
 // CreateWindowExA and DestroyWindow, and the queries of the window tree.
 #include <algorithm>
 
-#include "platform/gdi/colour.h"
 #include "platform/input/focus.h"
 #include "platform/message/queue.h"
 #include "platform/message/timers.h"
@@ -133,7 +132,8 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
   } else {
     w->owner = topLevelOf(parent);
     w->menu = menu;
-    w->surface = std::make_unique<Surface>(w->width(), w->height(), pixelOf(GetSysColor(COLOR_WINDOW)));
+    // Its pixels come when it is first shown.
+    w->surface = std::make_unique<Surface>();
   }
   w->client = standardClientRect(*w);
   const HWND handle = addWindow(std::move(w));

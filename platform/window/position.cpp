@@ -84,6 +84,7 @@ void raiseToTop(HWND handle) {
 void resizeSurface(Window& window) {
   if (!window.surface) return;
   Surface& old = *window.surface;
+  if (old.pixels.empty() && !(window.style & WS_VISIBLE)) return;
   const int width = std::max(0, window.width()), height = std::max(0, window.height());
   if (old.width == width && old.height == height) return;
   Surface fresh(width, height, pixelOf(GetSysColor(COLOR_WINDOW)));
@@ -136,7 +137,10 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
     if ((w = findWindow(window)) == nullptr) return FALSE;
   }
   if (!(pos.flags & SWP_NOZORDER)) placeInZOrder(window, pos.hwndInsertAfter);
-  if (show) w->style |= WS_VISIBLE;
+  if (show) {
+    w->style |= WS_VISIBLE;
+    resizeSurface(*w);
+  }
   if (hide) w->style &= ~static_cast<DWORD>(WS_VISIBLE);
 
   const int oldClientWidth = oldClient.right - oldClient.left, oldClientHeight = oldClient.bottom - oldClient.top;

@@ -14,7 +14,9 @@ constexpr UINT kSwpNoClientMove = 0x1000;
 void raiseToTop(HWND window);
 // The top-level windows whose owner is `owner`, in z-order.
 std::vector<HWND> ownedWindows(HWND owner);
-// Resizes a top level's surface, keeping the pixels both sizes share.
+// Resizes a top level's surface, keeping the pixels both sizes share. A top level that was never
+// shown has no pixels: nothing can draw into a hidden window, and one that is sized, or never
+// shown at all, after it was made would fill a surface of its first size for nothing.
 void resizeSurface(Window& window);
 void resetPlacement();
 
