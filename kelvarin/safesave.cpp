@@ -530,4 +530,23 @@ int replaceOwnFile(const String& name, const std::function<void(std::ostream&)>&
   return DocumentSave(name, nullptr, SaveKind::OwnFile).run(write, message);
 }
 
+bool holdsOwnFile(const String& name, const std::string& text) {
+  const Descriptor file(::open(name.chars(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat status {};
+  if (!file.valid() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
+      status.st_uid != ::geteuid() || (status.st_mode & 07777) != (0666 & ~creationMask()) ||
+      static_cast<unsigned long long>(status.st_size) != text.size())
+    return false;
+  // One byte more than expected tells a file that grew since its status was taken.
+  std::string held(text.size() + 1, '\0');
+  size_t got = 0;
+  while (got < held.size()) {
+    const ssize_t n = ::read(file.get(), &held[got], held.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  return got == text.size() && held.compare(0, got, text) == 0;
+}
+
 }  // namespace objfiles

@@ -39,5 +39,9 @@ int replaceSafely(const String& name, const std::function<void(std::ostream&)>& 
 // link or anything but a regular file under the name is refused, as a message that says so. 1
 // replaced, 0 failed with the message set.
 int replaceOwnFile(const String& name, const std::function<void(std::ostream&)>& write, String& message);
+// Whether the file under the name is already what replaceOwnFile would leave there with text: a
+// regular file of the user's own, with the creation mask's mode, holding exactly text. Replacing
+// it anew would only cost a flush to the disk.
+bool holdsOwnFile(const String& name, const std::string& text);
 
 }  // namespace objfiles

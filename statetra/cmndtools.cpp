@@ -2,6 +2,7 @@
 // and the user's programs, each started without a shell and without waiting, in its directory.
 // Every file name is handed on as one argument; only a command line the user typed is split.
 #include <ostream>
+#include <string>
 
 #include "kelvarin/safesave.h"
 #include "platform/runtime/command_line.h"
@@ -73,12 +74,15 @@ void CmndPanel::setUpEnvironment(const String& envName) {
 }
 
 // The launcher directory may be the work directory, which other users may write to: the batch
-// file is replaced whole by one of the user's, never written through a link put there.
+// file is replaced whole by one of the user's, never written through a link put there. A file
+// that a previous start left as it would be written stays: every start would flush it to the disk.
 void CmndPanel::writeBatchFile(const char* name, const String& setLines, const char* lastLine) {
   const String file = launcherDirectory_ + "/" + name;
   if (fileAccess(file, 0) && !fileAccess(file, 2)) return;
+  const std::string text = std::string(setLines.chars(), setLines.length()) + lastLine + "\n";
+  if (objfiles::holdsOwnFile(file, text)) return;
   String ignored;
-  objfiles::replaceOwnFile(file, [&](std::ostream& out) { out << setLines.chars() << lastLine << "\n"; }, ignored);
+  objfiles::replaceOwnFile(file, [&](std::ostream& out) { out << text; }, ignored);
 }
 
 void CmndPanel::make(const String& makefile) {

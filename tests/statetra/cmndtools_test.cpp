@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
@@ -220,6 +221,44 @@ TEST_F(ToolLaunching, ABatchFileNamePlantedAsALinkIsNeverWrittenThrough) {
   EXPECT_EQ(status.st_mode & 07777, 0640u);
   EXPECT_EQ(TempDir::read("bin/qor_term.bat").rfind("@set PATH=", 0), 0u);
   EXPECT_TRUE(boxes.empty());
+}
+
+// Each start used to replace both batch files and flush them to the disk, though a previous start
+// had left them as they would be written. A file that differs in any way is still replaced.
+TEST_F(ToolLaunching, ABatchFileAlreadyAsItWouldBeWrittenIsLeftAsItIs) {
+  const auto inode = [](const char* file) {
+    struct stat status {};
+    EXPECT_EQ(lstat(file, &status), 0);
+    return status.st_ino;
+  };
+  // As the next start finds them: the same PATH.
+  const auto start = [&] {
+    setenv("PATH", "/usr/bin:/bin:", 1);
+    panel->setUpEnvironment(String("QOR_PATH"));
+  };
+  const auto written = inode("bin/qor_make.bat");
+  start();
+  EXPECT_EQ(inode("bin/qor_make.bat"), written);
+
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+  };
+  const std::vector<Change> changes = {
+      {"another text", [] { TempDir::write("bin/qor_make.bat", "@nmake\n"); }},
+      {"writable by the group", [] { ASSERT_EQ(chmod("bin/qor_make.bat", 0664), 0); }},
+      {"another user's", [] { ASSERT_EQ(lchown("bin/qor_make.bat", 65534, 65534), 0); }},
+  };
+  const std::string expected = TempDir::read("bin/qor_make.bat");
+  for (const Change& change : changes) {
+    SCOPED_TRACE(change.what);
+    if (geteuid() != 0 && std::string(change.what) == "another user's") continue;
+    change.apply();
+    const auto before = inode("bin/qor_make.bat");
+    start();
+    EXPECT_NE(inode("bin/qor_make.bat"), before);
+    EXPECT_EQ(TempDir::read("bin/qor_make.bat"), expected);
+  }
 }
 
 TEST_F(ToolLaunching, EachToolStartsInItsDirectoryAndTheWorkDirectoryComesBack) {
