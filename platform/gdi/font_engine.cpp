@@ -27,6 +27,7 @@ FontEngine::FontEngine()
 
 FontEngine::~FontEngine() {
   instances_.clear();
+  faces_.clear();
   if (library_) FT_Done_FreeType(library_);
   // Hands back fontconfig's configuration and caches, which would otherwise outlive the process's
   // last reference and read as leaks.
@@ -92,7 +93,9 @@ const FontInstance* FontEngine::instanceFor(const LOGFONTA& font) {
     std::fprintf(stderr, "platform: no font file for \"%s\" (install fonts-dejavu-core and fonts-liberation2)\n", face.family);
     return nullptr;
   }
-  std::unique_ptr<FontInstance> instance = FontInstance::open(library_, file.c_str(), index, font);
+  std::shared_ptr<FontFace>& shared = faces_[place->second];
+  if (!shared) shared = FontFace::open(library_, file.c_str(), index);
+  std::unique_ptr<FontInstance> instance = shared ? FontInstance::open(shared, font) : nullptr;
   if (!instance) std::fprintf(stderr, "platform: FreeType cannot open %s\n", file.c_str());
   return (instances_[key] = std::move(instance)).get();
 }

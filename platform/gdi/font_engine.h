@@ -29,6 +29,8 @@ class FontEngine {
   std::pair<std::string, int> askFontconfig(const char* family, int weight, bool italic);
 
   FT_LibraryRec_* library_ = nullptr;
+  // (file, face index) to the face every size of it shares.
+  std::map<std::pair<std::string, int>, std::shared_ptr<FontFace>> faces_;
   const std::string cachePath_;
   FaceFileCache faceFiles_;
   // fontconfig loads its configuration at the first question, and is handed back only then.

@@ -4,6 +4,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
+#include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <cmath>
@@ -18,7 +19,7 @@ constexpr int kDefaultCellHeight = 16;
 
 int roundScaled(long units, double scale) { return int(std::lround(double(units) * scale)); }
 
-long advanceUnits(FT_Face face, uint32_t codePoint) {
+long unitsOf(FT_Face face, uint32_t codePoint) {
   FT_Fixed advance = 0;
   const FT_UInt index = FT_Get_Char_Index(face, codePoint);
   FT_Get_Advance(face, index, FT_LOAD_NO_SCALE, &advance);
@@ -26,19 +27,34 @@ long advanceUnits(FT_Face face, uint32_t codePoint) {
 }
 }  // namespace
 
-std::unique_ptr<FontInstance> FontInstance::open(FT_LibraryRec_* library, const char* file, int index,
-                                                 const LOGFONTA& request) {
+std::shared_ptr<FontFace> FontFace::open(FT_LibraryRec_* library, const char* file, int index) {
   FT_Face face = nullptr;
   if (FT_New_Face(library, file, index, &face) != 0) return nullptr;
-  std::unique_ptr<FontInstance> instance(new FontInstance(face));
+  return std::shared_ptr<FontFace>(new FontFace(face));
+}
+
+FontFace::FontFace(FT_FaceRec_* face) : face_(face) {
+  for (uint32_t c = 0; c < 256; ++c) latin1Units_[c] = unitsOf(face, c);
+}
+
+FontFace::~FontFace() { FT_Done_Face(face_); }
+
+long FontFace::advanceUnits(uint32_t codePoint) const {
+  return codePoint < 256 ? latin1Units_[codePoint] : unitsOf(face_, codePoint);
+}
+
+std::unique_ptr<FontInstance> FontInstance::open(std::shared_ptr<FontFace> face, const LOGFONTA& request) {
+  FT_Size size = nullptr;
+  if (FT_New_Size(face->face(), &size) != 0) return nullptr;
+  std::unique_ptr<FontInstance> instance(new FontInstance(std::move(face), size));
   instance->measure(request);
   return instance;
 }
 
-FontInstance::~FontInstance() { FT_Done_Face(face_); }
+FontInstance::~FontInstance() { FT_Done_Size(size_); }
 
 void FontInstance::measure(const LOGFONTA& request) {
-  FT_Face face = face_;
+  FT_Face face = face_->face();
   const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
   const double upem = face->units_per_EM;
   const long winAscent = os2 ? long(os2->usWinAscent) : long(face->ascender);
@@ -79,7 +95,8 @@ void FontInstance::measure(const LOGFONTA& request) {
   m.tmCharSet = ANSI_CHARSET;
 
   hScale_ = hScale;
-  for (uint32_t c = 0; c < 256; ++c) latin1Advances_[c] = roundScaled(advanceUnits(face, c), hScale);
+  for (uint32_t c = 0; c < 256; ++c) latin1Advances_[c] = roundScaled(face_->advanceUnits(c), hScale);
+  FT_Activate_Size(size_);
   FT_Set_Char_Size(face, FT_F26Dot6(std::lround(hScale * upem * 64)), FT_F26Dot6(std::lround(ppem * 64)), 72, 72);
 }
 
@@ -87,7 +104,7 @@ int FontInstance::advance(uint32_t codePoint) const {
   if (codePoint < 256) return latin1Advances_[codePoint];
   const auto found = otherAdvances_.find(codePoint);
   if (found != otherAdvances_.end()) return found->second;
-  const int width = roundScaled(advanceUnits(face_, codePoint), hScale_);
+  const int width = roundScaled(face_->advanceUnits(codePoint), hScale_);
   otherAdvances_.emplace(codePoint, width);
   return width;
 }
@@ -106,13 +123,16 @@ const FontInstance::Glyph& FontInstance::glyph(uint32_t codePoint) const {
   std::unique_ptr<Glyph>& slot = glyphs_[codePoint];
   if (slot) return *slot;
   slot = std::make_unique<Glyph>();
-  const FT_UInt index = FT_Get_Char_Index(face_, codePoint);
-  if (FT_Load_Glyph(face_, index, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) return *slot;
-  const FT_Bitmap& bitmap = face_->glyph->bitmap;
+  FT_Face face = face_->face();
+  // The face's other sizes share it: this one is made the face's own for the load.
+  FT_Activate_Size(size_);
+  const FT_UInt index = FT_Get_Char_Index(face, codePoint);
+  if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_LIGHT) != 0) return *slot;
+  const FT_Bitmap& bitmap = face->glyph->bitmap;
   if (bitmap.pixel_mode != FT_PIXEL_MODE_GRAY) return *slot;
   Glyph& g = *slot;
-  g.left = face_->glyph->bitmap_left;
-  g.top = face_->glyph->bitmap_top;
+  g.left = face->glyph->bitmap_left;
+  g.top = face->glyph->bitmap_top;
   g.width = int(bitmap.width);
   g.height = int(bitmap.rows);
   g.coverage.resize(size_t(g.width) * size_t(g.height));

@@ -12,8 +12,30 @@
 
 struct FT_FaceRec_;
 struct FT_LibraryRec_;
+struct FT_SizeRec_;
 
 namespace platform {
+
+// One opened font file, shared by its instances at every size: FreeType reads the file, and its
+// hinter studies the whole face, once.
+class FontFace {
+ public:
+  // Null when FreeType cannot open the file.
+  static std::shared_ptr<FontFace> open(FT_LibraryRec_* library, const char* file, int index);
+  ~FontFace();
+  FontFace(const FontFace&) = delete;
+  FontFace& operator=(const FontFace&) = delete;
+
+  FT_FaceRec_* face() const { return face_; }
+  // A character's advance in font units.
+  long advanceUnits(uint32_t codePoint) const;
+
+ private:
+  explicit FontFace(FT_FaceRec_* face);
+
+  FT_FaceRec_* face_;
+  std::array<long, 256> latin1Units_{};
+};
 
 // Metrics come from the font file's own tables, scaled and rounded without hinting, so they
 // depend only on the file and the request: the cell height (tmHeight) is the Windows ascent plus
@@ -29,9 +51,8 @@ class FontInstance {
     std::vector<uint8_t> coverage;  // width * height, 0..255
   };
 
-  // Null when FreeType cannot open the file.
-  static std::unique_ptr<FontInstance> open(FT_LibraryRec_* library, const char* file, int index,
-                                            const LOGFONTA& request);
+  // Null when FreeType cannot make a size of the face.
+  static std::unique_ptr<FontInstance> open(std::shared_ptr<FontFace> face, const LOGFONTA& request);
   ~FontInstance();
   FontInstance(const FontInstance&) = delete;
   FontInstance& operator=(const FontInstance&) = delete;
@@ -46,10 +67,11 @@ class FontInstance {
   const Glyph& glyph(uint32_t codePoint) const;
 
  private:
-  explicit FontInstance(FT_FaceRec_* face) : face_(face) {}
+  FontInstance(std::shared_ptr<FontFace> face, FT_SizeRec_* size) : face_(std::move(face)), size_(size) {}
   void measure(const LOGFONTA& request);
 
-  FT_FaceRec_* face_;
+  std::shared_ptr<FontFace> face_;
+  FT_SizeRec_* size_;  // this instance's scale of the shared face
   TEXTMETRICA metrics_{};
   double hScale_ = 1;
   // Latin-1 is measured when the face opens; other characters as they come.

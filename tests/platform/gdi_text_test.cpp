@@ -1,6 +1,7 @@
 // Fonts and text: face mapping, pinned metrics of the mapped faces, extents and text placement.
 #include <cstring>
 
+#include "platform/gdi/font_engine.h"
 #include "platform/gdi/font_mapping.h"
 #include "tests/platform/gdi_test_support.h"
 
@@ -131,6 +132,25 @@ TEST(GdiFontMetrics, FixedFacesAdvanceEveryCharacterAlike) {
   FontFixture f(logFont("Courier New", 15, FIXED_PITCH));
   EXPECT_EQ(f.metrics.tmPitchAndFamily & TMPF_FIXED_PITCH, 0) << "the bit is set for variable pitch";
   for (const char* s : {"i", "W", "m", ".", "\xE9"}) EXPECT_EQ(f.extent(s).cx, f.metrics.tmAveCharWidth) << s;
+}
+
+// The sizes of one face share it: each glyph is rendered at its own instance's size whichever size
+// rendered last.
+TEST(GdiFontSizes, SizesOfOneFaceRenderEachAtItsOwnSize) {
+  LOGFONTA big{};
+  big.lfHeight = -40;
+  std::strcpy(big.lfFaceName, "Arial");
+  LOGFONTA small = big;
+  small.lfHeight = -10;
+  platform::FontEngine& engine = platform::FontEngine::instance();
+  const platform::FontInstance* large = engine.instanceFor(big);
+  const platform::FontInstance* little = engine.instanceFor(small);
+  ASSERT_TRUE(large && little);
+  const int littleHeight = little->glyph('H').height;
+  const int largeHeight = large->glyph('H').height;
+  EXPECT_EQ(little->glyph('I').height, littleHeight);
+  EXPECT_GT(largeHeight, 3 * littleHeight);
+  EXPECT_EQ(large->glyph('I').height, largeHeight);
 }
 
 TEST(GdiTextExtent, IsTheSumOfTheAdvancesOfItsCharacters) {
