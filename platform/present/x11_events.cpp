@@ -133,8 +133,9 @@ void X11Presenter::handle(XEvent& event) {
 void X11Presenter::onConfigure(HWND handle, TopLevel& top, XEvent& event) {
   const XConfigureEvent& e = event.xconfigure;
   // Without a window manager our windows are the root's children: another client's restack
-  // reaches us as a ConfigureNotify, and the layer's order takes the server's.
-  if (!e.send_event) followServerStacking();
+  // reaches us as a ConfigureNotify, and the layer's order takes the server's, asked for once
+  // when the batch of events is handled.
+  if (!e.send_event) stackingMoved_ = true;
   // Echoes of our own moves arrive after the layer may have moved on.
   if (!e.send_event && e.serial < lastConfigureSerial_) return;
   int x = e.x, y = e.y;
@@ -258,6 +259,10 @@ void X11Presenter::onFocus(HWND handle, XEvent& event) {
 // A focus that left our windows without coming back to one of them in the same batch has gone to
 // another program: the active window becomes inactive.
 void X11Presenter::finishBatch() {
+  if (stackingMoved_) {
+    stackingMoved_ = false;
+    followServerStacking();
+  }
   if (!focusLeft_) return;
   focusLeft_ = false;
   if (GetActiveWindow()) activateWindow(nullptr, WA_INACTIVE);

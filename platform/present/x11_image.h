@@ -1,6 +1,8 @@
 // Pushing a top level's surface pixels into its X window: MIT-SHM where possible, XPutImage otherwise.
 #pragma once
 
+#include <vector>
+
 #include "platform/gdi/surface.h"
 #include "platform/present/x11_connection.h"
 #include "platform/win32/types.h"
@@ -18,7 +20,9 @@ class X11Image {
   X11Image& operator=(const X11Image&) = delete;
 
   // Copies `area` (surface pixels, clipped to the surface) of `surface` to the same place in `window`.
-  void push(XId window, const Surface& surface, const RECT& area);
+  void push(XId window, const Surface& surface, const RECT& area) { pushAll(window, surface, {area}); }
+  // The same for several areas of one state of the surface, with one wait for the server in all.
+  void pushAll(XId window, const Surface& surface, const std::vector<RECT>& areas);
   bool usesShm() const { return shmWanted_; }
 
  private:
@@ -32,7 +36,8 @@ class X11Image {
   // The segment (XShmSegmentInfo) lives in the source file; Xlib's type needs its headers.
   struct Segment;
   Segment* segment_ = nullptr;
-  // A put the server may still be reading from the segment: wait before writing it again.
+  // A put the server may still be reading from the segment: wait before writing it again with a
+  // later state of the surface. Areas of one state may share pixels: they write the same values.
   bool putPending_ = false;
 };
 

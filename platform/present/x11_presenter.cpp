@@ -279,8 +279,7 @@ void X11Presenter::pushDirty() {
     TopLevel& top = entry.second;
     if (top.dirty.empty()) continue;
     Window* w = findWindow(entry.first);
-    if (top.viewable && w && w->surface)
-      for (const RECT& r : top.dirty) top.image->push(top.window, *w->surface, r);
+    if (top.viewable && w && w->surface) top.image->pushAll(top.window, *w->surface, top.dirty);
     top.dirty.clear();
   }
 }

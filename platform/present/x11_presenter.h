@@ -97,6 +97,7 @@ class X11Presenter : public Presenter {
   bool startWindowManagerDrag(HWND handle, _XEvent& event);
   // Whether a window manager runs that moves and sizes windows on request (_NET_WM_MOVERESIZE).
   bool windowManagerMoves() const;
+  // What a batch of events calls for once: the server's stacking, and the focus that left us.
   void finishBatch();
   HWND handleOf(XId window) const;
 
@@ -115,6 +116,8 @@ class X11Presenter : public Presenter {
   // The serial of the latest focus request: focus events older than it are stale.
   unsigned long lastFocusSerial_ = 0;
   bool focusLeft_ = false;
+  // A window of ours was configured by the server: its stacking may have changed.
+  bool stackingMoved_ = false;
   // Whether our grab of the pointer for a menu holds.
   bool pointerHeld_ = false;
   int delivered_ = 0;
