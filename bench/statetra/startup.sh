@@ -4,7 +4,9 @@
 # its window is viewable and until it shows painted content, and the CPU the whole program used
 # until it went idle after that paint. Each figure is printed beside its peer from the same run,
 # the commands taking turns, as the least and the median of RUNS starts:
-#   - the first window: the command panel beside a bare Xlib window (bare_window);
+#   - the first window: the command panel beside a bare Xlib window (bare_window), and the command
+#     panel as the user's very first start pays it, where no list of font files was kept yet (it
+#     cannot be kept at all here: each start asks fontconfig);
 #   - a 10 MB text file of 171,376 lines in the text-file editor ("-text") beside xedit (Debian
 #     package x11-apps), and a one-line file beside xedit;
 #   - diagrams: the shipped two-process example ("-statetra") beside diagrams of 200 and 2,000
@@ -80,7 +82,8 @@ compare() {
 echo "Load: $(uptime | sed 's/.*load average/load average/'); least / median of $runs starts each"
 echo "First window"
 compare "command panel|4|Qor Command Panel|$program" \
-        "bare Xlib window|4|Bare Xlib Window|$tools/bare_window"
+        "bare Xlib window|4|Bare Xlib Window|$tools/bare_window" \
+        "command panel, no font list kept|4|Qor Command Panel|$(command -v env) XDG_CACHE_HOME=/dev/null/none $program"
 if command -v xedit >/dev/null; then
   echo "Text file of 10 MB, 171,376 lines"
   compare "text editor|4|$work/  ten.txt|$program -text ten.txt" "xedit|2|xedit|$(command -v xedit) ten.txt"
