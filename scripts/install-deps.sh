@@ -6,7 +6,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libboost-serialization-dev  # only the storage benchmark's reference figures use it
   libgd-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra fonts-liberation2
-  libpng-dev zlib1g-dev libbrotli-dev libexpat1-dev  # the archives the program links the libraries above with
+  libpng-dev zlib1g-dev libbrotli-dev  # the archives the program links the libraries above with
   libx11-dev libxext-dev libxtst-dev xvfb
   clang libclang-rt-14-dev
   unrtf tidy  # the document tests hand generated RTF and HTML to these readers

@@ -1,13 +1,13 @@
 // Face lookup through fontconfig and the per-size instance cache.
 #include "platform/gdi/font_engine.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <cstdio>
 #include <cstring>
 
+#include "platform/gdi/fontconfig_library.h"
 #include "platform/gdi/font_mapping.h"
 
 namespace platform {
@@ -31,7 +31,7 @@ FontEngine::~FontEngine() {
   if (library_) FT_Done_FreeType(library_);
   // Hands back fontconfig's configuration and caches, which would otherwise outlive the process's
   // last reference and read as leaks.
-  if (askedFontconfig_) FcFini();
+  if (const FontconfigLibrary* fc = askedFontconfig_ ? FontconfigLibrary::load() : nullptr) fc->fini();
 }
 
 namespace {
@@ -51,29 +51,31 @@ std::pair<std::string, int> FontEngine::locate(const char* family, int weight, b
 }
 
 std::pair<std::string, int> FontEngine::askFontconfig(const char* family, int weight, bool italic) {
+  const FontconfigLibrary* fc = FontconfigLibrary::load();
+  if (!fc) return {"", 0};
   askedFontconfig_ = true;
-  FcPattern* pattern = FcPatternCreate();
-  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
-  FcPatternAddInteger(pattern, FC_WEIGHT, weight);
-  FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_OBLIQUE : FC_SLANT_ROMAN);
-  FcPatternAddInteger(pattern, FC_WIDTH, FC_WIDTH_NORMAL);
-  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-  FcDefaultSubstitute(pattern);
+  FcPattern* pattern = fc->patternCreate();
+  fc->patternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family));
+  fc->patternAddInteger(pattern, FC_WEIGHT, weight);
+  fc->patternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_OBLIQUE : FC_SLANT_ROMAN);
+  fc->patternAddInteger(pattern, FC_WIDTH, FC_WIDTH_NORMAL);
+  fc->configSubstitute(nullptr, pattern, FcMatchPattern);
+  fc->defaultSubstitute(pattern);
   FcResult result = FcResultNoMatch;
-  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPattern* match = fc->fontMatch(nullptr, pattern, &result);
   std::pair<std::string, int> found{"", 0};
   FcChar8* file = nullptr;
   FcChar8* matchedFamily = nullptr;
   int index = 0;
   // fontconfig always answers something; only the mapped family itself keeps metrics stable.
-  if (match && FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch &&
+  if (match && fc->patternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch &&
       std::strcmp(reinterpret_cast<const char*>(matchedFamily), family) == 0 &&
-      FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-    FcPatternGetInteger(match, FC_INDEX, 0, &index);
+      fc->patternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
+    fc->patternGetInteger(match, FC_INDEX, 0, &index);
     found = {reinterpret_cast<const char*>(file), index};
   }
-  if (match) FcPatternDestroy(match);
-  FcPatternDestroy(pattern);
+  if (match) fc->patternDestroy(match);
+  fc->patternDestroy(pattern);
   return found;
 }
 
