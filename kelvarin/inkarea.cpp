@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
+#include <typeinfo>
 
 #include "kelvarin/changejournal.h"
 #include "kelvarin/compicon.h"
@@ -44,23 +46,26 @@ RECT widened(const RECT& r, long long across, long long down) {
 
 enum class InkKind { Group, Text, Pen, Plain };
 
-// What the measure needs to know of an object's class: how its area is made, and whether it
-// reports every change of what the measure reads. A subclass may keep more that its box is made
-// of, so that only the classes named report.
-struct ClassInk {
-  const Class* cls = nullptr;
+// What the measure needs to know of an object's type: how its area is made, and whether it
+// reports every change of what the measure reads. Only the types named report: a subclass may keep
+// more that its box is made of, and may leave its class descriptor to its base, so that the
+// object's own type decides.
+struct TypeInk {
+  const std::type_info* type = nullptr;
   InkKind kind = InkKind::Plain;
   bool reports = false;
 };
 
-ClassInk inkOfClass(const Class* cls) {
-  static const Class* const kReporting[] = {&class_CompositeIcon, &class_DrawLine,   &class_DrawRect,
-                                            &class_FillRect,      &class_DrawString, &class_DrawImageString,
-                                            &class_PolyLine,      &class_Polygon,    &class_FillPoly,
-                                            &class_DrawArc,       &class_FillArc};
-  ClassInk ink{cls, InkKind::Plain,
-               std::find(std::begin(kReporting), std::end(kReporting), cls) != std::end(kReporting)};
-  for (const Class* c = cls; c != nullptr && ink.kind == InkKind::Plain; c = c->base()) {
+TypeInk inkOfType(const class DrawIcon& icon) {
+  static const std::type_info* const kReporting[] = {
+      &typeid(CompositeIcon), &typeid(DrawLine),        &typeid(DrawRect), &typeid(class FillRect),
+      &typeid(DrawString),    &typeid(DrawImageString), &typeid(PolyLine), &typeid(class Polygon),
+      &typeid(FillPoly),      &typeid(DrawArc),         &typeid(FillArc)};
+  const std::type_info& type = typeid(icon);
+  const bool reports = std::any_of(std::begin(kReporting), std::end(kReporting),
+                                   [&](const std::type_info* named) { return *named == type; });
+  TypeInk ink{&type, InkKind::Plain, reports};
+  for (const Class* c = icon.isA(); c != nullptr && ink.kind == InkKind::Plain; c = c->base()) {
     if (c == &class_CompositeIcon) ink.kind = InkKind::Group;
     if (c == &class_DrawString) ink.kind = InkKind::Text;
     if (c == &class_SimpleIcon) ink.kind = InkKind::Pen;
@@ -68,13 +73,13 @@ ClassInk inkOfClass(const Class* cls) {
   return ink;
 }
 
-// Kept for the last classes seen: the list's objects are many and of few classes, and a measure
-// from nothing visits them all. Class descriptors live as long as the program.
-const ClassInk& inkOf(const class DrawIcon& icon) {
-  static ClassInk seen[16];
-  const Class* cls = icon.isA();
-  ClassInk& slot = seen[(reinterpret_cast<std::uintptr_t>(cls) >> 4) % std::size(seen)];
-  if (slot.cls != cls) slot = inkOfClass(cls);
+// Kept for the last types seen: the list's objects are many and of few types, and a measure from
+// nothing visits them all.
+const TypeInk& inkOf(const class DrawIcon& icon) {
+  static TypeInk seen[16];
+  const std::type_info* type = &typeid(icon);
+  TypeInk& slot = seen[(reinterpret_cast<std::uintptr_t>(type) >> 4) % std::size(seen)];
+  if (slot.type != type) slot = inkOfType(icon);
   return slot;
 }
 
@@ -89,7 +94,7 @@ class InkMeasure {
 
   // ox, oy: the origin of the groups holding the object, which a group adds as it draws.
   RECT of(class DrawIcon& icon, double ox, double oy) {
-    const ClassInk& ink = inkOf(icon);
+    const TypeInk& ink = inkOf(icon);
     reported_ = reported_ && ink.reports;
     switch (ink.kind) {
       case InkKind::Group: return ofGroup(static_cast<CompositeIcon&>(icon), ox, oy);

@@ -153,10 +153,11 @@ TEST_F(GraphicRepaint, AfterAScrollTheViewsOwnRepaintsPaintAsAFreshRedraw) {
 }
 
 // A box drawn a distance right of its position, a distance its class keeps of its own and changes
-// without a word: the view can learn of it only from a redraw.
-class ShiftedBox : public SimpleIcon {
+// without a word: the view can learn of it only from a redraw. It leaves its class descriptor to
+// the box it derives from, whose objects report their changes.
+class ShiftedBox : public DrawRect {
  public:
-  ShiftedBox(double x, double y) : SimpleIcon(x, y, String("black")) {}
+  ShiftedBox(double x, double y) : DrawRect(x, y, 20, 20, String("black")) {}
   void getBoundingBox(double& x, double& y, double& width, double& height) const override {
     x = this->x() + shift;
     y = this->y();
