@@ -255,7 +255,6 @@ void InkCache::mark(unsigned p) {
 void InkCache::follow(const OrderedCltn& list, const TranslCoord& mapping, Drawer* drawer) {
   readJournal();
   if (held_.size() > kHeldBeforeRebuild + 2 * heldBuilt_) forget();
-  const bool fresh = entries_.empty();
   const double now[4] = {mapping.ax(), mapping.bx(), mapping.ay(), mapping.by()};
   if (!based_ || now[0] != mapping_[0] || now[2] != mapping_[2] || drawer != drawer_ || !shiftTo(now)) {
     forget();
@@ -264,6 +263,7 @@ void InkCache::follow(const OrderedCltn& list, const TranslCoord& mapping, Drawe
     based_ = true;
     shiftTo(now);
   }
+  const bool fresh = entries_.empty();
   if (&list != list_ || list.changeCount() != listChanges_) {
     if (&list == list_ && extends(list))
       append(list, mapping, drawer);

@@ -157,6 +157,28 @@ TEST_F(InkCacheModel, ObjectsRepaintedAgainAndAgainInPlaceStayFound) {
   expectTheWalksAnswers(50);
 }
 
+// A new scale measures every object again, once: the groups' members listed with the new
+// measures do not count as grown past what was listed before and have everything measured anew.
+TEST_F(InkCacheModel, AZoomMeasuresEveryObjectOnce) {
+  constexpr int kGroups = 800;
+  for (int i = 0; i < kGroups; ++i) {
+    auto* group = new CompositeIcon(0, 0);
+    objects.emplace_back(group);
+    group->add(fresh());
+    group->add(fresh());
+    list.add(group);
+  }
+  const RECT view{0, 0, 800, 600};
+  cache.meeting(list, view, mapping, nullptr);
+  mapping.world(FloatRect(50, 40, 60, 45));
+  const int beforeZoom = measures;
+  cache.meeting(list, view, mapping, nullptr);
+  EXPECT_EQ(measures - beforeZoom, 2 * kGroups);
+  const int afterZoom = measures;
+  cache.meeting(list, view, mapping, nullptr);
+  EXPECT_EQ(measures, afterZoom) << "measured again";
+}
+
 // Objects of the library's own classes, groups nested in groups among them, change with nobody
 // forgetting them: moved, resized, members moved, added and taken out, one group in two others,
 // and now and then more changes at once than the cache follows one by one.
