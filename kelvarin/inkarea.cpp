@@ -12,6 +12,7 @@
 #include "kelvarin/compicon.h"
 #include "kelvarin/drawarc.h"
 #include "kelvarin/drawicon.h"
+#include "kelvarin/drawline.h"
 #include "kelvarin/drawstr.h"
 #include "kelvarin/polyline.h"
 #include "kelvarin/simpicon.h"

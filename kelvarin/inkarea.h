@@ -25,12 +25,12 @@ bool inkMeets(const RECT& a, const RECT& b);
 // lie, so that repainting a part of the view costs what that part holds, not what the list holds.
 // An entry is measured anew when the mapping's scale or the drawer changed, when the list changed
 // and the object was not in it before, when it or a member of it reported a change (the drawing
-// classes of this library report every change of what the measure reads), after forget, and, for
-// an object of another class anywhere in it, after forgetUnreported: whoever changes such an
-// object without repainting it alone forgets it so. A mapping moved without a change of scale (a
-// scroll) keeps every measure: the areas stay in the pixels of the mapping they were first
-// measured at, and whatever is measured or asked for under the moved one is turned into those,
-// widened by the pixels that rounding may shift. A cache follows one list.
+// classes of this library report every change of what the measure reads), after forget of it,
+// and, for an object of another class anywhere in it, after forgetUnreported: whoever changes
+// such an object without repainting it alone forgets it so. A mapping moved without a change of
+// scale (a scroll) keeps every measure: the areas stay in the pixels of the mapping they were
+// first measured at, and whatever is measured or asked for under the moved one is turned into
+// those, widened by the pixels that rounding may shift. A cache follows one list.
 class InkCache {
  public:
   // The positions in list of the objects whose ink meets area, ascending (the drawing order), and
@@ -38,7 +38,6 @@ class InkCache {
   // next call.
   const std::vector<unsigned>& meeting(const OrderedCltn& list, const RECT& area, const TranslCoord& mapping,
                                        Drawer* drawer);
-  void forget();
   // The object changed (or is about to): its entry is measured at the next use.
   void forget(const class DrawIcon* icon);
   // The entries holding an object whose class does not report its changes are measured at the
@@ -46,6 +45,9 @@ class InkCache {
   void forgetUnreported();
 
  private:
+  // Every entry is measured anew at the next use.
+  void forget();
+
   struct Entry {
     class DrawIcon* icon;
     RECT area;
