@@ -17,33 +17,6 @@ QOR_DEFINE_CLASS(CompositeIcon, DrawIcon, 1, QOR_READERS(CompositeIcon), nullptr
 
 namespace {
 
-// Places a member at the group's origin for one drawing and puts it back exactly where it was,
-// however the drawing ends. The position is set as the root keeps it, past any override: the
-// member must not take the shift for a move of its own.
-class PlacedAtOrigin {
- public:
-  PlacedAtOrigin(DrawIcon& member, double originX, double originY)
-      : member_(member), x_(member.DrawIcon::x()), y_(member.DrawIcon::y()) {
-    member_.DrawIcon::setX(x_ + originX);
-    member_.DrawIcon::setY(y_ + originY);
-  }
-  ~PlacedAtOrigin() {
-    member_.DrawIcon::setX(x_);
-    member_.DrawIcon::setY(y_);
-  }
-  PlacedAtOrigin(const PlacedAtOrigin&) = delete;
-  PlacedAtOrigin& operator=(const PlacedAtOrigin&) = delete;
-
- private:
-  DrawIcon& member_;
-  const double x_;
-  const double y_;
-};
-
-}  // namespace
-
-namespace {
-
 // Far beyond any real picture.
 constexpr unsigned kReadNestingLimit = 1000;
 
@@ -74,21 +47,39 @@ CompositeIcon::CompositeIcon(int* fd, CompositeIcon& where) : DrawIcon(fd, where
 
 CompositeIcon::~CompositeIcon() { delete icons_; }
 
-DrawIcon* CompositeIcon::add(DrawIcon* icon) { return static_cast<DrawIcon*>(icons_->add(icon)); }
+DrawIcon* CompositeIcon::add(DrawIcon* icon) {
+  reportChange();
+  return static_cast<DrawIcon*>(icons_->add(icon));
+}
 
-DrawIcon* CompositeIcon::remove(DrawIcon* icon) { return static_cast<DrawIcon*>(icons_->remove(*icon)); }
+DrawIcon* CompositeIcon::remove(DrawIcon* icon) {
+  reportChange();
+  return static_cast<DrawIcon*>(icons_->remove(*icon));
+}
 
 DrawIcon* CompositeIcon::first() const { return static_cast<DrawIcon*>(icons_->first()); }
 
 DrawIcon* CompositeIcon::last() const { return static_cast<DrawIcon*>(icons_->last()); }
 
-DrawIcon* CompositeIcon::addFirst(DrawIcon* icon) { return static_cast<DrawIcon*>(icons_->addFirst(icon)); }
+DrawIcon* CompositeIcon::addFirst(DrawIcon* icon) {
+  reportChange();
+  return static_cast<DrawIcon*>(icons_->addFirst(icon));
+}
 
-DrawIcon* CompositeIcon::addLast(DrawIcon* icon) { return static_cast<DrawIcon*>(icons_->addLast(icon)); }
+DrawIcon* CompositeIcon::addLast(DrawIcon* icon) {
+  reportChange();
+  return static_cast<DrawIcon*>(icons_->addLast(icon));
+}
 
-DrawIcon* CompositeIcon::removeFirst() { return static_cast<DrawIcon*>(icons_->removeFirst()); }
+DrawIcon* CompositeIcon::removeFirst() {
+  reportChange();
+  return static_cast<DrawIcon*>(icons_->removeFirst());
+}
 
-DrawIcon* CompositeIcon::removeLast() { return static_cast<DrawIcon*>(icons_->removeLast()); }
+DrawIcon* CompositeIcon::removeLast() {
+  reportChange();
+  return static_cast<DrawIcon*>(icons_->removeLast());
+}
 
 DrawIcon* CompositeIcon::atIndex(int i) const { return static_cast<DrawIcon*>(icons_->atIndex(i)); }
 
@@ -98,6 +89,7 @@ void CompositeIcon::addAll(const CompositeIcon& other) {
   // A snapshot, so that a group can add its own members once more.
   const OrderedCltn members(*other.icons_);
   for (unsigned i = 0; i < members.size(); ++i) icons_->add(members[static_cast<int>(i)]);
+  reportChange();
 }
 
 void CompositeIcon::addAll(const Collection& c) {
@@ -105,6 +97,7 @@ void CompositeIcon::addAll(const Collection& c) {
   Iterator it(c);
   while (Object* ob = it.next()) elements.push_back(QOR_CAST(DrawIcon, ob));
   for (Object* ob : elements) icons_->add(ob);
+  reportChange();
 }
 
 void CompositeIcon::checkReadMembers(const OrderedCltn& members) {
@@ -129,9 +122,15 @@ void CompositeIcon::checkReadMembers(const OrderedCltn& members) {
   readNesting_ = nesting;
 }
 
-void CompositeIcon::empty() { icons_->empty(); }
+void CompositeIcon::empty() {
+  icons_->empty();
+  reportChange();
+}
 
-void CompositeIcon::deleteContents() { icons_->deleteContents(); }
+void CompositeIcon::deleteContents() {
+  icons_->deleteContents();
+  reportChange();
+}
 
 unsigned CompositeIcon::size() const { return icons_->size(); }
 
@@ -246,7 +245,7 @@ void CompositeIcon::setForeground(double red, double green, double blue) {
 void CompositeIcon::draw(Drawer* drawer) {
   for (unsigned i = 0; i < size(); ++i) {
     DrawIcon& m = *member(static_cast<int>(i));
-    PlacedAtOrigin placed(m, x(), y());
+    DrawIcon::PlacedAtOrigin placed(m, x(), y());
     m.draw(drawer);
   }
 }
@@ -254,7 +253,7 @@ void CompositeIcon::draw(Drawer* drawer) {
 void CompositeIcon::erase(Drawer* drawer) {
   for (unsigned i = size(); i-- > 0;) {
     DrawIcon& m = *member(static_cast<int>(i));
-    PlacedAtOrigin placed(m, x(), y());
+    DrawIcon::PlacedAtOrigin placed(m, x(), y());
     m.erase(drawer);
   }
 }

@@ -156,9 +156,15 @@ void FillArc::draw(Drawer* drawer) {
 
 int DrawArc::contains(double px, double py) const { return DrawIcon::contains(px, py); }
 
-void DrawArc::setStartAngle(double degrees) { start64_ = normalised(angle64Of(degrees), kStartLimit); }
+void DrawArc::setStartAngle(double degrees) {
+  start64_ = normalised(angle64Of(degrees), kStartLimit);
+  reportChange();
+}
 
-void DrawArc::setExtentAngle(double degrees) { extent64_ = normalised(angle64Of(degrees), kExtentLimit); }
+void DrawArc::setExtentAngle(double degrees) {
+  extent64_ = normalised(angle64Of(degrees), kExtentLimit);
+  reportChange();
+}
 
 FloatPoint DrawArc::ellipseCenter() const { return FloatPoint(x() + dx() / 2, y() + dy() / 2); }
 

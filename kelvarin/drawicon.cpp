@@ -39,9 +39,15 @@ DrawIcon::DrawIcon(std::istream& in, DrawIcon& where)
 DrawIcon::DrawIcon(int* fd, DrawIcon& where)
     : Object(fd, where), x_(readStoredCoordinate(fd)), y_(readStoredCoordinate(fd)) {}
 
-void DrawIcon::setX(double x) { x_ = static_cast<float>(x); }
+void DrawIcon::setX(double x) {
+  x_ = static_cast<float>(x);
+  reportChange();
+}
 double DrawIcon::x() const { return x_; }
-void DrawIcon::setY(double y) { y_ = static_cast<float>(y); }
+void DrawIcon::setY(double y) {
+  y_ = static_cast<float>(y);
+  reportChange();
+}
 double DrawIcon::y() const { return y_; }
 
 void DrawIcon::setWidth(double width) {
@@ -102,11 +108,24 @@ void DrawIcon::unhighLight() { derivedClassResponsibility("unhighLight"); }
 void DrawIcon::moveBy(double dx, double dy) {
   x_ = static_cast<float>(x_ + dx);
   y_ = static_cast<float>(y_ + dy);
+  reportChange();
 }
 
 void DrawIcon::moveTo(double x, double y) {
   x_ = static_cast<float>(x);
   y_ = static_cast<float>(y);
+  reportChange();
+}
+
+DrawIcon::PlacedAtOrigin::PlacedAtOrigin(DrawIcon& icon, double originX, double originY)
+    : icon_(icon), x_(icon.x_), y_(icon.y_) {
+  icon_.x_ = static_cast<float>(x_ + originX);
+  icon_.y_ = static_cast<float>(y_ + originY);
+}
+
+DrawIcon::PlacedAtOrigin::~PlacedAtOrigin() {
+  icon_.x_ = x_;
+  icon_.y_ = y_;
 }
 
 void DrawIcon::draw(Drawer*) { illegalMethod("draw"); }

@@ -4,6 +4,7 @@
 
 #include <iosfwd>
 
+#include "kelvarin/changejournal.h"
 #include "zun/floatrect.h"
 
 class Drawer;
@@ -84,6 +85,28 @@ class DrawIcon : public Object {
   // A stored coordinate: the value as a 32-bit float in the general form with six significant
   // digits, then a blank. Every drawing object writes its numbers this way.
   static void storeFloat(std::ostream& out, double value);
+
+  // Shows an object placed at an origin for one drawing and puts it back exactly where it was,
+  // however the drawing ends; as nothing is changed in the end, nothing is reported. The position
+  // is set as the root keeps it, past any override: the object must not take the shift for a move
+  // of its own.
+  class PlacedAtOrigin {
+   public:
+    PlacedAtOrigin(DrawIcon& icon, double originX, double originY);
+    ~PlacedAtOrigin();
+    PlacedAtOrigin(const PlacedAtOrigin&) = delete;
+    PlacedAtOrigin& operator=(const PlacedAtOrigin&) = delete;
+
+   private:
+    DrawIcon& icon_;
+    const float x_;
+    const float y_;
+  };
+
+ protected:
+  // Every change of what the object's ink area is measured from (geometry, pen, text, members)
+  // comes through here, so that a view keeping measures learns of it without looking.
+  void reportChange() const { ChangeJournal::note(this); }
 
  private:
   float x_;

@@ -27,9 +27,15 @@ DrawLine::DrawLine(std::istream& in, DrawLine& where)
 DrawLine::DrawLine(int* fd, DrawLine& where)
     : SimpleIcon(fd, where), dx_(readStoredCoordinate(fd)), dy_(readStoredCoordinate(fd)) {}
 
-void DrawLine::setWidth(double width) { dx_ = static_cast<float>(width); }
+void DrawLine::setWidth(double width) {
+  dx_ = static_cast<float>(width);
+  reportChange();
+}
 double DrawLine::width() const { return dx_; }
-void DrawLine::setHeight(double height) { dy_ = static_cast<float>(height); }
+void DrawLine::setHeight(double height) {
+  dy_ = static_cast<float>(height);
+  reportChange();
+}
 double DrawLine::height() const { return dy_; }
 
 void DrawLine::getBoundingBox(double& x, double& y, double& width, double& height) const {
@@ -56,6 +62,7 @@ int DrawLine::contains(double px, double py) const {
 void DrawLine::setEnd(double x2, double y2) {
   dx_ = static_cast<float>(x2 - x());
   dy_ = static_cast<float>(y2 - y());
+  reportChange();
 }
 
 void DrawLine::storer(std::ostream& out) const {

@@ -79,7 +79,10 @@ unsigned DrawString::characterCount(const String& text) {
   return static_cast<unsigned>(platform::characterCount(std::string_view(text.chars(), text.length())));
 }
 
-void DrawString::setText(const String& text) { text_ = text; }
+void DrawString::setText(const String& text) {
+  text_ = text;
+  reportChange();
+}
 
 void DrawString::setText(const String& text, double width) {
   const unsigned characters = characterCount(text);
@@ -132,7 +135,10 @@ void DrawString::setTextBox(const String& text, double x, double y, double width
   text_ = text;
 }
 
-void DrawString::setFont(const String& name) { font_ = name; }
+void DrawString::setFont(const String& name) {
+  font_ = name;
+  reportChange();
+}
 
 void DrawString::setAlignment(int code) {
   QOR_ASSERT(code >= 0 && code < 256);

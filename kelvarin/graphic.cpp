@@ -432,9 +432,9 @@ void CppGraphic::redrawNoErase(int deferred, HDC hdc) {
 
 void CppGraphic::drawList(HDC hdc, int erase) {
   // Objects changed without a repaint of their own are shown anew after a redraw was asked for:
-  // their areas may have moved.
+  // their areas may have moved. Those of this library's drawing classes reported their changes.
   if (objectsMayHaveChanged_) {
-    ink_.forget();
+    ink_.forgetUnreported();
     objectsMayHaveChanged_ = false;
   }
   const int opened = view_->beginDraw(hdc, erase);

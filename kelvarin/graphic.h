@@ -124,9 +124,12 @@ class CppGraphic : public CppForm {
   // ---- drawing ----
   // deferred with no DC: the view repaints later (and redraws on that expose when allowed).
   // Otherwise the whole list is drawn now, into hdc or the view, on an erased background. Into
-  // the view only the objects whose ink reaches into it are drawn, measured anew after a redraw
-  // was asked for; a repaint of the view's own (uncovered, scrolled) trusts the measures: whoever
-  // changes an object shows it through redraw, drawIcon, eraseIcon, redrawIcon or hideIcon.
+  // the view only the objects whose ink reaches into it are drawn. An object is measured anew
+  // once it, or a member of it, reported a change (the drawing classes of this library report
+  // theirs), so that a redraw costs what the view shows; one holding an object of another class
+  // is measured anew after a redraw was asked for, and a repaint of the view's own (uncovered,
+  // scrolled) trusts its measure: whoever changes such an object shows it through redraw,
+  // drawIcon, eraseIcon, redrawIcon or hideIcon.
   void redraw(int deferred, HDC hdc);
   void redraw() { redraw(1, nullptr); }
   // The same without erasing an outside DC first, so that printing keeps its white paper.
@@ -172,7 +175,8 @@ class CppGraphic : public CppForm {
   int pageDivisor_ = 10;
   WindowDrawer* drawer_ = nullptr;        // owned
   int redrawOnExpose_ = 1;
-  // A redraw was asked for since the last pass over the list: the objects' areas may have moved.
+  // A redraw was asked for since the last pass over the list: the areas of objects that do not
+  // report their changes may have moved.
   bool objectsMayHaveChanged_ = true;
   InkCache ink_;
 };

@@ -5,10 +5,16 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
+#include <typeinfo>
 
+#include "kelvarin/changejournal.h"
 #include "kelvarin/compicon.h"
+#include "kelvarin/drawarc.h"
 #include "kelvarin/drawicon.h"
+#include "kelvarin/drawline.h"
 #include "kelvarin/drawstr.h"
+#include "kelvarin/polyline.h"
 #include "kelvarin/simpicon.h"
 #include "zun/class.h"
 #include "zun/orderedc.h"
@@ -39,26 +45,59 @@ RECT widened(const RECT& r, long long across, long long down) {
   return RECT{bounded(r.left - across), bounded(r.top - down), bounded(r.right + across), bounded(r.bottom + down)};
 }
 
-// What the measure needs to know of an object's class, found in one walk up its classes: the
-// list's objects are many, and a repaint measures them all.
 enum class InkKind { Group, Text, Pen, Plain };
 
-InkKind kindOf(const class DrawIcon& icon) {
-  for (const Class* c = icon.isA(); c != nullptr; c = c->base()) {
-    if (c == &class_CompositeIcon) return InkKind::Group;
-    if (c == &class_DrawString) return InkKind::Text;
-    if (c == &class_SimpleIcon) return InkKind::Pen;
+// What the measure needs to know of an object's type: how its area is made, and whether it
+// reports every change of what the measure reads. Only the types named report: a subclass may keep
+// more that its box is made of, and may leave its class descriptor to its base, so that the
+// object's own type decides.
+struct TypeInk {
+  const std::type_info* type = nullptr;
+  InkKind kind = InkKind::Plain;
+  bool reports = false;
+};
+
+TypeInk inkOfType(const class DrawIcon& icon) {
+  static const std::type_info* const kReporting[] = {
+      &typeid(CompositeIcon), &typeid(DrawLine),        &typeid(DrawRect), &typeid(class FillRect),
+      &typeid(DrawString),    &typeid(DrawImageString), &typeid(PolyLine), &typeid(class Polygon),
+      &typeid(FillPoly),      &typeid(DrawArc),         &typeid(FillArc)};
+  const std::type_info& type = typeid(icon);
+  const bool reports = std::any_of(std::begin(kReporting), std::end(kReporting),
+                                   [&](const std::type_info* named) { return *named == type; });
+  TypeInk ink{&type, InkKind::Plain, reports};
+  for (const Class* c = icon.isA(); c != nullptr && ink.kind == InkKind::Plain; c = c->base()) {
+    if (c == &class_CompositeIcon) ink.kind = InkKind::Group;
+    if (c == &class_DrawString) ink.kind = InkKind::Text;
+    if (c == &class_SimpleIcon) ink.kind = InkKind::Pen;
   }
-  return InkKind::Plain;
+  return ink;
+}
+
+// Kept for the last types seen: the list's objects are many and of few types, and a measure from
+// nothing visits them all.
+const TypeInk& inkOf(const class DrawIcon& icon) {
+  static TypeInk seen[16];
+  const std::type_info* type = &typeid(icon);
+  TypeInk& slot = seen[(reinterpret_cast<std::uintptr_t>(type) >> 4) % std::size(seen)];
+  if (slot.type != type) slot = inkOfType(icon);
+  return slot;
 }
 
 class InkMeasure {
  public:
-  InkMeasure(const TranslCoord& mapping, Drawer* drawer) : mapping_(mapping), drawer_(drawer) {}
+  // members: where the members of groups are listed, however deep, when not null.
+  InkMeasure(const TranslCoord& mapping, Drawer* drawer, std::vector<const class DrawIcon*>* members = nullptr)
+      : mapping_(mapping), drawer_(drawer), members_(members) {}
+
+  // Whether every object measured so far reports its changes.
+  bool reported() const { return reported_; }
 
   // ox, oy: the origin of the groups holding the object, which a group adds as it draws.
   RECT of(class DrawIcon& icon, double ox, double oy) {
-    switch (kindOf(icon)) {
+    const TypeInk& ink = inkOf(icon);
+    reported_ = reported_ && ink.reports;
+    switch (ink.kind) {
       case InkKind::Group: return ofGroup(static_cast<CompositeIcon&>(icon), ox, oy);
       case InkKind::Text: return ofText(static_cast<DrawString&>(icon), ox, oy);
       case InkKind::Pen: return ofShape(icon, static_cast<SimpleIcon&>(icon).lineWidth(), ox, oy);
@@ -73,8 +112,11 @@ class InkMeasure {
     const OrderedCltn& members = group.icons();
     const unsigned count = members.size();
     const double x = ox + group.x(), y = oy + group.y();
-    for (unsigned i = 0; i < count; ++i)
-      area = unite(area, of(*static_cast<class DrawIcon*>(members.atIndex(static_cast<int>(i))), x, y));
+    for (unsigned i = 0; i < count; ++i) {
+      class DrawIcon& member = *static_cast<class DrawIcon*>(members.atIndex(static_cast<int>(i)));
+      if (members_ != nullptr) members_->push_back(&member);
+      area = unite(area, of(member, x, y));
+    }
     return area;
   }
 
@@ -106,6 +148,8 @@ class InkMeasure {
 
   const TranslCoord& mapping_;
   Drawer* drawer_;
+  std::vector<const class DrawIcon*>* members_;
+  bool reported_ = true;
 };
 
 }  // namespace
@@ -126,6 +170,9 @@ constexpr long long kMostCellsListed = 64;
 // Objects measured since the grid was built are listed beside it; past this many (and as many as
 // the list holds) the grid is built anew, which keeps the building's cost per change constant.
 constexpr size_t kMovedBeforeRebuild = 64;
+// Pairs of group members and their holders added beyond twice those of the last measure from
+// nothing, and this many more, have the entries measured from nothing.
+constexpr size_t kHeldBeforeRebuild = 1024;
 
 // The cells an area reaches into, corners included; areas lie within 2^30 pixels of the origin.
 struct CellSpan {
@@ -180,7 +227,8 @@ void InkCache::forget() {
   based_ = false;
   entries_.clear();
   positions_.clear(0);
-  repeats_ = false;
+  held_.clear();
+  heldBuilt_ = 0;
   forgotten_.clear();
   list_ = nullptr;
   bucketStart_.clear();
@@ -191,22 +239,23 @@ void InkCache::forget() {
 }
 
 void InkCache::forget(const class DrawIcon* icon) {
-  unsigned first = 0;
-  if (!positions_.find(icon, first)) return;
-  auto mark = [this](unsigned p) {
-    if (!entries_[p].measured) return;
-    entries_[p].measured = false;
-    forgotten_.push_back(p);
-  };
-  if (!repeats_) {
-    mark(first);
-    return;
-  }
-  for (unsigned p = first; p < entries_.size(); ++p)
-    if (entries_[p].icon == icon) mark(p);
+  positions_.forEach(icon, [this](unsigned p) { mark(p); });
+}
+
+void InkCache::forgetUnreported() {
+  for (unsigned p = 0; p < entries_.size(); ++p)
+    if (!entries_[p].reported) mark(p);
+}
+
+void InkCache::mark(unsigned p) {
+  if (!entries_[p].measured) return;
+  entries_[p].measured = false;
+  forgotten_.push_back(p);
 }
 
 void InkCache::follow(const OrderedCltn& list, const TranslCoord& mapping, Drawer* drawer) {
+  readJournal();
+  if (held_.size() > kHeldBeforeRebuild + 2 * heldBuilt_) forget();
   const double now[4] = {mapping.ax(), mapping.bx(), mapping.ay(), mapping.by()};
   if (!based_ || now[0] != mapping_[0] || now[2] != mapping_[2] || drawer != drawer_ || !shiftTo(now)) {
     forget();
@@ -215,6 +264,7 @@ void InkCache::follow(const OrderedCltn& list, const TranslCoord& mapping, Drawe
     based_ = true;
     shiftTo(now);
   }
+  const bool fresh = entries_.empty();
   if (&list != list_ || list.changeCount() != listChanges_) {
     if (&list == list_ && extends(list))
       append(list, mapping, drawer);
@@ -224,7 +274,24 @@ void InkCache::follow(const OrderedCltn& list, const TranslCoord& mapping, Drawe
     listChanges_ = list.changeCount();
   }
   measureForgotten(mapping, drawer);
+  if (fresh) heldBuilt_ = held_.size();
   if (bucketStart_.empty() || movedCount_ > kMovedBeforeRebuild + entries_.size()) buildGrid();
+}
+
+void InkCache::readJournal() {
+  const uint64_t from = journalRead_;
+  journalRead_ = ChangeJournal::end();
+  if (entries_.empty()) return;
+  changed_.clear();
+  if (!ChangeJournal::visitSince(from, [this](const class DrawIcon* icon) { changed_.push_back(icon); })) {
+    forget();
+    return;
+  }
+  if (changed_.empty()) return;
+  for (const class DrawIcon* icon : changed_) forget(icon);
+  std::sort(changed_.begin(), changed_.end());
+  for (const Held& pair : held_)
+    if (std::binary_search(changed_.begin(), changed_.end(), pair.member)) forget(pair.holder);
 }
 
 bool InkCache::extends(const OrderedCltn& list) const {
@@ -255,15 +322,19 @@ RECT InkCache::unshifted(const RECT& area) const {
               bounded(area.right - shiftX_ + slackX), bounded(area.bottom - shiftY_ + slackY)};
 }
 
-RECT InkCache::measured(class DrawIcon& icon, const TranslCoord& mapping, Drawer* drawer) const {
-  return unshifted(inkArea(icon, mapping, drawer));
+InkCache::Entry InkCache::measured(class DrawIcon& icon, const TranslCoord& mapping, Drawer* drawer) {
+  members_.clear();
+  InkMeasure measure(mapping, drawer, &members_);
+  const RECT area = unshifted(measure.of(icon, 0, 0));
+  for (const class DrawIcon* member : members_) held_.push_back(Held{member, &icon});
+  return Entry{&icon, area, true, measure.reported()};
 }
 
 void InkCache::append(const OrderedCltn& list, const TranslCoord& mapping, Drawer* drawer) {
   for (unsigned i = static_cast<unsigned>(entries_.size()); i < list.size(); ++i) {
     class DrawIcon* icon = drawingAt(list, i);
-    entries_.push_back(Entry{icon, measured(*icon, mapping, drawer), true});
-    if (!positions_.add(icon, i)) repeats_ = true;
+    entries_.push_back(measured(*icon, mapping, drawer));
+    positions_.add(icon, i);
     listMoved(i);
   }
 }
@@ -274,26 +345,23 @@ void InkCache::realign(const OrderedCltn& list, const TranslCoord& mapping, Draw
   entries.reserve(list.size());
   for (unsigned i = 0; i < list.size(); ++i) {
     class DrawIcon* icon = drawingAt(list, i);
-    unsigned before = 0;
-    if (positions_.find(icon, before) && entries_[before].measured)
-      entries.push_back(entries_[before]);
-    else
-      entries.push_back(Entry{icon, measured(*icon, mapping, drawer), true});
+    // An object standing more than once is forgotten at every place at once.
+    const Entry* kept = nullptr;
+    positions_.forEach(icon, [&](unsigned before) {
+      if (entries_[before].measured) kept = &entries_[before];
+    });
+    entries.push_back(kept != nullptr ? *kept : measured(*icon, mapping, drawer));
   }
   entries_.swap(entries);
   forgotten_.clear();
   positions_.clear(entries_.size());
-  repeats_ = false;
-  for (unsigned i = 0; i < entries_.size(); ++i)
-    if (!positions_.add(entries_[i].icon, i)) repeats_ = true;
+  for (unsigned i = 0; i < entries_.size(); ++i) positions_.add(entries_[i].icon, i);
   bucketStart_.clear();
 }
 
 void InkCache::measureForgotten(const TranslCoord& mapping, Drawer* drawer) {
   for (unsigned p : forgotten_) {
-    Entry& entry = entries_[p];
-    entry.area = measured(*entry.icon, mapping, drawer);
-    entry.measured = true;
+    entries_[p] = measured(*entries_[p].icon, mapping, drawer);
     listMoved(p);
   }
   forgotten_.clear();
@@ -393,7 +461,7 @@ size_t InkCache::Positions::firstProbe(const class DrawIcon* icon) const {
   return static_cast<size_t>((bits >> 4) * 0x9E3779B97F4A7C15ULL >> 17) & (slots_.size() - 1);
 }
 
-bool InkCache::Positions::add(const class DrawIcon* icon, unsigned position) {
+void InkCache::Positions::add(const class DrawIcon* icon, unsigned position) {
   if (2 * (count_ + 1) > slots_.size()) {
     std::vector<Slot> old;
     old.swap(slots_);
@@ -402,22 +470,17 @@ bool InkCache::Positions::add(const class DrawIcon* icon, unsigned position) {
       if (slot.icon != nullptr) add(slot.icon, slot.position);
   }
   const size_t mask = slots_.size() - 1;
-  for (size_t i = firstProbe(icon);; i = (i + 1) & mask) {
-    if (slots_[i].icon == icon) return false;
-    if (slots_[i].icon != nullptr) continue;
-    slots_[i] = Slot{icon, position};
-    ++count_;
-    return true;
-  }
+  size_t i = firstProbe(icon);
+  while (slots_[i].icon != nullptr) i = (i + 1) & mask;
+  slots_[i] = Slot{icon, position};
+  ++count_;
 }
 
-bool InkCache::Positions::find(const class DrawIcon* icon, unsigned& position) const {
-  if (slots_.empty()) return false;
+// The places of one object lie on its probe chain, which ends at the first free slot.
+template <typename Visit>
+void InkCache::Positions::forEach(const class DrawIcon* icon, Visit visit) const {
+  if (slots_.empty()) return;
   const size_t mask = slots_.size() - 1;
-  for (size_t i = firstProbe(icon); slots_[i].icon != nullptr; i = (i + 1) & mask) {
-    if (slots_[i].icon != icon) continue;
-    position = slots_[i].position;
-    return true;
-  }
-  return false;
+  for (size_t i = firstProbe(icon); slots_[i].icon != nullptr; i = (i + 1) & mask)
+    if (slots_[i].icon == icon) visit(slots_[i].position);
 }

@@ -2,6 +2,7 @@
 // the view alone.
 #pragma once
 
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -23,11 +24,13 @@ bool inkMeets(const RECT& a, const RECT& b);
 // The ink areas of a display list's objects, kept between repaints with an index of where they
 // lie, so that repainting a part of the view costs what that part holds, not what the list holds.
 // An entry is measured anew when the mapping's scale or the drawer changed, when the list changed
-// and the object was not in it before, or after forget; whoever changes an object without
-// repainting it alone forgets all. A mapping moved without a change of scale (a scroll) keeps
-// every measure: the areas stay in the pixels of the mapping they were first measured at, and
-// whatever is measured or asked for under the moved one is turned into those, widened by the
-// pixels that rounding may shift. A cache follows one list.
+// and the object was not in it before, when it or a member of it reported a change (the drawing
+// classes of this library report every change of what the measure reads), after forget of it,
+// and, for an object of another class anywhere in it, after forgetUnreported: whoever changes
+// such an object without repainting it alone forgets it so. A mapping moved without a change of
+// scale (a scroll) keeps every measure: the areas stay in the pixels of the mapping they were
+// first measured at, and whatever is measured or asked for under the moved one is turned into
+// those, widened by the pixels that rounding may shift. A cache follows one list.
 class InkCache {
  public:
   // The positions in list of the objects whose ink meets area, ascending (the drawing order), and
@@ -35,44 +38,36 @@ class InkCache {
   // next call.
   const std::vector<unsigned>& meeting(const OrderedCltn& list, const RECT& area, const TranslCoord& mapping,
                                        Drawer* drawer);
-  void forget();
   // The object changed (or is about to): its entry is measured at the next use.
   void forget(const class DrawIcon* icon);
+  // The entries holding an object whose class does not report its changes are measured at the
+  // next use.
+  void forgetUnreported();
 
  private:
+  // Every entry is measured anew at the next use.
+  void forget();
+
   struct Entry {
     class DrawIcon* icon;
     RECT area;
     bool measured;  // false once forgotten, until measured anew
+    bool reported;  // every object in it reports its changes
   };
-  // Brings the entries in line with the list, the mapping and the drawer.
-  void follow(const OrderedCltn& list, const TranslCoord& mapping, Drawer* drawer);
-  // Whether the list holds the entries' objects in their order, and maybe more after them.
-  bool extends(const OrderedCltn& list) const;
-  void append(const OrderedCltn& list, const TranslCoord& mapping, Drawer* drawer);
-  void realign(const OrderedCltn& list, const TranslCoord& mapping, Drawer* drawer);
-  void measureForgotten(const TranslCoord& mapping, Drawer* drawer);
-  // Follows a mapping moved from the one the areas were measured at; false when it moved too far.
-  bool shiftTo(const double (&now)[4]);
-  // An area under the mapping now, in the pixels of the one the areas were measured at.
-  RECT unshifted(const RECT& area) const;
-  RECT measured(class DrawIcon& icon, const TranslCoord& mapping, Drawer* drawer) const;
-  // The grid of cells over the areas, each cell listing the entries whose area reaches into it.
-  void buildGrid();
-  // Lists a newly measured entry in the buckets of its cells, beside the grid.
-  void listMoved(unsigned p);
-  // Candidates for meeting the area, false when it reaches over more cells than the grid has buckets.
-  bool collectFromGrid(const RECT& area);
-  void collectAll();
-
-  // The first position of each object in the list, to forget one without a walk: open addressing,
+  // A member of a group in the list, however deep, and the object of the list holding it.
+  struct Held {
+    const class DrawIcon* member;
+    const class DrawIcon* holder;
+  };
+  // The positions of each object in the list, to forget one without a walk: open addressing,
   // which makes no allocation per object.
   class Positions {
    public:
     void clear(size_t expected);
-    // False when the object is there already.
-    bool add(const class DrawIcon* icon, unsigned position);
-    bool find(const class DrawIcon* icon, unsigned& position) const;
+    // An object standing more than once has a position for each place.
+    void add(const class DrawIcon* icon, unsigned position);
+    template <typename Visit>
+    void forEach(const class DrawIcon* icon, Visit visit) const;
 
    private:
     struct Slot {
@@ -84,12 +79,46 @@ class InkCache {
     size_t count_ = 0;
   };
 
+  // Brings the entries in line with the changes reported, the list, the mapping and the drawer.
+  void follow(const OrderedCltn& list, const TranslCoord& mapping, Drawer* drawer);
+  // Forgets the entries of the objects reported changed since the last reading, and of the
+  // objects holding them.
+  void readJournal();
+  // Whether the list holds the entries' objects in their order, and maybe more after them.
+  bool extends(const OrderedCltn& list) const;
+  void append(const OrderedCltn& list, const TranslCoord& mapping, Drawer* drawer);
+  void realign(const OrderedCltn& list, const TranslCoord& mapping, Drawer* drawer);
+  void measureForgotten(const TranslCoord& mapping, Drawer* drawer);
+  void mark(unsigned p);
+  // Follows a mapping moved from the one the areas were measured at; false when it moved too far.
+  bool shiftTo(const double (&now)[4]);
+  // An area under the mapping now, in the pixels of the one the areas were measured at.
+  RECT unshifted(const RECT& area) const;
+  // Measures the object, noting it as the holder of its members.
+  Entry measured(class DrawIcon& icon, const TranslCoord& mapping, Drawer* drawer);
+  // The grid of cells over the areas, each cell listing the entries whose area reaches into it.
+  void buildGrid();
+  // Lists a newly measured entry in the buckets of its cells, beside the grid.
+  void listMoved(unsigned p);
+  // Candidates for meeting the area, false when it reaches over more cells than the grid has buckets.
+  bool collectFromGrid(const RECT& area);
+  void collectAll();
+
   std::vector<Entry> entries_;
   Positions positions_;
-  bool repeats_ = false;  // an object stands more than once in the list
+  // Read in one pass when changes were reported: a table keyed by member would cost a diagram's
+  // first measure more than the pass costs an edit. Pairs of members since taken out stay until
+  // the entries are measured from nothing again, and only cost a needless measure.
+  std::vector<Held> held_;
+  // The pairs held when the entries were last measured from nothing: past twice as many they are
+  // measured anew, which keeps that cost per change constant.
+  size_t heldBuilt_ = 0;
+  std::vector<const class DrawIcon*> members_;  // scratch of measured
+  std::vector<const class DrawIcon*> changed_;  // scratch of readJournal
   std::vector<unsigned> forgotten_;
   const OrderedCltn* list_ = nullptr;
   unsigned long listChanges_ = 0;
+  uint64_t journalRead_ = 0;  // the changes reported before this number are followed
   // The mapping the areas were measured at (ax, bx, ay, by), the whole pixels the one now lies
   // away from it, and whether it lies away at all.
   bool based_ = false;

@@ -150,6 +150,7 @@ void PolyLine::setWidth(double width) {
   if (current == 0 || width == 0) return;
   const double factor = width / current;
   scaleOffsets(factor, 1);
+  reportChange();
   if (boxCache_) {
     boxCache_->x *= factor;
     boxCache_->width = width;
@@ -161,6 +162,7 @@ void PolyLine::setHeight(double height) {
   if (current == 0 || height == 0) return;
   const double factor = height / current;
   scaleOffsets(1, factor);
+  reportChange();
   if (boxCache_) {
     boxCache_->y *= factor;
     boxCache_->height = height;

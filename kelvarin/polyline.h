@@ -85,7 +85,10 @@ class PolyLine : public SimpleIcon {
   FloatPoint& offsetAt(int i) { return *static_cast<FloatPoint*>(pts_[i]); }
   const FloatPoint& offsetAt(int i) const { return *static_cast<FloatPoint*>(pts_[i]); }
   void scaleOffsets(double sx, double sy);
-  void dropBox() { boxCache_.reset(); }
+  void dropBox() {
+    boxCache_.reset();
+    reportChange();
+  }
   // The points read with the collection become this object's own.
   void adoptReadPoints(size_t firstEntry);
 

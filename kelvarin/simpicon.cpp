@@ -100,7 +100,10 @@ int SimpleIcon::fillStyle() const { return context_->fillStyle(); }
 int SimpleIcon::arcMode() const { return context_->arcMode(); }
 String SimpleIcon::font() const { return String(context_->font()); }
 
-void SimpleIcon::setLineWidth(int width) { context_ = context_->setLineWidth(width); }
+void SimpleIcon::setLineWidth(int width) {
+  context_ = context_->setLineWidth(width);
+  reportChange();
+}
 void SimpleIcon::setLineStyle(int style) { context_ = context_->setLineStyle(style); }
 void SimpleIcon::setCapStyle(int style) { context_ = context_->setCapStyle(style); }
 void SimpleIcon::setJoinStyle(int style) { context_ = context_->setJoinStyle(style); }
@@ -111,7 +114,10 @@ void SimpleIcon::font(const String& name) {
   if (!name.isEqual(*context_->font().string())) context_ = context_->setFont(Symbol(name));
 }
 
-void SimpleIcon::shareContext(const SimpleIcon& other) { context_ = other.context_->addReference(); }
+void SimpleIcon::shareContext(const SimpleIcon& other) {
+  context_ = other.context_->addReference();
+  reportChange();
+}
 
 void SimpleIcon::resetCopy() {
   DrawIcon::resetCopy();

@@ -2,10 +2,10 @@
 // each right neighbour, which repaints the node's part of the view alone, against full repaints of
 // the same view: the one the window asks for when uncovered, a scroll by a line step down and back
 // with its repaints, each of them then a selection change, and a redraw asked for by the program,
-// which measures every object anew. All but the last should cost the same whatever the diagram's
-// size. Both views show
-// the same rows at the same scale; showing the whole of the larger diagram would squeeze ten times
-// as many objects into the node's pixels, which is more drawing, not a cost of the diagram's size.
+// alone and after a node was moved without a repaint of its own. All should cost the same
+// whatever the diagram's size. Both views show the same rows at the same scale; showing the whole
+// of the larger diagram would squeeze ten times as many objects into the node's pixels, which is
+// more drawing, not a cost of the diagram's size.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -14,6 +14,7 @@
 #include "editor/graphgui.h"
 #include "editor/iconarc.h"
 #include "editor/semantic.h"
+#include "kelvarin/compicon.h"
 #include "kelvarin/drawarea.h"
 #include "kelvarin/graphic.h"
 #include "kelvarin/loop.h"
@@ -89,6 +90,22 @@ void redrawWholeView(benchmark::State& state) {
   state.counters["height"] = view.bottom;
 }
 BENCHMARK(redrawWholeView)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// What a program pays after an edit: a node in view moved a little way and back without a
+// repaint of its own, each time followed by a redraw.
+void moveOneNodeThenRedraw(benchmark::State& state) {
+  ShownDiagram diagram(static_cast<int>(state.range(0)));
+  CppGraphic* panel = diagram.editor->window()->graphic();
+  CompositeIcon* node = diagram.middle->compositeIcon();
+  for (auto _ : state) {
+    for (double step : {0.5, -0.5}) {
+      node->moveBy(step, 0);
+      panel->redraw(0, nullptr);
+    }
+  }
+  state.counters["icons"] = static_cast<double>(diagram.editor->iconCltn()->size());
+}
+BENCHMARK(moveOneNodeThenRedraw)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 void exposeWholeView(benchmark::State& state) {
   ShownDiagram diagram(static_cast<int>(state.range(0)));

@@ -1,9 +1,12 @@
 // A graphic's region repaints: an object of any kind drawn again where it stands, or hidden,
-// leaves the view exactly as a full redraw of the list paints it.
+// leaves the view exactly as a full redraw of the list paints it; an object changed without a
+// repaint of its own shows where it now is after a redraw.
+#include <functional>
 #include <vector>
 
 #include "graphic_scene.h"
 #include "kelvarin/drawarea.h"
+#include "kelvarin/drawer.h"
 #include "kelvarin/simpicon.h"
 #include "kelvarin_fixture.h"
 #include "zun/translcoord.h"
@@ -41,6 +44,13 @@ class GraphicRepaint : public ::testing::Test {
   }
   std::vector<COLORREF> redrawn() {
     graphic->redraw(0, nullptr);
+    return pixels();
+  }
+  // What drawing every object of the list paints, none measured: straight into the view's DC,
+  // which the pass releases.
+  std::vector<COLORREF> everyObjectDrawn() {
+    drain();
+    graphic->redraw(0, GetDC(graphic->view()->getHWnd()));
     return pixels();
   }
   static int differing(const std::vector<COLORREF>& a, const std::vector<COLORREF>& b) {
@@ -139,6 +149,109 @@ TEST_F(GraphicRepaint, AfterAScrollTheViewsOwnRepaintsPaintAsAFreshRedraw) {
       mapping->worldY(origins[i].y());
       EXPECT_EQ(differing(repaints[i], redrawn()), 0);
     }
+  }
+}
+
+// A box drawn a distance right of its position, a distance its class keeps of its own and changes
+// without a word: the view can learn of it only from a redraw. It leaves its class descriptor to
+// the box it derives from, whose objects report their changes.
+class ShiftedBox : public DrawRect {
+ public:
+  ShiftedBox(double x, double y) : DrawRect(x, y, 20, 20, String("black")) {}
+  void getBoundingBox(double& x, double& y, double& width, double& height) const override {
+    x = this->x() + shift;
+    y = this->y();
+    width = 20;
+    height = 20;
+  }
+  void draw(Drawer* drawer) override { drawer->drawRect(contextAddress(), x() + shift, y(), 20, 20, 1); }
+  double shift = 0;
+};
+
+// Each object lies beyond the view's left or top edge, measured there, then changes so that its
+// ink reaches into the view, with no repaint of its own: a redraw shows it, as drawing every
+// object does. A measure kept from before the change would leave it out.
+TEST_F(GraphicRepaint, AnObjectChangedWithoutARepaintOfItsOwnShowsWhereItNowIsAfterARedraw) {
+  struct Case {
+    const char* what;
+    // Makes the object, owned by the scene, and answers the change to make of it.
+    std::function<std::function<void()>(scene::Scene&, class DrawIcon*&)> make;
+  };
+  const Case cases[] = {
+      {"a box moved",
+       [](scene::Scene& s, class DrawIcon*& shown) {
+         auto* box = s.own(new DrawRect(-60, 20, 30, 20, String("black")));
+         shown = box;
+         return [box] { box->moveBy(80, 0); };
+       }},
+      {"a group's member moved",
+       [](scene::Scene& s, class DrawIcon*& shown) {
+         auto* group = s.own(new CompositeIcon(-100, 30));
+         auto* member = group->add(s.own(new class FillRect(0, 0, 20, 20, String("black"))));
+         shown = group;
+         return [member] { member->moveBy(130, 0); };
+       }},
+      {"a member of a group within a group moved",
+       [](scene::Scene& s, class DrawIcon*& shown) {
+         auto* outer = s.own(new CompositeIcon(-100, 0));
+         auto* inner = s.own(new CompositeIcon(0, 90));
+         outer->add(inner);
+         auto* member = inner->add(s.own(new class FillRect(0, 0, 20, 20, String("black"))));
+         shown = outer;
+         return [member] { member->moveBy(140, 0); };
+       }},
+      {"a member added to a group",
+       [](scene::Scene& s, class DrawIcon*& shown) {
+         auto* group = s.own(new CompositeIcon(-100, 60));
+         group->add(s.own(new class FillRect(0, 0, 10, 10, String("black"))));
+         class DrawIcon* added = s.own(new class FillRect(120, 0, 20, 15, String("black")));
+         shown = group;
+         return [group, added] { group->add(added); };
+       }},
+      {"a text grown longer",
+       [](scene::Scene& s, class DrawIcon*& shown) {
+         auto* text = s.own(new DrawString(String("WW"), -40, 100, 16, 14, String("black")));
+         shown = text;
+         return [text] { text->setText(String("WWWWWWWWWW"), 0); };
+       }},
+      {"a pen widened",
+       [](scene::Scene& s, class DrawIcon*& shown) {
+         auto* line = s.own(new DrawLine(20, -4, 80, 0, String("black")));
+         shown = line;
+         return [line] { line->setLineWidth(30); };
+       }},
+      {"a vertex moved",
+       [](scene::Scene& s, class DrawIcon*& shown) {
+         auto* line = s.own(new PolyLine(-50, 140, String("black")));
+         line->addPoint(-30, 145);
+         shown = line;
+         return [line] { line->movePoint(1, 60, 145); };
+       }},
+      {"an arc opened into a whole ellipse",
+       [](scene::Scene& s, class DrawIcon*& shown) {
+         auto* arc = s.own(new DrawArc(-40, 10, 60, 40, String("black"), 90, 90));
+         shown = arc;
+         return [arc] { arc->setExtentAngle(360); };
+       }},
+      {"an object of a class that keeps its own geometry",
+       [](scene::Scene& s, class DrawIcon*& shown) {
+         auto* box = s.own(new ShiftedBox(-60, 40));
+         shown = box;
+         return [box] { box->shift = 100; };
+       }},
+  };
+  const std::vector<class DrawIcon*> all = listed();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    class DrawIcon* shown = nullptr;
+    const std::function<void()> change = c.make(objects, shown);
+    graphic->icons()->add(shown);
+    const std::vector<COLORREF> before = redrawn();
+    change();
+    const std::vector<COLORREF> after = redrawn();
+    EXPECT_GT(differing(before, after), 0) << "nothing reached into the view";
+    EXPECT_EQ(differing(after, everyObjectDrawn()), 0);
+    show(all);
   }
 }
 

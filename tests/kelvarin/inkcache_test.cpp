@@ -1,7 +1,7 @@
 // The ink cache against a walk of the list: through appends, insertions, removals, slots written
-// in place, objects standing twice, moved and forgotten objects and a new mapping, it names the
-// same objects as measuring every listed object does, in list order; through scrolls it keeps
-// its measures and misses none.
+// in place, objects standing twice, moved and forgotten objects, objects and group members that
+// report their own changes, and a new mapping, it names the same objects as measuring every
+// listed object does, in list order; through scrolls it keeps its measures and misses none.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -155,6 +155,77 @@ TEST_F(InkCacheModel, ObjectsRepaintedAgainAndAgainInPlaceStayFound) {
     if (round % 50 == 0) expectTheWalksAnswers(20);
   }
   expectTheWalksAnswers(50);
+}
+
+// A new scale measures every object again, once: the groups' members listed with the new
+// measures do not count as grown past what was listed before and have everything measured anew.
+TEST_F(InkCacheModel, AZoomMeasuresEveryObjectOnce) {
+  constexpr int kGroups = 800;
+  for (int i = 0; i < kGroups; ++i) {
+    auto* group = new CompositeIcon(0, 0);
+    objects.emplace_back(group);
+    group->add(fresh());
+    group->add(fresh());
+    list.add(group);
+  }
+  const RECT view{0, 0, 800, 600};
+  cache.meeting(list, view, mapping, nullptr);
+  mapping.world(FloatRect(50, 40, 60, 45));
+  const int beforeZoom = measures;
+  cache.meeting(list, view, mapping, nullptr);
+  EXPECT_EQ(measures - beforeZoom, 2 * kGroups);
+  const int afterZoom = measures;
+  cache.meeting(list, view, mapping, nullptr);
+  EXPECT_EQ(measures, afterZoom) << "measured again";
+}
+
+// Objects of the library's own classes, groups nested in groups among them, change with nobody
+// forgetting them: moved, resized, members moved, added and taken out, one group in two others,
+// and now and then more changes at once than the cache follows one by one.
+TEST_F(InkCacheModel, ObjectsThatReportTheirChangesNeedNoForgetting) {
+  std::vector<class DrawIcon*> leaves;
+  std::vector<CompositeIcon*> groups;
+  auto box = [&] {
+    objects.emplace_back(new DrawRect(place(random), place(random), 1 + size(random), 1 + size(random)));
+    leaves.push_back(objects.back().get());
+    return leaves.back();
+  };
+  auto group = [&] {
+    auto* g = new CompositeIcon(place(random) - 100, place(random) - 75);
+    objects.emplace_back(g);
+    for (int i = 0; i < 3; ++i) g->add(box());
+    groups.push_back(g);
+    return g;
+  };
+  for (int i = 0; i < 200; ++i) list.add(i % 3 == 0 ? static_cast<class DrawIcon*>(group()) : box());
+  for (int i = 0; i < 20; ++i) groups[static_cast<size_t>(i)]->add(group());  // nested
+  groups[3]->add(groups[30]);  // in two groups at once
+  DrawRect bystander(0, 0, 1, 1);
+  auto any = [&](auto& from) { return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(random)]; };
+  for (int round = 0; round < 1500; ++round) {
+    SCOPED_TRACE(round);
+    switch (round % 6) {
+      case 0: any(leaves)->moveBy(step(random), step(random)); break;
+      case 1: any(leaves)->setWidth(1 + size(random)); break;
+      case 2: any(groups)->moveBy(step(random), step(random)); break;
+      case 3: any(groups)->add(box()); break;
+      case 4: {
+        CompositeIcon* g = any(groups);
+        if (g->size() > 1) g->removeLast();
+        break;
+      }
+      default:
+        if (round % 300 == 5) {
+          // A change of a listed group's first member (never taken out), then so many of an
+          // object out of the list that the cache no longer learns of the first.
+          leaves[0]->moveBy(step(random), step(random));
+          for (int i = 0; i < 5000; ++i) bystander.moveBy(0, 0);
+        } else {
+          any(leaves)->setHeight(1 + size(random));
+        }
+    }
+    expectTheWalksAnswers(3);
+  }
 }
 
 }  // namespace
