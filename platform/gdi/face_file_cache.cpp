@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <tuple>
 
+#include "platform/runtime/replacing_file.h"
+
 namespace platform {
 
 namespace {
@@ -215,29 +217,11 @@ std::string FaceFileCache::text() const {
 bool FaceFileCache::write(const std::string& path) const {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos || slash == 0 || slash + 1 == path.size()) return false;
-  const std::string folder = path.substr(0, slash);
-  const std::string name = path.substr(slash + 1);
-  if (!makeFolder(folder)) return false;
-  const int dir = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (dir < 0) return false;
-  // A fresh file of a name no one else holds, moved over the old one whole: two runs storing at
-  // once each leave a complete list, and a link under the name is replaced, not written through.
-  std::string temporary;
-  int fd = -1;
-  for (int attempt = 0; attempt < 8 && fd < 0; ++attempt) {
-    temporary = "." + name + "." + std::to_string(getpid()) + "." + std::to_string(attempt);
-    fd = openat(dir, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  bool stored = false;
-  if (fd >= 0) {
-    stored = writeAll(fd, text());
-    stored = close(fd) == 0 && stored;
-    stored = stored && renameat(dir, temporary.c_str(), dir, name.c_str()) == 0;
-    if (!stored) unlinkat(dir, temporary.c_str(), 0);
-  }
-  close(dir);
-  return stored;
+  if (!makeFolder(path.substr(0, slash))) return false;
+  // Replaced whole: two runs storing at once each leave a complete list, and a link under the
+  // name is replaced, not written through.
+  ReplacingFile file(path);
+  return file.fd() >= 0 && ::fchmod(file.fd(), 0600) == 0 && writeAll(file.fd(), text()) && file.commit();
 }
 
 }  // namespace platform

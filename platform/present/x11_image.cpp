@@ -79,39 +79,47 @@ bool X11Image::ensureShm(int width, int height) {
 }
 
 void X11Image::pushAll(XId window, const Surface& surface, const std::vector<RECT>& areas) {
-  Display* d = connection_.display();
   const bool shared = ensureShm(surface.width, surface.height);
   if (shared && putPending_) {
-    XSync(d, False);
+    XSync(connection_.display(), False);
     putPending_ = false;
   }
   for (const RECT& area : areas) {
-    const int left = std::max(0, static_cast<int>(area.left)), top = std::max(0, static_cast<int>(area.top));
-    const int right = std::min(surface.width, static_cast<int>(area.right));
-    const int bottom = std::min(surface.height, static_cast<int>(area.bottom));
-    if (right <= left || bottom <= top) continue;
-    const unsigned width = static_cast<unsigned>(right - left), height = static_cast<unsigned>(bottom - top);
-    if (shared) {
-      for (int y = top; y < bottom; ++y)
-        std::memcpy(shmImage_->data + static_cast<size_t>(y) * static_cast<size_t>(shmImage_->bytes_per_line) +
-                        static_cast<size_t>(left) * 4,
-                    &surface.pixels[static_cast<size_t>(y) * static_cast<size_t>(surface.width) +
-                                    static_cast<size_t>(left)],
-                    width * 4);
-      XShmPutImage(d, window, gc_, shmImage_, left, top, left, top, width, height, False);
-      putPending_ = true;
-      continue;
-    }
-    // Without shared memory the surface's own pixels are the image: Xlib copies them into the request.
-    XImage* image = XCreateImage(d, static_cast<Visual*>(connection_.visual()), static_cast<unsigned>(connection_.depth()), ZPixmap, 0,
-                                 reinterpret_cast<char*>(const_cast<uint32_t*>(surface.pixels.data())),
-                                 static_cast<unsigned>(surface.width), static_cast<unsigned>(surface.height), 32,
-                                 surface.width * 4);
-    if (!image) return;
-    XPutImage(d, window, gc_, image, left, top, left, top, width, height);
-    image->data = nullptr;
-    XDestroyImage(image);
+    const RECT r{std::max<LONG>(0, area.left), std::max<LONG>(0, area.top), std::min<LONG>(surface.width, area.right),
+                 std::min<LONG>(surface.height, area.bottom)};
+    if (r.right <= r.left || r.bottom <= r.top) continue;
+    if (shared)
+      putShared(window, surface, r);
+    else
+      putCopied(window, surface, r);
   }
+}
+
+void X11Image::putShared(XId window, const Surface& surface, const RECT& r) {
+  const size_t width = static_cast<size_t>(r.right - r.left);
+  for (LONG y = r.top; y < r.bottom; ++y)
+    std::memcpy(shmImage_->data + static_cast<size_t>(y) * static_cast<size_t>(shmImage_->bytes_per_line) +
+                    static_cast<size_t>(r.left) * 4,
+                &surface.pixels[static_cast<size_t>(y) * static_cast<size_t>(surface.width) + static_cast<size_t>(r.left)],
+                width * 4);
+  XShmPutImage(connection_.display(), window, gc_, shmImage_, static_cast<int>(r.left), static_cast<int>(r.top),
+               static_cast<int>(r.left), static_cast<int>(r.top), static_cast<unsigned>(width),
+               static_cast<unsigned>(r.bottom - r.top), False);
+  putPending_ = true;
+}
+
+// Without shared memory the surface's own pixels are the image: Xlib copies them into the request.
+void X11Image::putCopied(XId window, const Surface& surface, const RECT& r) {
+  Display* d = connection_.display();
+  XImage* image = XCreateImage(d, static_cast<Visual*>(connection_.visual()), static_cast<unsigned>(connection_.depth()), ZPixmap, 0,
+                               reinterpret_cast<char*>(const_cast<uint32_t*>(surface.pixels.data())),
+                               static_cast<unsigned>(surface.width), static_cast<unsigned>(surface.height), 32,
+                               surface.width * 4);
+  if (!image) return;
+  XPutImage(d, window, gc_, image, static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.left),
+            static_cast<int>(r.top), static_cast<unsigned>(r.right - r.left), static_cast<unsigned>(r.bottom - r.top));
+  image->data = nullptr;
+  XDestroyImage(image);
 }
 
 }  // namespace platform

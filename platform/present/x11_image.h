@@ -27,6 +27,9 @@ class X11Image {
 
  private:
   bool ensureShm(int width, int height);
+  // One area, already clipped to the surface, through the shared segment or copied into the request.
+  void putShared(XId window, const Surface& surface, const RECT& area);
+  void putCopied(XId window, const Surface& surface, const RECT& area);
   void releaseShm();
 
   X11Connection& connection_;
