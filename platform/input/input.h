@@ -39,6 +39,9 @@ UINT inputQueueStatus();
 // window is dropped. Later events wait behind one that does not pass the filters. Removing it
 // updates the key state that GetKeyState reads and sends WM_MOUSEACTIVATE and WM_SETCURSOR.
 bool retrieveInput(MSG* out, HWND filter, UINT filterMin, UINT filterMax, bool remove);
+// The event of the message removed last goes back to the front of the queue, to be routed again
+// when retrieved: a modal loop that ends on a press leaves the press to the window it was for.
+void putBackLastInput();
 void resetInput();
 
 // Keyboard and mouse halves (keyboard.cpp, mouse.cpp).
@@ -50,6 +53,8 @@ void noteAsyncKey(const InputEvent& event);
 // A key (or mouse button) transition retrieved without a key message.
 void noteRetrievedKey(BYTE virtualKey, bool down);
 void noteAsyncMouse(const InputEvent& event);
+// A press routed again is not the second of a double click with its first routing.
+void forgetLastClick();
 WORD scanCodeOf(BYTE virtualKey);
 bool isExtendedKey(BYTE virtualKey);
 // True from an Alt press until any other key goes down, also a key an accelerator consumed: only

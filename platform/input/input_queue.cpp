@@ -14,6 +14,17 @@ std::deque<InputEvent>& events() {
   return queue;
 }
 
+// The event behind the message removed last, and whether it may still be put back.
+struct LastRemoved {
+  InputEvent event;
+  bool held = false;
+};
+
+LastRemoved& lastRemoved() {
+  static LastRemoved last;
+  return last;
+}
+
 Routing route(const InputEvent& e, MSG* out, bool commit) {
   switch (e.kind) {
     case InputEvent::Kind::Key:
@@ -73,16 +84,27 @@ bool retrieveInput(MSG* out, HWND filter, UINT filterMin, UINT filterMax, bool r
     // The event leaves the queue before its commit sends messages that may open nested loops.
     const InputEvent event = events().front();
     events().pop_front();
+    lastRemoved().held = false;
     MSG message{};
     if (route(event, &message, true) == Routing::Dropped) continue;
+    lastRemoved() = LastRemoved{event, true};
     *out = message;
     return true;
   }
   return false;
 }
 
+void putBackLastInput() {
+  if (!lastRemoved().held) return;
+  lastRemoved().held = false;
+  const InputEvent& event = lastRemoved().event;
+  if (event.kind == InputEvent::Kind::MouseButton && event.down) forgetLastClick();
+  events().push_front(event);
+}
+
 void resetInput() {
   events().clear();
+  lastRemoved() = LastRemoved{};
   resetKeyboard();
   resetMouse();
 }

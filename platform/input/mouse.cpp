@@ -181,6 +181,8 @@ void forgetMouseWindow(HWND window) {
   if (m.lastClick.window == window) m.lastClick.valid = false;
 }
 
+void forgetLastClick() { mouse().lastClick.valid = false; }
+
 void resetMouse() { mouse() = MouseState{}; }
 
 }  // namespace platform

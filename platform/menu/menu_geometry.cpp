@@ -46,6 +46,23 @@ PopupLayout layoutPopup(const std::vector<PopupItemSize>& items, int itemHeight)
   return l;
 }
 
+namespace {
+
+// One axis of placePopup: from `start` with `size` on a screen of `extent`, flipped to end at
+// `before` when it does not fit and that is allowed.
+int placeAlong(int start, int size, bool canFlip, int before, int extent) {
+  if (start + size <= extent) return std::max(0, start);
+  if (canFlip && before - size >= 0) return before - size;
+  return std::max(0, extent - size);
+}
+
+}  // namespace
+
+POINT placePopup(POINT at, int width, int height, const RECT& exclude, int screenWidth, int screenHeight) {
+  return POINT{placeAlong(at.x, width, true, exclude.left, screenWidth),
+               placeAlong(at.y, height, exclude.bottom > exclude.top, exclude.top, screenHeight)};
+}
+
 int itemAt(const std::vector<RECT>& items, POINT p) {
   for (size_t i = 0; i < items.size(); ++i) {
     const RECT& r = items[i];

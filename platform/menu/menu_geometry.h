@@ -36,6 +36,12 @@ constexpr int kArrowColumn = 18;
 constexpr int kAcceleratorGap = 16;
 PopupLayout layoutPopup(const std::vector<PopupItemSize>& items, int itemHeight);
 
+// The outer top-left corner of a popup `width` x `height` meant to open at `at` (screen), kept clear
+// of `exclude` (the title or item it opens from): where it does not fit on the screen after `at`, it
+// goes before `exclude` (left of it, or above it when `exclude` has a height) if that fits, else it
+// is moved just enough to lie on the screen.
+POINT placePopup(POINT at, int width, int height, const RECT& exclude, int screenWidth, int screenHeight);
+
 // The index of the rectangle that holds the point, or -1.
 int itemAt(const std::vector<RECT>& items, POINT point);
 // From `from`, the next index (step +1 or -1, wrapping) whose `selectable` is true; -1 when none is.

@@ -47,6 +47,11 @@ class Tracker {
   bool chosen_ = false;
   UINT_PTR command_ = 0;
   bool mouseSelect_ = false;
+  // The bar title the left button went down on, until it comes up: a release over that title is
+  // the title's, whatever lies over it.
+  int pressedTitle_ = -1;
+  // The press that ended the tracking goes on to the window under the pointer.
+  bool passPressOn_ = false;
 };
 
 Tracker* active = nullptr;
@@ -97,21 +102,22 @@ void Tracker::openSubmenu(HMENU parent, int index, bool highlightFirst) {
   notify(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(sub), MAKELPARAM(index, r_.systemMenu ? 1 : 0));
   if (!findMenu(sub)) return;
   POINT at;
-  int avoidLeft;
+  RECT exclude;
   if (parent == r_.bar) {
-    const std::vector<RECT> items = barItemsOnScreen(r_.owner);
-    const RECT item = items.at(static_cast<size_t>(index));
-    at = POINT{item.left, item.bottom};
-    avoidLeft = item.right;
+    // Below the title, else above it: a pulldown over its own title would take the release of the
+    // press that opened it for a choice.
+    exclude = barItemsOnScreen(r_.owner).at(static_cast<size_t>(index));
+    at = POINT{exclude.left, exclude.bottom};
   } else {
+    // Right of the parent popup, else left of it; moved up as far as needed to stay on the screen.
     const HWND parentWindow = popups_.back().window;
     const RECT item = popupItemOnScreen(parentWindow, index);
     RECT outer;
     GetWindowRect(parentWindow, &outer);
     at = POINT{outer.right - 2, item.top - GetSystemMetrics(SM_CYBORDER)};
-    avoidLeft = outer.left + 2;
+    exclude = RECT{outer.left + 2, at.y, at.x, at.y};
   }
-  const HWND window = openPopupWindow(r_.owner, sub, at, avoidLeft);
+  const HWND window = openPopupWindow(r_.owner, sub, at, exclude);
   if (!window) return;
   popups_.push_back(OpenPopup{sub, window});
   if (highlightFirst) {
@@ -258,8 +264,15 @@ void Tracker::onMouse(UINT message, POINT screen) {
     return;
   }
   mouseSelect_ = true;
+  const std::vector<RECT> barItems = r_.bar ? barItemsOnScreen(r_.owner) : std::vector<RECT>{};
+  bool overPressedTitle = false;
+  if (up) {
+    overPressedTitle = pressedTitle_ >= 0 && static_cast<size_t>(pressedTitle_) < barItems.size() &&
+                       PtInRect(&barItems[static_cast<size_t>(pressedTitle_)], screen);
+    pressedTitle_ = -1;
+  }
   // Innermost popup first: cascades lie over their parents.
-  for (size_t level = popups_.size(); level-- > 0;) {
+  for (size_t level = overPressedTitle ? 0 : popups_.size(); level-- > 0;) {
     RECT outer;
     GetWindowRect(popups_[level].window, &outer);
     if (!PtInRect(&outer, screen)) continue;
@@ -277,7 +290,6 @@ void Tracker::onMouse(UINT message, POINT screen) {
     if (!sameCascade && m->items[static_cast<size_t>(index)].isPopup()) openSubmenu(menu, index, false);
     return;
   }
-  const std::vector<RECT> barItems = r_.bar ? barItemsOnScreen(r_.owner) : std::vector<RECT>{};
   const int index = itemAt(barItems, screen);
   Menu* bar = barMenu();
   if (index >= 0 && bar) {
@@ -285,6 +297,7 @@ void Tracker::onMouse(UINT message, POINT screen) {
       if (!bar->items[static_cast<size_t>(index)].isPopup()) choose(r_.bar, index);
       return;
     }
+    if (down) pressedTitle_ = index;
     if (index == bar->highlighted) {
       // A click on the open title closes the menu; on a title left lit by Escape (or by hovering
       // after it) it opens the title's menu again.
@@ -301,7 +314,12 @@ void Tracker::onMouse(UINT message, POINT screen) {
     if (open) openSubmenu(r_.bar, index, false);
     return;
   }
-  if (down) done_ = true;  // a press outside every menu dismisses it
+  if (!down) return;
+  // A press outside every menu dismisses it. With a pulldown open it does nothing else; with only
+  // a title lit (a pulldown closed by Escape) the user sees no menu, and the press is the click
+  // they meant for the window under the pointer.
+  done_ = true;
+  passPressOn_ = popups_.empty();
 }
 
 bool isKeyDown(UINT m) { return m == WM_KEYDOWN || m == WM_SYSKEYDOWN; }
@@ -315,13 +333,14 @@ UINT_PTR Tracker::run() {
   notify(WM_INITMENU, reinterpret_cast<WPARAM>(r_.bar ? r_.bar : r_.popup), 0);
   if (r_.popup && findMenu(r_.popup)) {
     notify(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(r_.popup), MAKELPARAM(0, r_.systemMenu ? 1 : 0));
-    if (const HWND window = openPopupWindow(r_.owner, r_.popup, r_.at, r_.at.x)) {
+    if (const HWND window = openPopupWindow(r_.owner, r_.popup, r_.at, RECT{r_.at.x, r_.at.y, r_.at.x, r_.at.y})) {
       popups_.push_back(OpenPopup{r_.popup, window});
       if (r_.keyboard)
         highlightPopup(0, nextSelectable(selectableItems(*findMenu(r_.popup)), -1, 1));
     }
   } else if (r_.bar && r_.barItem >= 0) {
     mouseSelect_ = !r_.keyboard;
+    if (mouseSelect_) pressedTitle_ = r_.barItem;
     highlightBar(r_.barItem);
     if (r_.openBarItem) {
       if (barMenu()->items[static_cast<size_t>(r_.barItem)].isPopup()) {
@@ -364,6 +383,7 @@ UINT_PTR Tracker::run() {
     ReleaseCapture();
     if (previousCapture && IsWindow(previousCapture)) SetCapture(previousCapture);
   }
+  if (passPressOn_) putBackLastInput();
   notify(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
   notify(WM_EXITMENULOOP, r_.bar ? FALSE : TRUE, 0);
   if (!chosen_ || !IsWindow(r_.owner)) return 0;

@@ -1,7 +1,6 @@
 // The "#32768" class: popup menu windows painted from their state.
 #include "platform/menu/popup_window.h"
 
-#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -64,7 +63,7 @@ const SystemClassRegistration popupClass({kClassName, CS_SAVEBITS, popupProc, nu
 
 }  // namespace
 
-HWND openPopupWindow(HWND owner, HMENU menu, POINT at, int avoidLeft) {
+HWND openPopupWindow(HWND owner, HMENU menu, POINT at, const RECT& exclude) {
   const Menu* m = findMenu(menu);
   if (!m) return nullptr;
   auto state = std::make_unique<PopupState>();
@@ -72,14 +71,10 @@ HWND openPopupWindow(HWND owner, HMENU menu, POINT at, int avoidLeft) {
   state->layout = measurePopup(*m);
   const int border = GetSystemMetrics(SM_CXBORDER);
   const int w = state->layout.width + 2 * border, h = state->layout.height + 2 * border;
-  const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
-  int x = at.x, y = at.y;
-  if (x + w > screenW) x = avoidLeft - w >= 0 ? avoidLeft - w : screenW - w;
-  if (y + h > screenH) y = screenH - h;
-  x = std::max(0, x);
-  y = std::max(0, y);
-  const HWND popup = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kClassName, "", WS_POPUP | WS_BORDER, x, y, w,
-                                     h, owner, nullptr, nullptr, state.get());
+  const POINT corner =
+      placePopup(at, w, h, exclude, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN));
+  const HWND popup = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kClassName, "", WS_POPUP | WS_BORDER,
+                                     corner.x, corner.y, w, h, owner, nullptr, nullptr, state.get());
   if (!popup) return nullptr;
   state.release();  // the window owns it from WM_NCCREATE on
   SetWindowPos(popup, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);

@@ -8,9 +8,8 @@
 namespace platform {
 
 // Opens a popup window for `menu` owned by `owner`, its outer top-left corner at `at` (screen),
-// moved as little as needed to stay on the screen; `avoidLeft` is the x to flip to (its right
-// edge there) when it does not fit on the right. Shown without taking the activation.
-HWND openPopupWindow(HWND owner, HMENU menu, POINT at, int avoidLeft);
+// kept on the screen and clear of `exclude` as placePopup says. Shown without taking the activation.
+HWND openPopupWindow(HWND owner, HMENU menu, POINT at, const RECT& exclude);
 
 // Null when the window is not a popup menu window.
 HMENU popupMenuOf(HWND popup);

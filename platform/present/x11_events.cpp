@@ -34,6 +34,8 @@ long moveResizeDirection(int hit) {
   }
 }
 
+constexpr long kMoveResizeCancel = 11;
+
 }  // namespace
 
 void X11Presenter::handle(XEvent& event) {
@@ -74,7 +76,7 @@ void X11Presenter::handle(XEvent& event) {
       top.viewable = true;
       // The window manager brought back a window the layer has minimised; without one, the
       // layer maps a minimised window's bar itself.
-      if (findWindow(handle)->minimized && connection_.hasWindowManager()) {
+      if (findWindow(handle)->minimized && managed(top)) {
         PostMessageA(handle, WM_SYSCOMMAND, SC_RESTORE, 0);
         ++delivered_;
       }
@@ -298,6 +300,15 @@ bool X11Presenter::startWindowManagerDrag(HWND handle, XEvent& event) {
   Display* d = connection_.display();
   // Asked on each press: a window manager may have come or gone since the last one.
   if (!windowManagerMoves()) return false;
+  // A tap (press and release at once, in place) is over before the manager could take the
+  // pointer: handed over, the manager would wait for a release that never comes and drag the
+  // window on. It stays a click.
+  ::Window root = 0, child = 0;
+  int rootX = 0, rootY = 0, x = 0, y = 0;
+  unsigned buttons = 0;
+  if (XQueryPointer(d, e.window, &root, &child, &rootX, &rootY, &x, &y, &buttons) && !(buttons & Button1Mask) &&
+      rootX == e.x_root && rootY == e.y_root)
+    return false;
   XUngrabPointer(d, e.time);
   XEvent message{};
   message.xclient.type = ClientMessage;
@@ -310,7 +321,24 @@ bool X11Presenter::startWindowManagerDrag(HWND handle, XEvent& event) {
   message.xclient.data.l[3] = Button1;
   message.xclient.data.l[4] = 1;
   XSendEvent(d, connection_.root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
+  managerDrag_ = e.window;
   return true;
+}
+
+// The release reached us, so the manager had not yet taken the pointer when it came: the drag it
+// starts now would follow the pointer with no button down.
+void X11Presenter::cancelWindowManagerDrag() {
+  XEvent message{};
+  message.xclient.type = ClientMessage;
+  message.xclient.window = managerDrag_;
+  message.xclient.message_type = connection_.atoms().netWmMoveResize;
+  message.xclient.format = 32;
+  message.xclient.data.l[2] = kMoveResizeCancel;
+  message.xclient.data.l[3] = Button1;
+  message.xclient.data.l[4] = 1;
+  XSendEvent(connection_.display(), connection_.root(), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &message);
+  managerDrag_ = 0;
 }
 
 void X11Presenter::onButton(HWND handle, XEvent& event) {
@@ -323,7 +351,14 @@ void X11Presenter::onButton(HWND handle, XEvent& event) {
     case Button3: button = 1; break;
     default: return;
   }
-  if (event.type == ButtonPress && handle && startWindowManagerDrag(handle, event)) return;
+  if (event.type == ButtonPress) {
+    managerDrag_ = 0;
+    if (handle && startWindowManagerDrag(handle, event)) return;
+  } else if (managerDrag_ && e.button == Button1) {
+    // The layer never saw the press that began the drag: the release is not its either.
+    cancelWindowManagerDrag();
+    return;
+  }
   InputEvent input;
   input.kind = InputEvent::Kind::MouseButton;
   input.button = button;

@@ -192,6 +192,7 @@ void X11Presenter::focusIfActive(HWND handle, TopLevel& top) {
   }
   XRaiseWindow(d, top.window);
   raiseOwnedWindows(handle);
+  if (!managed(top)) raiseMinimizedBars();
   lastFocusSerial_ = NextRequest(d);
   XSetInputFocus(d, top.window, RevertToParent, CurrentTime);
 }
@@ -204,6 +205,15 @@ void X11Presenter::raiseOwnedWindows(HWND owner) {
     if (!w || w->owner != owner || w->minimized || !entry.second.mapRequested) continue;
     XRaiseWindow(connection_.display(), entry.second.window);
     raiseOwnedWindows(entry.first);
+  }
+}
+
+// A minimised window's bar is the only way back to it without a window manager: a window raised
+// over the screen's bottom would hide it.
+void X11Presenter::raiseMinimizedBars() {
+  for (auto& entry : tops_) {
+    const Window* w = findWindow(entry.first);
+    if (w && w->minimized && entry.second.mapRequested) XRaiseWindow(connection_.display(), entry.second.window);
   }
 }
 
@@ -240,7 +250,7 @@ void X11Presenter::sync(HWND handle, TopLevel& top) {
   // A window manager shows a minimised window as it shows icons, and the window keeps its X size.
   // Without one, the window's own minimised bar stays on the screen: unmapped, nothing would
   // bring it back.
-  const bool iconified = w->minimized && connection_.hasWindowManager();
+  const bool iconified = w->minimized && managed(top);
   if (!iconified) place(handle, top);
   const bool shown = (w->style & WS_VISIBLE) != 0;
   if (shown && !iconified && !top.mapRequested) {
@@ -254,6 +264,7 @@ void X11Presenter::sync(HWND handle, TopLevel& top) {
     XWithdrawWindow(d, top.window, connection_.screen());
     top.mapRequested = false;
   }
+  if (shown && w->minimized && !iconified) XRaiseWindow(d, top.window);
   focusIfActive(handle, top);
 }
 

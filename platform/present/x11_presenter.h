@@ -70,6 +70,11 @@ class X11Presenter : public Presenter {
   void focusIfActive(HWND handle, TopLevel& top);
   // Raises the shown windows the owner owns, and theirs, above it.
   void raiseOwnedWindows(HWND owner);
+  // Whether a window manager holds the window: one that announces itself, or one that took the
+  // window into a frame of its own (twm announces nothing).
+  bool managed(const TopLevel& top) const { return top.frame != top.window || connection_.hasWindowManager(); }
+  // Without a window manager, the minimised windows' caption bars go back above the others.
+  void raiseMinimizedBars();
   // A root child was restacked or moved: if it is or frames one of our top levels other than a
   // popup, our shown popups go back above it.
   void keepPopupsAbove(XId restacked);
@@ -95,6 +100,7 @@ class X11Presenter : public Presenter {
   void onFocus(HWND handle, _XEvent& event);
   void onClientMessage(HWND handle, _XEvent& event);
   bool startWindowManagerDrag(HWND handle, _XEvent& event);
+  void cancelWindowManagerDrag();
   // Whether a window manager runs that moves and sizes windows on request (_NET_WM_MOVERESIZE).
   bool windowManagerMoves() const;
   // What a batch of events calls for once: the server's stacking, and the focus that left us.
@@ -120,6 +126,9 @@ class X11Presenter : public Presenter {
   bool stackingMoved_ = false;
   // Whether our grab of the pointer for a menu holds.
   bool pointerHeld_ = false;
+  // The X window a caption drag was handed to the window manager for, until the next press: a
+  // release we still get came before the manager took the pointer, and the drag is called off.
+  XId managerDrag_ = 0;
   int delivered_ = 0;
 };
 

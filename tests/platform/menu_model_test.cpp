@@ -144,6 +144,34 @@ TEST(MenuGeometry, NextSelectableSkipsAndWraps) {
   EXPECT_EQ(platform::nextSelectable({false, false}, -1, 1), -1);
 }
 
+// A pulldown that did not fit below its title was pushed up over the title, so the release of the
+// press that opened it landed on an item and chose it.
+TEST(MenuGeometry, APopupStaysOnTheScreenAndClearOfWhatItOpensFrom) {
+  const RECT title{100, 900, 160, 919};
+  const RECT noHeight{100, 300, 100, 300};
+  struct Row {
+    const char* name;
+    POINT at;
+    int width, height;
+    RECT exclude;
+    POINT expected;
+  } rows[] = {
+      {"fits below its title", {100, 919}, 120, 60, title, {100, 919}},
+      {"flipped above its title", {100, 919}, 120, 200, title, {100, 700}},
+      {"too tall for either side: on the screen", {100, 919}, 120, 950, title, {100, 50}},
+      {"flipped left of its title", {950, 919}, 120, 60, RECT{900, 900, 960, 919}, {780, 919}},
+      {"too wide to flip: against the right edge", {40, 919}, 1010, 60, RECT{0, 900, 40, 919}, {14, 919}},
+      {"without a height to keep clear: moved up", {100, 300}, 120, 800, noHeight, {100, 200}},
+      {"never above or left of the screen", {-20, -5}, 120, 60, RECT{-20, -5, -20, -5}, {0, 0}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    const POINT p = platform::placePopup(r.at, r.width, r.height, r.exclude, 1024, 1000);
+    EXPECT_EQ(p.x, r.expected.x);
+    EXPECT_EQ(p.y, r.expected.y);
+  }
+}
+
 TEST(MenuText, LabelAcceleratorAndMnemonic) {
   struct Row {
     const char* text;

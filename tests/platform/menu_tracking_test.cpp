@@ -151,6 +151,89 @@ TEST_F(MenuTracking, AfterEscapeAClickOnAnyTitleOpensItsMenu) {
   EXPECT_EQ(lastCommand(top), 4u);
 }
 
+// Near the screen's bottom the File pulldown was pushed up over its title: the release of the
+// click on the title landed on an item and ran it.
+TEST_F(MenuTracking, ATitleClickNearTheScreensBottomOpensItsPulldownAboveAndChoosesNothing) {
+  SetWindowPos(top, nullptr, 100, GetSystemMetrics(SM_CYSCREEN) - 60, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  wintest::runUntilIdle();
+  const POINT title = wintest::menuItemPoint(bar, 0);
+  clickOnScreen(title);
+  bool open = false;
+  wintest::whenIdle({[&] {
+    ASSERT_EQ(wintest::openMenuWindows().size(), 1u);
+    open = true;
+    RECT popup;
+    GetWindowRect(wintest::openMenuWindows().at(0), &popup);
+    EXPECT_LE(popup.bottom, title.y - GetSystemMetrics(SM_CYMENU) / 2);
+    clickOnScreen(wintest::menuItemPoint(file, 0));
+  }});
+  wintest::runUntilIdle();
+  EXPECT_TRUE(open);
+  EXPECT_EQ(lastCommand(top), 1u);
+}
+
+// A pulldown too tall for either side of its title has to lie over it; the release of the press
+// on the title is still the title's.
+TEST_F(MenuTracking, TheReleaseOfATitlePressNeverRunsAnItemLyingOverTheTitle) {
+  const HMENU tall = CreatePopupMenu();
+  for (UINT id = 100; id < 160; ++id) AppendMenuA(tall, MF_STRING, id, "Item");
+  AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(tall), "&Tall");
+  DrawMenuBar(top);
+  SetWindowPos(top, nullptr, 100, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  wintest::runUntilIdle();
+  const POINT title = wintest::menuItemPoint(bar, 3);
+  clickOnScreen(title);
+  wintest::whenIdle({[&] {
+    ASSERT_EQ(wintest::openMenuWindows().size(), 1u);
+    RECT popup;
+    GetWindowRect(wintest::openMenuWindows().at(0), &popup);
+    EXPECT_TRUE(PtInRect(&popup, title));
+    EXPECT_EQ(lastCommand(top), 0u);
+    wintest::pressKey(VK_ESCAPE);
+    wintest::pressKey(VK_ESCAPE);
+  }});
+  wintest::runUntilIdle();
+  EXPECT_EQ(lastCommand(top), 0u);
+}
+
+// With the pulldown closed by Escape the title stays lit and the tracking goes on; the click the
+// user then made on a button was taken for the one that ends the tracking, and lost.
+TEST_F(MenuTracking, AClickAfterEscapeReachesTheButtonUnderThePointer) {
+  const HWND button = CreateWindowExA(0, "button", "Step", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, 20, 60, 80, 24,
+                                      top, reinterpret_cast<HMENU>(static_cast<UINT_PTR>(42)), nullptr, nullptr);
+  struct Case {
+    const char* name;
+    int escapes;
+  };
+  for (const Case& c : {Case{"one Escape: the title stays lit", 1}, Case{"two Escapes: the bar is left", 2}}) {
+    SCOPED_TRACE(c.name);
+    wintest::advanceClock(1000);  // no double click with the case before
+    seen().clear();
+    bool clicked = false;
+    const auto clickButton = [&] {
+      EXPECT_TRUE(wintest::openMenuWindows().empty());
+      clickOnScreen(wintest::screenPoint(button, 10, 10));
+      clicked = true;
+    };
+    clickOnScreen(wintest::menuItemPoint(bar, 0));
+    wintest::whenIdle({[&] {
+                         for (int i = 0; i < c.escapes; ++i) wintest::pressKey(VK_ESCAPE);
+                       },
+                       clickButton});
+    wintest::runUntilIdle();
+    // Left by the second Escape, the tracking is over before the next idle step.
+    wintest::whenIdle({});
+    if (!clicked) clickButton();
+    wintest::runUntilIdle();
+    int clicks = 0;
+    for (const wmtest::Seen& s : seen())
+      if (s.window == top && s.message == WM_COMMAND && LOWORD(s.wParam) == 42 && HIWORD(s.wParam) == BN_CLICKED)
+        ++clicks;
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(wintest::highlightedMenuItem(bar), -1);
+  }
+}
+
 struct KeyCase {
   const char* name;
   std::vector<std::pair<BYTE, unsigned>> keys;
