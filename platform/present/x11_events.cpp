@@ -3,6 +3,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
 #include <map>
@@ -241,8 +242,31 @@ void X11Presenter::onReparent(HWND handle, TopLevel& top) {
   followServerPosition(handle, top);
 }
 
+// Modifier releases that went to another client while it held the keyboard (a window manager's
+// Alt+F4) never reach us: the layer would go on reading Alt as held, and the next Return in a new
+// message box would be Alt+Return. When the focus comes back, every modifier the server has up is
+// released, as a release that came late.
+void X11Presenter::releaseModifiersNotHeld() {
+  Display* d = connection_.display();
+  char held[32] = {};
+  XQueryKeymap(d, held);
+  constexpr KeySym modifiers[] = {XK_Shift_L, XK_Shift_R, XK_Control_L, XK_Control_R, XK_Alt_L, XK_Alt_R};
+  for (const KeySym keysym : modifiers) {
+    const KeyCode code = XKeysymToKeycode(d, keysym);
+    const BYTE key = virtualKeyOfKeysym(keysym);
+    if (code == 0 || (held[code / 8] & (1 << (code % 8))) || GetAsyncKeyState(key) >= 0) continue;
+    // Alt went up after a key the manager took: not an Alt pressed alone, which would open the menu bar.
+    cancelAltAlone();
+    for (const InputEvent& input : keyEvents(keysym, keysym, std::string(), false)) {
+      queueInput(input);
+      ++delivered_;
+    }
+  }
+}
+
 void X11Presenter::onFocus(HWND handle, XEvent& event) {
   const XFocusChangeEvent& e = event.xfocus;
+  if (event.type == FocusIn) releaseModifiersNotHeld();
   // Grabs (window manager key bindings) and moves inside our window change nothing.
   if (e.mode == NotifyGrab || e.mode == NotifyUngrab || e.detail == NotifyInferior || e.detail == NotifyPointer)
     return;

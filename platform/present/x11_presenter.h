@@ -98,6 +98,7 @@ class X11Presenter : public Presenter {
   void onButton(HWND handle, _XEvent& event);
   void onKey(_XEvent& event);
   void onFocus(HWND handle, _XEvent& event);
+  void releaseModifiersNotHeld();
   void onClientMessage(HWND handle, _XEvent& event);
   bool startWindowManagerDrag(HWND handle, _XEvent& event);
   void cancelWindowManagerDrag();

@@ -199,6 +199,33 @@ TEST_F(X11Test, PointerClickAndTypedKeysArriveAsMessages) {
   }
 }
 
+// A window manager's Alt+F4 takes the keyboard while Alt is down, so the Alt release went to the
+// manager: the layer read Alt as held, and the first Return in the message box that followed was
+// Alt+Return, which the box ignores.
+TEST_F(X11Test, AnAltReleaseAnotherClientTookIsNotHeldOnceTheFocusIsBack) {
+  HWND window = showRecorder("Keys", 100, 80);
+  settle();
+  click(wintest::screenPoint(window, 30, 25));
+  const KeyCode alt = XKeysymToKeycode(peer_, XK_Alt_L);
+  XTestFakeKeyEvent(peer_, alt, True, 0);
+  settle();
+  ASSERT_LT(GetKeyState(VK_MENU), 0);
+  ASSERT_EQ(XGrabKeyboard(peer_, DefaultRootWindow(peer_), False, GrabModeAsync, GrabModeAsync, CurrentTime),
+            GrabSuccess);
+  XTestFakeKeyEvent(peer_, alt, False, 0);
+  XUngrabKeyboard(peer_, CurrentTime);
+  XSync(peer_, False);
+  settle();
+  heard.clear();
+  fakeKey(peer_, XK_Return, false);
+  settle();
+  std::vector<WPARAM> keys;
+  for (const Heard& h : only(WM_KEYDOWN)) keys.push_back(h.wParam);
+  EXPECT_EQ(keys, (std::vector<WPARAM>{VK_RETURN}));
+  EXPECT_GE(GetKeyState(VK_MENU), 0);
+  EXPECT_TRUE(only(WM_SYSCOMMAND).empty()) << "the late Alt release opened the menu";
+}
+
 // A busy loop that asks the queue's status before peeking (the simulator's "Go" with nothing to
 // do) must see the user's click and key though nothing else is waiting: no paint, timer or post.
 TEST_F(X11Test, QueueStatusSeesInputThatIsStillOnTheConnection) {

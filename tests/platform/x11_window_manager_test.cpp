@@ -4,6 +4,7 @@
 
 #include <X11/Xatom.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,49 @@ class Reparenter {
   ::Window frame_ = 0;
 };
 
+// A window manager that moves windows on request (_NET_WM_MOVERESIZE) and does nothing else:
+// its requests are read back from the root.
+class MovingManager {
+ public:
+  explicit MovingManager(Display* peer)
+      : peer_(peer),
+        root_(DefaultRootWindow(peer)),
+        window_(XCreateSimpleWindow(peer, root_, 0, 0, 1, 1, 0, 0, 0)),
+        selection_(XInternAtom(peer, "WM_S0", False)),
+        supported_(XInternAtom(peer, "_NET_SUPPORTED", False)),
+        moveResize_(XInternAtom(peer, "_NET_WM_MOVERESIZE", False)) {
+    XSetSelectionOwner(peer_, selection_, window_, CurrentTime);
+    XChangeProperty(peer_, root_, supported_, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&moveResize_), 1);
+    XSelectInput(peer_, root_, SubstructureNotifyMask);
+  }
+  ~MovingManager() {
+    XDeleteProperty(peer_, root_, supported_);
+    XSetSelectionOwner(peer_, selection_, None, CurrentTime);
+    XDestroyWindow(peer_, window_);
+    XSelectInput(peer_, root_, NoEventMask);
+    XSync(peer_, False);
+  }
+  MovingManager(const MovingManager&) = delete;
+  MovingManager& operator=(const MovingManager&) = delete;
+
+  // The directions of the move requests made for `client` since the last call, in order.
+  std::vector<long> moveRequests(::Window client) const {
+    XSync(peer_, False);
+    std::vector<long> out;
+    XEvent request{};
+    while (XCheckTypedEvent(peer_, ClientMessage, &request))
+      if (request.xclient.message_type == moveResize_ && request.xclient.window == client)
+        out.push_back(request.xclient.data.l[2]);
+    return out;
+  }
+
+ private:
+  Display* peer_;
+  ::Window root_, window_;
+  Atom selection_, supported_, moveResize_;
+};
+
 std::vector<Heard> only(UINT message) {
   std::vector<Heard> out;
   for (const Heard& h : heard)
@@ -255,34 +299,87 @@ TEST_F(X11WindowManagerTest, ACaptionDragGoesToAWindowManagerStartedLater) {
   HWND window = showListener("Handed", 100, 80);
   settle();
   dragCaption(window, 10, 10);
-  const ::Window root = DefaultRootWindow(peer_);
-  const Atom selection = XInternAtom(peer_, "WM_S0", False), supported = XInternAtom(peer_, "_NET_SUPPORTED", False),
-             moveResize = XInternAtom(peer_, "_NET_WM_MOVERESIZE", False);
-  struct Manager {
-    Display* peer;
-    ::Window root, window;
-    Atom selection, supported;
-    ~Manager() {
-      XDeleteProperty(peer, root, supported);
-      XSetSelectionOwner(peer, selection, None, CurrentTime);
-      XDestroyWindow(peer, window);
-      XSelectInput(peer, root, NoEventMask);
-      XSync(peer, False);
-    }
-  } manager{peer_, root, XCreateSimpleWindow(peer_, root, 0, 0, 1, 1, 0, 0, 0), selection, supported};
-  XSetSelectionOwner(peer_, selection, manager.window, CurrentTime);
-  XChangeProperty(peer_, root, supported, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&moveResize),
-                  1);
-  XSelectInput(peer_, root, SubstructureNotifyMask);
+  const MovingManager manager(peer_);
   const POINT before = serverOrigin(peer_, *x11_, window);
   dragCaption(window, 40, 25);
   EXPECT_EQ(serverOrigin(peer_, *x11_, window).y, before.y) << "moved by the program, not by the manager";
+  const std::vector<long> asked = manager.moveRequests(x11_->xWindowOf(window));
+  EXPECT_NE(std::find(asked.begin(), asked.end(), 8), asked.end());
+}
+
+// A tap on the caption (press and release with no time between) handed to the manager: the
+// manager took the pointer after the release and dragged the window on until the next click.
+TEST_F(X11WindowManagerTest, ACaptionTapUnderAManagerThatMovesWindowsLeavesNoDragBehind) {
+  HWND window = showListener("Tapped", 100, 80);
+  settle();
+  const MovingManager manager(peer_);
+  const POINT origin = serverOrigin(peer_, *x11_, window);
+  XTestFakeMotionEvent(peer_, 0, origin.x + 60, origin.y + 12, 0);
+  XTestFakeButtonEvent(peer_, 1, True, 0);
+  XTestFakeButtonEvent(peer_, 1, False, 0);
+  settle();
+  settle();
+  const std::vector<long> asked = manager.moveRequests(x11_->xWindowOf(window));
+  // Not handed over, or called off after.
+  EXPECT_TRUE(asked.empty() || asked.back() == 11) << asked.size() << " requests, the last " << asked.back();
+  EXPECT_EQ(serverOrigin(peer_, *x11_, window).y, origin.y);
+}
+
+// twm takes the window into its frame but announces itself nowhere: the minimise box turned the
+// window into the layer's own caption bar inside twm's frame instead of asking twm to iconify.
+TEST_F(X11WindowManagerTest, AManagerThatFramesTheWindowWithoutAnnouncingItselfIsAskedToIconify) {
+  HWND window = showListener("Framed", 100, 80);
+  settle();
+  Reparenter manager(peer_, x11_->xWindowOf(window));
+  manager.take();
+  settle();
+  settle();
+  XWindowAttributes before{};
+  XGetWindowAttributes(peer_, x11_->xWindowOf(window), &before);
+  XSelectInput(peer_, DefaultRootWindow(peer_), SubstructureNotifyMask);
+  ShowWindow(window, SW_MINIMIZE);
+  settle();
+  XSync(peer_, False);
+  const Atom changeState = XInternAtom(peer_, "WM_CHANGE_STATE", False);
   XEvent request{};
   bool asked = false;
   while (!asked && XCheckTypedEvent(peer_, ClientMessage, &request))
-    asked = request.xclient.message_type == moveResize && request.xclient.window == x11_->xWindowOf(window) &&
-            request.xclient.data.l[2] == 8;
+    asked = request.xclient.message_type == changeState && request.xclient.window == x11_->xWindowOf(window) &&
+            request.xclient.data.l[0] == IconicState;
+  XSelectInput(peer_, DefaultRootWindow(peer_), NoEventMask);
   EXPECT_TRUE(asked);
+  XWindowAttributes after{};
+  XGetWindowAttributes(peer_, x11_->xWindowOf(window), &after);
+  EXPECT_EQ(after.height, before.height) << "not turned into the caption bar";
+}
+
+// Without a manager, a click on a window lying over the screen's bottom left raised it over the
+// caption bar of a minimised window, the only way back to that window.
+TEST_F(X11WindowManagerTest, WithoutAManagerAMinimisedBarStaysAboveAWindowClickedOverIt) {
+  HWND minimised = showListener("Minimised", 100, 80);
+  HWND over = showListener("Over", 300, 80);
+  settle();
+  ShowWindow(minimised, SW_MINIMIZE);
+  settle();
+  RECT bar{};
+  GetWindowRect(minimised, &bar);
+  SetWindowPos(over, nullptr, 0, bar.top - 100, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetActiveWindow(minimised);
+  settle();
+  click(serverPoint(peer_, *x11_, over, 200, 20));
+  settle();
+  ASSERT_EQ(GetActiveWindow(), over);
+  ::Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  ASSERT_TRUE(XQueryTree(peer_, DefaultRootWindow(peer_), &root, &parent, &children, &count));
+  const std::vector<::Window> order(children, children + count);  // bottom first
+  XFree(children);
+  const auto place = [&](HWND w) { return std::find(order.begin(), order.end(), x11_->xWindowOf(w)) - order.begin(); };
+  EXPECT_GT(place(minimised), place(over));
+  heard.clear();
+  click(POINT{bar.left + 20, bar.top + 5});
+  settle();
+  EXPECT_FALSE(IsIconic(minimised));
 }
 
 // Under a manager whose focus follows the pointer (twm), the click on "File" is the one that
