@@ -201,6 +201,16 @@ class X11WindowManagerTest : public X11Test {
     settle();
   }
 
+  // A reparenting manager takes the shown window into its frame.
+  Reparenter framed(HWND window) {
+    settle();
+    Reparenter manager(peer_, x11_->xWindowOf(window));
+    manager.take();
+    settle();
+    settle();
+    return manager;
+  }
+
   // The user clicks at a client point of `window` where the server shows the window: exactly
   // that window must get the press, at that point.
   void expectClickLands(HWND window, int x, int y) {
@@ -265,11 +275,7 @@ TEST_F(X11WindowManagerTest, ClicksLandUnderThePointerWhileAWindowManagerFramesM
 // The unmapping of a reparenting is no iconify; the manager's Iconic state is.
 TEST_F(X11WindowManagerTest, AWindowManagerThatIconifiesMinimisesTheWindow) {
   HWND window = showListener("Iconified", 100, 80);
-  settle();
-  Reparenter manager(peer_, x11_->xWindowOf(window));
-  manager.take();
-  settle();
-  settle();
+  Reparenter manager = framed(window);
   ASSERT_FALSE(IsIconic(window));
   manager.iconify();
   settle();
@@ -329,11 +335,7 @@ TEST_F(X11WindowManagerTest, ACaptionTapUnderAManagerThatMovesWindowsLeavesNoDra
 // window into the layer's own caption bar inside twm's frame instead of asking twm to iconify.
 TEST_F(X11WindowManagerTest, AManagerThatFramesTheWindowWithoutAnnouncingItselfIsAskedToIconify) {
   HWND window = showListener("Framed", 100, 80);
-  settle();
-  Reparenter manager(peer_, x11_->xWindowOf(window));
-  manager.take();
-  settle();
-  settle();
+  framed(window);
   XWindowAttributes before{};
   XGetWindowAttributes(peer_, x11_->xWindowOf(window), &before);
   XSelectInput(peer_, DefaultRootWindow(peer_), SubstructureNotifyMask);
