@@ -334,17 +334,7 @@ bool X11Presenter::startWindowManagerDrag(HWND handle, XEvent& event) {
       rootX == e.x_root && rootY == e.y_root)
     return false;
   XUngrabPointer(d, e.time);
-  XEvent message{};
-  message.xclient.type = ClientMessage;
-  message.xclient.window = e.window;
-  message.xclient.message_type = connection_.atoms().netWmMoveResize;
-  message.xclient.format = 32;
-  message.xclient.data.l[0] = e.x_root;
-  message.xclient.data.l[1] = e.y_root;
-  message.xclient.data.l[2] = direction;
-  message.xclient.data.l[3] = Button1;
-  message.xclient.data.l[4] = 1;
-  XSendEvent(d, connection_.root(), False, SubstructureRedirectMask | SubstructureNotifyMask, &message);
+  sendMoveResize(e.window, POINT{e.x_root, e.y_root}, direction);
   managerDrag_ = e.window;
   return true;
 }
@@ -352,17 +342,23 @@ bool X11Presenter::startWindowManagerDrag(HWND handle, XEvent& event) {
 // The release reached us, so the manager had not yet taken the pointer when it came: the drag it
 // starts now would follow the pointer with no button down.
 void X11Presenter::cancelWindowManagerDrag() {
+  sendMoveResize(managerDrag_, POINT{0, 0}, kMoveResizeCancel);
+  managerDrag_ = 0;
+}
+
+void X11Presenter::sendMoveResize(XId window, POINT pointer, long direction) {
   XEvent message{};
   message.xclient.type = ClientMessage;
-  message.xclient.window = managerDrag_;
+  message.xclient.window = window;
   message.xclient.message_type = connection_.atoms().netWmMoveResize;
   message.xclient.format = 32;
-  message.xclient.data.l[2] = kMoveResizeCancel;
+  message.xclient.data.l[0] = pointer.x;
+  message.xclient.data.l[1] = pointer.y;
+  message.xclient.data.l[2] = direction;
   message.xclient.data.l[3] = Button1;
   message.xclient.data.l[4] = 1;
   XSendEvent(connection_.display(), connection_.root(), False, SubstructureRedirectMask | SubstructureNotifyMask,
              &message);
-  managerDrag_ = 0;
 }
 
 void X11Presenter::onButton(HWND handle, XEvent& event) {

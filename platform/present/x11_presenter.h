@@ -102,6 +102,8 @@ class X11Presenter : public Presenter {
   void onClientMessage(HWND handle, _XEvent& event);
   bool startWindowManagerDrag(HWND handle, _XEvent& event);
   void cancelWindowManagerDrag();
+  // A _NET_WM_MOVERESIZE request for the X window, made with the left button.
+  void sendMoveResize(XId window, POINT pointer, long direction);
   // Whether a window manager runs that moves and sizes windows on request (_NET_WM_MOVERESIZE).
   bool windowManagerMoves() const;
   // What a batch of events calls for once: the server's stacking, and the focus that left us.
