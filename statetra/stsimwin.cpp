@@ -194,30 +194,24 @@ void StateTransSem::deleteSimulWindows() {
 
 int StateTransSem::stepPressed(Cback&) {
   if (stepMode_ == 0) {
-    stepMode_ = 1;
+    stopGo();
     return 0;
   }
   const std::shared_ptr<bool> alive = alive_;
   setControls(kDuringStep);
-  simulationStep();
+  if (guardedEngine(&StateTransSem::simulationStep) < 0) return 0;
   if (*alive) setControls(kAfterStep);
   return 0;
 }
 
 int StateTransSem::goPressed(Cback&) {
-  const std::shared_ptr<bool> alive = alive_;
-  setControls(kWhileGo);
-  stepMode_ = 0;
-  simulationStep();
-  if (!*alive) return 0;
-  showDeferred();
-  setControls(kAfterGo);
+  startGo();
   return 0;
 }
 
 int StateTransSem::quitPressed(Cback&) {
   if (stepMode_ == 0) {
-    stepMode_ = 1;
+    stopGo();
     return 0;
   }
   endSimulation();
@@ -225,7 +219,7 @@ int StateTransSem::quitPressed(Cback&) {
 }
 
 void StateTransSem::endSimulation() {
-  stepMode_ = 1;
+  if (stepMode_ == 0) endGo();
   hideSimulWindows();
   stopSimulation();
   if (!endLoop()) editor()->runningCommandEnded();

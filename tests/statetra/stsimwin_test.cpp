@@ -102,19 +102,6 @@ TEST(SimulationPanel, AStringVariableGoesToLabelsOnly) {
   EXPECT_EQ(box->getValue(), before);
 }
 
-// Which controls answer: the Step, Go and Quit buttons, then the "Actions" entries.
-std::string enabledControls(StateTransSem& rules) {
-  std::string on;
-  for (CppCommand* button : {rules.stepButton(), rules.goButton(), rules.quitButton()})
-    if (IsWindowEnabled(button->getHWnd())) on += button->getLabel().chars() + std::string(" ");
-  on += "|";
-  for (const char* entry : {"Step", "Go", "Restart", "Quit"}) {
-    String item(entry);
-    if (!rules.actionsMenu()->isChoiceGrayed(rules.actionsMenu()->indexOfChoice(&item))) on += std::string(" ") + entry;
-  }
-  return on;
-}
-
 TEST(SimulationWindow, ControlsFollowTheRunAndTheActionsMenuDrivesIt) {
   Panelled d;
   ASSERT_EQ(d.rules->startSimulation(1), 1);
@@ -187,10 +174,12 @@ TEST(SimulationWindow, ControlsAfterARunTimeErrorShowWhatCanBeDone) {
     Timed go(10, [&] {
       afterError = enabledControls(*s.rules);
       s.rules->goPressed(cb);
-      afterStop = enabledControls(*s.rules);
     });
     Timed look(30, [&] { duringGo = enabledControls(*s.rules); });
-    Timed stop(35, [&] { s.rules->stepPressed(cb); });
+    Timed stop(35, [&] {
+      s.rules->stepPressed(cb);
+      afterStop = enabledControls(*s.rules);
+    });
     Timed quit(60, [&] { s.rules->quitPressed(cb); });
     s.rules->runSimulation();
     ASSERT_EQ(s.boxes.size(), 1u) << inGo;
