@@ -406,6 +406,9 @@ class StateTransSem : public BaseStateTransSem {
   void recycle(StateTransEvent* event);
   void undoStart();
   int loadPanel(int show);
+  // By the diagram, below its menu bar; the panel below the control window.
+  void placeControlWindow();
+  void placePanel();
   void connectPanelButtons(int connect);
   void hideSimulWindows();
   int simulationLoop();

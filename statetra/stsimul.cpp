@@ -216,10 +216,12 @@ int StateTransSem::startSimulation(int show) {
   simulTime_ = 0;
   currentEvent_ = kStartEvent;
   stepMode_ = 1;
+  // Built first: the panel opens below the control window.
+  buildSimulPanel();
+  if (show) placeControlWindow();
   loadPanel(show);
   deleteCycleEvents();
   resetRandomSources();
-  buildSimulPanel();
   setControls(kAfterStart);
   if (show) showSimulPanel();
   try {
