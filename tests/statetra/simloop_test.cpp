@@ -232,7 +232,7 @@ TEST(TwoSimulations, BothRunsGoAtOnceAndEachStopsAtOnce) {
 TEST(TwoSimulations, AnErrorOfTheOuterRunUnderTheInnerLoopIsItsOwn) {
   for (const bool inGo : {true, false}) {
     Ticking outer, inner;
-    // P -> A at 5, A's self-loop fails at 10.
+    // Q -> A at 5, A's self-loop fails at 10.
     ProcessIcon* p = outer.process("Q", 9, "Event tick = 5; Number n = 0;");
     StateIcon* a = outer.state("A", 12, 9);
     outer.transition(p, a, "tick", "n += 1;");
@@ -249,7 +249,7 @@ TEST(TwoSimulations, AnErrorOfTheOuterRunUnderTheInnerLoopIsItsOwn) {
       if (inGo) {
         outer.go();
       } else {
-        for (int i = 0; i < 10 && boxes.empty(); ++i) outer.stop();
+        for (int i = 0; i < 10 && boxes.empty(); ++i) outer.step();
       }
     });
     Timed look(100, [&] {
