@@ -186,7 +186,8 @@ void StateTransSem::showSimulPanel() {
 void StateTransSem::placeControlWindow() {
   CppWidget* form = editor() != nullptr ? editor()->form() : nullptr;
   HWND diagram = form != nullptr ? GetAncestor(form->getHWnd(), GA_ROOT) : nullptr;
-  if (diagram == nullptr) return;
+  // A diagram out of sight gives no place: the windows keep theirs.
+  if (diagram == nullptr || !IsWindowVisible(diagram) || IsIconic(diagram)) return;
   RECT frame{};
   GetWindowRect(diagram, &frame);
   POINT client{0, 0};
