@@ -283,7 +283,8 @@ class StateTransSem : public BaseStateTransSem {
   // pace catches up with the clock. Answers 1 when the step or Go ended, 0 when Go goes on at its
   // next turn.
   int runEngine();
-  // The engine with an error of the run reported on the run's windows; -1 after an error.
+  // The engine with an error of the run reported on the run's windows; -1 after an error that
+  // set the controls.
   int guardedEngine(int (StateTransSem::*engine)());
   // Go's pace: false once the pause after a firing or on an empty queue reaches the clock.
   bool goPause();

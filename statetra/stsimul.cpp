@@ -330,10 +330,10 @@ int StateTransSem::guardedEngine(int (StateTransSem::*engine)()) {
   try {
     return (this->*engine)();
   } catch (QorException* e) {
-    // No turn of Go may run under the error's box.
+    // No turn of Go may run under the error's box. An error told on the output only ends the
+    // step or Go as a stop would.
     cancelGoTurns();
-    simulationError(e);
-    return -1;
+    return simulationError(e) ? -1 : 1;
   }
 }
 
@@ -359,8 +359,8 @@ void StateTransSem::goTurn() {
   const std::shared_ptr<bool> alive = alive_;
   const int ended = guardedEngine(&StateTransSem::runEngine);
   if (!*alive) return;
-  // An error's report left Go already, unless it went to the output only.
-  if (ended < 0 && stepMode_ != 0) return;
+  // An error's report left Go already.
+  if (ended < 0) return;
   if (ended != 0 || simulStatus_ <= 0) {
     endGo();
     return;
