@@ -1,6 +1,8 @@
 // The nested loop levels of the simulations that run at once, each closed by its own run's end.
 #include "statetra/simloop.h"
 
+#include <algorithm>
+
 #include "kelvarin/loop.h"
 #include "zun/error.h"
 
@@ -9,8 +11,12 @@ std::vector<SimulationLoop*> SimulationLoop::open_;
 SimulationLoop::SimulationLoop() : level_(loopLevel() + 1) { open_.push_back(this); }
 
 SimulationLoop::~SimulationLoop() {
-  QOR_ASSERT_TEXT(!open_.empty() && open_.back() == this, "the innermost run's loop returns first");
-  open_.pop_back();
+  // Reported, not raised: a throw out of a destructor ends the program. The level leaves the
+  // list wherever it stands, so that no other level is taken for it.
+  const auto at = std::find(open_.begin(), open_.end(), this);
+  if (at == open_.end() || at + 1 != open_.end())
+    logMessage(ERROR_SEVERITY, "A simulation's loop was closed out of turn");
+  if (at != open_.end()) open_.erase(at);
   // A run below that ended meanwhile may be the innermost now.
   closeEnded();
 }

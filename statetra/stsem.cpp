@@ -97,6 +97,7 @@ StateTransSem::StateTransSem(int* fd, StateTransSem& where)
 }
 
 StateTransSem::~StateTransSem() {
+  cancelGoTurns();
   endLoop();
   deleteSimulWindows();
   deleteSimulationMembers();

@@ -4,6 +4,7 @@
 // they were added, and stores them with the diagram.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -168,8 +169,10 @@ class StateTransSem : public BaseStateTransSem {
   int runSimulation();
   // 1 when it started; show 1 shows the windows.
   int startSimulation(int show);
-  // One step while stepMode is 1, else until stepMode becomes 1; answers 1.
+  // The engine from a step's beginning (runEngine).
   int simulationStep();
+  // A turn of "Go", on its timer.
+  void goTurn();
   void stopSimulation();
   void rescheduleEvents(ProcessIcon* process);
   // New collections, the caller's with their contents: AwaitedEvents, resp. Strings.
@@ -276,7 +279,22 @@ class StateTransSem : public BaseStateTransSem {
   // (true: the caller shows nothing now); showDeferred brings them up to date.
   bool deferWhileGo();
   void showDeferred();
-  void pauseOneMillisecond();
+  // The engine from where it stands: one step while stepMode is 1; while it is 0, Go until its
+  // pace catches up with the clock. Answers 1 when the step or Go ended, 0 when Go goes on at its
+  // next turn.
+  int runEngine();
+  // The engine with an error of the run reported on the run's windows; -1 after an error that
+  // set the controls.
+  int guardedEngine(int (StateTransSem::*engine)());
+  // Go's pace: false once the pause after a firing or on an empty queue reaches the clock.
+  bool goPause();
+  void startGo();
+  // Stop, the "Step" entry or a close box during Go: the engine goes on to where a step would
+  // stop, and Go ends at once.
+  void stopGo();
+  // Go ended: its turns stop and the run shows where it stands.
+  void endGo();
+  void cancelGoTurns();
   void openListing(StateTransIcon* icon);
   void takeEvent();
   // Asks for what the turns of the next events will read, kPrefetchSteps events ahead.
@@ -389,6 +407,9 @@ class StateTransSem : public BaseStateTransSem {
   void recycle(StateTransEvent* event);
   void undoStart();
   int loadPanel(int show);
+  // By the diagram, below its menu bar; the panel below the control window.
+  void placeControlWindow();
+  void placePanel();
   void connectPanelButtons(int connect);
   void hideSimulWindows();
   int simulationLoop();
@@ -420,6 +441,12 @@ class StateTransSem : public BaseStateTransSem {
   SimulationLoop* loop_ = nullptr;
   int nextProcess_ = 0;
   int stepMode_ = 1;
+  // An event was taken since the step or Go began: a step ends at the end of that pass.
+  bool eventTaken_ = false;
+  // Go's timer, 0 while Go does not run; the tick its pace has reached; its last showing.
+  uintptr_t goTimer_ = 0;
+  uint32_t goPace_ = 0;
+  uint32_t lastShown_ = 0;
   bool displayStale_ = false;
   std::vector<ProcessRules> passRules_;
   // Actions prepared by link, from a start to its stop; their nodes stay where they are, so that

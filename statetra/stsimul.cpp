@@ -10,11 +10,11 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "editor/diaghost.h"
 #include "gui/kernel.h"
-#include "kelvarin/loop.h"
 #include "kelvarin/toplevel.h"
 #include "platform/win32.h"
 #include "statetra/prefetch.h"
@@ -38,13 +38,28 @@ const char kNoProcess[] = "This diagram has no process to simulate\n\nPlace a pr
 // A scale written as 0 suspends its event: the interval divided by it lies beyond any real time.
 const double kSmallestScale = 1e-100;
 
-// How often "Go" lets the windows handle what is pending, and how often it shows the run in the
-// clock and the listings: often enough for a user's hand and eye (25 pictures a second look
-// smooth), rarely enough that rewriting and repainting the listings does not outlast the pauses.
-const DWORD kHandlingPeriod = 10;
+// "Go" runs in turns on a timer of its own, so that runs of several diagrams each go on whatever
+// loop is the innermost. It keeps a pace of one millisecond after each firing and while the queue
+// is empty, and shows the run in the clock and the listings often enough for a user's hand and eye
+// (25 pictures a second look smooth), rarely enough that rewriting and repainting the listings
+// does not outlast the pauses. A turn late by more than kLongestCatchUp does not make up the rest.
+const UINT kTurnPeriod = 10;
 const DWORD kShowingPeriod = 40;
-DWORD lastHandled = 0;
-DWORD lastShown = 0;
+const DWORD kLongestCatchUp = 2 * kTurnPeriod;
+
+// The runs in Go by their timers.
+std::unordered_map<UINT_PTR, StateTransSem*>& goTimers() {
+  static std::unordered_map<UINT_PTR, StateTransSem*> timers;
+  return timers;
+}
+
+void CALLBACK goTurnDue(HWND, UINT, UINT_PTR timer, DWORD) {
+  const auto found = goTimers().find(timer);
+  if (found != goTimers().end()) found->second->goTurn();
+}
+
+// Whether the first tick lies later than the second, across the counter's wrap.
+bool later(DWORD a, DWORD b) { return static_cast<int32_t>(a - b) > 0; }
 
 // The stamps of the pass indexes of every rules object, each given once.
 unsigned long passStamps = 0;
@@ -179,8 +194,8 @@ int StateTransSem::simulationError(QorException* e) {
   if (code != SYSERR) reportSimulationError(e->message());
   delete e;
   if (code == SYSERR) return 0;
-  // An error ends "Go" as it leaves its handler: Quit and the close boxes must not take it for
-  // a running Go and only ask it to stop.
+  // An error ends "Go": Quit and the close boxes must not take it for a running Go and only ask
+  // it to stop.
   stepMode_ = 1;
   if (simulTop_ != nullptr) {
     simulTop_->hide();
@@ -201,10 +216,12 @@ int StateTransSem::startSimulation(int show) {
   simulTime_ = 0;
   currentEvent_ = kStartEvent;
   stepMode_ = 1;
+  // Built first: the panel opens below the control window.
+  buildSimulPanel();
+  if (show) placeControlWindow();
   loadPanel(show);
   deleteCycleEvents();
   resetRandomSources();
-  buildSimulPanel();
   setControls(kAfterStart);
   if (show) showSimulPanel();
   try {
@@ -241,6 +258,7 @@ void StateTransSem::undoStart() {
 }
 
 void StateTransSem::stopSimulation() {
+  cancelGoTurns();
   connectPanelButtons(0);
   if (panelKernel_ != nullptr) panelKernel_->deleteAllIcons();
   Iterator it(processCltn_);
@@ -275,23 +293,23 @@ void StateTransSem::deleteCycleEvents() {
 // ---- The engine
 
 int StateTransSem::simulationStep() {
-  const std::shared_ptr<bool> alive = alive_;
-  int eventTaken = 0;
+  eventTaken_ = false;
+  return runEngine();
+}
+
+int StateTransSem::runEngine() {
   for (;;) {
     if (nextProcess_ >= static_cast<int>(processCltn_.size())) {
-      if (eventTaken && stepMode_ == 1) return 1;
+      if (eventTaken_ && stepMode_ == 1) return 1;
       nextProcess_ = 0;
       if (eventQueue_.size() == 0) {
         currentEvent_ = "";
         currentGenerator_ = nullptr;
         if (stepMode_ == 1) return 1;
-        pauseOneMillisecond();
-        // The pause handles the user's input: the rules object may be gone, or the run ended
-        // (the diagram window's question), and an ended run is not taken up again.
-        if (!*alive || simulStatus_ <= 0) return 1;
+        if (!goPause()) return 0;
         continue;
       }
-      eventTaken = 1;
+      eventTaken_ = true;
       takeEvent();
     }
     const int index = nextCandidate(nextProcess_);
@@ -302,24 +320,77 @@ int StateTransSem::simulationStep() {
     nextProcess_ = index + 1;
     if (!fireFirstTransition(static_cast<ProcessIcon*>(processCltn_.atIndex(index)), index)) continue;
     if (stepMode_ == 1) return 1;
-    pauseOneMillisecond();
-    if (!*alive || simulStatus_ <= 0) return 1;
+    if (!goPause()) return 0;
   }
 }
 
-// "Go" pauses a millisecond after each firing and while the queue is empty; the windows stay live.
-// The toolkit's timed wait is not used: its timers are raised to 10 ms, which would hold "Go" to a
-// hundred firings a second.
-void StateTransSem::pauseOneMillisecond() {
-  if (GetTickCount() - lastShown >= kShowingPeriod) {
+// The run's error goes to its own windows: a step or a turn of Go may run under the loop of
+// another diagram's run.
+int StateTransSem::guardedEngine(int (StateTransSem::*engine)()) {
+  try {
+    return (this->*engine)();
+  } catch (QorException* e) {
+    // No turn of Go may run under the error's box. An error told on the output only ends the
+    // step or Go as a stop would.
+    cancelGoTurns();
+    return simulationError(e) ? -1 : 1;
+  }
+}
+
+bool StateTransSem::goPause() {
+  ++goPace_;
+  return !later(goPace_, GetTickCount());
+}
+
+void StateTransSem::startGo() {
+  setControls(kWhileGo);
+  stepMode_ = 0;
+  eventTaken_ = false;
+  goPace_ = GetTickCount();
+  lastShown_ = goPace_;
+  goTimer_ = SetTimer(nullptr, 0, kTurnPeriod, goTurnDue);
+  if (goTimer_ != 0) goTimers()[goTimer_] = this;
+  goTurn();
+}
+
+void StateTransSem::goTurn() {
+  const DWORD now = GetTickCount();
+  if (later(now - kLongestCatchUp, goPace_)) goPace_ = now - kLongestCatchUp;
+  const std::shared_ptr<bool> alive = alive_;
+  const int ended = guardedEngine(&StateTransSem::runEngine);
+  if (!*alive) return;
+  // An error's report left Go already.
+  if (ended < 0) return;
+  if (ended != 0 || simulStatus_ <= 0) {
+    endGo();
+    return;
+  }
+  if (GetTickCount() - lastShown_ >= kShowingPeriod) {
     showDeferred();
-    lastShown = GetTickCount();
+    lastShown_ = GetTickCount();
   }
-  if (GetTickCount() - lastHandled >= kHandlingPeriod) {
-    processPendingEvents();
-    lastHandled = GetTickCount();
-  }
-  Sleep(1);
+}
+
+void StateTransSem::stopGo() {
+  cancelGoTurns();
+  stepMode_ = 1;
+  const std::shared_ptr<bool> alive = alive_;
+  if (guardedEngine(&StateTransSem::runEngine) < 0 || !*alive) return;
+  endGo();
+}
+
+void StateTransSem::endGo() {
+  cancelGoTurns();
+  stepMode_ = 1;
+  showDeferred();
+  setControls(kAfterGo);
+}
+
+void StateTransSem::cancelGoTurns() {
+  if (goTimer_ == 0) return;
+  goTimers().erase(goTimer_);
+  KillTimer(nullptr, goTimer_);
+  goTimer_ = 0;
 }
 
 void StateTransSem::takeEvent() {

@@ -38,6 +38,8 @@ const int kListingNameWidth = 15;
 const int kTimeFieldWidth = 100;
 const int kPanelWidth = 400;
 const int kPanelHeight = 300;
+// Between the control window and the panel below it, room for a window manager's frame.
+const int kWindowGap = 8;
 const char kQueueTitle[] = "Event Queue";
 const char kDiagramFixed[] = "A simulation of this diagram is running\n\nQuit it before changing the diagram";
 
@@ -81,6 +83,17 @@ String formatted(const char* format, double value) {
 void enable(CppCommand* button, int on) { button->setSensitive(on); }
 
 void enable(PulldownMenu* menu, const char* label, int on) { menu->disableChoice(String(label), !on); }
+
+// Moves the top-level window to (x, y), or as near as keeps it whole on the screen.
+void placeOnScreen(HWND window, int x, int y) {
+  RECT now{};
+  GetWindowRect(window, &now);
+  const int width = now.right - now.left;
+  const int height = now.bottom - now.top;
+  x = std::max(0, std::min(x, screenWidth() - width));
+  y = std::max(0, std::min(y, screenHeight() - height));
+  SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
 
 std::string listingName(const char* name) {
   std::string text(name);
@@ -168,6 +181,33 @@ void StateTransSem::showSimulPanel() {
   showTime();
 }
 
+// A run's windows open by their own diagram, wherever it lies, clear of its menu bar and of each
+// other: however a window manager stacks the panel, the run's buttons stay in sight.
+void StateTransSem::placeControlWindow() {
+  CppWidget* form = editor() != nullptr ? editor()->form() : nullptr;
+  HWND diagram = form != nullptr ? GetAncestor(form->getHWnd(), GA_ROOT) : nullptr;
+  // A diagram out of sight gives no place: the windows keep theirs.
+  if (diagram == nullptr || !IsWindowVisible(diagram) || IsIconic(diagram)) return;
+  RECT frame{};
+  GetWindowRect(diagram, &frame);
+  POINT client{0, 0};
+  ClientToScreen(diagram, &client);
+  simulTop_->realize();
+  placeOnScreen(simulTop_->getHWnd(), frame.left, client.y);
+}
+
+// Below the control window, or above it where the screen ends first.
+void StateTransSem::placePanel() {
+  panelTop_->realize();
+  RECT control{}, panel{};
+  GetWindowRect(simulTop_->getHWnd(), &control);
+  GetWindowRect(panelTop_->getHWnd(), &panel);
+  const int height = panel.bottom - panel.top;
+  int y = control.bottom + kWindowGap;
+  if (y + height > screenHeight() && control.top - kWindowGap - height >= 0) y = control.top - kWindowGap - height;
+  placeOnScreen(panelTop_->getHWnd(), control.left, y);
+}
+
 void StateTransSem::hideSimulWindows() {
   if (simulTop_ != nullptr) simulTop_->hide();
   if (panelLoaded_ == 1 && panelKernel_ != nullptr) panelTop_->hide();
@@ -194,30 +234,24 @@ void StateTransSem::deleteSimulWindows() {
 
 int StateTransSem::stepPressed(Cback&) {
   if (stepMode_ == 0) {
-    stepMode_ = 1;
+    stopGo();
     return 0;
   }
   const std::shared_ptr<bool> alive = alive_;
   setControls(kDuringStep);
-  simulationStep();
+  if (guardedEngine(&StateTransSem::simulationStep) < 0) return 0;
   if (*alive) setControls(kAfterStep);
   return 0;
 }
 
 int StateTransSem::goPressed(Cback&) {
-  const std::shared_ptr<bool> alive = alive_;
-  setControls(kWhileGo);
-  stepMode_ = 0;
-  simulationStep();
-  if (!*alive) return 0;
-  showDeferred();
-  setControls(kAfterGo);
+  startGo();
   return 0;
 }
 
 int StateTransSem::quitPressed(Cback&) {
   if (stepMode_ == 0) {
-    stepMode_ = 1;
+    stopGo();
     return 0;
   }
   endSimulation();
@@ -225,7 +259,7 @@ int StateTransSem::quitPressed(Cback&) {
 }
 
 void StateTransSem::endSimulation() {
-  stepMode_ = 1;
+  if (stepMode_ == 0) endGo();
   hideSimulWindows();
   stopSimulation();
   if (!endLoop()) editor()->runningCommandEnded();
@@ -374,13 +408,17 @@ int StateTransSem::loadPanel(int show) {
   if (!isRegularFile(panelFile) || !canOpenFile(panelFile, "r")) return 0;
   if (panelKernel_ != nullptr) {
     panelKernel_->reload(panelFile);
-    if (show) panelTop_->show();
+    if (show) {
+      placePanel();
+      panelTop_->show();
+    }
   } else {
     panelTop_ = new CppTopLevel("GuiShell");
     addCallbackOn(panelTop_, WindowManagerCloseRequest, &StateTransSem::quitPressed, nil);
     panelKernel_ = new GraphicKernel(panelTop_, panelFile, 0);
     panelKernel_->setBlinking(1);
     panelKernel_->resize(kPanelWidth, kPanelHeight);
+    placePanel();
     panelTop_->show();
   }
   connectPanelButtons(1);

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "editor/graphedt.h"
+#include "kelvarin/command.h"
 #include "kelvarin/motifmen.h"
+#include "kelvarin/pulldown.h"
 #include "kelvarin/text.h"
 #include "kelvarin/toplevel.h"
 #include "platform/win32.h"
@@ -72,6 +74,19 @@ struct Simulated {
 inline void choose(MotifMenu* menu, const char* text) {
   String item(text);
   menu->notifyCallbacks(WinWmMenuSelect, new CallData(static_cast<long>(menu->indexOfChoice(&item) + 1)));
+}
+
+// Which controls answer: the Step, Go and Quit buttons, then the "Actions" entries.
+inline std::string enabledControls(StateTransSem& rules) {
+  std::string on;
+  for (CppCommand* button : {rules.stepButton(), rules.goButton(), rules.quitButton()})
+    if (IsWindowEnabled(button->getHWnd())) on += button->getLabel().chars() + std::string(" ");
+  on += "|";
+  for (const char* entry : {"Step", "Go", "Restart", "Quit"}) {
+    String item(entry);
+    if (!rules.actionsMenu()->isChoiceGrayed(rules.actionsMenu()->indexOfChoice(&item))) on += std::string(" ") + entry;
+  }
+  return on;
 }
 
 }  // namespace sttest

@@ -102,19 +102,6 @@ TEST(SimulationPanel, AStringVariableGoesToLabelsOnly) {
   EXPECT_EQ(box->getValue(), before);
 }
 
-// Which controls answer: the Step, Go and Quit buttons, then the "Actions" entries.
-std::string enabledControls(StateTransSem& rules) {
-  std::string on;
-  for (CppCommand* button : {rules.stepButton(), rules.goButton(), rules.quitButton()})
-    if (IsWindowEnabled(button->getHWnd())) on += button->getLabel().chars() + std::string(" ");
-  on += "|";
-  for (const char* entry : {"Step", "Go", "Restart", "Quit"}) {
-    String item(entry);
-    if (!rules.actionsMenu()->isChoiceGrayed(rules.actionsMenu()->indexOfChoice(&item))) on += std::string(" ") + entry;
-  }
-  return on;
-}
-
 TEST(SimulationWindow, ControlsFollowTheRunAndTheActionsMenuDrivesIt) {
   Panelled d;
   ASSERT_EQ(d.rules->startSimulation(1), 1);
@@ -138,32 +125,43 @@ TEST(SimulationWindow, ControlsFollowTheRunAndTheActionsMenuDrivesIt) {
   EXPECT_EQ(d.rules->simulStatus(), 1);
 }
 
-// Without a window manager the control window took its default place over its own diagram's menu
-// bar when the panel's window, which has no menu bar, was the active one as it was made.
-TEST(SimulationWindow, TheControlWindowLeavesItsDiagramsMenuBarUncovered) {
+// A run's windows open by their own diagram wherever it was moved: the control window at its
+// left just below its menu bar, the panel clear of the control window, both whole on the screen.
+TEST(SimulationWindow, TheRunsWindowsOpenByTheirDiagramClearOfItsMenuBar) {
   Panelled d;
-  // The default places cascade: a probe takes the next, the panel's window the one after, and the
-  // control window the third.
-  HWND probe = CreateWindowExA(0, "QorWindow", "probe", WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT, 100, 100,
-                               nullptr, nullptr, nullptr, nullptr);
-  RECT probed{};
-  GetWindowRect(probe, &probed);
-  DestroyWindow(probe);
-  const int controlPlace = 24 + 24 * (((probed.left - 24) / 24 + 2) % 8);
-  // The diagram's menu bar lies across that place.
   HWND diagram = d.top->getHWnd();
   d.top->show();
-  SetWindowPos(diagram, nullptr, 0, controlPlace - 5, 800, 600, SWP_NOZORDER);
-  SetActiveWindow(diagram);
-  POINT barBottom{0, 0};
-  ClientToScreen(diagram, &barBottom);
-  ASSERT_GT(barBottom.y, controlPlace);
-  ASSERT_EQ(d.rules->startSimulation(1), 1);
-  ASSERT_EQ(d.rules->panelLoaded(), 1);
-  RECT control{};
-  GetWindowRect(d.rules->simulTopLevel()->getHWnd(), &control);
-  EXPECT_EQ(control.left, controlPlace);
-  EXPECT_GE(control.top, barBottom.y);
+  const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+  struct Place {
+    int x, y;
+    bool atItsCorner;
+  };
+  // The last lies so near the bottom right that the windows are kept on the screen.
+  const Place places[] = {{0, 0, true}, {420, 300, true}, {60, 40, true}, {screenW - 200, screenH - 120, false}};
+  Cback cb;
+  for (const Place& place : places) {
+    SetWindowPos(diagram, nullptr, place.x, place.y, 700, 500, SWP_NOZORDER);
+    POINT barBottom{0, 0};
+    ClientToScreen(diagram, &barBottom);
+    ASSERT_EQ(d.rules->startSimulation(1), 1);
+    ASSERT_EQ(d.rules->panelLoaded(), 1);
+    RECT control{}, panel{}, both{};
+    GetWindowRect(d.rules->simulTopLevel()->getHWnd(), &control);
+    GetWindowRect(d.rules->panelTopLevel()->getHWnd(), &panel);
+    const std::string where = std::to_string(place.x) + "," + std::to_string(place.y);
+    if (place.atItsCorner) {
+      EXPECT_EQ(control.left, place.x) << where;
+      EXPECT_EQ(control.top, barBottom.y) << where;
+    }
+    EXPECT_FALSE(IntersectRect(&both, &control, &panel)) << where;
+    for (const RECT& r : {control, panel}) {
+      EXPECT_GE(r.left, 0) << where;
+      EXPECT_GE(r.top, 0) << where;
+      EXPECT_LE(r.right, screenW) << where;
+      EXPECT_LE(r.bottom, screenH) << where;
+    }
+    d.rules->quitPressed(cb);
+  }
 }
 
 // After a run-time error, whether a step or Go met it, the controls show what can be done: Go,
@@ -187,10 +185,12 @@ TEST(SimulationWindow, ControlsAfterARunTimeErrorShowWhatCanBeDone) {
     Timed go(10, [&] {
       afterError = enabledControls(*s.rules);
       s.rules->goPressed(cb);
-      afterStop = enabledControls(*s.rules);
     });
     Timed look(30, [&] { duringGo = enabledControls(*s.rules); });
-    Timed stop(35, [&] { s.rules->stepPressed(cb); });
+    Timed stop(35, [&] {
+      s.rules->stepPressed(cb);
+      afterStop = enabledControls(*s.rules);
+    });
     Timed quit(60, [&] { s.rules->quitPressed(cb); });
     s.rules->runSimulation();
     ASSERT_EQ(s.boxes.size(), 1u) << inGo;
