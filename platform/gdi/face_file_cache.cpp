@@ -66,18 +66,42 @@ bool makeFolder(const std::string& folder) {
   return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
-// A file or folder as stat sees it: a configuration rewritten, replaced, added or removed changes it.
-std::string statRecord(const std::string& path, struct stat& info) {
-  if (stat(path.c_str(), &info) != 0) return path + "\t-\n";
-  return path + "\t" + std::to_string(info.st_ino) + "\t" + std::to_string(info.st_size) + "\t" +
-         std::to_string(nanoseconds(info.st_ctim)) + "\n";
+// FNV-1a over what is added: a change anywhere changes the value.
+class Digest {
+ public:
+  void add(const void* data, size_t size) {
+    for (const unsigned char* byte = static_cast<const unsigned char*>(data); size > 0; --size, ++byte) {
+      value_ ^= *byte;
+      value_ *= 1099511628211ULL;
+    }
+  }
+  // With its terminating NUL, so that two strings cannot run into each other.
+  void add(const std::string& text) { add(text.c_str(), text.size() + 1); }
+  void add(long long number) { add(&number, sizeof number); }
+  unsigned long long value() const { return value_; }
+
+ private:
+  unsigned long long value_ = 14695981039346656037ULL;
+};
+
+// A file or folder as stat sees it, which a configuration rewritten, replaced, added or removed
+// changes; false where there is none.
+bool addStat(Digest& digest, const std::string& path, struct stat& info) {
+  digest.add(path);
+  if (stat(path.c_str(), &info) != 0) {
+    digest.add(-1LL);
+    return false;
+  }
+  digest.add(static_cast<long long>(info.st_ino));
+  digest.add(static_cast<long long>(info.st_size));
+  digest.add(nanoseconds(info.st_ctim));
+  return true;
 }
 
 // The file, or the folder with the configuration files in it.
-std::string configurationRecord(const std::string& path) {
+void addConfiguration(Digest& digest, const std::string& path) {
   struct stat info {};
-  std::string record = statRecord(path, info);
-  if (!S_ISDIR(info.st_mode)) return record;
+  if (!addStat(digest, path, info) || !S_ISDIR(info.st_mode)) return;
   std::vector<std::string> names;
   if (DIR* folder = opendir(path.c_str())) {
     while (const dirent* entry = readdir(folder)) {
@@ -89,8 +113,7 @@ std::string configurationRecord(const std::string& path) {
   }
   // The order of a folder's listing is the file system's, not the configuration's.
   std::sort(names.begin(), names.end());
-  for (const std::string& name : names) record += statRecord(path + "/" + name, info);
-  return record;
+  for (const std::string& name : names) addStat(digest, path + "/" + name, info);
 }
 
 // The user's cache folder, resolved, only when nobody else can choose where it leads: the folder
@@ -151,14 +174,9 @@ unsigned long long FaceFileCache::configurationStamp() {
 }
 
 unsigned long long FaceFileCache::configurationStamp(const std::vector<std::string>& paths) {
-  // FNV-1a: a change anywhere in the records changes the stamp.
-  unsigned long long stamp = 14695981039346656037ULL;
-  for (const std::string& path : paths)
-    for (const unsigned char c : configurationRecord(path)) {
-      stamp ^= c;
-      stamp *= 1099511628211ULL;
-    }
-  return stamp;
+  Digest digest;
+  for (const std::string& path : paths) addConfiguration(digest, path);
+  return digest.value();
 }
 
 std::string FaceFileCache::defaultPath() {
@@ -185,8 +203,8 @@ FaceFileCache FaceFileCache::read(const std::string& path, unsigned long long co
   std::string text;
   if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() && (info.st_mode & 022) == 0 &&
       static_cast<unsigned long long>(info.st_size) <= kMaxBytes) {
-    // One byte more than the limit tells a file that grew while it was read.
-    text.resize(kMaxBytes + 1);
+    // One byte more than its size tells a file that grew while it was read.
+    text.resize(static_cast<size_t>(info.st_size) + 1);
     size_t got = 0;
     while (got < text.size()) {
       const ssize_t n = ::read(fd, &text[got], text.size() - got);
@@ -197,7 +215,7 @@ FaceFileCache FaceFileCache::read(const std::string& path, unsigned long long co
     text.resize(got);
   }
   close(fd);
-  if (text.size() > kMaxBytes) return FaceFileCache(configuration);
+  if (text.size() > static_cast<size_t>(info.st_size)) return FaceFileCache(configuration);
   return parse(text, configuration);
 }
 
