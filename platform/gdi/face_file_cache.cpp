@@ -157,7 +157,10 @@ bool FaceFileCache::Stamp::operator==(const Stamp& other) const {
 }
 
 unsigned long long FaceFileCache::configurationStamp() {
-  std::vector<std::string> paths = {"/etc/fonts/fonts.conf", "/etc/fonts/local.conf", "/etc/fonts/conf.d"};
+  // The system's folders by themselves: their entries are links and files that packages add,
+  // remove or replace whole, and a stat of each would cost a start more than the list saves it.
+  const std::vector<std::string> systemFolders = {"/etc/fonts/conf.d", "/usr/share/fontconfig/conf.avail"};
+  std::vector<std::string> paths = {"/etc/fonts/fonts.conf", "/etc/fonts/local.conf"};
   const char* config = std::getenv("XDG_CONFIG_HOME");
   const char* home = std::getenv("HOME");
   const bool hasHome = nonEmpty(home) && home[0] == '/';
@@ -170,12 +173,15 @@ unsigned long long FaceFileCache::configurationStamp() {
     paths.push_back(std::string(home) + "/.fonts.conf");
     paths.push_back(std::string(home) + "/.fonts.conf.d");
   }
-  return configurationStamp(paths);
+  return configurationStamp(paths, systemFolders);
 }
 
-unsigned long long FaceFileCache::configurationStamp(const std::vector<std::string>& paths) {
+unsigned long long FaceFileCache::configurationStamp(const std::vector<std::string>& paths,
+                                                     const std::vector<std::string>& foldersAlone) {
   Digest digest;
   for (const std::string& path : paths) addConfiguration(digest, path);
+  struct stat info {};
+  for (const std::string& folder : foldersAlone) addStat(digest, folder, info);
   return digest.value();
 }
 

@@ -24,8 +24,10 @@ class FaceFileCache {
   static std::string defaultPath();
   // The stamp of fontconfig's configuration as it stands: its files and folders, system and user's.
   static unsigned long long configurationStamp();
-  // The same of the named files and folders (a folder counts with its configuration files).
-  static unsigned long long configurationStamp(const std::vector<std::string>& paths);
+  // The same of the named files and folders, each folder with the configuration files in it, and
+  // of folders that count by themselves alone (their entries added, removed or renamed).
+  static unsigned long long configurationStamp(const std::vector<std::string>& paths,
+                                               const std::vector<std::string>& foldersAlone);
   // What is stored at path for that configuration; a missing, foreign, oversized or malformed
   // file, one in a folder that is not the user's own, or one of another configuration holds nothing.
   static FaceFileCache read(const std::string& path, unsigned long long configuration);

@@ -230,7 +230,9 @@ TEST_F(FaceFiles, AChangedFontconfigConfigurationKeepsNoOldList) {
   const std::string config = dir + "/config";
   ASSERT_EQ(mkdir(config.c_str(), 0755), 0);
   ASSERT_EQ(mkdir((config + "/conf.d").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((config + "/system").c_str(), 0755), 0);
   const std::vector<std::string> paths = {config + "/fonts.conf", config + "/conf.d"};
+  const std::vector<std::string> alone = {config + "/system"};
   struct Case {
     const char* what;
     void (*change)(const std::string& config);
@@ -251,11 +253,16 @@ TEST_F(FaceFiles, AChangedFontconfigConfigurationKeepsNoOldList) {
          putTimesBack(c + "/conf.d/50-mine.conf", before);
        }},
       {"a folder's file removed", [](const std::string& c) { ASSERT_EQ(unlink((c + "/conf.d/50-mine.conf").c_str()), 0); }},
+      {"a file added to a folder that counts alone",
+       [](const std::string& c) {
+         unlink((c + "/system/10-packaged.conf").c_str());
+         put(c + "/system/10-packaged.conf", "<fontconfig/>");
+       }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const unsigned long long before = FaceFileCache::configurationStamp(paths);
-    EXPECT_EQ(FaceFileCache::configurationStamp(paths), before);
+    const unsigned long long before = FaceFileCache::configurationStamp(paths, alone);
+    EXPECT_EQ(FaceFileCache::configurationStamp(paths, alone), before);
     FaceFileCache cache(before);
     ASSERT_TRUE(cache.keep("Sans", 80, false, {face, 0}));
     ASSERT_TRUE(cache.write(cachePath));
@@ -264,7 +271,7 @@ TEST_F(FaceFiles, AChangedFontconfigConfigurationKeepsNoOldList) {
     for (int round = 0; after == before; ++round) {
       ASSERT_LT(round, 1000000);
       c.change(config);
-      after = FaceFileCache::configurationStamp(paths);
+      after = FaceFileCache::configurationStamp(paths, alone);
     }
     EXPECT_TRUE(FaceFileCache::read(cachePath, before).find("Sans", 80, false));
     EXPECT_FALSE(FaceFileCache::read(cachePath, after).find("Sans", 80, false));
