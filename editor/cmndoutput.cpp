@@ -44,6 +44,8 @@ void BaseCmndPanel::redirectStreams() {
   savedCerr_ = std::cerr.rdbuf(outputStream_.stream()->rdbuf());
   streamsRedirected_ = true;
   addCallbackOn(&outputStream_, Flushed, &BaseCmndPanel::outputFlushed, nil);
+  // The update's timer is the stream's, not the window's: a write never builds a window.
+  addCallbackOn(&outputStream_, XTimeOut, &BaseCmndPanel::outputPending, nil);
 }
 
 void BaseCmndPanel::restoreStreams() {
@@ -53,14 +55,24 @@ void BaseCmndPanel::restoreStreams() {
   std::cerr.rdbuf(savedCerr_);
   streamsRedirected_ = false;
   removeCallbackOn(&outputStream_, Flushed, &BaseCmndPanel::outputFlushed, nil);
+  removeCallbackOn(&outputStream_, XTimeOut, &BaseCmndPanel::outputPending, nil);
 }
 
 void BaseCmndPanel::buildOutputWindow() {
   outputTop_ = new CppTopLevel("cout / cerr");
   outputWindow_ = new TextShower(outputTop_, String(), String("Panel cout / cerr"), "TextShower", 1);
   addCallbackOn(outputWindow_, CloseEditor, &BaseCmndPanel::outputClosed, nil);
-  addCallbackOn(outputTop_, XTimeOut, &BaseCmndPanel::outputPending, nil);
   outputTop_->realize();
+}
+
+TextShower* BaseCmndPanel::outputWindow() {
+  if (outputWindow_ == nullptr) buildOutputWindow();
+  return outputWindow_;
+}
+
+CppTopLevel* BaseCmndPanel::outputTop() {
+  if (outputTop_ == nullptr) buildOutputWindow();
+  return outputTop_;
 }
 
 int BaseCmndPanel::outputFlushed(Cback&) {
@@ -79,7 +91,7 @@ void BaseCmndPanel::appendOutput(const std::string& text) {
   pendingLines_ += countLines(text.c_str());
   // Trimmed in batches, so that a flood of short writes costs a constant amount each.
   if (pendingLines_ > 2 * kKeptLines) keepNewestLines(pendingOutput_, pendingLines_, kKeptLines);
-  if (outputTimer_ == 0) outputTimer_ = addXTimeOut(0, outputTop_);
+  if (outputTimer_ == 0) outputTimer_ = addXTimeOut(0, &outputStream_);
 }
 
 int BaseCmndPanel::outputPending(Cback&) {
@@ -97,10 +109,10 @@ void BaseCmndPanel::updateOutput() {
   const String text(pendingOutput_.c_str());
   pendingOutput_.clear();
   pendingLines_ = 0;
-  outputWindow_->appendText(text, kKeptLines);
+  outputWindow()->appendText(text, kKeptLines);
   // Shown when hidden or minimised, but without taking the keyboard from the window or dialog the
   // user works in: output comes whenever a program writes.
-  const HWND top = outputTop_->getHWnd();
+  const HWND top = outputTop()->getHWnd();
   if (!IsWindowVisible(top) || IsIconic(top)) ShowWindow(top, SW_SHOWNOACTIVATE);
 }
 
@@ -110,7 +122,7 @@ int BaseCmndPanel::outputClosed(Cback&) {
 }
 
 void BaseCmndPanel::showOutput() {
-  if (outputTop_ != nullptr) outputTop_->restore();
+  outputTop()->restore();
 }
 
 int BaseCmndPanel::startShowingOutput(const String& commandLine) {

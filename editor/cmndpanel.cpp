@@ -83,7 +83,6 @@ BaseCmndPanel::~BaseCmndPanel() {
 
 void BaseCmndPanel::buildWindow() {
   redirectStreams();
-  buildOutputWindow();
   form_ = new CppForm(topLevelWidget, "CmndPanel", 1);
   form_->manage();
   menuBar_ = new MenuBar(form_, "CommandPanel", 1);

@@ -170,8 +170,9 @@ class BaseCmndPanel : public Object {
   PulldownMenu* helpMenu() const { return helpMenu_; }
   FileMenu* fileMenu() const { return fileMenu_; }
   CppCommand* dirLabel() const { return dirLabel_; }
-  TextShower* outputWindow() const { return outputWindow_; }
-  CppTopLevel* outputTop() const { return outputTop_; }
+  // The output window, built at its first use: a start without output never pays for it.
+  TextShower* outputWindow();
+  CppTopLevel* outputTop();
   // The registry: each editor opened from the panel to its top level.
   const IdentDict& openEditors() const { return openEditors_; }
   // The same editors in the order they were opened.

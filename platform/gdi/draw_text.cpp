@@ -33,9 +33,11 @@ std::vector<Line> breakLines(const FontInstance& font, const std::string& text, 
         fit = next;
       }
       if (fit >= end) break;
+      // A space where the line overflows ends it there: a line's last space is not drawn, so the
+      // words before it fit, and a width measured from those lines breaks them the same again.
       // A word longer than the line stays whole on its own line, as on Win32.
-      int cut = lastBreak > lineStart ? lastBreak : fit;
-      if (lastBreak <= lineStart) {
+      int cut = text[size_t(fit)] == ' ' ? fit : lastBreak > lineStart ? lastBreak : fit;
+      if (cut == fit) {
         while (cut < end && text[size_t(cut)] != ' ') ++cut;
         if (cut >= end) break;
       }

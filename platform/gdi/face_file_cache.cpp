@@ -1,6 +1,7 @@
 // The stored list of face files: a line per family and style, checked against the file system before use.
 #include "platform/gdi/face_file_cache.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,12 +18,14 @@
 namespace platform {
 
 namespace {
-constexpr const char* kHeader = "qor font files 1";
+constexpr const char* kHeader = "qor font files 2";
 // A run asks for a handful of families in a few styles each; anything much larger is not ours.
 constexpr size_t kMaxBytes = 64 * 1024;
 constexpr size_t kMaxEntries = 256;
 constexpr size_t kMaxFamily = 255;
 constexpr size_t kMaxPath = PATH_MAX;
+// A configuration folder holds some dozens of files; the stamp reads no more of a larger one.
+constexpr size_t kMaxConfigurationFiles = 1024;
 
 long long nanoseconds(const timespec& time) { return static_cast<long long>(time.tv_sec) * 1000000000LL + time.tv_nsec; }
 
@@ -63,6 +66,76 @@ bool makeFolder(const std::string& folder) {
   return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
+// FNV-1a over what is added: a change anywhere changes the value.
+class Digest {
+ public:
+  void add(const void* data, size_t size) {
+    for (const unsigned char* byte = static_cast<const unsigned char*>(data); size > 0; --size, ++byte) {
+      value_ ^= *byte;
+      value_ *= 1099511628211ULL;
+    }
+  }
+  // With its terminating NUL, so that two strings cannot run into each other.
+  void add(const std::string& text) { add(text.c_str(), text.size() + 1); }
+  void add(long long number) { add(&number, sizeof number); }
+  unsigned long long value() const { return value_; }
+
+ private:
+  unsigned long long value_ = 14695981039346656037ULL;
+};
+
+// A file or folder as stat sees it, which a configuration rewritten, replaced, added or removed
+// changes; false where there is none.
+bool addStat(Digest& digest, const std::string& path, struct stat& info) {
+  digest.add(path);
+  if (stat(path.c_str(), &info) != 0) {
+    digest.add(-1LL);
+    return false;
+  }
+  digest.add(static_cast<long long>(info.st_ino));
+  digest.add(static_cast<long long>(info.st_size));
+  digest.add(nanoseconds(info.st_ctim));
+  return true;
+}
+
+// The file, or the folder with the configuration files in it.
+void addConfiguration(Digest& digest, const std::string& path) {
+  struct stat info {};
+  if (!addStat(digest, path, info) || !S_ISDIR(info.st_mode)) return;
+  std::vector<std::string> names;
+  if (DIR* folder = opendir(path.c_str())) {
+    while (const dirent* entry = readdir(folder)) {
+      const std::string name = entry->d_name;
+      if (name.size() > 5 && name.compare(name.size() - 5, 5, ".conf") == 0) names.push_back(name);
+      if (names.size() == kMaxConfigurationFiles) break;
+    }
+    closedir(folder);
+  }
+  // The order of a folder's listing is the file system's, not the configuration's.
+  std::sort(names.begin(), names.end());
+  for (const std::string& name : names) addStat(digest, path + "/" + name, info);
+}
+
+// The user's cache folder, resolved, only when nobody else can choose where it leads: the folder
+// the user's own and not a link, and no folder above it open to another user's renames.
+std::optional<std::string> ownFolder(const std::string& folder) {
+  struct stat info {};
+  if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid() || (info.st_mode & 022))
+    return std::nullopt;
+  char* real = realpath(folder.c_str(), nullptr);
+  if (real == nullptr) return std::nullopt;
+  const std::string resolved = real;
+  std::free(real);
+  for (size_t slash = resolved.rfind('/'); slash != std::string::npos; slash = slash == 0 ? std::string::npos : resolved.rfind('/', slash - 1)) {
+    const std::string above = slash == 0 ? "/" : resolved.substr(0, slash);
+    // A sticky folder lets nobody but the owner rename what another user made in it.
+    if (lstat(above.c_str(), &info) != 0 || (info.st_uid != geteuid() && info.st_uid != 0) ||
+        ((info.st_mode & 022) && !(info.st_mode & S_ISVTX)))
+      return std::nullopt;
+  }
+  return resolved;
+}
+
 bool writeAll(int fd, const std::string& text) {
   size_t done = 0;
   while (done < text.size()) {
@@ -83,6 +156,35 @@ bool FaceFileCache::Stamp::operator==(const Stamp& other) const {
   return inode == other.inode && size == other.size && changed == other.changed && folderChanged == other.folderChanged;
 }
 
+unsigned long long FaceFileCache::configurationStamp() {
+  // The system's folders by themselves: their entries are links and files that packages add,
+  // remove or replace whole, and a stat of each would cost a start more than the list saves it.
+  const std::vector<std::string> systemFolders = {"/etc/fonts/conf.d", "/usr/share/fontconfig/conf.avail"};
+  std::vector<std::string> paths = {"/etc/fonts/fonts.conf", "/etc/fonts/local.conf"};
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const char* home = std::getenv("HOME");
+  const bool hasHome = nonEmpty(home) && home[0] == '/';
+  const std::string user = nonEmpty(config) && config[0] == '/' ? std::string(config) : hasHome ? std::string(home) + "/.config" : "";
+  if (!user.empty()) {
+    paths.push_back(user + "/fontconfig/fonts.conf");
+    paths.push_back(user + "/fontconfig/conf.d");
+  }
+  if (hasHome) {
+    paths.push_back(std::string(home) + "/.fonts.conf");
+    paths.push_back(std::string(home) + "/.fonts.conf.d");
+  }
+  return configurationStamp(paths, systemFolders);
+}
+
+unsigned long long FaceFileCache::configurationStamp(const std::vector<std::string>& paths,
+                                                     const std::vector<std::string>& foldersAlone) {
+  Digest digest;
+  for (const std::string& path : paths) addConfiguration(digest, path);
+  struct stat info {};
+  for (const std::string& folder : foldersAlone) addStat(digest, folder, info);
+  return digest.value();
+}
+
 std::string FaceFileCache::defaultPath() {
   // Another configuration may map a family to other files than the user's own does.
   if (nonEmpty(std::getenv("FONTCONFIG_FILE")) || nonEmpty(std::getenv("FONTCONFIG_PATH")) ||
@@ -95,16 +197,20 @@ std::string FaceFileCache::defaultPath() {
   return "";
 }
 
-FaceFileCache FaceFileCache::read(const std::string& path) {
+FaceFileCache FaceFileCache::read(const std::string& path, unsigned long long configuration) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos || slash == 0) return FaceFileCache(configuration);
+  const std::optional<std::string> folder = ownFolder(path.substr(0, slash));
+  if (!folder) return FaceFileCache(configuration);
   // Never waits on a FIFO planted under the name, nor reads a file another user could have written.
-  const int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return {};
+  const int fd = open((*folder + path.substr(slash)).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return FaceFileCache(configuration);
   struct stat info {};
   std::string text;
   if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == geteuid() && (info.st_mode & 022) == 0 &&
       static_cast<unsigned long long>(info.st_size) <= kMaxBytes) {
-    // One byte more than the limit tells a file that grew while it was read.
-    text.resize(kMaxBytes + 1);
+    // One byte more than its size tells a file that grew while it was read.
+    text.resize(static_cast<size_t>(info.st_size) + 1);
     size_t got = 0;
     while (got < text.size()) {
       const ssize_t n = ::read(fd, &text[got], text.size() - got);
@@ -115,22 +221,24 @@ FaceFileCache FaceFileCache::read(const std::string& path) {
     text.resize(got);
   }
   close(fd);
-  if (text.size() > kMaxBytes) return {};
-  return parse(text);
+  if (text.size() > static_cast<size_t>(info.st_size)) return FaceFileCache(configuration);
+  return parse(text, configuration);
 }
 
-FaceFileCache FaceFileCache::parse(const std::string& text) {
-  FaceFileCache cache;
+FaceFileCache FaceFileCache::parse(const std::string& text, unsigned long long configuration) {
+  const FaceFileCache none(configuration);
+  FaceFileCache cache(configuration);
   size_t start = 0;
   bool first = true;
   while (start < text.size()) {
     const size_t newline = text.find('\n', start);
     // Every line, the last too, ends in a newline: a cut-off file is no cache.
-    if (newline == std::string::npos) return {};
+    if (newline == std::string::npos) return none;
     const std::string line = text.substr(start, newline - start);
     start = newline + 1;
     if (first) {
-      if (line != kHeader) return {};
+      // Made under another configuration, which may map a family elsewhere.
+      if (line != cache.headerLine()) return none;
       first = false;
       continue;
     }
@@ -138,7 +246,7 @@ FaceFileCache FaceFileCache::parse(const std::string& text) {
     // Stored sorted, each style once.
     if (!entry || cache.entries_.size() == kMaxEntries ||
         (!cache.entries_.empty() && !(keyOf(cache.entries_.back()) < keyOf(*entry))))
-      return {};
+      return none;
     cache.entries_.push_back(std::move(*entry));
   }
   return cache;
@@ -172,7 +280,7 @@ std::optional<FaceFileCache::Stamp> FaceFileCache::stampOf(const std::string& pa
   if (stat(slash == 0 ? "/" : path.substr(0, slash).c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))
     return std::nullopt;
   return Stamp{static_cast<unsigned long long>(file.st_ino), static_cast<long long>(file.st_size),
-               nanoseconds(file.st_mtim), nanoseconds(folder.st_mtim)};
+               nanoseconds(file.st_ctim), nanoseconds(folder.st_ctim)};
 }
 
 std::optional<FaceFile> FaceFileCache::find(const std::string& family, int weight, bool italic) const {
@@ -203,8 +311,10 @@ bool FaceFileCache::keep(const std::string& family, int weight, bool italic, con
   return true;
 }
 
+std::string FaceFileCache::headerLine() const { return std::string(kHeader) + "\t" + std::to_string(configuration_); }
+
 std::string FaceFileCache::text() const {
-  std::string text = std::string(kHeader) + "\n";
+  std::string text = headerLine() + "\n";
   for (const Entry& e : entries_) {
     text += e.family + "\t" + std::to_string(e.weight) + "\t" + (e.italic ? "1" : "0") + "\t" +
             std::to_string(e.file.index) + "\t" + std::to_string(e.stamp.inode) + "\t" + std::to_string(e.stamp.size) +
@@ -218,9 +328,11 @@ bool FaceFileCache::write(const std::string& path) const {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos || slash == 0 || slash + 1 == path.size()) return false;
   if (!makeFolder(path.substr(0, slash))) return false;
+  const std::optional<std::string> folder = ownFolder(path.substr(0, slash));
+  if (!folder) return false;
   // Replaced whole: two runs storing at once each leave a complete list, and a link under the
   // name is replaced, not written through.
-  ReplacingFile file(path);
+  ReplacingFile file(*folder + path.substr(slash));
   return file.fd() >= 0 && ::fchmod(file.fd(), 0600) == 0 && writeAll(file.fd(), text()) && file.commit();
 }
 

@@ -19,7 +19,8 @@ FontEngine& FontEngine::instance() {
 
 FontEngine::FontEngine()
     : cachePath_(FaceFileCache::defaultPath()),
-      faceFiles_(cachePath_.empty() ? FaceFileCache() : FaceFileCache::read(cachePath_)) {
+      faceFiles_(cachePath_.empty() ? FaceFileCache()
+                                    : FaceFileCache::read(cachePath_, FaceFileCache::configurationStamp())) {
   FT_Library library = nullptr;
   if (FT_Init_FreeType(&library) != 0) std::fprintf(stderr, "platform: FreeType cannot start\n");
   library_ = library;
@@ -42,12 +43,12 @@ int fontconfigWeight(const FaceRequest& face) {
 }
 }  // namespace
 
-std::pair<std::string, int> FontEngine::locate(const char* family, int weight, bool italic) {
-  if (std::optional<FaceFile> kept = faceFiles_.find(family, weight, italic)) return {kept->path, kept->index};
+FontEngine::Location FontEngine::locate(const char* family, int weight, bool italic) {
+  if (std::optional<FaceFile> kept = faceFiles_.find(family, weight, italic)) return {{kept->path, kept->index}, true};
   std::pair<std::string, int> found = askFontconfig(family, weight, italic);
   if (!found.first.empty() && !cachePath_.empty() && faceFiles_.keep(family, weight, italic, {found.first, found.second}))
     faceFiles_.write(cachePath_);
-  return found;
+  return {found, false};
 }
 
 std::pair<std::string, int> FontEngine::askFontconfig(const char* family, int weight, bool italic) {
@@ -90,13 +91,21 @@ const FontInstance* FontEngine::instanceFor(const LOGFONTA& font) {
   const auto style = std::make_tuple(std::string(face.family), weight, face.italic);
   auto place = located_.find(style);
   if (place == located_.end()) place = located_.emplace(style, locate(face.family, weight, face.italic)).first;
-  const auto& [file, index] = place->second;
+  const auto& [file, index] = place->second.file;
   if (file.empty()) {
     std::fprintf(stderr, "platform: no font file for \"%s\" (install fonts-dejavu-core and fonts-liberation2)\n", face.family);
     return nullptr;
   }
-  std::shared_ptr<FontFace>& shared = faces_[place->second];
+  std::shared_ptr<FontFace>& shared = faces_[place->second.file];
   if (!shared) shared = FontFace::open(library_, file.c_str(), index);
+  if (!shared && place->second.kept) {
+    // A kept file FreeType cannot read (damaged within its stamp) would cost every later start its
+    // text: the whole list is doubtful, so fontconfig answers again.
+    faceFiles_ = FaceFileCache(FaceFileCache::configurationStamp());
+    faceFiles_.write(cachePath_);
+    located_.erase(place);
+    return instanceFor(font);
+  }
   std::unique_ptr<FontInstance> instance = shared ? FontInstance::open(shared, font) : nullptr;
   if (!instance) std::fprintf(stderr, "platform: FreeType cannot open %s\n", file.c_str());
   return (instances_[key] = std::move(instance)).get();

@@ -23,9 +23,13 @@ class FontEngine {
 
  private:
   FontEngine();
-  // The file and face index of a family and style, or an empty path: where an earlier run found
-  // it, while that still holds, else where fontconfig finds it now.
-  std::pair<std::string, int> locate(const char* family, int weight, bool italic);
+  // Where a family and style was found: its file and face index, or an empty path.
+  struct Location {
+    std::pair<std::string, int> file;
+    bool kept = false;  // from the list an earlier run kept
+  };
+  // Where an earlier run found it, while that still holds, else where fontconfig finds it now.
+  Location locate(const char* family, int weight, bool italic);
   std::pair<std::string, int> askFontconfig(const char* family, int weight, bool italic);
 
   FT_LibraryRec_* library_ = nullptr;
@@ -40,7 +44,7 @@ class FontEngine {
   std::map<Key, std::unique_ptr<FontInstance>> instances_;
   // (family, fontconfig weight, italic) to what locate found: a family at another size asks
   // fontconfig nothing more.
-  std::map<std::tuple<std::string, int, bool>, std::pair<std::string, int>> located_;
+  std::map<std::tuple<std::string, int, bool>, Location> located_;
 };
 
 }  // namespace platform

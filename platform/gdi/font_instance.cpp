@@ -33,14 +33,15 @@ std::shared_ptr<FontFace> FontFace::open(FT_LibraryRec_* library, const char* fi
   return std::shared_ptr<FontFace>(new FontFace(face));
 }
 
-FontFace::FontFace(FT_FaceRec_* face) : face_(face) {
-  for (uint32_t c = 0; c < 256; ++c) latin1Units_[c] = unitsOf(face, c);
-}
+FontFace::FontFace(FT_FaceRec_* face) : face_(face) { latin1Units_.fill(-1); }
 
 FontFace::~FontFace() { FT_Done_Face(face_); }
 
 long FontFace::advanceUnits(uint32_t codePoint) const {
-  return codePoint < 256 ? latin1Units_[codePoint] : unitsOf(face_, codePoint);
+  if (codePoint >= 256) return unitsOf(face_, codePoint);
+  long& units = latin1Units_[codePoint];
+  if (units < 0) units = unitsOf(face_, codePoint);
+  return units;
 }
 
 std::unique_ptr<FontInstance> FontInstance::open(std::shared_ptr<FontFace> face, const LOGFONTA& request) {
@@ -95,13 +96,17 @@ void FontInstance::measure(const LOGFONTA& request) {
   m.tmCharSet = ANSI_CHARSET;
 
   hScale_ = hScale;
-  for (uint32_t c = 0; c < 256; ++c) latin1Advances_[c] = roundScaled(face_->advanceUnits(c), hScale);
+  latin1Advances_.fill(-1);
   FT_Activate_Size(size_);
   FT_Set_Char_Size(face, FT_F26Dot6(std::lround(hScale * upem * 64)), FT_F26Dot6(std::lround(ppem * 64)), 72, 72);
 }
 
 int FontInstance::advance(uint32_t codePoint) const {
-  if (codePoint < 256) return latin1Advances_[codePoint];
+  if (codePoint < 256) {
+    int& width = latin1Advances_[codePoint];
+    if (width < 0) width = roundScaled(face_->advanceUnits(codePoint), hScale_);
+    return width;
+  }
   const auto found = otherAdvances_.find(codePoint);
   if (found != otherAdvances_.end()) return found->second;
   const int width = roundScaled(face_->advanceUnits(codePoint), hScale_);

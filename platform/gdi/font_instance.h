@@ -34,7 +34,9 @@ class FontFace {
   explicit FontFace(FT_FaceRec_* face);
 
   FT_FaceRec_* face_;
-  std::array<long, 256> latin1Units_{};
+  // Latin-1 advances, -1 until first asked: a start draws some dozens of characters of a face,
+  // and measuring all 256 of each face it opens cost it more than its first window's text.
+  mutable std::array<long, 256> latin1Units_;
 };
 
 // Metrics come from the font file's own tables, scaled and rounded without hinting, so they
@@ -74,8 +76,8 @@ class FontInstance {
   FT_SizeRec_* size_;  // this instance's scale of the shared face
   TEXTMETRICA metrics_{};
   double hScale_ = 1;
-  // Latin-1 is measured when the face opens; other characters as they come.
-  std::array<int, 256> latin1Advances_{};
+  // Latin-1 in a table, -1 until first asked; other characters as they come.
+  mutable std::array<int, 256> latin1Advances_;
   mutable std::unordered_map<uint32_t, int> otherAdvances_;
   mutable std::unordered_map<uint32_t, std::unique_ptr<Glyph>> glyphs_;
 };

@@ -221,6 +221,38 @@ TEST(GdiDrawText, MeasuresWithoutPrefixesAndCentresASingleLine) {
   EXPECT_EQ(f.at(left, top - 1), RGB(255, 255, 255));
 }
 
+// A box sizes its text wrapped at the widest line it allows, then paints it in the width that
+// measure gave: that width must break the text into the same lines again, or the last line falls
+// below the box and its last words are lost.
+TEST(GdiDrawText, WrappedTextBreaksTheSameInTheWidthItMeasured) {
+  SurfaceFixture f(10, 10);
+  const HGDIOBJ old = SelectObject(f.dc, GetStockObject(DEFAULT_GUI_FONT));
+  const char* const texts[] = {
+      "/home/ann/work/editfile.qor\n\nThe file cannot be written\n\nThe folder's edit lock belongs to another user "
+      "(root) who edits diagrams of this folder: until they close theirs, no other user's editor can take a "
+      "diagram of this folder for editing, and this one is not edited under its name",
+      "Quit the simulation ?",
+      "a bb ccc dddd eeeee ffffff ggggggg hhhhhhhh iiiiiiiii jjjjjjjjjj k l m n o p",
+      "A word longerthananylinethisboxallowsatanywidth stands alone, two  spaces  between these words.",
+      "Ends in a space \r\nand a second line",
+  };
+  for (const char* text : texts) {
+    for (int width = 20; width <= 460; ++width) {
+      SCOPED_TRACE(std::string(text).substr(0, 20) + " at " + std::to_string(width));
+      RECT measured{0, 0, width, 0};
+      DrawTextA(f.dc, text, -1, &measured, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+      RECT again{0, 0, measured.right, 0};
+      DrawTextA(f.dc, text, -1, &again, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+      // A word longer than the line widens the measure, which may then hold more on a line.
+      ASSERT_LE(again.bottom, measured.bottom);
+      if (measured.right > width) continue;
+      ASSERT_EQ(again.bottom, measured.bottom);
+      ASSERT_EQ(again.right, measured.right);
+    }
+  }
+  SelectObject(f.dc, old);
+}
+
 TEST(GdiDialogBaseUnits, ComeFromTheSystemFont) {
   const LONG units = GetDialogBaseUnits();
   EXPECT_EQ(LOWORD(units), 9);

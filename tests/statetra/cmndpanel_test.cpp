@@ -15,6 +15,7 @@
 #include "kelvarin/filemenu.h"
 #include "kelvarin/loop.h"
 #include "kelvarin/text.h"
+#include "kelvarin/toplevel.h"
 #include "statetra/fileedt.h"
 #include "tests/kelvarin/kelvarin_fixture.h"
 #include "tests/statetra/cmndpanel_support.h"
@@ -24,6 +25,7 @@
 #include "zun/integer.h"
 #include "zun/iterator.h"
 #include "zun/library.h"
+#include "zun/orderedc.h"
 
 namespace paneltest {
 
@@ -224,6 +226,19 @@ TEST_F(PanelTest, TheWorkDirectoryLabelShortensHomeOnlyAsAPrefix) {
   }
   if (savedHome) setenv("HOME", kept.c_str(), 1);
   ASSERT_EQ(chdir(t.c_str()), 0);
+}
+
+// The output window costs a start as much as the panel's own menus: it is made for the first
+// output, from the loop as the update is, never inside a write.
+TEST_F(PanelTest, TheOutputWindowIsMadeForTheFirstOutputOnly) {
+  settle();
+  const unsigned before = topLevels().size();
+  std::cout << "first line" << std::endl;
+  EXPECT_EQ(topLevels().size(), before);
+  settle();
+  ASSERT_EQ(topLevels().size(), before + 1);
+  EXPECT_EQ(topLevels().atIndex(static_cast<int>(before)), panel->outputTop());
+  EXPECT_EQ(output(), "first line\n");
 }
 
 TEST_F(PanelTest, OutputReachesTheWindowFromTheLoopAndShowsItAgainAfterItWasClosed) {
