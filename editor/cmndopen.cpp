@@ -183,8 +183,8 @@ void BaseCmndPanel::closeEditor(Object* editor) {
 
 void BaseCmndPanel::tellLocksKept(const String& notices) {
   if (notices.length() == 0) return;
-  // The output window is hidden as a rule: while it takes the error stream, a box is where the user
-  // looks. Once the panel has given the stream back, it is the terminal the program started from.
+  // A box while the panel runs: its output window, which takes the error stream, is hidden as a rule.
+  // A panel on its way out has given the stream back and writes the line there.
   if (streamsRedirected_) warningMessage(notices);
   else std::cerr << notices.chars() << std::endl;
 }
