@@ -25,4 +25,4 @@ if [ ! -f "build/$kind/build.ninja" ] || [ ! "$stamp" -nt "build/$kind/CMakeCach
   printf '%s\n' "$settings" >"$stamp"
 fi
 # Ninja straight away: through cmake --build a start through run.sh paid for one more program.
-ninja -C "build/$kind" -j "$jobs"
+(cd "build/$kind" && ninja -j "$jobs")
