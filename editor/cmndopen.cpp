@@ -1,5 +1,6 @@
 // BaseCmndPanel: opening files by kind (command line, drops, Edit menu) and the registry of the
 // editors the panel opened, each closed when it asks to be and at quit.
+#include <iostream>
 #include <memory>
 #include <vector>
 
@@ -56,8 +57,10 @@ void BaseCmndPanel::openByKind(const String& name, int& handled, int shift, int 
 }
 
 void BaseCmndPanel::openArguments() {
+  // Each name is where the user typed it: opening one moves the work directory, which must not
+  // move the names after it.
   std::vector<String> names;
-  for (int i = 1; i < argCount(); ++i) names.emplace_back(argument(i));
+  for (int i = 1; i < argCount(); ++i) names.push_back(absolutePath(String(argument(i)), argumentDirectory()));
   const int shift = keyHeld(VK_SHIFT);
   const int ctrl = keyHeld(VK_CONTROL);
   for (const String& name : names) {
@@ -168,12 +171,22 @@ void BaseCmndPanel::forgetOpenEditor(Object* editor, CppTopLevel* top) {
 
 void BaseCmndPanel::closeEditor(Object* editor) {
   CppTopLevel* top = QOR_CAST(CppTopLevel, openEditors_.atKey(*editor));
+  String notice;
   if (editor->isMemberOf(class_GraphEditor)) {
     GraphEditor* diagram = static_cast<GraphEditor*>(editor);
     GraphEditor::unregisterEditor(diagram);
-    GraphEditor::unlockFile(diagram);
+    GraphEditor::unlockFile(diagram, notice);
   }
   forgetOpenEditor(editor, top);
+  tellLocksKept(notice);
+}
+
+void BaseCmndPanel::tellLocksKept(const String& notices) {
+  if (notices.length() == 0) return;
+  // A box while the panel runs: its output window, which takes the error stream, is hidden as a rule.
+  // A panel on its way out has given the stream back and writes the line there.
+  if (streamsRedirected_) warningMessage(notices);
+  else std::cerr << notices.chars() << std::endl;
 }
 
 int BaseCmndPanel::editorClosed(Cback& cb) {

@@ -375,6 +375,7 @@ void BaseCmndPanel::closeAllEditors() {
   // others through it.
   OrderedCltn editors(editorOrder_);
   editorOrder_.empty();
+  String notices;
   Iterator each(editors);
   while (Object* editor = each.next()) {
     Assoc* entry = QOR_CAST(Assoc, openEditors_.removeKey(*editor));
@@ -382,11 +383,16 @@ void BaseCmndPanel::closeAllEditors() {
     if (editor->isMemberOf(class_GraphEditor)) {
       // A registry entry left behind would be raised by the next opening of the file.
       GraphEditor::unregisterEditor(static_cast<GraphEditor*>(editor));
-      GraphEditor::unlockFile(static_cast<GraphEditor*>(editor));
+      String notice;
+      GraphEditor::unlockFile(static_cast<GraphEditor*>(editor), notice);
+      if (notices.length() != 0 && notice.length() != 0) notices += "\n\n";
+      notices += notice;
     }
     top->hide();
     delete editor;
     delete top;
     delete entry;
   }
+  // One box for all, after the editors are gone.
+  tellLocksKept(notices);
 }

@@ -98,6 +98,8 @@ class BaseCmndPanel : public Object {
   // Deletes the registry entry, the editor and its top level, in that order.
   void forgetOpenEditor(Object* editor, CppTopLevel* top);
   void closeEditor(Object* editor);
+  // Says where the user looks which diagrams stay marked as edited (see unregisterEditedFile).
+  void tellLocksKept(const String& notices);
   void setTextEditorKind(const PanelEditorKind& kind) { textKind_ = kind; }
 
   // ---- Tools; the base panel has no launcher and refuses them

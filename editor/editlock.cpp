@@ -71,6 +71,10 @@ LockTarget targetOf(const String& fileName) {
 // anybody else who holds it longer is not waited for.
 constexpr int kLockWaitMs = 300;
 
+void writeNotice(const String& notice) {
+  if (notice.length() != 0) std::cerr << notice.chars() << std::endl;
+}
+
 String busyFolder(const LockTarget& t) {
   return String("The diagrams of the folder ") + t.directory +
          " cannot be locked for editing: another program holds the folder's lock";
@@ -229,7 +233,7 @@ String othersLock(const LockTarget& t) {
 String registerEditedFile(const String& fileName) {
   String notice;
   const String refusal = registerEditedFile(fileName, notice);
-  if (notice.length() != 0) std::cerr << notice.chars() << std::endl;
+  writeNotice(notice);
   return refusal;
 }
 
@@ -284,12 +288,15 @@ String registerEditedFile(const String& fileName, String& notice) {
 namespace {
 
 // Removes the name, waiting for the folder's lock at most waitMs: a name left in the
-// lock is stale once this program has ended, and the next program takes it over.
-void unregisterName(const LockTarget& t, int waitMs) {
+// lock is stale once this program has ended, and the next program takes it over. The user learns
+// through notice that the name stays.
+void unregisterName(const LockTarget& t, int waitMs, String& notice) {
+  notice = String();
   heldNames().erase(t.full.chars());
   const DirectoryLock guard(t.directory, waitMs);
   if (guard.busy()) {
-    std::cerr << busyFolder(t).chars() << ": " << t.full.chars() << " stays in " << t.lockFile.chars() << std::endl;
+    notice = t.full + "\n\nAnother program holds the lock of the folder " + t.directory +
+             ": the file stays marked as edited in " + t.lockFile + " until this program has ended";
     return;
   }
   if (!guard.held() || !fileAccess(t.lockFile, 6)) {
@@ -322,13 +329,24 @@ void unregisterName(const LockTarget& t, int waitMs) {
 
 }  // namespace
 
-void unregisterEditedFile(const String& fileName) {
+void unregisterEditedFile(const String& fileName, String& notice) {
+  notice = String();
   const LockTarget t = targetOf(fileName);
-  if (t.lockable) unregisterName(t, kLockWaitMs);
+  if (t.lockable) unregisterName(t, kLockWaitMs, notice);
+}
+
+void unregisterEditedFile(const String& fileName) {
+  String notice;
+  unregisterEditedFile(fileName, notice);
+  writeNotice(notice);
 }
 
 // The program is on its way out: it does not wait for anybody.
 void releaseHeldEditLocks() {
   const std::set<std::string> held = heldNames();
-  for (const std::string& name : held) unregisterName(targetOf(String(name.c_str())), 0);
+  for (const std::string& name : held) {
+    String notice;
+    unregisterName(targetOf(String(name.c_str())), 0, notice);
+    writeNotice(notice);
+  }
 }

@@ -12,7 +12,10 @@ String registerEditedFile(const String& fileName, String& notice);
 // The same with the notice written on the error stream.
 String registerEditedFile(const String& fileName);
 // Removes the file's name; the lock file goes when its last name does. A name another running
-// program holds stays. Problems are reported as lines on the error stream.
+// program holds stays. A name that stays because another program holds the folder's lock is said
+// in notice, for the user to see; other problems are reported as lines on the error stream.
+void unregisterEditedFile(const String& fileName, String& notice);
+// The same with the notice written on the error stream.
 void unregisterEditedFile(const String& fileName);
 // Removes every name this program entered and has not removed, as unregisterEditedFile does but
 // without waiting for a folder whose lock another program holds. A signal that ends the program

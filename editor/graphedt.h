@@ -207,7 +207,8 @@ class GraphEditor : public Editor, public DiagramHost {
   static void registerEditor(const String& fileName, GraphEditor* editor);
   static void unregisterEditor(GraphEditor* editor);
   static String& lockFile(String& message, const String& fileName);
-  static void unlockFile(GraphEditor* editor);
+  // notice: a name that stays in the folder's lock, for the user to see.
+  static void unlockFile(GraphEditor* editor, String& notice);
 
   String& fileName(String& out) const override;
   String& fullFileName(String& out) const override;

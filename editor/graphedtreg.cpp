@@ -129,9 +129,9 @@ String& GraphEditor::lockFile(String& message, const String& fileName) {
   return message;
 }
 
-void GraphEditor::unlockFile(GraphEditor* editor) {
+void GraphEditor::unlockFile(GraphEditor* editor, String& notice) {
   String full;
-  unregisterEditedFile(editor->fullFileName(full));
+  unregisterEditedFile(editor->fullFileName(full), notice);
 }
 
 void GraphEditor::setFileEditorMaker(FileEditorMaker maker) { fileEditorMaker() = maker; }

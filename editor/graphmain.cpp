@@ -64,7 +64,10 @@ int GraphEditor::graphEditorClosed(Cback&) {
   QOR_CAST(CppTopLevel, topLevel())->hide();
   if (isA() == &class_GraphEditor) {
     String name;
-    unregisterEditedFile(fullFileName(name));
+    String notice;
+    unregisterEditedFile(fullFileName(name), notice);
+    // The program's output is out of sight and the program is about to end.
+    if (notice.length() != 0) warning(notice);
   }
   delete this;
   quitRequested = 1;

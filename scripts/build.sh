@@ -11,5 +11,18 @@ case "$kind" in
 esac
 jobs=$(nproc)
 . scripts/ccache-env.sh
-cmake -S . -B "build/$kind" -G Ninja "${flags[@]}" "$@" >/dev/null
-cmake --build "build/$kind" -j "$jobs"
+# A folder this script configured with the same settings by the same cmake, and that nothing has
+# configured since, is not configured again: that alone took most of a start through run.sh. Ninja
+# still runs cmake itself when a CMakeLists.txt or a globbed folder changes.
+cmake_program=$(command -v cmake)
+settings=$(printf '%s\n' "$cmake_program" "$(stat -c %Y "$cmake_program")" "${CC-}" "${CXX-}" "${CFLAGS-}" \
+  "${CXXFLAGS-}" "${LDFLAGS-}" "${flags[@]}" "$@")
+stamp="build/$kind/.configured-with"
+if [ ! -f "build/$kind/build.ninja" ] || [ ! "$stamp" -nt "build/$kind/CMakeCache.txt" ] ||
+   [ "$(cat "$stamp")" != "$settings" ]; then
+  rm -f "$stamp"
+  cmake -S . -B "build/$kind" -G Ninja "${flags[@]}" "$@" >/dev/null
+  printf '%s\n' "$settings" >"$stamp"
+fi
+# Ninja straight away: through cmake --build a start through run.sh paid for one more program.
+(cd "build/$kind" && ninja -j "$jobs")

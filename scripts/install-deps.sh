@@ -16,9 +16,14 @@ packages=(
   texlive-latex-base texlive-binaries  # pdflatex and makeindex compile the generated LaTeX in the tests
   cm-super-minimal poppler-utils  # outline fonts for accented letters and the euro sign; pdftotext reads the PDF back
 )
+# One question to dpkg for all of them: one per package took over a second at every start.
+declare -A installed=()
+while read -r name status; do
+  [ "$status" = "install ok installed" ] && installed[$name]=1
+done < <(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  [ -n "${installed[$p]-}" ] || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 sudo_cmd=()

@@ -1,7 +1,14 @@
 // The tool environment: options, reference expansion, tool paths and the launcher directory.
 #include "statetra/toolenv.h"
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +34,58 @@ std::string inFront(const std::string& directories, const String& old) {
 }
 
 bool exists(const String& path) { return fileAccess(path, 0); }
+
+// The directory's full name, a relative one taken from where the program was started.
+String fullDirectory(const String& directory) {
+  const std::string full = absolutePath(directory + "/", argumentDirectory()).chars();
+  return String(full.size() > 1 ? full.substr(0, full.size() - 1).c_str() : full.c_str());
+}
+
+// Where the running program lies. A bare name in argument 0 was found through PATH and says
+// nothing of the directory; the system knows the file it runs.
+String programDirectory() {
+  if (argCount() == 0) return String();
+  if (std::strpbrk(argument(0), "/\\") != nullptr) return dirName(String(argument(0)));
+  char program[PATH_MAX + 1];
+  const ssize_t length = ::readlink("/proc/self/exe", program, sizeof program - 1);
+  if (length <= 0) return String();
+  program[length] = '\0';
+  return dirName(String(program));
+}
+
+std::string userName(uid_t uid) {
+  const struct passwd* entry = ::getpwuid(uid);
+  return entry != nullptr ? entry->pw_name : std::to_string(uid);
+}
+
+// Why what the status describes could hold another user's program: "" when it belongs to the
+// user or root and nobody else can write it. In a sticky directory only an entry's owner may rename
+// it: that is enough for the directories above the launcher's.
+std::string notOwnOnly(const struct stat& status, const std::string& what, bool stickyWillDo) {
+  if (status.st_uid != 0 && status.st_uid != ::geteuid())
+    return what + " belongs to another user (" + userName(status.st_uid) + ")";
+  if ((status.st_mode & 022) != 0 && !(stickyWillDo && (status.st_mode & S_ISVTX) != 0))
+    return what + " can be written by other users";
+  return std::string();
+}
+
+// Why the launcher file in the directory (a full name) is not to be run: "" when the file, the
+// directory and every directory above are the user's or root's alone. Anyone else could otherwise
+// put their program under the launcher names.
+std::string whyNotTrusted(const std::string& directory, const std::string& file) {
+  struct stat status;
+  if (::stat(file.c_str(), &status) != 0) return file + " cannot be read";
+  std::string reason = notOwnOnly(status, "it", false);
+  std::string path = directory.empty() ? "/" : directory;
+  for (bool nearest = true; reason.empty(); nearest = false) {
+    if (::lstat(path.c_str(), &status) != 0) return path + " cannot be read";
+    reason = notOwnOnly(status, "the folder " + path, !nearest);
+    if (path == "/") break;
+    const size_t slash = path.rfind('/');
+    path = slash == 0 ? "/" : path.substr(0, slash);
+  }
+  return reason;
+}
 
 }  // namespace
 
@@ -126,11 +185,19 @@ String findBinDirectory(const String& envName) {
   if (envName == "QOR_PATH") candidates.push_back(environmentValue("QOR_BIN"));
   const String root = environmentValue(envName.chars());
   candidates.push_back(root.length() != 0 ? root + "/bin" : String());
-  candidates.push_back(argCount() > 0 ? dirName(String(argument(0))) : String());
+  candidates.push_back(programDirectory());
   candidates.push_back(root);
-  for (const String& d : candidates)
-    if (d.length() != 0 && exists(d + "/make.pif")) return d;
-  if (exists(String("make.pif"))) return String(currentDirectory());
+  // Full names: the tools start in other directories, and every child inherits PATH.
+  for (const String& d : candidates) {
+    const String full = d.length() != 0 ? fullDirectory(d) : d;
+    if (full.length() != 0 && exists(full + "/make.pif")) return full;
+  }
+  const String start = fullDirectory(String("."));
+  const std::string launcher = std::string(start.chars()) + "/make.pif";
+  if (!exists(String(launcher.c_str()))) return String();
+  const std::string distrust = whyNotTrusted(start.chars(), launcher);
+  if (distrust.empty()) return start;
+  std::cerr << "The launcher " << launcher << " is passed over: " << distrust << std::endl;
   return String();
 }
 

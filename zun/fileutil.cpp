@@ -68,10 +68,12 @@ const char* currentDirectory() {
   return buffer;
 }
 
-String absolutePath(const String& path) {
+String absolutePath(const String& path) { return absolutePath(path, String(currentDirectory())); }
+
+String absolutePath(const String& path, const String& base) {
   if (path.length() == 0) return path;
   std::string p = native(path, false);
-  if (p[0] != '/') p = std::string(currentDirectory()) + "/" + p;
+  if (p[0] != '/') p = std::string(base.chars()) + "/" + p;
   for (size_t at = p.find("/./"); at != std::string::npos; at = p.find("/./", at + 1)) p.replace(at, 3, "/");
   // Fold "/name/../" into "/" while a ".." follows a directory name; a ".." right at the root
   // is dropped once.

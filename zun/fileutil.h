@@ -12,6 +12,8 @@ class Collection;
 String toNativePath(const String& path, bool completeRoot = false);
 // The path made absolute against the current directory, with "/./" and "dir/../" folded.
 String absolutePath(const String& path);
+// The same against the absolute directory base ("" is the root).
+String absolutePath(const String& path, const String& base);
 String baseName(const String& path);
 String dirName(const String& path);
 String removeExtension(const String& path);

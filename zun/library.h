@@ -11,7 +11,10 @@ int libraryExit(int code);
 [[noreturn]] void exitProgram(int code);
 [[noreturn]] void abortProgram();
 
+// Keeps the arguments and the current directory, the one their relative names are relative to.
 void setArguments(int argc, char** argv);
+// The current directory when the arguments were kept ("" is the root, "." when it could not be read).
+const String& argumentDirectory();
 int& argCount();
 char** argValues();
 char* argument(int i);

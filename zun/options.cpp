@@ -1,6 +1,9 @@
 // The kept program arguments and the option functions that consume them.
 #define QOR_MODULE_NAME "zun/zunmisc"
 
+#include <unistd.h>
+
+#include <climits>
 #include <cstring>
 
 #include "zun/error.h"
@@ -12,6 +15,11 @@ namespace {
 int keptCount = 0;
 char** keptValues = nullptr;
 
+String& keptDirectory() {
+  static String directory;
+  return directory;
+}
+
 void removeEntry(int* argc, char** argv, int index) {
   for (int i = index; i + 1 < *argc; ++i) argv[i] = argv[i + 1];
   --*argc;
@@ -22,7 +30,13 @@ void removeEntry(int* argc, char** argv, int index) {
 void setArguments(int argc, char** argv) {
   keptCount = argc;
   keptValues = argv;
+  // A directory removed under the program cannot be read: names then stay relative to ".".
+  char directory[PATH_MAX + 1];
+  const bool known = ::getcwd(directory, sizeof directory) != nullptr;
+  keptDirectory() = !known ? "." : std::strcmp(directory, "/") == 0 ? "" : directory;
 }
+
+const String& argumentDirectory() { return keptDirectory(); }
 
 int& argCount() { return keptCount; }
 char** argValues() { return keptValues; }

@@ -304,7 +304,9 @@ TEST(EditLock, AFolderLockHeldByAnotherProgramRefusesTheFolderAtOnceAndLeavesIts
   {
     ErrorStreamCapture errors;
     unregisterEditedFile("a.sta");
-    EXPECT_NE(errors.text().find(dir.path() + "/a.sta stays in"), std::string::npos) << errors.text();
+    EXPECT_EQ(errors.text(), dir.path() + "/a.sta\n\nAnother program holds the lock of the folder " + dir.path() +
+                                 ": the file stays marked as edited in " + dir.path() +
+                                 "/editfile.qor until this program has ended\n");
   }
   // The way out does not wait either.
   registerEditedFile("c.sta");

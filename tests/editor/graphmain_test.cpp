@@ -131,6 +131,21 @@ TEST_F(SingleDiagramTest, TheModeRunsUntilItsEditorClosesAndSurvivesErrorsMeanwh
   EXPECT_TRUE(GraphShower::deleteOnClose());
 }
 
+// Quit while another program holds the folder's lock: the name stays marked as edited, and a box
+// says so before the program ends.
+TEST_F(SingleDiagramTest, ANameLeftInTheLockOnQuitIsSaidInABox) {
+  editortest::FolderLockHolder holder;
+  run("diagram", {[&] {
+        holder.hold();
+        closeEditor();
+      }});
+  ASSERT_FALSE(boxes_.empty());
+  EXPECT_EQ(boxes_.back(), dir_.path() + "/diagram.edt\n\nAnother program holds the lock of the folder " + dir_.path() +
+                               ": the file stays marked as edited in " + dir_.path() +
+                               "/editfile.qor until this program has ended");
+  EXPECT_TRUE(holder.letGo());
+}
+
 TEST_F(SingleDiagramTest, ARefusedLockLeavesAnEditorWithoutAFileName) {
   ASSERT_EQ(registerEditedFile(String("diagram.edt")).length(), 0u);
   String name;

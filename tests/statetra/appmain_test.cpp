@@ -26,30 +26,7 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-// The program's arguments for the life of the object.
-class Arguments {
- public:
-  explicit Arguments(Texts args) : args_(std::move(args)) {
-    args_.insert(args_.begin(), "qor");
-    for (std::string& a : args_) pointers_.push_back(a.data());
-    pointers_.push_back(nullptr);
-    setArguments(static_cast<int>(args_.size()), pointers_.data());
-  }
-  ~Arguments() { setArguments(savedCount_, savedValues_); }
-  Arguments(const Arguments&) = delete;
-  Arguments& operator=(const Arguments&) = delete;
-  Texts left() const {
-    Texts t;
-    for (int i = 1; i < argCount(); ++i) t.push_back(argument(i));
-    return t;
-  }
-
- private:
-  Texts args_;
-  std::vector<char*> pointers_;
-  int savedCount_ = argCount();
-  char** savedValues_ = argValues();
-};
+using Arguments = paneltest::ProgramArguments;
 
 class ApplicationMain : public ::testing::Test {
  protected:

@@ -23,6 +23,7 @@
 #include "zun/calldata.h"
 #include "zun/cback.h"
 #include "zun/fileutil.h"
+#include "zun/library.h"
 
 namespace paneltest {
 
@@ -46,6 +47,32 @@ class RecordingPanel : public CmndPanel {
   }
   void openTerminal(const String& directory) override { actions().push_back("terminal " + base(directory)); }
   void startBatch(const String& list) override { actions().push_back("batch " + base(list)); }
+};
+
+// The program's arguments for the life of the object, given in the current directory: the program's
+// name, then the names.
+class ProgramArguments {
+ public:
+  explicit ProgramArguments(std::vector<std::string> names, std::string program = "qor") : args_(std::move(names)) {
+    args_.insert(args_.begin(), std::move(program));
+    for (std::string& a : args_) pointers_.push_back(a.data());
+    pointers_.push_back(nullptr);
+    setArguments(static_cast<int>(args_.size()), pointers_.data());
+  }
+  ~ProgramArguments() { setArguments(savedCount_, savedValues_); }
+  ProgramArguments(const ProgramArguments&) = delete;
+  ProgramArguments& operator=(const ProgramArguments&) = delete;
+  std::vector<std::string> left() const {
+    std::vector<std::string> t;
+    for (int i = 1; i < argCount(); ++i) t.push_back(argument(i));
+    return t;
+  }
+
+ private:
+  std::vector<std::string> args_;
+  std::vector<char*> pointers_;
+  int savedCount_ = argCount();
+  char** savedValues_ = argValues();
 };
 
 extern Class class_DrawingDouble;

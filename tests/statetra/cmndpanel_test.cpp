@@ -17,6 +17,7 @@
 #include "kelvarin/text.h"
 #include "kelvarin/toplevel.h"
 #include "statetra/fileedt.h"
+#include "tests/editor/editor_support.h"
 #include "tests/kelvarin/kelvarin_fixture.h"
 #include "tests/statetra/cmndpanel_support.h"
 #include "tests/statetra/simulated.h"
@@ -71,6 +72,12 @@ void recordOpened(const OrderedCltn& editors, int from) {
       actions().push_back("drawing " + static_cast<DrawingDouble*>(editor)->name());
     }
   }
+}
+
+// Opens the names as the program opens those given on its command line in the current directory.
+void openCommandLine(BaseCmndPanel& panel, std::vector<std::string> names) {
+  const paneltest::ProgramArguments arguments(std::move(names), "panel");
+  panel.openArguments();
 }
 
 struct OpeningCase {
@@ -154,17 +161,27 @@ TEST_F(OpeningByKind, DropsAndCommandLineArgumentsTakeTheSamePath) {
   // directory ends at its parent and stops the list.
   closeAll();
   actions().clear();
-  std::vector<std::string> args = {"panel", dir.path() + "/sub/inner.txt", dir.path() + "/sub", "notes.txt"};
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  const int savedCount = argCount();
-  char** savedValues = argValues();
-  setArguments(static_cast<int>(argv.size()), argv.data());
-  panel->openArguments();
-  setArguments(savedCount, savedValues);
+  openCommandLine(*panel, {dir.path() + "/sub/inner.txt", dir.path() + "/sub", "notes.txt"});
   recordOpened(panel->editorsInOrder(), 0);
   EXPECT_EQ(actions(), (Texts{"text inner.txt"}));
   EXPECT_EQ(std::string(currentDirectory()), dir.path());
+}
+
+// Opening the first name moves the work directory to its folder: each later name is still the
+// file the user named from where the program was started, not one in a folder below.
+TEST_F(OpeningByKind, CommandLineNamesAreTakenFromWhereTheProgramWasStarted) {
+  TempDir::write("sub/one.txt", "one\n");
+  TempDir::write("sub/two.txt", "two\n");
+  openCommandLine(*panel, {"sub/one.txt", "./sub/two.txt"});
+  Texts opened;
+  for (int i = 0; i < static_cast<int>(panel->editorsInOrder().size()); ++i) {
+    FileEditor* text = static_cast<FileEditor*>(panel->editorsInOrder().atIndex(i));
+    opened.push_back(std::string(text->fileMenu()->fileName().chars()) + ": " + text->text().chars());
+  }
+  EXPECT_EQ(opened, (Texts{dir.path() + "/sub/one.txt: one\n", dir.path() + "/sub/two.txt: two\n"}));
+  EXPECT_EQ(std::string(currentDirectory()), dir.path() + "/sub");
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+  closeAll();
 }
 
 // A file dropped on a text window the panel opened opens by its kind, as on the panel: the
@@ -461,6 +478,33 @@ TEST_F(PanelTest, QuitWaitsForADialogAnEditorHasUp) {
   panel->quitPanel();
   EXPECT_EQ(panel->editorsInOrder().size(), 0u);
   EXPECT_EQ(BaseCmndPanel::quitRequested, 1);
+}
+
+// While another program holds the folder's lock, a diagram that closes stays marked as edited. The
+// user learns it in a box, not in the output window, which is hidden as a rule; the panel's Quit
+// says it once for all its diagrams, after its question.
+TEST_F(PanelTest, ADiagramLeftMarkedAsEditedIsSaidInABox) {
+  int handled = 0;
+  for (const char* name : {"a.str", "b.str", "c.str"}) panel->openByKind(String(name), handled, 0, 0);
+  ASSERT_EQ(panel->editorsInOrder().size(), 3u);
+  settle();
+  const std::string before = output();
+  boxes.clear();
+  editortest::FolderLockHolder holder;
+  holder.hold();
+  const auto stays = [this](const char* name) {
+    return dir.path() + "/" + name + "\n\nAnother program holds the lock of the folder " + dir.path() +
+           ": the file stays marked as edited in " + dir.path() + "/editfile.qor until this program has ended";
+  };
+  panel->closeEditor(panel->editorsInOrder().atIndex(0));
+  EXPECT_EQ(boxes, (Texts{stays("a.str")}));
+  boxes.clear();
+  panel->quitPanel();
+  EXPECT_EQ(boxes, (Texts{"Some editor is open\nIf you continue it will be destroyed.\n\n Continue ?",
+                          stays("b.str") + "\n\n" + stays("c.str")}));
+  settle();
+  EXPECT_EQ(output(), before);
+  EXPECT_TRUE(holder.letGo());
 }
 
 TEST_F(PanelTest, QuitWithUnsavedWorkNamesTheFilesAndNoKeepsEverything) {

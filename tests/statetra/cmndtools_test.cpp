@@ -1,6 +1,7 @@
 // Starting the tools: the environment the tool options make (one table), "-env" with references,
 // the batch files byte for byte, the command lines and directories of make, the terminal and the
 // user's programs, and one real program started with names holding blanks and quotes.
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include "kelvarin/paramdia.h"
 #include "kelvarin/togglebt.h"
 #include "statetra/toolenv.h"
+#include "tests/editor/editor_support.h"
 #include "tests/statetra/cmndpanel_support.h"
 #include "zun/library.h"
 
@@ -51,6 +53,11 @@ class SavedEnvironment {
  private:
   Variables saved_;
 };
+
+void writeLauncher(const std::string& file) {
+  TempDir::write(file, "#!/bin/sh\n");
+  ASSERT_EQ(chmod(file.c_str(), 0755), 0);
+}
 
 // Runs the tool options as the program gets them; answers the arguments left.
 Texts applyOptions(Texts args) {
@@ -135,6 +142,121 @@ TEST(ToolEnvironment, ALongPathIsExpandedWhole) {
   EXPECT_EQ(value("X"), longPath + ":/more");
 }
 
+// Each candidate wins over those after it, and its full name is taken from where the program
+// started, wherever the program is when it looks.
+TEST(LauncherDirectory, TheCandidatesAreTriedInOrderAndNamedInFull) {
+  SavedEnvironment saved;
+  TempDir dir;
+  const struct {
+    Texts holding;  // the directories with a "make.pif"
+    const char* found;
+  } cases[] = {
+      {{"b", "qb", "r/bin", "p", "r", "."}, "/b"},
+      {{"qb", "r/bin", "p", "r", "."}, "/qb"},
+      {{"r/bin", "p", "r", "."}, "/r/bin"},
+      {{"p", "r", "."}, "/p"},
+      {{"r", "."}, "/r"},
+      {{"."}, ""},
+      {{}, nullptr},
+  };
+  for (const char* d : {"b", "qb", "r", "r/bin", "p"}) ASSERT_EQ(mkdir(d, 0755), 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.found != nullptr ? c.found : "none");
+    for (const char* d : {"b", "qb", "r/bin", "p", "r", "."}) unlink((std::string(d) + "/make.pif").c_str());
+    for (const std::string& d : c.holding) writeLauncher(d + "/make.pif");
+    setenv("BIN_PATH", "b", 1);
+    setenv("QOR_BIN", (dir.path() + "/qb").c_str(), 1);
+    setenv("QOR_PATH", "r", 1);
+    const paneltest::ProgramArguments arguments({}, "p/qor");
+    ASSERT_EQ(chdir("/"), 0);
+    const std::string found = toolenv::findBinDirectory(String("QOR_PATH")).chars();
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    EXPECT_EQ(found, c.found != nullptr ? dir.path() + c.found : "");
+  }
+}
+
+// The start directory's launcher runs as the user: it counts only when nobody but the user and
+// root could have put it there. Another user's is passed over with the reason, and so is one the
+// user left where others could replace it. A directory further up may be sticky, as /tmp is.
+TEST(LauncherDirectory, TheStartDirectorysLauncherCountsOnlyWhenNoOtherUserCouldHavePutItThere) {
+  SavedEnvironment saved;
+  TempDir dir;
+  ASSERT_EQ(chmod(".", 0755), 0);
+  const bool root = geteuid() == 0;
+  const struct passwd* other = getpwuid(65534);
+  const std::string otherName = other != nullptr ? other->pw_name : "65534";
+  // Plants the launcher as the other user would, from a process of theirs.
+  const auto plant = [](const std::string& file) {
+    const pid_t child = fork();
+    if (child == 0) {
+      if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+      TempDir::write(file, "#!/bin/sh\n");
+      _exit(chmod(file.c_str(), 0755) == 0 ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  };
+  const struct {
+    const char* title;
+    mode_t aboveMode, folderMode, launcherMode;
+    bool othersFolder, planted;
+    std::string reason;  // "" when the launcher is used
+  } cases[] = {
+      {"the user's own", 0755, 0755, 0755, false, false, ""},
+      {"the user's own below a sticky folder everybody writes", 01777, 0755, 0755, false, false, ""},
+      {"another user's, planted in a sticky folder everybody writes", 0755, 01777, 0, false, true,
+       "it belongs to another user (" + otherName + ")"},
+      {"the user's own in a sticky folder everybody writes", 0755, 01777, 0755, false, false,
+       "the folder @ can be written by other users"},
+      {"the user's own, writable by the group", 0755, 0755, 0775, false, false, "it can be written by other users"},
+      {"the user's own in another user's folder", 0755, 0755, 0755, true, false,
+       "the folder @ belongs to another user (" + otherName + ")"},
+      {"the user's own below a folder everybody writes that is not sticky", 0777, 0755, 0755, false, false,
+       "the folder ^ can be written by other users"},
+  };
+  int index = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    if (!root && (c.planted || c.othersFolder)) continue;
+    const std::string above = dir.path() + "/above" + std::to_string(index++);
+    const std::string start = above + "/work";
+    ASSERT_EQ(mkdir(above.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(start.c_str(), 0755), 0);
+    ASSERT_EQ(chmod(above.c_str(), c.aboveMode), 0);
+    ASSERT_EQ(chmod(start.c_str(), c.folderMode), 0);
+    if (c.planted) {
+      plant(start + "/make.pif");
+    } else {
+      writeLauncher(start + "/make.pif");
+      ASSERT_EQ(chmod((start + "/make.pif").c_str(), c.launcherMode), 0);
+    }
+    if (c.othersFolder) {
+      ASSERT_EQ(chown(start.c_str(), 65534, 65534), 0);
+    }
+    for (const char* name : {"BIN_PATH", "QOR_BIN", "QOR_PATH"}) unsetenv(name);
+    ASSERT_EQ(chdir(start.c_str()), 0);
+    const auto find = [](const char* program) {
+      const paneltest::ProgramArguments arguments({}, program);
+      return std::string(toolenv::findBinDirectory(String("QOR_PATH")).chars());
+    };
+    editortest::ErrorStreamCapture errors;
+    const std::string found = find("/nowhere/qor");
+    // Found through PATH, the program's directory is the one it lies in, never the start directory.
+    const std::string foundThroughPath = find("qor");
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    std::string reason = c.reason;
+    if (reason.find('@') != std::string::npos) reason.replace(reason.find('@'), 1, start);
+    if (reason.find('^') != std::string::npos) reason.replace(reason.find('^'), 1, above);
+    EXPECT_EQ(found, reason.empty() ? start : "");
+    EXPECT_EQ(errors.text().substr(0, errors.text().find('\n') + 1),
+              reason.empty() ? "" : "The launcher " + start + "/make.pif is passed over: " + reason + "\n");
+    if (!reason.empty()) {
+      EXPECT_NE(foundThroughPath, start);
+    }
+  }
+}
+
 // The panel's launcher directory is a directory of the test holding the launcher files.
 class ToolPanel : public CmndPanel {
  public:
@@ -198,6 +320,28 @@ TEST_F(ToolLaunching, TheLauncherDirectoryEndsThePathAndTheBatchFilesAreWritten)
   EXPECT_NE(access("bin/qor_make.bat", F_OK), 0);
   panel->make(String("makefile"));
   EXPECT_EQ(panel->started, (Texts{"[" + launcher() + "/make.pif][-f][makefile] @ " + dir.path()}));
+}
+
+// Started as "bin/qor" from the checkout, the program keeps its own launchers by their full name:
+// make and the terminal start in the work directory, whose own "bin" (another user's, in a shared
+// folder) is never taken for the program's, and PATH names the program's launchers for every tool.
+TEST_F(ToolLaunching, TheProgramsOwnLaunchersAreRunWhereverTheWorkDirectoryIs) {
+  unsetenv("BIN_PATH");
+  unsetenv("QOR_PATH");
+  ASSERT_EQ(mkdir("shared", 0755), 0);
+  ASSERT_EQ(mkdir("shared/bin", 0755), 0);
+  for (const char* file : {"shared/bin/make.pif", "shared/bin/make95.pif", "shared/bin/term95.pif"}) writeLauncher(file);
+  const paneltest::ProgramArguments arguments({}, "bin/qor");
+  setenv("PATH", "/usr/bin:/bin:", 1);  // as the program finds it
+  panel->setUpEnvironment(String("QOR_PATH"));
+  EXPECT_EQ(std::string(panel->launcherDirectory().chars()), launcher());
+  EXPECT_EQ(value("PATH"), "/usr/bin:/bin:" + launcher());
+  panel->changeWorkDirectory(String("shared"), 1, 0);
+  panel->make(String("makefile"));
+  pick(panel->commandMenu(), "Terminal");
+  EXPECT_EQ(panel->started, (Texts{"[" + launcher() + "/make95.pif][-f][makefile] @ " + dir.path() + "/shared",
+                                   "[" + launcher() + "/term95.pif] @ " + dir.path() + "/shared"}));
+  EXPECT_TRUE(boxes.empty());
 }
 
 // The launcher directory may be one that others write to: a batch file's name planted there as a
