@@ -1,5 +1,6 @@
 // BaseCmndPanel: lists of documents (".bdc") built in batch. A dialog offers the build kinds
 // without a nested loop; each OK runs the whole list, one buildOne per listed name.
+#include <climits>
 #include <istream>
 #include <string>
 
@@ -13,6 +14,30 @@
 #include "zun/error.h"
 #include "zun/filestream.h"
 #include "zun/fileutil.h"
+
+namespace {
+
+// A line of a list names one file, which no path the system takes is longer than.
+constexpr size_t kMostLineBytes = PATH_MAX;
+
+enum class ListLine { Read, End, HoldsNul, TooLong };
+
+// The next line of a list, read no further than a NUL or than the longest line a list may hold: a
+// file of NULs, or of one endless line, would otherwise be read whole into one line.
+ListLine nextListLine(std::istream& in, std::string& line) {
+  line.clear();
+  std::streambuf& bytes = *in.rdbuf();
+  for (;;) {
+    const int c = bytes.sbumpc();
+    if (c == std::char_traits<char>::eof()) return line.empty() ? ListLine::End : ListLine::Read;
+    if (c == '\n') return ListLine::Read;
+    if (c == '\0') return ListLine::HoldsNul;
+    if (line.size() == kMostLineBytes) return ListLine::TooLong;
+    line += static_cast<char>(c);
+  }
+}
+
+}  // namespace
 
 void BaseCmndPanel::batchProcessing() {
   String name;
@@ -88,7 +113,17 @@ void BaseCmndPanel::buildList(const String& file, int kindIndex, const String& k
   Istream in(file, String("r"));
   const String directory = dirName(file);
   std::string line;
-  while (std::getline(in.stream(), line)) {
+  for (int number = 1;; ++number) {
+    const ListLine read = nextListLine(in.stream(), line);
+    if (read == ListLine::End) return;
+    if (read != ListLine::Read) {
+      const std::string why = read == ListLine::HoldsNul ? "holds a NUL byte: no file name holds one"
+                                                         : "is longer than any file name (more than " +
+                                                               std::to_string(kMostLineBytes) + " bytes)";
+      errorMessage(String("The list ") + file + " stops at line " + std::to_string(number).c_str() + ", which " +
+                   why.c_str());
+      return;
+    }
     String name = String(line.c_str()).strip();
     if (name.length() == 0) continue;
     // A bare name belongs beside the list, wherever the panel's work directory is.

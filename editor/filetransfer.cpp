@@ -64,7 +64,7 @@ String copyFile(const String& source, const String& target) {
   String message;
   const int done = objfiles::replaceSafely(
       target, [&](std::ostream& out) { copyBytes(fd, out, readError); }, message, nullptr,
-      static_cast<int>(status.st_mode & 07777));
+      static_cast<int>(status.st_mode & 0777));
   ::close(fd);
   if (readError != 0) return systemText(readError);
   return done ? String() : message;

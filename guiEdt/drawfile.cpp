@@ -1,7 +1,8 @@
 // DrawEditor's files, printing and clipboard: opening a drawing only once all of it is checked,
 // saving through the File menu's safe save, the File menu's choices, and Copy, Cut and Paste
 // through the system clipboard with the editor's own paste buffer behind it.
-#include <fstream>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "guiEdt/drawcheck.h"
@@ -30,13 +31,14 @@ String& shown() { return FileMenu::interactiveMessage; }
 
 // Whether the stored object text in the file begins with an object of another class than a
 // drawing's list. Such a file (a diagram, say) is refused by its first word: reading it whole
-// would build, and then tear down, another editor's objects only to refuse them.
+// would build, and then tear down, another editor's objects only to refuse them. The file may have
+// been swapped for a pipe since it was checked: it is opened without waiting.
 bool holdsAnotherClass(const String& name) {
-  if (!isRegularFile(name)) return false;
-  std::ifstream in(toNativePath(name).chars(), std::ios::binary);
+  FILE* in = openRegularForReading(toNativePath(name).chars(), "rb");
+  if (in == nullptr) return false;
   std::string head(64, '\0');
-  in.read(head.data(), static_cast<std::streamsize>(head.size()));
-  head.resize(static_cast<size_t>(in.gcount()));
+  head.resize(std::fread(head.data(), 1, head.size(), in));
+  std::fclose(in);
   const size_t start = head.find_first_not_of(" \t\r\n");
   if (start == std::string::npos || head[start] != ':') return false;
   const size_t dot = head.find('.', start);

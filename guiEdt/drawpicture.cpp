@@ -1,9 +1,10 @@
 // DrawEdtGui's tool pictures: where a picture file is found, and reading one, from outside, into
 // a group of drawings the size of a unit square.
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 #include <memory>
+#include <sstream>
+#include <string>
 
 #include "gui/dynicon.h"
 #include "guiEdt/drawcheck.h"
@@ -22,7 +23,17 @@ String environment(const char* name) {
   return String(value != nullptr ? value : "");
 }
 
-bool readablePicture(const String& path) { return isRegularFile(path) && fileAccess(path, kReadable); }
+// The last place looked in is the start folder, which may be shared: a picture that another user
+// may have put there is not the editor's own.
+bool readablePicture(const String& path) {
+  if (!isRegularFile(path) || !fileAccess(path, kReadable)) return false;
+  const String planted = placedByAnother(path);
+  if (planted.length() != 0) std::cerr << planted.chars() << "\n";
+  return planted.length() == 0;
+}
+
+// A tool's picture is a few drawings of some hundred bytes each.
+constexpr size_t kMostPictureBytes = 1 << 20;
 
 // The drawings of a checked list read from a picture file as one group.
 DynamicIcon* pictureOf(OrderedCltn* read) {
@@ -61,8 +72,13 @@ String DrawEdtGui::findPictureFile(const String& name) {
 DynamicIcon* DrawEdtGui::loadPictureFile(const String& file) {
   const String path = findPictureFile(String("gui/") + file);
   if (!readablePicture(path)) return nullptr;
-  std::ifstream in(path.chars());
-  if (!in) return nullptr;
+  // The file may have been swapped for a pipe since it was looked at: it is opened without waiting.
+  std::string text;
+  const SmallFileRead taken = readSmallFile(path.chars(), kMostPictureBytes, text);
+  if (taken == SmallFileRead::TooLarge)
+    std::cerr << largerThanAny(path, "tool picture", kMostPictureBytes).chars() << "\n";
+  if (taken != SmallFileRead::Read) return nullptr;
+  std::istringstream in(text);
   String error;
   Object* read = tryReadText(error, in, "");
   if (read == nil) {

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <istream>
 #include <map>
 #include <ostream>
@@ -32,7 +33,14 @@ String withSlash(const String& dir) {
 }
 
 // Only a regular file counts: a FIFO or a device named like a help file would block when opened.
-bool readable(const String& path) { return isRegularFile(path) && fileAccess(path, 4); }
+// The first place looked in is the work folder: a file there that another user may have put in a
+// folder others write is not the program's help.
+bool readable(const String& path) {
+  if (!isRegularFile(path) || !fileAccess(path, 4)) return false;
+  const String planted = placedByAnother(path);
+  if (planted.length() != 0) std::cerr << planted.chars() << std::endl;
+  return planted.length() == 0;
+}
 
 // Tabs become 8 blanks, and one indentation of 8 blanks is not part of the text.
 String topicLine(String line) {
@@ -192,13 +200,15 @@ int findHelpFile(String& name) {
 String findHelpText(const String& keyword, const String& helpFile) {
   const String given = helpFile.length() > 0 ? helpFile : String("helpfile.qor");
   String file = given;
+  bool found = readable(file);
   const String helpPath = environment("QOR_HELP_PATH");
-  if (!readable(file) && helpPath.length() > 0) file = withSlash(helpPath) + given;
+  if (!found && helpPath.length() > 0) found = readable(file = withSlash(helpPath) + given);
   // The installation's bin directory is tried with the name as given, not the help path's.
-  if (!readable(file) && std::getenv("QOR_PATH")) file = withSlash(environment("QOR_PATH")) + "bin/" + given;
+  if (!found && std::getenv("QOR_PATH")) found = readable(file = withSlash(environment("QOR_PATH")) + "bin/" + given);
   String text;
-  if (readable(file) && readTopicOf(keyword, file, text)) return text;
-  addPlaceholder(keyword, file);
+  if (found && readTopicOf(keyword, file, text)) return text;
+  // Another user's file passed over is not written into either.
+  if (placedByAnother(file).length() == 0) addPlaceholder(keyword, file);
   return String(kNoHelp);
 }
 

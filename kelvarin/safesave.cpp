@@ -218,7 +218,7 @@ class DocumentSave {
   std::string path_;  // the document's file: the name, or the target of the link it is
   MessageSink* const sink_;
   const SaveKind kind_;
-  const int mode_;  // the new version's, or -1
+  const int mode_;  // the original's that a copy follows, or -1
   std::string head_;       // the directory part of the path with its "/", or ""
   std::string directory_;  // the directory itself
   std::string backup_;
@@ -412,8 +412,9 @@ bool DocumentSave::writeTemporary(const std::function<void(std::ostream&)>& writ
   if (!out.flush()) return failWriting(errno);
   const bool keepsFile = exists_ && kind_ != SaveKind::OwnFile;
   if (keepsFile) keepOwner(fd, document_);
-  const mode_t mode = mode_ >= 0 ? static_cast<mode_t>(mode_) : keepsFile ? document_.st_mode & 0777
-                                                                         : 0666 & ~creationMask();
+  const mode_t mode = mode_ >= 0   ? static_cast<mode_t>(mode_) & 0777 & ~creationMask()
+                      : keepsFile ? document_.st_mode & 0777
+                                  : 0666 & ~creationMask();
   // Every byte is on the disk before any name changes, so a failing device leaves the document
   // as it was.
   if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) return failWriting(errno);

@@ -28,9 +28,10 @@ int saveSafely(const String& name, const std::function<void(std::ostream&)>& wri
 // pages, exported documents, copies): the name holds either the previous version or the whole new
 // one. Unlike a document, an output is never written through a link: a link, or another user's
 // file, under the name is replaced as itself and the new version takes the creation mask; the
-// user's own previous version lends its mode. mode, when not -1, is the new version's permission
-// bits as they are, whatever the previous version's or the creation mask (a copy keeps its
-// original's).
+// user's own previous version lends its mode. mode, when not -1, is an original's mode that a copy
+// follows, whatever the previous version's: the new version takes its read, write and execute
+// bits within the creation mask, never its set-user-ID, set-group-ID or sticky bit, as a plain
+// copy does (another user's set-user-ID program copied must not run with this user's rights).
 int replaceSafely(const String& name, const std::function<void(std::ostream&)>& write, String& message,
                   MessageSink* sink, int mode = -1);
 // For a file the program keeps for itself in a folder that other users may write to (the edit

@@ -45,6 +45,30 @@ void raiseFreeForm(const char* tag, const char* text, const char* detail, const 
   ExceptionAction(FREEFORMERR, ERROR_SEVERITY, tag, text, detail, tail);
 }
 
+bool trustedOwner(uid_t owner) { return owner == ::geteuid() || owner == 0; }
+
+std::string folderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Whether somebody besides the user and root may write to the folder, as the owner of the folder
+// may, or its group or everybody by its mode. A folder that cannot be examined is not trusted.
+bool othersMayWrite(const std::string& folder) {
+  struct stat status;
+  if (::stat(folder.c_str(), &status) != 0) return true;
+  return !trustedOwner(status.st_uid) || (status.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+// The reason for the name itself (not what a link leads to), or empty.
+std::string placedReason(const std::string& path) {
+  struct stat status;
+  if (::lstat(path.c_str(), &status) != 0 || trustedOwner(status.st_uid) || !othersMayWrite(folderOf(path))) return {};
+  return path + " is passed over: it belongs to another user (uid " + std::to_string(status.st_uid) +
+         ") in a folder that others may write";
+}
+
 bool sameFile(const std::string& a, const std::string& b) {
   struct stat sa, sb;
   return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
@@ -152,6 +176,43 @@ FILE* openRegularForReading(const char* path, const char* mode) {
   FILE* file = regular && ::fcntl(fd, F_SETFL, O_RDONLY) == 0 ? ::fdopen(fd, mode) : nullptr;
   if (!file) ::close(fd);
   return file;
+}
+
+SmallFileRead readSmallFile(const char* path, size_t most, std::string& text) {
+  text.clear();
+  FILE* file = openRegularForReading(path, "rb");
+  if (!file) return SmallFileRead::Unopened;
+  struct stat status;
+  SmallFileRead result = SmallFileRead::Unopened;
+  if (::fstat(::fileno(file), &status) == 0)
+    result = static_cast<unsigned long long>(status.st_size) > most ? SmallFileRead::TooLarge : SmallFileRead::Read;
+  char chunk[4096];
+  while (result == SmallFileRead::Read) {
+    const size_t got = std::fread(chunk, 1, sizeof chunk, file);
+    if (got == 0) break;
+    if (text.size() + got > most)
+      result = SmallFileRead::TooLarge;
+    else
+      text.append(chunk, got);
+  }
+  if (result == SmallFileRead::Read && std::ferror(file)) result = SmallFileRead::Unopened;
+  std::fclose(file);
+  if (result != SmallFileRead::Read) text.clear();
+  return result;
+}
+
+String largerThanAny(const String& path, const char* kind, size_t most) {
+  return path + " is larger than any " + kind + " (more than " + std::to_string(most).c_str() + " bytes): it is not read";
+}
+
+String placedByAnother(const String& path) {
+  const std::string p = native(path, false);
+  std::string why = placedReason(p);
+  struct stat status;
+  char resolved[PATH_MAX];
+  if (why.empty() && ::lstat(p.c_str(), &status) == 0 && S_ISLNK(status.st_mode) && ::realpath(p.c_str(), resolved))
+    why = placedReason(resolved);
+  return String(why.c_str());
 }
 
 bool canOpenFile(const String& path, const char* mode) {

@@ -2,7 +2,9 @@
 // listing and running commands. Paths accept "/" and "\"; the native separator is "/".
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
+#include <string>
 
 #include "zun/str.h"
 
@@ -40,6 +42,20 @@ bool readsOnly(const char* mode);
 // planted under a name the program reads would hold it in the open or feed it without end. Null
 // when the file cannot be opened or is no regular file.
 FILE* openRegularForReading(const char* path, const char* mode);
+// How readSmallFile ended.
+enum class SmallFileRead { Read, Unopened, TooLarge };
+// Reads the whole of a file of a kind that holds little (a table, a list, a picture), opened as
+// openRegularForReading opens it, into text. A file larger than most bytes, by its size or by
+// what a read finds (it may grow meanwhile), is not read past that: another user may plant a huge
+// or sparse one under a name the program reads, which would take its memory and its time.
+SmallFileRead readSmallFile(const char* path, size_t most, std::string& text);
+// The line saying that the file is refused as larger than any of its kind may be.
+String largerThanAny(const String& path, const char* kind, size_t most);
+// Why the file under the path is not taken for one of the program's own, or empty. A file that
+// belongs to neither the user nor root, in a folder that somebody else may write to (another
+// user's, or one its group or everybody may write), may have been put there by anybody: a link
+// there, and the file it leads to, are judged alike.
+String placedByAnother(const String& path);
 int makeDirectory(const String& path);
 int removeDirectory(const String& path);
 int removeFile(const String& path);

@@ -4,8 +4,9 @@
 #include <cstdlib>
 #include <iostream>
 #include <new>
+#include <sstream>
+#include <string>
 
-#include "zun/filestream.h"
 #include "zun/fileutil.h"
 #include "zun/iterator.h"
 #include "zun/lookupkey.h"
@@ -22,6 +23,10 @@ const Symbol& notInitName() {
 }
 
 const String kWhiteSpace(" \t\n\v\f\r");
+
+// Every text of the program with its translation takes some tens of kilobytes; a table far larger
+// was put in the start folder to take the program's memory and time.
+constexpr size_t kMostTableBytes = 1 << 20;
 
 Language& current() {
   if (!currentLanguage) initLanguage();
@@ -61,8 +66,11 @@ Language::~Language() {
 
 void Language::load(const String& file) {
   if (file.length() == 0 || !fileAccess(file, 0) || !fileAccess(file, 4)) return;
-  Istream in(file);
-  std::istream& stream = in.stream();
+  std::string text;
+  const SmallFileRead read = readSmallFile(file.chars(), kMostTableBytes, text);
+  if (read == SmallFileRead::TooLarge) std::cerr << largerThanAny(file, "language table", kMostTableBytes).chars() << std::endl;
+  if (read != SmallFileRead::Read) return;
+  std::istringstream stream(text);
   int number = 0;
   while (stream.good()) {
     String line;

@@ -10,9 +10,11 @@
 #include <fstream>
 #include <iostream>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "zun/error.h"
+#include "zun/fileutil.h"
 #include "zun/library.h"
 #include "zun/object.h"
 #include "zun/str.h"
@@ -80,23 +82,29 @@ void readListFile(std::istream& in) {
 }
 
 // The list file is looked for in whatever folder the program starts in, a shared one too, where
-// another user's pipe under its name would hold the open, or the first read, for ever: only a
-// regular file is used, and the open never waits. A descriptor, or -1.
+// another user's pipe under its name would hold the open for ever, and their link would lead the
+// writing elsewhere: only a regular file under the name itself is written, and the open never
+// waits. A descriptor, or -1.
 int openListFile(int flags) {
-  const int fd = ::open(kListFile, flags | O_NONBLOCK | O_CLOEXEC, 0666);
+  const int fd = ::open(kListFile, flags | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC, 0666);
   struct stat status;
   if (fd < 0 || (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode))) return fd;
   ::close(fd);
   return -1;
 }
 
-// Reads the list file when there is one; false when there is none.
+// The list names functions of this program and a few directives: a file far larger was put in
+// the start folder to take the program's memory and time.
+constexpr size_t kMostListBytes = 1 << 20;
+
+// Reads the list file when there is one; false when there is none, or it is refused as too large.
 bool readListFile() {
-  const int fd = openListFile(O_RDONLY);
-  if (fd < 0) return false;
-  // The buffer owns the descriptor and closes it.
-  __gnu_cxx::stdio_filebuf<char> buffer(fd, std::ios::in);
-  std::istream in(&buffer);
+  std::string text;
+  const SmallFileRead read = readSmallFile(kListFile, kMostListBytes, text);
+  if (read == SmallFileRead::TooLarge)
+    std::cerr << largerThanAny(String(kListFile), "list of traced functions", kMostListBytes).chars() << std::endl;
+  if (read != SmallFileRead::Read) return false;
+  std::istringstream in(text);
   readListFile(in);
   return true;
 }

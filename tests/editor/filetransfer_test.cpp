@@ -1,5 +1,6 @@
-// Copying and moving files: a move between two file systems becomes a copy and a removal, and
-// the same-file test sees through links and never takes a missing name for a file.
+// Copying and moving files: a move between two file systems becomes a copy and a removal, a copy
+// takes the modes a plain copy gives, and the same-file test sees through links and never takes a
+// missing name for a file.
 #include "editor/filetransfer.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 #include <string>
 
+#include "tests/zun/another_user.h"
 #include "tests/zun/temp_dir.h"
 
 namespace {
@@ -65,6 +67,59 @@ TEST(FileTransferDeathTest, ACopyOrMoveFromAPipeIsRefusedAtOnce) {
   struct stat pipe;
   EXPECT_EQ(lstat("pipe", &pipe), 0);
   EXPECT_TRUE(S_ISFIFO(pipe.st_mode)) << "the source stays";
+}
+
+// A copy is the user's new file, as a plain copy makes one: another user's set-user-ID program copied
+// became a set-user-ID program of the user's, which that user could then run with the user's
+// rights, and a copied script writable by everybody stayed so. The bytes stay as they are.
+TEST(FileTransfer, ACopyOrMoveDropsTheSetIdAndStickyBitsAndKeepsWithinTheMask) {
+  TempDir dir;
+  ASSERT_EQ(chmod(".", 01777), 0);
+  struct stat here, shm;
+  const bool twoFileSystems = stat(".", &here) == 0 && stat("/dev/shm", &shm) == 0 && here.st_dev != shm.st_dev;
+  const std::string bytes("#!/bin/sh\n\0echo\n", 17);
+  const struct {
+    mode_t source;
+    bool theirs;
+    mode_t mask;
+    mode_t copy;
+  } rows[] = {
+      {04755, true, 022, 0755}, {06711, true, 022, 0711}, {02755, false, 022, 0755}, {01777, false, 022, 0755},
+      {0777, true, 022, 0755},  {0777, false, 077, 0700}, {0640, false, 022, 0640},  {0604, false, 0, 0604},
+  };
+  const mode_t previousMask = umask(022);
+  int row = 0;
+  for (const auto& r : rows) {
+    ++row;
+    if (r.theirs && geteuid() != 0) continue;
+    const std::string source = "source" + std::to_string(row);
+    if (r.theirs) {
+      ASSERT_TRUE(anotheruser::writes(dir.path() + "/" + source, bytes, r.source)) << row;
+    } else {
+      TempDir::write(source, bytes);
+      ASSERT_EQ(chmod(source.c_str(), r.source), 0) << row;
+    }
+    umask(r.mask);
+    const std::string copied = "copy" + std::to_string(row);
+    const std::string moved = twoFileSystems ? "/dev/shm/qor-move-" + std::to_string(getpid()) : "";
+    EXPECT_EQ(std::string(filetransfer::copyFile(source.c_str(), copied.c_str()).chars()), "") << row;
+    if (!moved.empty() && !r.theirs) {
+      TempDir::write(moved, bytes);
+      ASSERT_EQ(chmod(moved.c_str(), r.source), 0) << row;
+      EXPECT_EQ(std::string(filetransfer::moveFile(moved.c_str(), ("moved" + std::to_string(row)).c_str()).chars()),
+                "")
+          << row;
+    }
+    umask(022);
+    for (const std::string& made : {copied, moved.empty() || r.theirs ? copied : "moved" + std::to_string(row)}) {
+      struct stat status;
+      ASSERT_EQ(stat(made.c_str(), &status), 0) << made;
+      EXPECT_EQ(status.st_mode & 07777, r.copy) << made << " of " << std::oct << r.source;
+      EXPECT_EQ(status.st_uid, geteuid()) << made;
+      EXPECT_EQ(TempDir::read(made), bytes) << made;
+    }
+  }
+  umask(previousMask);
 }
 
 TEST(FileTransfer, SameFileSeesThroughLinksAndPaths) {

@@ -5,12 +5,14 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include "gui/dynicon.h"
 #include "guiEdt/drawgui.h"
 #include "kelvarin/drawline.h"
 #include "tests/kelvarin/kelvarin_fixture.h"
+#include "tests/zun/another_user.h"
 #include "tests/zun/temp_dir.h"
 #include "zun/orderedc.h"
 #include "zun/storetext.h"
@@ -143,6 +145,37 @@ TEST_F(PictureEnvironment, AnythingElseGivesNoPictureAndADamagedFileSaysWhy) {
   EXPECT_EQ(err.text(), "") << "a missing or unfit picture is no error";
   EXPECT_EQ(DrawEdtGui::loadPictureFile(String("broken.tvx")), nullptr);
   EXPECT_EQ(err.text().rfind("Read error on the file gui/broken.tvx\n", 0), 0u) << err.text();
+}
+
+// The start folder is the last place looked in: another user's pictures there, in a folder others
+// write, replaced the editor's own. They are passed over with a line, and so is a picture larger
+// than any tool's, which is not read.
+TEST_F(PictureEnvironment, AnotherUsersOrAHugePictureInTheStartFolderIsPassedOver) {
+  if (geteuid() != 0) GTEST_SKIP() << "makes files of another user's";
+  ASSERT_EQ(chmod(".", 01777), 0);
+  OrderedCltn one;
+  DrawRect rect(0, 0, 4, 2);
+  one.add(&rect);
+  std::ostringstream picture;
+  storeObject(picture, one);
+  ASSERT_TRUE(anotheruser::runs([] { return mkdir("gui", 0755) == 0; }));
+  ASSERT_TRUE(anotheruser::writes(dir_.path() + "/gui/line.tvx", picture.str()));
+  const std::string huge = place("mine/gui", "huge.tvx", picture.str());
+  ASSERT_EQ(truncate(huge.c_str(), off_t{1} << 30), 0);
+  kt::ErrCapture err;
+  EXPECT_EQ(DrawEdtGui::loadPictureFile(String("line.tvx")), nullptr);
+  EXPECT_EQ(err.text(), "gui/line.tvx is passed over: it belongs to another user (uid 65534) in a folder that others may "
+                        "write\n");
+  setenv("QOR_BITMAPS_PATH", (dir_.path() + "/mine").c_str(), 1);
+  place("mine/gui", "line.tvx", picture.str());
+  DynamicIcon* own = DrawEdtGui::loadPictureFile(String("line.tvx"));
+  EXPECT_NE(own, nullptr) << "a picture of the user's own is taken before the start folder";
+  delete own;
+  EXPECT_EQ(DrawEdtGui::loadPictureFile(String("huge.tvx")), nullptr);
+  EXPECT_NE(err.text().find(dir_.path() + "/mine/gui/huge.tvx is larger than any tool picture (more than 1048576 "
+                                          "bytes): it is not read\n"),
+            std::string::npos)
+      << err.text();
 }
 
 // A picture is drawn and measured as soon as the tool bar is built: an object of a class that

@@ -10,6 +10,7 @@
 #include "kelvarin/helptext.h"
 #include "platform/dialogs/message_box.h"
 #include "kelvarin_fixture.h"
+#include "tests/zun/another_user.h"
 #include "tests/zun/temp_dir.h"
 #include "zun/fileutil.h"
 #include "zun/library.h"
@@ -162,6 +163,39 @@ TEST_F(ShowHelp, TheFirstDocumentFoundGoesToTheOpener) {
   helptext::showHelp("Tool/Bar", "edit_str", nullptr, sink_);
   EXPECT_EQ(launches("WinExec"), (Args{{"xdg-open", dir_.path() + "/edit_str"}}));
   EXPECT_TRUE(sink_.errors.empty());
+}
+
+// The work folder is looked in first: in a folder others write, another user's page there opened as
+// the program's help. It is passed over with a line, and the program's own page opens; the user's
+// own page there still comes first.
+TEST_F(ShowHelp, AnotherUsersPageInASharedWorkFolderIsPassedOver) {
+  if (geteuid() != 0) GTEST_SKIP() << "makes files of another user's";
+  ASSERT_EQ(chmod(".", 01777), 0);
+  const std::string page = "edit_str_Qor_Command_Panel.htm";
+  ASSERT_TRUE(anotheruser::writes(dir_.path() + "/" + page, "<a href=x>", 0644));
+  ASSERT_TRUE(anotheruser::writes(dir_.path() + "/helpfile.qor", "#key\ntheir words\n", 0666));
+  TempDir::write("helpdir/" + page, "x");
+  TempDir::write("helpdir/helpfile.qor", "#key\nthe program's words\n");
+  using Args = std::vector<std::vector<std::string>>;
+  ErrCapture err;
+  helptext::showHelp("Qor Command Panel", "edit_str", nullptr, sink_);
+  EXPECT_STREQ(helptext::findHelpText("key", ""), "the program's words");
+  // With nowhere else to look, the placeholder does not go into their file either.
+  unsetenv("QOR_HELP_PATH");
+  unsetenv("QOR_PATH");
+  EXPECT_STREQ(helptext::findHelpText("other", ""), "No Help Present");
+  const std::string said = err.text();
+  EXPECT_EQ(launches("WinExec"), (Args{{"xdg-open", dir_.path() + "/helpdir/" + page}}));
+  EXPECT_TRUE(sink_.errors.empty());
+  EXPECT_NE(said.find(page + " is passed over: it belongs to another user (uid 65534) in a folder that others may write\n"),
+            std::string::npos)
+      << said;
+  EXPECT_EQ(TempDir::read("helpfile.qor"), "#key\ntheir words\n") << "their file is not written into";
+
+  ASSERT_EQ(unlink(page.c_str()), 0);
+  TempDir::write(page, "x");
+  helptext::showHelp("Qor Command Panel", "edit_str", nullptr, sink_);
+  EXPECT_EQ(launches("WinExec"), (Args{{"xdg-open", dir_.path() + "/" + page}}));
 }
 
 TEST_F(ShowHelp, FailuresAreShown) {

@@ -384,6 +384,36 @@ TEST_F(BatchLists, AMissingListedFileIsNamedAndEndsTheRun) {
                           dir.path() + "/docs.bdc"}));
 }
 
+// A list chosen by the user may be any file: one of NULs, or one endless line, was read whole into
+// one line (4.2 GB for 3 GB) and then built nothing and said nothing. The run stops at the first
+// NUL or at a line longer than any file name, and says where; the names before it are built.
+TEST_F(BatchLists, AListStopsAtANulOrALineLongerThanAnyFileNameAndSaysWhere) {
+  TempDir::write("first.str", "");
+  TempDir::write("last.str", "");
+  const struct {
+    std::string list;
+    off_t sparseSize;
+    std::string said;
+  } rows[] = {
+      {std::string("first.str\nlast\0.str\nlast.str\n", 29), 0, " stops at line 2, which holds a NUL byte: no file name holds one"},
+      {"first.str\n" + std::string(4097, 'a') + "\nlast.str\n", 0,
+       " stops at line 2, which is longer than any file name (more than 4096 bytes)"},
+      {"first.str\n", off_t{1} << 30, " stops at line 2, which holds a NUL byte: no file name holds one"},
+  };
+  for (const auto& row : rows) {
+    TempDir::write("docs.bdc", row.list);
+    if (row.sparseSize != 0) {
+      ASSERT_EQ(truncate("docs.bdc", row.sparseSize), 0);
+    }
+    panel->built.clear();
+    boxes.clear();
+    panel->startBatch(String((dir.path() + "/docs.bdc").c_str()));
+    panel->buildKindDialog()->notifyCallbacks(OkButtonPressed, nil);
+    EXPECT_EQ(panel->built, (Texts{dir.path() + "/first.str 0 Document"})) << row.said;
+    EXPECT_EQ(boxes, (Texts{"The list " + dir.path() + "/docs.bdc" + row.said}));
+  }
+}
+
 // The build-kind dialog's Help opens the installed page on lists.
 TEST_F(BatchLists, TheDialogsHelpOpensThePageOnLists) {
   TempDir::write("docs.bdc", "");

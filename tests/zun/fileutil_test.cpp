@@ -1,8 +1,13 @@
-// File-system utilities: path texts in their Linux form, copying, removal and their errors.
+// File-system utilities: path texts in their Linux form, copying, removal and their errors, small
+// files read within bounds, and files that another user may have put in a shared folder.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include "another_user.h"
 #include "raised.h"
 #include "temp_dir.h"
 #include "zun/fileutil.h"
@@ -151,6 +156,88 @@ TEST(FileOperations, CurrentDirectoryOfTheRootIsEmpty) {
   EXPECT_STREQ(currentDirectory(), "");
   EXPECT_EQ(text(absolutePath("etc")), "/etc");
   changeDirectory(dir.path().c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// A file under a name the program reads from a shared folder is read only within what its kind can
+// hold: by its size as opened, and by what a read finds (a file of the system's reports no size).
+TEST(SmallFiles, AreReadWithinTheirBoundOrNotAtAll) {
+  TempDir dir;
+  TempDir::write("table", "Open|Apri\n");
+  ASSERT_EQ(mkfifo("pipe", 0666), 0);
+  const int sparse = open("sparse", O_WRONLY | O_CREAT | O_EXCL, 0644);
+  ASSERT_GE(sparse, 0);
+  ASSERT_EQ(ftruncate(sparse, off_t{1} << 30), 0);
+  close(sparse);
+  const struct {
+    const char* path;
+    size_t most;
+    SmallFileRead read;
+    const char* text;
+  } rows[] = {
+      {"table", 10, SmallFileRead::Read, "Open|Apri\n"},   {"table", 9, SmallFileRead::TooLarge, ""},
+      {"sparse", 1 << 20, SmallFileRead::TooLarge, ""},    {"/proc/self/maps", 16, SmallFileRead::TooLarge, ""},
+      {"pipe", 1 << 20, SmallFileRead::Unopened, ""},      {"missing", 1 << 20, SmallFileRead::Unopened, ""},
+      {".", 1 << 20, SmallFileRead::Unopened, ""},
+  };
+  struct rusage usage;
+  getrusage(RUSAGE_SELF, &usage);
+  const long peakBefore = usage.ru_maxrss;
+  for (const auto& row : rows) {
+    std::string got = "left over";
+    EXPECT_EQ(readSmallFile(row.path, row.most, got), row.read) << row.path << " within " << row.most;
+    EXPECT_EQ(got, row.text) << row.path << " within " << row.most;
+  }
+  getrusage(RUSAGE_SELF, &usage);
+  EXPECT_LT(usage.ru_maxrss - peakBefore, 16L * 1024) << "kB more at the peak";
+  EXPECT_EQ(text(largerThanAny("sparse", "language table", 1 << 20)),
+            "sparse is larger than any language table (more than 1048576 bytes): it is not read");
+}
+
+// What another user may have put in a folder that others write is passed over; the user's own and
+// root's files, and anybody's in a folder that only the user or root writes, are taken.
+TEST(PlacedByAnother, FilesOfOtherUsersInFoldersOthersWriteArePassedOver) {
+  if (geteuid() != 0) GTEST_SKIP() << "makes files of another user's";
+  TempDir dir;
+  ASSERT_EQ(chmod(".", 0755), 0);
+  const std::string here = dir.path() + "/";
+  const struct {
+    const char* folder;
+    mode_t mode;
+    bool othersOwnFolder;
+  } folders[] = {{"sticky", 01777, false}, {"group", 0775, false}, {"theirs", 0755, true}, {"private", 0755, false}};
+  for (const auto& f : folders) {
+    ASSERT_EQ(mkdir(f.folder, 0700), 0);
+    ASSERT_EQ(chmod(f.folder, 0777), 0) << "the other user plants first";
+    ASSERT_TRUE(anotheruser::writes(here + f.folder + "/planted", "x")) << f.folder;
+    ASSERT_TRUE(anotheruser::links(here + "sticky/own", here + f.folder + "/link")) << f.folder;
+    TempDir::write(std::string(f.folder) + "/own", "x");
+    if (f.othersOwnFolder) {
+      ASSERT_EQ(chown(f.folder, anotheruser::kUid, anotheruser::kUid), 0);
+    }
+    ASSERT_EQ(chmod(f.folder, f.mode), 0);
+  }
+  ASSERT_EQ(symlink((here + "sticky/planted").c_str(), "private/ownlink"), 0);
+  const std::string passedOver = " in a folder that others may write";
+  const struct {
+    std::string path;
+    std::string reason;
+  } rows[] = {
+      {"sticky/own", ""},
+      {"sticky/planted", "sticky/planted is passed over: it belongs to another user (uid 65534)" + passedOver},
+      {here + "sticky/link", here + "sticky/link is passed over: it belongs to another user (uid 65534)" + passedOver},
+      {"group/own", ""},
+      {"group/planted", "group/planted is passed over: it belongs to another user (uid 65534)" + passedOver},
+      {"theirs/planted", "theirs/planted is passed over: it belongs to another user (uid 65534)" + passedOver},
+      {"private/planted", ""},
+      {"private/link", ""},
+      {"private/ownlink", here + "sticky/planted is passed over: it belongs to another user (uid 65534)" + passedOver},
+      {"missing", ""},
+  };
+  for (const auto& row : rows) EXPECT_EQ(text(placedByAnother(row.path.c_str())), row.reason) << row.path;
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 // Language tables: loading files, complaints about bad lines, lookup of the file, translation.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 
@@ -76,6 +79,31 @@ TEST_F(LanguageTest, APipeOrAFolderUnderATablesNameIsNoTable) {
   makeDirectory("panel_german.lng");
   EXPECT_STREQ(findLanguageFile(String("panel_italian.lng"), false).chars(), "");
   EXPECT_STREQ(findLanguageFile(String("panel_german.lng"), false).chars(), "");
+}
+
+// A table holds kilobytes: a sparse gigabyte under the table's name, in the folder the program
+// starts in, took the program's memory and held its first window back. It is refused with a line,
+// and the texts stay as they are.
+TEST_F(LanguageTest, ATableLargerThanAnyTableIsRefusedUnread) {
+  TempDir dir;
+  for (const char* name : {"english.lng", "panel_english.lng"}) {
+    const int planted = open(name, O_WRONLY | O_CREAT | O_EXCL, 0644);
+    ASSERT_GE(planted, 0);
+    ASSERT_EQ(ftruncate(planted, off_t{1} << 30), 0);
+    close(planted);
+  }
+  struct rusage usage;
+  getrusage(RUSAGE_SELF, &usage);
+  const long peakBefore = usage.ru_maxrss;
+  testing::internal::CaptureStderr();
+  setLanguage(Symbol("english"), String(""));
+  addLanguageFile(findLanguageFile(String("panel_english.lng"), false));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "english.lng is larger than any language table (more than 1048576 bytes): it is not read\n"
+            "panel_english.lng is larger than any language table (more than 1048576 bytes): it is not read\n");
+  getrusage(RUSAGE_SELF, &usage);
+  EXPECT_LT(usage.ru_maxrss - peakBefore, 16L * 1024) << "kB more at the peak";
+  EXPECT_STREQ(translate(String("Open")).chars(), "Open");
 }
 
 TEST_F(LanguageTest, AddingPairsAndRefusals) {

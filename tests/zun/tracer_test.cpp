@@ -1,9 +1,12 @@
 // The function tracer: options, the list file, and the Begin and End lines.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -134,6 +137,35 @@ TEST(TracerDeathTest, APipeUnderTheListFilesNameHoldsNothing) {
         testing::ExitedWithCode(0), "")
         << options.size();
   }
+}
+
+// A list holds some function names: a sparse gigabyte under its name, in the folder the program
+// starts in, took the program's memory and its start. It is refused with a line, as no list.
+TEST(Tracer, AListFileLargerThanAnyListIsRefusedUnread) {
+  struct rusage usage;
+  getrusage(RUSAGE_SELF, &usage);
+  const long peakBefore = usage.ru_maxrss;
+  testing::internal::CaptureStderr();
+  TracerRun run({}, nullptr, true, [] {
+    const int planted = open("qortrace", O_WRONLY | O_CREAT | O_EXCL, 0644);
+    if (planted < 0 || ftruncate(planted, off_t{1} << 30) != 0) std::abort();
+    close(planted);
+  });
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "qortrace is larger than any list of traced functions (more than 1048576 bytes): it is not read\n");
+  getrusage(RUSAGE_SELF, &usage);
+  EXPECT_LT(usage.ru_maxrss - peakBefore, 16L * 1024) << "kB more at the peak";
+  EXPECT_TRUE(traceAllFunctions());
+}
+
+// The list's rewrite never follows a link planted under its name to a file of the user's.
+TEST(Tracer, DumpTraceLeavesTheFileALinkUnderTheListsNameLeadsTo) {
+  TracerRun run({"-dumpTrace"}, nullptr, true, [] {
+    TempDir::write("precious", "# allfunctions\n");
+    if (symlink("precious", "qortrace") != 0) std::abort();
+  });
+  { FunctionTracer t("b::f"); }
+  EXPECT_EQ(TempDir::read("precious"), "# allfunctions\n");
 }
 
 TEST(Tracer, TraceFileReceivesTheLines) {
