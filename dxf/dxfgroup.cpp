@@ -24,6 +24,7 @@ void DxfGroup::printTo(std::ostream& out) const { out << "Group " << code_ << " 
 void DxfGroup::set(int code, const std::string& value) {
   code_ = code;
   value_ = value.c_str();
+  oversizedCode_.clear();
 }
 
 void DxfGroup::normalize() {
@@ -65,6 +66,10 @@ double DxfGroup::doubleValue() const {
 
 String DxfGroup::asText() const {
   String text;
-  text << code_ << ": " << value_;
+  if (oversizedCode_.empty())
+    text << code_;
+  else
+    text << oversizedCode_.c_str();
+  text << ": " << value_;
   return text;
 }

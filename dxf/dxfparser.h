@@ -119,7 +119,8 @@ class DxfParser : public BaseParser {
   float arrowSize_ = 0;
   float halfArrowSize_ = 0;
   String codePage_;
-  // The section that stopped the reading is one that only later releases write.
+  // The file is binary, or the section that stopped the reading is one that only later releases
+  // write: the error then says to save the drawing as R12.
   bool laterRelease_ = false;
   Dictionary blocks_{16};
   OrderedCltn layers_{16};

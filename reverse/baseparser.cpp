@@ -75,13 +75,21 @@ String BaseParser::readRestOfLine() {
 void BaseParser::readLineText(String& text) { text = readLineText().c_str(); }
 
 const std::string& BaseParser::readLineText() {
-  const bool ended = scanner_->readLine(lineText_);
+  const bool ended = scanner_->readLine(lineText_, longestLine_);
   const size_t nul = lineText_.find('\0');
   if (nul != std::string::npos) {
     column_ += static_cast<int>(nul);
     token_ = "\\0";
     tokenKind_ = ScanError;
     parseError("Unexpected NUL character");
+  }
+  if (lineText_.size() > longestLine_) {
+    column_ += static_cast<int>(longestLine_);
+    token_ = "";
+    tokenKind_ = ScanError;
+    String what;
+    what << "Line longer than " << static_cast<long>(longestLine_) << " characters";
+    parseError(what);
   }
   if (ended) {
     token_ = "\n";

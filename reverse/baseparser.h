@@ -43,6 +43,9 @@ class BaseParser : public Object {
   // The same text in the parser's own buffer, valid until the next read: a parser that reads
   // millions of lines takes them without a copy.
   const std::string& readLineText();
+  // A line of more characters than this is a parse error, met before the rest of the line is
+  // read; unbounded unless set.
+  void setLongestLine(size_t longest) { longestLine_ = longest; }
   // Collects white space tokens; the first other token stays current.
   String readSpaces(int stopAtNewline);
   void pushBack();
@@ -67,5 +70,6 @@ class BaseParser : public Object {
   int tokenKind_ = ScanEOF;
   String token_;
   std::string lineText_;
+  size_t longestLine_ = std::string::npos;
   int ownsScanner_;
 };

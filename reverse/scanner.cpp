@@ -131,26 +131,39 @@ void Scanner::nextToken(String& text, int& kind) {
   text = token.c_str();
 }
 
-bool Scanner::readLine(std::string& text) {
+bool Scanner::readLine(std::string& text, size_t longest) {
   QOR_ASSERT_TEXT(in_ != nullptr, "in != 0");
   QOR_ASSERT(!stringsEnabled_ && pushedToken_.length() == 0);
-  // The library's line reader scans the stream's buffer for the newline at once.
   std::istream& stream = in_->stream();
-  if (unread_ < 0) {
-    std::getline(stream, text);
-  } else {
+  text.clear();
+  if (unread_ >= 0) {
     // Only a character that ended a token waits here: never the carriage return of a CR LF.
     const char c = static_cast<char>(unread_);
     unread_ = -1;
-    if (c == '\n') {
-      text.clear();
-      return true;
-    }
+    if (c == '\n') return true;
     text.assign(1, c);
-    std::getline(stream, scratch_);
-    text += scratch_;
   }
-  const bool ended = !stream.eof();
+  bool ended;
+  if (longest == std::string::npos) {
+    // The library's line reader scans the stream's buffer for the newline at once.
+    if (text.empty()) {
+      std::getline(stream, text);
+    } else {
+      std::getline(stream, scratch_);
+      text += scratch_;
+    }
+    ended = !stream.eof();
+  } else {
+    // The bounded reader scans the buffer as well, into scratch space kept from line to line; it
+    // stores one character past the bound, and needs room for its terminating NUL.
+    const size_t room = longest + 2 - text.size();
+    if (scratch_.size() < room) scratch_.resize(room);
+    stream.getline(&scratch_[0], static_cast<std::streamsize>(room), '\n');
+    const bool cut = stream.fail() && !stream.eof();
+    const size_t read = static_cast<size_t>(stream.gcount());
+    ended = !stream.eof() && !cut;
+    text.append(scratch_.data(), ended ? read - 1 : read);
+  }
   stream.clear();
   if (ended && !text.empty() && text.back() == '\r') text.pop_back();
   return ended;
