@@ -24,7 +24,7 @@ void DxfGroup::printTo(std::ostream& out) const { out << "Group " << code_ << " 
 void DxfGroup::set(int code, const std::string& value) {
   code_ = code;
   value_ = value.c_str();
-  oversizedCode_.clear();
+  if (!oversizedCode_.empty()) oversizedCode_.clear();
 }
 
 void DxfGroup::normalize() {

@@ -84,7 +84,8 @@ int codeOf(const char* digits, const char* end, bool& oversized) {
 
 // The code of a line of blanks, digits and blanks, as the token loop reads it: the digits must
 // not go on as a number with a fraction or an exponent. The digits of a code beyond int's range
-// are kept in oversized, for the messages to quote as written.
+// are kept in oversized, for the messages to quote as written; it is left alone otherwise, as
+// millions of groups pass here.
 bool codeOfLine(const std::string& line, int& code, std::string& oversized) {
   const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; };
   const char* p = line.c_str();
@@ -173,10 +174,10 @@ void DxfParser::readGroup() {
   const int line = line_, column = column_;
   const std::string& codeLine = readLineText();
   int code = 0;
-  std::string oversized;
-  if (!atNewline() || !codeOfLine(codeLine, code, oversized)) failCodeLine(codeLine, line, column);
+  oversizedCode_.clear();
+  if (!atNewline() || !codeOfLine(codeLine, code, oversizedCode_)) failCodeLine(codeLine, line, column);
   group_.set(code, readLineText());
-  if (!oversized.empty()) group_.setOversizedCode(oversized);
+  if (!oversizedCode_.empty()) group_.setOversizedCode(oversizedCode_);
   group_.normalize();
 }
 

@@ -116,6 +116,8 @@ class DxfParser : public BaseParser {
   void deleteLayers();
 
   DxfGroup group_;
+  // The digits of the group code being read when it is beyond int's range, else empty.
+  std::string oversizedCode_;
   float arrowSize_ = 0;
   float halfArrowSize_ = 0;
   String codePage_;
