@@ -21,9 +21,9 @@ void DxfGroup::storer(int*) const { illegalBinaryStorer(); }
 
 void DxfGroup::printTo(std::ostream& out) const { out << "Group " << code_ << " : " << value_.chars(); }
 
-void DxfGroup::set(int code, const std::string& value) {
+void DxfGroup::set(int code, const char* value) {
   code_ = code;
-  value_ = value.c_str();
+  value_ = value;
   if (!oversizedCode_.empty()) oversizedCode_.clear();
 }
 

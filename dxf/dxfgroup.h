@@ -22,7 +22,7 @@ class DxfGroup : public Object {
 
   int code() const { return code_; }
   const String& value() const { return value_; }
-  void set(int code, const std::string& value);
+  void set(int code, const char* value);
   // The code's digits as the file has them, for a code beyond int's range, which code() holds at
   // its bound.
   void setOversizedCode(const std::string& digits) { oversizedCode_ = digits; }

@@ -85,10 +85,10 @@ int codeOf(const char* digits, const char* end, bool& oversized) {
 // The code of a line of blanks, digits and blanks, as the token loop reads it: the digits must
 // not go on as a number with a fraction or an exponent. The digits of a code beyond int's range
 // are kept in oversized, for the messages to quote as written; it is left alone otherwise, as
-// millions of groups pass here.
-bool codeOfLine(const std::string& line, int& code, std::string& oversized) {
+// millions of groups pass here. The line is followed by a NUL, as the reader leaves it.
+bool codeOfLine(std::string_view line, int& code, std::string& oversized) {
   const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; };
-  const char* p = line.c_str();
+  const char* p = line.data();
   while (blank(*p)) ++p;
   const char* digits = p;
   while (*p >= '0' && *p <= '9') ++p;
@@ -172,18 +172,18 @@ String DxfParser::tryParse() {
 // error names the token, line and column the token loop would.
 void DxfParser::readGroup() {
   const int line = line_, column = column_;
-  const std::string& codeLine = readLineText();
+  const std::string_view codeLine = readLineText();
   int code = 0;
   oversizedCode_.clear();
   if (!atNewline() || !codeOfLine(codeLine, code, oversizedCode_)) failCodeLine(codeLine, line, column);
-  group_.set(code, readLineText());
+  group_.set(code, readLineText().data());
   if (!oversizedCode_.empty()) group_.setOversizedCode(oversizedCode_);
   group_.normalize();
 }
 
-void DxfParser::failCodeLine(const std::string& codeLine, int line, int column) {
+void DxfParser::failCodeLine(std::string_view codeLine, int line, int column) {
   if (line == 1 && codeLine.compare(0, std::strlen(kBinarySentinel), kBinarySentinel) == 0) laterRelease_ = true;
-  std::istringstream text(codeLine + (atNewline() ? "\n" : ""));
+  std::istringstream text(std::string(codeLine) + (atNewline() ? "\n" : ""));
   std::unique_ptr<Scanner> scanner(new Scanner(new Istream(&text)));
   BaseParser tokens(scanner.get(), line, column);
   tokens.setScanStrings(0);

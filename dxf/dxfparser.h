@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -77,7 +78,7 @@ class DxfParser : public BaseParser {
  private:
   void readGroup();
   // Reports the error of a code line that is no code, as the token loop meets it.
-  void failCodeLine(const std::string& codeLine, int line, int column);
+  void failCodeLine(std::string_view codeLine, int line, int column);
   String expectString(int code, const char* what);
   int expectInt(int code, const char* what);
   double expectDouble(int code, const char* what);

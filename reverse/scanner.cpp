@@ -131,41 +131,60 @@ void Scanner::nextToken(String& text, int& kind) {
   text = token.c_str();
 }
 
-bool Scanner::readLine(std::string& text, size_t longest) {
+bool Scanner::readLine(std::string& text) {
+  QOR_ASSERT_TEXT(in_ != nullptr, "in != 0");
+  QOR_ASSERT(!stringsEnabled_ && pushedToken_.length() == 0);
+  // The library's line reader scans the stream's buffer for the newline at once.
+  std::istream& stream = in_->stream();
+  if (unread_ < 0) {
+    std::getline(stream, text);
+  } else {
+    // Only a character that ended a token waits here: never the carriage return of a CR LF.
+    const char c = static_cast<char>(unread_);
+    unread_ = -1;
+    if (c == '\n') {
+      text.clear();
+      return true;
+    }
+    text.assign(1, c);
+    std::getline(stream, scratch_);
+    text += scratch_;
+  }
+  const bool ended = !stream.eof();
+  stream.clear();
+  if (ended && !text.empty() && text.back() == '\r') text.pop_back();
+  return ended;
+}
+
+bool Scanner::readLine(std::string_view& text, size_t longest) {
   QOR_ASSERT_TEXT(in_ != nullptr, "in != 0");
   QOR_ASSERT(!stringsEnabled_ && pushedToken_.length() == 0);
   std::istream& stream = in_->stream();
-  text.clear();
+  // Room for one character past the bound and the terminating NUL; kept from line to line.
+  if (scratch_.size() < longest + 2) scratch_.resize(longest + 2);
+  char* const line = &scratch_[0];
+  size_t held = 0;
   if (unread_ >= 0) {
     // Only a character that ended a token waits here: never the carriage return of a CR LF.
     const char c = static_cast<char>(unread_);
     unread_ = -1;
-    if (c == '\n') return true;
-    text.assign(1, c);
-  }
-  bool ended;
-  if (longest == std::string::npos) {
-    // The library's line reader scans the stream's buffer for the newline at once.
-    if (text.empty()) {
-      std::getline(stream, text);
-    } else {
-      std::getline(stream, scratch_);
-      text += scratch_;
+    if (c == '\n') {
+      line[0] = '\0';
+      text = std::string_view(line, 0);
+      return true;
     }
-    ended = !stream.eof();
-  } else {
-    // The bounded reader scans the buffer as well, into scratch space kept from line to line; it
-    // stores one character past the bound, and needs room for its terminating NUL.
-    const size_t room = longest + 2 - text.size();
-    if (scratch_.size() < room) scratch_.resize(room);
-    stream.getline(&scratch_[0], static_cast<std::streamsize>(room), '\n');
-    const bool cut = stream.fail() && !stream.eof();
-    const size_t read = static_cast<size_t>(stream.gcount());
-    ended = !stream.eof() && !cut;
-    text.append(scratch_.data(), ended ? read - 1 : read);
+    line[0] = c;
+    held = 1;
   }
+  // The library's bounded line reader scans the stream's buffer for the newline at once; it
+  // stops at the newline (taken, not stored), the end of the input or the room, and ends what it
+  // stored with a NUL.
+  stream.getline(line + held, static_cast<std::streamsize>(longest + 2 - held), '\n');
+  const bool ended = stream.good();
+  size_t length = held + static_cast<size_t>(stream.gcount()) - (ended ? 1 : 0);
   stream.clear();
-  if (ended && !text.empty() && text.back() == '\r') text.pop_back();
+  if (ended && length > 0 && line[length - 1] == '\r') line[--length] = '\0';
+  text = std::string_view(line, length);
   return ended;
 }
 

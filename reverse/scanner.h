@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "zun/str.h"
 
@@ -51,10 +52,12 @@ class Scanner : public Object {
   // With string tokens off: the characters up to the next newline or the end of the input,
   // neither included, at once, as the tokens they form would give them joined. True when a
   // newline ended them (it is consumed). A pushed-back token must not be waiting. A NUL stays in
-  // the text, for the caller to refuse as its own error. No more than longest + 1 characters are
-  // read: a longer line is cut there, unended, for the caller to refuse, so that a hostile file of
-  // one endless line is never held whole.
-  bool readLine(std::string& text, size_t longest = std::string::npos);
+  // the text, for the caller to refuse as its own error.
+  bool readLine(std::string& text);
+  // The same, with no more than longest + 1 characters read: a longer line is cut there, unended,
+  // for the caller to refuse, so that a hostile file of one endless line is never held whole. The
+  // text lies in the scanner's own buffer, followed by a NUL, until the next read.
+  bool readLine(std::string_view& text, size_t longest);
   static String kindName(int kind);
   // The next nextToken answers this token instead of reading; an empty token cannot be pushed.
   void pushBack(const String& token, int kind);
