@@ -219,13 +219,18 @@ void DxfConversion::convertLayer(const DxfLayer& layer, CompositeIcon& drawing) 
   }
   if (read != nullptr) members.append(read->kept);
   if (members.leftOut > 0) cuts_.push_back(Cut{codePage_.toUtf8(layer.name()), members.leftOut, members.records});
+  if (!counted || members.records == 0) return;
+  DynamicIcon* group = groupOf(members);
+  group->setX(layerOrigin_.x);
+  group->setY(layerOrigin_.y);
   // A layer group is a member of the drawing, not a panel icon the drawing owns.
-  if (counted && members.records > 0) drawing.add(groupOf(members));
+  drawing.add(group);
 }
 
 void DxfConversion::convertRead(const DxfLayer& layer, const DxfEntitie& record) {
   if (!sectionOpen_) {
-    sectionStart_ = SectionStart{madeObjects_, unturnedTexts_, approximateArcs_, painted_.size(), budgetReported_};
+    sectionStart_ = SectionStart{madeObjects_,     unturnedTexts_, approximateArcs_, droppedArcs_,
+                                 painted_.size(), budgetReported_};
     sectionOpen_ = true;
   }
   const auto [found, added] = readLayers_.try_emplace(&layer);
@@ -276,6 +281,7 @@ void DxfConversion::dropSection() {
   madeObjects_ = sectionStart_.madeObjects;
   unturnedTexts_ = sectionStart_.unturnedTexts;
   approximateArcs_ = sectionStart_.approximateArcs;
+  droppedArcs_ = sectionStart_.droppedArcs;
   budgetReported_ = sectionStart_.budgetReported;
   painted_.resize(sectionStart_.painted);
   sectionOpen_ = false;
@@ -312,6 +318,9 @@ String DxfConversion::notes() const {
     text << counted(approximateArcs_, "circle or arc of a block inserted with unequal scales is",
                     "circles or arcs of blocks inserted with unequal scales are")
          << " drawn approximately, as upright ellipses.\n";
+  if (droppedArcs_ > 0)
+    text << counted(droppedArcs_, "arc of less than 1/64 degree is", "arcs of less than 1/64 degree are")
+         << " not drawn: a drawing's arc runs in steps of 1/64 degree.\n";
   return text;
 }
 
@@ -385,9 +394,9 @@ const DxfCoords* DxfConversion::referencePoint(const DxfEntitie& record) {
 
 void DxfConversion::placeRelativeTo(const DxfCoords& first) {
   const double x = bounded(first.x), y = bounded(first.y);
-  if (std::fabs(x) <= kNearOrigin && std::fabs(y) <= kNearOrigin) return;
-  placement_.offsetX = -std::round(x);
-  placement_.offsetY = -std::round(y);
+  placement_.offsetX = -x;
+  placement_.offsetY = -y;
+  layerOrigin_ = ViewPoint{x, -y};
 }
 
 // The first object of a class in a colour takes the colour by its name; the others share its
@@ -441,8 +450,10 @@ DrawIcon* DxfConversion::convertCircle(const DxfEntitie& record) {
 DrawIcon* DxfConversion::convertArc(const DxfEntitie& record) {
   const DxfArc& arc = static_cast<const DxfArc&>(record);
   if (!std::isfinite(arc.radius)) return nullptr;
-  if (!placement_.keepsAngles()) ++approximateArcs_;
   const ArcAngles angles = arcAngles(arc.startAngle, arc.endAngle);
+  // A drawing's arc holds its extent in whole 64ths of a degree: a shorter one is drawn as nothing.
+  if (angles.extent > 0 && std::trunc(angles.extent * 64) == 0) ++droppedArcs_;
+  if (!placement_.keepsAngles()) ++approximateArcs_;
   const double turn = placement_.turn();
   // Arcs hold 64ths of a degree, cut toward zero: a turn of 29.9999999 degrees must not lose one.
   const double placedStart =
@@ -458,8 +469,9 @@ DrawIcon* DxfConversion::convertArc(const DxfEntitie& record) {
 // the placement and its own rotation leave upright is drawn in its box, stretched as the placement
 // has it; a turned one is drawn upright at its insertion point. A mirrored text (an insert turned
 // half, or scaled by a negative number) gets its mirrored box, but its characters stand upright in
-// it, so it is counted with the turned ones. A text without characters, or whose height is 0 or
-// no finite number, has no size and is not drawn.
+// it, so it is counted with the turned ones, as is a text the file writes backward or upside down.
+// A text without characters, or whose height is 0 or no finite number, has no size and is not
+// drawn.
 DrawIcon* DxfConversion::convertText(const DxfEntitie& record) {
   const DxfText& text = static_cast<const DxfText&>(record);
   if (!std::isfinite(text.height)) return nullptr;
@@ -469,15 +481,17 @@ DrawIcon* DxfConversion::convertText(const DxfEntitie& record) {
   if (width == 0) return nullptr;
   const Placement& p = placement_;
   const double rotation = degrees(text.rotation);
+  // Generation flags 2 and 4 write the text backward or upside down.
+  const bool flipped = (text.generation & 6) != 0;
   double box[4];
   if (p.b == 0 && p.c == 0 && rotation == 0) {
-    if (p.a < 0 || p.d < 0) ++unturnedTexts_;
+    if (p.a < 0 || p.d < 0 || flipped) ++unturnedTexts_;
     viewBox(text.at.x, text.at.y, text.at.x + width, text.at.y + text.height, box);
     return new DrawString(shown, box[0], box[1], box[2], box[3]);
   }
   const double xScale = std::hypot(p.a, p.c), yScale = std::hypot(p.b, p.d);
   const bool upright = p.keepsAngles() && !p.mirrors() && nearlyZero(std::remainder(rotation + p.turn(), 360.0), 360);
-  if (!upright) ++unturnedTexts_;
+  if (!upright || flipped) ++unturnedTexts_;
   // The box rises from the baseline; its far sides are held within reach as every point is.
   const ViewPoint at = toView(text.at.x, text.at.y);
   const double right = bounded(origin_.x + at.x + width * xScale) - origin_.x;
@@ -525,8 +539,11 @@ DynamicIcon* DxfConversion::convertInsert(const DxfInsert& insert) {
     return nullptr;
   }
   const ViewPoint outerOrigin = origin_;
-  const ViewPoint at = toView(insert.at.x, insert.at.y);
   placement_ = inner;
+  // The group lies at the block's first drawn point, not at the insertion point: a block whose
+  // records lie far from its base point must not hold them far from its group's origin.
+  const DxfCoords& anchor = anchorOf(*block);
+  const ViewPoint at = toView(anchor.x, anchor.y);
   origin_ = ViewPoint{outerOrigin.x + at.x, outerOrigin.y + at.y};
   open_.push_back(block);
   DynamicIcon* group = convertEntities(block->entities);
@@ -537,6 +554,20 @@ DynamicIcon* DxfConversion::convertInsert(const DxfInsert& insert) {
   group->setX(at.x);
   group->setY(at.y);
   return group;
+}
+
+// Looked up once per block: a block of many records that are not drawn may be inserted often.
+const DxfCoords& DxfConversion::anchorOf(const DxfBlock& block) {
+  const auto [found, added] = anchors_.try_emplace(&block, &block.base);
+  if (added) {
+    for (unsigned i = 0; i < block.entities.size(); ++i) {
+      if (const DxfCoords* first = referencePoint(*static_cast<const DxfEntitie*>(block.entities[static_cast<int>(i)]))) {
+        found->second = first;
+        break;
+      }
+    }
+  }
+  return *found->second;
 }
 
 // R S = (cos sx, -sin sy; sin sx, cos sy); the block's placement is the current one's times R S.

@@ -28,10 +28,11 @@ class SimpleIcon;
 // (x, -y), and boxes are built from their DXF corners so that nothing drawn comes out mirrored.
 // Texts are made UTF-8 from the file's code page. A block is drawn turned by its insert's
 // rotation; what the drawing objects cannot show turned or mirrored (a turned or mirrored text, a
-// circle or arc under unequal scales) is drawn upright and counted in the notes. Whatever the file's numbers, what is
-// made is finite: a coordinate beyond a drawing's reach is held at it and one that is no number is
-// 0, a circle, arc or text whose size is no finite number is not drawn, and an insert whose scales
-// are none is skipped with a line on the standard output.
+// circle or arc under unequal scales, a text written backward or upside down) is drawn upright
+// and counted in the notes, and so is an arc too short for a drawing's arc, which is not drawn.
+// Whatever the file's numbers, what is made is finite: a coordinate beyond a drawing's reach is
+// held at it and one that is no number is 0, a circle, arc or text whose size is no finite number
+// is not drawn, and an insert whose scales are none is skipped with a line on the standard output.
 class DxfConversion {
  public:
   // Inserts deeper than kMaxInsertDepth are skipped, and so is every entity or insert that would
@@ -41,9 +42,6 @@ class DxfConversion {
   // not read back once saved.
   static constexpr int kMaxInsertDepth = 64;
   static constexpr size_t kMaxObjects = CompositeIcon::kMostReadDrawings;
-  // A drawing whose first drawn entity lies farther than this from the file's origin, in x or y,
-  // is converted relative to that entity's point, rounded to whole units (see placeRelativeTo).
-  static constexpr double kNearOrigin = 16384;
 
   // blocks: block name -> DxfBlock; arrowSize: the header's $DIMASZ (none, 0, when it is no finite
   // number); codePage: its $DWGCODEPAGE.
@@ -57,12 +55,13 @@ class DxfConversion {
   // A group at (0, 0) holding one group per layer with records, in the list's order (Assoc
   // entries of name -> DxfLayer); the layers the object bound leaves out are counted per layer.
   DynamicIcon* convertLayers(const OrderedCltn& layers);
-  // Survey and site plans lie at hundreds of thousands of units, where the drawing objects' single
-  // precision would move a point by up to a quarter of a unit. Given the point of the drawing's
-  // first drawn entity in file order (referencePoint), before anything is converted, a drawing that
-  // lies farther than kNearOrigin from the file's origin is converted relative to that point, and
-  // so drawn as the same drawing near the origin. Where it lay is lost, but the import fits it to
-  // the world anyway.
+  // Site and survey plans lie thousands to millions of units from the file's origin, where the
+  // drawing objects' single precision moves a point by a good part of the drawing's own size once
+  // the import scales it into the world. Given the point of the drawing's first drawn entity in
+  // file order (referencePoint), before anything is converted, each layer group is placed at that
+  // point and its members relative to it, computed in double precision: a member then lies
+  // within the drawing's size of its group's origin, wherever the drawing lies. Every layer group
+  // shares the one origin, so that rounding it moves the whole drawing alike.
   void placeRelativeTo(const DxfCoords& first);
   // The point a record of the file is placed by, or null for a record that is not drawn (a point,
   // a solid, a polyline without vertices).
@@ -173,6 +172,8 @@ class DxfConversion {
   DrawIcon* convertText(const DxfEntitie& record);
   DrawIcon* convertPolyline(const DxfEntitie& record);
   DynamicIcon* convertInsert(const DxfInsert& insert);
+  // The point of the block's first drawn record, or its base point when none is drawn.
+  const DxfCoords& anchorOf(const DxfBlock& block);
   // Where the insert puts its block's records, inside the records being converted.
   Placement placementOf(const DxfInsert& insert, const DxfBlock& block) const;
   // Counts a new group against maxObjects; false, after the line, when it does not fit.
@@ -193,8 +194,12 @@ class DxfConversion {
   Placement placement_;
   // The view position of the group being filled, which its members are placed relative to.
   ViewPoint origin_{0, 0};
+  // Where the layer groups are placed (see placeRelativeTo).
+  ViewPoint layerOrigin_{0, 0};
   // The blocks being converted, outermost first: an insert of one of them is a cycle.
   std::vector<const DxfBlock*> open_;
+  // The blocks' anchorOf, as far as they were inserted.
+  std::unordered_map<const DxfBlock*, const DxfCoords*> anchors_;
   // The first object painted in each colour, per class: the result's, alive while it converts.
   struct Painted {
     const char* colour;
@@ -214,6 +219,7 @@ class DxfConversion {
     size_t madeObjects;
     size_t unturnedTexts;
     size_t approximateArcs;
+    size_t droppedArcs;
     size_t painted;
     bool budgetReported;
   };
@@ -221,6 +227,7 @@ class DxfConversion {
   bool sectionOpen_ = false;
   size_t unturnedTexts_ = 0;
   size_t approximateArcs_ = 0;
+  size_t droppedArcs_ = 0;
   String codePageName_;
   DxfCodePage codePage_;
   // The absolute vertices of the polyline being converted, reused from polyline to polyline: a

@@ -21,9 +21,10 @@ void DxfGroup::storer(int*) const { illegalBinaryStorer(); }
 
 void DxfGroup::printTo(std::ostream& out) const { out << "Group " << code_ << " : " << value_.chars(); }
 
-void DxfGroup::set(int code, const std::string& value) {
+void DxfGroup::set(int code, const char* value) {
   code_ = code;
-  value_ = value.c_str();
+  value_ = value;
+  if (!oversizedCode_.empty()) oversizedCode_.clear();
 }
 
 void DxfGroup::normalize() {
@@ -65,6 +66,10 @@ double DxfGroup::doubleValue() const {
 
 String DxfGroup::asText() const {
   String text;
-  text << code_ << ": " << value_;
+  if (oversizedCode_.empty())
+    text << code_;
+  else
+    text << oversizedCode_.c_str();
+  text << ": " << value_;
   return text;
 }

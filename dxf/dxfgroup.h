@@ -22,7 +22,10 @@ class DxfGroup : public Object {
 
   int code() const { return code_; }
   const String& value() const { return value_; }
-  void set(int code, const std::string& value);
+  void set(int code, const char* value);
+  // The code's digits as the file has them, for a code beyond int's range, which code() holds at
+  // its bound.
+  void setOversizedCode(const std::string& digits) { oversizedCode_ = digits; }
   // Names and markers (codes 2 and 0) are compared stripped and in upper case.
   void normalize();
   bool isMarker(const char* s) const { return code_ == 0 && std::strcmp(value_.chars(), s) == 0; }
@@ -37,4 +40,5 @@ class DxfGroup : public Object {
  private:
   int code_ = 0;
   String value_;
+  std::string oversizedCode_;
 };

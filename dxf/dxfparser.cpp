@@ -5,6 +5,7 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -47,24 +48,47 @@ const EntityKind kEntityKinds[] = {
 // else it stays the parse error it was.
 constexpr int kHandleCode = 5;
 
+// Far more than any line of a DXF file: its strings hold at most 255 characters, which a writer
+// may spell as escapes of seven characters each. A longer line is no DXF, and a file of NULs or
+// of one endless line is refused at its first line instead of being read whole.
+constexpr size_t kLongestLine = 4096;
+
+// The first line of a binary DXF file.
+const char* const kBinarySentinel = "AutoCAD Binary DXF";
+
+// The sections that only release 13 and later write; any other unknown section (one whose name
+// a truncated file cut short) is no sign of a later release.
+bool isLaterReleaseSection(const String& name) {
+  for (const char* later : {"CLASSES", "OBJECTS", "THUMBNAILIMAGE", "ACDSDATA"})
+    if (name == later) return true;
+  return false;
+}
+
 // The tables whose entries are skipped rather than read.
 const char* const kSkippedTables[] = {"STYLE", "VIEW", "UCS", "VPORT", "DIMSTYLE", "APPID"};
 
-// A group code of any length of digits; one beyond int's range is no code DXF knows.
-int codeOf(const char* digits, const char* end) {
+// A group code of any length of digits; one beyond int's range is no code DXF knows, and is held
+// at INT_MAX with oversized set.
+int codeOf(const char* digits, const char* end, bool& oversized) {
   long code = 0;
+  oversized = false;
   for (const char* p = digits; p != end; ++p) {
     code = code * 10 + (*p - '0');
-    if (code > INT_MAX) return INT_MAX;
+    if (code > INT_MAX) {
+      oversized = true;
+      return INT_MAX;
+    }
   }
   return static_cast<int>(code);
 }
 
 // The code of a line of blanks, digits and blanks, as the token loop reads it: the digits must
-// not go on as a number with a fraction or an exponent.
-bool codeOfLine(const std::string& line, int& code) {
+// not go on as a number with a fraction or an exponent. The digits of a code beyond int's range
+// are kept in oversized, for the messages to quote as written; it is left alone otherwise, as
+// millions of groups pass here. The line is followed by a NUL, as the reader leaves it.
+bool codeOfLine(std::string_view line, int& code, std::string& oversized) {
   const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r'; };
-  const char* p = line.c_str();
+  const char* p = line.data();
   while (blank(*p)) ++p;
   const char* digits = p;
   while (*p >= '0' && *p <= '9') ++p;
@@ -72,7 +96,9 @@ bool codeOfLine(const std::string& line, int& code) {
   const char* end = p;
   while (blank(*p)) ++p;
   if (*p != '\0') return false;
-  code = codeOf(digits, end);
+  bool beyond = false;
+  code = codeOf(digits, end, beyond);
+  if (beyond) oversized.assign(digits, end);
   return true;
 }
 
@@ -92,7 +118,10 @@ float toFloat(double value) {
 
 }  // namespace
 
-DxfParser::DxfParser(const String& fileName) : BaseParser(fileName) { setScanStrings(0); }
+DxfParser::DxfParser(const String& fileName) : BaseParser(fileName) {
+  setScanStrings(0);
+  setLongestLine(kLongestLine);
+}
 
 DxfParser::DxfParser(std::istream& in, DxfParser& where) : BaseParser(in, where) { illegalStreamConstructor(); }
 
@@ -143,15 +172,18 @@ String DxfParser::tryParse() {
 // error names the token, line and column the token loop would.
 void DxfParser::readGroup() {
   const int line = line_, column = column_;
-  const std::string& codeLine = readLineText();
+  const std::string_view codeLine = readLineText();
   int code = 0;
-  if (!atNewline() || !codeOfLine(codeLine, code)) failCodeLine(codeLine, line, column);
-  group_.set(code, readLineText());
+  oversizedCode_.clear();
+  if (!atNewline() || !codeOfLine(codeLine, code, oversizedCode_)) failCodeLine(codeLine, line, column);
+  group_.set(code, readLineText().data());
+  if (!oversizedCode_.empty()) group_.setOversizedCode(oversizedCode_);
   group_.normalize();
 }
 
-void DxfParser::failCodeLine(const std::string& codeLine, int line, int column) {
-  std::istringstream text(codeLine + (atNewline() ? "\n" : ""));
+void DxfParser::failCodeLine(std::string_view codeLine, int line, int column) {
+  if (line == 1 && codeLine.compare(0, std::strlen(kBinarySentinel), kBinarySentinel) == 0) laterRelease_ = true;
+  std::istringstream text(std::string(codeLine) + (atNewline() ? "\n" : ""));
   std::unique_ptr<Scanner> scanner(new Scanner(new Istream(&text)));
   BaseParser tokens(scanner.get(), line, column);
   tokens.setScanStrings(0);
@@ -218,7 +250,7 @@ void DxfParser::parse() {
       else if (group_.isName("ENTITIES"))
         readEntities();
       else {
-        laterRelease_ = true;
+        laterRelease_ = isLaterReleaseSection(group_.value());
         errorWithGroup("Unknown section ");
       }
     } else if (group_.isMarker("EOF")) {

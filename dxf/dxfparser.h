@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -77,7 +78,7 @@ class DxfParser : public BaseParser {
  private:
   void readGroup();
   // Reports the error of a code line that is no code, as the token loop meets it.
-  void failCodeLine(const std::string& codeLine, int line, int column);
+  void failCodeLine(std::string_view codeLine, int line, int column);
   String expectString(int code, const char* what);
   int expectInt(int code, const char* what);
   double expectDouble(int code, const char* what);
@@ -116,10 +117,13 @@ class DxfParser : public BaseParser {
   void deleteLayers();
 
   DxfGroup group_;
+  // The digits of the group code being read when it is beyond int's range, else empty.
+  std::string oversizedCode_;
   float arrowSize_ = 0;
   float halfArrowSize_ = 0;
   String codePage_;
-  // The section that stopped the reading is one that only later releases write.
+  // The file is binary, or the section that stopped the reading is one that only later releases
+  // write: the error then says to save the drawing as R12.
   bool laterRelease_ = false;
   Dictionary blocks_{16};
   OrderedCltn layers_{16};

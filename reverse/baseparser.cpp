@@ -72,16 +72,31 @@ String BaseParser::readRestOfLine() {
   return rest;
 }
 
-void BaseParser::readLineText(String& text) { text = readLineText().c_str(); }
+void BaseParser::readLineText(String& text) { text = readLineText().data(); }
 
-const std::string& BaseParser::readLineText() {
-  const bool ended = scanner_->readLine(lineText_);
-  const size_t nul = lineText_.find('\0');
+std::string_view BaseParser::readLineText() {
+  std::string_view line;
+  bool ended;
+  if (longestLine_ == std::string::npos) {
+    ended = scanner_->readLine(lineText_);
+    line = lineText_;
+  } else {
+    ended = scanner_->readLine(line, longestLine_);
+  }
+  const size_t nul = line.find('\0');
   if (nul != std::string::npos) {
     column_ += static_cast<int>(nul);
     token_ = "\\0";
     tokenKind_ = ScanError;
     parseError("Unexpected NUL character");
+  }
+  if (line.size() > longestLine_) {
+    column_ += static_cast<int>(longestLine_);
+    token_ = "";
+    tokenKind_ = ScanError;
+    String what;
+    what << "Line longer than " << static_cast<long>(longestLine_) << " characters";
+    parseError(what);
   }
   if (ended) {
     token_ = "\n";
@@ -89,11 +104,11 @@ const std::string& BaseParser::readLineText() {
     ++line_;
     column_ = 1;
   } else {
-    column_ += static_cast<int>(lineText_.size());
+    column_ += static_cast<int>(line.size());
     token_ = "";
     tokenKind_ = ScanEOF;
   }
-  return lineText_;
+  return line;
 }
 
 String BaseParser::readSpaces(int stopAtNewline) {

@@ -40,9 +40,12 @@ class BaseParser : public Object {
   // becomes the current token, line and column as the token loop would leave them. A NUL in the
   // text (a string cannot hold one) is a parse error at its line and column.
   void readLineText(String& text);
-  // The same text in the parser's own buffer, valid until the next read: a parser that reads
-  // millions of lines takes them without a copy.
-  const std::string& readLineText();
+  // The same text in the parser's or the scanner's own buffer, followed by a NUL, valid until the
+  // next read: a parser that reads millions of lines takes them without a copy.
+  std::string_view readLineText();
+  // A line of more characters than this is a parse error, met before the rest of the line is
+  // read; unbounded unless set.
+  void setLongestLine(size_t longest) { longestLine_ = longest; }
   // Collects white space tokens; the first other token stays current.
   String readSpaces(int stopAtNewline);
   void pushBack();
@@ -67,5 +70,6 @@ class BaseParser : public Object {
   int tokenKind_ = ScanEOF;
   String token_;
   std::string lineText_;
+  size_t longestLine_ = std::string::npos;
   int ownsScanner_;
 };

@@ -156,6 +156,38 @@ bool Scanner::readLine(std::string& text) {
   return ended;
 }
 
+bool Scanner::readLine(std::string_view& text, size_t longest) {
+  QOR_ASSERT_TEXT(in_ != nullptr, "in != 0");
+  QOR_ASSERT(!stringsEnabled_ && pushedToken_.length() == 0);
+  std::istream& stream = in_->stream();
+  // Room for one character past the bound and the terminating NUL; kept from line to line.
+  if (scratch_.size() < longest + 2) scratch_.resize(longest + 2);
+  char* const line = &scratch_[0];
+  size_t held = 0;
+  if (unread_ >= 0) {
+    // Only a character that ended a token waits here: never the carriage return of a CR LF.
+    const char c = static_cast<char>(unread_);
+    unread_ = -1;
+    if (c == '\n') {
+      line[0] = '\0';
+      text = std::string_view(line, 0);
+      return true;
+    }
+    line[0] = c;
+    held = 1;
+  }
+  // The library's bounded line reader scans the stream's buffer for the newline at once; it
+  // stops at the newline (taken, not stored), the end of the input or the room, and ends what it
+  // stored with a NUL.
+  stream.getline(line + held, static_cast<std::streamsize>(longest + 2 - held), '\n');
+  const bool ended = stream.good();
+  size_t length = held + static_cast<size_t>(stream.gcount()) - (ended ? 1 : 0);
+  stream.clear();
+  if (ended && length > 0 && line[length - 1] == '\r') line[--length] = '\0';
+  text = std::string_view(line, length);
+  return ended;
+}
+
 void Scanner::appendWhile(std::string& text, bool (*accepts)(char)) {
   char c;
   while (readChar(c)) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "zun/str.h"
 
@@ -53,6 +54,10 @@ class Scanner : public Object {
   // newline ended them (it is consumed). A pushed-back token must not be waiting. A NUL stays in
   // the text, for the caller to refuse as its own error.
   bool readLine(std::string& text);
+  // The same, with no more than longest + 1 characters read: a longer line is cut there, unended,
+  // for the caller to refuse, so that a hostile file of one endless line is never held whole. The
+  // text lies in the scanner's own buffer, followed by a NUL, until the next read.
+  bool readLine(std::string_view& text, size_t longest);
   static String kindName(int kind);
   // The next nextToken answers this token instead of reading; an empty token cannot be pushed.
   void pushBack(const String& token, int kind);

@@ -47,6 +47,9 @@ struct Conversion {
   }
   // The member i of the layer group l.
   DrawIcon* member(int l, int i) const { return layer(l)->atIndex(i); }
+  // The line or box of that member where it lies in the drawing: members lie relative to their
+  // layer group's origin.
+  std::vector<double> placed(int l, int i) const;
   DynamicIcon* layer(int l) const { return static_cast<DynamicIcon*>(icon->atIndex(l)); }
 
   Reading reading;
@@ -72,23 +75,32 @@ std::vector<double> rounded(std::vector<double> values) {
   return values;
 }
 
-// The view box of a block group's member, in the drawing: the group's origin is its position.
-std::vector<double> placedBox(const DrawIcon* group, int i) {
+std::vector<double> Conversion::placed(int l, int i) const {
+  std::vector<double> line = lineOf(member(l, i));
+  line[0] += layer(l)->x();
+  line[1] += layer(l)->y();
+  return line;
+}
+
+// The view box of a block group's member, in the drawing: the group's origin is its position, and
+// the layer group's, when given, the group's.
+std::vector<double> placedBox(const DrawIcon* group, int i, const DrawIcon* layer = nullptr) {
   std::vector<double> line = lineOf(static_cast<const CompositeIcon*>(group)->atIndex(i));
-  line[0] += group->x();
-  line[1] += group->y();
+  line[0] += group->x() + (layer != nullptr ? layer->x() : 0);
+  line[1] += group->y() + (layer != nullptr ? layer->y() : 0);
   return rounded(line);
 }
 
-std::vector<double> vertices(const DrawIcon* icon) {
+// The polyline's points in the drawing, its group's origin at (dx, dy).
+std::vector<double> vertices(const DrawIcon* icon, double dx = 0, double dy = 0) {
   const PolyLine* polyline = static_cast<const PolyLine*>(icon);
   std::vector<double> points;
   for (unsigned i = 0; i < polyline->size(); ++i) {
     double x = 0, y = 0;
     polyline->vertexPosition(static_cast<int>(i), x, y);
     // (+ 0.0 makes a rounded -0 a 0.)
-    points.push_back(std::round(x * 1000) / 1000 + 0.0);
-    points.push_back(std::round(y * 1000) / 1000 + 0.0);
+    points.push_back(std::round((x + dx) * 1000) / 1000 + 0.0);
+    points.push_back(std::round((y + dy) * 1000) / 1000 + 0.0);
   }
   return points;
 }
@@ -169,13 +181,13 @@ TEST(DxfConversionTest, RecordsBecomeUprightDrawingObjects) {
                         "0", "SOLID", "8", "0", "11", "1", "12", "1", "22", "1",
                         "0", "POINT", "8", "0", "10", "1"}));
   ASSERT_EQ(c.layer(0)->size(), 6u);
-  EXPECT_EQ(lineOf(c.member(0, 0)), (std::vector<double>{1, -2, 3, -4}));
+  EXPECT_EQ(c.placed(0, 0), (std::vector<double>{1, -2, 3, -4}));
   const DrawArc* circle = static_cast<const DrawArc*>(c.member(0, 1));
-  EXPECT_EQ(lineOf(circle), (std::vector<double>{5, -15, 10, 10}));
+  EXPECT_EQ(c.placed(0, 1), (std::vector<double>{5, -15, 10, 10}));
   EXPECT_EQ(circle->startAngle(), 0);
   EXPECT_EQ(circle->extentAngle(), 360);
   const DrawArc* wrapping = static_cast<const DrawArc*>(c.member(0, 2));
-  EXPECT_EQ(lineOf(wrapping), (std::vector<double>{-1, -1, 2, 2}));
+  EXPECT_EQ(c.placed(0, 2), (std::vector<double>{-1, -1, 2, 2}));
   EXPECT_EQ(wrapping->startAngle(), -10);
   EXPECT_EQ(wrapping->extentAngle(), 20);
   EXPECT_EQ(static_cast<const DrawArc*>(c.member(0, 3))->startAngle(), 10);
@@ -183,13 +195,13 @@ TEST(DxfConversionTest, RecordsBecomeUprightDrawingObjects) {
   // The text's baseline is its insertion point; it rises above it.
   const DrawString* text = static_cast<const DrawString*>(c.member(0, 4));
   EXPECT_EQ(text->text(), "AB");
-  const std::vector<double> textBox = lineOf(text);
+  const std::vector<double> textBox = c.placed(0, 4);
   EXPECT_EQ(textBox[0], 3);
   EXPECT_FLOAT_EQ(textBox[1], -5.8);
   EXPECT_FLOAT_EQ(textBox[2], 2);
   EXPECT_FLOAT_EQ(textBox[3], 1.8);
   // A closed polyline is drawn open; one of a single vertex, and solids and points, not at all.
-  EXPECT_EQ(vertices(c.member(0, 5)), (std::vector<double>{1, -1, 2, -3, 4, -1}));
+  EXPECT_EQ(vertices(c.member(0, 5), c.layer(0)->x(), c.layer(0)->y()), (std::vector<double>{1, -1, 2, -3, 4, -1}));
   for (int i = 0; i < 6; ++i) EXPECT_EQ(c.member(0, i)->foreground(), "drawEditorColor16") << i;
 }
 
@@ -393,16 +405,13 @@ TEST(DxfConversionTest, InsertsPlaceTheBlockBaseOnTheInsertionPointScaled) {
                        blocks));
   EXPECT_EQ(c.out, "Block MISSING notFound\n");
   ASSERT_EQ(c.layer(0)->size(), 3u);
-  // Absolute view boxes of the block lines: the group's origin is the insertion point.
-  const auto placed = [](const DrawIcon* group, int i) {
-    std::vector<double> line = lineOf(static_cast<const CompositeIcon*>(group)->atIndex(i));
-    line[0] += group->x();
-    line[1] += group->y();
-    return line;
-  };
+  // Absolute view boxes of the block lines: the group's origin is the insertion point, as the
+  // block's first line starts at its base point.
+  const DrawIcon* layer = c.layer(0);
+  const auto placed = [layer](const DrawIcon* group, int i) { return placedBox(group, i, layer); };
   const DrawIcon* plain = c.member(0, 0);
-  EXPECT_EQ(plain->x(), 30);
-  EXPECT_EQ(plain->y(), 0);
+  EXPECT_EQ(layer->x() + plain->x(), 30);
+  EXPECT_EQ(layer->y() + plain->y(), 0);
   EXPECT_EQ(placed(plain, 0), (std::vector<double>{30, 0, 10, 0}));
   EXPECT_EQ(placed(plain, 1), (std::vector<double>{30, 0, 0, -5}));
   const DrawIcon* scaled = c.member(0, 1);
@@ -411,13 +420,13 @@ TEST(DxfConversionTest, InsertsPlaceTheBlockBaseOnTheInsertionPointScaled) {
   // A block of blocks: each inner group placed inside the outer one, the mirrored door pointing
   // down.
   const CompositeIcon* pair = static_cast<const CompositeIcon*>(c.member(0, 2));
-  EXPECT_EQ(pair->x(), 70);
-  EXPECT_EQ(pair->y(), -65);
+  EXPECT_EQ(layer->x() + pair->x(), 70);
+  EXPECT_EQ(layer->y() + pair->y(), -65);
   ASSERT_EQ(pair->size(), 2u);
   const DrawIcon* second = pair->atIndex(1);
   EXPECT_EQ(second->x(), 20);
   EXPECT_EQ(second->y(), 0);
-  EXPECT_EQ(placed(second, 1), (std::vector<double>{20, 0, 0, 5}));
+  EXPECT_EQ(placedBox(second, 1), (std::vector<double>{20, 0, 0, 5}));
 }
 
 TEST(DxfConversionTest, ABlockThatInsertsItselfIsInsertedOnce) {
@@ -585,14 +594,14 @@ TEST(DxfConversionTest, TurnedInsertsTurnTheirBlocksAndSayWhatCannotTurn) {
                          block));
     ASSERT_EQ(c.layer(0)->size(), 1u) << t.name;
     const DrawIcon* group = c.member(0, 0);
-    EXPECT_EQ(placedBox(group, 0), t.line) << t.name;
+    EXPECT_EQ(placedBox(group, 0, c.layer(0)), t.line) << t.name;
     if (!t.arc.empty()) {
-      std::vector<double> arc = placedBox(group, 1);
+      std::vector<double> arc = placedBox(group, 1, c.layer(0));
       const DrawArc* drawn = static_cast<const DrawArc*>(static_cast<const CompositeIcon*>(group)->atIndex(1));
       arc.push_back(drawn->startAngle());
       arc.push_back(drawn->extentAngle());
       EXPECT_EQ(arc, t.arc) << t.name;
-      EXPECT_EQ(placedBox(group, 2), t.circle) << t.name;
+      EXPECT_EQ(placedBox(group, 2, c.layer(0)), t.circle) << t.name;
     }
     EXPECT_EQ(c.notes, t.notes) << t.name;
   }
@@ -616,6 +625,25 @@ TEST(DxfConversionTest, TurnsAddUpThroughNestedInsertsAndTexts) {
   EXPECT_EQ(placedBox(static_cast<const CompositeIcon*>(outer)->atIndex(0), 0),
             (std::vector<double>{0, 0, -10, 0}));
   EXPECT_EQ(c.notes, "2 turned texts are drawn upright: a drawing's text cannot be turned.\n");
+}
+
+// Texts the file writes backward or upside down are drawn upright, and counted once each with the
+// turned ones; an arc shorter than a drawing's arc can hold is drawn as nothing, and counted.
+TEST(DxfConversionTest, FlippedTextsAndArcsTooShortToDrawAreCounted) {
+  const auto text = [](const char* generation, const char* rotation) {
+    return std::vector<std::string>{"0", "TEXT", "8", "0", "40", "1", "1", "A", "71", generation, "50", rotation};
+  };
+  const auto arc = [](const char* start, const char* end) {
+    return std::vector<std::string>{"0", "ARC", "8", "0", "40", "100000", "50", start, "51", end};
+  };
+  std::vector<std::string> entities;
+  for (const auto& record : {text("0", "0"), text("2", "0"), text("4", "0"), text("6", "0"), text("2", "90"),
+                             text("1", "0"), arc("0", "0.01"), arc("10", "10.015625"), arc("30", "30")})
+    entities.insert(entities.end(), record.begin(), record.end());
+  Conversion c(drawing(entities));
+  EXPECT_EQ(c.notes,
+            "4 turned texts are drawn upright: a drawing's text cannot be turned.\n"
+            "1 arc of less than 1/64 degree is not drawn: a drawing's arc runs in steps of 1/64 degree.\n");
 }
 
 TEST(DxfConversionTest, TheEzdxfDrawingIsUpright) {
@@ -642,7 +670,7 @@ TEST(DxfConversionTest, TheImportConvertsWhileReadingAsReadingThenConvertingDoes
   std::string broken = turned;
   broken.replace(broken.rfind("0\nEOF\n"), std::string::npos, "");
   broken += lines({"0", "SECTION", "2", "ENTITIES", "0", "LINE", "8", "LOST", "0", "LINE", "8", "0", "5"});
-  // Far from the file's origin, the drawing is placed by its first entity in the file, which is
+  // The drawing is placed by its first drawn entity in the file, which is
   // neither the first of the first layer nor, read before the blocks, converted first. Its
   // polylines lie in each place an import keeps them: a section read before the blocks, a block,
   // and a section converted as it is read.
@@ -686,9 +714,14 @@ TEST(DxfConversionTest, TheImportConvertsWhileReadingAsReadingThenConvertingDoes
     EXPECT_EQ(std::string(message.chars()), read.reading.error);
     EXPECT_EQ(std::string(notes.chars()), read.notes);
   }
+  // Every layer group lies at that entity's point, and its members within the drawing's size of it.
   Conversion placed(far);
-  EXPECT_EQ(lineOf(placed.member(1, 0)), (std::vector<double>{0.25, 0, 10.25, 0}));
-  EXPECT_EQ(vertices(placed.member(0, 0)), (std::vector<double>{1.5, 5, 2.25, 4}));
+  for (int l = 0; l < 2; ++l) {
+    EXPECT_EQ(placed.layer(l)->x(), 600000.25) << l;
+    EXPECT_EQ(placed.layer(l)->y(), -5) << l;
+  }
+  EXPECT_EQ(lineOf(placed.member(1, 0)), (std::vector<double>{0, 0, 10.25, 0}));
+  EXPECT_EQ(vertices(placed.member(0, 0)), (std::vector<double>{1.25, 5, 2, 4}));
 }
 
 // ezdxf's turned doors, and the fuzz seed of turned blocks with hostile scales: each imported drawing

@@ -38,7 +38,8 @@ TEST(DxfParserTest, TheMinimalFileGivesOneLineOnLayerZero) {
 TEST(DxfParserTest, CarriageReturnsAndRightAlignedCodesAreRead) {
   std::string text;
   for (const std::string& item : kMinimal) text += (item == "0" ? "  0" : item) + "\r\n";
-  Reading r(text);
+  // A comment as long as a line may be, its carriage return not counted.
+  Reading r("999\r\n" + std::string(4096, 'x') + "\r\n" + text);
   EXPECT_EQ(r.error, "");
   ASSERT_EQ(r.layer(0)->entities.size(), 1u);
 }
@@ -69,6 +70,12 @@ const ErrorCase kErrorCases[] = {
     {"section of a later release", lines({"0", "SECTION", "2", "CLASSES"}),
      "[PARSE ERROR] Unknown section 2: CLASSES at line 5,1: token was \n ScanSpace\nOnly release 12 ASCII DXF "
      "files are read: save the drawing as DXF R12 and import that file."},
+    {"binary file", std::string("AutoCAD Binary DXF\r\n\x1a\0\0\0SECTION\0", 30),
+     "[PARSE ERROR] Expected digit at line 1,8: token was AutoCAD ScanIdentifier\nOnly release 12 ASCII DXF files are "
+     "read: save the drawing as DXF R12 and import that file."},
+    // A release 12 file cut short inside a section's name is no file of a later release.
+    {"file cut in a section's name", lines({"0", "SECTION", "2", "ENTI"}),
+     "[PARSE ERROR] Unknown section 2: ENTI at line 5,1: token was \n ScanSpace"},
     {"unknown separator", lines({"5", "1F"}), "[PARSE ERROR] Unknown separator 5: 1F at line 3,1: token was \n ScanSpace"},
     {"comment inside TABLES", lines({"0", "SECTION", "2", "TABLES", "999", "note"}),
      "[PARSE ERROR] Unknown separator for TABLES section 999: note at line 7,1: token was \n ScanSpace"},
@@ -269,7 +276,12 @@ TEST(DxfParserTest, HostileFilesEndInAParseError) {
   const std::string nul(withNul, sizeof withNul - 1);
   const ErrorCase cases[] = {
       {"NUL byte", nul, "[PARSE ERROR] Unexpected NUL character at line 8,2"},
-      {"huge code", lines({"99999999999999999999999", "x"}), "Unknown separator 2147483647: x"},
+      {"huge code", lines({"99999999999999999999999", "x"}), "Unknown separator 99999999999999999999999: x"},
+      {"file of NULs", std::string(1 << 20, '\0'), "[PARSE ERROR] Unexpected NUL character at line 1,1"},
+      {"line longer than any of DXF", std::string(1 << 20, '7'),
+       "[PARSE ERROR] Line longer than 4096 characters at line 1,4097"},
+      {"value line longer than any of DXF", lines({"999", std::string(4097, 'x')}),
+       "[PARSE ERROR] Line longer than 4096 characters at line 2,4097"},
       {"huge numbers", lines({"0", "SECTION", "2", "ENTITIES", "0", "POLYLINE", "70", "1e999", "71", "-1e999", "72",
                               "nan", "0", "SEQEND", "0", "INSERT", "70", "99999999999", "0", "ENDSEC"}),
        "Expected digit"},

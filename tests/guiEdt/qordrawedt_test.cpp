@@ -2,6 +2,7 @@
 #include <gd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -216,32 +217,49 @@ TEST_F(QorDrawEditorTest, InportDxfSaysAfterwardsWhatItDrawsOtherwise) {
   std::remove(chosen_.c_str());
 }
 
-// A house of 8.35 x 6.2 units, its lower left corner at (x, y): walls, a door with its swing, a
-// column, a room's name, a window inserted from a block, and the front wall's dimension.
-std::string houseAt(double x, double y) {
+// A house of 8.35 x 6.2 units times scale, its lower left corner at (x, y): walls, a door with its
+// swing, a column, a room's name, a window inserted from a block, and the front wall's dimension.
+// With a first line, a line of one unit at (lineX, lineY) comes before the house in the file. A
+// house with a file is that file of tests/dxf/ezdxf, which ezdxf wrote.
+struct House {
+  double x;
+  double y;
+  double scale = 1;
+  bool firstLine = false;
+  double lineX = 0;
+  double lineY = 0;
+  const char* file = nullptr;
+};
+
+std::string houseText(const House& house) {
   std::ostringstream text;
   text.setf(std::ios::fixed);
-  text.precision(2);
+  text.precision(6);
+  const double s = house.scale;
   const auto point = [&](int code, double px, double py) {
-    text << code << "\n" << x + px << "\n" << code + 10 << "\n" << y + py << "\n";
+    text << code << "\n" << house.x + s * px << "\n" << code + 10 << "\n" << house.y + s * py << "\n";
   };
   const auto line = [&](double x1, double y1, double x2, double y2) {
     text << "0\nLINE\n8\nWALLS\n";
     point(10, x1, y1);
     point(11, x2, y2);
   };
-  text << "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nWINDOW\n10\n0\n20\n0\n0\nLINE\n11\n1.2\n0\nENDBLK\n0\nENDSEC\n"
+  text << "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nWINDOW\n10\n0\n20\n0\n0\nLINE\n11\n" << 1.2 * s
+       << "\n0\nENDBLK\n0\nENDSEC\n"
        << "0\nSECTION\n2\nENTITIES\n";
+  if (house.firstLine)
+    text << "0\nLINE\n8\nWALLS\n10\n" << house.lineX << "\n20\n" << house.lineY << "\n11\n" << house.lineX + 1
+         << "\n21\n" << house.lineY << "\n";
   line(0, 0, 8.35, 0);
   line(8.35, 0, 8.35, 6.2);
   line(8.35, 6.2, 0, 6.2);
   line(0, 6.2, 0, 0);
   line(1.05, 0, 1.05, 0.9);
-  text << "0\nARC\n8\nDOORS\n40\n0.9\n50\n0\n51\n90\n";
+  text << "0\nARC\n8\nDOORS\n40\n" << 0.9 * s << "\n50\n0\n51\n90\n";
   point(10, 0.15, 0);
-  text << "0\nCIRCLE\n8\nWALLS\n40\n0.15\n";
+  text << "0\nCIRCLE\n8\nWALLS\n40\n" << 0.15 * s << "\n";
   point(10, 4.2, 3.1);
-  text << "0\nTEXT\n8\nNOTES\n40\n0.3\n1\nKitchen\n";
+  text << "0\nTEXT\n8\nNOTES\n40\n" << 0.3 * s << "\n1\nKitchen\n";
   point(10, 5.1, 4.4);
   text << "0\nINSERT\n8\nWALLS\n2\nWINDOW\n";
   point(10, 3.4, 6.2);
@@ -269,27 +287,65 @@ void collectShapes(const DrawingObject* icon, double dx, double dy, std::vector<
                     dy + icon->y(), shapes);
 }
 
-// Survey and site plans lie at coordinates like (512345.67, 5432109.87), where the drawing objects'
-// single precision moved a point by up to a quarter of a unit: the house's corners did not meet and
-// the door's swing left its leaf. Fitted to the world, it must be the house drawn near (0, 0).
-TEST_F(QorDrawEditorTest, ADrawingFarFromTheOriginImportsAsTheSameDrawingNearIt) {
-  std::vector<double> pictures[2];
-  const double corners[2][2] = {{0, 0}, {512345.67, 5432109.87}};
-  for (int i = 0; i < 2; ++i) {
-    chosen_ = testing::TempDir() + "house.dxf";
-    std::ofstream(chosen_) << houseAt(corners[i][0], corners[i][1]);
+double largestDifference(const std::vector<double>& a, const std::vector<double>& b) {
+  double largest = 0;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) largest = std::max(largest, std::fabs(a[i] - b[i]));
+  return largest;
+}
+
+// Site and survey plans lie thousands to millions of units from their origin. The drawing objects'
+// single precision, and the six digits a drawing file keeps, once moved the house's inner wall,
+// column and name by up to 7 world units after a save, and let the door's swing leave its leaf.
+// Fitted to the world, each house must be the house drawn at the origin, and stay so through
+// Save and Open.
+TEST_F(QorDrawEditorTest, ADrawingAnywhereImportsSavesAndOpensAsTheSameDrawingAtTheOrigin) {
+  const struct {
+    const char* name;
+    House house;
+    // The same drawing at the file's origin.
+    House atOrigin;
+  } cases[] = {
+      {"at the origin", {0, 0}, {0, 0}},
+      {"at 1,000", {1000.3, 1000.3}, {0, 0}},
+      {"at 3,000", {3000.3, 3000.3}, {0, 0}},
+      {"at 10,000 by 5,000", {10000.3, 5000.3}, {0, 0}},
+      {"at 16,383", {16383.3, 16383.3}, {0, 0}},
+      {"a tenth at 10,000 by 5,000", {10000.3, 5000.3, 0.1}, {0, 0, 0.1}},
+      {"a hundredth at 10,000 by 5,000", {10000, 5000, 0.01}, {0, 0, 0.01}},
+      {"survey", {512345.67, 5432109.87}, {0, 0}},
+      {"survey after a line at the file's origin", {512345.67, 5432109.87, 1, true, 0, 0},
+       {0, 0, 1, true, -512345.67, -5432109.87}},
+      {"ezdxf's at 16,383", {0, 0, 1, false, 0, 0, "house_far.dxf"}, {0, 0, 1, false, 0, 0, "house.dxf"}},
+  };
+  const FloatRect world = graphic()->world();
+  const double worldSize = std::max(world.width(), world.height());
+  const std::string saved = testing::TempDir() + "house.tvx";
+  const std::string written = testing::TempDir() + "house.dxf";
+  const auto import = [&](const House& house) {
+    chosen_ = house.file != nullptr ? std::string(QOR_DXF_FILES) + "/" + house.file : written;
+    if (house.file == nullptr) std::ofstream(chosen_) << houseText(house);
     std::ostringstream printed;
     std::streambuf* savedOut = std::cout.rdbuf(printed.rdbuf());
     panel_->commandMenuPressed(String("Inport DXF"));
     std::cout.rdbuf(savedOut);
-    std::remove(chosen_.c_str());
-    ASSERT_EQ(editor_->drawingIcons().size(), static_cast<unsigned>(i + 1));
-    collectShapes(last(), 0, 0, pictures[i]);
+    std::vector<double> shapes;
+    collectShapes(last(), 0, 0, shapes);
+    return shapes;
+  };
+  for (const auto& c : cases) {
+    const std::vector<double> expected = import(c.atOrigin);
+    const std::vector<double> imported = import(c.house);
+    ASSERT_EQ(imported.size(), expected.size()) << c.name;
+    EXPECT_LE(largestDifference(imported, expected), 1e-6 * worldSize) << c.name;
+    ASSERT_EQ(editor_->saveDrawing(String(saved.c_str())), 1);
+    editor_->openDrawing(String(saved.c_str()));
+    std::vector<double> opened;
+    collectShapes(last(), 0, 0, opened);
+    ASSERT_EQ(opened.size(), imported.size()) << c.name;
+    EXPECT_LE(largestDifference(opened, imported), 0.002) << c.name;
   }
-  ASSERT_EQ(pictures[1].size(), pictures[0].size());
-  const FloatRect world = graphic()->world();
-  const double rounding = 1e-6 * std::max(world.width(), world.height());
-  for (size_t i = 0; i < pictures[0].size(); ++i) EXPECT_NEAR(pictures[1][i], pictures[0][i], rounding) << i;
+  std::remove(written.c_str());
+  std::remove(saved.c_str());
 }
 
 // The fuzz seed turned.dxf, whose inserts have scales that are no number or overflow, once gave

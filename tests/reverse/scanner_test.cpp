@@ -280,6 +280,81 @@ TEST(BaseParserTest, ALineReadAtOnceIsTheTokensOfTheLine) {
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Parse error Unexpected NUL character at line 1 on token \\0 ScanError\n");
 }
 
+// One line without end, served a page at a time, counting what it served: a reader that took
+// it whole would take a quarter of a gigabyte before it met the end.
+class EndlessLine : public std::streambuf {
+ public:
+  explicit EndlessLine(char c) : page_(4096, c) {}
+  size_t served() const { return served_; }
+
+ protected:
+  int_type underflow() override {
+    if (served_ >= kMost) return traits_type::eof();
+    setg(&page_[0], &page_[0], &page_[0] + page_.size());
+    served_ += page_.size();
+    return traits_type::to_int_type(page_[0]);
+  }
+
+ private:
+  static constexpr size_t kMost = size_t{1} << 28;
+  std::string page_;
+  size_t served_ = 0;
+};
+
+// A line of more characters than the bound, or a NUL, ends the reading where it is met, not
+// after the whole line has been read.
+TEST(BaseParserTest, ALineBeyondTheBoundIsRefusedBeforeItIsReadWhole) {
+  const struct {
+    char c;
+    const char* error;
+  } endless[] = {
+      {'7', "[PARSE ERROR] Line longer than 100 characters at line 1,101: token was  ScanError"},
+      {'\0', "[PARSE ERROR] Unexpected NUL character at line 1,1: token was \\0 ScanError"},
+  };
+  for (const auto& e : endless) {
+    EndlessLine line(e.c);
+    std::istream in(&line);
+    Scanner scanner(new Istream(&in));
+    scanner.setStrings(0);
+    BaseParser parser(&scanner, 1, 1);
+    parser.setLongestLine(100);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(raisedBy([&] { parser.readLineText(); }), e.error);
+    testing::internal::GetCapturedStderr();
+    EXPECT_LE(line.served(), 4096u);
+  }
+  // A line of the bound reads whole, however it ends; one character more does not.
+  const std::string longest(100, 'x');
+  const struct {
+    std::string text;
+    bool refused;
+  } bounds[] = {
+      {longest + "\nnext", false}, {longest + "\r\nnext", false}, {longest, false}, {longest + "x\n", true},
+      {longest + "x", true},
+  };
+  for (const auto& b : bounds) {
+    TextParser bounded(b.text);
+    bounded.parser.setScanStrings(0);
+    bounded.parser.setLongestLine(100);
+    testing::internal::CaptureStderr();
+    std::string read;
+    const std::string error = raisedBy([&] { read = bounded.parser.readLineText(); });
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(!error.empty(), b.refused) << b.text.size();
+    if (!b.refused) {
+      EXPECT_EQ(read, longest) << b.text.size();
+    }
+  }
+  // After a token whose end the scanner held back, the bound counts that character too.
+  TextParser afterToken("a " + longest);
+  afterToken.parser.setScanStrings(0);
+  afterToken.parser.setLongestLine(100);
+  afterToken.parser.nextToken();
+  testing::internal::CaptureStderr();
+  EXPECT_NE(raisedBy([&] { afterToken.parser.readLineText(); }), "");
+  testing::internal::GetCapturedStderr();
+}
+
 TEST(BaseParserTest, CutsWordsKeepingQuotedTextTogether) {
   String text("\"a b\" c");
   EXPECT_EQ(BaseParser::cutWord(text, String("")), "\"a b\"");

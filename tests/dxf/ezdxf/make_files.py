@@ -110,6 +110,33 @@ def turned():
     return doc
 
 
+def house(x, y):
+    """A house of 8.35 x 6.2 units with its lower left corner at (x, y): walls, a door with its
+    swing, a column, a room's name, a window block and the front wall's dimension. Site plans lie
+    thousands of units from their origin; the import must draw them as it draws them at (0, 0)."""
+    doc = ezdxf.new("R12")
+    for name in ("WALLS", "DOORS", "NOTES", "DIMS"):
+        doc.layers.new(name)
+    window = doc.blocks.new("WINDOW", base_point=(0, 0))
+    window.add_line((0, 0), (1.2, 0))
+    msp = doc.modelspace()
+
+    def at(px, py):
+        return (x + px, y + py)
+
+    corners = [(0, 0), (8.35, 0), (8.35, 6.2), (0, 6.2), (0, 0)]
+    for start, end in zip(corners, corners[1:]):
+        msp.add_line(at(*start), at(*end), dxfattribs={"layer": "WALLS"})
+    msp.add_line(at(1.05, 0), at(1.05, 0.9), dxfattribs={"layer": "WALLS"})
+    msp.add_arc(at(0.15, 0), 0.9, 0, 90, dxfattribs={"layer": "DOORS"})
+    msp.add_circle(at(4.2, 3.1), 0.15, dxfattribs={"layer": "WALLS"})
+    msp.add_text("Kitchen", dxfattribs={"layer": "NOTES", "height": 0.3, "insert": at(5.1, 4.4)})
+    msp.add_blockref("WINDOW", at(3.4, 6.2), dxfattribs={"layer": "WALLS"})
+    dim = msp.add_linear_dim(base=at(0, -1), p1=at(0, 0), p2=at(8.35, 0), dxfattribs={"layer": "DIMS"})
+    dim.render()
+    return doc
+
+
 def counts(doc):
     """(section, name, kind) -> count as ezdxf reports them."""
     found = collections.Counter()
@@ -148,3 +175,5 @@ write("every_kind", every_kind())
 write("cycle", cycle())
 write("crlf", crlf(), newline="\r\n")
 write("turned", turned())
+write("house", house(0, 0))
+write("house_far", house(16383.3, 16383.3))
