@@ -230,6 +230,28 @@ void ChessBoard::collisionWith(IconNode* icon, Collection& out) const {
   }
 }
 
+void ChessBoard::iconsIn(int left, int top, int right, int bottom, std::vector<IconNode*>& out) const {
+  out.clear();
+  auto column = std::lower_bound(columns_.begin(), columns_.end(), left,
+                                 [](const Column& c, int value) { return c.x < value; });
+  for (; column != columns_.end() && column->x <= right; ++column) {
+    auto cell = std::lower_bound(column->cells.begin(), column->cells.end(), top,
+                                 [](const Cell& c, int value) { return c.y < value; });
+    for (; cell != column->cells.end() && cell->y <= bottom; ++cell) {
+      if (!cell->occupant) continue;
+      if (!cell->shared) {
+        out.push_back(static_cast<IconNode*>(cell->occupant));
+        continue;
+      }
+      const OrderedCltn& members = *static_cast<const OrderedCltn*>(cell->occupant);
+      for (unsigned i = 0; i < members.size(); ++i)
+        out.push_back(static_cast<IconNode*>(members.atIndex(static_cast<int>(i))));
+    }
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+}
+
 int ChessBoard::isEnteredAt(IconNode* icon) const {
   OrderedCltn* offsets = icon->geoIcon();
   if (!offsets || offsets->size() == 0) return 0;

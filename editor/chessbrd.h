@@ -46,6 +46,10 @@ class ChessBoard : public Object {
   int countAt(int x, int y) const;
   // Empties out, then adds every occupant of the icon's footprint cells once (by identity).
   void collisionWith(IconNode* icon, Collection& out) const;
+  // Every icon entered into a cell of the columns left to right and the rows top to bottom, ends
+  // included, into out once each, ordered by address for look-ups. Costs what those columns and
+  // cells hold, whatever the board holds elsewhere.
+  void iconsIn(int left, int top, int right, int bottom, std::vector<IconNode*>& out) const;
   // 1 when the icon occupies the first cell of its footprint.
   int isEnteredAt(IconNode* icon) const;
 

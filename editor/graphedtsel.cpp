@@ -2,6 +2,8 @@
 // icons and the links between selected nodes, the rubber band, and what the selection enables in
 // the Edit menu.
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <vector>
 
 #include "editor/chessbrd.h"
@@ -14,7 +16,6 @@
 #include "kelvarin/graphic.h"
 #include "zun/error.h"
 #include "zun/iterator.h"
-#include "zun/point.h"
 
 using namespace graphedt;
 
@@ -32,6 +33,30 @@ IconNode* linkIn(Object* occupant) {
   while (Object* ob = it.next())
     if (ob->isKindOf(class_IconArc)) return static_cast<IconNode*>(ob);
   return nullptr;
+}
+
+// The icons with a cell the band from (x0, y0) to (x1, y1) touches (x0 <= x1, y0 <= y1): a cell
+// (cx, cy) is touched when the band reaches into the square from it to (cx + 1, cy + 1), edges
+// included. They come in the diagram's own order, which the selection keeps.
+std::vector<IconNode*> iconsTouched(const ChessBoard& board, const Dictionary& diagram, double x0, double y0,
+                                    double x1, double y1) {
+  // Cells lie at 0 and beyond; a band beyond int's reach is held to it.
+  auto cell = [](double v) {
+    if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+    return v >= -1.0 ? static_cast<int>(v) : -1;
+  };
+  std::vector<IconNode*> under;
+  board.iconsIn(cell(std::ceil(x0 - 1)), cell(std::ceil(y0 - 1)), cell(std::floor(x1)), cell(std::floor(y1)), under);
+  if (under.size() < 2) return under;
+  std::vector<IconNode*> ordered;
+  ordered.reserve(under.size());
+  Iterator all(diagram);
+  while (Object* ob = all.next()) {
+    auto* icon = static_cast<IconNode*>(ob);
+    if (std::binary_search(under.begin(), under.end(), icon)) ordered.push_back(icon);
+    if (ordered.size() == under.size()) break;
+  }
+  return ordered;
 }
 
 }  // namespace
@@ -230,7 +255,9 @@ void GraphEditor::stretchSelectionArea(GraphicEventData& event) {
   stretchOutline(window_->graphic(), selectionArea_, FloatPoint(selectionArea_->x(), selectionArea_->y()), event);
 }
 
-// Every icon with a cell touched by the band joins the selection; edited icons stay out.
+// Every icon with a cell touched by the band joins the selection; edited icons stay out. The
+// board names the icons in the band's cells, so that a click on the empty canvas costs what lies
+// under it, not what the diagram holds.
 void GraphEditor::releaseRubberBand(GraphicEventData& event) {
   QOR_ASSERT_TEXT(selectionArea_ != nullptr, "selectionArea != 0");
   CppGraphic* panel = window_->graphic();
@@ -243,22 +270,9 @@ void GraphEditor::releaseRubberBand(GraphicEventData& event) {
   selectionArea_ = nullptr;
   if (x0 > x1) std::swap(x0, x1);
   if (y0 > y1) std::swap(y0, y1);
-  OrderedCltn icons;
-  Iterator all(*icon_cltn_);
-  while (Object* ob = all.next()) icons.add(ob);
-  Iterator it(icons);
-  while (Object* ob = it.next()) {
-    IconNode* icon = static_cast<IconNode*>(ob);
+  for (IconNode* icon : iconsTouched(*board_, *icon_cltn_, x0, y0, x1, y1)) {
     if (holds(modify_icons_, icon) || holds(select_icons_, icon)) continue;
-    OrderedCltn* cells = icon->geoIcon();
-    bool touched = false;
-    for (unsigned i = 0; cells != nullptr && !touched && i < cells->size(); ++i) {
-      const Point& p = *QOR_CAST(Point, cells->atIndex(static_cast<int>(i)));
-      const double cx = icon->x() + p.x();
-      const double cy = icon->y() + p.y();
-      touched = cx + 1 >= x0 && cx <= x1 && cy + 1 >= y0 && cy <= y1;
-    }
-    if (touched) selectIcon(icon, 1);
+    selectIcon(icon, 1);
   }
   updateEditMenu(2);
   panel->suspendResizeRedraw(0);

@@ -27,17 +27,23 @@ void writeGeneral(std::ostream& out, float value) {
 
 }  // namespace
 
-DrawIcon::DrawIcon(double x, double y) : x_(static_cast<float>(x)), y_(static_cast<float>(y)) {}
+// A new object may stand where a freed one stood: every constructor reports it, so that a view
+// keeping what it measured by address measures the newcomer afresh.
+DrawIcon::DrawIcon(double x, double y) : x_(static_cast<float>(x)), y_(static_cast<float>(y)) { reportChange(); }
 
-DrawIcon::DrawIcon(const DrawIcon& other) : Object(other), x_(other.x_), y_(other.y_) {}
+DrawIcon::DrawIcon(const DrawIcon& other) : Object(other), x_(other.x_), y_(other.y_) { reportChange(); }
 
 DrawIcon::DrawIcon(std::istream& in, DrawIcon& where)
-    : Object(in, where), x_(readStoredCoordinate(in)), y_(readStoredCoordinate(in)) {}
+    : Object(in, where), x_(readStoredCoordinate(in)), y_(readStoredCoordinate(in)) {
+  reportChange();
+}
 
 // The binary form is raw floats: a position that is not a finite number is refused here, before
 // any driver converts it to its output units.
 DrawIcon::DrawIcon(int* fd, DrawIcon& where)
-    : Object(fd, where), x_(readStoredCoordinate(fd)), y_(readStoredCoordinate(fd)) {}
+    : Object(fd, where), x_(readStoredCoordinate(fd)), y_(readStoredCoordinate(fd)) {
+  reportChange();
+}
 
 void DrawIcon::setX(double x) {
   x_ = static_cast<float>(x);

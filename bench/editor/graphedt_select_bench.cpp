@@ -1,15 +1,16 @@
 // Selecting and deselecting one node of a shown diagram of 2,000 or 20,000 nodes with a link to
 // each right neighbour, which repaints the node's part of the view alone, against full repaints of
 // the same view: the one the window asks for when uncovered, a scroll by a line step down and back
-// with its repaints, each of them then a selection change, and a redraw asked for by the program,
-// alone and after a node was moved without a repaint of its own. All should cost the same
-// whatever the diagram's size. Both views show the same rows at the same scale; showing the whole
-// of the larger diagram would squeeze ten times as many objects into the node's pixels, which is
-// more drawing, not a cost of the diagram's size.
+// with its repaints, each of them then a selection change, a click on the empty canvas, and a
+// redraw asked for by the program, alone and after a node was moved without a repaint of its own.
+// All should cost the same whatever the diagram's size. Both views show the same rows at the same
+// scale; showing the whole of the larger diagram would squeeze ten times as many objects into the
+// node's pixels, which is more drawing, not a cost of the diagram's size.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 
+#include "editor/chessbrd.h"
 #include "editor/graphedt.h"
 #include "editor/graphgui.h"
 #include "editor/iconarc.h"
@@ -36,12 +37,13 @@ struct ShownDiagram {
   GraphEditor* editor = new GraphEditor(top, &class_Semantic, String("diagram"), 1, 0, 1, 0, String());
   IconNode* middle = nullptr;
 
-  // rowsShown: of the rows of nodes, those the view shows.
-  explicit ShownDiagram(int nodes, int rowsShown = kRowsShown) {
+  // rowsShown: of the rows of nodes, those the view shows; spacing: the cells from one node to
+  // the next, across and down.
+  explicit ShownDiagram(int nodes, int rowsShown = kRowsShown, int spacing = kSpacing) {
     IconNode* previous = nullptr;
     for (int i = 0; i < nodes; ++i) {
       IconNode* n = new IconNode;
-      n->setPosition(FloatPoint(i % kNodesPerRow * kSpacing, i / kNodesPerRow * kSpacing));
+      n->setPosition(FloatPoint(i % kNodesPerRow * spacing, i / kNodesPerRow * spacing));
       n->buildIcon();
       editor->semantic()->makeUniqueName(n, *editor->iconCltn());
       editor->addIcon(n);
@@ -78,6 +80,41 @@ void selectAndDeselectNode(benchmark::State& state) {
   state.counters["icons"] = static_cast<double>(diagram.editor->iconCltn()->size());
 }
 BENCHMARK(selectAndDeselectNode)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// Whether a press at the middle of cell (x, y) meets nothing: the cell and its neighbours, where
+// a press picks links too, are empty.
+bool emptyAround(const ChessBoard& board, int x, int y) {
+  for (int dy = -1; dy <= 1; ++dy)
+    for (int dx = -1; dx <= 1; ++dx)
+      if (x + dx >= 0 && y + dy >= 0 && board.objectAt(x + dx, y + dy) != nullptr) return false;
+  return true;
+}
+
+// The ordinary deselect: a press and release on the empty canvas among the rows shown, which
+// draws the band, takes it back and selects what it touched: nothing. The rows lie further apart,
+// so that some place between them is no link's neighbour.
+void clickEmptyCanvas(benchmark::State& state) {
+  constexpr int kApart = 5;
+  ShownDiagram diagram(static_cast<int>(state.range(0)), kRowsShown, kApart);
+  CppGraphic* panel = diagram.editor->window()->graphic();
+  GraphicEventData click;
+  click.x = -1;
+  click.button = 1;
+  const ChessBoard& board = *diagram.editor->board();
+  for (int y = 0; y < kRowsShown * kApart && click.x < 0; ++y)
+    for (int x = 0; x < board.width() && click.x < 0; ++x)
+      if (emptyAround(board, x, y)) {
+        click.x = static_cast<float>(x + 0.5);
+        click.y = static_cast<float>(y + 0.5);
+      }
+  if (click.x < 0) state.SkipWithError("no empty place among the rows shown");
+  for (auto _ : state) {
+    panel->notifyCallbacks(DownGraphic, &click);
+    panel->notifyCallbacks(UpGraphic, &click);
+  }
+  state.counters["icons"] = static_cast<double>(diagram.editor->iconCltn()->size());
+}
+BENCHMARK(clickEmptyCanvas)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 void redrawWholeView(benchmark::State& state) {
   ShownDiagram diagram(static_cast<int>(state.range(0)));

@@ -268,6 +268,8 @@ TEST_F(PickAndSelect, RubberBandSelectsWhatItsEdgesTouch) {
   const Case cases[] = {
       {3.0, 7.0, 5.0, 8.5, {"c"}},        {3.01, 7.0, 5.0, 8.5, {}},        {0.5, 9.0, 2.5, 12.0, {"c"}},
       {5.0, 12.0, 0.5, 9.0, {"c"}},       {0.5, 9.01, 2.5, 12.0, {}},       {0.5, 0.5, 12.0, 4.0, {"a", "b", "link"}},
+      // Reaching beyond the diagram's cells, or lying wholly beyond them.
+      {-50, 7.5, 2.5, 500, {"c"}},        {500, -50, 900, 500, {}},         {-50, -50, -0.5, 500, {}},
   };
   for (const Case& k : cases) {
     press(k.x0, k.y0);
@@ -283,6 +285,23 @@ TEST_F(PickAndSelect, RubberBandSelectsWhatItsEdgesTouch) {
     EXPECT_EQ(got.size(), k.chosen.size()) << k.x0 << "," << k.y0 << " to " << k.x1 << "," << k.y1;
     for (size_t i = 0; i < got.size() && i < k.chosen.size(); ++i) EXPECT_STREQ(got[i], k.chosen[i]);
   }
+}
+
+// What a band takes in is selected in the diagram's own order, wherever each icon lies.
+TEST_F(PickAndSelect, ABandSelectsInTheDiagramsOrder) {
+  for (int i = 0; i < 12; ++i) node(14 + (i * 5) % 12, 14);
+  press(13.5, 13.5);
+  drag(27, 15);
+  release(27, 15);
+  std::vector<Object*> expected;
+  Iterator all(*editor().iconCltn());
+  while (Object* icon = all.next())
+    if (static_cast<IconNode*>(icon)->y() == 14) expected.push_back(icon);
+  std::vector<Object*> got;
+  for (unsigned i = 0; i < editor().selection().size(); ++i)
+    got.push_back(editor().selection().atIndex(static_cast<int>(i)));
+  ASSERT_EQ(got.size(), 12u);
+  EXPECT_EQ(got, expected);
 }
 
 TEST_F(PickAndSelect, ShiftRubberBandKeepsTheSelection) {

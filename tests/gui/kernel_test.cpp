@@ -1,10 +1,12 @@
 // The panel run time: loading panel files (the ".tvx" fallback, the exact error lines of bad
-// files, nothing kept of them), the name registry, events routed through the kernel's view (grab,
-// topmost icon, hover focus, Tab and Shift-Tab), and the blink tick shared by the kernels.
+// files, nothing kept of them), a reload showing every shape of the new panel, the name registry,
+// events routed through the kernel's view (grab, topmost icon, hover focus, Tab and Shift-Tab), and
+// the blink tick shared by the kernels.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -107,6 +109,51 @@ TEST_F(Kernel, AnotherExtensionLoadsThePanelFileBesideIt) {
             std::string::npos)
       << missing.message;
   EXPECT_EQ(icons(), "3");
+}
+
+// More shapes than the heap holds back before it hands a freed address out again: most of the
+// second panel's shapes stand where the first one's stood, and the view must not take them for
+// the shapes it measured there.
+TEST_F(Kernel, AReloadOfMoreShapesThanTheHeapHoldsBackDrawsEveryShape) {
+  auto panelOfSquares = [](double left) {
+    OrderedCltn panel(16);
+    for (int i = 0; i < 6000; ++i) panel.add(new DrawRect(left + i % 100 * 7, 10 + i / 100 * 7, 3, 3, "black"));
+    const std::string text = storedText(panel);
+    panel.deleteContents();
+    return text;
+  };
+  top->show();
+  wintest::resizeWindow(top->getHWnd(), 820, 640);
+  // The first panel lies beyond the view's right side, so that what was measured of it meets
+  // nothing the second one shows.
+  kernel->loadFile(write("first.tvx", panelOfSquares(900)).c_str());
+  CppGraphic* panel = kernel->drawPanel();
+  panel->redraw(0, nullptr);
+  wintest::runUntilIdle();
+  kernel->reload(write("second.tvx", panelOfSquares(10)).c_str());
+  ASSERT_EQ(icons(), "6000");
+
+  HWND view = panel->view()->getHWnd();
+  RECT shown{};
+  GetClientRect(view, &shown);
+  auto pixels = [&] {
+    wintest::runUntilIdle();
+    std::vector<COLORREF> all;
+    for (int y = 0; y < shown.bottom; ++y)
+      for (int x = 0; x < shown.right; ++x) all.push_back(wintest::pixel(view, x, y));
+    return all;
+  };
+  panel->redraw(0, nullptr);
+  const std::vector<COLORREF> measured = pixels();
+  // Every object drawn straight into the view's DC, none measured.
+  panel->redraw(0, GetDC(view));
+  const std::vector<COLORREF> everyObject = pixels();
+  const auto dark = [](const std::vector<COLORREF>& all) {
+    return std::count(all.begin(), all.end(), RGB(0, 0, 0));
+  };
+  ASSERT_GT(dark(everyObject), 6000);
+  EXPECT_EQ(dark(measured), dark(everyObject));
+  EXPECT_TRUE(measured == everyObject);
 }
 
 TEST_F(Kernel, BadFilesWriteTheirLinesAndBringNothing) {

@@ -1,7 +1,8 @@
 // The ink cache against a walk of the list: through appends, insertions, removals, slots written
 // in place, objects standing twice, moved and forgotten objects, objects and group members that
-// report their own changes, and a new mapping, it names the same objects as measuring every
-// listed object does, in list order; through scrolls it keeps its measures and misses none.
+// report their own changes, new objects where freed ones stood, and a new mapping, it names the
+// same objects as measuring every listed object does, in list order; through scrolls it keeps its
+// measures and misses none.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -155,6 +156,32 @@ TEST_F(InkCacheModel, ObjectsRepaintedAgainAndAgainInPlaceStayFound) {
     if (round % 50 == 0) expectTheWalksAnswers(20);
   }
   expectTheWalksAnswers(50);
+}
+
+// An object made where a freed one stood, as the heap hands a freed block out again, with no
+// search between: the cache must not take it for the object it measured there. Few changes were
+// reported, so the cache follows them one by one.
+TEST_F(InkCacheModel, ANewObjectWhereAFreedOneStoodIsMeasuredAnew) {
+  constexpr int kRooms = 40;
+  alignas(DrawRect) unsigned char rooms[kRooms][sizeof(DrawRect)];
+  auto makeIn = [&](int room) {
+    return new (rooms[room]) DrawRect(place(random), place(random), 1 + size(random), 1 + size(random));
+  };
+  for (int i = 0; i < 300; ++i) list.add(fresh());
+  for (int room = 0; room < kRooms; ++room) list.addAtIndex(anyPosition(), makeIn(room));
+  expectTheWalksAnswers(1);
+  for (int room = 0; room < kRooms; ++room) {
+    auto* gone = reinterpret_cast<DrawRect*>(rooms[room]);
+    list.removeSame(*gone);
+    gone->~DrawRect();
+  }
+  for (int room = 0; room < kRooms; ++room) list.addAtIndex(anyPosition(), makeIn(room));
+  expectTheWalksAnswers(60);
+  for (int room = 0; room < kRooms; ++room) {
+    auto* made = reinterpret_cast<DrawRect*>(rooms[room]);
+    list.removeSame(*made);
+    made->~DrawRect();
+  }
 }
 
 // A new scale measures every object again, once: the groups' members listed with the new
