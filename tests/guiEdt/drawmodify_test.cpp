@@ -298,7 +298,8 @@ TEST_F(DrawModifyTest, AGaugeRefusesEqualEndsInAMessageAndKeepsItsDialog) {
     const char* kind;
     ActiveIcon* gauge;
   };
-  for (const Case& c : {Case{"level", new LevelIcon(100, 100, 40, 80)}, Case{"bar graph", new Istogramma(100, 100, 40, 80, 4)}}) {
+  for (const Case& c :
+       {Case{"level", new LevelIcon(100, 100, 40, 80)}, Case{"bar graph", new Istogramma(100, 100, 40, 80, 4)}}) {
     SCOPED_TRACE(c.kind);
     editor_->addDrawingIcon(c.gauge);
     press(120, 140), release(120, 140);

@@ -11,10 +11,12 @@
 #include "kelvarin/compicon.h"
 #include "kelvarin/drawline.h"
 #include "kelvarin/graphic.h"
+#include "platform/dialogs/message_box.h"
 #include "statetra/stateicon.h"
 #include "statetra/stsem.h"
 #include "statetra/translink.h"
 #include "statetra_support.h"
+#include "window_rules.h"
 #include "zun/integer.h"
 
 using namespace sttest;
@@ -35,6 +37,19 @@ double drawnAt(IconArc& link) { return lineYs(link).at(0); }
 
 class OppositeLinks : public ::testing::Test {
  protected:
+  OppositeLinks() {
+    platform::setMessageBoxResponder([](const std::string&, const std::string&, UINT) { return IDOK; });
+    p.top = new CppTopLevel("diagram");
+    p.editor = new GraphEditor(p.top, &class_WindowKeepingRules, String(""), 1, 0, 0, 0, String());
+    p.editor->setFileName(String("plant.str"), 0);
+  }
+  ~OppositeLinks() override {
+    auto* rules = static_cast<WindowKeepingRules*>(p.editor->semantic());
+    for (StateTransPar* window : rules->opened) window->cancelPressed();
+    delete p.editor;
+    delete p.top;
+    platform::setMessageBoxResponder(nullptr);
+  }
   void SetUp() override {
     // Side by side on row 10: Idle's right side faces Busy's left side at y 10.5.
     idle = placeIcon<StateIcon>(p.editor, "Idle", 10, 10);
@@ -64,7 +79,11 @@ class OppositeLinks : public ::testing::Test {
     return saved.value();
   }
 
-  PlantEditor p;
+  struct {
+    TempDir dir;  // the current directory
+    CppTopLevel* top;
+    GraphEditor* editor;
+  } p;
   StateIcon* idle = nullptr;
   StateIcon* busy = nullptr;
   TransitionLink* there = nullptr;
@@ -126,11 +145,18 @@ TEST_F(OppositeLinks, TheDiagramIsStoredAsRoutedAndReadsBackTheSame) {
   EXPECT_EQ(text.find("10.4"), std::string::npos) << "the drawn offset is not stored";
   EXPECT_EQ(text.find("10.6"), std::string::npos) << "the drawn offset is not stored";
   CppTopLevel* top = new CppTopLevel("read back");
-  GraphEditor* again = new GraphEditor(top, &class_StateTransSem, String(""), 1, 0, 0, 0, first);
+  GraphEditor* again = new GraphEditor(top, &class_WindowKeepingRules, String(""), 1, 0, 0, 0, first);
   // Each link reads back with the points it was routed through, and is drawn apart again.
+  std::vector<TransitionLink*> readLinks;
+  Iterator it(*again->iconCltn());
+  while (Object* ob = it.next())
+    if (ob->isKindOf(class_TransitionLink)) readLinks.push_back(static_cast<TransitionLink*>(ob));
+  EXPECT_EQ(readLinks.size(), 2u);
   for (TransitionLink* link : {there, back}) {
-    auto* read = static_cast<TransitionLink*>(again->iconCltn()->assocAt(*link->name()));
-    EXPECT_NE(read, nullptr);
+    TransitionLink* read = nullptr;
+    for (TransitionLink* candidate : readLinks)
+      if (candidate->firingRule().isEqual(link->firingRule())) read = candidate;
+    EXPECT_NE(read, nullptr) << link->firingRule().chars();
     if (read == nullptr) continue;
     EXPECT_EQ(storedText(*read), storedText(*link));
     EXPECT_EQ(pointsOf(*read), pointsOf(*link));
