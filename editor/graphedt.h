@@ -198,6 +198,9 @@ class GraphEditor : public Editor, public DiagramHost {
   void deleteLink(IconArc* link);
   void rerouteLink(IconArc* link, FloatPoint& start, FloatPoint& end, int moveOthers, int mayReattach);
   void moveLinksOf(IconNode* node, const FloatPoint& old);
+  // Draws again those of the links that stand in the view: two opposite links on one path are
+  // drawn apart, and whether they are changes with either one's path or presence.
+  void redrawOpposite(const OrderedCltn& links);
   void transformIcon(Object* choice);
   void transferLinks(IconNode* oldIcon, IconNode* newIcon);
 

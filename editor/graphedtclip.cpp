@@ -163,11 +163,14 @@ class CutIcons {
       if (selection.findSame(*icon) != nil) selection.removeSame(*icon);
       editor.removeIcon(icon);
     }
+    OrderedCltn opposite;
     for (IconNode* icon : iconsOf(cut_))
       if (IconArc* link = asLink(icon)) {
+        link->oppositeLinks(opposite);
         if (in_.count(link->fromIcon()) == 0) link->fromIcon()->removeToLink(link);
         if (in_.count(link->toIcon()) == 0) link->toIcon()->removeFromLink(link);
       }
+    editor.redrawOpposite(opposite);
     for (IconNode* icon : iconsOf(cut_)) editor.destroyIcon(icon);
   }
 

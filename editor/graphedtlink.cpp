@@ -43,6 +43,8 @@ IconArc* GraphEditor::insertLink(IconArc* link, IconNode* from, IconNode* to, co
   link->setToIcon(to);
   link->buildIcon();
   semant_->makeUniqueName(link, *icon_cltn_);
+  OrderedCltn opposite;
+  redrawOpposite(link->oppositeLinks(opposite));
   if (others != nullptr) {
     rerouteOthers(window_->graphic(), board_, link, *others,
                   [this](IconArc* other, FloatPoint& a, FloatPoint& b) { moveIcon(other, a, b, 0, 0, 0); });
@@ -100,15 +102,36 @@ void GraphEditor::unhookLink(IconArc* link) {
 }
 
 void GraphEditor::deleteLink(IconArc* link) {
+  OrderedCltn opposite;
+  link->oppositeLinks(opposite);
   unhookLink(link);
   removeIcon(link);
   if (isSelected(link)) select_icons_.removeSame(*link);
   destroyIcon(link);
+  redrawOpposite(opposite);
+}
+
+void GraphEditor::redrawOpposite(const OrderedCltn& links) {
+  CppGraphic* panel = window_->graphic();
+  Iterator it(links);
+  while (Object* ob = it.next()) {
+    IconArc* link = static_cast<IconArc*>(ob);
+    // A link out of the view is being moved, and is drawn anew when it is put back.
+    if (panel->icons()->findSame(*link->compositeIcon()) == nil) continue;
+    eraseIcon(link);
+    link->clearGraphic();
+    link->buildGraphic();
+    FloatPoint where;
+    if (isSelected(link)) link->highLight(link->position(where));
+    drawIcon(link);
+  }
 }
 
 void GraphEditor::rerouteLink(IconArc* link, FloatPoint& start, FloatPoint& end, int moveOthers, int mayReattach) {
   IconNode* from = link->fromIcon();
   IconNode* to = link->toIcon();
+  OrderedCltn opposite;
+  link->oppositeLinks(opposite);
   from->removeToLink(link);
   to->removeFromLink(link);
   const FloatPoint* first = link->firstPoint();
@@ -127,6 +150,12 @@ void GraphEditor::rerouteLink(IconArc* link, FloatPoint& start, FloatPoint& end,
   to->addFromLink(link);
   link->clearIcon();
   link->buildIcon();
+  OrderedCltn nowOpposite;
+  link->oppositeLinks(nowOpposite);
+  Iterator added(nowOpposite);
+  while (Object* ob = added.next())
+    if (opposite.findSame(*ob) == nil) opposite.add(ob);
+  redrawOpposite(opposite);
   if (others == nullptr) return;
   if (moveOthers) {
     Dictionary* icons = icon_cltn_;

@@ -59,6 +59,14 @@ std::vector<IconNode*> iconsTouched(const ChessBoard& board, const Dictionary& d
   return ordered;
 }
 
+// Two opposite links on one path are drawn apart: the side pointed at tells which is meant.
+IconNode* nearerOfTwins(IconNode* picked, const FloatPoint& p) {
+  if (!picked->isKindOf(class_IconArc)) return picked;
+  IconArc* link = static_cast<IconArc*>(picked);
+  IconArc* other = link->twin();
+  return other != nullptr && other->distanceTo(p) < link->distanceTo(p) ? other : link;
+}
+
 }  // namespace
 
 int GraphEditor::pickIcon(GraphicEventData& event) {
@@ -72,6 +80,7 @@ int GraphEditor::pickIcon(GraphicEventData& event) {
     if (nx >= 0 && ny >= 0) currentIcon_ = linkIn(board_->objectAt(nx, ny));
   }
   if (currentIcon_ == nullptr) return 0;
+  currentIcon_ = nearerOfTwins(currentIcon_, FloatPoint(event.x, event.y));
   grabOffset_ = FloatPoint(event.x, event.y);
   currentIcon_->highLight(grabOffset_, String(defaultIconHighLight));
   drawIcon(currentIcon_);

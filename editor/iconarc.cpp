@@ -14,6 +14,7 @@
 #include "kelvarin/compicon.h"
 #include "kelvarin/drawline.h"
 #include "kelvarin/drawstr.h"
+#include "zun/arrayob.h"
 #include "zun/graphtables.h"
 #include "zun/iterator.h"
 #include "zun/language.h"
@@ -35,9 +36,101 @@ const double kArrowLength = 0.3;
 // segment crosses stay few.
 const double kPointLimit = 1e5;
 
+// How far each of two opposite links on one path is drawn from it: apart by less than an arrow
+// head's width, within the cell row or column of a side's attachment point.
+const double kTwinOffset = 0.1;
+// Routed points that differ by less than this are the same point.
+const double kSamePoint = 1e-3;
+
 int truncated(float v) { return static_cast<int>(v); }
 
 FloatPoint* pointOf(Object* ob) { return QOR_CAST(FloatPoint, ob); }
+
+struct Vec {
+  double x, y;
+};
+
+Vec operator-(Vec a, Vec b) { return {a.x - b.x, a.y - b.y}; }
+Vec operator+(Vec a, Vec b) { return {a.x + b.x, a.y + b.y}; }
+Vec operator*(Vec a, double s) { return {a.x * s, a.y * s}; }
+double dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y; }
+double length(Vec a) { return std::sqrt(dot(a, a)); }
+bool same(Vec a, Vec b) { return std::fabs(a.x - b.x) < kSamePoint && std::fabs(a.y - b.y) < kSamePoint; }
+
+// The line as it looks: repeated points and straight-through corners left out, so that two
+// routes of one line compare equal however their points fall on it.
+std::vector<Vec> visiblePath(const OrderedCltn& points) {
+  std::vector<Vec> path;
+  for (unsigned i = 0; i < points.size(); ++i) {
+    const FloatPoint& p = *pointOf(points.atIndex(static_cast<int>(i)));
+    const Vec v{p.x(), p.y()};
+    if (!path.empty() && same(path.back(), v)) continue;
+    if (path.size() >= 2) {
+      const Vec a = path[path.size() - 2], b = path.back();
+      const Vec in = b - a, out = v - b;
+      if (std::fabs(in.x * out.y - in.y * out.x) < kSamePoint * length(in) && dot(in, out) > 0) path.pop_back();
+    }
+    path.push_back(v);
+  }
+  return path;
+}
+
+bool reversed(const std::vector<Vec>& a, const std::vector<Vec>& b) {
+  if (a.size() != b.size() || a.size() < 2) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (!same(a[i], b[b.size() - 1 - i])) return false;
+  return true;
+}
+
+// The right-hand normal of a step on the screen, where y grows downwards.
+Vec rightOf(Vec from, Vec to) {
+  const Vec d = to - from;
+  const double n = length(d);
+  return {-d.y / n, d.x / n};
+}
+
+// The path moved to its right by offset, corners mitred so that each segment stays parallel to
+// its route.
+std::vector<Vec> shiftedRight(const std::vector<Vec>& path, double offset) {
+  std::vector<Vec> shifted;
+  for (size_t i = 0; i < path.size(); ++i) {
+    const bool hasIn = i > 0, hasOut = i + 1 < path.size();
+    const Vec in = hasIn ? rightOf(path[i - 1], path[i]) : rightOf(path[i], path[i + 1]);
+    const Vec out = hasOut ? rightOf(path[i], path[i + 1]) : in;
+    const double turn = 1 + dot(in, out);
+    const Vec normal = turn < kSamePoint ? in : (in + out) * (1 / turn);
+    shifted.push_back(path[i] + normal * offset);
+  }
+  return shifted;
+}
+
+double distanceToSegment(Vec p, Vec a, Vec b) {
+  const Vec d = b - a;
+  const double len2 = dot(d, d);
+  const double t = len2 == 0 ? 0 : std::clamp(dot(p - a, d) / len2, 0.0, 1.0);
+  return length(p - (a + d * t));
+}
+
+std::vector<Vec> routedPath(const OrderedCltn& points) {
+  std::vector<Vec> path;
+  for (unsigned i = 0; i < points.size(); ++i) {
+    const FloatPoint& p = *pointOf(points.atIndex(static_cast<int>(i)));
+    path.push_back(Vec{p.x(), p.y()});
+  }
+  return path;
+}
+
+// The link's node at slot 0 of its end slots, or null while the link has no end there.
+IconNode* endIn(const ArrayOb& slots) {
+  Object* ob = slots.size() > 0 ? slots[0] : nil;
+  return ob != nullptr && ob != nil && ob->isKindOf(class_IconNode) ? static_cast<IconNode*>(ob) : nullptr;
+}
+
+// The polyline as drawn: the routed points, or beside them when an opposite link shares them.
+std::vector<Vec> drawnPath(const IconArc& link) {
+  if (link.twin() == nullptr) return routedPath(*link.points());
+  return shiftedRight(visiblePath(*link.points()), kTwinOffset);
+}
 
 }  // namespace
 
@@ -161,18 +254,18 @@ void IconArc::buildGraphic() { buildGraphic(kArrowHalfWidth, kArrowLength); }
 
 void IconArc::buildGraphic(double arrowHalfWidth, double arrowLength) {
   QOR_ASSERT_TEXT(points_->size() > 1, "points->size() > 1");
-  FloatPoint q = *firstPoint();
-  FloatPoint d = q;
-  for (unsigned n = 0; n < points_->size(); ++n) {
-    const FloatPoint& p = *pointOf(points_->atIndex(static_cast<int>(n)));
-    if (p != q) {
-      compositeIcon()->add(new DrawLine(q.x(), q.y(), p.x() - q.x(), p.y() - q.y()));
-      d = p - q;
+  const std::vector<Vec> path = drawnPath(*this);
+  Vec q = path.front();
+  FloatPoint d(q.x, q.y);
+  for (const Vec& p : path) {
+    if (p.x != q.x || p.y != q.y) {
+      compositeIcon()->add(new DrawLine(q.x, q.y, p.x - q.x, p.y - q.y));
+      d = FloatPoint(p.x - q.x, p.y - q.y);
     }
     q = p;
   }
   if ((d.x() != 0 || d.y() != 0) && arrowHalfWidth != 0) {
-    const FloatPoint& e = *lastPoint();
+    const FloatPoint e(path.back().x, path.back().y);
     FloatPoint u;
     if (d.x() == 0) {
       u = FloatPoint(0.0, d.y() > 0 ? 1.0 : -1.0);
@@ -269,6 +362,42 @@ void IconArc::setPoints(Collection& newPoints) {
   } else {
     while (Object* ob = it.next()) points_->add(pointOf(ob));
   }
+}
+
+IconArc* IconArc::twin() const {
+  OrderedCltn opposite;
+  oppositeLinks(opposite);
+  if (opposite.size() == 0) return nullptr;
+  const std::vector<Vec> path = visiblePath(*points_);
+  for (unsigned i = 0; i < opposite.size(); ++i) {
+    IconArc* other = static_cast<IconArc*>(opposite.atIndex(static_cast<int>(i)));
+    if (reversed(path, visiblePath(*other->points()))) return other;
+  }
+  return nullptr;
+}
+
+OrderedCltn& IconArc::oppositeLinks(OrderedCltn& out) const {
+  IconNode* from = endIn(fromIcons());
+  IconNode* to = endIn(toIcons());
+  if (from == nullptr || to == nullptr || from == to) return out;
+  OrderedCltn leaving;
+  to->toLinks(leaving);
+  for (unsigned i = 0; i < leaving.size(); ++i) {
+    Object* ob = leaving.atIndex(static_cast<int>(i));
+    if (ob == this || !ob->isKindOf(class_IconArc)) continue;
+    IconArc* other = static_cast<IconArc*>(ob);
+    if (endIn(other->toIcons()) == from && other->points()->size() > 0) out.add(other);
+  }
+  return out;
+}
+
+double IconArc::distanceTo(const FloatPoint& p) const {
+  if (points_->size() == 0) return HUGE_VAL;
+  const std::vector<Vec> path = drawnPath(*this);
+  const Vec v{p.x(), p.y()};
+  double nearest = length(v - path.front());
+  for (size_t i = 1; i < path.size(); ++i) nearest = std::min(nearest, distanceToSegment(v, path[i - 1], path[i]));
+  return nearest;
 }
 
 void IconArc::adjustMetaData() {

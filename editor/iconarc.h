@@ -50,6 +50,16 @@ class IconArc : public IconNode {
   // Replaces the node's link fields by the link's own.
   void adjustMetaData();
 
+  // The link between the same two nodes the other way along the same path, or null. Two such
+  // links are drawn apart, each a little to its own right, so that both can be seen and pointed
+  // at; what is stored stays the routed points.
+  IconArc* twin() const;
+  // The links between the same two nodes the other way, along the same path or not: whether they
+  // are drawn apart changes with this link's path.
+  OrderedCltn& oppositeLinks(OrderedCltn& out) const;
+  // How far p lies from the polyline as drawn.
+  double distanceTo(const FloatPoint& p) const;
+
  protected:
   // The polyline with an arrow head of that half-width and length at its last point.
   void buildGraphic(double arrowHalfWidth, double arrowLength);

@@ -43,6 +43,8 @@ void ActiveIcon::setParameters(OrderedCltn& values) {
   setSize(width, height);
 }
 
+String ActiveIcon::settingsRefusal(OrderedCltn&) const { return String(); }
+
 String ActiveIcon::paramString(OrderedCltn& values, int index, int strip) {
   const String& value = *QOR_CAST(String, values.atIndex(index));
   return strip ? value.strip() : value;

@@ -29,6 +29,9 @@ class ActiveIcon : public DynamicIcon {
   // Takes the values back by position, as Strings: 0 the name (white space stripped), 1 the width
   // and 2 the height, applied through setSize so that a subclass's sizing rules hold.
   virtual void setParameters(OrderedCltn& values);
+  // Why the values typed for setParameters cannot be taken, naming the field, or "" when they
+  // can: an editor keeps its dialog open with them and says why.
+  virtual String settingsRefusal(OrderedCltn& values) const;
 
   const String& name() const { return name_; }
   void setName(const String& name) { name_ = name; }

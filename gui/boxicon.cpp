@@ -28,6 +28,11 @@ bool BoxIcon::refusesRange(double min, double max) const {
   return true;
 }
 
+String BoxIcon::rangeRefusal(double min, double max) {
+  if (min != max) return String();
+  return String("MaxValue: the same as MinValue; the gauge needs a range to show its value in");
+}
+
 // A range without extent (a stored panel may hold one) puts every value on the bottom edge: the
 // gauge shows empty instead of dividing by zero.
 void BoxIcon::scaleRange(double min, double max, float& scale, float& offset) const {

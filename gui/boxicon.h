@@ -29,6 +29,8 @@ class BoxIcon : public FrameValue {
   // The value scale of the gauges built on the box. Equal ends are refused with a line on the
   // error stream naming the class; the answer says so.
   bool refusesRange(double min, double max) const;
+  // The refusal of typed ends that setRange would turn back, or "".
+  static String rangeRefusal(double min, double max);
   // Y(v) = scale v + offset runs from 0 at the inner bottom edge for min to the inner top edge for
   // max (upward is negative).
   void scaleRange(double min, double max, float& scale, float& offset) const;

@@ -250,6 +250,10 @@ void Istogramma::setParameters(OrderedCltn& values) {
   background(colour);
 }
 
+String Istogramma::settingsRefusal(OrderedCltn& values) const {
+  return rangeRefusal(paramDouble(values, 3), paramDouble(values, 4));
+}
+
 void Istogramma::highLight(const String& colourName) { bar_->highLight(colourName); }
 void Istogramma::unhighLight() { bar_->unhighLight(); }
 

@@ -44,6 +44,7 @@ class Istogramma : public BoxIcon {
   String& typeName(String& out) const override;
   void getParameters(OrderedCltn& list) override;
   void setParameters(OrderedCltn& values) override;
+  String settingsRefusal(OrderedCltn& values) const override;
 
   void foreground(const String& colourName) override { setTickColour(colourName); }
   // The first tick line's colour, or the bar's without ticks.

@@ -144,6 +144,10 @@ void LevelIcon::setParameters(OrderedCltn& values) {
   background(colour);
 }
 
+String LevelIcon::settingsRefusal(OrderedCltn& values) const {
+  return rangeRefusal(paramDouble(values, 3), paramDouble(values, 4));
+}
+
 double LevelIcon::pointedValue(double py) const {
   const double inside = height() - 2 * inset(height());
   if (inside == 0) return value_;

@@ -34,6 +34,7 @@ class LevelIcon : public BoxIcon {
   String& typeName(String& out) const override;
   void getParameters(OrderedCltn& list) override;
   void setParameters(OrderedCltn& values) override;
+  String settingsRefusal(OrderedCltn& values) const override;
 
   // A press takes the pointed value and the focus; a move while pressed takes it and fires
   // "MoveDownGraphic" when the value changes; the release takes it and fires "UpGraphic".

@@ -57,9 +57,8 @@ class SolidActive : public ValueIcon {
   // "InitValue:" and eight "Fore,Blink i:fore,blink" entries after the base keys.
   void getParameters(OrderedCltn& list) override;
   void setParameters(OrderedCltn& values) override;
-  // Why the settings typed for setParameters cannot be taken, naming the field, or "" when they
-  // can: a colour the database does not know would be said again at every repaint.
-  virtual String settingsRefusal(OrderedCltn& values) const;
+  // A colour the database does not know would be said again at every repaint.
+  String settingsRefusal(OrderedCltn& values) const override;
 
   // Those of the wrapped icon (assertion "icon" without one).
   void foreground(const String& colourName) override;

@@ -252,10 +252,10 @@ int DrawEditor::editDialogCallback(Cback& cb) {
 
 // A refused setting is said and the dialog stays open with what was typed.
 bool DrawEditor::refusesTypedSettings(DrawingObject* icon) {
-  if (!icon->isKindOf(class_SolidActive)) return false;
+  if (!icon->isKindOf(class_ActiveIcon)) return false;
   OrderedCltn typed;
   gui_->editDialog(icon)->getValues(typed);
-  const String refusal = static_cast<SolidActive*>(icon)->settingsRefusal(typed);
+  const String refusal = static_cast<ActiveIcon*>(icon)->settingsRefusal(typed);
   typed.deleteContents();
   if (refusal.length() == 0) return false;
   gui_->errorMessage(refusal);

@@ -359,6 +359,9 @@ bool DrawArea::textLayout(const String& text, double x, double y, double width, 
   if (n == 0) return false;
   layout.anchorX = deviceX(width < 0 ? x + width : x);
   layout.anchorY = deviceY(height < 0 ? y : y + height);
+  // Rounded once from the world, not as the rounded edge plus half the rounded width, which put a
+  // centred label up to a pixel left of its box's middle.
+  layout.middleX = deviceX(x + width / 2);
   layout.charWidth = std::abs(deviceDX(width / n));
   layout.boxHeight = std::abs(deviceDY(height));
   layout.boxWidth = std::abs(deviceDX(width));
@@ -495,7 +498,7 @@ void DrawArea::drawText(CppGC* gc, const String& text, const TextLayout& layout,
   UINT align = TA_LEFT;
   int x = layout.anchorX;
   switch ((alignment >> 4) & 0xF) {
-    case 1: align = TA_CENTER; x += layout.boxWidth / 2; break;
+    case 1: align = TA_CENTER; x = layout.middleX; break;
     case 2: align = TA_RIGHT; x += layout.boxWidth; break;
     default: break;
   }

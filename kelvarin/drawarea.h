@@ -132,9 +132,10 @@ class DrawArea : public CppPrimitive {
   struct DeviceRect {
     int left, top, right, bottom;
   };
-  // The text box of drawString: anchor, character and box sizes in pixels.
+  // The text box of drawString: anchor, middle across, character and box sizes in pixels.
   struct TextLayout {
     int anchorX, anchorY;
+    int middleX;
     int charWidth;
     int boxWidth, boxHeight;
   };

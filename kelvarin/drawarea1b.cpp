@@ -151,7 +151,7 @@ void DrawArea1Buffer::drawExclusiveOrText(const String& text, const TextLayout& 
   GetTextMetricsA(hdc, &metrics);
   int left = layout.anchorX;
   switch ((alignment >> 4) & 0xF) {
-    case 1: left += layout.boxWidth / 2 - box.right / 2; break;
+    case 1: left = layout.middleX - box.right / 2; break;
     case 2: left += layout.boxWidth - box.right; break;
     default: break;
   }

@@ -329,12 +329,12 @@ void PostscriptDrawer::drawString(CppGC** gc, const String& text, const String&,
 }
 
 // The baseline that places the text in its box as the screen does: on the box's bottom, centred,
-// at its top or with its descent on the bottom. The prologue's Courier rises 0.629 of its size
-// above the baseline and falls 0.157 below, its size being the character width over 0.6.
+// at its top or with its descent on the bottom. The prologue's face, as the screen's, rises 0.905
+// of its size above the baseline and falls 0.212 below, its size being 1.8124 character widths.
 double PostscriptDrawer::baseline(double y, double height, double charWidth, int alignment) const {
-  constexpr double kAscent = 0.629, kDescent = 0.157, kAdvance = 0.6;
+  constexpr double kAscent = 0.905, kDescent = 0.212, kSizePerCharWidth = 1.8124;
   const double top = height < 0 ? y + height : y, bottom = top + std::abs(height);
-  const double size = charWidth / kAdvance * yPerX_;
+  const double size = charWidth * kSizePerCharWidth * yPerX_;
   switch (alignment & 0xF) {
     case 1: return (top + bottom) / 2 + (kAscent - kDescent) / 2 * size;
     case 2: return top + kAscent * size;

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "gui/dynicon.h"
+#include "gui/istogramma.h"
+#include "gui/levelicon.h"
 #include "gui/solidactive.h"
 #include "kelvarin/command.h"
 #include "kelvarin/dialog.h"
@@ -284,6 +286,43 @@ TEST_F(DrawModifyTest, AStateIndicatorRefusesAColourItDoesNotKnowAndKeepsItsDial
     pressOk(dialog);
     EXPECT_EQ(boxes_, Texts{});
     EXPECT_EQ(editor_->gui()->hasEditDialog(indicator), nullptr);
+    editor_->deleteIcons(1);
+  }
+}
+
+// The gauges turned equal ends back with a line on the hidden output window only: the dialog
+// closed as if they had been taken.
+TEST_F(DrawModifyTest, AGaugeRefusesEqualEndsInAMessageAndKeepsItsDialog) {
+  const std::string refusal = "MaxValue: the same as MinValue; the gauge needs a range to show its value in";
+  struct Case {
+    const char* kind;
+    ActiveIcon* gauge;
+  };
+  for (const Case& c :
+       {Case{"level", new LevelIcon(100, 100, 40, 80)}, Case{"bar graph", new Istogramma(100, 100, 40, 80, 4)}}) {
+    SCOPED_TRACE(c.kind);
+    editor_->addDrawingIcon(c.gauge);
+    press(120, 140), release(120, 140);
+    ASSERT_EQ(editor_->openModifyDialog(frame(0)), 1);
+    ParamDialog* dialog = editor_->gui()->editDialog(c.gauge);
+    ASSERT_NE(dialog, nullptr);
+    dialog->setValue(3, String("5"));
+    dialog->setValue(4, String("5.0"));
+    boxes_.clear();
+    pressOk(dialog);
+    EXPECT_EQ(boxes_, Texts{refusal});
+    EXPECT_EQ(editor_->gui()->editDialog(c.gauge), dialog) << "the dialog stays with what was typed";
+    EXPECT_STREQ(dialog->getValue(4).chars(), "5.0");
+
+    dialog->setValue(4, String("7"));
+    boxes_.clear();
+    pressOk(dialog);
+    EXPECT_EQ(boxes_, Texts{});
+    EXPECT_EQ(editor_->gui()->hasEditDialog(c.gauge), nullptr);
+    OrderedCltn settings;
+    c.gauge->getParameters(settings);
+    EXPECT_STREQ(static_cast<String*>(settings.atIndex(4))->chars(), "MaxValue:7");
+    settings.deleteContents();
     editor_->deleteIcons(1);
   }
 }

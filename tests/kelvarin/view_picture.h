@@ -10,11 +10,11 @@ namespace kt {
 
 // The icon in a view of width x height pixels at scale pixels a world unit; the icon stays the
 // caller's.
-inline Picture viewPicture(class DrawIcon* icon, int width, int height, double scale) {
+inline Picture viewPictureXY(class DrawIcon* icon, int width, int height, double scale, double scaleY) {
   CppTopLevel top("picture");
   CppGraphic* view = new CppGraphic(&top, "view", 0, 1, 1);
   view->resize(width + 2, height + 2);
-  view->world(0, 0, width / scale, height / scale);
+  view->world(0, 0, width / scale, height / scaleY);
   view->addIcon(icon);
   top.show();
   view->redraw();
@@ -28,6 +28,10 @@ inline Picture viewPicture(class DrawIcon* icon, int width, int height, double s
     }
   view->removeAllIcons();
   return picture;
+}
+
+inline Picture viewPicture(class DrawIcon* icon, int width, int height, double scale) {
+  return viewPictureXY(icon, width, height, scale, scale);
 }
 
 }  // namespace kt

@@ -1,5 +1,6 @@
-// The names of states and processes in the middle of their icons: on the screen at two zooms, on
-// a PostScript page read back by Ghostscript and in a GIF picture read back by netpbm.
+// The names of states and processes in the middle of their icons: on the screen at three zooms,
+// on a PostScript page read back by Ghostscript where the screen shows them, and in a GIF picture
+// read back by netpbm.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,13 +29,13 @@ constexpr int kWidth = 400, kHeight = 60;
 const Rgb kRed{255, 0, 0};
 
 // The world at a point a pixel over kWidth x kHeight points, cut to its bounding box at 72 dots
-// an inch.
-Picture onPage(class DrawIcon* icon, double scale) {
+// an inch; scaleY pixels a unit down when given.
+Picture onPage(class DrawIcon* icon, double scale, double scaleY = 0) {
   setenv("QOR_HEADER_PS", QOR_PROGRAM_DIR, 1);
   OrderedCltn icons;
   icons.add(icon);
-  PostscriptDrawer drawer("labels", icons, 0, 0, kWidth / scale, kHeight / scale, kWidth / 25.0, kHeight / 25.0, 0,
-                          0, 1);
+  PostscriptDrawer drawer("labels", icons, 0, 0, kWidth / scale, kHeight / (scaleY != 0 ? scaleY : scale),
+                          kWidth / 25.0, kHeight / 25.0, 0, 0, 1);
   unsetenv("QOR_HEADER_PS");
   {
     std::ofstream out("page.ps");
@@ -79,6 +80,35 @@ double inkCentre(const Picture& picture, const std::string& where) {
   return (left + right + 1) / 2.0;
 }
 
+// The inked rows and columns of a picture's red (the label) or dark (the icon's outline) pixels.
+struct InkBox {
+  int left, top, right, bottom;
+  double middle() const { return (left + right + 1) / 2.0; }
+};
+
+InkBox inkBox(const Picture& picture, bool outline) {
+  InkBox box{picture.width, picture.height, -1, -1};
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) {
+      const Rgb c = picture.at(x, y);
+      const bool inked = outline ? std::max({c.r, c.g, c.b}) < 100 : c.r - std::max(c.g, c.b) >= 64;
+      if (!inked) continue;
+      box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
+    }
+  return box;
+}
+
+// The state named label, its drawing at (1, 1) with the name in red.
+void drawNamed(StateIcon& state, const char* label) {
+  name(state, label);
+  state.buildIcon();
+  state.compositeIcon()->moveTo(1, 1);
+  state.label()->foreground(String("red"));
+}
+
+// A new diagram shows a cell 19.5 pixels wide and 16 high.
+constexpr double kFirstZoomX = 19.5, kFirstZoomY = 16;
+
 class LabelCentring : public ::testing::Test {
  protected:
   TempDir dir_;
@@ -111,6 +141,43 @@ TEST_F(LabelCentring, ANameStandsInTheMiddleOfItsIconOnEveryOutput) {
       icon->clearIcon();
     }
   }
+}
+
+// At a new diagram's first zoom the screen rounded the box's left edge and half its width apart,
+// and "Light" stood 1.5 pixels left of the middle of the icon drawn around it. Lines lie on whole
+// pixels and a text's middle between two, so half a pixel is the least that can be left.
+TEST_F(LabelCentring, AtTheFirstZoomANameIsInTheMiddleOfItsDrawnIcon) {
+  for (const char* label : {"Red", "Light", "Waiting", "AVeryLongStateNameIndeed"}) {
+    StateIcon state;
+    drawNamed(state, label);
+    const Picture screen = kt::viewPictureXY(state.compositeIcon(), kWidth, kHeight, kFirstZoomX, kFirstZoomY);
+    EXPECT_NEAR(inkBox(screen, false).middle(), inkBox(screen, true).middle(), 1) << label;
+    state.clearIcon();
+  }
+}
+
+// Paper drew the names in a fixed-pitch face, shorter than the screen's: their tops 2 pixels lower
+// at the first zoom and their middles a pixel lower, with the names wider than the screen's.
+TEST_F(LabelCentring, OnThePageANameStandsWhereTheScreenShowsIt) {
+  struct Zoom {
+    double x, y;
+    int rows;  // how far the page's top and bottom rows may be from the screen's
+  };
+  for (const Zoom& zoom : {Zoom{kFirstZoomX, kFirstZoomY, 1}, Zoom{20, 20, 1}, Zoom{28, 28, 2}})
+    for (const char* label : {"Red", "Light", "Waiting", "gyp"}) {
+      StateIcon state;
+      drawNamed(state, label);
+      const Picture screen = kt::viewPictureXY(state.compositeIcon(), kWidth, kHeight, zoom.x, zoom.y);
+      const Picture page = onPage(state.compositeIcon(), zoom.x, zoom.y);
+      // Each picture measured from its own drawing of the icon.
+      const InkBox frameOnScreen = inkBox(screen, true), frameOnPage = inkBox(page, true);
+      const InkBox onScreen = inkBox(screen, false), onPaper = inkBox(page, false);
+      const std::string where = std::string("\"") + label + "\" at " + std::to_string(zoom.x);
+      EXPECT_NEAR(onPaper.top - frameOnPage.top, onScreen.top - frameOnScreen.top, zoom.rows) << where;
+      EXPECT_NEAR(onPaper.bottom - frameOnPage.top, onScreen.bottom - frameOnScreen.top, 1) << where;
+      EXPECT_NEAR(onPaper.middle() - frameOnPage.middle(), onScreen.middle() - frameOnScreen.middle(), 1) << where;
+      state.clearIcon();
+    }
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "statetra/stsem.h"
 #include "statetra_support.h"
 #include "simulated.h"
+#include "window_rules.h"
 #include "tests/editor/editor_support.h"
 #include "tests/editor/fake_host.h"
 #include "tests/zun/temp_dir.h"
@@ -25,24 +26,6 @@
 #include "zun/point.h"
 
 using namespace sttest;
-
-extern Class class_WindowKeepingRules;
-
-// The diagram kind's rules, keeping the parameter window they made last so that a test can answer it.
-class WindowKeepingRules : public StateTransSem {
-  QOR_CLASS_MEMBERS(WindowKeepingRules)
- public:
-  WindowKeepingRules() = default;
-  WindowKeepingRules(std::istream& in, WindowKeepingRules& where) : StateTransSem(in, where) {}
-  WindowKeepingRules(int* fd, WindowKeepingRules& where) : StateTransSem(fd, where) {}
-  StateTransPar* newParamWindow(IconNode* item, const String& key, const String& title, OrderedCltn& labels,
-                                OrderedCltn& values) override {
-    return last = StateTransSem::newParamWindow(item, key, title, labels, values);
-  }
-  StateTransPar* last = nullptr;
-};
-
-QOR_DEFINE_CLASS(WindowKeepingRules, StateTransSem, 1, QOR_READERS(WindowKeepingRules), nullptr)
 
 namespace {
 
