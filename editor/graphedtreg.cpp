@@ -67,14 +67,16 @@ void lockAndRegister(GraphEditor& parent, GraphEditor* child, const String& file
   }
 }
 
-// Releases a file-backed diagram child: its registry entry and its edit lock.
-void releaseFile(Editor* child) {
+// Releases a file-backed diagram child: its registry entry and its edit lock. A lock another
+// program holds keeps the child's name marked as edited: the parent's box says so.
+void releaseFile(GraphEditor& parent, Editor* child) {
   if (!child->isMemberOf(class_GraphEditor)) return;
   GraphEditor* edt = static_cast<GraphEditor*>(child);
   if (!edt->isFile()) return;
   GraphEditor::unregisterEditor(edt);
-  String full;
-  unregisterEditedFile(edt->fullFileName(full));
+  String notice;
+  GraphEditor::unlockFile(edt, notice);
+  if (notice.length() != 0) parent.warning(notice);
 }
 
 }  // namespace
@@ -179,7 +181,9 @@ int GraphEditor::setFileName(const String& name, int check) {
         std::cerr << "setFileName error: " << refusal.chars() << std::endl;
         return 0;
       }
-      unregisterEditedFile(full);
+      String notice;
+      unregisterEditedFile(full, notice);
+      if (notice.length() != 0) warning(notice);
     }
   }
   window_->setFileName(newName);
@@ -322,7 +326,7 @@ void GraphEditor::closeChild(Editor* child) {
   openChildren_->removeSame(*child);
   if (openChildren_->size() == 0 && modify_icons_.size() == 0) window_->setChildCount(0);
   removeChildCallback(this, child);
-  releaseFile(child);
+  releaseFile(*this, child);
   CppTopLevel* top = topOf(child);
   // Viewers keep their children by title for reuse unless told to delete them.
   if (!GraphShower::deleteOnClose() && (child->isMemberOf(class_GraphShower) || child->isMemberOf(class_TextShower))) {
@@ -346,7 +350,7 @@ void GraphEditor::hideChildren() {
   while (openChildren_->size() != 0) {
     Editor* child = QOR_CAST(Editor, openChildren_->removeFirst());
     removeChildCallback(this, child);
-    releaseFile(child);
+    releaseFile(*this, child);
     topOf(child)->hide();
   }
   window_->setChildCount(0);

@@ -240,8 +240,14 @@ int GraphEdtGui::enterLock(const String& name) {
   return 1;
 }
 
+void GraphEdtGui::leaveLock(const String& name) {
+  String notice;
+  unregisterEditedFile(name, notice);
+  if (notice.length() != 0) warning(notice);
+}
+
 void GraphEdtGui::releaseLockAndForgetName() {
-  unregisterEditedFile(fileName());
+  leaveLock(fileName());
   fileMenu_->setFileName(String(), String());
 }
 
@@ -322,12 +328,12 @@ int GraphEdtGui::openFile(const String& chosen) {
   if (other && !enterLock(name)) return 0;
   fileMenu_->setFileName(name, String());
   if (readDiagram(0)) {
-    if (other) unregisterEditedFile(previous);
+    if (other) leaveLock(previous);
     return 1;
   }
   // A refused diagram leaves the one still open with its name and lock.
   if (other) {
-    unregisterEditedFile(name);
+    leaveLock(name);
     fileMenu_->setFileName(previous, String());
   }
   return 0;
@@ -418,10 +424,10 @@ int GraphEdtGui::onFileMenu(Cback& cb) {
     const bool other = !sameFile(name, previous);
     if (other && !enterLock(name)) return 0;
     if (!fileMenu_->confirmOverwrite(name, previous, FileMenu::interactiveMessage)) {
-      if (other) unregisterEditedFile(name);
+      if (other) leaveLock(name);
       return 0;
     }
-    if (other) unregisterEditedFile(previous);
+    if (other) leaveLock(previous);
     fileMenu_->setFileName(name, String());
     Integer saved(0);
     notifyCallbacks(GraphEdtGuiSave, &saved);

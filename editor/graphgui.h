@@ -255,6 +255,9 @@ class GraphEdtGui : public Object {
   // Enters name in its directory's lock, the current name's lock kept. 0 (with the refusal shown)
   // when the name is locked elsewhere; a lock taken over from an ended program is said.
   int enterLock(const String& name);
+  // Removes name from its directory's lock; a lock another program holds, which keeps the name
+  // marked as edited, is said in a box.
+  void leaveLock(const String& name);
   void releaseLockAndForgetName();
   // The file with its companions must be writable; the check shows its own error.
   int fileWritable(const String& name);

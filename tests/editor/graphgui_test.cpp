@@ -261,6 +261,28 @@ TEST_F(GraphWindowTest, OpenTakesTheLockOfTheNewFileAndReleasesTheOld) {
 // At the first load there is nothing to keep: a refused or unreadable file leaves an empty editor
 // without its name and lock, so that a Save cannot write over it. Later a refused diagram leaves
 // the open one with its name and lock.
+TEST_F(GraphWindowTest, OpeningAnotherFolderWhileTheOldFoldersLockIsHeldSaysTheOldNameStaysMarked) {
+  TempDir::write("a.dia", storedDiagram("first"));
+  ASSERT_EQ(mkdir("other", 0700), 0);
+  TempDir::write("other/b.dia", storedDiagram("second"));
+  ASSERT_EQ(std::string(registerEditedFile("a.dia").chars()), "");
+  make("a.dia");
+  window_->loadFile(0);
+  editortest::FolderLockHolder holder;
+  holder.hold();
+  boxes_.clear();
+  chosen_ = path("other/b.dia");
+  choose("Open...");
+  EXPECT_EQ(name(), path("other/b.dia"));
+  ASSERT_EQ(boxes_.size(), 1u) << "said where the user looks, not on the hidden output";
+  EXPECT_EQ(boxes_[0], path("a.dia") + "\n\nAnother program holds the lock of the folder " + dir_.path() +
+                           ": the file stays marked as edited in " + path("editfile.qor") +
+                           " until this program has ended");
+  EXPECT_TRUE(holder.letGo());
+  unregisterEditedFile(path("a.dia").c_str());
+  unregisterEditedFile(path("other/b.dia").c_str());
+}
+
 TEST_F(GraphWindowTest, ARefusedDiagramKeepsTheOpenOneAndAtTheFirstLoadLeavesAnEmptyNamelessEditor) {
   const struct {
     const char* contents;
