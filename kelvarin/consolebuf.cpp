@@ -5,16 +5,23 @@
 #include <string>
 #include <vector>
 
-ConsoleBuffer::ConsoleBuffer(HWND text, HWND exitButton, HWND pauseButton, HWND topWindow, void (*show)(void*),
-                             void* owner)
-    : text_(text), exitButton_(exitButton), pauseButton_(pauseButton), topWindow_(topWindow), show_(show),
-      owner_(owner) {
+ConsoleBuffer::ConsoleBuffer(void (*show)(void*), void* owner) : show_(show), owner_(owner) {
   setp(area_, area_ + kArea);
+}
+
+void ConsoleBuffer::attach(HWND text, HWND exitButton, HWND pauseButton, HWND topWindow) {
+  text_ = text;
+  exitButton_ = exitButton;
+  pauseButton_ = pauseButton;
+  topWindow_ = topWindow;
 }
 
 int ConsoleBuffer::sync() { return overflow(traits_type::eof()) == traits_type::eof() ? -1 : 0; }
 
 ConsoleBuffer::int_type ConsoleBuffer::overflow(int_type c) {
+  const bool nothing = pptr() == pbase() && traits_type::eq_int_type(c, traits_type::eof());
+  // A flush before anything was written is no output: it neither makes nor shows the window.
+  if (nothing && visibility_ == 0) return traits_type::not_eof(c);
   if (visibility_ != 2) show_(owner_);
   visibility_ = 2;
   std::string pending(pbase(), static_cast<size_t>(pptr() - pbase()));

@@ -8,12 +8,15 @@
 
 class ConsoleBuffer : public std::streambuf {
  public:
-  // text: the read-only edit control; the other windows' messages are pumped after each write
-  // so that the user can press Pause or Exit while a program floods the console.
-  ConsoleBuffer(HWND text, HWND exitButton, HWND pauseButton, HWND topWindow, void (*show)(void*), void* owner);
+  // show(owner) shows the console window, making it first when it does not exist yet; that window
+  // then attaches its controls.
+  ConsoleBuffer(void (*show)(void*), void* owner);
   ConsoleBuffer(const ConsoleBuffer&) = delete;
   ConsoleBuffer& operator=(const ConsoleBuffer&) = delete;
 
+  // text: the read-only edit control; the other windows' messages are pumped after each write
+  // so that the user can press Pause or Exit while a program floods the console.
+  void attach(HWND text, HWND exitButton, HWND pauseButton, HWND topWindow);
   int lineCount() const { return lineCount_; }
   // 0 never shown, 1 hidden by the user, 2 shown.
   int visibility() const { return visibility_; }
@@ -32,7 +35,7 @@ class ConsoleBuffer : public std::streambuf {
   void pumpMessages();
 
   char area_[kArea + 2];
-  HWND text_, exitButton_, pauseButton_, topWindow_;
+  HWND text_ = nullptr, exitButton_ = nullptr, pauseButton_ = nullptr, topWindow_ = nullptr;
   void (*show_)(void*);  // shows the console window; owner_ is its argument
   void* owner_;
   int lineCount_ = 0;

@@ -116,9 +116,15 @@ namespace {
 // A program that ends before its own window was ever shown keeps the console up until the user
 // has read it.
 void waitOnConsole() {
+  if (!libraryEventStepHook || !topLevelWidget || topLevelWidget->isManaged()) return;
+  // Besides the program's window only the console's may be left: made already, or made now by the
+  // flush for output still held in the stream. The console made later than other windows
+  // still comes right after the program's, once those have gone.
   OrderedCltn& all = topLevels();
-  const bool onlyConsoleLeft = all.size() == 2 && all.atIndex(1) == outputWindow->getTopLevel();
-  if (!libraryEventStepHook || !topLevelWidget || topLevelWidget->isManaged() || !onlyConsoleLeft) return;
+  const bool onlyConsoleLeft = outputWindow->hasWindow()
+                                   ? all.size() == 2 && all.atIndex(1) == outputWindow->getTopLevel()
+                                   : all.size() == 1;
+  if (!onlyConsoleLeft) return;
   std::cout.flush();
   // Nothing to read, nothing to wait for.
   if (outputWindow->text().length() == 0) return;
@@ -143,7 +149,7 @@ void topLevelExit() {
   // Each member leaves the set when deleted: walk a copy. The console's window and the
   // application's are the toolkit's own, also when they were never shown (a usage error ends the
   // program before its window comes up).
-  CppTopLevel* console = outputWindow ? outputWindow->getTopLevel() : nullptr;
+  CppTopLevel* console = outputWindow && outputWindow->hasWindow() ? outputWindow->getTopLevel() : nullptr;
   CppTopLevel* application = topLevelWidget;
   OrderedCltn all(topLevels());
   for (unsigned i = 0; i < all.size(); ++i) {

@@ -9,6 +9,7 @@
 #include "kelvarin/form.h"
 #include "kelvarin/loop.h"
 #include "kelvarin/msgdialo.h"
+#include "kelvarin/primitiv.h"
 #include "kelvarin/text.h"
 #include "kelvarin/toplevel.h"
 #include "kelvarin/viewport.h"
@@ -22,26 +23,32 @@ namespace {
 
 constexpr int kResumeValue = 77;
 constexpr char kDefaultTitle[] = "WinOstream";
+// The font-size step before the class start-up reads the options: the small font's.
+constexpr int kStartFontStep = 4;
 
 }  // namespace
 
-WinOstream::WinOstream(const String& title, CppWidget* topLevel) { build(title, topLevel); }
-WinOstream::WinOstream(CppWidget* topLevel, const String& title) { build(title, topLevel); }
-WinOstream::WinOstream() { build(String(), nullptr); }
+WinOstream::WinOstream(const String& title, CppWidget* topLevel) : title_(title) {
+  if (topLevel) topLevel_ = QOR_CAST(CppTopLevel, topLevel);
+  buffer_ = new ConsoleBuffer(showWindow, this);
+  stream_ = new std::ostream(buffer_);
+}
+
+WinOstream::WinOstream(CppWidget* topLevel, const String& title) : WinOstream(title, topLevel) {}
+WinOstream::WinOstream() : WinOstream(String(), nullptr) {}
 
 WinOstream::~WinOstream() {
   delete stream_;
   delete buffer_;
 }
 
-void WinOstream::build(const String& title, CppWidget* topLevel) {
-  if (topLevel) {
-    topLevel_ = QOR_CAST(CppTopLevel, topLevel);
-  } else {
+// Most programs never write to the console: its window, controls and fonts would cost every start.
+void WinOstream::makeWindow() {
+  if (!topLevel_) {
     topLevel_ = new CppTopLevel(kDefaultTitle);
     addCallbackOn(topLevel_, WindowManagerCloseRequest, &WinOstream::onClose, nil);
   }
-  const String shown = title.length() > 0 ? title : String(kDefaultTitle);
+  const String shown = title_.length() > 0 ? title_ : String(kDefaultTitle);
   topLevel_->setTitle(shown);
   topLevel_->setIconName(shown);
   CppForm* form = new CppForm(topLevel_, "WinOstreamForm", 0);
@@ -53,6 +60,9 @@ void WinOstream::build(const String& title, CppWidget* topLevel) {
   addCallbackOn(exit_, CommandPress, &WinOstream::onExit, nil);
   CppViewport* view = new CppViewport(form, "WinOstreamView", 0);
   text_ = new CppText(view, "Text", 0);
+  // Made at start-up, before the font options were read, the console had the start-up size; it
+  // keeps it.
+  if (fontSizeStep() != kStartFontStep) text_->setSmallFont(1);
   text_->setText(String(), 0, 0);
   form->attachHoriz(form, pause_, 2);
   form->attachHoriz(pause_, resume_, 10);
@@ -67,17 +77,16 @@ void WinOstream::build(const String& title, CppWidget* topLevel) {
   text_->resize(500, 300);
   form->resize(504, 304);
   resume_->setSensitive(0);
-  buffer_ = new ConsoleBuffer(text_->getHWnd(), exit_->getHWnd(), pause_->getHWnd(), topLevel_->getHWnd(),
-                              showWindow, this);
-  stream_ = new std::ostream(buffer_);
+  buffer_->attach(text_->getHWnd(), exit_->getHWnd(), pause_->getHWnd(), topLevel_->getHWnd());
 }
 
 std::streambuf* WinOstream::buffer() { return buffer_; }
 
 void WinOstream::showWindow(void* console) {
   WinOstream* self = static_cast<WinOstream*>(console);
-  if (self->buffer_->visibility() == 0) self->topLevel_->realize();
-  self->topLevel_->show();
+  CppTopLevel* top = self->getTopLevel();
+  if (self->buffer_->visibility() == 0) top->realize();
+  top->show();
 }
 
 int WinOstream::setTerminated() {
@@ -88,8 +97,9 @@ int WinOstream::setTerminated() {
 }
 
 int WinOstream::ask(const String& text, int defaultFlag) {
-  if (!topLevel_->isVisible()) topLevel_->show();
-  MessageDialog* dialog = new MessageDialog(2, topLevel_, "MessageDialog");
+  CppTopLevel* top = getTopLevel();
+  if (!top->isVisible()) top->show();
+  MessageDialog* dialog = new MessageDialog(2, top, "MessageDialog");
   dialog->hideButton(CppDialog::HelpButton);
   dialog->setTitle(String("Question"));
   dialog->setMessage(text);
@@ -99,9 +109,10 @@ int WinOstream::ask(const String& text, int defaultFlag) {
   return answer;
 }
 
-String WinOstream::exitLabel() { return exit_->getLabel(); }
+String WinOstream::exitLabel() { return exitButton()->getLabel(); }
 
 String WinOstream::text() {
+  if (!hasWindow()) return String();
   const int length = GetWindowTextLengthA(text_->getHWnd());
   std::vector<char> contents(static_cast<size_t>(length) + 1);
   GetWindowTextA(text_->getHWnd(), contents.data(), length + 1);

@@ -19,6 +19,7 @@
 #include "platform/runtime/clock.h"
 #include "tests/zun/signal_sender.h"
 #include "zun/error.h"
+#include "zun/orderedc.h"
 #include "zun/str.h"
 
 namespace kt {
@@ -57,9 +58,8 @@ int throwsOther(int, char**) {
   throw 42;
 }
 
-// Writes its usage line and returns without showing its window: the console waits for Quit.
-int usageOnly(int, char**) {
-  std::cerr << "usage: demo file" << std::endl;
+// Reports how the waiting console looks, then presses its button.
+void inspectTheWaitingConsole() {
   wintest::whenIdle({[] {
     CppTopLevel* console = outputWindow->getTopLevel();
     char title[64] = "";
@@ -69,6 +69,19 @@ int usageOnly(int, char**) {
     std::fprintf(stderr, "shows[%s]\n", outputWindow->text().chars());
     SendMessageA(outputWindow->exitButton()->getHWnd(), BM_CLICK, 0, 0);
   }});
+}
+
+// Writes its usage line and returns without showing its window: the console waits for Quit.
+int usageOnly(int, char**) {
+  std::cerr << "usage: demo file" << std::endl;
+  inspectTheWaitingConsole();
+  return 2;
+}
+
+// The same with the line still held in the stream's buffer at the end: no window exists yet.
+int usageHeldInTheStream(int, char**) {
+  std::cout << "usage: demo file\n";
+  inspectTheWaitingConsole();
   return 2;
 }
 
@@ -80,12 +93,54 @@ int usageOnly(int, char**) {
   std::exit(runProgram(1, argv));
 }
 
-// Reports the console's title and the font step the class start-up chose.
+// The first edit control below parent, at any depth.
+HWND findEdit(HWND parent) {
+  for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    char name[16] = "";
+    GetClassNameA(child, name, sizeof name);
+    if (std::string(name) == "edit") return child;
+    if (HWND inner = findEdit(child)) return inner;
+  }
+  return nullptr;
+}
+
+// Reports the console's title, the font step the class start-up chose, and whether the console's
+// text kept the start-up size.
 int reportsStartUp(int, char**) {
   exitMainLoop(0);
+  std::cout << "made after the class start-up" << std::endl;
+  const HWND console = outputWindow->getTopLevel()->getHWnd();
   char title[64] = "";
-  GetWindowTextA(outputWindow->getTopLevel()->getHWnd(), title, sizeof title);
-  std::fprintf(stderr, "title[%s] step %d\n", title, fontSizeStep());
+  GetWindowTextA(console, title, sizeof title);
+  LOGFONTA font{};
+  GetObjectA(reinterpret_cast<HGDIOBJ>(SendMessageA(findEdit(console), WM_GETFONT, 0, 0)), sizeof font, &font);
+  std::fprintf(stderr, "title[%s] step %d, console font of step 4: %s\n", title, fontSizeStep(),
+               font.lfHeight == fontHeightForStep(4) ? "yes" : "no");
+  return 0;
+}
+
+// The console's window as the program goes: none at its start nor for a flush of nothing; made and
+// shown, after the program's own window, by the first output.
+void reportConsole(const char* when) {
+  OrderedCltn& all = topLevels();
+  std::fprintf(stderr, "%s: window %d, top levels %u", when, outputWindow->hasWindow() ? 1 : 0, all.size());
+  if (outputWindow->hasWindow()) {
+    CppTopLevel* console = outputWindow->getTopLevel();
+    std::fprintf(stderr, ", second %d, visible %d, shows[%s]", all.atIndex(1) == console ? 1 : 0,
+                 IsWindowVisible(console->getHWnd()) ? 1 : 0, outputWindow->text().chars());
+  }
+  std::fprintf(stderr, "\n");
+}
+
+int writesAfterAFlush(int, char**) {
+  exitMainLoop(0);
+  reportConsole("start");
+  std::cout << std::flush;
+  std::cerr << "";
+  std::cout << "held in the stream";
+  reportConsole("flushed and held");
+  std::cout << std::endl;
+  reportConsole("written");
   return 0;
 }
 
@@ -160,9 +215,10 @@ TEST_F(Program, OtherExceptionShowsTheUnhandledLine) {
 }
 
 TEST_F(Program, EarlyEndLeavesTheConsoleUpUntilQuit) {
-  EXPECT_EXIT(runScenario(usageOnly), ::testing::ExitedWithCode(2),
-              "console\\[Program Terminated\\|Quit\\|1\\]\nshows\\[usage: demo file\r\n\\]\n"
-              "after exit hook: console gone");
+  for (auto scenario : {usageOnly, usageHeldInTheStream})
+    EXPECT_EXIT(runScenario(scenario), ::testing::ExitedWithCode(2),
+                "console\\[Program Terminated\\|Quit\\|1\\]\nshows\\[usage: demo file\r\n\\]\n"
+                "after exit hook: console gone");
 }
 
 // The hidden console was left with its widgets when the program ended: a leak at every end.
@@ -170,12 +226,25 @@ TEST_F(Program, TheHiddenConsoleGoesAtTheEnd) {
   EXPECT_EXIT(runShowingItsWindow(), ::testing::ExitedWithCode(0), "^console window destroyed\n$");
 }
 
+// The console is made at its first output, after the class start-up, and still keeps the size
+// it had when it was made before.
 TEST_F(Program, StartUpNamesTheConsoleAndReadsTheFontOptions) {
   EXPECT_EXIT(runScenario(reportsStartUp, {"demo", "-qorLargeFont", "-qorSmallFont"}), ::testing::ExitedWithCode(0),
-              "title\\[cout/cerr demo\\] step 4\n");
+              "title\\[cout/cerr demo\\] step 4, console font of step 4: yes\n");
   EXPECT_EXIT(runScenario(reportsStartUp, {"demo", "-qorMediumFont"}), ::testing::ExitedWithCode(0),
-              "title\\[cout/cerr demo\\] step 2\n");
-  EXPECT_EXIT(runScenario(reportsStartUp, {}), ::testing::ExitedWithCode(0), "title\\[cout/cerr \\] step 4\n");
+              "title\\[cout/cerr demo\\] step 2, console font of step 4: yes\n");
+  EXPECT_EXIT(runScenario(reportsStartUp, {"demo", "-qorLargeFont"}), ::testing::ExitedWithCode(0),
+              "title\\[cout/cerr demo\\] step 0, console font of step 4: yes\n");
+  EXPECT_EXIT(runScenario(reportsStartUp, {}), ::testing::ExitedWithCode(0),
+              "title\\[cout/cerr \\] step 4, console font of step 4: yes\n");
+}
+
+TEST_F(Program, TheConsolesWindowIsMadeForTheFirstOutputOnly) {
+  EXPECT_EXIT(runScenario(writesAfterAFlush), ::testing::ExitedWithCode(0),
+              "^start: window 0, top levels 1\n"
+              "flushed and held: window 0, top levels 1\n"
+              "written: window 1, top levels 2, second 1, visible 1, shows\\[held in the stream\r\n\\]\n"
+              "after exit hook: console gone\n$");
 }
 
 TEST_F(Program, ClosingAWindowWithoutListenerEndsTheProgramWithZero) {

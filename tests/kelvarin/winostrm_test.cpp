@@ -60,8 +60,9 @@ TEST_F(Console, ExitAsksWhenTheProgramNeverShowedItsWindowAndCancelKeepsRunning)
     asked = caption + "|" + text;
     return IDCANCEL;
   });
+  CppCommand* exit = outputWindow->exitButton();
   ASSERT_EQ(topLevels().size(), 2u);
-  press(outputWindow->exitButton());
+  press(exit);
   EXPECT_EQ(asked, "Question|The Program isn't terminated yet.\n Do you want quit anyway");
   EXPECT_STREQ(outputWindow->exitLabel().chars(), "Exit");
   char title[64] = "";
