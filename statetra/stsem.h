@@ -280,13 +280,14 @@ class StateTransSem : public BaseStateTransSem {
   bool deferWhileGo();
   void showDeferred();
   // The engine from where it stands: one step while stepMode is 1; while it is 0, Go until its
-  // pace catches up with the clock. Answers 1 when the step or Go ended, 0 when Go goes on at its
-  // next turn.
+  // pace catches up with the clock or its turn has lasted its period. Answers 1 when the step or
+  // Go ended, 0 when Go goes on at its next turn.
   int runEngine();
   // The engine with an error of the run reported on the run's windows; -1 after an error that
   // set the controls.
   int guardedEngine(int (StateTransSem::*engine)());
-  // Go's pace: false once the pause after a firing or on an empty queue reaches the clock.
+  // Go's pace: false once the pause after a firing or on an empty queue reaches the clock, or
+  // the turn has lasted its period.
   bool goPause();
   void startGo();
   // Stop, the "Step" entry or a close box during Go: the engine goes on to where a step would
@@ -443,10 +444,12 @@ class StateTransSem : public BaseStateTransSem {
   int stepMode_ = 1;
   // An event was taken since the step or Go began: a step ends at the end of that pass.
   bool eventTaken_ = false;
-  // Go's timer, 0 while Go does not run; the tick its pace has reached; its last showing.
+  // Go's timer, 0 while Go does not run; the tick its pace has reached; its last showing; the
+  // tick its turn began at.
   uintptr_t goTimer_ = 0;
   uint32_t goPace_ = 0;
   uint32_t lastShown_ = 0;
+  uint32_t turnBegan_ = 0;
   bool displayStale_ = false;
   std::vector<ProcessRules> passRules_;
   // Actions prepared by link, from a start to its stop; their nodes stay where they are, so that

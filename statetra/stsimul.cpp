@@ -43,6 +43,8 @@ const double kSmallestScale = 1e-100;
 // is empty, and shows the run in the clock and the listings often enough for a user's hand and eye
 // (25 pictures a second look smooth), rarely enough that rewriting and repainting the listings
 // does not outlast the pauses. A turn late by more than kLongestCatchUp does not make up the rest.
+// A turn ends after kTurnPeriod however far its pace lags: firings that cost more than the pace
+// would keep it behind the clock for good, and the loop would wait for the turn's end for ever.
 const UINT kTurnPeriod = 10;
 const DWORD kShowingPeriod = 40;
 const DWORD kLongestCatchUp = 2 * kTurnPeriod;
@@ -339,7 +341,8 @@ int StateTransSem::guardedEngine(int (StateTransSem::*engine)()) {
 
 bool StateTransSem::goPause() {
   ++goPace_;
-  return !later(goPace_, GetTickCount());
+  const DWORD now = GetTickCount();
+  return !later(goPace_, now) && now - turnBegan_ < kTurnPeriod;
 }
 
 void StateTransSem::startGo() {
@@ -356,6 +359,7 @@ void StateTransSem::startGo() {
 void StateTransSem::goTurn() {
   const DWORD now = GetTickCount();
   if (later(now - kLongestCatchUp, goPace_)) goPace_ = now - kLongestCatchUp;
+  turnBegan_ = now;
   const std::shared_ptr<bool> alive = alive_;
   const int ended = guardedEngine(&StateTransSem::runEngine);
   if (!*alive) return;

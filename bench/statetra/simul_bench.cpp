@@ -2,16 +2,21 @@
 // an exponential generator (mean 10, a seed of its own) and a self-loop 'e' that runs 'n += 1;'.
 // Every step after the first takes one event and fires one transition, so the rate of steps is
 // the rate of events, and the sizes show how the cost of an event grows with the processes.
-// simul_vs_simpy.sh runs the same model in SimPy beside it. Then "Go" with the
-// process's and the queue's listing windows open, for a second of the real clock: its firings a
-// second against the pauses of 1 ms alone that a second holds, the limit that the pause sets.
+// simul_vs_simpy.sh runs the same model in SimPy beside it. Then "Go" for a second of the real
+// clock, driven through the run's loop: on one cheap process with its and the queue's listing
+// windows open, the simulated time reached against the pauses of 1 ms alone that a second holds,
+// the limit that the pace sets; on processes whose firings cost more than the pace, the longest
+// stretch the loop went unserved and how late a Stop asked for at one second acted.
 // Last, a run that grows old: a producer raising an event D ahead at every firing, in a run from
 // its start, the cost of a step early on and once 20,000 steps have gone by.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
+#include <memory>
+#include <string>
 
 #include "bench/statetra/counting_processes.h"
 #include "kelvarin/toplevel.h"
@@ -51,34 +56,105 @@ void BM_EngineEvents(benchmark::State& state) {
 }
 BENCHMARK(BM_EngineEvents)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kNanosecond);
 
-// One process 'Event tick = 1;' counting on a self-loop, its listing and the queue's open.
-void BM_GoFirings(benchmark::State& state) {
-  auto* top = new CppTopLevel("go");
-  auto* editor = new GraphEditor(top, &class_StateTransSem, String(""), 1, 0, 1, 0, String());
-  auto* rules = static_cast<StateTransSem*>(editor->semantic());
-  auto* process = sttest::placeIcon<ProcessIcon>(editor, "P", 10, 10, "Event tick = 1; Number n = 0;");
-  sttest::joinIcons(editor, process, process, FloatPoint(11, 10), FloatPoint(13, 11), "tick", "n += 1;");
-  double firings = 0, seconds = 0;
-  // The user's clock: the pause and the stopping timer wait for real.
-  platform::Clock::useMonotonic();
-  for (auto _ : state) {
-    rules->startSimulation(0);
-    rules->openIcon(process);
-    rules->openIcon(rules->title());
-    Cback cb;
-    sttest::Timed stop(1000, [&] { rules->stepPressed(cb); });
-    const auto start = std::chrono::steady_clock::now();
-    rules->goPressed(cb);
-    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    firings += rules->simulTime();
-    rules->stopSimulation();
-  }
-  platform::Clock::useVirtual(platform::kVirtualClockStart);
-  state.counters["firings/s"] = firings / seconds;
-  delete editor;
-  delete top;
+// A Go of one second as the user drives it, on the real clock: Run Simulation, Go, Stop asked
+// for a second after Go, then Quit. A probe timer of the shortest period timers take (10 ms),
+// served whenever the loop serves its timers, gives the longest stretch the loop went unserved
+// while Go ran.
+struct GoSecond {
+  double longestGapMs = 0;
+  double stopLateMs = 0;
+  double simulTime = 0;
+};
+
+using SteadyClock = std::chrono::steady_clock;
+
+double millisecondsBetween(SteadyClock::time_point from, SteadyClock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
 }
-BENCHMARK(BM_GoFirings)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+struct LoopProbe {
+  SteadyClock::time_point last;
+  double longestGapMs = 0;
+};
+LoopProbe loopProbe;
+
+void CALLBACK loopServed(HWND, UINT, UINT_PTR, DWORD) {
+  const SteadyClock::time_point now = SteadyClock::now();
+  loopProbe.longestGapMs = std::max(loopProbe.longestGapMs, millisecondsBetween(loopProbe.last, now));
+  loopProbe.last = now;
+}
+
+// The listings of the process given, and the queue's, are open during Go.
+GoSecond goForASecond(StateTransSem* rules, ProcessIcon* listed) {
+  GoSecond seen;
+  Cback cb;
+  DWORD stopAsked = 0;
+  std::unique_ptr<sttest::Timed> stop;
+  UINT_PTR probe = 0;
+  sttest::Timed go(1, [&] {
+    if (listed != nullptr) {
+      rules->openIcon(listed);
+      rules->openIcon(rules->title());
+    }
+    stopAsked = GetTickCount() + 1000;
+    stop = std::make_unique<sttest::Timed>(1000, [&] {
+      seen.stopLateMs = static_cast<double>(GetTickCount() - stopAsked);
+      loopServed(nullptr, 0, 0, 0);
+      seen.longestGapMs = loopProbe.longestGapMs;
+      KillTimer(nullptr, probe);
+      rules->stepPressed(cb);
+      seen.simulTime = rules->simulTime();
+      rules->quitPressed(cb);
+    });
+    loopProbe = LoopProbe{SteadyClock::now(), 0};
+    probe = SetTimer(nullptr, 0, 1, loopServed);
+    rules->goPressed(cb);
+  });
+  rules->runSimulation();
+  return seen;
+}
+
+// The figures of a Go of one second of the real clock, the first one in the process.
+void benchGo(benchmark::State& state, StateTransSem* rules, ProcessIcon* listed) {
+  platform::Clock::useMonotonic();
+  GoSecond seen;
+  for (auto _ : state) seen = goForASecond(rules, listed);
+  platform::Clock::useVirtual(platform::kVirtualClockStart);
+  state.counters["longest gap ms"] = seen.longestGapMs;
+  state.counters["stop late ms"] = seen.stopLateMs;
+  state.counters["simulated time"] = seen.simulTime;
+}
+
+// One process 'Event tick = 1;' counting on a self-loop, its listing and the queue's open: each
+// firing costs far less than the pace, which alone sets the simulated time a second reaches.
+void BM_GoCheapFirings(benchmark::State& state) {
+  Model model(0);
+  auto* process = sttest::placeIcon<ProcessIcon>(model.editor, "P", 10, 10, "Event tick = 1; Number n = 0;");
+  sttest::joinIcons(model.editor, process, process, FloatPoint(11, 10), FloatPoint(13, 11), "tick", "n += 1;");
+  benchGo(state, model.rules, process);
+}
+BENCHMARK(BM_GoCheapFirings)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// N processes 'Event tick = 1; Number k = 0;', each counting on a self-loop whose rule is more
+// than its event, so that every event taken has every process's rule evaluated: at 1,500
+// processes a firing costs more than the pace's millisecond. Each process leaves for a state of
+// its own after three firings, after which the queue runs empty: a Go that served the loop only
+// then still ends.
+void BM_GoCostlyFirings(benchmark::State& state) {
+  Model model(0);
+  for (int i = 0; i < state.range(0); ++i) {
+    const int col = 2 + 14 * (i % 10), row = 2 + 10 * (i / 10);
+    auto* process = sttest::placeIcon<ProcessIcon>(model.editor, ("P" + std::to_string(i)).c_str(), col, row,
+                                                   "Event tick = 1; Number k = 0;");
+    auto* done = sttest::placeIcon<StateIcon>(model.editor, ("D" + std::to_string(i)).c_str(), col + 8, row);
+    sttest::joinIcons(model.editor, process, process, FloatPoint(col + 1, row), FloatPoint(col + 3, row + 1),
+                      "tick & k >= 0 & k < 3 & k + 1 > 0", "k += 1;");
+    sttest::joinIcons(model.editor, process, done, FloatPoint(col + 4, row + 0.5f), FloatPoint(col + 8, row + 0.5f),
+                      "k >= 3");
+  }
+  benchGo(state, model.rules, nullptr);
+}
+BENCHMARK(BM_GoCostlyFirings)->Arg(300)->Arg(1500)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The limit itself: the pauses of 1 ms alone that fit in a second of the real clock.
 void BM_PauseLimit(benchmark::State& state) {

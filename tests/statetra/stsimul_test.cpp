@@ -305,6 +305,80 @@ TEST(SimulatorEngine, GoShowsTheRunAsItGoesAndWhereItStopped) {
   EXPECT_EQ(afterStop.clock, runAfterStop.clock);
 }
 
+// Each firing of the process it hears moves the clock on as a firing costing that much would;
+// past `until` the firings cost nothing again, so that a turn of Go that waits for its pace to
+// pass the clock ends at last. Each run of the loop's probe timer, of the shortest period timers
+// take, notes the gap since the one before.
+struct CostlyFirings {
+  uint64_t cost = 0;
+  uint64_t until = 0;
+  uint64_t lastServed = 0;
+  uint64_t longestGap = 0;
+};
+CostlyFirings costlyFirings;
+
+int chargeFiring(Cback&) {
+  if (wintest::now() < costlyFirings.until) wintest::advanceClock(costlyFirings.cost);
+  return 0;
+}
+
+void CALLBACK loopServed(HWND, UINT, UINT_PTR, DWORD) {
+  costlyFirings.longestGap = std::max(costlyFirings.longestGap, wintest::now() - costlyFirings.lastServed);
+  costlyFirings.lastServed = wintest::now();
+}
+
+// Go on a diagram whose firings cost more than its pace of one a millisecond: its first turn,
+// run by the Go button, froze the program, since the pace fell further behind the clock at every
+// firing. Go serves the loop between short turns, a Stop asked for a second later acts at once,
+// and the firings fill that second: as many as fit in it, and the one the Stop completes. Cheap
+// firings keep the pace.
+TEST(SimulatorEngine, GoWhoseFiringsCostMoreThanItsPaceServesTheLoopAndStopsAtOnce) {
+  struct Case {
+    uint64_t cost;
+    double fewestFirings, mostFirings;
+  };
+  const Case cases[] = {{2, 450, 501}, {25, 36, 41}, {0, 900, 1020}};
+  for (const Case& c : cases) {
+    Simulated s;
+    ProcessIcon* p = s.process("P", 5, "Event tick = 1; Number k = 0;");
+    s.selfLoop(p, "tick", "k += 1;");
+    costlyFirings = CostlyFirings{c.cost, 0, 0, 0};
+    Cback cb;
+    uint64_t stopAsked = 0, stopActed = 0;
+    double firingsAtStop = 0;
+    std::string countAtStop;
+    bool goingAfterStop = true;
+    UINT_PTR probe = 0;
+    std::unique_ptr<Timed> stop;
+    Timed go(5, [&] {
+      p->addCallback(VariableChanged, chargeFiring, nullptr);
+      costlyFirings.until = wintest::now() + 3000;
+      costlyFirings.lastServed = wintest::now();
+      stopAsked = wintest::now() + 1000;
+      stop = std::make_unique<Timed>(1000, [&] {
+        stopActed = wintest::now();
+        loopServed(nullptr, 0, 0, 0);
+        KillTimer(nullptr, probe);
+        s.rules->stepPressed(cb);
+        goingAfterStop = s.rules->stepMode() == 0;
+        firingsAtStop = s.rules->simulTime();
+        countAtStop = s.variable(p, "k");
+        p->removeCallback(VariableChanged, chargeFiring, nullptr);
+        s.rules->quitPressed(cb);
+      });
+      probe = SetTimer(nullptr, 0, 1, loopServed);
+      s.rules->goPressed(cb);
+    });
+    s.editor->semantic()->menuCommand(String("Run Simulation"));
+    EXPECT_LE(costlyFirings.longestGap, 100u) << c.cost << " ms a firing";
+    EXPECT_LE(stopActed - stopAsked, 100u) << c.cost << " ms a firing";
+    EXPECT_FALSE(goingAfterStop) << c.cost << " ms a firing";
+    EXPECT_GE(firingsAtStop, c.fewestFirings) << c.cost << " ms a firing";
+    EXPECT_LE(firingsAtStop, c.mostFirings) << c.cost << " ms a firing";
+    EXPECT_EQ(countAtStop, std::to_string(static_cast<int>(firingsAtStop)) + ".000000") << c.cost;
+  }
+}
+
 // A step whose rule is faulty reports the error and leaves the controls in the error state; the
 // loop goes on and "Quit" still ends it.
 TEST(SimulatorEngine, AnErrorInAStepIsReportedAndTheRunGoesOn) {
