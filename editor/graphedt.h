@@ -39,6 +39,7 @@
 
 #include "editor/diaghost.h"
 #include "editor/editorbase.h"
+#include "editor/identityindex.h"
 #include "kelvarin/form.h"
 #include "zun/dictionary.h"
 #include "zun/floatpoint.h"
@@ -403,6 +404,8 @@ class GraphEditor : public Editor, public DiagramHost {
   int dragAllowed_ = 1;
   OrderedCltn heldCut_;
   OrderedCltn select_icons_;
+  // What select_icons_ holds, for the selection's own changes to ask without searching it.
+  IdentityIndex selected_{select_icons_};
   OrderedCltn modify_icons_;
   Dictionary paramEditors_;
 };

@@ -127,7 +127,7 @@ int GraphEditor::applyParameters(IconNode* icon, OrderedCltn& labels, OrderedClt
   }
   if (onBoard) enterBoard(*this, icon);
   FloatPoint where;
-  if (holds(select_icons_, icon)) icon->highLight(icon->position(where));
+  if (isSelected(icon)) icon->highLight(icon->position(where));
   if (redraw && shown) panel->redrawIcon(icon->compositeIcon());
   return 1;
 }
