@@ -402,6 +402,8 @@ class GraphEditor : public Editor, public DiagramHost {
   DrawRect* selectionArea_ = nullptr;
   DrawLine* rubberLine_ = nullptr;
   int dragAllowed_ = 1;
+  // While set, drawIcon leaves the view alone: the caller repaints it once when done.
+  bool drawsHeld_ = false;
   OrderedCltn heldCut_;
   OrderedCltn select_icons_;
   // What select_icons_ holds, for the selection's own changes to ask without searching it.

@@ -21,6 +21,22 @@ using namespace graphedt;
 
 namespace {
 
+// An icon repainted alone repaints the neighbours it overlaps as well, some 20 us an icon; past
+// this many icons, one repaint of a full view (some 7 ms) costs less.
+constexpr size_t kIconsRepaintedAlone = 400;
+
+// Sets a flag for a scope, and clears it however the scope is left.
+class FlagForScope {
+ public:
+  FlagForScope(bool& flag, bool value) : flag_(flag) { flag_ = value; }
+  ~FlagForScope() { flag_ = false; }
+  FlagForScope(const FlagForScope&) = delete;
+  FlagForScope& operator=(const FlagForScope&) = delete;
+
+ private:
+  bool& flag_;
+};
+
 // Neighbour cells searched for a link when the pressed cell is empty, in this order.
 const int kNeighbours[8][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
 
@@ -279,10 +295,16 @@ void GraphEditor::releaseRubberBand(GraphicEventData& event) {
   selectionArea_ = nullptr;
   if (x0 > x1) std::swap(x0, x1);
   if (y0 > y1) std::swap(y0, y1);
-  for (IconNode* icon : iconsTouched(*board_, *icon_cltn_, x0, y0, x1, y1)) {
-    if (holds(modify_icons_, icon) || selected_.holds(icon)) continue;
-    selectIcon(icon, 1);
+  const std::vector<IconNode*> touched = iconsTouched(*board_, *icon_cltn_, x0, y0, x1, y1);
+  const bool oneRepaint = touched.size() > kIconsRepaintedAlone;
+  {
+    FlagForScope held(drawsHeld_, oneRepaint);
+    for (IconNode* icon : touched) {
+      if (holds(modify_icons_, icon) || selected_.holds(icon)) continue;
+      selectIcon(icon, 1);
+    }
   }
+  if (oneRepaint) redraw();
   updateEditMenu(2);
   panel->suspendResizeRedraw(0);
   restoreStatus(0);

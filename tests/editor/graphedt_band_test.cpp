@@ -167,4 +167,20 @@ TEST_F(RubberBand, AKeepingBandAfterAnyChangeAddsEachIconOnce) {
   }
 }
 
+// A band over few icons repaints them one by one, over many the view at once: either way the
+// view ends as a full redraw paints it, every icon taken in highlighted.
+TEST_F(RubberBand, TheViewAfterABandIsAsAFullRedrawPaintsIt) {
+  for (int rowCount : {1, 25}) {
+    rows(rowCount);
+    topLevel()->realize();
+    topLevel()->show();
+    const std::vector<COLORREF> before = viewPixels();
+    bandOverAll();
+    const std::vector<COLORREF> banded = viewPixels();
+    EXPECT_NE(banded, before) << rowCount << " rows";
+    panel().redraw(0, nullptr);
+    EXPECT_EQ(banded, viewPixels()) << rowCount << " rows";
+  }
+}
+
 }  // namespace
