@@ -297,6 +297,9 @@ void GraphEditor::releaseRubberBand(GraphicEventData& event) {
   if (y0 > y1) std::swap(y0, y1);
   const std::vector<IconNode*> touched = iconsTouched(*board_, *icon_cltn_, x0, y0, x1, y1);
   const bool oneRepaint = touched.size() > kIconsRepaintedAlone;
+  // The selection grows by a fixed step, each step a copy of what it holds.
+  const unsigned room = select_icons_.size() + static_cast<unsigned>(touched.size());
+  if (select_icons_.capacity() < room) select_icons_.reSize(room);
   {
     FlagForScope held(drawsHeld_, oneRepaint);
     for (IconNode* icon : touched) {
