@@ -39,6 +39,7 @@
 
 #include "editor/diaghost.h"
 #include "editor/editorbase.h"
+#include "editor/identityindex.h"
 #include "kelvarin/form.h"
 #include "zun/dictionary.h"
 #include "zun/floatpoint.h"
@@ -401,8 +402,12 @@ class GraphEditor : public Editor, public DiagramHost {
   DrawRect* selectionArea_ = nullptr;
   DrawLine* rubberLine_ = nullptr;
   int dragAllowed_ = 1;
+  // While set, drawIcon leaves the view alone: the caller repaints it once when done.
+  bool drawsHeld_ = false;
   OrderedCltn heldCut_;
   OrderedCltn select_icons_;
+  // What select_icons_ holds, for the selection's own changes to ask without searching it.
+  IdentityIndex selected_{select_icons_};
   OrderedCltn modify_icons_;
   Dictionary paramEditors_;
 };

@@ -202,7 +202,7 @@ void GraphEditor::moveIcon(IconNode* icon, FloatPoint& start, FloatPoint& end, i
   board_->remove(icon);
   rerouteLink(QOR_CAST(IconArc, icon), start, end, moveOthers, mayReattach);
   FloatPoint where;
-  if (highlight || graphedt::holds(select_icons_, icon)) icon->highLight(icon->position(where));
+  if (highlight || isSelected(icon)) icon->highLight(icon->position(where));
   graphedt::enterBoard(*this, icon);
   panel->addIcon(icon->compositeIcon());
 }

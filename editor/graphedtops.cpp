@@ -127,7 +127,7 @@ int GraphEditor::applyParameters(IconNode* icon, OrderedCltn& labels, OrderedClt
   }
   if (onBoard) enterBoard(*this, icon);
   FloatPoint where;
-  if (holds(select_icons_, icon)) icon->highLight(icon->position(where));
+  if (isSelected(icon)) icon->highLight(icon->position(where));
   if (redraw && shown) panel->redrawIcon(icon->compositeIcon());
   return 1;
 }
@@ -135,7 +135,7 @@ int GraphEditor::applyParameters(IconNode* icon, OrderedCltn& labels, OrderedClt
 // An icon drawn again where it stands (highlighted, plain again, changed) is repainted with its
 // area, never painted over itself: its smoothed label would thicken with every drawing.
 void GraphEditor::drawIcon(IconNode* icon) {
-  if (Editor::form()->isManaged()) window_->graphic()->redrawIcon(icon->compositeIcon());
+  if (!drawsHeld_ && Editor::form()->isManaged()) window_->graphic()->redrawIcon(icon->compositeIcon());
 }
 
 void GraphEditor::eraseIcon(IconNode* icon) {

@@ -21,6 +21,22 @@ using namespace graphedt;
 
 namespace {
 
+// An icon repainted alone repaints the neighbours it overlaps as well, some 20 us an icon; past
+// this many icons, one repaint of a full view (some 7 ms) costs less.
+constexpr size_t kIconsRepaintedAlone = 400;
+
+// Sets a flag for a scope, and clears it however the scope is left.
+class FlagForScope {
+ public:
+  FlagForScope(bool& flag, bool value) : flag_(flag) { flag_ = value; }
+  ~FlagForScope() { flag_ = false; }
+  FlagForScope(const FlagForScope&) = delete;
+  FlagForScope& operator=(const FlagForScope&) = delete;
+
+ private:
+  bool& flag_;
+};
+
 // Neighbour cells searched for a link when the pressed cell is empty, in this order.
 const int kNeighbours[8][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
 
@@ -87,14 +103,14 @@ int GraphEditor::pickIcon(GraphicEventData& event) {
   return 1;
 }
 
-int GraphEditor::isSelected(IconNode* icon) const { return select_icons_.findSame(*icon) != nil; }
+int GraphEditor::isSelected(IconNode* icon) const { return selected_.holds(icon); }
 
 void GraphEditor::toggleSelection() {
   if (holds(modify_icons_, currentIcon_)) {
     currentIcon_ = nullptr;
     return;
   }
-  selectIcon(currentIcon_, !holds(select_icons_, currentIcon_));
+  selectIcon(currentIcon_, !selected_.holds(currentIcon_));
   currentIcon_ = nullptr;
   updateEditMenu(0);
 }
@@ -121,10 +137,10 @@ void GraphEditor::markLink(IconNode* link, int on) {
   FloatPoint where;
   if (on) {
     link->highLight(link->position(where));
-    if (!holds(select_icons_, link)) select_icons_.add(link);
+    if (!selected_.holds(link)) selected_.add(link);
   } else {
     link->unhighLight();
-    if (holds(select_icons_, link)) select_icons_.removeSame(*link);
+    if (selected_.holds(link)) selected_.removeSame(*link);
   }
   drawIcon(link);
 }
@@ -166,15 +182,15 @@ void GraphEditor::markWithRelated(IconNode* icon, int on) {
   for (unsigned i = 0; i < work.size(); ++i) {
     IconNode* w = QOR_CAST(IconNode, work.atIndex(static_cast<int>(i)));
     if (on) {
-      if (holds(select_icons_, w)) {
-        select_icons_.removeSame(*w);
+      if (selected_.holds(w)) {
+        selected_.removeSame(*w);
       } else {
         w->highLight(w->position(where));
       }
-      select_icons_.add(w);
+      selected_.add(w);
     } else {
       w->unhighLight();
-      if (holds(select_icons_, w)) select_icons_.removeSame(*w);
+      if (selected_.holds(w)) selected_.removeSame(*w);
     }
     drawIcon(w);
     if (on ? select_icons_.size() > 1 : select_icons_.size() >= 1) markLinksBetween(w, on);
@@ -197,15 +213,15 @@ void GraphEditor::markLinksBetween(IconNode* node, int on) {
     while (Object* ob = it.next()) {
       IconArc* link = QOR_CAST(IconArc, ob);
       IconNode* other = side == 0 ? link->toIcon() : link->fromIcon();
-      if (other == nullptr || !holds(select_icons_, other)) continue;
-      const bool selected = holds(select_icons_, link);
+      if (other == nullptr || !selected_.holds(other)) continue;
+      const bool selected = selected_.holds(link);
       if (on && !selected) {
         link->highLight(link->position(where));
         drawIcon(link);
-        select_icons_.add(link);
+        selected_.add(link);
       } else if (!on && selected) {
         link->unhighLight();
-        select_icons_.removeSame(*link);
+        selected_.removeSame(*link);
         drawIcon(link);
       }
     }
@@ -233,7 +249,7 @@ void GraphEditor::clearSelection() {
 
 void GraphEditor::releaseCurrentIcon() {
   QOR_ASSERT_TEXT(currentIcon_ != nullptr && currentIcon_ != nil, "nil != currentIcon");
-  if (!holds(select_icons_, currentIcon_)) {
+  if (!selected_.holds(currentIcon_)) {
     currentIcon_->unhighLight();
     drawIcon(currentIcon_);
   }
@@ -279,10 +295,19 @@ void GraphEditor::releaseRubberBand(GraphicEventData& event) {
   selectionArea_ = nullptr;
   if (x0 > x1) std::swap(x0, x1);
   if (y0 > y1) std::swap(y0, y1);
-  for (IconNode* icon : iconsTouched(*board_, *icon_cltn_, x0, y0, x1, y1)) {
-    if (holds(modify_icons_, icon) || holds(select_icons_, icon)) continue;
-    selectIcon(icon, 1);
+  const std::vector<IconNode*> touched = iconsTouched(*board_, *icon_cltn_, x0, y0, x1, y1);
+  const bool oneRepaint = touched.size() > kIconsRepaintedAlone;
+  // The selection grows by a fixed step, each step a copy of what it holds.
+  const unsigned room = select_icons_.size() + static_cast<unsigned>(touched.size());
+  if (select_icons_.capacity() < room) select_icons_.reSize(room);
+  {
+    FlagForScope held(drawsHeld_, oneRepaint);
+    for (IconNode* icon : touched) {
+      if (holds(modify_icons_, icon) || selected_.holds(icon)) continue;
+      selectIcon(icon, 1);
+    }
   }
+  if (oneRepaint) redraw();
   updateEditMenu(2);
   panel->suspendResizeRedraw(0);
   restoreStatus(0);

@@ -5,7 +5,8 @@
 // redraw asked for by the program, alone and after a node was moved without a repaint of its own.
 // All should cost the same whatever the diagram's size. Both views show the same rows at the same
 // scale; showing the whole of the larger diagram would squeeze ten times as many objects into the
-// node's pixels, which is more drawing, not a cost of the diagram's size.
+// node's pixels, which is more drawing, not a cost of the diagram's size. Last, a band over more
+// and more rows of the smaller diagram, which should cost in proportion to what it selects.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -115,6 +116,33 @@ void clickEmptyCanvas(benchmark::State& state) {
   state.counters["icons"] = static_cast<double>(diagram.editor->iconCltn()->size());
 }
 BENCHMARK(clickEmptyCanvas)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+// A band dragged over whole rows from the empty place right of the top row, down to the middle
+// of the last row it takes in, released and repainted: 99 icons a row, a node and a link to its
+// right neighbour for all but the last node. Each run is the first band of its process, as a user
+// meets it; run_each.sh gives each size a process of its own.
+void bandOverRows(benchmark::State& state) {
+  const int rows = static_cast<int>(state.range(0));
+  ShownDiagram diagram(2000);
+  CppGraphic* panel = diagram.editor->window()->graphic();
+  GraphicEventData pointer;
+  pointer.button = 1;
+  auto fire = [&](const Symbol& reason, double x, double y) {
+    pointer.x = static_cast<float>(x);
+    pointer.y = static_cast<float>(y);
+    panel->notifyCallbacks(reason, &pointer);
+  };
+  const double right = kNodesPerRow * kSpacing + 0.5;
+  const double bottom = (rows - 1) * kSpacing + 0.5;
+  for (auto _ : state) {
+    fire(DownGraphic, right, 0.5);
+    fire(MoveDownGraphic, 0, bottom);
+    fire(UpGraphic, 0, bottom);
+    processPendingEvents();
+  }
+  state.counters["selected"] = static_cast<double>(diagram.editor->selection().size());
+}
+BENCHMARK(bandOverRows)->Arg(1)->Arg(4)->Arg(16)->Arg(39)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void redrawWholeView(benchmark::State& state) {
   ShownDiagram diagram(static_cast<int>(state.range(0)));
