@@ -41,6 +41,16 @@ String fullDirectory(const String& directory) {
   return String(full.size() > 1 ? full.substr(0, full.size() - 1).c_str() : full.c_str());
 }
 
+// The start directory has no full name when it was longer than the system gives or was removed.
+bool startDirectoryKnown() {
+  const String& start = argumentDirectory();
+  return start.length() == 0 || start.chars()[0] == '/';
+}
+
+void sayPassedOver(const std::string& launcher, const std::string& why) {
+  std::cerr << "The launcher " << launcher << " is passed over: " << why << std::endl;
+}
+
 // Where the running program lies. A bare name in argument 0 was found through PATH and says
 // nothing of the directory; the system knows the file it runs.
 String programDirectory() {
@@ -48,7 +58,8 @@ String programDirectory() {
   if (std::strpbrk(argument(0), "/\\") != nullptr) return dirName(String(argument(0)));
   char program[PATH_MAX + 1];
   const ssize_t length = ::readlink("/proc/self/exe", program, sizeof program - 1);
-  if (length <= 0) return String();
+  // A name that fills the buffer may have been cut short: its folder would be another one.
+  if (length <= 0 || static_cast<size_t>(length) >= sizeof program - 1) return String();
   program[length] = '\0';
   return dirName(String(program));
 }
@@ -77,14 +88,30 @@ std::string whyNotTrusted(const std::string& directory, const std::string& file)
   if (::stat(file.c_str(), &status) != 0) return file + " cannot be read";
   std::string reason = notOwnOnly(status, "it", false);
   std::string path = directory.empty() ? "/" : directory;
+  // Each step drops the last name: the walk ends at "/", and at once on a name without one.
   for (bool nearest = true; reason.empty(); nearest = false) {
     if (::lstat(path.c_str(), &status) != 0) return path + " cannot be read";
     reason = notOwnOnly(status, "the folder " + path, !nearest);
-    if (path == "/") break;
     const size_t slash = path.rfind('/');
+    if (path == "/" || slash == std::string::npos) break;
     path = slash == 0 ? "/" : path.substr(0, slash);
   }
   return reason;
+}
+
+// Relative names have no full name without the start directory's, and the tools start in other
+// directories, where they would name other launchers: the first launcher so named is passed over
+// with a line saying why, and "" is the answer.
+String passOverRelativeLaunchers(std::vector<String> candidates) {
+  candidates.push_back(String("."));
+  for (const String& d : candidates) {
+    const std::string launcher = std::string(d.chars()) + "/make.pif";
+    if (d.length() == 0 || d.chars()[0] == '/' || !exists(String(launcher.c_str()))) continue;
+    sayPassedOver(launcher, "the full name of the folder the program started in cannot be read: it is longer than "
+                            "the system allows, or the folder was removed");
+    break;
+  }
+  return String();
 }
 
 }  // namespace
@@ -189,15 +216,17 @@ String findBinDirectory(const String& envName) {
   candidates.push_back(root);
   // Full names: the tools start in other directories, and every child inherits PATH.
   for (const String& d : candidates) {
-    const String full = d.length() != 0 ? fullDirectory(d) : d;
+    const bool named = d.length() != 0 && (d.chars()[0] == '/' || startDirectoryKnown());
+    const String full = named ? fullDirectory(d) : String();
     if (full.length() != 0 && exists(full + "/make.pif")) return full;
   }
+  if (!startDirectoryKnown()) return passOverRelativeLaunchers(candidates);
   const String start = fullDirectory(String("."));
   const std::string launcher = std::string(start.chars()) + "/make.pif";
   if (!exists(String(launcher.c_str()))) return String();
   const std::string distrust = whyNotTrusted(start.chars(), launcher);
   if (distrust.empty()) return start;
-  std::cerr << "The launcher " << launcher << " is passed over: " << distrust << std::endl;
+  sayPassedOver(launcher, distrust);
   return String();
 }
 

@@ -24,9 +24,10 @@ void setToolPaths(const String& cc, const String& jv, const String& ds, const St
 const String& compilerDirectory();
 // The full name of the first directory holding "make.pif": $BIN_PATH, $QOR_BIN (for "QOR_PATH"
 // only), $envName/bin, the program's directory, $envName, the directory the program started in;
-// "" when none does. Relative names are taken from the start directory. The start directory counts
-// only when the launcher, the directory and those above it are the user's or root's alone; else a
-// line on the error stream says why it is passed over.
+// "" when none does. Relative names are taken from the start directory, and count only when its
+// full name is known. The start directory counts only when the launcher, the directory and those
+// above it are the user's or root's alone. A launcher passed over gets a line on the error stream
+// that says why.
 String findBinDirectory(const String& envName);
 // 1 unless the variable "OS", in lower case, contains "nt".
 int notWindowsNT();

@@ -103,6 +103,9 @@ String absolutePath(const String& path, const String& base) {
   // is dropped once.
   for (size_t at = p.find("/../"); at != std::string::npos && at > 0; at = p.find("/../")) {
     const size_t start = p.rfind('/', at - 1);
+    // Against an unknown start folder (".") the name stays relative: what its first ".." leaves
+    // is not known.
+    if (start == std::string::npos) break;
     p.erase(start, at + 3 - start);
   }
   if (p.compare(0, 4, "/../") == 0) p.erase(0, 3);

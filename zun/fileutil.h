@@ -14,7 +14,8 @@ class Collection;
 String toNativePath(const String& path, bool completeRoot = false);
 // The path made absolute against the current directory, with "/./" and "dir/../" folded.
 String absolutePath(const String& path);
-// The same against the absolute directory base ("" is the root).
+// The same against the directory base: "" is the root, and "." an unknown start folder, against
+// which the name stays relative.
 String absolutePath(const String& path, const String& base);
 String baseName(const String& path);
 String dirName(const String& path);

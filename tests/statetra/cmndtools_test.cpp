@@ -1,12 +1,15 @@
 // Starting the tools: the environment the tool options make (one table), "-env" with references,
 // the batch files byte for byte, the command lines and directories of make, the terminal and the
 // user's programs, and one real program started with names holding blanks and quotes.
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <functional>
 #include <iterator>
@@ -255,6 +258,72 @@ TEST(LauncherDirectory, TheStartDirectorysLauncherCountsOnlyWhenNoOtherUserCould
       EXPECT_NE(foundThroughPath, start);
     }
   }
+}
+
+// Makes a chain of folders whose full name is longer than PATH_MAX below the current folder, one
+// folder at a time relative to the last, and enters its innermost one.
+void enterFolderDeeperThanPathMax() {
+  const std::string name(200, 'd');
+  int folder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(folder, 0);
+  for (size_t depth = 0; depth * (name.size() + 1) <= PATH_MAX; ++depth) {
+    ASSERT_EQ(mkdirat(folder, name.c_str(), 0755), 0);
+    const int inner = openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    close(folder);
+    ASSERT_GE(inner, 0);
+    folder = inner;
+  }
+  ASSERT_EQ(fchdir(folder), 0);
+  close(folder);
+}
+
+// The launcher search of a program started as program, in a child whose processor time is
+// bounded: a search that never ends fails the test instead of holding up the run. The folder
+// found, then the error stream's text.
+std::string searchEndingInBoundedTime(const std::string& program) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return "no pipe";
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipeEnds[0]);
+    const struct rlimit seconds = {5, 5};
+    setrlimit(RLIMIT_CPU, &seconds);
+    std::string text;
+    {
+      editortest::ErrorStreamCapture errors;
+      const paneltest::ProgramArguments arguments({}, program);
+      text = std::string(toolenv::findBinDirectory(String("QOR_PATH")).chars()) + "|";
+      text += errors.text();
+    }
+    _exit(write(pipeEnds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 1);
+  }
+  close(pipeEnds[1]);
+  std::string text;
+  char chunk[512];
+  for (ssize_t got; (got = read(pipeEnds[0], chunk, sizeof chunk)) > 0;) text.append(chunk, static_cast<size_t>(got));
+  close(pipeEnds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "the search did not end (status " + std::to_string(status) + ")";
+}
+
+// A start folder deeper than PATH_MAX has no full name to give the tools, and the trust check's
+// walk up its folders used to start from "." and never end. Its launcher, reached as the start
+// folder or as the folder of a program started as "./qor", is passed over with its line.
+TEST(LauncherDirectory, AStartFolderDeeperThanPathMaxIsPassedOverWithItsLine) {
+  SavedEnvironment saved;
+  TempDir dir;
+  for (const char* name : {"BIN_PATH", "QOR_BIN", "QOR_PATH"}) unsetenv(name);
+  enterFolderDeeperThanPathMax();
+  writeLauncher("make.pif");
+  const std::string line =
+      "|The launcher ./make.pif is passed over: the full name of the folder the program started in cannot be "
+      "read: it is longer than the system allows, or the folder was removed\n";
+  for (const char* program : {"/nowhere/qor", "./qor"}) {
+    SCOPED_TRACE(program);
+    EXPECT_EQ(searchEndingInBoundedTime(program), line);
+  }
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
 }
 
 // The panel's launcher directory is a directory of the test holding the launcher files.

@@ -60,6 +60,18 @@ TEST(PathTexts, AbsolutePathFoldsDotsAgainstTheCurrentDirectory) {
   for (const auto& row : rows) EXPECT_EQ(text(absolutePath(row.path)), row.absolute) << row.path;
 }
 
+// A start folder whose full name cannot be read is kept as "."; a ".." there that has no name
+// before it used to throw out of the fold.
+TEST(PathTexts, AbsolutePathAgainstAnUnknownStartFolderStaysRelative) {
+  const struct {
+    const char* path;
+    const char* absolute;
+  } rows[] = {
+      {"../x", "./../x"}, {"a/../../x", "./../x"}, {"a/b/../c", "./a/c"}, {"/a/../x", "/x"},
+  };
+  for (const auto& row : rows) EXPECT_EQ(text(absolutePath(row.path, ".")), row.absolute) << row.path;
+}
+
 TEST(FileOperations, CopyAndItsErrors) {
   TempDir dir;
   TempDir::write("source", std::string(5000, 's'));
