@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "dxf/dxfdrawnpoint.h"
 #include "dxf/dxfgroup.h"
 #include "reverse/baseparser.h"
 #include "zun/dictionary.h"
@@ -15,7 +16,6 @@
 
 class DxfBlock;
 class DxfConversion;
-struct DxfCoords;
 class DxfDimension;
 class DxfEntitie;
 class DxfLayer;
@@ -105,10 +105,15 @@ class DxfParser : public BaseParser {
   void readRecordGroups(DxfEntitie* record);
   void readSequence(DxfEntitie* record, const char* member);
   void readVertexPoints(std::vector<DxfCoords>& points);
-  // Keeps the point of the first drawn entity of the ENTITIES sections, by which a drawing far from
-  // the file's origin is converted (DxfConversion::placeRelativeTo); true when this record's is it.
+  // Converts the pending records, in order, and deletes them.
+  void convertPending();
+  // Hands the pending records to their layers.
+  void keepPending();
+  // Keeps a point of the first entity of the ENTITIES sections that draws, by which a drawing far
+  // from the file's origin is converted (DxfConversion::placeRelativeTo); true when this record's
+  // is it.
   bool noteFirstPoint(const DxfEntitie& record);
-  // A conversion of what was read, placed by the first drawn entity when one was read.
+  // A conversion of what was read, placed by the first entity that draws when one was read.
   std::unique_ptr<DxfConversion> newConversion() const;
 
   DxfLayer* findLayer(const String& name) const;
@@ -140,4 +145,5 @@ class DxfParser : public BaseParser {
   bool blocksRead_ = false;
   std::unique_ptr<DxfConversion> readConversion_;
   std::unique_ptr<DxfCoords> firstPoint_;
+  DxfDrawnPoints drawnPoints_{blocks_};
 };

@@ -259,7 +259,7 @@ const DimensionCase kDimensionCases[] = {
 
 TEST(DxfConversionTest, DimensionsDrawExtensionLinesDimensionLineAndArrowheads) {
   for (const DimensionCase& d : kDimensionCases) {
-    std::vector<std::string> entity = {"0", "LINE", "8", "0", "0", "DIMENSION", "8", "0", "70", d.type};
+    std::vector<std::string> entity = {"0", "LINE", "8", "0", "11", "1", "0", "DIMENSION", "8", "0", "70", d.type};
     entity.insert(entity.end(), d.points.begin(), d.points.end());
     Conversion c(drawing(entity, {}, d.arrowSize));
     ASSERT_EQ(c.layer(0)->size(), 2u) << d.name;
