@@ -38,6 +38,9 @@ const char* const kDimensionColour = "drawEditorColor15";
 // writers set on ordinary dimensions.
 constexpr int kDimensionTypeMask = 7;
 constexpr int kLinearDimension = 0;
+// The text generation flags that write a text backward and upside down.
+constexpr int kBackward = 2;
+constexpr int kUpsideDown = 4;
 // The most objects one dimension makes: its group, three lines and two arrowheads.
 constexpr size_t kDimensionObjects = 6;
 
@@ -79,6 +82,16 @@ bool DxfConversion::Placement::keepsEllipsesUpright() const {
 }
 
 double DxfConversion::Placement::turn() const { return std::atan2(c, a) * 180 / kPi; }
+
+// N = M R F, R the text's rotation and F its mirrors, must be a stretch along the axes.
+bool DxfConversion::Placement::showsTextAsWritten(double rotation, int generation) const {
+  const Turn t = turnOf(rotation);
+  const double fx = generation & kBackward ? -1 : 1, fy = generation & kUpsideDown ? -1 : 1;
+  const double ra = t.cosine * fx, rb = -t.sine * fy, rc = t.sine * fx, rd = t.cosine * fy;
+  const double na = a * ra + b * rc, nb = a * rb + b * rd, nc = c * ra + d * rc, nd = c * rb + d * rd;
+  const double size = std::sqrt(na * na + nb * nb + nc * nc + nd * nd);
+  return na > 0 && nd > 0 && nearlyZero(nb, size) && nearlyZero(nc, size);
+}
 
 DxfConversion::DxfConversion(const Dictionary& blocks, float arrowSize, size_t maxObjects, const String& codePage)
     : blocks_(blocks),
@@ -392,13 +405,14 @@ DrawIcon* DxfConversion::convertArc(const DxfEntitie& record) {
   return new DrawArc(box[0], box[1], box[2], box[3], placedStart, angles.extent);
 }
 
-// The insertion point is the left end of the baseline; the text rises above it. A text that
-// the placement and its own rotation leave upright is drawn in its box, stretched as the placement
-// has it; a turned one is drawn upright at its insertion point. A mirrored text (an insert turned
-// half, or scaled by a negative number) gets its mirrored box, but its characters stand upright in
-// it, so it is counted with the turned ones, as is a text the file writes backward or upside down.
-// A text without characters, or whose height is 0 or no finite number, has no size and is not
-// drawn.
+// The insertion point is the left end of the baseline; the text rises above it, or, written
+// backward (generation flag 2), runs left of it, and written upside down (flag 4) hangs below it.
+// A text that the placement and its own rotation leave unturned is drawn in its box, stretched as
+// the placement has it; a turned one is drawn upright at its insertion point. A mirrored text (an
+// insert scaled by a negative number, or a text written backward or upside down) gets its mirrored
+// box, but its characters stand upright in it. What is not drawn as the file shows it is counted:
+// a text whose turns and mirrors, its own and its inserts', do not undo each other. A text without
+// characters, or whose height is 0 or no finite number, has no size and is not drawn.
 DrawIcon* DxfConversion::convertText(const DxfEntitie& record) {
   const DxfText& text = static_cast<const DxfText&>(record);
   if (!std::isfinite(text.height)) return nullptr;
@@ -408,17 +422,15 @@ DrawIcon* DxfConversion::convertText(const DxfEntitie& record) {
   if (width == 0) return nullptr;
   const Placement& p = placement_;
   const double rotation = degrees(text.rotation);
-  // Generation flags 2 and 4 write the text backward or upside down.
-  const bool flipped = (text.generation & 6) != 0;
+  if (!p.showsTextAsWritten(rotation, text.generation)) ++unturnedTexts_;
   double box[4];
   if (p.b == 0 && p.c == 0 && rotation == 0) {
-    if (p.a < 0 || p.d < 0 || flipped) ++unturnedTexts_;
-    viewBox(text.at.x, text.at.y, text.at.x + width, text.at.y + text.height, box);
+    const double end = text.generation & kBackward ? text.at.x - width : text.at.x + width;
+    const double top = text.generation & kUpsideDown ? text.at.y - text.height : text.at.y + text.height;
+    viewBox(text.at.x, text.at.y, end, top, box);
     return new DrawString(shown, box[0], box[1], box[2], box[3]);
   }
   const double xScale = std::hypot(p.a, p.c), yScale = std::hypot(p.b, p.d);
-  const bool upright = p.keepsAngles() && !p.mirrors() && nearlyZero(std::remainder(rotation + p.turn(), 360.0), 360);
-  if (!upright || flipped) ++unturnedTexts_;
   // The box rises from the baseline; its far sides are held within reach as every point is.
   const ViewPoint at = toView(text.at.x, text.at.y);
   const double right = bounded(origin_.x + at.x + width * xScale) - origin_.x;

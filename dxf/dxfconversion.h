@@ -117,6 +117,9 @@ class DxfConversion {
     // The angle in degrees by which M turns the x axis.
     double turn() const;
     bool mirrors() const { return a * d - b * c < 0; }
+    // A text of that rotation and those generation flags, placed by M, reads as the file shows
+    // it: neither turned nor mirrored.
+    bool showsTextAsWritten(double rotation, int generation) const;
   };
   // A layer the object bound cut: how many of its records were left out.
   struct Cut {

@@ -646,6 +646,44 @@ TEST(DxfConversionTest, FlippedTextsAndArcsTooShortToDrawAreCounted) {
             "1 arc of less than 1/64 degree is not drawn: a drawing's arc runs in steps of 1/64 degree.\n");
 }
 
+// A text written backward or upside down in a block whose insert mirrors it back reads as the
+// file shows it: it is drawn in its box from the insertion point, to the right and above, and
+// not counted. Mirrors that do not undo each other are still counted.
+TEST(DxfConversionTest, AFlippedTextItsInsertMirrorsBackIsDrawnAsWrittenAndNotCounted) {
+  const struct {
+    const char* generation;
+    const char* xScale;
+    const char* yScale;
+    const char* rotation;
+    double scale;
+    const char* notes;
+  } cases[] = {
+      {"2", "-1", "1", "0", 1, ""},
+      {"4", "1", "-1", "0", 1, ""},
+      {"6", "1", "1", "180", 1, ""},
+      {"6", "-1", "-1", "0", 1, ""},
+      {"6", "-2", "-2", "0", 2, ""},
+      {"2", "1", "-1", "0", 1, "1 turned text is drawn upright: a drawing's text cannot be turned.\n"},
+      {"4", "1", "1", "180", 1, "1 turned text is drawn upright: a drawing's text cannot be turned.\n"},
+  };
+  for (const auto& t : cases) {
+    const std::string name = std::string("flags ") + t.generation + ", scales " + t.xScale + " " + t.yScale +
+                             ", turned " + t.rotation;
+    // The line keeps the drawing at the file's origin.
+    Conversion c(drawing({"0", "LINE", "8", "0", "11", "1", "0", "INSERT", "8", "0", "2", "T", "10", "10", "20", "10",
+                          "41", t.xScale, "42", t.yScale, "50", t.rotation},
+                         {"0", "BLOCK", "2", "T", "0", "TEXT", "40", "1.8", "1", "AB", "71", t.generation, "0",
+                          "ENDBLK"}));
+    EXPECT_EQ(c.notes, t.notes) << name;
+    if (*t.notes != '\0') continue;
+    const DrawIcon* group = c.member(0, 1);
+    std::vector<double> text = box(static_cast<const CompositeIcon*>(group)->atIndex(0));
+    text[0] += group->x();
+    text[1] += group->y();
+    EXPECT_EQ(rounded(text), rounded({10, -10 - 1.8 * t.scale, 2 * t.scale, 1.8 * t.scale})) << name;
+  }
+}
+
 TEST(DxfConversionTest, TheEzdxfDrawingIsUpright) {
   Conversion c(fileText(std::string(QOR_DXF_FILES) + "/every_kind.dxf"));
   ASSERT_EQ(c.reading.error, "");
