@@ -734,8 +734,21 @@ TEST(DxfConversionTest, TheImportConvertsWhileReadingAsReadingThenConvertingDoes
                                      "0", "SECTION", "2", "BLOCKS", "0", "ENDSEC",
                                      "0", "SECTION", "2", "ENTITIES", "0", "LINE", "8", "L", "11", "2",
                                      "0", "TEXT", "8", "L", "40", "1", "1", "x", "50", "90", "0", "LINE", "8", "L", "5"});
-  const std::string files[] = {fileText(std::string(QOR_DXF_FILES) + "/every_kind.dxf"), turned, broken, far,
-                               dropped};
+  // Records that draw nothing wait for one that draws, across sections: the first section's go to
+  // their layers unconverted, and the second's line places the drawing.
+  const std::string held = lines({"0", "SECTION", "2", "BLOCKS", "0", "ENDSEC",
+                                  "0", "SECTION", "2", "ENTITIES", "0", "TEXT", "8", "L", "40", "1",
+                                  "0", "LINE", "8", "L", "10", "3", "20", "3", "11", "3", "21", "3", "0", "ENDSEC",
+                                  "0", "SECTION", "2", "ENTITIES", "0", "TEXT", "8", "M", "40", "1",
+                                  "0", "LINE", "8", "L", "10", "600000.25", "20", "5", "11", "600010.5", "21", "5",
+                                  "0", "TEXT", "8", "M", "40", "1", "1", "x", "0", "ENDSEC", "0", "EOF"});
+  const std::string files[] = {fileText(std::string(QOR_DXF_FILES) + "/every_kind.dxf"),
+                               turned,
+                               broken,
+                               far,
+                               dropped,
+                               held,
+                               fileText(std::string(QOR_DXF_CORPUS) + "/placed.dxf")};
   for (const std::string& text : files) {
     Conversion read(text);
     const std::string path = testing::TempDir() + "import_while_reading.dxf";
@@ -760,6 +773,12 @@ TEST(DxfConversionTest, TheImportConvertsWhileReadingAsReadingThenConvertingDoes
   }
   EXPECT_EQ(lineOf(placed.member(1, 0)), (std::vector<double>{0, 0, 10.25, 0}));
   EXPECT_EQ(vertices(placed.member(0, 0)), (std::vector<double>{1.25, 5, 2, 4}));
+  Conversion waited(held);
+  for (int l = 0; l < 2; ++l) {
+    EXPECT_EQ(waited.layer(l)->x(), 600000.25) << l;
+    EXPECT_EQ(waited.layer(l)->y(), -5) << l;
+  }
+  EXPECT_EQ(lineOf(waited.member(0, 1)), (std::vector<double>{0, 0, 10.25, 0}));
 }
 
 // ezdxf's turned doors, and the fuzz seed of turned blocks with hostile scales: each imported drawing
