@@ -28,8 +28,9 @@ class SimpleIcon;
 // (x, -y), and boxes are built from their DXF corners so that nothing drawn comes out mirrored.
 // Texts are made UTF-8 from the file's code page. A block is drawn turned by its insert's
 // rotation; what the drawing objects cannot show turned or mirrored (a turned or mirrored text, a
-// circle or arc under unequal scales, a text written backward or upside down) is drawn upright
-// and counted in the notes, and so is an arc too short for a drawing's arc, which is not drawn.
+// circle or arc under unequal scales, a text written backward or upside down that no insert
+// mirrors back) is drawn upright and counted in the notes, and so is an arc too short for a
+// drawing's arc, which is not drawn.
 // Whatever the file's numbers, what is made is finite: a coordinate beyond a drawing's reach is
 // held at it and one that is no number is 0, a circle, arc or text whose size is no finite number
 // is not drawn, and an insert whose scales are none is skipped with a line on the standard output.

@@ -47,7 +47,8 @@ class DxfParser : public BaseParser {
   // tryParse (its result in message) and buildIcon (notes) for a caller that has no further use
   // for the records, so that a large file's records are never all held, nor held beside the
   // drawing: each record of an ENTITIES section that follows the blocks is converted as soon as it
-  // is read and deleted, and each layer's other records once the layer is converted; a polyline
+  // is read and deleted (those before the first that draws, once it places the drawing), and each
+  // layer's other records once the layer is converted; a polyline
   // keeps only its vertices' points (DxfPolyline::vertexPoints), in place of vertex records. The
   // records converted as they are read are drawn with the header and the blocks read before them,
   // which differs from buildIcon only for a HEADER or BLOCKS section that follows them.
