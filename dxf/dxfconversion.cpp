@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "dxf/dxfentitie.h"
+#include "dxf/dxfgeometry.h"
 #include "dxf/dxfparser.h"
 #include "gui/dynicon.h"
 #include "kelvarin/drawarc.h"
@@ -18,6 +19,14 @@
 #include "kelvarin/simpicon.h"
 #include "zun/dictionary.h"
 #include "zun/lookupkey.h"
+
+using dxfgeometry::arcAngles;
+using dxfgeometry::ArcAngles;
+using dxfgeometry::bounded;
+using dxfgeometry::degrees;
+using dxfgeometry::relativePoint;
+using dxfgeometry::Turn;
+using dxfgeometry::turnOf;
 
 namespace {
 
@@ -29,19 +38,11 @@ const char* const kDimensionColour = "drawEditorColor15";
 // writers set on ordinary dimensions.
 constexpr int kDimensionTypeMask = 7;
 constexpr int kLinearDimension = 0;
+// The text generation flags that write a text backward and upside down.
+constexpr int kBackward = 2;
+constexpr int kUpsideDown = 4;
 // The most objects one dimension makes: its group, three lines and two arrowheads.
 constexpr size_t kDimensionObjects = 6;
-
-// A coordinate a drawing object can hold, draw and store: no number is 0, and a huge one (a
-// hostile file's "1e999") is held at the reach of a drawing.
-double bounded(double v) { return std::isnan(v) ? 0.0 : std::fmax(-kDrawingReach, std::fmin(kDrawingReach, v)); }
-
-// The point relative to base in single precision, as dimensions are computed: a difference beyond
-// float's range is held at its bound.
-FloatPoint relativePoint(const DxfCoords& point, const DxfCoords& base) {
-  const auto held = [](double v) { return std::fmax(-FLT_MAX, std::fmin(FLT_MAX, v)); };
-  return FloatPoint(held(bounded(point.x) - bounded(base.x)), held(bounded(point.y) - bounded(base.y)));
-}
 
 float lengthOf(const FloatPoint& v) { return std::sqrt(v.x() * v.x() + v.y() * v.y()); }
 
@@ -51,51 +52,6 @@ void writeLine(const String& line) {
 }
 
 const double kPi = std::acos(-1.0);
-
-// An angle of the file in degrees within one turn; one that is no finite number is 0.
-double degrees(double angle) { return std::isfinite(angle) ? std::fmod(angle, 360.0) : 0.0; }
-
-struct Turn {
-  double cosine;
-  double sine;
-};
-
-// The turn by an angle of the file, exact at every quarter: in radians the cosine of a quarter turn
-// comes out as 6e-17 and the sine of a half turn as 1e-16, which would lean a door turned upright
-// and take a door turned half for one turned at a slant. The angle is taken as the nearest quarter
-// plus a rest of at most an eighth.
-Turn turnOf(double angle) {
-  const double within = degrees(angle);
-  const double quarters = std::round(within / 90);
-  const double rest = (within - 90 * quarters) * kPi / 180;
-  const double c = std::cos(rest), s = std::sin(rest);
-  switch ((static_cast<int>(quarters) % 4 + 4) % 4) {
-    case 1: return Turn{-s, c};
-    case 2: return Turn{-c, -s};
-    case 3: return Turn{s, -c};
-    default: return Turn{c, s};
-  }
-}
-
-// An arc's start and extent from the file's angles: each angle is taken within one turn first,
-// the start lowered by a turn when it lies past the end. Writers store a full circle as an arc
-// from 0 to 360 (or 90 to 450): its ends meet, but the angles differ, so it runs a whole turn.
-struct ArcAngles {
-  double start;
-  double extent;
-};
-
-ArcAngles arcAngles(double startAngle, double endAngle) {
-  const auto withinTurn = [](double angle) {
-    const double a = degrees(angle);
-    return a < 0 ? a + 360 : a;
-  };
-  double start = withinTurn(startAngle);
-  const double end = withinTurn(endAngle);
-  if (start > end) start -= 360;
-  const bool anglesDiffer = std::isfinite(startAngle) && std::isfinite(endAngle) && startAngle != endAngle;
-  return ArcAngles{start, start == end && anglesDiffer ? 360 : end - start};
-}
 
 bool nearlyZero(double value, double scale) { return std::fabs(value) <= 1e-9 * scale; }
 
@@ -127,10 +83,21 @@ bool DxfConversion::Placement::keepsEllipsesUpright() const {
 
 double DxfConversion::Placement::turn() const { return std::atan2(c, a) * 180 / kPi; }
 
+// N = M R F, R the text's rotation and F its mirrors, must be a stretch along the axes.
+bool DxfConversion::Placement::showsTextAsWritten(double rotation, int generation) const {
+  const Turn t = turnOf(rotation);
+  const double fx = generation & kBackward ? -1 : 1, fy = generation & kUpsideDown ? -1 : 1;
+  const double ra = t.cosine * fx, rb = -t.sine * fy, rc = t.sine * fx, rd = t.cosine * fy;
+  const double na = a * ra + b * rc, nb = a * rb + b * rd, nc = c * ra + d * rc, nd = c * rb + d * rd;
+  const double size = std::sqrt(na * na + nb * nb + nc * nc + nd * nd);
+  return na > 0 && nd > 0 && nearlyZero(nb, size) && nearlyZero(nc, size);
+}
+
 DxfConversion::DxfConversion(const Dictionary& blocks, float arrowSize, size_t maxObjects, const String& codePage)
     : blocks_(blocks),
       arrowSize_(std::isfinite(arrowSize) ? arrowSize : 0),
       halfArrowSize_(arrowSize_ / 2),
+      drawnPoints_(blocks),
       maxObjects_(maxObjects),
       codePageName_(codePage),
       codePage_(codePage) {}
@@ -246,20 +213,6 @@ void DxfConversion::convertRead(const DxfLayer& layer, const DxfEntitie& record)
   }
   convertMember(record, read.section);
 }
-
-namespace {
-
-// The points of a polyline's vertices: its records', or the points a reader kept in their place.
-size_t vertexCount(const DxfPolyline& polyline) {
-  return polyline.vertices.size() > 0 ? polyline.vertices.size() : polyline.vertexPoints.size();
-}
-
-const DxfCoords& vertexAt(const DxfPolyline& polyline, size_t i) {
-  if (polyline.vertices.size() == 0) return polyline.vertexPoints[i];
-  return static_cast<const DxfVertex*>(polyline.vertices[static_cast<int>(i)])->at;
-}
-
-}  // namespace
 
 void DxfConversion::endSection() {
   for (auto& [layer, read] : readLayers_) read.kept.append(read.section);
@@ -379,21 +332,8 @@ bool DxfConversion::convertMember(const DxfEntitie& record, Members& members) {
   return made != nullptr;
 }
 
-const DxfCoords* DxfConversion::referencePoint(const DxfEntitie& record) {
-  const Class* recordClass = record.isA();
-  if (recordClass == &class_DxfLine) return &static_cast<const DxfLine&>(record).start;
-  if (recordClass == &class_DxfCircle || recordClass == &class_DxfArc)
-    return &static_cast<const DxfCircle&>(record).centre;
-  if (recordClass == &class_DxfText) return &static_cast<const DxfText&>(record).at;
-  if (recordClass == &class_DxfDimension) return &static_cast<const DxfDimension&>(record).definition;
-  if (recordClass == &class_DxfInsert) return &static_cast<const DxfInsert&>(record).at;
-  if (recordClass != &class_DxfPolyline) return nullptr;
-  const DxfPolyline& polyline = static_cast<const DxfPolyline&>(record);
-  return vertexCount(polyline) == 0 ? nullptr : &vertexAt(polyline, 0);
-}
-
-void DxfConversion::placeRelativeTo(const DxfCoords& first) {
-  const double x = bounded(first.x), y = bounded(first.y);
+void DxfConversion::placeRelativeTo(const DxfCoords& drawn) {
+  const double x = bounded(drawn.x), y = bounded(drawn.y);
   placement_.offsetX = -x;
   placement_.offsetY = -y;
   layerOrigin_ = ViewPoint{x, -y};
@@ -452,7 +392,7 @@ DrawIcon* DxfConversion::convertArc(const DxfEntitie& record) {
   if (!std::isfinite(arc.radius)) return nullptr;
   const ArcAngles angles = arcAngles(arc.startAngle, arc.endAngle);
   // A drawing's arc holds its extent in whole 64ths of a degree: a shorter one is drawn as nothing.
-  if (angles.extent > 0 && std::trunc(angles.extent * 64) == 0) ++droppedArcs_;
+  if (angles.extent > 0 && dxfgeometry::tooShortToDraw(angles)) ++droppedArcs_;
   if (!placement_.keepsAngles()) ++approximateArcs_;
   const double turn = placement_.turn();
   // Arcs hold 64ths of a degree, cut toward zero: a turn of 29.9999999 degrees must not lose one.
@@ -465,13 +405,14 @@ DrawIcon* DxfConversion::convertArc(const DxfEntitie& record) {
   return new DrawArc(box[0], box[1], box[2], box[3], placedStart, angles.extent);
 }
 
-// The insertion point is the left end of the baseline; the text rises above it. A text that
-// the placement and its own rotation leave upright is drawn in its box, stretched as the placement
-// has it; a turned one is drawn upright at its insertion point. A mirrored text (an insert turned
-// half, or scaled by a negative number) gets its mirrored box, but its characters stand upright in
-// it, so it is counted with the turned ones, as is a text the file writes backward or upside down.
-// A text without characters, or whose height is 0 or no finite number, has no size and is not
-// drawn.
+// The insertion point is the left end of the baseline; the text rises above it, or, written
+// backward (generation flag 2), runs left of it, and written upside down (flag 4) hangs below it.
+// A text that the placement and its own rotation leave unturned is drawn in its box, stretched as
+// the placement has it; a turned one is drawn upright at its insertion point. A mirrored text (an
+// insert scaled by a negative number, or a text written backward or upside down) gets its mirrored
+// box, but its characters stand upright in it. What is not drawn as the file shows it is counted:
+// a text whose turns and mirrors, its own and its inserts', do not undo each other. A text without
+// characters, or whose height is 0 or no finite number, has no size and is not drawn.
 DrawIcon* DxfConversion::convertText(const DxfEntitie& record) {
   const DxfText& text = static_cast<const DxfText&>(record);
   if (!std::isfinite(text.height)) return nullptr;
@@ -481,17 +422,15 @@ DrawIcon* DxfConversion::convertText(const DxfEntitie& record) {
   if (width == 0) return nullptr;
   const Placement& p = placement_;
   const double rotation = degrees(text.rotation);
-  // Generation flags 2 and 4 write the text backward or upside down.
-  const bool flipped = (text.generation & 6) != 0;
+  if (!p.showsTextAsWritten(rotation, text.generation)) ++unturnedTexts_;
   double box[4];
   if (p.b == 0 && p.c == 0 && rotation == 0) {
-    if (p.a < 0 || p.d < 0 || flipped) ++unturnedTexts_;
-    viewBox(text.at.x, text.at.y, text.at.x + width, text.at.y + text.height, box);
+    const double end = text.generation & kBackward ? text.at.x - width : text.at.x + width;
+    const double top = text.generation & kUpsideDown ? text.at.y - text.height : text.at.y + text.height;
+    viewBox(text.at.x, text.at.y, end, top, box);
     return new DrawString(shown, box[0], box[1], box[2], box[3]);
   }
   const double xScale = std::hypot(p.a, p.c), yScale = std::hypot(p.b, p.d);
-  const bool upright = p.keepsAngles() && !p.mirrors() && nearlyZero(std::remainder(rotation + p.turn(), 360.0), 360);
-  if (!upright || flipped) ++unturnedTexts_;
   // The box rises from the baseline; its far sides are held within reach as every point is.
   const ViewPoint at = toView(text.at.x, text.at.y);
   const double right = bounded(origin_.x + at.x + width * xScale) - origin_.x;
@@ -503,12 +442,12 @@ DrawIcon* DxfConversion::convertText(const DxfEntitie& record) {
 // points in one pass: adding vertices one by one walks every earlier one each time.
 DrawIcon* DxfConversion::convertPolyline(const DxfEntitie& record) {
   const DxfPolyline& read = static_cast<const DxfPolyline&>(record);
-  const size_t count = vertexCount(read);
+  const size_t count = read.pointCount();
   if (count < 2) return nullptr;
   if (pointPool_.size() < count) pointPool_.resize(count);
   pointList_.empty();
   for (size_t i = 0; i < count; ++i) {
-    const DxfCoords& at = vertexAt(read, i);
+    const DxfCoords& at = read.pointAt(i);
     const ViewPoint p = toView(at.x, at.y);
     pointPool_[i] = FloatPoint(p.x, p.y);
     pointList_.add(&pointPool_[i]);
@@ -540,9 +479,9 @@ DynamicIcon* DxfConversion::convertInsert(const DxfInsert& insert) {
   }
   const ViewPoint outerOrigin = origin_;
   placement_ = inner;
-  // The group lies at the block's first drawn point, not at the insertion point: a block whose
-  // records lie far from its base point must not hold them far from its group's origin.
-  const DxfCoords& anchor = anchorOf(*block);
+  // The group lies at a point the block draws, not at the insertion point: a block whose records
+  // lie far from its base point must not hold them far from its group's origin.
+  const DxfCoords anchor = anchorOf(*block);
   const ViewPoint at = toView(anchor.x, anchor.y);
   origin_ = ViewPoint{outerOrigin.x + at.x, outerOrigin.y + at.y};
   open_.push_back(block);
@@ -556,18 +495,9 @@ DynamicIcon* DxfConversion::convertInsert(const DxfInsert& insert) {
   return group;
 }
 
-// Looked up once per block: a block of many records that are not drawn may be inserted often.
-const DxfCoords& DxfConversion::anchorOf(const DxfBlock& block) {
-  const auto [found, added] = anchors_.try_emplace(&block, &block.base);
-  if (added) {
-    for (unsigned i = 0; i < block.entities.size(); ++i) {
-      if (const DxfCoords* first = referencePoint(*static_cast<const DxfEntitie*>(block.entities[static_cast<int>(i)]))) {
-        found->second = first;
-        break;
-      }
-    }
-  }
-  return *found->second;
+DxfCoords DxfConversion::anchorOf(const DxfBlock& block) {
+  DxfCoords anchor;
+  return drawnPoints_.anchorOf(block, anchor) ? anchor : block.base;
 }
 
 // R S = (cos sx, -sin sy; sin sx, cos sy); the block's placement is the current one's times R S.

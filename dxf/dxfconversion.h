@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dxf/dxfcodepage.h"
+#include "dxf/dxfdrawnpoint.h"
 #include "kelvarin/compicon.h"
 #include "zun/floatpoint.h"
 #include "zun/orderedc.h"
@@ -19,7 +20,6 @@ class DxfEntitie;
 class DxfInsert;
 class DxfLayer;
 class DynamicIcon;
-struct DxfCoords;
 class OrderedCltn;
 class SimpleIcon;
 
@@ -28,8 +28,9 @@ class SimpleIcon;
 // (x, -y), and boxes are built from their DXF corners so that nothing drawn comes out mirrored.
 // Texts are made UTF-8 from the file's code page. A block is drawn turned by its insert's
 // rotation; what the drawing objects cannot show turned or mirrored (a turned or mirrored text, a
-// circle or arc under unequal scales, a text written backward or upside down) is drawn upright
-// and counted in the notes, and so is an arc too short for a drawing's arc, which is not drawn.
+// circle or arc under unequal scales, a text written backward or upside down that no insert
+// mirrors back) is drawn upright and counted in the notes, and so is an arc too short for a
+// drawing's arc, which is not drawn.
 // Whatever the file's numbers, what is made is finite: a coordinate beyond a drawing's reach is
 // held at it and one that is no number is 0, a circle, arc or text whose size is no finite number
 // is not drawn, and an insert whose scales are none is skipped with a line on the standard output.
@@ -57,15 +58,12 @@ class DxfConversion {
   DynamicIcon* convertLayers(const OrderedCltn& layers);
   // Site and survey plans lie thousands to millions of units from the file's origin, where the
   // drawing objects' single precision moves a point by a good part of the drawing's own size once
-  // the import scales it into the world. Given the point of the drawing's first drawn entity in
-  // file order (referencePoint), before anything is converted, each layer group is placed at that
-  // point and its members relative to it, computed in double precision: a member then lies
-  // within the drawing's size of its group's origin, wherever the drawing lies. Every layer group
-  // shares the one origin, so that rounding it moves the whole drawing alike.
-  void placeRelativeTo(const DxfCoords& first);
-  // The point a record of the file is placed by, or null for a record that is not drawn (a point,
-  // a solid, a polyline without vertices).
-  static const DxfCoords* referencePoint(const DxfEntitie& record);
+  // the import scales it into the world. Given a point of what the drawing draws (the point of
+  // its first entity that draws, DxfDrawnPoints), before anything is converted, each layer group
+  // is placed at that point and its members relative to it, computed in double precision: a
+  // member then lies within the drawing's size of its group's origin, wherever the drawing lies.
+  // Every layer group shares the one origin, so that rounding it moves the whole drawing alike.
+  void placeRelativeTo(const DxfCoords& drawn);
   // Adds to the drawing the group of the layer's records, when it has any, as convertLayers does:
   // the layer's records, followed by what convertRead converted for it.
   void convertLayer(const DxfLayer& layer, CompositeIcon& drawing);
@@ -120,6 +118,9 @@ class DxfConversion {
     // The angle in degrees by which M turns the x axis.
     double turn() const;
     bool mirrors() const { return a * d - b * c < 0; }
+    // A text of that rotation and those generation flags, placed by M, reads as the file shows
+    // it: neither turned nor mirrored.
+    bool showsTextAsWritten(double rotation, int generation) const;
   };
   // A layer the object bound cut: how many of its records were left out.
   struct Cut {
@@ -172,8 +173,8 @@ class DxfConversion {
   DrawIcon* convertText(const DxfEntitie& record);
   DrawIcon* convertPolyline(const DxfEntitie& record);
   DynamicIcon* convertInsert(const DxfInsert& insert);
-  // The point of the block's first drawn record, or its base point when none is drawn.
-  const DxfCoords& anchorOf(const DxfBlock& block);
+  // The point of the block's first record that draws, or its base point when none does.
+  DxfCoords anchorOf(const DxfBlock& block);
   // Where the insert puts its block's records, inside the records being converted.
   Placement placementOf(const DxfInsert& insert, const DxfBlock& block) const;
   // Counts a new group against maxObjects; false, after the line, when it does not fit.
@@ -198,8 +199,7 @@ class DxfConversion {
   ViewPoint layerOrigin_{0, 0};
   // The blocks being converted, outermost first: an insert of one of them is a cycle.
   std::vector<const DxfBlock*> open_;
-  // The blocks' anchorOf, as far as they were inserted.
-  std::unordered_map<const DxfBlock*, const DxfCoords*> anchors_;
+  DxfDrawnPoints drawnPoints_;
   // The first object painted in each colour, per class: the result's, alive while it converts.
   struct Painted {
     const char* colour;

@@ -199,6 +199,13 @@ DxfEntitie* DxfPolyline::addSequenceMember() {
   return vertex;
 }
 
+size_t DxfPolyline::pointCount() const { return vertices.size() > 0 ? vertices.size() : vertexPoints.size(); }
+
+const DxfCoords& DxfPolyline::pointAt(size_t i) const {
+  if (vertices.size() == 0) return vertexPoints[i];
+  return static_cast<const DxfVertex*>(vertices[static_cast<int>(i)])->at;
+}
+
 DxfInsert::~DxfInsert() { deleteOwned(attribs); }
 
 void DxfInsert::take(const DxfGroup& group) {

@@ -131,6 +131,9 @@ class DxfPolyline : public DxfEntitie {
   void take(const DxfGroup& group) override;
   const char* sequenceName() const override { return "VERTEX"; }
   DxfEntitie* addSequenceMember() override;
+  // The points of its vertices: its vertex records', or the points a reader kept in their place.
+  size_t pointCount() const;
+  const DxfCoords& pointAt(size_t i) const;
 
   DxfCoords point;
   int flags = 0;

@@ -427,13 +427,12 @@ void DxfParser::readEntities() {
     else
       skipEntity();
   }
-  for (unsigned i = 0; i < pendingEntities_.size(); ++i) {
-    DxfEntitie* record = static_cast<DxfEntitie*>(pendingEntities_[static_cast<int>(i)]);
-    layerFor(record->layer)->entities.add(record);
-  }
-  pendingEntities_.empty();
+  keepPending();
 }
 
+// The records wait, unconverted, until one that draws places the drawing; those that no record of
+// the section placed go to their layers at its end, to be converted once the file is read, as
+// readEntities keeps them.
 void DxfParser::convertEntitiesRead() {
   if (!readConversion_) readConversion_ = newConversion();
   readGroup();
@@ -444,21 +443,39 @@ void DxfParser::convertEntitiesRead() {
       skipEntity();
       continue;
     }
-    // The record stays in the pending list while it is converted, so that an error leaves it owned.
-    DxfEntitie* record = static_cast<DxfEntitie*>(pendingEntities_[0]);
-    if (noteFirstPoint(*record)) readConversion_->placeRelativeTo(*firstPoint_);
-    readConversion_->convertRead(*layerFor(record->layer), *record);
-    pendingEntities_.empty();
-    delete record;
+    if (firstPoint_ == nullptr) {
+      if (!noteFirstPoint(*static_cast<const DxfEntitie*>(pendingEntities_.last()))) continue;
+      readConversion_->placeRelativeTo(*firstPoint_);
+    }
+    convertPending();
   }
   readConversion_->endSection();
+  keepPending();
+}
+
+// The records stay in the pending list while they are converted, so that an error leaves them owned.
+void DxfParser::convertPending() {
+  for (unsigned i = 0; i < pendingEntities_.size(); ++i) {
+    const DxfEntitie* record = static_cast<const DxfEntitie*>(pendingEntities_[static_cast<int>(i)]);
+    readConversion_->convertRead(*layerFor(record->layer), *record);
+  }
+  for (unsigned i = 0; i < pendingEntities_.size(); ++i) delete pendingEntities_[static_cast<int>(i)];
+  pendingEntities_.empty();
+}
+
+void DxfParser::keepPending() {
+  for (unsigned i = 0; i < pendingEntities_.size(); ++i) {
+    DxfEntitie* record = static_cast<DxfEntitie*>(pendingEntities_[static_cast<int>(i)]);
+    layerFor(record->layer)->entities.add(record);
+  }
+  pendingEntities_.empty();
 }
 
 bool DxfParser::noteFirstPoint(const DxfEntitie& record) {
   if (firstPoint_ != nullptr) return false;
-  const DxfCoords* at = DxfConversion::referencePoint(record);
-  if (at == nullptr) return false;
-  firstPoint_ = std::make_unique<DxfCoords>(*at);
+  DxfCoords drawn;
+  if (!drawnPoints_.pointOf(record, drawn)) return false;
+  firstPoint_ = std::make_unique<DxfCoords>(drawn);
   return true;
 }
 

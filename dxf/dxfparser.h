@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "dxf/dxfdrawnpoint.h"
 #include "dxf/dxfgroup.h"
 #include "reverse/baseparser.h"
 #include "zun/dictionary.h"
@@ -15,7 +16,6 @@
 
 class DxfBlock;
 class DxfConversion;
-struct DxfCoords;
 class DxfDimension;
 class DxfEntitie;
 class DxfLayer;
@@ -47,7 +47,8 @@ class DxfParser : public BaseParser {
   // tryParse (its result in message) and buildIcon (notes) for a caller that has no further use
   // for the records, so that a large file's records are never all held, nor held beside the
   // drawing: each record of an ENTITIES section that follows the blocks is converted as soon as it
-  // is read and deleted, and each layer's other records once the layer is converted; a polyline
+  // is read and deleted (those before the first that draws, once it places the drawing), and each
+  // layer's other records once the layer is converted; a polyline
   // keeps only its vertices' points (DxfPolyline::vertexPoints), in place of vertex records. The
   // records converted as they are read are drawn with the header and the blocks read before them,
   // which differs from buildIcon only for a HEADER or BLOCKS section that follows them.
@@ -105,10 +106,15 @@ class DxfParser : public BaseParser {
   void readRecordGroups(DxfEntitie* record);
   void readSequence(DxfEntitie* record, const char* member);
   void readVertexPoints(std::vector<DxfCoords>& points);
-  // Keeps the point of the first drawn entity of the ENTITIES sections, by which a drawing far from
-  // the file's origin is converted (DxfConversion::placeRelativeTo); true when this record's is it.
+  // Converts the pending records, in order, and deletes them.
+  void convertPending();
+  // Hands the pending records to their layers.
+  void keepPending();
+  // Keeps a point of the first entity of the ENTITIES sections that draws, by which a drawing far
+  // from the file's origin is converted (DxfConversion::placeRelativeTo); true when this record's
+  // is it.
   bool noteFirstPoint(const DxfEntitie& record);
-  // A conversion of what was read, placed by the first drawn entity when one was read.
+  // A conversion of what was read, placed by the first entity that draws when one was read.
   std::unique_ptr<DxfConversion> newConversion() const;
 
   DxfLayer* findLayer(const String& name) const;
@@ -140,4 +146,5 @@ class DxfParser : public BaseParser {
   bool blocksRead_ = false;
   std::unique_ptr<DxfConversion> readConversion_;
   std::unique_ptr<DxfCoords> firstPoint_;
+  DxfDrawnPoints drawnPoints_{blocks_};
 };

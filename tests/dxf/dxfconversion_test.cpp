@@ -259,7 +259,7 @@ const DimensionCase kDimensionCases[] = {
 
 TEST(DxfConversionTest, DimensionsDrawExtensionLinesDimensionLineAndArrowheads) {
   for (const DimensionCase& d : kDimensionCases) {
-    std::vector<std::string> entity = {"0", "LINE", "8", "0", "0", "DIMENSION", "8", "0", "70", d.type};
+    std::vector<std::string> entity = {"0", "LINE", "8", "0", "11", "1", "0", "DIMENSION", "8", "0", "70", d.type};
     entity.insert(entity.end(), d.points.begin(), d.points.end());
     Conversion c(drawing(entity, {}, d.arrowSize));
     ASSERT_EQ(c.layer(0)->size(), 2u) << d.name;
@@ -646,6 +646,44 @@ TEST(DxfConversionTest, FlippedTextsAndArcsTooShortToDrawAreCounted) {
             "1 arc of less than 1/64 degree is not drawn: a drawing's arc runs in steps of 1/64 degree.\n");
 }
 
+// A text written backward or upside down in a block whose insert mirrors it back reads as the
+// file shows it: it is drawn in its box from the insertion point, to the right and above, and
+// not counted. Mirrors that do not undo each other are still counted.
+TEST(DxfConversionTest, AFlippedTextItsInsertMirrorsBackIsDrawnAsWrittenAndNotCounted) {
+  const struct {
+    const char* generation;
+    const char* xScale;
+    const char* yScale;
+    const char* rotation;
+    double scale;
+    const char* notes;
+  } cases[] = {
+      {"2", "-1", "1", "0", 1, ""},
+      {"4", "1", "-1", "0", 1, ""},
+      {"6", "1", "1", "180", 1, ""},
+      {"6", "-1", "-1", "0", 1, ""},
+      {"6", "-2", "-2", "0", 2, ""},
+      {"2", "1", "-1", "0", 1, "1 turned text is drawn upright: a drawing's text cannot be turned.\n"},
+      {"4", "1", "1", "180", 1, "1 turned text is drawn upright: a drawing's text cannot be turned.\n"},
+  };
+  for (const auto& t : cases) {
+    const std::string name = std::string("flags ") + t.generation + ", scales " + t.xScale + " " + t.yScale +
+                             ", turned " + t.rotation;
+    // The line keeps the drawing at the file's origin.
+    Conversion c(drawing({"0", "LINE", "8", "0", "11", "1", "0", "INSERT", "8", "0", "2", "T", "10", "10", "20", "10",
+                          "41", t.xScale, "42", t.yScale, "50", t.rotation},
+                         {"0", "BLOCK", "2", "T", "0", "TEXT", "40", "1.8", "1", "AB", "71", t.generation, "0",
+                          "ENDBLK"}));
+    EXPECT_EQ(c.notes, t.notes) << name;
+    if (*t.notes != '\0') continue;
+    const DrawIcon* group = c.member(0, 1);
+    std::vector<double> text = box(static_cast<const CompositeIcon*>(group)->atIndex(0));
+    text[0] += group->x();
+    text[1] += group->y();
+    EXPECT_EQ(rounded(text), rounded({10, -10 - 1.8 * t.scale, 2 * t.scale, 1.8 * t.scale})) << name;
+  }
+}
+
 TEST(DxfConversionTest, TheEzdxfDrawingIsUpright) {
   Conversion c(fileText(std::string(QOR_DXF_FILES) + "/every_kind.dxf"));
   ASSERT_EQ(c.reading.error, "");
@@ -696,8 +734,21 @@ TEST(DxfConversionTest, TheImportConvertsWhileReadingAsReadingThenConvertingDoes
                                      "0", "SECTION", "2", "BLOCKS", "0", "ENDSEC",
                                      "0", "SECTION", "2", "ENTITIES", "0", "LINE", "8", "L", "11", "2",
                                      "0", "TEXT", "8", "L", "40", "1", "1", "x", "50", "90", "0", "LINE", "8", "L", "5"});
-  const std::string files[] = {fileText(std::string(QOR_DXF_FILES) + "/every_kind.dxf"), turned, broken, far,
-                               dropped};
+  // Records that draw nothing wait for one that draws, across sections: the first section's go to
+  // their layers unconverted, and the second's line places the drawing.
+  const std::string held = lines({"0", "SECTION", "2", "BLOCKS", "0", "ENDSEC",
+                                  "0", "SECTION", "2", "ENTITIES", "0", "TEXT", "8", "L", "40", "1",
+                                  "0", "LINE", "8", "L", "10", "3", "20", "3", "11", "3", "21", "3", "0", "ENDSEC",
+                                  "0", "SECTION", "2", "ENTITIES", "0", "TEXT", "8", "M", "40", "1",
+                                  "0", "LINE", "8", "L", "10", "600000.25", "20", "5", "11", "600010.5", "21", "5",
+                                  "0", "TEXT", "8", "M", "40", "1", "1", "x", "0", "ENDSEC", "0", "EOF"});
+  const std::string files[] = {fileText(std::string(QOR_DXF_FILES) + "/every_kind.dxf"),
+                               turned,
+                               broken,
+                               far,
+                               dropped,
+                               held,
+                               fileText(std::string(QOR_DXF_CORPUS) + "/placed.dxf")};
   for (const std::string& text : files) {
     Conversion read(text);
     const std::string path = testing::TempDir() + "import_while_reading.dxf";
@@ -722,6 +773,12 @@ TEST(DxfConversionTest, TheImportConvertsWhileReadingAsReadingThenConvertingDoes
   }
   EXPECT_EQ(lineOf(placed.member(1, 0)), (std::vector<double>{0, 0, 10.25, 0}));
   EXPECT_EQ(vertices(placed.member(0, 0)), (std::vector<double>{1.25, 5, 2, 4}));
+  Conversion waited(held);
+  for (int l = 0; l < 2; ++l) {
+    EXPECT_EQ(waited.layer(l)->x(), 600000.25) << l;
+    EXPECT_EQ(waited.layer(l)->y(), -5) << l;
+  }
+  EXPECT_EQ(lineOf(waited.member(0, 1)), (std::vector<double>{0, 0, 10.25, 0}));
 }
 
 // ezdxf's turned doors, and the fuzz seed of turned blocks with hostile scales: each imported drawing

@@ -217,58 +217,96 @@ TEST_F(QorDrawEditorTest, InportDxfSaysAfterwardsWhatItDrawsOtherwise) {
   std::remove(chosen_.c_str());
 }
 
+// What may come before a house in the file, at (leadX, leadY): a line of one unit; entities that
+// draw nothing (a text without characters, a text of no height, an insert of a block the file does
+// not define, a dimension whose definition point is its second origin, a polyline of one vertex);
+// an insert at (leadX, leadY) of a block based at (0, 0) that holds a site line along the house's
+// front, where the house lies; or, in the window's block, a text without characters.
+enum class Lead {
+  none,
+  line,
+  emptyText,
+  flatText,
+  missingBlock,
+  pointDimension,
+  oneVertex,
+  siteBlock,
+  emptyTextInWindow,
+};
+
 // A house of 8.35 x 6.2 units times scale, its lower left corner at (x, y): walls, a door with its
-// swing, a column, a room's name, a window inserted from a block, and the front wall's dimension.
-// With a first line, a line of one unit at (lineX, lineY) comes before the house in the file. A
+// swing, a column, a room's name, a window inserted from a block, and the front wall's dimension,
+// after its lead. A non-zero order shuffles these entities, the lead among them, by that seed. A
 // house with a file is that file of tests/dxf/ezdxf, which ezdxf wrote.
 struct House {
   double x;
   double y;
   double scale = 1;
-  bool firstLine = false;
-  double lineX = 0;
-  double lineY = 0;
+  Lead lead = Lead::none;
+  double leadX = 0;
+  double leadY = 0;
+  unsigned order = 0;
   const char* file = nullptr;
 };
 
 std::string houseText(const House& house) {
-  std::ostringstream text;
-  text.setf(std::ios::fixed);
-  text.precision(6);
   const double s = house.scale;
-  const auto point = [&](int code, double px, double py) {
-    text << code << "\n" << house.x + s * px << "\n" << code + 10 << "\n" << house.y + s * py << "\n";
+  const auto number = [](double v) {
+    std::ostringstream text;
+    text.setf(std::ios::fixed);
+    text.precision(6);
+    text << v;
+    return text.str();
   };
+  const auto at = [&](int code, double x, double y) {
+    return std::to_string(code) + "\n" + number(x) + "\n" + std::to_string(code + 10) + "\n" + number(y) + "\n";
+  };
+  const auto point = [&](int code, double px, double py) { return at(code, house.x + s * px, house.y + s * py); };
+  const std::string lead = at(10, house.leadX, house.leadY);
+  std::vector<std::string> entities;
   const auto line = [&](double x1, double y1, double x2, double y2) {
-    text << "0\nLINE\n8\nWALLS\n";
-    point(10, x1, y1);
-    point(11, x2, y2);
+    entities.push_back("0\nLINE\n8\nWALLS\n" + point(10, x1, y1) + point(11, x2, y2));
   };
-  text << "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nWINDOW\n10\n0\n20\n0\n0\nLINE\n11\n" << 1.2 * s
-       << "\n0\nENDBLK\n0\nENDSEC\n"
-       << "0\nSECTION\n2\nENTITIES\n";
-  if (house.firstLine)
-    text << "0\nLINE\n8\nWALLS\n10\n" << house.lineX << "\n20\n" << house.lineY << "\n11\n" << house.lineX + 1
-         << "\n21\n" << house.lineY << "\n";
   line(0, 0, 8.35, 0);
   line(8.35, 0, 8.35, 6.2);
   line(8.35, 6.2, 0, 6.2);
   line(0, 6.2, 0, 0);
   line(1.05, 0, 1.05, 0.9);
-  text << "0\nARC\n8\nDOORS\n40\n" << 0.9 * s << "\n50\n0\n51\n90\n";
-  point(10, 0.15, 0);
-  text << "0\nCIRCLE\n8\nWALLS\n40\n" << 0.15 * s << "\n";
-  point(10, 4.2, 3.1);
-  text << "0\nTEXT\n8\nNOTES\n40\n" << 0.3 * s << "\n1\nKitchen\n";
-  point(10, 5.1, 4.4);
-  text << "0\nINSERT\n8\nWALLS\n2\nWINDOW\n";
-  point(10, 3.4, 6.2);
-  text << "0\nDIMENSION\n8\nDIMS\n70\n32\n";
-  point(10, 0, -1);
-  point(13, 0, 0);
-  point(14, 8.35, 0);
-  text << "0\nENDSEC\n0\nEOF\n";
-  return text.str();
+  entities.push_back("0\nARC\n8\nDOORS\n40\n" + number(0.9 * s) + "\n50\n0\n51\n90\n" + point(10, 0.15, 0));
+  entities.push_back("0\nCIRCLE\n8\nWALLS\n40\n" + number(0.15 * s) + "\n" + point(10, 4.2, 3.1));
+  entities.push_back("0\nTEXT\n8\nNOTES\n40\n" + number(0.3 * s) + "\n1\nKitchen\n" + point(10, 5.1, 4.4));
+  entities.push_back("0\nINSERT\n8\nWALLS\n2\nWINDOW\n" + point(10, 3.4, 6.2));
+  entities.push_back("0\nDIMENSION\n8\nDIMS\n70\n32\n" + point(10, 0, -1) + point(13, 0, 0) + point(14, 8.35, 0));
+  std::string first;
+  switch (house.lead) {
+    case Lead::line: first = "0\nLINE\n8\nWALLS\n" + lead + at(11, house.leadX + 1, house.leadY); break;
+    case Lead::emptyText: first = "0\nTEXT\n8\nWALLS\n40\n0.3\n" + lead; break;
+    case Lead::flatText: first = "0\nTEXT\n8\nWALLS\n40\n0\n1\nHall\n" + lead; break;
+    case Lead::missingBlock: first = "0\nINSERT\n8\nWALLS\n2\nGARAGE\n" + lead; break;
+    case Lead::pointDimension:
+      first = "0\nDIMENSION\n8\nWALLS\n" + lead + at(13, house.leadX + 1, house.leadY) +
+              at(14, house.leadX, house.leadY);
+      break;
+    case Lead::oneVertex: first = "0\nPOLYLINE\n8\nWALLS\n66\n1\n0\nVERTEX\n8\nWALLS\n" + lead + "0\nSEQEND\n"; break;
+    case Lead::siteBlock: first = "0\nINSERT\n8\nWALLS\n2\nSITE\n" + lead; break;
+    case Lead::none:
+    case Lead::emptyTextInWindow: break;
+  }
+  if (!first.empty()) entities.insert(entities.begin(), first);
+  // A fixed shuffle, the same on every library.
+  unsigned state = house.order;
+  for (size_t i = entities.size(); house.order != 0 && i > 1; --i) {
+    state = state * 1103515245u + 12345u;
+    std::swap(entities[i - 1], entities[(state >> 16) % i]);
+  }
+  std::string text = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nWINDOW\n10\n0\n20\n0\n";
+  if (house.lead == Lead::emptyTextInWindow) text += "0\nTEXT\n40\n0.3\n" + lead;
+  text += "0\nLINE\n11\n" + number(1.2 * s) + "\n0\nENDBLK\n";
+  if (house.lead == Lead::siteBlock)
+    text += "0\nBLOCK\n2\nSITE\n10\n0\n20\n0\n0\nLINE\n" + point(10, -1, -2) + point(11, 9.35, -2) + "0\nENDBLK\n";
+  text += "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
+  for (const std::string& entity : entities) text += entity;
+  return text + "0\nENDSEC\n0\nEOF\n";
 }
 
 // Every object of the drawing, groups before their members: its box where it is drawn (a member
@@ -296,8 +334,10 @@ double largestDifference(const std::vector<double>& a, const std::vector<double>
 // Site and survey plans lie thousands to millions of units from their origin. The drawing objects'
 // single precision, and the six digits a drawing file keeps, once moved the house's inner wall,
 // column and name by up to 7 world units after a save, and let the door's swing leave its leaf.
-// Fitted to the world, each house must be the house drawn at the origin, and stay so through
-// Save and Open.
+// A first entity that draws nothing (an empty text at the file's origin before a survey, a site
+// block whose insertion point is not where it draws) once placed the drawing, and moved it by up to
+// 43 world units on import and 800 after a save. Fitted to the world, each house must be the house
+// drawn at the origin, whatever comes first, and stay so through Save and Open.
 TEST_F(QorDrawEditorTest, ADrawingAnywhereImportsSavesAndOpensAsTheSameDrawingAtTheOrigin) {
   const struct {
     const char* name;
@@ -313,9 +353,40 @@ TEST_F(QorDrawEditorTest, ADrawingAnywhereImportsSavesAndOpensAsTheSameDrawingAt
       {"a tenth at 10,000 by 5,000", {10000.3, 5000.3, 0.1}, {0, 0, 0.1}},
       {"a hundredth at 10,000 by 5,000", {10000, 5000, 0.01}, {0, 0, 0.01}},
       {"survey", {512345.67, 5432109.87}, {0, 0}},
-      {"survey after a line at the file's origin", {512345.67, 5432109.87, 1, true, 0, 0},
-       {0, 0, 1, true, -512345.67, -5432109.87}},
-      {"ezdxf's at 16,383", {0, 0, 1, false, 0, 0, "house_far.dxf"}, {0, 0, 1, false, 0, 0, "house.dxf"}},
+      {"survey after a line at the file's origin", {512345.67, 5432109.87, 1, Lead::line, 0, 0},
+       {0, 0, 1, Lead::line, -512345.67, -5432109.87}},
+      {"ezdxf's at 16,383", {0, 0, 1, Lead::none, 0, 0, 0, "house_far.dxf"},
+       {0, 0, 1, Lead::none, 0, 0, 0, "house.dxf"}},
+      // What draws nothing places nothing, wherever it lies and whatever the order.
+      {"at 3,000 after an empty text at the origin", {3000.3, 3000.3, 1, Lead::emptyText}, {0, 0}},
+      {"at 16,383 after an empty text at the origin", {16383.3, 16383.3, 1, Lead::emptyText}, {0, 0}},
+      {"survey after an empty text at the origin", {512345.67, 5432109.87, 1, Lead::emptyText}, {0, 0}},
+      {"at the origin after an empty text at survey coordinates", {0, 0, 1, Lead::emptyText, 512345.67, 5432109.87},
+       {0, 0}},
+      {"at the origin after a text of no height far off", {0, 0, 1, Lead::flatText, 512345.67, 5432109.87}, {0, 0}},
+      {"at the origin after an insert of a missing block far off", {0, 0, 1, Lead::missingBlock, 512345.67, 5432109.87},
+       {0, 0}},
+      {"at the origin after a dimension of one point far off", {0, 0, 1, Lead::pointDimension, 512345.67, 5432109.87},
+       {0, 0}},
+      {"at the origin after a polyline of one vertex far off", {0, 0, 1, Lead::oneVertex, 512345.67, 5432109.87},
+       {0, 0}},
+      {"at 3,000, its window's block led by an empty text at the origin", {3000.3, 3000.3, 1, Lead::emptyTextInWindow},
+       {0, 0}},
+      {"at the origin, its window's block led by an empty text far off",
+       {0, 0, 1, Lead::emptyTextInWindow, 512345.67, 5432109.87}, {0, 0}},
+      // A block based at the origin whose lines lie at the site, inserted at the origin.
+      {"at 3,000 after a site block inserted at the origin", {3000.3, 3000.3, 1, Lead::siteBlock},
+       {0, 0, 1, Lead::siteBlock}},
+      {"survey after a site block inserted at the origin", {512345.67, 5432109.87, 1, Lead::siteBlock},
+       {0, 0, 1, Lead::siteBlock}},
+      {"survey shuffled, an empty text at the origin among it", {512345.67, 5432109.87, 1, Lead::emptyText, 0, 0, 7},
+       {0, 0, 1, Lead::emptyText, -512345.67, -5432109.87, 7}},
+      {"survey shuffled otherwise, an empty text at the origin among it",
+       {512345.67, 5432109.87, 1, Lead::emptyText, 0, 0, 12}, {0, 0, 1, Lead::emptyText, -512345.67, -5432109.87, 12}},
+      {"at 16,383 shuffled, a site block inserted at the origin among it",
+       {16383.3, 16383.3, 1, Lead::siteBlock, 0, 0, 5}, {0, 0, 1, Lead::siteBlock, 0, 0, 5}},
+      {"a tenth at survey coordinates shuffled, a text of no height at the origin among it",
+       {512345.67, 5432109.87, 0.1, Lead::flatText, 0, 0, 3}, {0, 0, 0.1, Lead::flatText, -512345.67, -5432109.87, 3}},
   };
   const FloatRect world = graphic()->world();
   const double worldSize = std::max(world.width(), world.height());
