@@ -314,6 +314,26 @@ void X11Presenter::releasePointerAfter(const XEvent& event) {
   XUngrabPointer(connection_.display(), release.time);
 }
 
+// The frame is the root's child that holds the window (see onReparent): its place and size are
+// those of the manager's decoration, the title bar that would cover what lies above the window.
+void X11Presenter::frameBounds(HWND handle, RECT* bounds) {
+  const auto it = tops_.find(handle);
+  if (it == tops_.end() || it->second.frame == it->second.window || !it->second.viewable || connection_.lost()) return;
+  XWindowAttributes frame{};
+  if (!XGetWindowAttributes(connection_.display(), it->second.frame, &frame)) return;
+  const int border = frame.border_width;
+  // Where the server shows the window inside it, as the layer knows the window's own place.
+  int x = 0, y = 0;
+  ::Window child = 0;
+  XTranslateCoordinates(connection_.display(), it->second.window, connection_.root(), 0, 0, &x, &y, &child);
+  const RECT outer{frame.x, frame.y, frame.x + frame.width + 2 * border, frame.y + frame.height + 2 * border};
+  const int width = bounds->right - bounds->left, height = bounds->bottom - bounds->top;
+  bounds->left -= x - outer.left;
+  bounds->top -= y - outer.top;
+  bounds->right += outer.right - (x + width);
+  bounds->bottom += outer.bottom - (y + height);
+}
+
 void X11Presenter::pushDirty() {
   for (auto& entry : tops_) {
     TopLevel& top = entry.second;

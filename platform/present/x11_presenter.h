@@ -38,6 +38,7 @@ class X11Presenter : public Presenter {
   bool canReceiveInput() const override { return true; }
   void holdPointer() override;
   void releasePointer() override;
+  void frameBounds(HWND topLevel, RECT* bounds) override;
   DesktopClipboard* desktopClipboard() override { return &clipboard_; }
 
   X11Connection& connection() { return connection_; }

@@ -11,6 +11,7 @@
 
 #include "platform/menu/menu_bar.h"
 #include "platform/win32.h"
+#include "platform/win32/dwm.h"
 
 namespace {
 
@@ -416,6 +417,29 @@ TEST_F(X11WindowManagerTest, WithoutAManagerAWindowShownAgainComesUpAboveTheWind
   const std::vector<HWND> expected{control, panel, diagram};
   ASSERT_EQ(platform::topLevelOrder(), expected);
   EXPECT_EQ(serverStacking({diagram, panel, control}), expected);
+}
+
+// What a program places beside its windows must allow for the frame a reparenting manager puts
+// round them: twm's title bars covered the menu bar of the window above them.
+TEST_F(X11WindowManagerTest, AWindowsFrameBoundsAreThoseOfTheFrameItsManagerPutRoundIt) {
+  HWND window = showListener("Framed", 100, 80);
+  settle();
+  const auto frameBounds = [&] {
+    RECT bounds{};
+    EXPECT_EQ(DwmGetWindowAttribute(window, DWMWA_EXTENDED_FRAME_BOUNDS, &bounds, sizeof bounds), S_OK);
+    return bounds;
+  };
+  RECT own{};
+  GetWindowRect(window, &own);
+  RECT bounds = frameBounds();
+  EXPECT_TRUE(EqualRect(&own, &bounds)) << "no manager, no frame";
+  framed(window);
+  GetWindowRect(window, &own);
+  ASSERT_EQ(own.top, 80 + Reparenter::kTitle);
+  const RECT expected{own.left, own.top - Reparenter::kTitle, own.right, own.bottom};
+  bounds = frameBounds();
+  EXPECT_TRUE(EqualRect(&bounds, &expected)) << bounds.left << "," << bounds.top << " " << bounds.right << ","
+                                             << bounds.bottom;
 }
 
 // Without a manager, a menu closed by Escape down to its lit title still tracks; a press on the
