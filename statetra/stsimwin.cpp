@@ -23,6 +23,8 @@
 #include "kelvarin/pulldown.h"
 #include "kelvarin/text.h"
 #include "kelvarin/toplevel.h"
+// The window manager's part of the API stands apart from the rest, as its own header does on Windows.
+#include "platform/win32/dwm.h"
 #include "statetra/simloop.h"
 #include "statetra/stateicon.h"
 #include "statetra/stevent.h"
@@ -38,7 +40,7 @@ const int kListingNameWidth = 15;
 const int kTimeFieldWidth = 100;
 const int kPanelWidth = 400;
 const int kPanelHeight = 300;
-// Between the control window and the panel below it, room for a window manager's frame.
+// Between the frames of the control window and of the panel below it.
 const int kWindowGap = 8;
 const char kQueueTitle[] = "Event Queue";
 const char kDiagramFixed[] = "A simulation of this diagram is running\n\nQuit it before changing the diagram";
@@ -84,15 +86,36 @@ void enable(CppCommand* button, int on) { button->setSensitive(on); }
 
 void enable(PulldownMenu* menu, const char* label, int on) { menu->disableChoice(String(label), !on); }
 
-// Moves the top-level window to (x, y), or as near as keeps it whole on the screen.
-void placeOnScreen(HWND window, int x, int y) {
+// What a window manager draws around a window: its title bar above it, its borders.
+struct ManagerFrame {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+ManagerFrame managerFrameOf(HWND window) {
+  RECT own{}, framed{};
+  if (window == nullptr || !GetWindowRect(window, &own) ||
+      DwmGetWindowAttribute(window, DWMWA_EXTENDED_FRAME_BOUNDS, &framed, sizeof framed) != S_OK)
+    return ManagerFrame{};
+  return ManagerFrame{own.left - framed.left, own.top - framed.top, framed.right - own.right,
+                      framed.bottom - own.bottom};
+}
+
+// The top level of the diagram the run belongs to, while the user sees it; null otherwise.
+HWND shownDiagram(CppWidget* form) {
+  HWND diagram = form != nullptr ? GetAncestor(form->getHWnd(), GA_ROOT) : nullptr;
+  return diagram != nullptr && IsWindowVisible(diagram) && !IsIconic(diagram) ? diagram : nullptr;
+}
+
+// Moves the top-level window so that, with the frame `around` it, it shows from (x, y), or as near
+// as keeps it whole on the screen.
+void placeOnScreen(HWND window, int x, int y, const ManagerFrame& around) {
   RECT now{};
   GetWindowRect(window, &now);
-  const int width = now.right - now.left;
-  const int height = now.bottom - now.top;
+  const int width = now.right - now.left + around.left + around.right;
+  const int height = now.bottom - now.top + around.top + around.bottom;
   x = std::max(0, std::min(x, screenWidth() - width));
   y = std::max(0, std::min(y, screenHeight() - height));
-  SetWindowPos(window, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(window, nullptr, x + around.left, y + around.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 std::string listingName(const char* name) {
@@ -176,36 +199,43 @@ void StateTransSem::showTime() {
     timeField_->setText(formatted("%9g", simulTime_), 0, 0);
 }
 
+// Over the diagram and whatever was activated since (the diagram again when an error's box
+// closed): the panel first, so that the control window, on top, is the active one.
 void StateTransSem::showSimulPanel() {
+  if (panelLoaded_ == 1 && panelKernel_ != nullptr && IsWindowVisible(panelTop_->getHWnd())) panelTop_->show();
   simulTop_->show();
   showTime();
 }
 
 // A run's windows open by their own diagram, wherever it lies, clear of its menu bar and of each
-// other: however a window manager stacks the panel, the run's buttons stay in sight.
+// other: however a window manager stacks the panel, the run's buttons stay in sight. A manager
+// frames the run's windows only when they first show, so each is given the frame it puts around
+// the diagram: its title bar must not cover the diagram's menu bar, nor the control window's buttons.
 void StateTransSem::placeControlWindow() {
-  CppWidget* form = editor() != nullptr ? editor()->form() : nullptr;
-  HWND diagram = form != nullptr ? GetAncestor(form->getHWnd(), GA_ROOT) : nullptr;
+  HWND diagram = shownDiagram(editor() != nullptr ? editor()->form() : nullptr);
   // A diagram out of sight gives no place: the windows keep theirs.
-  if (diagram == nullptr || !IsWindowVisible(diagram) || IsIconic(diagram)) return;
+  if (diagram == nullptr) return;
+  const ManagerFrame around = managerFrameOf(diagram);
   RECT frame{};
   GetWindowRect(diagram, &frame);
   POINT client{0, 0};
   ClientToScreen(diagram, &client);
   simulTop_->realize();
-  placeOnScreen(simulTop_->getHWnd(), frame.left, client.y);
+  placeOnScreen(simulTop_->getHWnd(), frame.left - around.left, client.y, around);
 }
 
 // Below the control window, or above it where the screen ends first.
 void StateTransSem::placePanel() {
   panelTop_->realize();
+  const ManagerFrame around = managerFrameOf(shownDiagram(editor() != nullptr ? editor()->form() : nullptr));
   RECT control{}, panel{};
   GetWindowRect(simulTop_->getHWnd(), &control);
   GetWindowRect(panelTop_->getHWnd(), &panel);
-  const int height = panel.bottom - panel.top;
-  int y = control.bottom + kWindowGap;
-  if (y + height > screenHeight() && control.top - kWindowGap - height >= 0) y = control.top - kWindowGap - height;
-  placeOnScreen(panelTop_->getHWnd(), control.left, y);
+  const int height = panel.bottom - panel.top + around.top + around.bottom;
+  const int controlTop = control.top - around.top, controlBottom = control.bottom + around.bottom;
+  int y = controlBottom + kWindowGap;
+  if (y + height > screenHeight() && controlTop - kWindowGap - height >= 0) y = controlTop - kWindowGap - height;
+  placeOnScreen(panelTop_->getHWnd(), control.left - around.left, y, around);
 }
 
 void StateTransSem::hideSimulWindows() {

@@ -29,6 +29,9 @@ class Presenter {
   // is the layer's anyway.
   virtual void holdPointer() {}
   virtual void releasePointer() {}
+  // Widens `bounds` (the top level's window rectangle on the screen) by the frame a window manager
+  // put around the window, where one did. Nothing to do where nobody frames the windows.
+  virtual void frameBounds(HWND, RECT*) {}
   // The desktop's clipboard, or null when the clipboard stays inside the process.
   virtual DesktopClipboard* desktopClipboard() { return nullptr; }
 };

@@ -60,6 +60,11 @@ void X11Presenter::handle(XEvent& event) {
     onButton(nullptr, event);
     return;
   }
+  if (event.type == MotionNotify && event.xmotion.window == connection_.root()) {
+    // Only the grab kept for a drag that ended a menu reports motion on the root.
+    onMotion(nullptr, connection_.root(), event);
+    return;
+  }
   const HWND handle = handleOf(event.xany.window);
   if (!handle || !findWindow(handle)) return;
   TopLevel& top = tops_[handle];
@@ -107,19 +112,10 @@ void X11Presenter::handle(XEvent& event) {
       onButton(handle, event);
       break;
     case MotionNotify:
-    case EnterNotify: {
+    case EnterNotify:
       pointerCame_ = true;
-      // Only the latest of a run of motions matters.
-      XEvent later;
-      while (XCheckTypedWindowEvent(connection_.display(), top.window, MotionNotify, &later)) event = later;
-      InputEvent move;
-      move.kind = InputEvent::Kind::MouseMove;
-      move.screen = POINT{event.xmotion.x_root, event.xmotion.y_root};
-      move.deliveredTo = handle;
-      queueInput(move);
-      ++delivered_;
+      onMotion(handle, top.window, event);
       break;
-    }
     case KeyPress:
     case KeyRelease:
       connection_.lastEventTime = event.xkey.time;
@@ -361,6 +357,19 @@ void X11Presenter::sendMoveResize(XId window, POINT pointer, long direction) {
              &message);
 }
 
+void X11Presenter::onMotion(HWND handle, XId window, XEvent& event) {
+  // Only the latest of a run of motions matters.
+  XEvent later;
+  while (XCheckTypedWindowEvent(connection_.display(), window, MotionNotify, &later)) event = later;
+  InputEvent move;
+  move.kind = InputEvent::Kind::MouseMove;
+  move.screen = POINT{event.xmotion.x_root, event.xmotion.y_root};
+  move.deliveredTo = handle;
+  move.outside = handle == nullptr;
+  queueInput(move);
+  ++delivered_;
+}
+
 void X11Presenter::onButton(HWND handle, XEvent& event) {
   const XButtonEvent& e = event.xbutton;
   // X buttons 1, 2, 3 are left, middle, right; the wheel (4, 5) has no message in the layer.
@@ -379,6 +388,7 @@ void X11Presenter::onButton(HWND handle, XEvent& event) {
     cancelWindowManagerDrag();
     return;
   }
+  if (event.type == ButtonRelease) releasePointerAfter(event);
   InputEvent input;
   input.kind = InputEvent::Kind::MouseButton;
   input.button = button;

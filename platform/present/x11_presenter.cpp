@@ -183,6 +183,12 @@ void X11Presenter::focusIfActive(HWND handle, TopLevel& top) {
   Window* w = findWindow(handle);
   if (!w || w->minimized || isOverrideRedirect(*w)) return;
   Display* d = connection_.display();
+  // Raised also before its mapping is through: a window shown again maps where it last stood,
+  // which may be under the windows activated since, and by the time the server reports it mapped
+  // another window of ours may be the active one.
+  XRaiseWindow(d, top.window);
+  raiseOwnedWindows(handle);
+  if (!managed(top)) raiseMinimizedBars();
   lastFocusSerial_ = NextRequest(d);
   if (!top.viewable) {
     // Focus events the server made until now are older than this activation, though the focus
@@ -190,10 +196,6 @@ void X11Presenter::focusIfActive(HWND handle, TopLevel& top) {
     XNoOp(d);
     return;
   }
-  XRaiseWindow(d, top.window);
-  raiseOwnedWindows(handle);
-  if (!managed(top)) raiseMinimizedBars();
-  lastFocusSerial_ = NextRequest(d);
   XSetInputFocus(d, top.window, RevertToParent, CurrentTime);
 }
 
@@ -274,15 +276,62 @@ void X11Presenter::sync(HWND handle, TopLevel& top) {
 // over them; what happens elsewhere comes reported on the root. Motion out there is of no use to
 // a menu. A grab held by another client leaves the menu as it was without one.
 void X11Presenter::holdPointer() {
+  heldUntilRelease_ = false;
   pointerHeld_ = XGrabPointer(connection_.display(), connection_.root(), True, ButtonPressMask | ButtonReleaseMask,
                               GrabModeAsync, GrabModeAsync, None, None, CurrentTime) == GrabSuccess;
 }
 
+// The press that ended a menu goes on to the window under it (a caption drag, a button), but the
+// server made it no grab of its own while ours held: let go now, the drag's motion and release
+// outside our windows would go to nobody, and the layer would wait for the release for ever. So a
+// button still down keeps the pointer, its motion reported too, until the buttons are up.
 void X11Presenter::releasePointer() {
   if (!pointerHeld_) return;
+  Display* d = connection_.display();
+  ::Window root = 0, child = 0;
+  int rootX = 0, rootY = 0, x = 0, y = 0;
+  unsigned buttons = 0;
+  if (XQueryPointer(d, connection_.root(), &root, &child, &rootX, &rootY, &x, &y, &buttons) &&
+      (buttons & (Button1Mask | Button2Mask | Button3Mask))) {
+    XChangeActivePointerGrab(d, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, None, CurrentTime);
+    heldUntilRelease_ = true;
+    XFlush(d);
+    return;
+  }
   pointerHeld_ = false;
-  XUngrabPointer(connection_.display(), CurrentTime);
-  XFlush(connection_.display());
+  XUngrabPointer(d, CurrentTime);
+  XFlush(d);
+}
+
+void X11Presenter::releasePointerAfter(const XEvent& event) {
+  if (!heldUntilRelease_) return;
+  const XButtonEvent& release = event.xbutton;
+  const unsigned masks[] = {0, Button1Mask, Button2Mask, Button3Mask, Button4Mask, Button5Mask};
+  const unsigned released = release.button < 6 ? masks[release.button] : 0;
+  if (release.state & (Button1Mask | Button2Mask | Button3Mask) & ~released) return;
+  heldUntilRelease_ = false;
+  pointerHeld_ = false;
+  XUngrabPointer(connection_.display(), release.time);
+}
+
+// The frame is the root's child that holds the window (see onReparent): its place and size are
+// those of the manager's decoration, the title bar that would cover what lies above the window.
+void X11Presenter::frameBounds(HWND handle, RECT* bounds) {
+  const auto it = tops_.find(handle);
+  if (it == tops_.end() || it->second.frame == it->second.window || !it->second.viewable || connection_.lost()) return;
+  XWindowAttributes frame{};
+  if (!XGetWindowAttributes(connection_.display(), it->second.frame, &frame)) return;
+  const int border = frame.border_width;
+  // Where the server shows the window inside it, as the layer knows the window's own place.
+  int x = 0, y = 0;
+  ::Window child = 0;
+  XTranslateCoordinates(connection_.display(), it->second.window, connection_.root(), 0, 0, &x, &y, &child);
+  const RECT outer{frame.x, frame.y, frame.x + frame.width + 2 * border, frame.y + frame.height + 2 * border};
+  const int width = bounds->right - bounds->left, height = bounds->bottom - bounds->top;
+  bounds->left -= x - outer.left;
+  bounds->top -= y - outer.top;
+  bounds->right += outer.right - (x + width);
+  bounds->bottom += outer.bottom - (y + height);
 }
 
 void X11Presenter::pushDirty() {

@@ -38,6 +38,7 @@ class X11Presenter : public Presenter {
   bool canReceiveInput() const override { return true; }
   void holdPointer() override;
   void releasePointer() override;
+  void frameBounds(HWND topLevel, RECT* bounds) override;
   DesktopClipboard* desktopClipboard() override { return &clipboard_; }
 
   X11Connection& connection() { return connection_; }
@@ -96,6 +97,11 @@ class X11Presenter : public Presenter {
   // The layer's top-level order takes the server's stacking of the windows it shows.
   void followServerStacking();
   void onButton(HWND handle, _XEvent& event);
+  // Ends the grab kept for a drag once the release leaves no button down.
+  void releasePointerAfter(const _XEvent& release);
+  // Pointer motion reported on our top level's X window, or outside every window of ours (null
+  // handle) while the pointer is held for a drag.
+  void onMotion(HWND handle, XId window, _XEvent& event);
   void onKey(_XEvent& event);
   void onFocus(HWND handle, _XEvent& event);
   void releaseModifiersNotHeld();
@@ -129,6 +135,8 @@ class X11Presenter : public Presenter {
   bool stackingMoved_ = false;
   // Whether our grab of the pointer for a menu holds.
   bool pointerHeld_ = false;
+  // The menu has ended with a button down: the grab holds, for that button's drag, until its release.
+  bool heldUntilRelease_ = false;
   // The X window a caption drag was handed to the window manager for, until the next press: a
   // release we still get came before the manager took the pointer, and the drag is called off.
   XId managerDrag_ = 0;

@@ -3,6 +3,7 @@
 #include "tests/platform/x11_fixture.h"
 
 #include <X11/Xatom.h>
+#include <X11/keysym.h>
 
 #include <algorithm>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "platform/menu/menu_bar.h"
 #include "platform/win32.h"
+#include "platform/win32/dwm.h"
 
 namespace {
 
@@ -223,6 +225,19 @@ class X11WindowManagerTest : public X11Test {
     EXPECT_EQ(down[0].lParam, MAKELPARAM(x, y));
   }
 
+  // The windows as the server stacks them, top first.
+  std::vector<HWND> serverStacking(const std::vector<HWND>& windows) {
+    ::Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    std::vector<HWND> out;
+    if (!XQueryTree(peer_, DefaultRootWindow(peer_), &root, &parent, &children, &count)) return out;
+    for (unsigned i = count; i-- > 0;)
+      for (HWND window : windows)
+        if (x11_->xWindowOf(window) == children[i]) out.push_back(window);
+    XFree(children);
+    return out;
+  }
+
   // Where the screen differs from the top level's surface at the window's place, read from the
   // root, so that whatever covers the window counts; empty when the user sees the window whole.
   std::string shownOnTheScreen(HWND window) {
@@ -382,6 +397,96 @@ TEST_F(X11WindowManagerTest, WithoutAManagerAMinimisedBarStaysAboveAWindowClicke
   click(POINT{bar.left + 20, bar.top + 5});
   settle();
   EXPECT_FALSE(IsIconic(minimised));
+}
+
+// A program's run windows hidden at the end of a run and shown again, the panel then the control
+// window, each activated in turn within one step: the panel came up where it last stood, under the
+// window activated after it was hidden, and the user saw only the control window.
+TEST_F(X11WindowManagerTest, WithoutAManagerAWindowShownAgainComesUpAboveTheWindowsActivatedWhileItWasHidden) {
+  HWND diagram = showListener("Diagram", 60, 60);
+  HWND panel = showListener("Panel", 120, 120);
+  HWND control = showListener("Control", 180, 180);
+  settle();
+  ShowWindow(control, SW_HIDE);
+  ShowWindow(panel, SW_HIDE);
+  settle();
+  ASSERT_EQ(GetActiveWindow(), diagram);
+  ShowWindow(panel, SW_SHOWNORMAL);
+  ShowWindow(control, SW_SHOWNORMAL);
+  settle();
+  const std::vector<HWND> expected{control, panel, diagram};
+  ASSERT_EQ(platform::topLevelOrder(), expected);
+  EXPECT_EQ(serverStacking({diagram, panel, control}), expected);
+}
+
+// What a program places beside its windows must allow for the frame a reparenting manager puts
+// round them: twm's title bars covered the menu bar of the window above them.
+TEST_F(X11WindowManagerTest, AWindowsFrameBoundsAreThoseOfTheFrameItsManagerPutRoundIt) {
+  HWND window = showListener("Framed", 100, 80);
+  settle();
+  const auto frameBounds = [&] {
+    RECT bounds{};
+    EXPECT_EQ(DwmGetWindowAttribute(window, DWMWA_EXTENDED_FRAME_BOUNDS, &bounds, sizeof bounds), S_OK);
+    return bounds;
+  };
+  RECT own{};
+  GetWindowRect(window, &own);
+  RECT bounds = frameBounds();
+  EXPECT_TRUE(EqualRect(&own, &bounds)) << "no manager, no frame";
+  framed(window);
+  GetWindowRect(window, &own);
+  ASSERT_EQ(own.top, 80 + Reparenter::kTitle);
+  const RECT expected{own.left, own.top - Reparenter::kTitle, own.right, own.bottom};
+  bounds = frameBounds();
+  EXPECT_TRUE(EqualRect(&bounds, &expected)) << bounds.left << "," << bounds.top << " " << bounds.right << ","
+                                             << bounds.bottom;
+}
+
+// Without a manager, a menu closed by Escape down to its lit title still tracks; a press on the
+// caption of another window ends it, and that press is the start of the caption drag the user
+// meant. The drag did not move the window, and the next click moved it by the drag's vector.
+TEST_F(X11WindowManagerTest, WithoutAManagerACaptionDragThatEndsAMenuLeftByEscapeMovesTheWindow) {
+  HWND dragged = showListener("Dragged", 60, 60);
+  HWND other = showListener("Menus", 200, 200);
+  const HMENU bar = x11test::giveFileMenu(other).bar;
+  settle();
+  const POINT origin = serverOrigin(peer_, *x11_, dragged), grab{origin.x + 60, origin.y + 12};
+  const POINT vector{500, 400};
+  click(wintest::menuItemPoint(bar, 0));
+  bool titleLit = false, stillDragging = false;
+  wintest::whenIdle({[&] {
+                       XTestFakeKeyEvent(peer_, XKeysymToKeycode(peer_, XK_Escape), True, 0);
+                       XTestFakeKeyEvent(peer_, XKeysymToKeycode(peer_, XK_Escape), False, 0);
+                       XSync(peer_, False);
+                       x11_->roundTrip();
+                     },
+                     [&] {
+                       titleLit = wintest::openMenuWindows().empty() && wintest::highlightedMenuItem(bar) == 0;
+                       XTestFakeMotionEvent(peer_, 0, grab.x, grab.y, 0);
+                       XTestFakeButtonEvent(peer_, 1, True, 0);
+                       XSync(peer_, False);
+                       x11_->roundTrip();
+                     },
+                     [&] {
+                       // The press has ended the menu: the user drags on.
+                       XTestFakeMotionEvent(peer_, 0, grab.x + vector.x / 2, grab.y + vector.y / 2, 0);
+                       XTestFakeMotionEvent(peer_, 0, grab.x + vector.x, grab.y + vector.y, 0);
+                       XTestFakeButtonEvent(peer_, 1, False, 0);
+                       XSync(peer_, False);
+                       x11_->roundTrip();
+                     },
+                     [&] {
+                       // Run only by a caption drag that missed the release: it ends it from
+                       // inside instead of waiting for ever.
+                       stillDragging = GetCapture() == dragged;
+                       if (stillDragging) wintest::mouseButtonOnScreen(grab, wintest::Button::Left, false);
+                     }});
+  settle();
+  settle();
+  ASSERT_TRUE(titleLit);
+  EXPECT_FALSE(stillDragging) << "the release went by";
+  EXPECT_EQ(serverOrigin(peer_, *x11_, dragged).x, origin.x + vector.x);
+  EXPECT_EQ(serverOrigin(peer_, *x11_, dragged).y, origin.y + vector.y);
 }
 
 // Under a manager whose focus follows the pointer (twm), the click on "File" is the one that

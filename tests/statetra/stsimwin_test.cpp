@@ -2,6 +2,8 @@
 // icons named after a process's variables follow them, and its push buttons queue events.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 
 #include "editor/textedit.h"
@@ -17,7 +19,9 @@
 #include "kelvarin/text.h"
 #include "kelvarin/toplevel.h"
 #include "platform/dialogs/message_box.h"
+#include "platform/present/headless.h"
 #include "platform/testing.h"
+#include "platform/win32/dwm.h"
 #include "sim_panel.h"
 #include "statetra/stevent.h"
 #include "statetra/stsem.h"
@@ -32,13 +36,13 @@ using namespace sttest;
 namespace {
 
 // P: 'Event e;' (no generator: only the panel's button makes it happen). P -> A on e sets s to 2
-// and counts n; A -> A on e counts n.
+// and counts n, unless told other actions; A -> A on e counts n.
 struct Panelled : PlantEditor {
-  Panelled() {
+  explicit Panelled(const char* firstActions = "n += 1; s = 2; w = \"busy\";") {
     writePanel("plant.tvx");
     p = placeIcon<ProcessIcon>(editor, "P", 2, 5, "Event e; Number n = 0; Number s = 0; String w = \"idle\";");
     a = placeIcon<StateIcon>(editor, "A", 12, 5);
-    joinIcons(editor, p, a, FloatPoint(6, 5.5f), FloatPoint(12, 5.5f), "e", "n += 1; s = 2; w = \"busy\";");
+    joinIcons(editor, p, a, FloatPoint(6, 5.5f), FloatPoint(12, 5.5f), "e", firstActions);
     joinIcons(editor, a, a, FloatPoint(13, 5), FloatPoint(15, 6), "e", "n += 1;");
   }
   ActiveIcon* icon(const char* name, const Class& kind) {
@@ -125,42 +129,110 @@ TEST(SimulationWindow, ControlsFollowTheRunAndTheActionsMenuDrivesIt) {
   EXPECT_EQ(d.rules->simulStatus(), 1);
 }
 
+// A window manager that frames every shown top level as twm does: a title bar above the window
+// and a thin border round it. Nothing else changes from the headless presenter.
+class FramingPresenter : public platform::HeadlessPresenter {
+ public:
+  static constexpr RECT kFrame{1, 22, 1, 1};  // left, title, right, bottom
+  void frameBounds(HWND, RECT* bounds) override {
+    bounds->left -= kFrame.left;
+    bounds->top -= kFrame.top;
+    bounds->right += kFrame.right;
+    bounds->bottom += kFrame.bottom;
+  }
+};
+
+RECT framedRect(HWND window) {
+  RECT r{};
+  EXPECT_EQ(DwmGetWindowAttribute(window, DWMWA_EXTENDED_FRAME_BOUNDS, &r, sizeof r), S_OK);
+  return r;
+}
+
 // A run's windows open by their own diagram wherever it was moved: the control window at its
-// left just below its menu bar, the panel clear of the control window, both whole on the screen.
-TEST(SimulationWindow, TheRunsWindowsOpenByTheirDiagramClearOfItsMenuBar) {
-  Panelled d;
-  HWND diagram = d.top->getHWnd();
+// left just below its menu bar, the panel clear of the control window, both whole on the screen,
+// each with the frame a window manager puts round it: twm's title bars covered the diagram's menu
+// bar and half of the control window's buttons.
+TEST(SimulationWindow, TheRunsWindowsOpenByTheirDiagramClearOfItsMenuBarAndOfEachOthersFrames) {
+  for (const bool framed : {false, true}) {
+    SCOPED_TRACE(framed ? "framed by a window manager" : "no window manager");
+    if (framed) platform::setPresenter(std::make_unique<FramingPresenter>());
+    Panelled d;
+    HWND diagram = d.top->getHWnd();
+    d.top->show();
+    const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
+    struct Place {
+      int x, y;
+      bool atItsCorner;
+    };
+    // The last lies so near the bottom right that the windows are kept on the screen.
+    const Place places[] = {{0, 0, true}, {420, 240, true}, {60, 40, true}, {screenW - 200, screenH - 120, false}};
+    Cback cb;
+    for (const Place& place : places) {
+      SetWindowPos(diagram, nullptr, place.x, place.y, 700, 500, SWP_NOZORDER);
+      POINT barBottom{0, 0};
+      ClientToScreen(diagram, &barBottom);
+      ASSERT_EQ(d.rules->startSimulation(1), 1);
+      ASSERT_EQ(d.rules->panelLoaded(), 1);
+      const RECT control = framedRect(d.rules->simulTopLevel()->getHWnd());
+      const RECT panel = framedRect(d.rules->panelTopLevel()->getHWnd());
+      RECT both{};
+      const std::string where = std::to_string(place.x) + "," + std::to_string(place.y);
+      if (place.atItsCorner) {
+        // The diagram's frame may reach past the screen's edge; the control window's does not.
+        EXPECT_EQ(control.left, std::max<LONG>(0, framedRect(diagram).left)) << where;
+        EXPECT_EQ(control.top, barBottom.y) << where;
+      }
+      EXPECT_FALSE(IntersectRect(&both, &control, &panel)) << where;
+      for (const RECT& r : {control, panel}) {
+        EXPECT_GE(r.left, 0) << where;
+        EXPECT_GE(r.top, 0) << where;
+        EXPECT_LE(r.right, screenW) << where;
+        EXPECT_LE(r.bottom, screenH) << where;
+      }
+      d.rules->quitPressed(cb);
+    }
+    if (framed) platform::setPresenter(std::make_unique<platform::HeadlessPresenter>());
+  }
+}
+
+// Where the window stands in the stacking of the top levels, 0 on top.
+int stackingPlace(HWND window) {
+  int place = 0;
+  for (HWND h = GetTopWindow(nullptr); h != nullptr; h = GetWindow(h, GW_HWNDNEXT), ++place)
+    if (h == window) return place;
+  return -1;
+}
+
+// The box of a run-time error, answered with OK, handed the activation back to the diagram, which
+// came up over its own run's windows; they must stay above it, as they do when each run starts.
+TEST(SimulationWindow, TheRunsWindowsStayAboveTheirDiagramAfterAnErrorsBoxAndAtEveryStart) {
+  // m is not declared: the error shows when P -> A fires.
+  Panelled d("m = 1;");
   d.top->show();
-  const int screenW = GetSystemMetrics(SM_CXSCREEN), screenH = GetSystemMetrics(SM_CYSCREEN);
-  struct Place {
-    int x, y;
-    bool atItsCorner;
-  };
-  // The last lies so near the bottom right that the windows are kept on the screen.
-  const Place places[] = {{0, 0, true}, {420, 300, true}, {60, 40, true}, {screenW - 200, screenH - 120, false}};
+  HWND diagram = d.top->getHWnd();
   Cback cb;
-  for (const Place& place : places) {
-    SetWindowPos(diagram, nullptr, place.x, place.y, 700, 500, SWP_NOZORDER);
-    POINT barBottom{0, 0};
-    ClientToScreen(diagram, &barBottom);
-    ASSERT_EQ(d.rules->startSimulation(1), 1);
-    ASSERT_EQ(d.rules->panelLoaded(), 1);
-    RECT control{}, panel{}, both{};
-    GetWindowRect(d.rules->simulTopLevel()->getHWnd(), &control);
-    GetWindowRect(d.rules->panelTopLevel()->getHWnd(), &panel);
-    const std::string where = std::to_string(place.x) + "," + std::to_string(place.y);
-    if (place.atItsCorner) {
-      EXPECT_EQ(control.left, place.x) << where;
-      EXPECT_EQ(control.top, barBottom.y) << where;
-    }
-    EXPECT_FALSE(IntersectRect(&both, &control, &panel)) << where;
-    for (const RECT& r : {control, panel}) {
-      EXPECT_GE(r.left, 0) << where;
-      EXPECT_GE(r.top, 0) << where;
-      EXPECT_LE(r.right, screenW) << where;
-      EXPECT_LE(r.bottom, screenH) << where;
-    }
-    d.rules->quitPressed(cb);
+  for (int run = 1; run <= 2; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    int panelAtStart = -1, controlAtStart = -1, panelAfterBox = -1, controlAfterBox = -1, diagramAfterBox = -1;
+    Timed start(5, [&] {
+      panelAtStart = stackingPlace(d.rules->panelTopLevel()->getHWnd()) - stackingPlace(diagram);
+      controlAtStart = stackingPlace(d.rules->simulTopLevel()->getHWnd()) - stackingPlace(diagram);
+      platform::setMessageBoxResponder(nullptr);
+      wintest::whenIdle({[] { wintest::pressKey(VK_RETURN); }});
+      d.press();
+    });
+    Timed quit(20, [&] {
+      panelAfterBox = stackingPlace(d.rules->panelTopLevel()->getHWnd());
+      controlAfterBox = stackingPlace(d.rules->simulTopLevel()->getHWnd());
+      diagramAfterBox = stackingPlace(diagram);
+      d.rules->quitPressed(cb);
+    });
+    d.rules->runSimulation();
+    platform::setMessageBoxResponder([](const std::string&, const std::string&, UINT) { return IDOK; });
+    EXPECT_LT(panelAtStart, 0);
+    EXPECT_LT(controlAtStart, 0);
+    EXPECT_LT(panelAfterBox, diagramAfterBox);
+    EXPECT_LT(controlAfterBox, diagramAfterBox);
   }
 }
 
