@@ -111,7 +111,7 @@ void postscriptOfAHundredThousandObjects(benchmark::State& state) {
   Diagram diagram(100000);
   size_t bytes = 0;
   for (auto _ : state) {
-    PostscriptDrawer drawer("bench.ps", diagram.icons, 0, 0, kWidth, kHeight, 18, 18, 0, 0, 1);
+    PostscriptDrawer drawer("bench.ps", diagram.icons, 0, 0, kWidth, kHeight, 18, 18, 0, 0, 1, nullptr);
     const String page = drawer.postscript();
     bytes += page.length();
     benchmark::DoNotOptimize(page.chars());
