@@ -206,8 +206,9 @@ TEST_F(LabelCentring, OnThePageANameStandsWhereTheScreenShowsIt) {
 }
 
 // The page's face stood in for the screen's with widths of its own: at the first zoom "Green"
-// printed 23 pixels wide against the screen's 19 and a long name 109 against 93, its ends 8
-// pixels out. Each text is now as wide as the screen measures it; strings that PostScript must
+// printed 24 pixels wide against the screen's 19 and a long name 110 against 93, its ends 8
+// pixels out; at 28 pixels a unit, where the screen's font is a truncated pixel narrower, 158
+// against 113. Each text is now as wide as the screen measures it; strings that PostScript must
 // escape and characters Latin-1 lacks are fitted all the same. One state a row, on one page.
 TEST_F(LabelCentring, OnThePageANameIsAsWideAsOnTheScreen) {
   const char* const labels[] = {"Light", "Green", "Red", "AVeryLongStateNameIndeed", "(a) \\ b)(", "C:\\Temp\\(x)",
