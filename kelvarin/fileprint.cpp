@@ -298,7 +298,7 @@ int FileMenu::printToFile(CppGraphic* view, int postScript, const String& name, 
       if (box.intersection(visible) == box) shown.add(icon);
     }
     PostscriptDrawer drawer(name, shown, visible.rawOrigin().x(), visible.rawOrigin().y(), visible.width(),
-                            visible.height(), width, height, !portrait, blackWhite, fillBackground);
+                            visible.height(), width, height, !portrait, blackWhite, fillBackground, view->drawer());
     if (!drawer.hasPrologue()) {
       message = drawer.prologueError();
       if (sink) sink->showError(message);

@@ -87,8 +87,8 @@ PostscriptDrawer::PostscriptDrawer(int* fd, PostscriptDrawer& where) : Drawer(fd
 
 PostscriptDrawer::PostscriptDrawer(const String& title, OrderedCltn& icons, double x, double y, double width,
                                    double height, double pageWidthCm, double pageHeightCm, int landscape,
-                                   int monochrome, int fillBackground)
-    : monochrome_(monochrome) {
+                                   int monochrome, int fillBackground, Drawer* screen)
+    : screen_(screen), monochrome_(monochrome) {
   const double pageX = landscape ? pageHeightCm : pageWidthCm, pageY = landscape ? pageWidthCm : pageHeightCm;
   if (width != 0 && pageY != 0) yPerX_ = std::abs(pageX * height / (width * pageY));
   if (fillBackground && !monochrome) {
@@ -98,6 +98,7 @@ PostscriptDrawer::PostscriptDrawer(const String& title, OrderedCltn& icons, doub
   Iterator it(icons);
   while (Object* ob = it.next())
     static_cast<class DrawIcon*>(castPnt(class_DrawIcon, ob, QOR_CAST_SOURCE, __LINE__))->draw(this);
+  screen_ = nullptr;
   buildPrologue(title, x, y, width, height, pageWidthCm, pageHeightCm, landscape);
 }
 
@@ -311,21 +312,37 @@ void PostscriptDrawer::drawLine(CppGC** gc, double x, double y, OrderedCltn& off
   append("%s %s\n", foreground(*gc).c_str(), mode == 0 ? "PolylineEnd" : mode == 1 ? "PolygonEnd" : "FillPolyEnd");
 }
 
-void PostscriptDrawer::drawString(CppGC** gc, const String& text, const String&, double x, double y, double width,
-                                  double height, int image, int alignment) {
+void PostscriptDrawer::drawString(CppGC** gc, const String& text, const String& font, double x, double y,
+                                  double width, double height, int image, int alignment) {
   if (text.length() == 0) return;
-  const double left = width < 0 ? x + width : x;
   // The prologue's font is in Latin-1, one byte a character; the text is UTF-8.
   const std::string latin1 = platform::latin1OfSystemText(std::string_view(text.chars(), text.length()));
   const double charWidth = std::abs(width) / static_cast<double>(latin1.size());
-  append("%g xx %g yy %g ww (%s) %s ", left, baseline(y, height, charWidth, alignment), charWidth,
+  const double textWidth = std::abs(textExtent(gc, text, font, width, height).x());
+  append("%g xx %g yy %g ww %g ww (%s) %s ", textLeft(x, width, textWidth, alignment),
+         baseline(y, height, charWidth, alignment), charWidth, textWidth,
          escapeString(latin1.data(), latin1.size()).c_str(), foreground(*gc).c_str());
-  if (((alignment >> 4) & 0xF) == 1)
-    body_ += "centerText\n";
-  else if (image)
+  if (image)
     append("%s imageText\n", colourName((*gc)->background().chars()).c_str());
   else
     body_ += "text\n";
+}
+
+FloatPoint PostscriptDrawer::textExtent(CppGC** gc, const String& text, const String& font, double width,
+                                        double height) {
+  return screen_ ? screen_->textExtent(gc, text, font, width, height)
+                 : Drawer::textExtent(gc, text, font, width, height);
+}
+
+// Where a text textWidth wide starts in its box, aligned in it as the screen aligns it: at the
+// box's left, in its middle or at its right.
+double PostscriptDrawer::textLeft(double x, double boxWidth, double textWidth, int alignment) {
+  const double left = boxWidth < 0 ? x + boxWidth : x, room = std::abs(boxWidth) - textWidth;
+  switch ((alignment >> 4) & 0xF) {
+    case 1: return left + room / 2;
+    case 2: return left + room;
+    default: return left;
+  }
 }
 
 // The baseline that places the text in its box as the screen does: on the box's bottom, centred,

@@ -23,9 +23,12 @@ class PostscriptDrawer : public Drawer {
   PostscriptDrawer();
   // icons: DrawIcons, drawn in order. The world rectangle x, y, width, height fills the page area
   // of pageWidthCm by pageHeightCm, centred on an A4 sheet; landscape turns the drawing a quarter
-  // turn on it.
+  // turn on it. screen, the caller's and used while the constructor draws, is the drawer of the
+  // view printed: each text is as wide on the page as it measures it, whatever face Ghostscript
+  // or the printer puts in for the screen's; without one a text fills its box.
   PostscriptDrawer(const String& title, OrderedCltn& icons, double x, double y, double width, double height,
-                   double pageWidthCm, double pageHeightCm, int landscape, int monochrome, int fillBackground);
+                   double pageWidthCm, double pageHeightCm, int landscape, int monochrome, int fillBackground,
+                   Drawer* screen);
   PostscriptDrawer(const PostscriptDrawer&) = delete;
   PostscriptDrawer& operator=(const PostscriptDrawer&) = delete;
   // Both refuse with ILLEGALMETHOD.
@@ -54,6 +57,8 @@ class PostscriptDrawer : public Drawer {
   void drawLine(CppGC** gc, double x, double y, OrderedCltn& offsets, int mode) override;
   void drawString(CppGC** gc, const String& text, const String& font, double x, double y, double width,
                   double height, int image, int alignment) override;
+  // The screen's measure while the constructor draws, else the text's box.
+  FloatPoint textExtent(CppGC** gc, const String& text, const String& font, double width, double height) override;
   // Refuses with ILLEGALMETHOD: a page is drawn once.
   void erase(CppGC** gc, class DrawIcon* icon) override;
 
@@ -65,6 +70,7 @@ class PostscriptDrawer : public Drawer {
 
  private:
   double baseline(double y, double height, double charWidth, int alignment) const;
+  static double textLeft(double x, double boxWidth, double textWidth, int alignment);
   // The PostScript name of the colour, given on first use.
   const std::string& colourName(const char* name);
   const std::string& foreground(CppGC* gc);
@@ -75,6 +81,7 @@ class PostscriptDrawer : public Drawer {
   void writeColourDefinitions(std::string& out);
 
   std::string body_;
+  Drawer* screen_ = nullptr;  // the constructor's screen, for its drawing only
   int monochrome_ = 0;
   // World units of y that a world unit of x spans on the page: the prologue scales both axes
   // apart, its fonts by x.

@@ -1,7 +1,7 @@
 // The file outputs of a drawing: a GIF picture of an 800 x 600 diagram of 2,000 drawing objects
 // (boxes with names, links, state circles), against gd alone drawing the same primitives into
 // the same palette image and encoding it; and a PostScript page of 100,000 objects, in bytes of
-// PostScript a second.
+// PostScript a second, alone and printed from a view that measures its texts.
 #include <benchmark/benchmark.h>
 #include <gd.h>
 #include <gdfontl.h>
@@ -14,7 +14,9 @@
 #include "kelvarin/drawline.h"
 #include "kelvarin/drawstr.h"
 #include "kelvarin/gifdraw.h"
+#include "kelvarin/graphic.h"
 #include "kelvarin/psdrawer.h"
+#include "kelvarin/toplevel.h"
 #include "zun/iterator.h"
 #include "zun/orderedc.h"
 #include "zun/str.h"
@@ -37,7 +39,7 @@ struct Diagram {
     for (int i = 0; i < objects; i += 5) {
       const double x = next(kWidth - 80), y = next(kHeight - 50);
       const String colour = colours[next(7)];
-      owned.emplace_back(new FillRect(x, y, 60, 30, String("yellow")));
+      owned.emplace_back(new class FillRect(x, y, 60, 30, String("yellow")));
       owned.emplace_back(new DrawRect(x, y, 60, 30, colour));
       owned.emplace_back(new DrawString(String("state"), x + 5, y + 8, 40, 14, String("black")));
       owned.emplace_back(new DrawLine(x + 60, y + 15, next(200) - 100, next(200) - 100, colour));
@@ -111,7 +113,7 @@ void postscriptOfAHundredThousandObjects(benchmark::State& state) {
   Diagram diagram(100000);
   size_t bytes = 0;
   for (auto _ : state) {
-    PostscriptDrawer drawer("bench.ps", diagram.icons, 0, 0, kWidth, kHeight, 18, 18, 0, 0, 1);
+    PostscriptDrawer drawer("bench.ps", diagram.icons, 0, 0, kWidth, kHeight, 18, 18, 0, 0, 1, nullptr);
     const String page = drawer.postscript();
     bytes += page.length();
     benchmark::DoNotOptimize(page.chars());
@@ -119,5 +121,26 @@ void postscriptOfAHundredThousandObjects(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(bytes));
 }
 BENCHMARK(postscriptOfAHundredThousandObjects)->Unit(benchmark::kMillisecond);
+
+// The same page printed from a view showing the diagram, which measures each of its 20,000 texts
+// as the screen draws them: what fitting the page's texts to the screen costs.
+void postscriptOfAHundredThousandObjectsFromAView(benchmark::State& state) {
+  setenv("QOR_HEADER_PS", QOR_PROLOGUE_DIR, 0);
+  Diagram diagram(100000);
+  CppTopLevel top("bench");
+  CppGraphic* view = new CppGraphic(&top, "view", 0, 1, 1);
+  view->resize(kWidth + 2, kHeight + 2);
+  view->world(0, 0, kWidth, kHeight);
+  top.show();
+  size_t bytes = 0;
+  for (auto _ : state) {
+    PostscriptDrawer drawer("bench.ps", diagram.icons, 0, 0, kWidth, kHeight, 18, 18, 0, 0, 1, view->drawer());
+    const String page = drawer.postscript();
+    bytes += page.length();
+    benchmark::DoNotOptimize(page.chars());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(bytes));
+}
+BENCHMARK(postscriptOfAHundredThousandObjectsFromAView)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -29,12 +29,15 @@ constexpr int kWidth = 300, kHeight = 100;
 void redText(LabelIcon& icon) { static_cast<DrawString*>(icon.atIndex(2))->foreground(String("red")); }
 
 // A page whose area is the world at 25 points a centimetre, cut to its bounding box at 72 dots an
-// inch: a point a pixel, the page area one or two pixels in from the picture's corner.
+// inch: a point a pixel, the page area one or two pixels in from the picture's corner. It is
+// printed from a view a pixel a unit, which measures its texts.
 Picture onPage(class DrawIcon* icon) {
   setenv("QOR_HEADER_PS", QOR_PROLOGUE_DIR, 1);
   OrderedCltn icons;
   icons.add(icon);
-  PostscriptDrawer drawer("outputs", icons, 0, 0, kWidth, kHeight, kWidth / 25.0, kHeight / 25.0, 0, 0, 1);
+  kt::ShownView view(kWidth, kHeight, 1, 1);
+  PostscriptDrawer drawer("outputs", icons, 0, 0, kWidth, kHeight, kWidth / 25.0, kHeight / 25.0, 0, 0, 1,
+                          view.drawer());
   unsetenv("QOR_HEADER_PS");
   {
     std::ofstream out("page.ps");

@@ -45,13 +45,26 @@ struct Page {
     ScriptedIcon icon(script);
     OrderedCltn icons(1);
     icons.add(&icon);
-    PostscriptDrawer drawer("page.ps", icons, 0, 0, 100, 100, pageCm, pageCm, landscape, monochrome, fill);
+    PostscriptDrawer drawer("page.ps", icons, 0, 0, 100, 100, pageCm, pageCm, landscape, monochrome, fill, screen);
     EXPECT_EQ(drawer.hasPrologue(), 1);
     return drawer.postscript().chars();
   }
 
   TempDir dir;
   ScopedEnv prologue{"QOR_HEADER_PS", QOR_PROLOGUE_DIR};
+  Drawer* screen = nullptr;  // measures the texts when set
+};
+
+// A screen whose font draws every text the same width.
+class FixedWidthScreen : public Drawer {
+ public:
+  explicit FixedWidthScreen(double width) : width_(width) {}
+  FloatPoint textExtent(CppGC**, const String&, const String&, double, double height) override {
+    return FloatPoint(width_, height);
+  }
+
+ private:
+  double width_;
 };
 
 bool hasLine(const std::string& text, const std::string& line) {
@@ -159,9 +172,9 @@ TEST(PostscriptDrawer, EachPrimitiveIsOneLine) {
             "3 xx 4 yy 10 ww 0 hh false PolyStart \n"
             "0 ww 10 hh PolyNext\n"
             "c0 PolygonEnd\n"
-            "10 xx 25 yy 1 ww (f\\050x\\051 \\134 \\001) c0 text\n"
-            "2 xx 25 yy 4 ww (ab) c0 centerText\n"
-            "10 xx 20 yy 4 ww (ab) c0 c1 imageText\n"
+            "10 xx 25 yy 1 ww 8 ww (f\\050x\\051 \\134 \\001) c0 text\n"
+            "2 xx 25 yy 4 ww 8 ww (ab) c0 text\n"
+            "10 xx 20 yy 4 ww 8 ww (ab) c0 c1 imageText\n"
             "\nshowpage\n%%Trailer\n");
   std::ofstream("every.ps") << ps;
   EXPECT_EQ(runShell("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage every.ps >gs.log 2>&1"), 0)
@@ -179,13 +192,49 @@ TEST(PostscriptDrawer, UnicodeTextIsWrittenInThePagesLatin1NotAsItsUtf8Bytes) {
     d.drawString(&gc, "caf\xC3\xA9 10\xE2\x82\xAC \xE9", "", 10, 20, 20, 5, 0, 0);  // a stray byte: cp1252
     d.drawString(&gc, "\xC3\xBC", "", 10, 40, 4, 5, 0, 0x10);
   });
-  EXPECT_TRUE(hasLine(ps, "10 xx 25 yy 2 ww (caf\\351 10? \\351) c0 text")) << ps;
-  EXPECT_TRUE(hasLine(ps, "10 xx 45 yy 4 ww (\\374) c0 centerText")) << ps;
+  EXPECT_TRUE(hasLine(ps, "10 xx 25 yy 2 ww 20 ww (caf\\351 10? \\351) c0 text")) << ps;
+  EXPECT_TRUE(hasLine(ps, "10 xx 45 yy 4 ww 4 ww (\\374) c0 text")) << ps;
   std::ofstream("text.ps") << ps;
   ASSERT_EQ(runShell("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=txtwrite -sOutputFile=text.txt text.ps"), 0);
   const std::string read = fileBytes("text.txt");
   EXPECT_NE(read.find("caf\xC3\xA9 10? \xC3\xA9"), std::string::npos) << read;
   EXPECT_NE(read.find("\xC3\xBC"), std::string::npos) << read;
+}
+
+// Each text is as wide on the page as the screen measures it, whatever the page's face makes of
+// its characters, and stands in its box as the screen aligns it there; a text the screen gives no
+// width leaves no ink and no error.
+TEST(PostscriptDrawer, ATextTakesTheWidthTheScreenMeasuresAlignedInItsBox) {
+  struct Case {
+    double measured, x, width;
+    int alignment;
+    const char* line;
+  };
+  const Case cases[] = {
+      {6, 10, 20, 0x00, "10 xx 25 yy 6.66667 ww 6 ww (WWW) c0 text"},
+      {6, 10, 20, 0x10, "17 xx 25 yy 6.66667 ww 6 ww (WWW) c0 text"},
+      {6, 10, 20, 0x20, "24 xx 25 yy 6.66667 ww 6 ww (WWW) c0 text"},
+      {6, 30, -20, 0x10, "17 xx 25 yy 6.66667 ww 6 ww (WWW) c0 text"},  // the box from its right
+      {0, 10, 20, 0x10, "20 xx 25 yy 6.66667 ww 0 ww (WWW) c0 text"},
+  };
+  for (const Case& c : cases) {
+    Page page;
+    FixedWidthScreen screen(c.measured);
+    page.screen = &screen;
+    const std::string ps = page.print([&c](Drawer& d) {
+      CppGC* red = context("red");
+      d.drawString(&red, "WWW", "", c.x, 20, c.width, 5, 0, c.alignment);
+    });
+    EXPECT_TRUE(hasLine(ps, c.line)) << ps;
+    std::ofstream("text.ps") << ps;
+    const Picture sheet = renderPostScript("text.ps", 72);
+    const std::vector<int> ink = sheet.boxOf(Rgb{255, 0, 0});
+    // 100 units over 18 centimetres of 25 points: 4.5 points, pixels, a unit.
+    if (c.measured == 0)
+      EXPECT_EQ(ink[0], -1) << c.line;
+    else
+      EXPECT_NEAR(ink[2] - ink[0] + 1, c.measured * 4.5, 1.5) << c.line;
+  }
 }
 
 // Landscape turns the drawing within the page area, which keeps its place on the sheet: the
@@ -203,7 +252,7 @@ TEST(PostscriptDrawer, ALandscapePageTurnsTheDrawingInsideTheSameArea) {
     ScriptedIcon icon(frame);
     OrderedCltn icons(1);
     icons.add(&icon);
-    PostscriptDrawer drawer("page.ps", icons, 0, 0, 100, 100, 10, 20, landscape, 0, 0);
+    PostscriptDrawer drawer("page.ps", icons, 0, 0, 100, 100, 10, 20, landscape, 0, 0, nullptr);
     std::ofstream("page.ps") << drawer.postscript().chars();
     const Picture sheet = renderPostScript("page.ps", 72);
     boxes.push_back(sheet.boxOf(Rgb{0, 0, 0}));
@@ -251,7 +300,7 @@ TEST(PostscriptDrawer, ThePrologueIsFoundInItsPlacesInOrderAndItsAbsenceIsReport
   ScopedEnv h("QOR_HEADER_PS", nullptr), p("QOR_PATH", "/nowhere");
   OrderedCltn none(1);
   ErrCapture err;
-  PostscriptDrawer drawer("t", none, 0, 0, 1, 1, 18, 18, 0, 0, 0);
+  PostscriptDrawer drawer("t", none, 0, 0, 1, 1, 18, 18, 0, 0, 0, nullptr);
   EXPECT_EQ(drawer.hasPrologue(), 0);
   EXPECT_EQ(std::string(drawer.prologueError().chars()),
             "PostScript header file does not exist\n/nowhere/bin/header.ps");
@@ -365,7 +414,7 @@ TEST(PageAgainstScreen, GhostscriptsPageAndTheGifMatchTheGraphicViewAtTheSameSca
   TempDir dir;
   ScopedEnv prologue("QOR_HEADER_PS", QOR_PROLOGUE_DIR);
   PostscriptDrawer drawer("page.ps", drawing.icons, 0, 0, kWorldWidth, kWorldHeight, kWorldWidth / 25.0,
-                          kWorldHeight / 25.0, 0, 0, 0);
+                          kWorldHeight / 25.0, 0, 0, 0, nullptr);
   {
     std::ofstream out("page.ps");
     drawer.writePostscript(out);

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,21 +30,34 @@ using kt::Rgb;
 constexpr int kWidth = 400, kHeight = 60;
 const Rgb kRed{255, 0, 0};
 
-// The world at a point a pixel over kWidth x kHeight points, cut to its bounding box at 72 dots
-// an inch; scaleY pixels a unit down when given.
-Picture onPage(class DrawIcon* icon, double scale, double scaleY = 0) {
-  setenv("QOR_HEADER_PS", QOR_PROGRAM_DIR, 1);
-  OrderedCltn icons;
-  icons.add(icon);
-  PostscriptDrawer drawer("labels", icons, 0, 0, kWidth / scale, kHeight / (scaleY != 0 ? scaleY : scale),
-                          kWidth / 25.0, kHeight / 25.0, 0, 0, 1);
-  unsetenv("QOR_HEADER_PS");
-  {
-    std::ofstream out("page.ps");
-    drawer.writePostscript(out);
+// A view at a zoom and the page printed from it: the view's world on a page at a point a pixel,
+// cut to its bounding box at 72 dots an inch, the view measuring the page's texts.
+class ViewAndPage {
+ public:
+  ViewAndPage(int width, int height, double scaleX, double scaleY)
+      : view_(width, height, scaleX, scaleY), width_(width), height_(height), scaleX_(scaleX), scaleY_(scaleY) {}
+
+  Picture screen(const std::vector<class DrawIcon*>& icons) { return view_.picture(icons); }
+
+  Picture page(const std::vector<class DrawIcon*>& icons) {
+    setenv("QOR_HEADER_PS", QOR_PROGRAM_DIR, 1);
+    OrderedCltn drawn;
+    for (class DrawIcon* icon : icons) drawn.add(icon);
+    PostscriptDrawer drawer("labels", drawn, 0, 0, width_ / scaleX_, height_ / scaleY_, width_ / 25.0,
+                            height_ / 25.0, 0, 0, 1, view_.drawer());
+    unsetenv("QOR_HEADER_PS");
+    {
+      std::ofstream out("page.ps");
+      drawer.writePostscript(out);
+    }
+    return kt::renderPostScript("page.ps", 72, "-dEPSCrop -dTextAlphaBits=4");
   }
-  return kt::renderPostScript("page.ps", 72, "-dEPSCrop");
-}
+
+ private:
+  kt::ShownView view_;
+  int width_, height_;
+  double scaleX_, scaleY_;
+};
 
 Picture inGif(class DrawIcon* icon, double scale) {
   OrderedCltn icons;
@@ -80,15 +95,17 @@ double inkCentre(const Picture& picture, const std::string& where) {
   return (left + right + 1) / 2.0;
 }
 
-// The inked rows and columns of a picture's red (the label) or dark (the icon's outline) pixels.
+// The inked rows and columns of a picture's red (the label) or dark (the icon's outline) pixels,
+// in its rows from firstRow to before endRow when given.
 struct InkBox {
   int left, top, right, bottom;
   double middle() const { return (left + right + 1) / 2.0; }
+  int width() const { return right - left + 1; }
 };
 
-InkBox inkBox(const Picture& picture, bool outline) {
+InkBox inkBox(const Picture& picture, bool outline, int firstRow = 0, int endRow = -1) {
   InkBox box{picture.width, picture.height, -1, -1};
-  for (int y = 0; y < picture.height; ++y)
+  for (int y = std::max(firstRow, 0); y < (endRow < 0 ? picture.height : std::min(endRow, picture.height)); ++y)
     for (int x = 0; x < picture.width; ++x) {
       const Rgb c = picture.at(x, y);
       const bool inked = outline ? std::max({c.r, c.g, c.b}) < 100 : c.r - std::max(c.g, c.b) >= 64;
@@ -98,16 +115,21 @@ InkBox inkBox(const Picture& picture, bool outline) {
   return box;
 }
 
-// The state named label, its drawing at (1, 1) with the name in red.
-void drawNamed(StateIcon& state, const char* label) {
+// The state named label, its drawing at (1, top) with the name in red.
+void drawNamed(StateIcon& state, const char* label, double top = 1) {
   name(state, label);
   state.buildIcon();
-  state.compositeIcon()->moveTo(1, 1);
+  state.compositeIcon()->moveTo(1, top);
   state.label()->foreground(String("red"));
 }
 
 // A new diagram shows a cell 19.5 pixels wide and 16 high.
 constexpr double kFirstZoomX = 19.5, kFirstZoomY = 16;
+
+// How far a label's middle on the page may be from the screen's, each measured from its icon's:
+// the page centres the text exactly and the screen to a whole pixel, and a hinted glyph on the
+// screen may put ink a pixel before its advance ("Red" stands a pixel left of its icon's middle).
+constexpr double kMiddles = 1.5;
 
 class LabelCentring : public ::testing::Test {
  protected:
@@ -118,6 +140,7 @@ class LabelCentring : public ::testing::Test {
 // text stood at the box's left: "Waiting" 10 pixels left of the middle, an accented label 18.
 TEST_F(LabelCentring, ANameStandsInTheMiddleOfItsIconOnEveryOutput) {
   const char* names[] = {"Red", "Light", "Waiting", "WWW", "iii", "\xC3\xA9tape caf\xC3\xA9 \xE2\x82\xAC"};
+  ViewAndPage at28(kWidth, kHeight, 28, 28);
   for (const char* label : names) {
     StateIcon state;
     ProcessIcon process;
@@ -136,7 +159,7 @@ TEST_F(LabelCentring, ANameStandsInTheMiddleOfItsIconOnEveryOutput) {
         EXPECT_NEAR(inkCentre(screen, "screen " + where), middle * scale, 1) << "screen " << where;
       }
       // Paper and GIF draw in fonts of their own, a pixel or two off the screen's.
-      EXPECT_NEAR(inkCentre(onPage(icon->compositeIcon(), 28), "page"), middle * 28, 2) << "page " << label;
+      EXPECT_NEAR(inkCentre(at28.page({icon->compositeIcon()}), "page"), middle * 28, 2) << "page " << label;
       EXPECT_NEAR(inkCentre(inGif(icon->compositeIcon(), 28), "GIF"), middle * 28, 2) << "GIF " << label;
       icon->clearIcon();
     }
@@ -167,17 +190,66 @@ TEST_F(LabelCentring, OnThePageANameStandsWhereTheScreenShowsIt) {
     for (const char* label : {"Red", "Light", "Waiting", "gyp"}) {
       StateIcon state;
       drawNamed(state, label);
-      const Picture screen = kt::viewPictureXY(state.compositeIcon(), kWidth, kHeight, zoom.x, zoom.y);
-      const Picture page = onPage(state.compositeIcon(), zoom.x, zoom.y);
+      ViewAndPage output(kWidth, kHeight, zoom.x, zoom.y);
+      const Picture screen = output.screen({state.compositeIcon()});
+      const Picture page = output.page({state.compositeIcon()});
       // Each picture measured from its own drawing of the icon.
       const InkBox frameOnScreen = inkBox(screen, true), frameOnPage = inkBox(page, true);
       const InkBox onScreen = inkBox(screen, false), onPaper = inkBox(page, false);
       const std::string where = std::string("\"") + label + "\" at " + std::to_string(zoom.x);
       EXPECT_NEAR(onPaper.top - frameOnPage.top, onScreen.top - frameOnScreen.top, zoom.rows) << where;
       EXPECT_NEAR(onPaper.bottom - frameOnPage.top, onScreen.bottom - frameOnScreen.top, 1) << where;
-      EXPECT_NEAR(onPaper.middle() - frameOnPage.middle(), onScreen.middle() - frameOnScreen.middle(), 1) << where;
+      EXPECT_NEAR(onPaper.middle() - frameOnPage.middle(), onScreen.middle() - frameOnScreen.middle(), kMiddles)
+          << where;
       state.clearIcon();
     }
+}
+
+// The page's face stood in for the screen's with widths of its own: at the first zoom "Green"
+// printed 24 pixels wide against the screen's 19 and a long name 110 against 93, its ends 8
+// pixels out; at 28 pixels a unit, where the screen's font is a truncated pixel narrower, 158
+// against 113. Each text is now as wide as the screen measures it; strings that PostScript must
+// escape and characters Latin-1 lacks are fitted all the same. One state a row, on one page.
+TEST_F(LabelCentring, OnThePageANameIsAsWideAsOnTheScreen) {
+  const char* const labels[] = {"Light", "Green", "Red", "AVeryLongStateNameIndeed", "(a) \\ b)(", "C:\\Temp\\(x)",
+                                "Caf\xC3\xA9 \xCE\xA9\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1 \xE6\x9D\xB1 (\xE2\x82\xAC)"};
+  constexpr int kRowUnits = 3;
+  const int rows = static_cast<int>(std::size(labels));
+  for (double zoomX : {kFirstZoomX, 28.0}) {
+    const double zoomY = zoomX == kFirstZoomX ? kFirstZoomY : zoomX;
+    std::vector<std::unique_ptr<StateIcon>> states;
+    std::vector<class DrawIcon*> icons;
+    for (int row = 0; row < rows; ++row) {
+      states.push_back(std::make_unique<StateIcon>());
+      drawNamed(*states.back(), labels[row], 1 + kRowUnits * row);
+      icons.push_back(states.back()->compositeIcon());
+    }
+    ViewAndPage output(kWidth, static_cast<int>((rows * kRowUnits + 1) * zoomY), zoomX, zoomY);
+    const Picture screen = output.screen(icons), page = output.page(icons);
+    // The first icon's top row on each picture, from which the rows of each icon are found.
+    const int firstOnScreen = inkBox(screen, true).top, firstOnPage = inkBox(page, true).top;
+    for (int row = 0; row < rows; ++row) {
+      // Each label measured from the middle across of its icon's outline, which the page strokes a
+      // pixel wider each way than the screen; the icon's rows from half a unit above it to the next.
+      struct Placed {
+        InkBox label;
+        double middle;
+      };
+      const auto placed = [&](const Picture& picture, int firstTop) {
+        const int top = firstTop + static_cast<int>((kRowUnits * row - 0.5) * zoomY);
+        const int end = top + static_cast<int>(kRowUnits * zoomY);
+        return Placed{inkBox(picture, false, top, end), inkBox(picture, true, top, end).middle()};
+      };
+      const Placed s = placed(screen, firstOnScreen), p = placed(page, firstOnPage);
+      const std::string where = std::string("\"") + labels[row] + "\" at " + std::to_string(zoomX);
+      EXPECT_GE(p.label.right, 0) << where << ": no ink on the page";
+      EXPECT_NEAR(p.label.width(), s.label.width(), 0.1 * s.label.width()) << where;
+      EXPECT_NEAR(p.label.left - p.middle, s.label.left - s.middle, 2) << where;
+      EXPECT_NEAR(p.label.right - p.middle, s.label.right - s.middle, 2) << where;
+      EXPECT_NEAR(p.label.middle() - p.middle, s.label.middle() - s.middle, kMiddles) << where;
+    }
+    for (auto& state : states) state->clearIcon();
+  }
 }
 
 }  // namespace
