@@ -38,7 +38,6 @@ const Transfer kMove = {"Move file",
                         "Confirm to move the file \n",
                         filetransfer::moveFile};
 
-bool readableHere(const String& name) { return fileAccess(name, 4) && fileAccess(dirName(name), 4); }
 bool writableHere(const String& name) { return fileAccess(name, 2) && fileAccess(dirName(name), 2); }
 
 // HOME shortens the directory only when it is the directory or one of its parents.
@@ -103,8 +102,9 @@ namespace {
 void transferFile(BaseCmndPanel& panel, const Transfer& t) {
   String source;
   if (!panel.selectFile(String(t.title), String(t.sourceLabel), source, String())) return;
-  if (!readableHere(source)) {
-    panel.errorMessage(source + t.refusal);
+  const String unreadable = filetransfer::whyUnreadable(source);
+  if (unreadable.length() != 0) {
+    panel.errorMessage(source + t.refusal + "\n\n" + unreadable);
     return;
   }
   String target;

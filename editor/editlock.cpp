@@ -20,7 +20,6 @@
 #include "editor/editlock.h"
 
 #include <fcntl.h>
-#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,7 +31,6 @@
 #include <set>
 #include <sstream>
 #include <string>
-#include <vector>
 
 #include "editor/dirlock.h"
 #include "kelvarin/filemenu.h"
@@ -211,21 +209,67 @@ void holdUntilRemoved(const LockTarget& t) {
   setSignalExitHook(releaseHeldEditLocks);
 }
 
+// Whether a program may still hold a diagram named in the lock: a name whose holder ran on this
+// host and has ended is held by nobody, while one whose holder runs, ran on another host or left
+// no record cannot be judged free.
+bool anyNameHeld(const Set& names) {
+  Iterator it(names);
+  while (Object* ob = it.next()) {
+    const String& entry = *static_cast<String*>(ob);
+    if (entry.indexOf(String("/")) >= 0) continue;  // a holder record
+    const String* holder = holderRecordOf(names, entry);
+    if (holder == nullptr || endedHolder(*holder, entry) == 0) return true;
+  }
+  return false;
+}
+
+// What another user's lock file says of its diagrams.
+enum class LockHolding { Held, LeftOver, Unreadable };
+
+LockHolding holdingOf(const LockTarget& t) {
+  if (!fileAccess(t.lockFile, 4)) return LockHolding::Unreadable;
+  String error;
+  OwnedSet names;
+  names.set = asSet(readLockFile(t.lockFile, error));
+  // A lock that holds no set (an empty file, a damaged one) names no diagram.
+  return names.set != nullptr && anyNameHeld(*names.set) ? LockHolding::Held : LockHolding::LeftOver;
+}
+
+// What the user can do about another user's lock that may hold nothing: in a sticky folder only
+// the lock's owner, the folder's owner and an administrator may remove it.
+std::string whoMayRemove(const LockTarget& t, uid_t lockOwner) {
+  const String folder = t.directory.length() ? t.directory : String("/");
+  struct stat status;
+  if (::stat(folder.chars(), &status) != 0) return "Ask them or an administrator to remove it";
+  const bool sticky = (status.st_mode & S_ISVTX) != 0;
+  if (fileAccess(folder, 2) && (!sticky || status.st_uid == ::geteuid())) return "The folder lets you remove it";
+  if (status.st_uid == lockOwner || status.st_uid == 0) return "Ask them or an administrator to remove it";
+  return std::string("Ask them, the owner of the folder (") + userNameOf(status.st_uid).chars() +
+         ") or an administrator to remove it";
+}
+
 // Why a lock file of another user's refuses this user, or empty: the lock keeps the mode its
 // owner's mask gave it (a lock writable for everybody could be emptied by anyone), so in a shared
-// folder the first user's lock holds every other user off until they close their diagrams.
+// folder the first user's lock holds every other user off until they close their diagrams. A lock
+// their program left behind when it ended holds everybody off as well until somebody who may
+// removes it: the user learns whose it is and who that can be.
 String othersLock(const LockTarget& t) {
   struct stat status;
   if (::lstat(t.lockFile.chars(), &status) != 0 || status.st_uid == ::geteuid()) return String();
-  std::string owner = "uid " + std::to_string(status.st_uid);
-  std::vector<char> buffer(16384);
-  struct passwd entry;
-  struct passwd* found = nullptr;
-  if (::getpwuid_r(status.st_uid, &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr)
-    owner = found->pw_name;
-  return String("\n\nThe folder's edit lock belongs to another user (") + owner.c_str() +
-         ") who edits diagrams of this folder: until they close theirs, no other user's editor can take a "
-         "diagram of this folder for editing, and this one is not edited under its name";
+  const String owner = String("\n\nThe folder's edit lock belongs to another user (") + userNameOf(status.st_uid) + ")";
+  const char* const holdsOff =
+      "no other user's editor can take a diagram of this folder for editing, and this one is not edited under its name";
+  switch (holdingOf(t)) {
+    case LockHolding::Held:
+      return owner + " who edits diagrams of this folder: until they close theirs, " + holdsOff;
+    case LockHolding::LeftOver:
+      return owner + ", but no running program holds it: it was left behind when theirs ended. " +
+             whoMayRemove(t, status.st_uid).c_str() + "; until then " + holdsOff;
+    case LockHolding::Unreadable:
+      break;
+  }
+  return owner + " and cannot be read: whether a program of theirs holds it cannot be told. While it is there, " +
+         holdsOff + ". " + whoMayRemove(t, status.st_uid).c_str() + " if they edit no diagram of this folder";
 }
 
 }  // namespace

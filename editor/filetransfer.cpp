@@ -48,6 +48,22 @@ bool sameFile(const String& first, const String& second) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+String whyUnreadable(const String& name) {
+  const std::string path = native(name);
+  struct stat status;
+  if (::stat(path.c_str(), &status) != 0) return systemText(errno);
+  const String folder = dirName(name);
+  if (!fileAccess(folder, 4))
+    return String("The folder ") + (folder.length() ? folder : String("/")) + " cannot be read";
+  if (::access(path.c_str(), R_OK) == 0) return String();
+  if (errno != EACCES) return systemText(errno);
+  const String mode = formatToString("%04o", static_cast<unsigned>(status.st_mode & 07777));
+  const String owner = status.st_uid == ::geteuid()
+                           ? String()
+                           : String("the file belongs to another user (") + userNameOf(status.st_uid) + "), and ";
+  return systemText(EACCES) + ": " + owner + "its mode (" + mode + ") does not let you read it";
+}
+
 String copyFile(const String& source, const String& target) {
   // A pipe or a device under the name (another user's, in a shared folder) would hold the open, or
   // the read, for ever.

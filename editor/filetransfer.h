@@ -11,6 +11,10 @@ namespace filetransfer {
 // does not exist is no file.
 bool sameFile(const String& first, const String& second);
 
+// Why the file cannot be read for a copy or a move, in the user's terms (whose file it is, which
+// mode keeps the user out), or "" when it can.
+String whyUnreadable(const String& name);
+
 // Copies source's bytes to target through a temporary in target's directory, renamed over target
 // once complete; the copy gets source's permission bits. "" when done, else the reason, and target
 // is as it was.

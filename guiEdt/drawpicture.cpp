@@ -26,10 +26,7 @@ String environment(const char* name) {
 // The last place looked in is the start folder, which may be shared: a picture that another user
 // may have put there is not the editor's own.
 bool readablePicture(const String& path) {
-  if (!isRegularFile(path) || !fileAccess(path, kReadable)) return false;
-  const String planted = placedByAnother(path);
-  if (planted.length() != 0) std::cerr << planted.chars() << "\n";
-  return planted.length() == 0;
+  return isRegularFile(path) && fileAccess(path, kReadable) && !passedOverAsPlanted(path);
 }
 
 // A tool's picture is a few drawings of some hundred bytes each.

@@ -149,6 +149,7 @@ class FileMenu : public Object {
    public:
     explicit Sink(FileMenu& menu) : menu_(menu) {}
     void showError(const String& text) override;
+    void showWarning(const String& text) override;
     int askQuestion(const String& text) override;
 
    private:

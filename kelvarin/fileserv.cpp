@@ -5,6 +5,7 @@
 #include "kelvarin/widget.h"
 
 void FileMenu::Sink::showError(const String& text) { menu_.errorMessage(text); }
+void FileMenu::Sink::showWarning(const String& text) { menu_.warningMessage(text); }
 int FileMenu::Sink::askQuestion(const String& text) { return menu_.questionMessage(text); }
 
 MessageSink* FileMenu::sinkFor(const String& message) { return &message == &interactiveMessage ? &sink_ : nullptr; }

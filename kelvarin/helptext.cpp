@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <iostream>
 #include <istream>
 #include <map>
 #include <ostream>
@@ -36,10 +35,7 @@ String withSlash(const String& dir) {
 // The first place looked in is the work folder: a file there that another user may have put in a
 // folder others write is not the program's help.
 bool readable(const String& path) {
-  if (!isRegularFile(path) || !fileAccess(path, 4)) return false;
-  const String planted = placedByAnother(path);
-  if (planted.length() != 0) std::cerr << planted.chars() << std::endl;
-  return planted.length() == 0;
+  return isRegularFile(path) && fileAccess(path, 4) && !passedOverAsPlanted(path);
 }
 
 // Tabs become 8 blanks, and one indentation of 8 blanks is not part of the text.

@@ -6,11 +6,14 @@
 
 #include "zun/str.h"
 
-// How a file service shows a message it must show: the owner's "Error" box and OK/Cancel question.
+// How a file service shows a message it must show: the owner's "Error" and "Warning" boxes and
+// OK/Cancel question.
 class MessageSink {
  public:
   virtual ~MessageSink() = default;
   virtual void showError(const String& text) = 0;
+  // For what the user should know of a service that did its work.
+  virtual void showWarning(const String& text) = 0;
   virtual int askQuestion(const String& text) = 0;  // 1 OK, 0 Cancel
 };
 

@@ -189,7 +189,9 @@ class DocumentSave {
   int run(const std::function<void(std::ostream&)>& write, String& message);
 
  private:
-  enum class Backup { None, Replace, Skipped, Failed };
+  // Skipped: saved without a backup, which the user is told; Agreed: the same, as the user chose;
+  // Declined: the user chose not to save without one.
+  enum class Backup { None, Replace, Skipped, Agreed, Declined, Failed };
 
   // Splits the path into its directory and file name; a name that is no file's fails.
   bool placePath();
@@ -199,7 +201,9 @@ class DocumentSave {
   bool checkBackupName();
   void removeStaleTemporaries() const;
   Backup backupAllowed(String& message);
+  Backup backupOfAnother(const struct stat& backup, String& message);
   bool isOwnBackup(const struct stat& backup) const;
+  bool stickyKeeps(const struct stat& backup) const;
   std::string temporaryCandidate() const { return head_ + prefix_ + "." + randomLetters() + kTemporaryEnd; }
   bool lockCreated(int lock, const std::string& name);
   int createExclusive(std::string& created);
@@ -246,12 +250,16 @@ int DocumentSave::run(const std::function<void(std::ostream&)>& write, String& m
   String notice;
   const Backup backup = kind_ == SaveKind::Document && exists_ && backup_ != path_ ? backupAllowed(notice) : Backup::None;
   if (backup == Backup::Failed) return report(message);
+  if (backup == Backup::Declined) {
+    message = notice;
+    return 0;
+  }
   if (!writeTemporary(write) || (backup == Backup::Replace && !keepBackup()) || !replaceDocument() ||
       !syncDirectory())
     return report(message);
   message = notice;
   // The user's edits are saved; that the previous version was not kept is said, not asked again.
-  if (backup == Backup::Skipped && sink_) sink_->showError(message);
+  if (backup == Backup::Skipped && sink_) sink_->showWarning(message);
   return 1;
 }
 
@@ -346,10 +354,32 @@ DocumentSave::Backup DocumentSave::backupAllowed(String& message) {
     return Backup::Failed;
   }
   if (isOwnBackup(backup)) return Backup::Replace;
+  if (stickyKeeps(backup)) return backupOfAnother(backup, message);
   const String question = String(backup_.c_str()) + " exists and is not the backup of " + name_;
   if (sink_ && sink_->askQuestion(question + "\n\nOverwrite it ?")) return Backup::Replace;
   message = question + ": " + name_ + " is saved without keeping its previous version";
   return Backup::Skipped;
+}
+
+// Asking to replace it would only end in a failed rename: the user is offered the save without it.
+DocumentSave::Backup DocumentSave::backupOfAnother(const struct stat& backup, String& message) {
+  const String reason = String(backup_.c_str()) + " belongs to another user (" + userNameOf(backup.st_uid) +
+                        "): in this folder only they or the folder's owner may replace it";
+  message = reason + ": " + name_ + " is saved without keeping its previous version";
+  if (!sink_) return Backup::Skipped;
+  if (sink_->askQuestion(reason + "\n\nSave " + name_ + " without keeping its previous version ?"))
+    return Backup::Agreed;
+  message = reason + ": " + name_ + " is not saved";
+  return Backup::Declined;
+}
+
+// In a folder with the sticky bit only a file's owner, the folder's owner and root may rename over
+// the file, as the backup's rename would.
+bool DocumentSave::stickyKeeps(const struct stat& backup) const {
+  struct stat folder;
+  const uid_t user = ::geteuid();
+  return ::stat(directory_.c_str(), &folder) == 0 && (folder.st_mode & S_ISVTX) != 0 && backup.st_uid != user &&
+         folder.st_uid != user && user != 0;
 }
 
 bool DocumentSave::isOwnBackup(const struct stat& backup) const {

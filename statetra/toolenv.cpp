@@ -1,7 +1,6 @@
 // The tool environment: options, reference expansion, tool paths and the launcher directory.
 #include "statetra/toolenv.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,17 +63,12 @@ String programDirectory() {
   return dirName(String(program));
 }
 
-std::string userName(uid_t uid) {
-  const struct passwd* entry = ::getpwuid(uid);
-  return entry != nullptr ? entry->pw_name : std::to_string(uid);
-}
-
 // Why what the status describes could hold another user's program: "" when it belongs to the
 // user or root and nobody else can write it. In a sticky directory only an entry's owner may rename
 // it: that is enough for the directories above the launcher's.
 std::string notOwnOnly(const struct stat& status, const std::string& what, bool stickyWillDo) {
   if (status.st_uid != 0 && status.st_uid != ::geteuid())
-    return what + " belongs to another user (" + userName(status.st_uid) + ")";
+    return what + " belongs to another user (" + userNameOf(status.st_uid).chars() + ")";
   if ((status.st_mode & 022) != 0 && !(stickyWillDo && (status.st_mode & S_ISVTX) != 0))
     return what + " can be written by other users";
   return std::string();

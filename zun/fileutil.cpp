@@ -2,6 +2,7 @@
 #include "zun/fileutil.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -65,7 +67,7 @@ bool othersMayWrite(const std::string& folder) {
 std::string placedReason(const std::string& path) {
   struct stat status;
   if (::lstat(path.c_str(), &status) != 0 || trustedOwner(status.st_uid) || !othersMayWrite(folderOf(path))) return {};
-  return path + " is passed over: it belongs to another user (uid " + std::to_string(status.st_uid) +
+  return path + " is passed over: it belongs to another user (" + userNameOf(status.st_uid).chars() +
          ") in a folder that others may write";
 }
 
@@ -208,6 +210,15 @@ String largerThanAny(const String& path, const char* kind, size_t most) {
   return path + " is larger than any " + kind + " (more than " + std::to_string(most).c_str() + " bytes): it is not read";
 }
 
+String userNameOf(unsigned uid) {
+  std::vector<char> buffer(16384);
+  struct passwd entry;
+  struct passwd* found = nullptr;
+  if (::getpwuid_r(static_cast<uid_t>(uid), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr)
+    return String(found->pw_name);
+  return String(("uid " + std::to_string(uid)).c_str());
+}
+
 String placedByAnother(const String& path) {
   const std::string p = native(path, false);
   std::string why = placedReason(p);
@@ -216,6 +227,12 @@ String placedByAnother(const String& path) {
   if (why.empty() && ::lstat(p.c_str(), &status) == 0 && S_ISLNK(status.st_mode) && ::realpath(p.c_str(), resolved))
     why = placedReason(resolved);
   return String(why.c_str());
+}
+
+bool passedOverAsPlanted(const String& path) {
+  const String planted = placedByAnother(path);
+  if (planted.length() != 0) std::cerr << planted.chars() << std::endl;
+  return planted.length() != 0;
 }
 
 bool canOpenFile(const String& path, const char* mode) {

@@ -52,11 +52,16 @@ enum class SmallFileRead { Read, Unopened, TooLarge };
 SmallFileRead readSmallFile(const char* path, size_t most, std::string& text);
 // The line saying that the file is refused as larger than any of its kind may be.
 String largerThanAny(const String& path, const char* kind, size_t most);
+// The login name of the user with the uid, or "uid " and the number when no user has it.
+String userNameOf(unsigned uid);
 // Why the file under the path is not taken for one of the program's own, or empty. A file that
 // belongs to neither the user nor root, in a folder that somebody else may write to (another
 // user's, or one its group or everybody may write), may have been put there by anybody: a link
 // there, and the file it leads to, are judged alike.
 String placedByAnother(const String& path);
+// Whether the file is to be passed over as placedByAnother says; the reason then goes to the error
+// stream as one line.
+bool passedOverAsPlanted(const String& path);
 int makeDirectory(const String& path);
 int removeDirectory(const String& path);
 int removeFile(const String& path);

@@ -175,10 +175,12 @@ const Symbol* languageName(bool create) {
 
 String findLanguageFile(const String& file, bool addExtension) {
   const std::string name = std::string(file.chars()) + (addExtension ? ".lng" : "");
-  // A FIFO or a device under the name, as another user may plant in a shared start folder, is no table.
+  // A FIFO or a device under the name, as another user may plant in a shared start folder, is no
+  // table, and neither is a file that another user may have put in a folder that others write: its
+  // texts would be the program's own.
   auto readable = [](const std::string& path) {
     const String name(path.c_str());
-    return isRegularFile(name) && fileAccess(name, 4);
+    return isRegularFile(name) && fileAccess(name, 4) && !passedOverAsPlanted(name);
   };
   if (const char* dir = std::getenv("QOR_LANG_PATH"); dir && *dir) {
     const std::string candidate = std::string(dir) + "/" + name;

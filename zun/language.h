@@ -55,7 +55,8 @@ void addLanguageFile(const String& file);
 void addTranslation(const String& key, const String& value);
 // The current language's name; with none, "notInit" unless `create` asks for one.
 const Symbol* languageName(bool create);
-// The first readable candidate: "QOR_LANG_PATH"/name, "QOR_PATH"/bin/name, name; else "".
+// The first readable candidate: "QOR_LANG_PATH"/name, "QOR_PATH"/bin/name, name; else "". A
+// candidate another user may have planted is passed over with a line on the error stream.
 String findLanguageFile(const String& file, bool addExtension);
 // The name in lower case followed by ".lng".
 String languageFileName(const Symbol& name);

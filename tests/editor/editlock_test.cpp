@@ -16,6 +16,7 @@
 #include <string>
 
 #include "tests/editor/editor_support.h"
+#include "tests/zun/another_user.h"
 #include "tests/zun/temp_dir.h"
 #include "zun/error.h"
 #include "zun/iterator.h"
@@ -358,23 +359,7 @@ TEST(EditLock, AnotherUsersLockInAStickyFolderRefusesWithTheReason) {
   const mode_t previous = umask(022);
   ASSERT_EQ(std::string(registerEditedFile("a.sta").chars()), "");
   umask(previous);
-  int answer[2];
-  ASSERT_EQ(pipe(answer), 0);
-  const pid_t other = fork();
-  if (other == 0) {
-    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
-    const std::string refusal = registerEditedFile("b.sta").chars();
-    if (write(answer[1], refusal.data(), refusal.size()) != static_cast<ssize_t>(refusal.size())) _exit(3);
-    _exit(0);
-  }
-  close(answer[1]);
-  std::string refusal;
-  char chunk[256];
-  for (ssize_t got; (got = read(answer[0], chunk, sizeof chunk)) > 0;) refusal.append(chunk, static_cast<size_t>(got));
-  close(answer[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(other, &status, 0), other);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const std::string refusal = anotheruser::answers([] { return std::string(registerEditedFile("b.sta").chars()); });
   EXPECT_EQ(refusal.rfind(dir.path() + "/editfile.qor\n\nThe file cannot be written\n\nThe folder's edit lock belongs "
                                        "to another user (root)",
                           0),
@@ -382,6 +367,68 @@ TEST(EditLock, AnotherUsersLockInAStickyFolderRefusesWithTheReason) {
       << refusal;
   EXPECT_EQ(lockedNames(), (std::set<std::string>{"a.sta"}));
   unregisterEditedFile("a.sta");
+}
+
+// Another user's lock that a program of theirs holds keeps the user waiting for them; one that
+// their program left behind when it ended (an empty file is enough) held every diagram of the
+// folder off for good while the box said they edit diagrams here. It is told apart, with who may
+// remove it; one the user cannot read cannot be judged, which the box says. Nothing is changed.
+TEST(EditLock, AnotherUsersLockInAStickyFolderIsToldHeldOrLeftOverAndLeftAlone) {
+  if (geteuid() != 0) GTEST_SKIP() << "makes files of another user's";
+  TempDir dir;
+  ASSERT_EQ(chmod(".", 01777), 0);
+  const pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+  char host[256] = "";
+  ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
+  const auto heldBy = [&host](pid_t holder) {
+    Set set(16);
+    set.add(new String("a.sta"));
+    set.add(new String(("a.sta/" + std::string(host) + "/" + std::to_string(holder)).c_str()));
+    const std::string text = stored(set);
+    set.deleteContents();
+    return text;
+  };
+  const std::string lock = dir.path() + "/editfile.qor";
+  const std::string holdsOff =
+      "no other user's editor can take a diagram of this folder for editing, and this one is not edited under its name";
+  const std::string leftOver = ", but no running program holds it: it was left behind when theirs ended. ";
+  const struct {
+    const char* title;
+    std::string contents;
+    mode_t mode;
+    uid_t folderOwner;
+    std::string refusal;
+  } rows[] = {
+      {"held by a running program", heldBy(getpid()), 0644, 0,
+       "cannot be written\n\nThe folder's edit lock belongs to another user (uid 4242) who edits diagrams of this "
+       "folder: until they close theirs, " + holdsOff},
+      {"left empty", "", 0644, 0,
+       "cannot be written\n\nThe folder's edit lock belongs to another user (uid 4242)" + leftOver +
+           "Ask them or an administrator to remove it; until then " + holdsOff},
+      {"left by a program that has ended, in a third user's folder", heldBy(ended), 0644, anotheruser::kNamelessUid + 1,
+       "cannot be written\n\nThe folder's edit lock belongs to another user (uid 4242)" + leftOver +
+           "Ask them, the owner of the folder (uid 4243) or an administrator to remove it; until then " + holdsOff},
+      {"left in the user's own folder", heldBy(ended), 0644, anotheruser::kUid,
+       "cannot be written\n\nThe folder's edit lock belongs to another user (uid 4242)" + leftOver +
+           "The folder lets you remove it; until then " + holdsOff},
+      {"unreadable", heldBy(getpid()), 0600, 0,
+       "cannot be read\n\nThe folder's edit lock belongs to another user (uid 4242) and cannot be read: whether a "
+       "program of theirs holds it cannot be told. While it is there, " + holdsOff +
+           ". Ask them or an administrator to remove it if they edit no diagram of this folder"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.title);
+    TempDir::write("editfile.qor", row.contents);
+    ASSERT_EQ(chmod("editfile.qor", row.mode), 0);
+    ASSERT_EQ(chown("editfile.qor", anotheruser::kNamelessUid, anotheruser::kNamelessUid), 0);
+    ASSERT_EQ(chown(".", row.folderOwner, row.folderOwner), 0);
+    const std::string refusal = anotheruser::answers([] { return std::string(registerEditedFile("b.sta").chars()); });
+    EXPECT_EQ(refusal, lock + "\n\nThe file " + row.refusal);
+    EXPECT_EQ(TempDir::read("editfile.qor"), row.contents);
+    ASSERT_EQ(chown(".", 0, 0), 0);
+  }
 }
 
 }  // namespace

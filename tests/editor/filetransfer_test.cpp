@@ -122,6 +122,49 @@ TEST(FileTransfer, ACopyOrMoveDropsTheSetIdAndStickyBitsAndKeepsWithinTheMask) {
   umask(previousMask);
 }
 
+// A copy or a move refused because the file cannot be read said nothing of why: the reason names
+// the file's owner when it is another user's, and the mode that keeps the user out.
+TEST(FileTransfer, WhyAFileCannotBeReadNamesItsOwnerAndItsMode) {
+  if (geteuid() != 0) GTEST_SKIP() << "reads as another user";
+  TempDir dir;
+  ASSERT_EQ(chmod(".", 01777), 0);
+  const struct {
+    const char* name;
+    mode_t mode;
+    uid_t owner;
+  } files[] = {{"private.txt", 0600, 0}, {"nameless.txt", 0640, anotheruser::kNamelessUid}, {"public.txt", 0644, 0}};
+  for (const auto& f : files) {
+    TempDir::write(f.name, "x");
+    ASSERT_EQ(chmod(f.name, f.mode), 0);
+    ASSERT_EQ(chown(f.name, f.owner, f.owner), 0);
+  }
+  ASSERT_TRUE(anotheruser::writes(dir.path() + "/own.txt", "x", 0200));
+  ASSERT_EQ(mkdir("closed", 0711), 0);
+  TempDir::write("closed/open.txt", "x");
+  const struct {
+    const char* name;
+    std::string reason;
+  } rows[] = {
+      {"private.txt",
+       "Permission denied: the file belongs to another user (root), and its mode (0600) does not let you read it"},
+      {"nameless.txt", "Permission denied: the file belongs to another user (uid 4242), and its mode (0640) does not "
+                       "let you read it"},
+      {"own.txt", "Permission denied: its mode (0200) does not let you read it"},
+      {"closed/open.txt", "The folder closed cannot be read"},
+      {"missing.txt", "No such file or directory"},
+      {"public.txt", ""},
+  };
+  std::string expected;
+  for (const auto& row : rows) expected += row.name + (": " + row.reason) + "\n";
+  EXPECT_EQ(anotheruser::answers([&rows] {
+              std::string said;
+              for (const auto& row : rows)
+                said += row.name + (": " + std::string(filetransfer::whyUnreadable(row.name).chars())) + "\n";
+              return said;
+            }),
+            expected);
+}
+
 TEST(FileTransfer, SameFileSeesThroughLinksAndPaths) {
   TempDir dir;
   TempDir::write("a", "a\n");

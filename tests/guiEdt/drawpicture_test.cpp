@@ -164,7 +164,7 @@ TEST_F(PictureEnvironment, AnotherUsersOrAHugePictureInTheStartFolderIsPassedOve
   ASSERT_EQ(truncate(huge.c_str(), off_t{1} << 30), 0);
   kt::ErrCapture err;
   EXPECT_EQ(DrawEdtGui::loadPictureFile(String("line.tvx")), nullptr);
-  EXPECT_EQ(err.text(), "gui/line.tvx is passed over: it belongs to another user (uid 65534) in a folder that others may "
+  EXPECT_EQ(err.text(), "gui/line.tvx is passed over: it belongs to another user (nobody) in a folder that others may "
                         "write\n");
   setenv("QOR_BITMAPS_PATH", (dir_.path() + "/mine").c_str(), 1);
   place("mine/gui", "line.tvx", picture.str());

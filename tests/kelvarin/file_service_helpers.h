@@ -16,12 +16,14 @@ namespace kt {
 class RecordingSink : public MessageSink {
  public:
   void showError(const String& text) override { errors.push_back(text.chars()); }
+  void showWarning(const String& text) override { warnings.push_back(text.chars()); }
   int askQuestion(const String& text) override {
     questions.push_back(text.chars());
     return answer;
   }
 
   std::vector<std::string> errors;
+  std::vector<std::string> warnings;
   std::vector<std::string> questions;
   int answer = 1;
 };

@@ -154,5 +154,21 @@ TEST_F(FileMessagesTest, ServicesShowTheirMessagesOnlyForTheInteractiveMessage) 
   EXPECT_EQ(boxes_[1].type, MB_OKCANCEL | MB_ICONQUESTION);
 }
 
+// A save that kept no backup, as the user answered, has done its work: it is told in a warning
+// box, not under the title of an error.
+TEST_F(FileMessagesTest, ASaveWithoutItsBackupIsToldAsAWarning) {
+  TempDir::write("door.str", "x");
+  TempDir::write("door.bak", "another document's");
+  answers_ = {IDCANCEL, IDOK};
+  EXPECT_EQ(menu_->saveTextFile(String("door.str"), String("y"), FileMenu::interactiveMessage), 1);
+  FileMenu::interactiveMessage = "";
+  const std::string question = "door.bak exists and is not the backup of door.str";
+  ASSERT_EQ(boxes_.size(), 2u);
+  EXPECT_EQ(boxes_[0].caption, "Question");
+  EXPECT_EQ(boxes_[0].text, question + "\n\nOverwrite it ?");
+  EXPECT_EQ(boxes_[1].caption, "Warning");
+  EXPECT_EQ(boxes_[1].text, question + ": door.str is saved without keeping its previous version");
+}
+
 }  // namespace
 }  // namespace kt

@@ -187,7 +187,8 @@ TEST_F(ShowHelp, AnotherUsersPageInASharedWorkFolderIsPassedOver) {
   const std::string said = err.text();
   EXPECT_EQ(launches("WinExec"), (Args{{"xdg-open", dir_.path() + "/helpdir/" + page}}));
   EXPECT_TRUE(sink_.errors.empty());
-  EXPECT_NE(said.find(page + " is passed over: it belongs to another user (uid 65534) in a folder that others may write\n"),
+  EXPECT_NE(said.find(page + " is passed over: it belongs to another user (nobody) in a folder that others may "
+                             "write\n"),
             std::string::npos)
       << said;
   EXPECT_EQ(TempDir::read("helpfile.qor"), "#key\ntheir words\n") << "their file is not written into";

@@ -24,6 +24,7 @@
 #include "kelvarin/objfiles.h"
 #include "kelvarin/safesave.h"
 #include "kelvarin_fixture.h"
+#include "tests/zun/another_user.h"
 #include "tests/zun/temp_dir.h"
 #include "zun/str.h"
 
@@ -228,7 +229,8 @@ TEST(SafeSave, ABackupThisProgramDidNotMakeIsReplacedOnlyWithConsentElseSkipped)
   EXPECT_EQ(save("report.qor", "q2", message, &sink), 1);
   EXPECT_EQ(message.chars(), notice);
   EXPECT_EQ(sink.questions, std::vector<std::string>{question + "\n\nOverwrite it ?"});
-  EXPECT_EQ(sink.errors, std::vector<std::string>{notice});
+  EXPECT_EQ(sink.warnings, std::vector<std::string>{notice}) << "the edits are saved: no error";
+  EXPECT_TRUE(sink.errors.empty());
   EXPECT_EQ(snapshot(), (std::map<std::string, std::string>{{"report.qor", "q2"}, {"report.bak", "the user's own"}}));
   // Without anybody to ask, the answer is no.
   EXPECT_EQ(save("report.qor", "q3", message), 1);
@@ -251,6 +253,51 @@ TEST(SafeSave, ABackupThisProgramDidNotMakeIsReplacedOnlyWithConsentElseSkipped)
                         "its previous version"));
   EXPECT_EQ(TempDir::read("report.txt"), "t2");
   EXPECT_EQ(TempDir::read("report.bak"), "q3");
+}
+
+// In a sticky folder nobody but its owner (and the folder's owner) may replace another user's file
+// under the backup's name: agreeing to overwrite it failed the save with "Operation not
+// permitted". The user is told whose it is and offered the save without a backup; a no saves
+// nothing, and with nobody to ask the document is saved without one, as beside any backup the
+// program did not make.
+TEST(SafeSave, AnotherUsersBackupInAStickyFolderIsLeftAndTheSaveWithoutItOffered) {
+  if (geteuid() != 0) GTEST_SKIP() << "makes files of another user's";
+  TempDir dir;
+  ASSERT_EQ(chmod(".", 01777), 0);
+  TempDir::write("doc.bak", "theirs");
+  ASSERT_EQ(chown("doc.bak", anotheruser::kNamelessUid, anotheruser::kNamelessUid), 0);
+  ASSERT_TRUE(anotheruser::writes(dir.path() + "/doc.str", "v1"));
+  const std::string reason =
+      "doc.bak belongs to another user (uid 4242): in this folder only they or the folder's owner may replace it";
+  const std::string question = reason + "\n\nSave doc.str without keeping its previous version ?";
+  const std::string savedWithout = reason + ": doc.str is saved without keeping its previous version";
+  const struct {
+    const char* title;
+    bool asked;
+    int answer;
+    std::string outcome;  // result, message and what the sink was given, one a line
+    std::string document;
+  } rows[] = {
+      {"declined", true, 0, "0\n" + reason + ": doc.str is not saved\nquestion " + question + "\n", "v1"},
+      {"agreed", true, 1, "1\n" + savedWithout + "\nquestion " + question + "\n", "agreed"},
+      {"nobody to ask", false, 0, "1\n" + savedWithout + "\n", "nobody to ask"},
+  };
+  for (const auto& row : rows) {
+    const std::string outcome = anotheruser::answers([&row] {
+      RecordingSink sink;
+      sink.answer = row.answer;
+      String message;
+      const int saved = save("doc.str", row.title, message, row.asked ? &sink : nullptr);
+      std::string told = std::to_string(saved) + "\n" + message.chars() + "\n";
+      for (const std::string& q : sink.questions) told += "question " + q + "\n";
+      for (const std::string& e : sink.errors) told += "error " + e + "\n";
+      for (const std::string& w : sink.warnings) told += "warning " + w + "\n";
+      return told;
+    });
+    EXPECT_EQ(outcome, row.outcome) << row.title;
+    EXPECT_EQ(snapshot(), (std::map<std::string, std::string>{{"doc.str", row.document}, {"doc.bak", "theirs"}}))
+        << row.title;
+  }
 }
 
 // A document opened through a symbolic link is saved into the file the link leads to: the link

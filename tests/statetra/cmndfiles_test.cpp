@@ -137,7 +137,11 @@ TEST_F(FileOperations, FilesThePermissionsProtectAreRefusedUntouched) {
   const std::vector<FileCase> cases = {
       {"a read-only target", "Copy file...", {"src.txt", "old.txt"}, {}, {"@/old.txt\n\n  The file cannot be overwritten."},
        {{"old.txt", "old\n 400"}}},
-      {"an unreadable source", "Move file...", {"old.txt"}, {}, {"@/old.txt\n\n  The file cannot be moved."},
+      {"an unreadable source", "Move file...", {"old.txt"}, {},
+       {"@/old.txt\n\n  The file cannot be moved.\n\nPermission denied: its mode (0000) does not let you read it"},
+       {{"old.txt", "old\n 0"}}},
+      {"an unreadable source copied", "Copy file...", {"old.txt"}, {},
+       {"@/old.txt\n\n  The file cannot be copied.\n\nPermission denied: its mode (0000) does not let you read it"},
        {{"old.txt", "old\n 0"}}},
   };
   chmod(".", 0755);

@@ -187,7 +187,7 @@ TEST(LauncherDirectory, TheStartDirectorysLauncherCountsOnlyWhenNoOtherUserCould
   ASSERT_EQ(chmod(".", 0755), 0);
   const bool root = geteuid() == 0;
   const struct passwd* other = getpwuid(65534);
-  const std::string otherName = other != nullptr ? other->pw_name : "65534";
+  const std::string otherName = other != nullptr ? other->pw_name : "uid 65534";
   // Plants the launcher as the other user would, from a process of theirs.
   const auto plant = [](const std::string& file) {
     const pid_t child = fork();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -209,8 +210,9 @@ TEST(SmallFiles, AreReadWithinTheirBoundOrNotAtAll) {
             "sparse is larger than any language table (more than 1048576 bytes): it is not read");
 }
 
-// What another user may have put in a folder that others write is passed over; the user's own and
-// root's files, and anybody's in a folder that only the user or root writes, are taken.
+// What another user may have put in a folder that others write is passed over, with the owner's
+// name (or uid, for an owner without an account); the user's own and root's files, and anybody's
+// in a folder that only the user or root writes, are taken.
 TEST(PlacedByAnother, FilesOfOtherUsersInFoldersOthersWriteArePassedOver) {
   if (geteuid() != 0) GTEST_SKIP() << "makes files of another user's";
   TempDir dir;
@@ -233,20 +235,24 @@ TEST(PlacedByAnother, FilesOfOtherUsersInFoldersOthersWriteArePassedOver) {
     ASSERT_EQ(chmod(f.folder, f.mode), 0);
   }
   ASSERT_EQ(symlink((here + "sticky/planted").c_str(), "private/ownlink"), 0);
+  ASSERT_EQ(getpwuid(anotheruser::kNamelessUid), nullptr);
+  TempDir::write("group/nameless", "x");
+  ASSERT_EQ(chown("group/nameless", anotheruser::kNamelessUid, anotheruser::kNamelessUid), 0);
   const std::string passedOver = " in a folder that others may write";
   const struct {
     std::string path;
     std::string reason;
   } rows[] = {
       {"sticky/own", ""},
-      {"sticky/planted", "sticky/planted is passed over: it belongs to another user (uid 65534)" + passedOver},
-      {here + "sticky/link", here + "sticky/link is passed over: it belongs to another user (uid 65534)" + passedOver},
+      {"sticky/planted", "sticky/planted is passed over: it belongs to another user (nobody)" + passedOver},
+      {here + "sticky/link", here + "sticky/link is passed over: it belongs to another user (nobody)" + passedOver},
       {"group/own", ""},
-      {"group/planted", "group/planted is passed over: it belongs to another user (uid 65534)" + passedOver},
-      {"theirs/planted", "theirs/planted is passed over: it belongs to another user (uid 65534)" + passedOver},
+      {"group/planted", "group/planted is passed over: it belongs to another user (nobody)" + passedOver},
+      {"group/nameless", "group/nameless is passed over: it belongs to another user (uid 4242)" + passedOver},
+      {"theirs/planted", "theirs/planted is passed over: it belongs to another user (nobody)" + passedOver},
       {"private/planted", ""},
       {"private/link", ""},
-      {"private/ownlink", here + "sticky/planted is passed over: it belongs to another user (uid 65534)" + passedOver},
+      {"private/ownlink", here + "sticky/planted is passed over: it belongs to another user (nobody)" + passedOver},
       {"missing", ""},
   };
   for (const auto& row : rows) EXPECT_EQ(text(placedByAnother(row.path.c_str())), row.reason) << row.path;

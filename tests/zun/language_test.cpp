@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 
+#include "another_user.h"
 #include "raised.h"
 #include "temp_dir.h"
 #include "zun/fileutil.h"
@@ -104,6 +105,28 @@ TEST_F(LanguageTest, ATableLargerThanAnyTableIsRefusedUnread) {
   getrusage(RUSAGE_SELF, &usage);
   EXPECT_LT(usage.ru_maxrss - peakBefore, 16L * 1024) << "kB more at the peak";
   EXPECT_STREQ(translate(String("Open")).chars(), "Open");
+}
+
+// A table in a start folder that others write may have been put there by any of them: another
+// user's english.lng once gave the program a window titled "Modify Parameters of PLANTED". Their
+// tables are passed over with a line each; the user's own beside them is taken.
+TEST_F(LanguageTest, AnotherUsersTablesInASharedStartFolderArePassedOverWithALine) {
+  if (geteuid() != 0) GTEST_SKIP() << "makes files of another user's";
+  TempDir dir;
+  ASSERT_EQ(chmod(".", 01777), 0);
+  for (const char* name : {"english.lng", "panel_english.lng"})
+    ASSERT_TRUE(anotheruser::writes(dir.path() + "/" + name, "Link|Modify Parameters of PLANTED\n")) << name;
+  TempDir::write("italian.lng", "Link|Collegamento\n");
+  testing::internal::CaptureStderr();
+  setLanguage(Symbol("english"), String(""));
+  addLanguageFile(findLanguageFile(String("panel_english.lng"), false));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "english.lng is passed over: it belongs to another user (nobody) in a folder that others may write\n"
+            "panel_english.lng is passed over: it belongs to another user (nobody) in a folder that others may "
+            "write\n");
+  EXPECT_STREQ(translate(String("Link")).chars(), "Link");
+  setLanguage(Symbol("italian"), String(""));
+  EXPECT_STREQ(translate(String("Link")).chars(), "Collegamento");
 }
 
 TEST_F(LanguageTest, AddingPairsAndRefusals) {
