@@ -24,6 +24,8 @@ class DialogFocusTest : public testing::Test {
     ok_ = control("button", "OK", 40);
     rate_ = control("edit", "5", 70);
   }
+  // Nothing is left to paint for the tests that wait on an empty queue.
+  void TearDown() override { DestroyWindow(dialog_); }
 
   HWND control(const char* cls, const char* text, int y) {
     return CreateWindowExA(0, cls, text, WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER, 10, y, 120, 22, dialog_,

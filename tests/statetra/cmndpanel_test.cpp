@@ -605,6 +605,8 @@ TEST_F(PanelTest, ThePanelsDialogsOpenBelowItsMenuBar) {
   platform::setFileDialogResponder(nullptr);
   realizeTopLevel();
   const HWND top = topLevelWidget->getHWnd();
+  // Where a start puts it, high on the screen: centring put the dialogs over its menu bar.
+  SetWindowPos(top, nullptr, 24, 24, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   struct Case {
     PulldownMenu* menu;
     const char* item;
