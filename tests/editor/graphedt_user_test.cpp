@@ -206,6 +206,11 @@ TEST_F(UserSession, TheParameterWindowOpensWithItsFirstFieldsTextSelected) {
   wintest::typeText("XOn");
   wintest::runUntilIdle();
   EXPECT_EQ(titleOf(field), "XOn");
+  HWND cancel = findChild(dialog, "button", "&Cancel");
+  ASSERT_NE(cancel, nullptr);
+  wintest::click(cancel, 5, 5);
+  wintest::runUntilIdle();
+  EXPECT_STREQ(icon->label()->text().chars(), "icon");
 }
 
 TEST_F(UserSession, TheDefaultNodesColourIsKnownSoNoWarningOpensTheConsole) {
