@@ -68,8 +68,8 @@ class DiagramHost {
   virtual void showStatus(const String& text) = 0;
   // The Command menu entry of that label becomes selectable or greyed.
   virtual void enableCommandChoice(const String& label, int enable) = 0;
-  // The Command menu command that runs a loop of its own has ended, though its frame waits under
-  // a loop opened inside it: the diagram takes the user's input again at once.
+  // The Command menu command that runs a loop of its own has ended, though its frame has not yet
+  // returned: the diagram takes the user's input again at once.
   virtual void runningCommandEnded() = 0;
   virtual void workingMessage(const String& text) = 0;
   virtual void endWorkingMessage() = 0;

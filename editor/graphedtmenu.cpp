@@ -34,8 +34,8 @@ FloatPoint& placeOf(IconNode* icon, FloatPoint& out) {
 
 // A status set for the run of a rules-object command is restored however the command ends,
 // unless the editor went meanwhile: a command that runs a loop of its own (a simulation) may see
-// its editor closed from outside, by the command panel's Quit. A command that ended while its
-// frame waited under another diagram's loop gave the status back then.
+// its editor closed from outside, by the command panel's Quit, or by its own window's Quit once the
+// run ended. A command that says it ended before its frame returns gave the status back then.
 class StatusDuring {
  public:
   StatusDuring(GraphEditor& editor, int status) : editor_(editor), status_(status) { editor_.setStatus(status); }

@@ -376,18 +376,22 @@ int GraphEdtGui::printToFile(String& message, int postScript, const String& file
                           landscape, 0, 0, String(), message);
 }
 
-int GraphEdtGui::onFileMenu(Cback& cb) {
-  if (criticalAction_) {
-    // A running command ends only on the user's yes; the choice waits until it has ended.
-    if (runningRefusal() != nullptr) {
-      if (question(String(runningCommand_->runningEndQuestion()), 0) == 1) runningCommand_->endRunning();
-    } else if (question(String(kCriticalQuestion), 1) == 1) {
-      criticalAction_ = 0;
-    }
-    return 0;
+bool GraphEdtGui::endRunningToLeave(const Symbol& reason) {
+  if (runningRefusal() == nullptr) {
+    if (question(String(kCriticalQuestion), 1) == 1) criticalAction_ = 0;
+    return false;
   }
-  QOR_ASSERT_TEXT(fileMenu_ == cb.owner(), "fileMenu == cb.owner()");
+  // A running command ends only on the user's yes. Quit and the close box asked to leave, and the
+  // yes to ending the run was their answer too; any other choice waits until the run has ended.
+  if (question(String(runningCommand_->runningEndQuestion()), 0) != 1) return false;
+  runningCommand_->endRunning();
+  return (reason == FileMenuQuit || reason == FileMenuKill) && !criticalAction_;
+}
+
+int GraphEdtGui::onFileMenu(Cback& cb) {
   const Symbol& reason = cb.reason();
+  if (criticalAction_ && !endRunningToLeave(reason)) return 0;
+  QOR_ASSERT_TEXT(fileMenu_ == cb.owner(), "fileMenu == cb.owner()");
   if (reason == FileMenuHelp) {
     notifyCallbacks(GraphEdtGuiHelp, cb.callData());
   } else if (reason == FileMenuNew) {

@@ -269,6 +269,9 @@ class GraphEdtGui : public Object {
   // lock; a refused diagram puts the previous name and lock back. 0 when nothing was read.
   int openFile(const String& chosen);
   int onFileMenu(Cback& cb);
+  // A File choice during the critical action: offers to end it, and answers whether the choice
+  // (reason) goes on now.
+  bool endRunningToLeave(const Symbol& reason);
   // The refusal of a change during the critical action: the running command's own, else fallback.
   void refuseDuringCritical(const char* fallback);
   // The running command's refusal, or null when the critical action is not such a command.

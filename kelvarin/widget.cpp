@@ -6,6 +6,7 @@
 
 #include "kelvarin/command.h"
 #include "kelvarin/composit.h"
+#include "kelvarin/dialog.h"
 #include "kelvarin/shell.h"
 #include "kelvarin/toplevel.h"
 #include "zun/calldata.h"
@@ -129,8 +130,20 @@ void CppWidget::raiseChild(CppWidget*) {}
 int CppWidget::isChild() { return 1; }
 
 int CppWidget::setFocus() {
-  if (takesFocus_) SetFocus(hWnd_);
+  if (!takesFocus_) return 0;
+  // Inside a dialog the dialog manager gives the focus: a field arrived at this way has its text
+  // selected, so that what the user types replaces it instead of going in before it.
+  if (const HWND dialog = enclosingDialogWindow())
+    SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(hWnd_), TRUE);
+  else
+    SetFocus(hWnd_);
   return takesFocus_;
+}
+
+HWND CppWidget::enclosingDialogWindow() {
+  for (CppWidget* w = parent_; w; w = w->parent_)
+    if (w->isKindOf(class_CppShell)) return w->isKindOf(class_CppDialog) ? GetAncestor(hWnd_, GA_ROOT) : nullptr;
+  return nullptr;
 }
 
 void CppWidget::widgetRect(int& x, int& y, int& width, int& height) {

@@ -66,6 +66,7 @@ class CppWidget : public Object {
   virtual void resize(int width, int height);
   // 1 when the widget lives inside its parent's window.
   virtual int isChild();
+  // Inside a dialog the field's text comes selected (see the platform's WM_NEXTDLGCTL).
   virtual int setFocus();
 
   // The process ends with FatalExit(0) when the window cannot be made. The new window is
@@ -152,6 +153,8 @@ class CppWidget : public Object {
     int x = 0, y = 0, width = 0, height = 0;
   };
   Rect rect();
+  // The window of the dialog the widget lies in; null when its nearest shell is no dialog.
+  HWND enclosingDialogWindow();
   // The one procedure of every registered window: finds the widget through the window's user data.
   static LRESULT CALLBACK dispatchMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
   void attachDispatch();

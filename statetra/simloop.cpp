@@ -26,10 +26,9 @@ void SimulationLoop::run() {
   closed_ = true;
 }
 
-bool SimulationLoop::end() {
+void SimulationLoop::end() {
   ended_ = true;
   closeEnded();
-  return closed_;
 }
 
 void SimulationLoop::closeThrownLevel() {

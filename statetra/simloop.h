@@ -18,8 +18,8 @@ class SimulationLoop {
   // Runs the level until it is closed, by end() or by whoever else ends it.
   void run();
   // The run ended: its level closes now when it is the innermost, else when the loops above it
-  // return. Answers whether it closed now.
-  bool end();
+  // return.
+  void end();
   bool ended() const { return ended_; }
   // A throw left the level open on its way out: closes it unless end() already did. A level
   // run again after the throw is open once more.

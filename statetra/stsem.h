@@ -418,7 +418,7 @@ class StateTransSem : public BaseStateTransSem {
   void endSimulation();
   void keepRunLook(IconNode* icon);
   // Ends the loop of the run going now, at once or once the loops opened inside it return.
-  int endLoop();
+  void endLoop();
   void deleteCycleEvents();
   int simulationError(QorException* e);
   // The editor's error box, the simulation's windows taking no input while it is up.

@@ -292,15 +292,17 @@ void StateTransSem::endSimulation() {
   if (stepMode_ == 0) endGo();
   hideSimulWindows();
   stopSimulation();
-  if (!endLoop()) editor()->runningCommandEnded();
+  endLoop();
+  // The diagram is free at once, also while the run's loop still waits to return: a Quit of the
+  // diagram window goes on to close it right after the run ended.
+  editor()->runningCommandEnded();
 }
 
-// Answers 1 when the run's loop closed now, or none was open.
-int StateTransSem::endLoop() {
-  if (loop_ == nullptr) return 1;
+void StateTransSem::endLoop() {
+  if (loop_ == nullptr) return;
   SimulationLoop* loop = loop_;
   loop_ = nullptr;
-  return loop->end();
+  loop->end();
 }
 
 // ---- The diagram while it is simulated

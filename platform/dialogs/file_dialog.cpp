@@ -72,11 +72,10 @@ void refill(FileDialog& d) {
 }
 
 // A box about the typed name. Focus then goes back to the name, selected, for another to be typed
-// over it: the box's closing would leave it on the dialog window, where typing goes nowhere.
+// over it, also when Return was pressed elsewhere.
 void sayAboutName(FileDialog& d, const std::string& text, UINT icon) {
   MessageBoxA(d.box, text.c_str(), windowText(d.box).c_str(), MB_OK | icon);
-  SetFocus(d.name);
-  SendMessageA(d.name, EM_SETSEL, 0, -1);
+  SendMessageA(d.box, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(d.name), TRUE);
 }
 
 // What OK does with the name field: a pattern relists, a directory is entered, a name is chosen.
@@ -175,7 +174,7 @@ bool dialogKey(FileDialog& d, const MSG& msg) {
   switch (msg.wParam) {
     case VK_RETURN: accept(d); return true;
     case VK_ESCAPE: d.outcome = Outcome::Cancelled; return true;
-    case VK_TAB: focusNextTabStop(d.box, (GetKeyState(VK_SHIFT) & 0x8000) != 0); return true;
+    case VK_TAB: SendMessageA(d.box, WM_NEXTDLGCTL, (GetKeyState(VK_SHIFT) & 0x8000) != 0, FALSE); return true;
     default: return false;
   }
 }
@@ -278,13 +277,13 @@ BOOL GetOpenFileNameA(LPOPENFILENAMEA request) {
     return chosen ? answer(*request, fullPathIn(d.directory, *chosen)) : FALSE;
   }
   HWND owner = request->hwndOwner ? GetAncestor(request->hwndOwner, GA_ROOT) : nullptr;
-  const std::vector<HWND> disabled = disableForDialog(owner, false);
+  const DialogHold hold = holdForDialog(owner, false);
   build(d, owner, request->lpstrTitle);
   if (!proposed.empty() && !hasWildcard(proposed)) SetWindowTextA(d.name, proposed.c_str());
   ShowWindow(d.box, SW_SHOW);
-  SetFocus(d.name);
-  runModalLoop(d.box, disabled, [&d] { return d.outcome != Outcome::Open; },
+  SendMessageA(d.box, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(d.name), TRUE);
+  runModalLoop(d.box, hold, [&d] { return d.outcome != Outcome::Open; },
                [&d](const MSG& msg) { return dialogKey(d, msg); });
-  endModalDialog(d.box, disabled, owner);
+  endModalDialog(d.box, hold, owner);
   return d.outcome == Outcome::Chosen ? answer(*request, d.chosen) : FALSE;
 }

@@ -132,7 +132,8 @@ bool handleDialogKey(HWND box, BoxState& state, const MSG& msg) {
       case VK_TAB:
       case VK_RIGHT:
       case VK_LEFT:
-        focusNextTabStop(box, msg.wParam == VK_LEFT || (msg.wParam == VK_TAB && (GetKeyState(VK_SHIFT) & 0x8000)));
+        SendMessageA(box, WM_NEXTDLGCTL, msg.wParam == VK_LEFT || (msg.wParam == VK_TAB && (GetKeyState(VK_SHIFT) & 0x8000)),
+                     FALSE);
         return true;
       default: return false;
     }
@@ -225,13 +226,14 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
   state.type = type;
   state.text = text ? text : "";
   // Disabled before the box exists, so that a task-modal box does not disable itself.
-  const std::vector<HWND> disabled = disableForDialog(owner, (type & MB_TASKMODAL) != 0);
+  const DialogHold hold = holdForDialog(owner, (type & MB_TASKMODAL) != 0);
   HWND box = createBox(owner, state, caption);
   ShowWindow(box, SW_SHOW);
-  SetFocus(state.buttons[static_cast<size_t>(
-      std::min<int>(static_cast<int>((type & MB_DEFMASK) >> 8), static_cast<int>(state.buttons.size()) - 1))]);
-  runModalLoop(box, disabled, [&state] { return state.answer != 0; },
+  const HWND defaultButton = state.buttons[static_cast<size_t>(
+      std::min<int>(static_cast<int>((type & MB_DEFMASK) >> 8), static_cast<int>(state.buttons.size()) - 1))];
+  SendMessageA(box, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(defaultButton), TRUE);
+  runModalLoop(box, hold, [&state] { return state.answer != 0; },
                [&](const MSG& msg) { return handleDialogKey(box, state, msg); });
-  endModalDialog(box, disabled, owner);
+  endModalDialog(box, hold, owner);
   return state.answer;
 }

@@ -1,4 +1,5 @@
-// Owner disabling, the modal loop and Tab movement of the layer's dialogs.
+// Owner disabling and the focus given back, the modal loop, and the window and controls of the
+// layer's dialogs.
 #include "platform/dialogs/modal_dialog.h"
 
 #include <algorithm>
@@ -7,8 +8,10 @@
 
 namespace platform {
 
-std::vector<HWND> disableForDialog(HWND owner, bool taskModal) {
-  std::vector<HWND> windows;
+DialogHold holdForDialog(HWND owner, bool taskModal) {
+  // Taken before the disabling, which takes the focus away.
+  DialogHold hold{{}, GetFocus()};
+  std::vector<HWND>& windows = hold.disabled;
   if (owner) {
     if (IsWindowEnabled(owner)) windows.push_back(owner);
   } else if (taskModal) {
@@ -16,7 +19,7 @@ std::vector<HWND> disableForDialog(HWND owner, bool taskModal) {
       if (IsWindowEnabled(w)) windows.push_back(w);
   }
   for (HWND w : windows) EnableWindow(w, FALSE);
-  return windows;
+  return hold;
 }
 
 void enableWindows(const std::vector<HWND>& windows) {
@@ -34,22 +37,46 @@ void runDialogLoop(const std::function<bool()>& finished, const std::function<bo
   }
 }
 
-void runModalLoop(HWND box, const std::vector<HWND>& disabled, const std::function<bool()>& finished,
+void runModalLoop(HWND box, const DialogHold& hold, const std::function<bool()>& finished,
                   const std::function<bool(const MSG&)>& dialogKey) {
   try {
     runDialogLoop(finished, dialogKey);
   } catch (...) {
-    enableWindows(disabled);
+    enableWindows(hold.disabled);
     DestroyWindow(box);
     throw;
   }
 }
 
-void endModalDialog(HWND box, const std::vector<HWND>& disabled, HWND owner) {
-  enableWindows(disabled);
+void endModalDialog(HWND box, const DialogHold& hold, HWND owner) {
+  enableWindows(hold.disabled);
+  // Given back while the box is still up, so that the activation goes once, and straight to the
+  // focus window's top level, not first to the owner behind it.
+  bool focusBack = false;
+  if (hold.focus && IsWindow(hold.focus) && !IsChild(box, hold.focus)) {
+    SetFocus(hold.focus);
+    focusBack = GetFocus() == hold.focus;
+  }
   DestroyWindow(box);
-  if (owner && IsWindowEnabled(owner)) SetActiveWindow(owner);
+  if (!focusBack && owner && IsWindowEnabled(owner)) SetActiveWindow(owner);
 }
+
+namespace {
+
+// The top of a dialog at (x, y): below the menu bar of its owner when it would cover it, as far as
+// the screen allows. A dialog centred on a small window (the command panel) would otherwise open
+// over that window's menus, and without a window manager nothing moves it off them.
+int clearOfMenuBar(HWND owner, int x, int y, int width, int height) {
+  if (!owner || !GetMenu(owner) || !IsWindowVisible(owner) || IsIconic(owner)) return y;
+  RECT window{};
+  GetWindowRect(owner, &window);
+  POINT barBottom{0, 0};
+  ClientToScreen(owner, &barBottom);
+  if (x >= window.right || x + width <= window.left || y >= barBottom.y || y + height <= window.top) return y;
+  return std::max(0, std::min(static_cast<int>(barBottom.y), GetSystemMetrics(SM_CYSCREEN) - height));
+}
+
+}  // namespace
 
 HWND createDialogWindow(const char* className, WNDPROC procedure, const char* title, HWND owner, int width, int height) {
   // Registered before every dialog: a registration already in place simply stays.
@@ -68,7 +95,8 @@ HWND createDialogWindow(const char* className, WNDPROC procedure, const char* ti
   // Centred on the owner, but kept on the screen: a dialog taller than a small owner near the top
   // would otherwise hide its caption and first fields above the screen's edge.
   const int x = std::max(0, std::min(area.left + (area.right - area.left - w) / 2, screenWidth - w));
-  const int y = std::max(0, std::min(area.top + (area.bottom - area.top - h) / 2, screenHeight - h));
+  const int y = clearOfMenuBar(owner, x, std::max(0, std::min(area.top + (area.bottom - area.top - h) / 2, screenHeight - h)),
+                               w, h);
   return CreateWindowExA(WS_EX_DLGMODALFRAME, className, title, style, x, y, w, h, owner, nullptr, nullptr, nullptr);
 }
 
@@ -78,17 +106,6 @@ HWND createDialogControl(HWND dialog, const char* cls, const char* text, DWORD s
                            nullptr);
   SendMessageA(c, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), 0);
   return c;
-}
-
-void focusNextTabStop(HWND dialog, bool backwards) {
-  std::vector<HWND> stops;
-  for (HWND w = GetWindow(dialog, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT))
-    if ((GetWindowLongA(w, GWL_STYLE) & WS_TABSTOP) && IsWindowVisible(w) && IsWindowEnabled(w)) stops.push_back(w);
-  if (stops.empty()) return;
-  const auto at = std::find(stops.begin(), stops.end(), GetFocus());
-  const long n = static_cast<long>(stops.size());
-  const long index = at == stops.end() ? (backwards ? 0 : n - 1) : at - stops.begin();
-  SetFocus(stops[static_cast<size_t>((index + (backwards ? n - 1 : 1)) % n)]);
 }
 
 }  // namespace platform

@@ -84,7 +84,7 @@ bool dialogKey(PrintDialog& d, const MSG& msg) {
   switch (msg.wParam) {
     case VK_RETURN: d.outcome = IDOK; return true;
     case VK_ESCAPE: d.outcome = IDCANCEL; return true;
-    case VK_TAB: focusNextTabStop(d.box, (GetKeyState(VK_SHIFT) & 0x8000) != 0); return true;
+    case VK_TAB: SendMessageA(d.box, WM_NEXTDLGCTL, (GetKeyState(VK_SHIFT) & 0x8000) != 0, FALSE); return true;
     default: return false;
   }
 }
@@ -193,12 +193,12 @@ BOOL PrintDlgA(LPPRINTDLGA request) {
   PrintDialog d;
   const std::string proposal = proposedOutput(*request);
   if (proposal[0] == '/') d.folder = proposal.substr(0, std::max<size_t>(proposal.rfind('/'), 1));
-  const std::vector<HWND> disabled = disableForDialog(owner, false);
+  const DialogHold hold = holdForDialog(owner, false);
   build(d, owner, proposal);
   ShowWindow(d.box, SW_SHOW);
-  SetFocus(d.postscript);
-  runModalLoop(d.box, disabled, [&d] { return d.outcome != 0; }, [&d](const MSG& msg) { return dialogKey(d, msg); });
+  SendMessageA(d.box, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(d.postscript), TRUE);
+  runModalLoop(d.box, hold, [&d] { return d.outcome != 0; }, [&d](const MSG& msg) { return dialogKey(d, msg); });
   const PrinterSettings settings = chosenSettings(d);
-  endModalDialog(d.box, disabled, owner);
+  endModalDialog(d.box, hold, owner);
   return d.outcome == IDOK ? answer(*request, settings) : FALSE;
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/dialogs/dialog_focus.h"
 #include "platform/input/input.h"
 #include "platform/paint/paint.h"
 #include "platform/present/presenter.h"
@@ -276,6 +277,8 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_ACTIVATE:
       if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) SetFocus(window);
       return 0;
+    case WM_NEXTDLGCTL:
+      return nextDialogControl(window, wParam, lParam);
     case WM_SETTEXT:
       return onSetText(window, lParam);
     case WM_GETTEXT:

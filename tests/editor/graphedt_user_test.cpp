@@ -190,6 +190,29 @@ TEST_F(UserSession, ALabelTypedInTheParameterWindowIsDrawnAtOnceSavedAndShownAft
   EXPECT_TRUE(boxes_.empty()) << boxes_[0];
 }
 
+// The window opens with its first field's text selected: typing replaces it, where it went in
+// before the text ("traffic" became "XOntraffic", and the editor has no Undo).
+TEST_F(UserSession, TheParameterWindowOpensWithItsFirstFieldsTextSelected) {
+  open();
+  IconNode* icon = node(3, 2);
+  HWND dialog = modify(icon);
+  HWND field = findChild(dialog, "edit");
+  ASSERT_NE(field, nullptr);
+  ASSERT_EQ(GetFocus(), field);
+  DWORD start = 1, end = 0;
+  SendMessageA(field, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(start, 0u);
+  EXPECT_EQ(end, 4u) << "the whole of \"icon\"";
+  wintest::typeText("XOn");
+  wintest::runUntilIdle();
+  EXPECT_EQ(titleOf(field), "XOn");
+  HWND cancel = findChild(dialog, "button", "&Cancel");
+  ASSERT_NE(cancel, nullptr);
+  wintest::click(cancel, 5, 5);
+  wintest::runUntilIdle();
+  EXPECT_STREQ(icon->label()->text().chars(), "icon");
+}
+
 TEST_F(UserSession, TheDefaultNodesColourIsKnownSoNoWarningOpensTheConsole) {
   kt::OutCapture out;
   open();

@@ -327,6 +327,38 @@ TEST_F(DrawModifyTest, AGaugeRefusesEqualEndsInAMessageAndKeepsItsDialog) {
   }
 }
 
+// Return in the gauge's MaxValue field is refused in a box; once the box is answered the keyboard
+// is back in that field, where it went to the drawing behind the dialog.
+TEST_F(DrawModifyTest, AfterTheGaugesRefusalTheKeyboardIsBackInTheField) {
+  LevelIcon* gauge = new LevelIcon(100, 100, 40, 80);
+  editor_->addDrawingIcon(gauge);
+  press(120, 140), release(120, 140);
+  ASSERT_EQ(editor_->openModifyDialog(frame(0)), 1);
+  ParamDialog* dialog = editor_->gui()->editDialog(gauge);
+  ASSERT_NE(dialog, nullptr);
+  dialog->setValue(3, String("5"));
+  dialog->setValue(4, String("5"));
+  const HWND maxValue = static_cast<CppWidget*>(dialog->getValWidgets().atIndex(4))->getHWnd();
+  wintest::click(maxValue, 3, 3);
+  platform::setMessageBoxResponder(nullptr);
+  std::string boxClass;
+  wintest::whenIdle({[&boxClass] {
+    char cls[32] = "";
+    GetClassNameA(GetActiveWindow(), cls, sizeof cls);
+    boxClass = cls;
+    wintest::pressKey(VK_RETURN);
+  }});
+  wintest::pressKey(VK_RETURN);
+  wintest::runUntilIdle();
+  EXPECT_EQ(boxClass, "QorMessageBox");
+  EXPECT_EQ(editor_->gui()->editDialog(gauge), dialog) << "the dialog stays with what was typed";
+  EXPECT_EQ(GetFocus(), maxValue);
+  dialog->setValue(4, String("7"));
+  pressOk(dialog);
+  EXPECT_EQ(editor_->gui()->hasEditDialog(gauge), nullptr);
+  editor_->deleteIcons(1);
+}
+
 // A panel editor's own Open: its error text is shown without trailing blanks.
 class OpeningEditor : public DrawEditor {
  public:

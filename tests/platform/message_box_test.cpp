@@ -135,6 +135,43 @@ TEST_F(MessageBoxTest, ABoxOverAWindowADialogHoldsGivesTheDialogBackTheKeyboard)
   DestroyWindow(panel);
 }
 
+// A box about a field of a modeless dialog, owned by the window behind the dialog (a refusal of
+// what was typed): once answered, the field has the keyboard again, not that window.
+TEST_F(MessageBoxTest, TheKeyboardGoesBackToTheFieldItWasIn) {
+  HWND editor = plainWindow("Editor", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{10, 10, 410, 310}, nullptr);
+  HWND dialog = plainWindow("Modify", WS_POPUP | WS_CAPTION | WS_VISIBLE, RECT{60, 60, 260, 160}, editor);
+  HWND field = CreateWindowExA(0, "edit", "5.0", WS_CHILD | WS_VISIBLE | WS_BORDER, 10, 10, 100, 20, dialog, nullptr,
+                               nullptr, nullptr);
+  SetFocus(field);
+  whenTheBoxIsUp([](HWND) { wintest::pressKey(VK_RETURN); });
+  MessageBoxA(editor, "MaxValue: the same as MinValue", "Error", MB_OK | MB_ICONHAND);
+  EXPECT_EQ(GetFocus(), field);
+  EXPECT_EQ(GetActiveWindow(), dialog);
+  EXPECT_TRUE(IsWindowEnabled(editor));
+  DestroyWindow(editor);
+}
+
+// Centred on a window lower than itself (the command panel), a box covered the window's menu bar;
+// it opens below the bar, as over a large window.
+TEST_F(MessageBoxTest, ABoxOverASmallWindowOpensBelowItsMenuBar) {
+  HWND panel = plainWindow("Panel", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{24, 24, 434, 151}, nullptr);
+  HMENU bar = CreateMenu();
+  AppendMenuA(bar, MF_STRING, 1, "&File");
+  SetMenu(panel, bar);
+  RECT placed{};
+  whenTheBoxIsUp([&](HWND box) {
+    GetWindowRect(box, &placed);
+    wintest::pressKey(VK_ESCAPE);
+  });
+  MessageBoxA(panel, "Some editor is open\nIf you continue it will be destroyed.\n\n Continue ?", "Question",
+              MB_OKCANCEL | MB_ICONQUESTION);
+  POINT barBottom{0, 0};
+  ClientToScreen(panel, &barBottom);
+  ASSERT_GT(placed.bottom, placed.top);
+  EXPECT_GE(placed.top, barBottom.y);
+  DestroyWindow(panel);
+}
+
 TEST_F(MessageBoxTest, ABoxCentredOnASmallOwnerAtAScreenEdgeStaysOnTheScreen) {
   WNDCLASSA wc{};
   wc.lpfnWndProc = DefWindowProcA;

@@ -593,3 +593,44 @@ TEST_F(PanelTest, TheWorkDirectoryChangesByItsDialogAndFallsBackToTheParentSilen
 }
 
 }  // namespace
+
+namespace {
+
+// The panel's own dialogs and its Quit question, centred on the small panel, covered its menu bar;
+// they open below it, as a diagram's dialogs open below the diagram's.
+TEST_F(PanelTest, ThePanelsDialogsOpenBelowItsMenuBar) {
+  int handled = 0;
+  panel->openByKind(String("d.str"), handled, 0, 0);  // an open editor, for the Quit question
+  platform::setMessageBoxResponder(nullptr);
+  platform::setFileDialogResponder(nullptr);
+  realizeTopLevel();
+  const HWND top = topLevelWidget->getHWnd();
+  // Where a start puts it, high on the screen: centring put the dialogs over its menu bar.
+  SetWindowPos(top, nullptr, 24, 24, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  struct Case {
+    PulldownMenu* menu;
+    const char* item;
+  };
+  const Case cases[] = {{panel->editMenu(), "State Transition..."},
+                        {panel->editMenu(), "GUI..."},
+                        {panel->fileMenuPulldown(), "Copy file..."},
+                        {panel->fileMenuPulldown(), "Change Dir..."},
+                        {panel->fileMenuPulldown(), "Quit"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item);
+    RECT placed{};
+    wintest::whenIdle({[&placed] {
+      GetWindowRect(GetActiveWindow(), &placed);
+      wintest::pressKey(VK_ESCAPE);
+    }});
+    pick(c.menu, c.item);
+    wintest::runUntilIdle();
+    POINT barBottom{0, 0};
+    ClientToScreen(top, &barBottom);
+    ASSERT_GT(placed.bottom, placed.top) << c.item;
+    EXPECT_GE(placed.top, barBottom.y) << c.item;
+  }
+  EXPECT_EQ(panel->editorsInOrder().size(), 1u) << "the Quit question was declined";
+}
+
+}  // namespace

@@ -500,7 +500,8 @@ TEST(SimulatorEngine, TheDiagramKeepsItsStructureWhileSimulated) {
 
 // While "Run Simulation" runs its loop, the diagram window refuses changes with the simulation's
 // own message, "Run Simulation" shows the simulation's windows again, and a File choice or the
-// close box ends the run only on the user's yes (the choice itself waits until the run has ended).
+// close box ends the run only on the user's yes (a choice other than leaving waits until the run
+// has ended).
 // The diagram is read back first, as from a file: reading replaces the editor's rules object.
 TEST(SimulatorEngine, TheDiagramWindowSpeaksOfARunningSimulation) {
   Simulated built;
@@ -555,6 +556,52 @@ TEST(SimulatorEngine, TheDiagramWindowSpeaksOfARunningSimulation) {
   delete editor;
   delete top;
   platform::setMessageBoxResponder(nullptr);
+}
+
+// Closes a diagram as the command panel does when its editor asks: editor and window deleted at
+// once, here under the run's loop.
+class ClosedLikeThePanel : public Integer {
+ public:
+  explicit ClosedLikeThePanel(Simulated& diagram) : diagram_(diagram) {
+    diagram.editor->addCallback(CloseEditor, closed, this);
+  }
+  int closings = 0;
+
+ private:
+  static int closed(Cback& cb) {
+    auto* self = static_cast<ClosedLikeThePanel*>(cb.userData());
+    ++self->closings;
+    delete self->diagram_.editor;
+    delete self->diagram_.top;
+    self->diagram_.editor = nullptr;
+    self->diagram_.top = nullptr;
+    return 0;
+  }
+  Simulated& diagram_;
+};
+
+// File > Quit or the close box of a diagram whose simulation runs: the yes to "Quit the simulation ?"
+// ends the run and goes on to close the diagram, where a second Quit was needed.
+TEST(SimulatorEngine, AYesToQuitTheSimulationGoesOnToCloseTheDiagram) {
+  for (const bool closeBox : {false, true}) {
+    SCOPED_TRACE(closeBox ? "close box" : "File > Quit");
+    Simulated s;
+    ProcessIcon* p = s.process("P", 5, "Event tick = 5; Number n = 0;");
+    s.selfLoop(p, "tick", "n += 1;");
+    ClosedLikeThePanel closer(s);
+    GraphEdtGui* window = s.editor->window();
+    Timed quit(5, [&] {
+      if (closeBox)
+        window->fileMenu()->notifyCallbacks(FileMenuKill, nullptr);
+      else
+        choose(window->fileMenu()->menu(), "Quit");
+    });
+    const int level = loopLevel();
+    choose(window->optionMenu(), "Run Simulation");
+    EXPECT_EQ(loopLevel(), level);
+    EXPECT_EQ(s.boxes, (std::vector<std::string>{"A simulation of this diagram is running\n\nQuit the simulation ?"}));
+    EXPECT_EQ(closer.closings, 1);
+  }
 }
 
 // The run ended from the diagram window while "Go" waits for an event: Go, paused under the
