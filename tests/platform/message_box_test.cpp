@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/dialogs/message_box.h"
 #include "platform/testing.h"
 #include "platform/win32.h"
+#include "tests/platform/framing_presenter.h"
 
 namespace {
 
@@ -152,23 +154,29 @@ TEST_F(MessageBoxTest, TheKeyboardGoesBackToTheFieldItWasIn) {
 }
 
 // Centred on a window lower than itself (the command panel), a box covered the window's menu bar;
-// it opens below the bar, as over a large window.
-TEST_F(MessageBoxTest, ABoxOverASmallWindowOpensBelowItsMenuBar) {
+// it opens just below the bar, as over a large window. Under a manager that frames it (twm), its
+// title bar covered the lower part of the bar.
+TEST_F(MessageBoxTest, ABoxAndItsManagersFrameOverASmallWindowOpenBelowItsMenuBar) {
   HWND panel = plainWindow("Panel", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{24, 24, 434, 151}, nullptr);
   HMENU bar = CreateMenu();
   AppendMenuA(bar, MF_STRING, 1, "&File");
   SetMenu(panel, bar);
-  RECT placed{};
-  whenTheBoxIsUp([&](HWND box) {
-    GetWindowRect(box, &placed);
-    wintest::pressKey(VK_ESCAPE);
-  });
-  MessageBoxA(panel, "Some editor is open\nIf you continue it will be destroyed.\n\n Continue ?", "Question",
-              MB_OKCANCEL | MB_ICONQUESTION);
-  POINT barBottom{0, 0};
-  ClientToScreen(panel, &barBottom);
-  ASSERT_GT(placed.bottom, placed.top);
-  EXPECT_GE(placed.top, barBottom.y);
+  for (const bool framed : {false, true}) {
+    SCOPED_TRACE(framed ? "framed by a window manager" : "no window manager");
+    std::optional<wmtest::FramedByAManager> manager;
+    if (framed) manager.emplace();
+    RECT placed{};
+    whenTheBoxIsUp([&](HWND box) {
+      placed = wmtest::framedRect(box);
+      wintest::pressKey(VK_ESCAPE);
+    });
+    MessageBoxA(panel, "Some editor is open\nIf you continue it will be destroyed.\n\n Continue ?", "Question",
+                MB_OKCANCEL | MB_ICONQUESTION);
+    POINT barBottom{0, 0};
+    ClientToScreen(panel, &barBottom);
+    ASSERT_GT(placed.bottom, placed.top);
+    EXPECT_EQ(placed.top, barBottom.y);
+  }
   DestroyWindow(panel);
 }
 
