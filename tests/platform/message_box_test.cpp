@@ -180,27 +180,34 @@ TEST_F(MessageBoxTest, ABoxAndItsManagersFrameOverASmallWindowOpenBelowItsMenuBa
   DestroyWindow(panel);
 }
 
-TEST_F(MessageBoxTest, ABoxCentredOnASmallOwnerAtAScreenEdgeStaysOnTheScreen) {
+// With the frame a window manager puts round it, too: under twm a box at the screen's top had its
+// title bar above the screen, where nothing can take hold of it.
+TEST_F(MessageBoxTest, ABoxCentredOnASmallOwnerAtAScreenEdgeStaysOnTheScreenWithItsFrame) {
   WNDCLASSA wc{};
   wc.lpfnWndProc = DefWindowProcA;
   wc.lpszClassName = "Owner";
   RegisterClassA(&wc);
   const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
   const POINT corners[] = {{0, 0}, {screenWidth - 60, screenHeight - 20}};
-  for (const POINT at : corners) {
-    HWND owner = CreateWindowExA(0, "Owner", "Panel", WS_POPUP | WS_VISIBLE, at.x, at.y, 60, 20, nullptr, nullptr,
-                                 nullptr, nullptr);
-    RECT placed{};
-    whenTheBoxIsUp([&](HWND box) {
-      GetWindowRect(box, &placed);
-      wintest::pressKey(VK_RETURN);
-    });
-    MessageBoxA(owner, "A text long enough\nto make the box\nwider and taller\nthan its owner", "Info", MB_OK);
-    EXPECT_GE(placed.left, 0) << at.x;
-    EXPECT_GE(placed.top, 0) << at.y;
-    EXPECT_LE(placed.right, screenWidth) << at.x;
-    EXPECT_LE(placed.bottom, screenHeight) << at.y;
-    DestroyWindow(owner);
+  for (const bool framed : {false, true}) {
+    SCOPED_TRACE(framed ? "framed by a window manager" : "no window manager");
+    std::optional<wmtest::FramedByAManager> manager;
+    if (framed) manager.emplace();
+    for (const POINT at : corners) {
+      HWND owner = CreateWindowExA(0, "Owner", "Panel", WS_POPUP | WS_VISIBLE, at.x, at.y, 60, 20, nullptr, nullptr,
+                                   nullptr, nullptr);
+      RECT placed{};
+      whenTheBoxIsUp([&](HWND box) {
+        placed = wmtest::framedRect(box);
+        wintest::pressKey(VK_RETURN);
+      });
+      MessageBoxA(owner, "A text long enough\nto make the box\nwider and taller\nthan its owner", "Info", MB_OK);
+      EXPECT_GE(placed.left, 0) << at.x;
+      EXPECT_GE(placed.top, 0) << at.y;
+      EXPECT_LE(placed.right, screenWidth) << at.x;
+      EXPECT_LE(placed.bottom, screenHeight) << at.y;
+      DestroyWindow(owner);
+    }
   }
 }
 
