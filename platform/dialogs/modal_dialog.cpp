@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/win32.h"
+#include "platform/win32/dwm.h"
 
 namespace platform {
 
@@ -63,17 +64,33 @@ void endModalDialog(HWND box, const DialogHold& hold, HWND owner) {
 
 namespace {
 
-// The top of a dialog at (x, y): below the menu bar of its owner when it would cover it, as far as
-// the screen allows. A dialog centred on a small window (the command panel) would otherwise open
-// over that window's menus, and without a window manager nothing moves it off them.
-int clearOfMenuBar(HWND owner, int x, int y, int width, int height) {
+// What a window manager draws round the owner, as margins: left, title bar, right, bottom. The
+// manager frames the dialog only when it first shows, too late to place it, but gives every top
+// level the same title bar and borders. Without a manager, or an owner, nothing.
+RECT managerFrameOf(HWND owner) {
+  RECT own{}, framed{};
+  if (!owner || !GetWindowRect(owner, &own) ||
+      DwmGetWindowAttribute(owner, DWMWA_EXTENDED_FRAME_BOUNDS, &framed, sizeof framed) != S_OK)
+    return RECT{};
+  return RECT{own.left - framed.left, own.top - framed.top, framed.right - own.right, framed.bottom - own.bottom};
+}
+
+// The top of a dialog at (x, y), `frame` round it: below the menu bar of its owner when the
+// dialog's frame would cover it, as far as the screen allows. A dialog centred on a small window
+// (the command panel) would otherwise open over that window's menus, and without a window manager
+// nothing moves it off them; under one, the dialog's title bar would.
+int clearOfMenuBar(HWND owner, int x, int y, int width, int height, const RECT& frame) {
   if (!owner || !GetMenu(owner) || !IsWindowVisible(owner) || IsIconic(owner)) return y;
   RECT window{};
   GetWindowRect(owner, &window);
   POINT barBottom{0, 0};
   ClientToScreen(owner, &barBottom);
-  if (x >= window.right || x + width <= window.left || y >= barBottom.y || y + height <= window.top) return y;
-  return std::max(0, std::min(static_cast<int>(barBottom.y), GetSystemMetrics(SM_CYSCREEN) - height));
+  const RECT dialog{x - frame.left, y - frame.top, x + width + frame.right, y + height + frame.bottom};
+  if (dialog.left >= window.right + frame.right || dialog.right <= window.left - frame.left ||
+      dialog.top >= barBottom.y || dialog.bottom <= window.top - frame.top)
+    return y;
+  const int lowest = GetSystemMetrics(SM_CYSCREEN) - height - frame.bottom;
+  return std::max(static_cast<int>(frame.top), std::min(static_cast<int>(barBottom.y + frame.top), lowest));
 }
 
 }  // namespace
@@ -92,11 +109,14 @@ HWND createDialogWindow(const char* className, WNDPROC procedure, const char* ti
   const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
   RECT area{0, 0, screenWidth, screenHeight};
   if (owner) GetWindowRect(owner, &area);
-  // Centred on the owner, but kept on the screen: a dialog taller than a small owner near the top
-  // would otherwise hide its caption and first fields above the screen's edge.
-  const int x = std::max(0, std::min(area.left + (area.right - area.left - w) / 2, screenWidth - w));
-  const int y = clearOfMenuBar(owner, x, std::max(0, std::min(area.top + (area.bottom - area.top - h) / 2, screenHeight - h)),
-                               w, h);
+  const RECT around = managerFrameOf(owner);
+  // Centred on the owner, but kept on the screen with the manager's frame: a dialog taller than a
+  // small owner near the top would otherwise hide its caption and first fields above the screen's edge.
+  const int x = std::max(static_cast<int>(around.left),
+                         std::min(area.left + (area.right - area.left - w) / 2, screenWidth - w - around.right));
+  const int centred = std::max(static_cast<int>(around.top),
+                               std::min(area.top + (area.bottom - area.top - h) / 2, screenHeight - h - around.bottom));
+  const int y = clearOfMenuBar(owner, x, centred, w, h, around);
   return CreateWindowExA(WS_EX_DLGMODALFRAME, className, title, style, x, y, w, h, owner, nullptr, nullptr, nullptr);
 }
 

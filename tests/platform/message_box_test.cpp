@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "platform/dialogs/message_box.h"
 #include "platform/testing.h"
 #include "platform/win32.h"
+#include "tests/platform/framing_presenter.h"
 
 namespace {
 
@@ -152,47 +154,60 @@ TEST_F(MessageBoxTest, TheKeyboardGoesBackToTheFieldItWasIn) {
 }
 
 // Centred on a window lower than itself (the command panel), a box covered the window's menu bar;
-// it opens below the bar, as over a large window.
-TEST_F(MessageBoxTest, ABoxOverASmallWindowOpensBelowItsMenuBar) {
+// it opens just below the bar, as over a large window. Under a manager that frames it (twm), its
+// title bar covered the lower part of the bar.
+TEST_F(MessageBoxTest, ABoxAndItsManagersFrameOverASmallWindowOpenBelowItsMenuBar) {
   HWND panel = plainWindow("Panel", WS_OVERLAPPEDWINDOW | WS_VISIBLE, RECT{24, 24, 434, 151}, nullptr);
   HMENU bar = CreateMenu();
   AppendMenuA(bar, MF_STRING, 1, "&File");
   SetMenu(panel, bar);
-  RECT placed{};
-  whenTheBoxIsUp([&](HWND box) {
-    GetWindowRect(box, &placed);
-    wintest::pressKey(VK_ESCAPE);
-  });
-  MessageBoxA(panel, "Some editor is open\nIf you continue it will be destroyed.\n\n Continue ?", "Question",
-              MB_OKCANCEL | MB_ICONQUESTION);
-  POINT barBottom{0, 0};
-  ClientToScreen(panel, &barBottom);
-  ASSERT_GT(placed.bottom, placed.top);
-  EXPECT_GE(placed.top, barBottom.y);
+  for (const bool framed : {false, true}) {
+    SCOPED_TRACE(framed ? "framed by a window manager" : "no window manager");
+    std::optional<wmtest::FramedByAManager> manager;
+    if (framed) manager.emplace();
+    RECT placed{};
+    whenTheBoxIsUp([&](HWND box) {
+      placed = wmtest::framedRect(box);
+      wintest::pressKey(VK_ESCAPE);
+    });
+    MessageBoxA(panel, "Some editor is open\nIf you continue it will be destroyed.\n\n Continue ?", "Question",
+                MB_OKCANCEL | MB_ICONQUESTION);
+    POINT barBottom{0, 0};
+    ClientToScreen(panel, &barBottom);
+    ASSERT_GT(placed.bottom, placed.top);
+    EXPECT_EQ(placed.top, barBottom.y);
+  }
   DestroyWindow(panel);
 }
 
-TEST_F(MessageBoxTest, ABoxCentredOnASmallOwnerAtAScreenEdgeStaysOnTheScreen) {
+// With the frame a window manager puts round it, too: under twm a box at the screen's top had its
+// title bar above the screen, where nothing can take hold of it.
+TEST_F(MessageBoxTest, ABoxCentredOnASmallOwnerAtAScreenEdgeStaysOnTheScreenWithItsFrame) {
   WNDCLASSA wc{};
   wc.lpfnWndProc = DefWindowProcA;
   wc.lpszClassName = "Owner";
   RegisterClassA(&wc);
   const int screenWidth = GetSystemMetrics(SM_CXSCREEN), screenHeight = GetSystemMetrics(SM_CYSCREEN);
   const POINT corners[] = {{0, 0}, {screenWidth - 60, screenHeight - 20}};
-  for (const POINT at : corners) {
-    HWND owner = CreateWindowExA(0, "Owner", "Panel", WS_POPUP | WS_VISIBLE, at.x, at.y, 60, 20, nullptr, nullptr,
-                                 nullptr, nullptr);
-    RECT placed{};
-    whenTheBoxIsUp([&](HWND box) {
-      GetWindowRect(box, &placed);
-      wintest::pressKey(VK_RETURN);
-    });
-    MessageBoxA(owner, "A text long enough\nto make the box\nwider and taller\nthan its owner", "Info", MB_OK);
-    EXPECT_GE(placed.left, 0) << at.x;
-    EXPECT_GE(placed.top, 0) << at.y;
-    EXPECT_LE(placed.right, screenWidth) << at.x;
-    EXPECT_LE(placed.bottom, screenHeight) << at.y;
-    DestroyWindow(owner);
+  for (const bool framed : {false, true}) {
+    SCOPED_TRACE(framed ? "framed by a window manager" : "no window manager");
+    std::optional<wmtest::FramedByAManager> manager;
+    if (framed) manager.emplace();
+    for (const POINT at : corners) {
+      HWND owner = CreateWindowExA(0, "Owner", "Panel", WS_POPUP | WS_VISIBLE, at.x, at.y, 60, 20, nullptr, nullptr,
+                                   nullptr, nullptr);
+      RECT placed{};
+      whenTheBoxIsUp([&](HWND box) {
+        placed = wmtest::framedRect(box);
+        wintest::pressKey(VK_RETURN);
+      });
+      MessageBoxA(owner, "A text long enough\nto make the box\nwider and taller\nthan its owner", "Info", MB_OK);
+      EXPECT_GE(placed.left, 0) << at.x;
+      EXPECT_GE(placed.top, 0) << at.y;
+      EXPECT_LE(placed.right, screenWidth) << at.x;
+      EXPECT_LE(placed.bottom, screenHeight) << at.y;
+      DestroyWindow(owner);
+    }
   }
 }
 

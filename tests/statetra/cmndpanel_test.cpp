@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "statetra/fileedt.h"
 #include "tests/editor/editor_support.h"
 #include "tests/kelvarin/kelvarin_fixture.h"
+#include "tests/platform/framing_presenter.h"
 #include "tests/statetra/cmndpanel_support.h"
 #include "tests/statetra/simulated.h"
 #include "statetra/stateicon.h"
@@ -597,8 +599,9 @@ TEST_F(PanelTest, TheWorkDirectoryChangesByItsDialogAndFallsBackToTheParentSilen
 namespace {
 
 // The panel's own dialogs and its Quit question, centred on the small panel, covered its menu bar;
-// they open below it, as a diagram's dialogs open below the diagram's.
-TEST_F(PanelTest, ThePanelsDialogsOpenBelowItsMenuBar) {
+// they open just below it, as a diagram's dialogs open below the diagram's. Under a manager that
+// frames them (twm), the dialog's title bar covered the lower part of the bar.
+TEST_F(PanelTest, ThePanelsDialogsAndTheirManagersFramesOpenBelowItsMenuBar) {
   int handled = 0;
   panel->openByKind(String("d.str"), handled, 0, 0);  // an open editor, for the Quit question
   platform::setMessageBoxResponder(nullptr);
@@ -616,19 +619,23 @@ TEST_F(PanelTest, ThePanelsDialogsOpenBelowItsMenuBar) {
                         {panel->fileMenuPulldown(), "Copy file..."},
                         {panel->fileMenuPulldown(), "Change Dir..."},
                         {panel->fileMenuPulldown(), "Quit"}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.item);
-    RECT placed{};
-    wintest::whenIdle({[&placed] {
-      GetWindowRect(GetActiveWindow(), &placed);
-      wintest::pressKey(VK_ESCAPE);
-    }});
-    pick(c.menu, c.item);
-    wintest::runUntilIdle();
-    POINT barBottom{0, 0};
-    ClientToScreen(top, &barBottom);
-    ASSERT_GT(placed.bottom, placed.top) << c.item;
-    EXPECT_GE(placed.top, barBottom.y) << c.item;
+  for (const bool framed : {false, true}) {
+    std::optional<wmtest::FramedByAManager> manager;
+    if (framed) manager.emplace();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.item) + (framed ? ", framed by a window manager" : ", no window manager"));
+      RECT placed{};
+      wintest::whenIdle({[&placed] {
+        placed = wmtest::framedRect(GetActiveWindow());
+        wintest::pressKey(VK_ESCAPE);
+      }});
+      pick(c.menu, c.item);
+      wintest::runUntilIdle();
+      POINT barBottom{0, 0};
+      ClientToScreen(top, &barBottom);
+      ASSERT_GT(placed.bottom, placed.top);
+      EXPECT_EQ(placed.top, barBottom.y);
+    }
   }
   EXPECT_EQ(panel->editorsInOrder().size(), 1u) << "the Quit question was declined";
 }

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
+#include <optional>
 #include <string>
 
 #include "editor/textedit.h"
@@ -19,14 +19,13 @@
 #include "kelvarin/text.h"
 #include "kelvarin/toplevel.h"
 #include "platform/dialogs/message_box.h"
-#include "platform/present/headless.h"
 #include "platform/testing.h"
-#include "platform/win32/dwm.h"
 #include "sim_panel.h"
 #include "statetra/stevent.h"
 #include "statetra/stsem.h"
 #include "statetra_support.h"
 #include "simulated.h"
+#include "tests/platform/framing_presenter.h"
 #include "tests/zun/temp_dir.h"
 #include "zun/calldata.h"
 #include "zun/cback.h"
@@ -129,25 +128,6 @@ TEST(SimulationWindow, ControlsFollowTheRunAndTheActionsMenuDrivesIt) {
   EXPECT_EQ(d.rules->simulStatus(), 1);
 }
 
-// A window manager that frames every shown top level as twm does: a title bar above the window
-// and a thin border round it. Nothing else changes from the headless presenter.
-class FramingPresenter : public platform::HeadlessPresenter {
- public:
-  static constexpr RECT kFrame{1, 22, 1, 1};  // left, title, right, bottom
-  void frameBounds(HWND, RECT* bounds) override {
-    bounds->left -= kFrame.left;
-    bounds->top -= kFrame.top;
-    bounds->right += kFrame.right;
-    bounds->bottom += kFrame.bottom;
-  }
-};
-
-RECT framedRect(HWND window) {
-  RECT r{};
-  EXPECT_EQ(DwmGetWindowAttribute(window, DWMWA_EXTENDED_FRAME_BOUNDS, &r, sizeof r), S_OK);
-  return r;
-}
-
 // A run's windows open by their own diagram wherever it was moved: the control window at its
 // left just below its menu bar, the panel clear of the control window, both whole on the screen,
 // each with the frame a window manager puts round it: twm's title bars covered the diagram's menu
@@ -155,7 +135,8 @@ RECT framedRect(HWND window) {
 TEST(SimulationWindow, TheRunsWindowsOpenByTheirDiagramClearOfItsMenuBarAndOfEachOthersFrames) {
   for (const bool framed : {false, true}) {
     SCOPED_TRACE(framed ? "framed by a window manager" : "no window manager");
-    if (framed) platform::setPresenter(std::make_unique<FramingPresenter>());
+    std::optional<wmtest::FramedByAManager> manager;
+    if (framed) manager.emplace();
     Panelled d;
     HWND diagram = d.top->getHWnd();
     d.top->show();
@@ -173,13 +154,13 @@ TEST(SimulationWindow, TheRunsWindowsOpenByTheirDiagramClearOfItsMenuBarAndOfEac
       ClientToScreen(diagram, &barBottom);
       ASSERT_EQ(d.rules->startSimulation(1), 1);
       ASSERT_EQ(d.rules->panelLoaded(), 1);
-      const RECT control = framedRect(d.rules->simulTopLevel()->getHWnd());
-      const RECT panel = framedRect(d.rules->panelTopLevel()->getHWnd());
+      const RECT control = wmtest::framedRect(d.rules->simulTopLevel()->getHWnd());
+      const RECT panel = wmtest::framedRect(d.rules->panelTopLevel()->getHWnd());
       RECT both{};
       const std::string where = std::to_string(place.x) + "," + std::to_string(place.y);
       if (place.atItsCorner) {
         // The diagram's frame may reach past the screen's edge; the control window's does not.
-        EXPECT_EQ(control.left, std::max<LONG>(0, framedRect(diagram).left)) << where;
+        EXPECT_EQ(control.left, std::max<LONG>(0, wmtest::framedRect(diagram).left)) << where;
         EXPECT_EQ(control.top, barBottom.y) << where;
       }
       EXPECT_FALSE(IntersectRect(&both, &control, &panel)) << where;
@@ -191,7 +172,6 @@ TEST(SimulationWindow, TheRunsWindowsOpenByTheirDiagramClearOfItsMenuBarAndOfEac
       }
       d.rules->quitPressed(cb);
     }
-    if (framed) platform::setPresenter(std::make_unique<platform::HeadlessPresenter>());
   }
 }
 
