@@ -66,7 +66,13 @@ std::string boundingBoxLine(double conversion, double mx, double my, double page
                    static_cast<int>(std::ceil(bottom + conversion * pageHeightCm)) + 1);
 }
 
-bool canRead(const std::string& path) { return std::ifstream(path).good(); }
+// The prologue runs as PostScript wherever the page goes: a name in the current folder that another
+// user put in a folder others write is passed over with a line, as are a pipe or a device, which
+// would hold the read.
+bool canRead(const std::string& path) {
+  const String name(path.c_str());
+  return isRegularFile(name) && fileAccess(name, 4) && !passedOverAsPlanted(name);
+}
 
 std::string withSlash(const char* directory) {
   std::string d(directory);

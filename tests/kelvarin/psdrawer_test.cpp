@@ -3,6 +3,9 @@
 // against the same drawing on the screen.
 #include "kelvarin/psdrawer.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <functional>
 #include <sstream>
 #include <string>
@@ -19,6 +22,7 @@
 #include "kelvarin/toplevel.h"
 #include "zun/iterator.h"
 #include "picture_readers.h"
+#include "tests/zun/another_user.h"
 #include "tests/zun/temp_dir.h"
 #include "zun/date.h"
 #include "zun/error.h"
@@ -305,6 +309,26 @@ TEST(PostscriptDrawer, ThePrologueIsFoundInItsPlacesInOrderAndItsAbsenceIsReport
   EXPECT_EQ(std::string(drawer.prologueError().chars()),
             "PostScript header file does not exist\n/nowhere/bin/header.ps");
   EXPECT_EQ(err.text(), "PostScript header file does not exist\n/nowhere/bin/header.ps\n");
+}
+
+// The current folder is looked in first: there, another user's prologue in a folder others write,
+// or a pipe, would be run or waited for as the program's own. Both are passed over for the next place.
+TEST(PostscriptDrawer, APrologueAnotherUserPutInASharedFolderOrAPipeIsPassedOver) {
+  if (geteuid() != 0) GTEST_SKIP() << "makes files of another user's";
+  TempDir dir;
+  runShell("mkdir -p install/bin && echo '%install' > install/bin/header.ps");
+  ASSERT_EQ(chmod(".", 01777), 0);
+  ASSERT_TRUE(anotheruser::writes(dir.path() + "/header.ps", "%theirs\n", 0644));
+  ScopedEnv h("QOR_HEADER_PS", nullptr), p("QOR_PATH", (dir.path() + "/install").c_str());
+  {
+    ErrCapture err;
+    EXPECT_EQ(std::string(PostscriptDrawer::findPrologue().chars()), dir.path() + "/install/bin/header.ps");
+    EXPECT_EQ(err.text(), "header.ps is passed over: it belongs to another user (nobody) in a folder that others may "
+                          "write\n");
+  }
+  ASSERT_EQ(unlink("header.ps"), 0);
+  ASSERT_EQ(mkfifo("header.ps", 0600), 0);
+  EXPECT_EQ(std::string(PostscriptDrawer::findPrologue().chars()), dir.path() + "/install/bin/header.ps");
 }
 
 TEST(PostscriptDrawer, IsMadeForOnePageAndNeverErases) {
