@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <cmath>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <vector>
@@ -66,13 +65,9 @@ std::string boundingBoxLine(double conversion, double mx, double my, double page
                    static_cast<int>(std::ceil(bottom + conversion * pageHeightCm)) + 1);
 }
 
-// The prologue runs as PostScript wherever the page goes: a name in the current folder that another
-// user put in a folder others write is passed over with a line, as are a pipe or a device, which
-// would hold the read.
-bool canRead(const std::string& path) {
-  const String name(path.c_str());
-  return isRegularFile(name) && fileAccess(name, 4) && !passedOverAsPlanted(name);
-}
+// A prologue defines some procedures in a few kilobytes; anything far larger was put there to take
+// the program's memory and time.
+constexpr size_t kMostPrologueBytes = 1 << 20;
 
 std::string withSlash(const char* directory) {
   std::string d(directory);
@@ -126,7 +121,7 @@ void PostscriptDrawer::writePostscript(std::ostream& out) const {
   out << kTrailer;
 }
 
-String PostscriptDrawer::findPrologue() {
+bool PostscriptDrawer::findPrologue(String& name, std::string& text) {
   std::vector<std::string> places{kPrologueName};
   const char* headerDirectory = std::getenv("QOR_HEADER_PS");
   if (headerDirectory && *headerDirectory) places.push_back(withSlash(headerDirectory) + kPrologueName);
@@ -138,10 +133,17 @@ String PostscriptDrawer::findPrologue() {
     program[length] = '\0';
     places.push_back(withSlash(dirName(String(program)).chars()) + kPrologueName);
   }
-  for (const std::string& place : places)
-    if (canRead(place)) return place.c_str();
+  // The prologue runs as PostScript wherever the page goes: a name in the current folder that
+  // another user put in a folder others write is passed over with a line, as are a pipe or a
+  // device, which would hold the read. Each place is judged on what its name opened, and read from
+  // it, so that a name swapped meanwhile is never read.
+  for (const std::string& place : places) {
+    name = place.c_str();
+    if (readOwnFile(name, "PostScript prologue", kMostPrologueBytes, text)) return true;
+  }
   // The message names the last place the user could have set.
-  return installed && *installed ? places[headerDirectory && *headerDirectory ? 2 : 1].c_str() : kPrologueName;
+  name = installed && *installed ? places[headerDirectory && *headerDirectory ? 2 : 1].c_str() : kPrologueName;
+  return false;
 }
 
 void PostscriptDrawer::buildPrologue(const String& title, double x, double y, double width, double height,
@@ -149,9 +151,10 @@ void PostscriptDrawer::buildPrologue(const String& title, double x, double y, do
   double conversion = kDefaultConversion;
   const double mx = (kSheetWidthCm - pageWidthCm) / 2;
   const double my = (kSheetHeightCm - pageHeightCm) / 2;
-  const String name = findPrologue();
-  std::ifstream file(name.chars());
-  hasPrologue_ = file.good();
+  String name;
+  std::string text;
+  hasPrologue_ = findPrologue(name, text);
+  std::istringstream file(text);
   if (!hasPrologue_) {
     prologueError_ = String("PostScript header file does not exist\n") + name;
     std::cerr << prologueError_.chars() << "\n";

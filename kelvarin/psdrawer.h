@@ -44,8 +44,10 @@ class PostscriptDrawer : public Drawer {
   int hasPrologue() const { return hasPrologue_; }
   const String& prologueError() const { return prologueError_; }
   // Where the prologue is looked for: "header.ps" in the current directory, in the directory
-  // "QOR_HEADER_PS" names, under "bin/" of "QOR_PATH", and beside the running program.
-  static String findPrologue();
+  // "QOR_HEADER_PS" names, under "bin/" of "QOR_PATH", and beside the running program. The first
+  // place that holds a prologue of the user's is read into text as it is opened (see readOwnFile)
+  // and named in name: true. Otherwise name is the place a message names: false.
+  static bool findPrologue(String& name, std::string& text);
 
   void drawLine(CppGC** gc, double x, double y, double dx, double dy) override;
   void drawArc(CppGC** gc, double x, double y, double width, double height, int start, int extent,

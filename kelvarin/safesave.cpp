@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "zun/descriptor.h"
 #include "zun/error.h"
 #include "zun/fileutil.h"
 #include "zun/qorexcep.h"
@@ -54,21 +55,6 @@ std::map<std::string, MadeBackup>& backupsMade() {
   static std::map<std::string, MadeBackup> made;
   return made;
 }
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-
- private:
-  int fd_;
-};
 
 std::string randomLetters() {
   static const char kLetters[] = "abcdefghijklmnopqrstuvwxyz0123456789";

@@ -19,6 +19,7 @@
 #include "platform/runtime/launcher.h"
 #include "platform/win32/files.h"
 #include "zun/collection.h"
+#include "zun/descriptor.h"
 #include "zun/error.h"
 #include "zun/zunmisc.h"
 
@@ -56,20 +57,131 @@ std::string folderOf(const std::string& path) {
 }
 
 // Whether somebody besides the user and root may write to the folder, as the owner of the folder
-// may, or its group or everybody by its mode. A folder that cannot be examined is not trusted.
+// may, or its group or everybody by its mode.
+bool othersMayWrite(const struct stat& folder) {
+  return !trustedOwner(folder.st_uid) || (folder.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+}
+
+// The same by the folder's name; a folder that cannot be examined is not trusted.
 bool othersMayWrite(const std::string& folder) {
   struct stat status;
-  if (::stat(folder.c_str(), &status) != 0) return true;
-  return !trustedOwner(status.st_uid) || (status.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+  return ::stat(folder.c_str(), &status) != 0 || othersMayWrite(status);
+}
+
+std::string plantedLine(const std::string& path, uid_t owner) {
+  return path + " is passed over: it belongs to another user (" + userNameOf(owner).chars() +
+         ") in a folder that others may write";
 }
 
 // The reason for the name itself (not what a link leads to), or empty.
 std::string placedReason(const std::string& path) {
   struct stat status;
   if (::lstat(path.c_str(), &status) != 0 || trustedOwner(status.st_uid) || !othersMayWrite(folderOf(path))) return {};
-  return path + " is passed over: it belongs to another user (" + userNameOf(status.st_uid).chars() +
-         ") in a folder that others may write";
+  return plantedLine(path, status.st_uid);
 }
+
+// Reads past the open wait as usual: only the open must not.
+bool readsWait(int fd) { return ::fcntl(fd, F_SETFL, O_RDONLY) == 0; }
+
+// A descriptor of the regular file under the name, opened without waiting, or -1.
+int openRegular(const char* path) {
+  Descriptor file(::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat status;
+  if (!file.valid() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) || !readsWait(file.get()))
+    return -1;
+  return file.release();
+}
+
+// The whole of the file open on fd into text, as readSmallFile reads it.
+SmallFileRead readBounded(int fd, size_t most, std::string& text) {
+  text.clear();
+  struct stat status;
+  if (::fstat(fd, &status) != 0) return SmallFileRead::Unopened;
+  if (static_cast<unsigned long long>(status.st_size) > most) return SmallFileRead::TooLarge;
+  char chunk[4096];
+  for (;;) {
+    const ssize_t got = ::read(fd, chunk, sizeof chunk);
+    if (got == 0) return SmallFileRead::Read;
+    if (got < 0 && errno == EINTR) continue;
+    const SmallFileRead failed = got < 0 ? SmallFileRead::Unopened : SmallFileRead::TooLarge;
+    if (got < 0 || text.size() + static_cast<size_t>(got) > most) {
+      text.clear();
+      return failed;
+    }
+    text.append(chunk, static_cast<size_t>(got));
+  }
+}
+
+// A chain of links longer than this leads nowhere a table or a prologue would be.
+constexpr int kMostLinksFollowed = 8;
+
+const char* kindOfNonFile(mode_t mode) {
+  if (S_ISFIFO(mode)) return "a pipe";
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "a device";
+}
+
+bool passOver(const std::string& line) {
+  std::cerr << line << std::endl;
+  return false;
+}
+
+// What readOwnFile does, one name at a time. Each name is taken from a descriptor of its folder,
+// which is what is judged, and is opened once: what was judged is what is read.
+class OwnFileReader {
+ public:
+  OwnFileReader(const char* kind, size_t most, std::string& text) : kind_(kind), most_(most), text_(text) {}
+
+  // The path is taken from the folder at, as openat takes it; shown is how the lines name it.
+  bool read(int at, const std::string& path, const std::string& shown, int linksLeft) {
+    const size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..") return false;
+    const Descriptor folder(::openat(at, folderOf(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    struct stat folderStatus, status;
+    if (!folder.valid() || ::fstat(folder.get(), &folderStatus) != 0 ||
+        ::fstatat(folder.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+      return false;
+    const bool shared = othersMayWrite(folderStatus);
+    if (S_ISLNK(status.st_mode)) return readThroughLink(folder.get(), name, shown, shared, linksLeft);
+    // A pipe or a device found is not even opened; one swapped in after this look is opened
+    // without waiting and passed over below.
+    if (!S_ISREG(status.st_mode)) return passOver(notAFile(shown, status.st_mode));
+    const Descriptor file(::openat(folder.get(), name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
+    if (!file.valid() || ::fstat(file.get(), &status) != 0) return false;
+    if (!S_ISREG(status.st_mode)) return passOver(notAFile(shown, status.st_mode));
+    if (shared && !trustedOwner(status.st_uid)) return passOver(plantedLine(shown, status.st_uid));
+    const SmallFileRead read = readsWait(file.get()) ? readBounded(file.get(), most_, text_) : SmallFileRead::Unopened;
+    if (read == SmallFileRead::TooLarge) passOver(largerThanAny(String(shown.c_str()), kind_, most_).chars());
+    return read == SmallFileRead::Read;
+  }
+
+ private:
+  static std::string notAFile(const std::string& shown, mode_t mode) {
+    return shown + " is passed over: it is " + kindOfNonFile(mode) + ", not a file";
+  }
+
+  // The link itself is judged as a file there would be, then what it leads to; its text is read
+  // from the link judged, and a relative one is taken from the folder judged.
+  bool readThroughLink(int folder, const std::string& name, const std::string& shown, bool shared, int linksLeft) {
+    const Descriptor link(::openat(folder, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat status;
+    if (linksLeft == 0 || !link.valid() || ::fstat(link.get(), &status) != 0 || !S_ISLNK(status.st_mode)) return false;
+    if (shared && !trustedOwner(status.st_uid)) return passOver(plantedLine(shown, status.st_uid));
+    char target[PATH_MAX];
+    const ssize_t length = ::readlinkat(link.get(), "", target, sizeof target);
+    if (length <= 0 || static_cast<size_t>(length) == sizeof target) return false;
+    const std::string to(target, static_cast<size_t>(length));
+    const size_t slash = shown.rfind('/');
+    const std::string shownTarget = to[0] == '/' || slash == std::string::npos ? to : shown.substr(0, slash + 1) + to;
+    return read(folder, to, shownTarget, linksLeft - 1);
+  }
+
+  const char* const kind_;
+  const size_t most_;
+  std::string& text_;
+};
 
 bool sameFile(const std::string& a, const std::string& b) {
   struct stat sa, sb;
@@ -173,37 +285,16 @@ bool isRegularFile(const String& path) {
 bool readsOnly(const char* mode) { return mode[0] == 'r' && !std::strchr(mode, '+'); }
 
 FILE* openRegularForReading(const char* path, const char* mode) {
-  const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return nullptr;
-  struct stat status;
-  const bool regular = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-  // Reads past the open wait as usual: only the open must not.
-  FILE* file = regular && ::fcntl(fd, F_SETFL, O_RDONLY) == 0 ? ::fdopen(fd, mode) : nullptr;
-  if (!file) ::close(fd);
-  return file;
+  Descriptor file(openRegular(path));
+  FILE* stream = file.valid() ? ::fdopen(file.get(), mode) : nullptr;
+  if (stream) file.release();
+  return stream;
 }
 
 SmallFileRead readSmallFile(const char* path, size_t most, std::string& text) {
   text.clear();
-  FILE* file = openRegularForReading(path, "rb");
-  if (!file) return SmallFileRead::Unopened;
-  struct stat status;
-  SmallFileRead result = SmallFileRead::Unopened;
-  if (::fstat(::fileno(file), &status) == 0)
-    result = static_cast<unsigned long long>(status.st_size) > most ? SmallFileRead::TooLarge : SmallFileRead::Read;
-  char chunk[4096];
-  while (result == SmallFileRead::Read) {
-    const size_t got = std::fread(chunk, 1, sizeof chunk, file);
-    if (got == 0) break;
-    if (text.size() + got > most)
-      result = SmallFileRead::TooLarge;
-    else
-      text.append(chunk, got);
-  }
-  if (result == SmallFileRead::Read && std::ferror(file)) result = SmallFileRead::Unopened;
-  std::fclose(file);
-  if (result != SmallFileRead::Read) text.clear();
-  return result;
+  const Descriptor file(openRegular(path));
+  return file.valid() ? readBounded(file.get(), most, text) : SmallFileRead::Unopened;
 }
 
 String largerThanAny(const String& path, const char* kind, size_t most) {
@@ -233,6 +324,12 @@ bool passedOverAsPlanted(const String& path) {
   const String planted = placedByAnother(path);
   if (planted.length() != 0) std::cerr << planted.chars() << std::endl;
   return planted.length() != 0;
+}
+
+bool readOwnFile(const String& path, const char* kind, size_t most, std::string& text) {
+  text.clear();
+  const std::string p = native(path, false);
+  return OwnFileReader(kind, most, text).read(AT_FDCWD, p, p, kMostLinksFollowed);
 }
 
 bool canOpenFile(const String& path, const char* mode) {

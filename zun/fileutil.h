@@ -62,6 +62,16 @@ String placedByAnother(const String& path);
 // Whether the file is to be passed over as placedByAnother says; the reason then goes to the error
 // stream as one line.
 bool passedOverAsPlanted(const String& path);
+// Reads a file that the program takes for one of its own (a language table, the PostScript
+// prologue) into text: the name is opened once, without waiting, and what was opened is judged and
+// read, so that a name another user swaps between a check and an open is never read for the
+// user's. It is passed over, with one line on the error stream saying why, when it is no regular
+// file (a pipe would hold the program, a device feed it), when it is larger than most (the line
+// of largerThanAny, for kind), or when placedByAnother would pass it over: its owner and its
+// folder's are taken from the descriptors opened, and a link there is judged so as well, then the
+// file it leads to. True when read; a name that holds nothing, or that the user may not read, is
+// not read, without a line.
+bool readOwnFile(const String& path, const char* kind, size_t most, std::string& text);
 int makeDirectory(const String& path);
 int removeDirectory(const String& path);
 int removeFile(const String& path);

@@ -6,6 +6,7 @@
 #include <new>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "zun/fileutil.h"
 #include "zun/iterator.h"
@@ -39,11 +40,34 @@ void complain(const char* what, const String& file, int number) {
 
 String textOf(const std::string& s) { return String(s.c_str()); }
 
+constexpr char kTableKind[] = "language table";
+
+// The first candidate for the table's file name that holds a table of the user's, with its text
+// read as it was opened; "" when none does. A pipe or a device under the name, as another user may
+// plant in a shared start folder, is no table, and neither is a file that another user may have
+// put in a folder that others write: its texts would be the program's own.
+String readFoundTable(const String& name, std::string& text) {
+  std::vector<std::string> candidates;
+  if (const char* dir = std::getenv("QOR_LANG_PATH"); dir && *dir) candidates.push_back(std::string(dir) + "/");
+  if (const char* root = std::getenv("QOR_PATH"); root && *root) candidates.push_back(std::string(root) + "/bin/");
+  candidates.emplace_back();
+  for (std::string& candidate : candidates) {
+    candidate += name.chars();
+    if (readOwnFile(textOf(candidate), kTableKind, kMostTableBytes, text)) return textOf(candidate);
+  }
+  return String("");
+}
+
 }  // namespace
 
 Language::Language(const Symbol& name, const String& file) : table_(16), name_(name), file_(file) {
-  if (file_.length() == 0) file_ = findLanguageFile(languageFileName(name_), false);
-  load(file_);
+  if (file_.length() != 0) {
+    load(file_);
+    return;
+  }
+  std::string text;
+  file_ = readFoundTable(languageFileName(name_), text);
+  loadText(text, file_);
 }
 
 Language::Language() : Language(Symbol("english"), String("")) {}
@@ -65,11 +89,11 @@ Language::~Language() {
 }
 
 void Language::load(const String& file) {
-  if (file.length() == 0 || !fileAccess(file, 0) || !fileAccess(file, 4)) return;
   std::string text;
-  const SmallFileRead read = readSmallFile(file.chars(), kMostTableBytes, text);
-  if (read == SmallFileRead::TooLarge) std::cerr << largerThanAny(file, "language table", kMostTableBytes).chars() << std::endl;
-  if (read != SmallFileRead::Read) return;
+  if (file.length() != 0 && readOwnFile(file, kTableKind, kMostTableBytes, text)) loadText(text, file);
+}
+
+void Language::loadText(const std::string& text, const String& file) {
   std::istringstream stream(text);
   int number = 0;
   while (stream.good()) {
@@ -174,24 +198,8 @@ const Symbol* languageName(bool create) {
 }
 
 String findLanguageFile(const String& file, bool addExtension) {
-  const std::string name = std::string(file.chars()) + (addExtension ? ".lng" : "");
-  // A FIFO or a device under the name, as another user may plant in a shared start folder, is no
-  // table, and neither is a file that another user may have put in a folder that others write: its
-  // texts would be the program's own.
-  auto readable = [](const std::string& path) {
-    const String name(path.c_str());
-    return isRegularFile(name) && fileAccess(name, 4) && !passedOverAsPlanted(name);
-  };
-  if (const char* dir = std::getenv("QOR_LANG_PATH"); dir && *dir) {
-    const std::string candidate = std::string(dir) + "/" + name;
-    if (readable(candidate)) return textOf(candidate);
-  }
-  if (const char* root = std::getenv("QOR_PATH"); root && *root) {
-    const std::string candidate = std::string(root) + "/bin/" + name;
-    if (readable(candidate)) return textOf(candidate);
-  }
-  if (readable(name)) return textOf(name);
-  return String("");
+  std::string text;
+  return readFoundTable(String((std::string(file.chars()) + (addExtension ? ".lng" : "")).c_str()), text);
 }
 
 String languageFileName(const Symbol& name) { return String((std::string(name.chars()) + ".lng").c_str()).toLower(); }

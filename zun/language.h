@@ -2,6 +2,8 @@
 // lines; a text without a translation comes back unchanged.
 #pragma once
 
+#include <string>
+
 #include "zun/dictionary.h"
 #include "zun/symbol.h"
 
@@ -20,7 +22,8 @@ class Language : public Object {
   // Deletes the entries with their keys and values.
   ~Language() override;
 
-  // Adds the pairs of a language file; a missing or unreadable file adds nothing.
+  // Adds the pairs of a language file; a missing or unreadable file adds nothing, and so does one
+  // that readOwnFile passes over.
   void load(const String& file);
   // Adds one pair; bad or duplicate pairs are reported on the error stream and skipped.
   void add(const String& key, const String& value);
@@ -37,6 +40,8 @@ class Language : public Object {
 
  private:
   void addPair(const String& key, const String& value);
+  // Adds the pairs of a table's text, read from the file.
+  void loadText(const std::string& text, const String& file);
   void loadLine(String line, const String& file, int number);
 
   Dictionary table_;
@@ -55,8 +60,9 @@ void addLanguageFile(const String& file);
 void addTranslation(const String& key, const String& value);
 // The current language's name; with none, "notInit" unless `create` asks for one.
 const Symbol* languageName(bool create);
-// The first readable candidate: "QOR_LANG_PATH"/name, "QOR_PATH"/bin/name, name; else "". A
-// candidate another user may have planted is passed over with a line on the error stream.
+// The first candidate that holds a table of the user's: "QOR_LANG_PATH"/name, "QOR_PATH"/bin/name,
+// name; else "". A candidate that is no file, that another user may have planted or that is larger
+// than any table is passed over with a line on the error stream (see readOwnFile).
 String findLanguageFile(const String& file, bool addExtension);
 // The name in lower case followed by ".lng".
 String languageFileName(const Symbol& name);

@@ -23,6 +23,7 @@
 #include "zun/iterator.h"
 #include "picture_readers.h"
 #include "tests/zun/another_user.h"
+#include "tests/zun/swap_at_open.h"
 #include "tests/zun/temp_dir.h"
 #include "zun/date.h"
 #include "zun/error.h"
@@ -276,6 +277,14 @@ TEST(PostscriptDrawer, ALandscapePageTurnsTheDrawingInsideTheSameArea) {
   EXPECT_NEAR(boxes[0][3] - boxes[0][1], 500, 2) << "20 cm at 25 points";
 }
 
+// Where findPrologue finds the prologue, and the text it read there.
+std::string foundPrologue() {
+  String name;
+  std::string text;
+  const bool found = PostscriptDrawer::findPrologue(name, text);
+  return std::string(found ? "" : "none: ") + name.chars() + "\n" + text;
+}
+
 TEST(PostscriptDrawer, ThePrologueIsFoundInItsPlacesInOrderAndItsAbsenceIsReported) {
   TempDir dir;
   runShell("mkdir -p headers install/bin && echo '%here' > header.ps && echo '%headers' > headers/header.ps && "
@@ -288,15 +297,15 @@ TEST(PostscriptDrawer, ThePrologueIsFoundInItsPlacesInOrderAndItsAbsenceIsReport
     std::string found;
   };
   const Case cases[] = {
-      {true, headers, install, "header.ps"},
-      {false, headers, install, headers + "/header.ps"},
-      {false, "", install, install + "/bin/header.ps"},
-      {false, "/nowhere", install + "/", install + "/bin/header.ps"},
+      {true, headers, install, "header.ps\n%here\n"},
+      {false, headers, install, headers + "/header.ps\n%headers\n"},
+      {false, "", install, install + "/bin/header.ps\n%install\n"},
+      {false, "/nowhere", install + "/", install + "/bin/header.ps\n%install\n"},
   };
   for (const Case& c : cases) {
     if (!c.inCurrent) std::rename("header.ps", "aside.ps");
     ScopedEnv h("QOR_HEADER_PS", c.headerDirectory.c_str()), p("QOR_PATH", c.qorPath.c_str());
-    EXPECT_EQ(std::string(PostscriptDrawer::findPrologue().chars()), c.found);
+    EXPECT_EQ(foundPrologue(), c.found);
     if (!c.inCurrent) std::rename("aside.ps", "header.ps");
   }
 
@@ -320,15 +329,53 @@ TEST(PostscriptDrawer, APrologueAnotherUserPutInASharedFolderOrAPipeIsPassedOver
   ASSERT_EQ(chmod(".", 01777), 0);
   ASSERT_TRUE(anotheruser::writes(dir.path() + "/header.ps", "%theirs\n", 0644));
   ScopedEnv h("QOR_HEADER_PS", nullptr), p("QOR_PATH", (dir.path() + "/install").c_str());
+  const std::string installed = dir.path() + "/install/bin/header.ps\n%install\n";
   {
     ErrCapture err;
-    EXPECT_EQ(std::string(PostscriptDrawer::findPrologue().chars()), dir.path() + "/install/bin/header.ps");
+    EXPECT_EQ(foundPrologue(), installed);
     EXPECT_EQ(err.text(), "header.ps is passed over: it belongs to another user (nobody) in a folder that others may "
                           "write\n");
   }
   ASSERT_EQ(unlink("header.ps"), 0);
   ASSERT_EQ(mkfifo("header.ps", 0600), 0);
-  EXPECT_EQ(std::string(PostscriptDrawer::findPrologue().chars()), dir.path() + "/install/bin/header.ps");
+  ErrCapture err;
+  EXPECT_EQ(foundPrologue(), installed);
+  EXPECT_EQ(err.text(), "header.ps is passed over: it is a pipe, not a file\n");
+}
+
+// In a group's folder that another account may write (2775, not sticky) the user's own prologue
+// passes any check by its name; that account exchanges it with a prologue or a pipe of theirs as
+// the program opens it. Judged by its name before the open, their PostScript went onto the page,
+// and their pipe held the print for good. What was opened is what is judged and read now: theirs
+// is passed over at once with a line, and the next place's prologue is the page's.
+TEST(PostscriptDrawer, APrologueSwappedAsItIsOpenedIsJudgedOnWhatWasOpened) {
+  if (geteuid() != 0) GTEST_SKIP() << "makes files of another user's";
+  TempDir dir;
+  runShell("mkdir -p install/bin && echo '%install' > install/bin/header.ps");
+  ASSERT_EQ(chown(".", 0, anotheruser::kUid), 0);
+  ASSERT_EQ(chmod(".", 02775), 0);
+  ScopedEnv h("QOR_HEADER_PS", nullptr), p("QOR_PATH", (dir.path() + "/install").c_str());
+  const std::string theirs = dir.path() + "/theirs.ps";
+  const swapatopen::Theirs rows[] = {
+      {"their prologue", false,
+       "header.ps is passed over: it belongs to another user (nobody) in a folder that others may write\n"},
+      {"their pipe", true, "header.ps is passed over: it is a pipe, not a file\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.title);
+    TempDir::write("header.ps", "%mine\n");
+    ASSERT_TRUE(swapatopen::plants(row, theirs, "%theirs\n"));
+    const std::string printed = swapatopen::answers(dir.path() + "/header.ps", theirs, "%theirs\n", [] {
+      ErrCapture err;
+      OrderedCltn none(1);
+      const PostscriptDrawer page("t", none, 0, 0, 1, 1, 18, 18, 0, 0, 0, nullptr);
+      const std::string text = page.postscript().chars();
+      return text.substr(0, text.find('\n') + 1) + err.text();
+    });
+    EXPECT_EQ(printed, "%install\n" + row.line);
+    ASSERT_EQ(unlink("header.ps"), 0);
+    ASSERT_EQ(unlink(theirs.c_str()), 0);
+  }
 }
 
 TEST(PostscriptDrawer, IsMadeForOnePageAndNeverErases) {

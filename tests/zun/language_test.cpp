@@ -10,6 +10,7 @@
 
 #include "another_user.h"
 #include "raised.h"
+#include "swap_at_open.h"
 #include "temp_dir.h"
 #include "zun/fileutil.h"
 #include "zun/language.h"
@@ -73,13 +74,48 @@ TEST_F(LanguageTest, TheEnvironmentChoosesTheLanguageAndWhereItsFileIs) {
 }
 
 // A table's name in the folder the program starts in may be another user's FIFO or directory: it is no
-// table, and the search goes on without opening it (a FIFO's open waits for a writer).
+// table, and the search goes on, with a line, without opening it (a FIFO's open waits for a writer).
 TEST_F(LanguageTest, APipeOrAFolderUnderATablesNameIsNoTable) {
   TempDir dir;
   ASSERT_EQ(mkfifo("panel_italian.lng", 0666), 0);
   makeDirectory("panel_german.lng");
+  testing::internal::CaptureStderr();
   EXPECT_STREQ(findLanguageFile(String("panel_italian.lng"), false).chars(), "");
   EXPECT_STREQ(findLanguageFile(String("panel_german.lng"), false).chars(), "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "panel_italian.lng is passed over: it is a pipe, not a file\n"
+            "panel_german.lng is passed over: it is a folder, not a file\n");
+}
+
+// In a group's folder that another account may write (2775, not sticky) the user's own table
+// passes any check by its name; that account exchanges it with a table or a pipe of theirs as the
+// program opens it. Judged by its name before the open, their words became the program's. What
+// was opened is what is judged and read now: theirs is passed over at once with a line.
+TEST_F(LanguageTest, ATableSwappedAsItIsOpenedIsJudgedOnWhatWasOpened) {
+  if (geteuid() != 0) GTEST_SKIP() << "makes files of another user's";
+  TempDir dir;
+  ASSERT_EQ(chown(".", 0, anotheruser::kUid), 0);
+  ASSERT_EQ(chmod(".", 02775), 0);
+  const std::string theirs = dir.path() + "/theirs";
+  const swapatopen::Theirs rows[] = {
+      {"their table", false,
+       "swapped.lng is passed over: it belongs to another user (nobody) in a folder that others may write\n"},
+      {"their pipe", true, "swapped.lng is passed over: it is a pipe, not a file\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.title);
+    TempDir::write("swapped.lng", "Link|Collegamento\n");
+    ASSERT_TRUE(swapatopen::plants(row, theirs, "Link|PLANTED\n"));
+    const std::string read = swapatopen::answers(dir.path() + "/swapped.lng", theirs, "Link|PLANTED\n", [] {
+      testing::internal::CaptureStderr();
+      const Language table(Symbol("swapped"), String(""));
+      const std::string lines = testing::internal::GetCapturedStderr();
+      return std::string(table.translate(String("Link")).chars()) + "\n" + lines;
+    });
+    EXPECT_EQ(read, "Link\n" + row.line);
+    ASSERT_EQ(unlink("swapped.lng"), 0);
+    ASSERT_EQ(unlink(theirs.c_str()), 0);
+  }
 }
 
 // A table holds kilobytes: a sparse gigabyte under the table's name, in the folder the program
