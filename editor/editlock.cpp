@@ -14,9 +14,12 @@
 // diagrams of that folder cannot be locked until somebody removes it.
 //
 // Beside each name this program enters a holder record, "name/host/pid": no base name holds a
-// '/', so programs that only look for the name never mistake it for one. A name whose holder ran
-// on this host and has ended (killed, crashed) is stale and is taken over; a name without a
-// holder record (entered by an older program) cannot be judged and stays refused.
+// '/', so programs that only look for the name never mistake it for one. A holder of this host
+// counts only while the process it names runs as the lock file's owner, whose program wrote it: a
+// name whose holder has ended (killed, crashed), or whose record names a process of another user
+// (PID 1, one of this user's own programs), is stale and is taken over. A holder of another host
+// cannot be judged here, and a name without a holder record (entered by an older program) cannot
+// be judged at all: both stay refused.
 #include "editor/editlock.h"
 
 #include <fcntl.h>
@@ -24,9 +27,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <set>
 #include <sstream>
@@ -99,14 +105,15 @@ String tooLarge(const String& lockFile) {
 
 // The object stored in the lock file: nil with error set when it cannot be read. Only a regular
 // file is read, never a link's target, nor a pipe that would block the program, nor more than a
-// lock can hold.
-Object* readLockFile(const String& lockFile, String& error) {
+// lock can hold. owner is the owner of the file read.
+Object* readLockFile(const String& lockFile, String& error, uid_t& owner) {
   error = String("Cannot open file ") + lockFile;
   const int fd = ::open(lockFile.chars(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nil;
   struct stat status;
   std::string text;
   bool read = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+  if (read) owner = status.st_uid;
   if (read && status.st_size > kMostLockBytes) {
     error = tooLarge(lockFile);
     read = false;
@@ -181,16 +188,63 @@ String* holderRecordOf(const Set& names, const String& base) {
   return nullptr;
 }
 
-// The process of a holder record that ran on this host and is gone; 0 when it runs, ran
-// elsewhere or the record cannot be read.
-long endedHolder(const String& record, const String& base) {
+// The effective uid the process runs as is the user's, or cannot be read (a /proc that hides
+// other users' processes): a process that holds a lock wrote the file as its owner.
+bool runsAs(pid_t pid, uid_t user) {
+  if (::kill(pid, 0) != 0 && errno == ESRCH) return false;
+  const int fd = ::open(("/proc/" + std::to_string(pid) + "/status").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return true;
+  char text[8192];
+  ssize_t got;
+  do {
+    got = ::read(fd, text, sizeof text - 1);
+  } while (got < 0 && errno == EINTR);
+  ::close(fd);
+  text[got > 0 ? got : 0] = '\0';
+  const char* uids = std::strstr(text, "\nUid:");
+  unsigned real = 0, effective = 0;
+  return uids == nullptr || std::sscanf(uids, "\nUid: %u %u", &real, &effective) != 2 || effective == user;
+}
+
+// A host name as a holder record may carry it, to be shown: this program writes no other.
+bool showableHost(const std::string& host) {
+  return !host.empty() && host.size() <= HOST_NAME_MAX &&
+         std::all_of(host.begin(), host.end(), [](char c) { return c > ' ' && c < 127; });
+}
+
+// What a holder record says of its name.
+struct Holder {
+  // Held: a program may hold the name (its process runs as the lock's owner, or the record cannot
+  // be read); LeftOver: no process of the owner's runs under its number on this host; Elsewhere:
+  // it ran on another host, where this one cannot look.
+  enum Kind { Held, LeftOver, Elsewhere } kind = Held;
+  long pid = 0;
+  std::string host;
+};
+
+Holder holderOf(const String& record, const String& base, uid_t lockOwner) {
+  Holder holder;
   const std::string rest = std::string(record.chars()).substr(base.length() + 1);
   const size_t slash = rest.rfind('/');
-  if (slash == std::string::npos || rest.substr(0, slash) != hostName()) return 0;
+  if (slash == std::string::npos) return holder;
+  holder.host = rest.substr(0, slash);
+  if (holder.host != hostName()) {
+    if (showableHost(holder.host)) holder.kind = Holder::Elsewhere;
+    return holder;
+  }
   char* end = nullptr;
   const long pid = std::strtol(rest.c_str() + slash + 1, &end, 10);
-  if (pid <= 0 || pid > INT_MAX || *end != '\0' || pid == ::getpid()) return 0;
-  return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH ? pid : 0;
+  if (pid <= 0 || pid > INT_MAX || *end != '\0' || pid == ::getpid()) return holder;
+  holder.pid = pid;
+  if (!runsAs(static_cast<pid_t>(pid), lockOwner)) holder.kind = Holder::LeftOver;
+  return holder;
+}
+
+// The process of a holder record that held the name on this host and holds it no more; 0 when it
+// may hold it still.
+long endedHolder(const String& record, const String& base, uid_t lockOwner) {
+  const Holder holder = holderOf(record, base, lockOwner);
+  return holder.kind == Holder::LeftOver ? holder.pid : 0;
 }
 
 void dropHolderRecord(Set& names, const String& base) {
@@ -209,30 +263,37 @@ void holdUntilRemoved(const LockTarget& t) {
   setSignalExitHook(releaseHeldEditLocks);
 }
 
-// Whether a program may still hold a diagram named in the lock: a name whose holder ran on this
-// host and has ended is held by nobody, while one whose holder runs, ran on another host or left
-// no record cannot be judged free.
-bool anyNameHeld(const Set& names) {
+// What another user's lock file says of its diagrams; host is the one a program of Elsewhere ran on.
+struct LockHolding {
+  enum Kind { Held, Elsewhere, LeftOver, Unreadable } kind = LeftOver;
+  std::string host;
+};
+
+// Whether a program may still hold a diagram named in the lock: one that held a name on this host
+// and holds it no more holds nothing, while one that may still hold it, or that left no record,
+// holds the folder's diagrams; a holder of another host cannot be judged free.
+LockHolding holdingOfNames(const Set& names, uid_t lockOwner) {
+  LockHolding holding;
   Iterator it(names);
   while (Object* ob = it.next()) {
     const String& entry = *static_cast<String*>(ob);
     if (entry.indexOf(String("/")) >= 0) continue;  // a holder record
-    const String* holder = holderRecordOf(names, entry);
-    if (holder == nullptr || endedHolder(*holder, entry) == 0) return true;
+    const String* record = holderRecordOf(names, entry);
+    const Holder holder = record != nullptr ? holderOf(*record, entry, lockOwner) : Holder();
+    if (holder.kind == Holder::Held) return LockHolding{LockHolding::Held, std::string()};
+    if (holder.kind == Holder::Elsewhere) holding = LockHolding{LockHolding::Elsewhere, holder.host};
   }
-  return false;
+  return holding;
 }
 
-// What another user's lock file says of its diagrams.
-enum class LockHolding { Held, LeftOver, Unreadable };
-
 LockHolding holdingOf(const LockTarget& t) {
-  if (!fileAccess(t.lockFile, 4)) return LockHolding::Unreadable;
+  if (!fileAccess(t.lockFile, 4)) return LockHolding{LockHolding::Unreadable, std::string()};
   String error;
   OwnedSet names;
-  names.set = asSet(readLockFile(t.lockFile, error));
+  uid_t owner = 0;
+  names.set = asSet(readLockFile(t.lockFile, error, owner));
   // A lock that holds no set (an empty file, a damaged one) names no diagram.
-  return names.set != nullptr && anyNameHeld(*names.set) ? LockHolding::Held : LockHolding::LeftOver;
+  return names.set != nullptr ? holdingOfNames(*names.set, owner) : LockHolding();
 }
 
 // What the user can do about another user's lock that may hold nothing: in a sticky folder only
@@ -259,9 +320,15 @@ String othersLock(const LockTarget& t) {
   const String owner = String("\n\nThe folder's edit lock belongs to another user (") + userNameOf(status.st_uid) + ")";
   const char* const holdsOff =
       "no other user's editor can take a diagram of this folder for editing, and this one is not edited under its name";
-  switch (holdingOf(t)) {
+  const std::string unlessTheyEdit = std::string(". ") + whoMayRemove(t, status.st_uid) + " if they edit no diagram of this folder";
+  const LockHolding holding = holdingOf(t);
+  switch (holding.kind) {
     case LockHolding::Held:
       return owner + " who edits diagrams of this folder: until they close theirs, " + holdsOff;
+    case LockHolding::Elsewhere:
+      return owner + ", and a program of theirs on the computer " + holding.host.c_str() +
+             " holds it: whether it still runs cannot be told from this computer. While it is there, " + holdsOff +
+             unlessTheyEdit.c_str();
     case LockHolding::LeftOver:
       return owner + ", but no running program holds it: it was left behind when theirs ended. " +
              whoMayRemove(t, status.st_uid).c_str() + "; until then " + holdsOff;
@@ -269,7 +336,7 @@ String othersLock(const LockTarget& t) {
       break;
   }
   return owner + " and cannot be read: whether a program of theirs holds it cannot be told. While it is there, " +
-         holdsOff + ". " + whoMayRemove(t, status.st_uid).c_str() + " if they edit no diagram of this folder";
+         holdsOff + unlessTheyEdit.c_str();
 }
 
 }  // namespace
@@ -299,10 +366,11 @@ String registerEditedFile(const String& fileName, String& notice) {
     if (!fileAccess(t.lockFile, 4)) return t.lockFile + "\n\nThe file cannot be read" + othersLock(t);
     if (!fileAccess(t.lockFile, 2)) return t.lockFile + "\n\nThe file cannot be written" + othersLock(t);
     String error;
-    names.set = asSet(readLockFile(t.lockFile, error));
+    uid_t owner = 0;
+    names.set = asSet(readLockFile(t.lockFile, error, owner));
     if (names.set != nullptr && names.set->includes(t.base)) {
       const String* holder = holderRecordOf(*names.set, t.base);
-      const long ended = holder != nullptr ? endedHolder(*holder, t.base) : 0;
+      const long ended = holder != nullptr ? endedHolder(*holder, t.base, owner) : 0;
       if (ended == 0) return t.full + "\n\nThe file is already edited";
       notice = t.full + "\n\nThe program that edited the file (process " + std::to_string(ended).c_str() +
                ") has ended without releasing it: the file is taken over";
@@ -349,7 +417,8 @@ void unregisterName(const LockTarget& t, int waitMs, String& notice) {
   }
   String error;
   OwnedSet names;
-  names.set = asSet(readLockFile(t.lockFile, error));
+  uid_t owner = 0;
+  names.set = asSet(readLockFile(t.lockFile, error, owner));
   if (names.set == nullptr || !names.set->includes(t.base)) {
     const String line = names.set == nullptr && error.length() ? error : t.full + " not present in " + t.lockFile;
     std::cerr << line.chars() << std::endl;
@@ -357,7 +426,7 @@ void unregisterName(const LockTarget& t, int waitMs, String& notice) {
   }
   // Another program's lock stays: a failed open here must not free a file edited there.
   const String* holder = holderRecordOf(*names.set, t.base);
-  if (holder != nullptr && !holder->isEqual(ownHolderRecord(t.base)) && endedHolder(*holder, t.base) == 0) {
+  if (holder != nullptr && !holder->isEqual(ownHolderRecord(t.base)) && endedHolder(*holder, t.base, owner) == 0) {
     std::cerr << t.full.chars() << " is locked by another program" << std::endl;
     return;
   }

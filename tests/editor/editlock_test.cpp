@@ -45,6 +45,54 @@ std::string storedSetOf(const char* name) {
 
 bool lockExists() { return access("editfile.qor", F_OK) == 0; }
 
+std::string thisHost() {
+  char host[256] = "";
+  return gethostname(host, sizeof host - 1) == 0 ? host : "";
+}
+
+// A lock holding a.sta with the holder record of the process on the host.
+std::string lockHeldBy(const std::string& host, pid_t holder) {
+  Set set(16);
+  set.add(new String("a.sta"));
+  set.add(new String(("a.sta/" + host + "/" + std::to_string(holder)).c_str()));
+  const std::string text = stored(set);
+  set.deleteContents();
+  return text;
+}
+
+// A process that runs as the user until it goes. Needs root.
+class ProcessOfUser {
+ public:
+  explicit ProcessOfUser(uid_t user) {
+    int ready[2], release[2];
+    if (pipe(ready) != 0 || pipe(release) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(release[1]);
+      char any;
+      const bool runs = setgid(user) == 0 && setuid(user) == 0 && write(ready[1], "y", 1) == 1;
+      _exit(runs && read(release[0], &any, 1) >= 0 ? 0 : 1);
+    }
+    close(ready[1]);
+    close(release[0]);
+    release_ = release[1];
+    char answer = 'n';
+    if (read(ready[0], &answer, 1) != 1 || answer != 'y') ADD_FAILURE() << "no process of uid " << user;
+    close(ready[0]);
+  }
+  ~ProcessOfUser() {
+    close(release_);
+    if (pid_ > 0) waitpid(pid_, nullptr, 0);
+  }
+  ProcessOfUser(const ProcessOfUser&) = delete;
+  ProcessOfUser& operator=(const ProcessOfUser&) = delete;
+  pid_t pid() const { return pid_; }
+
+ private:
+  pid_t pid_ = -1;
+  int release_ = -1;
+};
+
 TEST(EditLock, FirstLockCreatesTheFileWithTheUsersMaskAndTheLastUnlockDeletesIt) {
   TempDir dir;
   const mode_t previous = umask(027);
@@ -281,6 +329,23 @@ TEST(EditLockDeathTest, ASignalsEndRemovesTheProgramsOwnNames) {
   ASSERT_EQ(waitpid(other, &status, 0), other);
 }
 
+// A holder counts while the process it names runs as the lock file's owner, whose program wrote
+// it: a record naming a process of another user (a number reused, or planted) held the name for
+// good. It is a leftover, taken over as one.
+TEST(EditLock, ARecordNamingAProcessOfAnotherUserIsALeftoverTakenOver) {
+  if (geteuid() != 0) GTEST_SKIP() << "runs a process of another user's";
+  TempDir dir;
+  const ProcessOfUser theirs(anotheruser::kUid);
+  TempDir::write("editfile.qor", lockHeldBy(thisHost(), theirs.pid()));
+  String notice;
+  EXPECT_EQ(std::string(registerEditedFile("a.sta", notice).chars()), "");
+  EXPECT_EQ(std::string(notice.chars()), dir.path() + "/a.sta\n\nThe program that edited the file (process " +
+                                             std::to_string(theirs.pid()) +
+                                             ") has ended without releasing it: the file is taken over");
+  unregisterEditedFile("a.sta");
+  EXPECT_FALSE(lockExists());
+}
+
 TEST(EditLock, ANameWithoutItsHoldersRecordStaysRefused) {
   TempDir dir;
   // As a program that knows no holder records leaves it.
@@ -370,9 +435,11 @@ TEST(EditLock, AnotherUsersLockInAStickyFolderRefusesWithTheReason) {
 }
 
 // Another user's lock that a program of theirs holds keeps the user waiting for them; one that
-// their program left behind when it ended (an empty file is enough) held every diagram of the
-// folder off for good while the box said they edit diagrams here. It is told apart, with who may
-// remove it; one the user cannot read cannot be judged, which the box says. Nothing is changed.
+// their program left behind when it ended (an empty file is enough), or whose record names a
+// process not of theirs (one of this user's, PID 1), held every diagram of the folder off for good
+// while the box said they edit diagrams here. It is told apart, with who may remove it; one the
+// user cannot read, or held by a program of another computer, cannot be judged, which the box
+// says. Nothing is changed.
 TEST(EditLock, AnotherUsersLockInAStickyFolderIsToldHeldOrLeftOverAndLeftAlone) {
   if (geteuid() != 0) GTEST_SKIP() << "makes files of another user's";
   TempDir dir;
@@ -380,16 +447,8 @@ TEST(EditLock, AnotherUsersLockInAStickyFolderIsToldHeldOrLeftOverAndLeftAlone) 
   const pid_t ended = fork();
   if (ended == 0) _exit(0);
   ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
-  char host[256] = "";
-  ASSERT_EQ(gethostname(host, sizeof host - 1), 0);
-  const auto heldBy = [&host](pid_t holder) {
-    Set set(16);
-    set.add(new String("a.sta"));
-    set.add(new String(("a.sta/" + std::string(host) + "/" + std::to_string(holder)).c_str()));
-    const std::string text = stored(set);
-    set.deleteContents();
-    return text;
-  };
+  const ProcessOfUser theirs(anotheruser::kNamelessUid);
+  const auto heldBy = [](pid_t holder) { return lockHeldBy(thisHost(), holder); };
   const std::string lock = dir.path() + "/editfile.qor";
   const std::string holdsOff =
       "no other user's editor can take a diagram of this folder for editing, and this one is not edited under its name";
@@ -401,9 +460,16 @@ TEST(EditLock, AnotherUsersLockInAStickyFolderIsToldHeldOrLeftOverAndLeftAlone) 
     uid_t folderOwner;
     std::string refusal;
   } rows[] = {
-      {"held by a running program", heldBy(getpid()), 0644, 0,
+      {"held by a running program of theirs", heldBy(theirs.pid()), 0644, 0,
        "cannot be written\n\nThe folder's edit lock belongs to another user (uid 4242) who edits diagrams of this "
        "folder: until they close theirs, " + holdsOff},
+      {"naming a running program of another user's", heldBy(getpid()), 0644, 0,
+       "cannot be written\n\nThe folder's edit lock belongs to another user (uid 4242)" + leftOver +
+           "Ask them or an administrator to remove it; until then " + holdsOff},
+      {"held on another computer", lockHeldBy("elsewhere.example", theirs.pid()), 0644, 0,
+       "cannot be written\n\nThe folder's edit lock belongs to another user (uid 4242), and a program of theirs on "
+       "the computer elsewhere.example holds it: whether it still runs cannot be told from this computer. While it "
+       "is there, " + holdsOff + ". Ask them or an administrator to remove it if they edit no diagram of this folder"},
       {"left empty", "", 0644, 0,
        "cannot be written\n\nThe folder's edit lock belongs to another user (uid 4242)" + leftOver +
            "Ask them or an administrator to remove it; until then " + holdsOff},
