@@ -187,7 +187,7 @@ class DocumentSave {
   bool checkBackupName();
   void removeStaleTemporaries() const;
   Backup backupAllowed(String& message);
-  Backup backupOfAnother(const struct stat& backup, String& message);
+  Backup offerSaveWithout(const String& reason, String& message);
   bool isOwnBackup(const struct stat& backup) const;
   bool stickyKeeps(const struct stat& backup) const;
   std::string temporaryCandidate() const { return head_ + prefix_ + "." + randomLetters() + kTemporaryEnd; }
@@ -335,22 +335,25 @@ DocumentSave::Backup DocumentSave::backupAllowed(String& message) {
     fail(systemText(errno));
     return Backup::Failed;
   }
-  if (S_ISDIR(backup.st_mode)) {
-    fail("The previous version cannot be kept: " + backup_ + " is a directory");
-    return Backup::Failed;
-  }
+  // No file replaces a folder, and the program never removes one, the user's own included: the
+  // user is asked as for another user's backup below.
+  if (S_ISDIR(backup.st_mode))
+    return offerSaveWithout(String(("The previous version cannot be kept: " + backup_ + " is a directory").c_str()),
+                            message);
   if (isOwnBackup(backup)) return Backup::Replace;
-  if (stickyKeeps(backup)) return backupOfAnother(backup, message);
+  if (stickyKeeps(backup))
+    return offerSaveWithout(String(backup_.c_str()) + " belongs to another user (" + userNameOf(backup.st_uid) +
+                                "): in this folder only they or the folder's owner may replace it",
+                            message);
   const String question = String(backup_.c_str()) + " exists and is not the backup of " + name_;
   if (sink_ && sink_->askQuestion(question + "\n\nOverwrite it ?")) return Backup::Replace;
   message = question + ": " + name_ + " is saved without keeping its previous version";
   return Backup::Skipped;
 }
 
-// Asking to replace it would only end in a failed rename: the user is offered the save without it.
-DocumentSave::Backup DocumentSave::backupOfAnother(const struct stat& backup, String& message) {
-  const String reason = String(backup_.c_str()) + " belongs to another user (" + userNameOf(backup.st_uid) +
-                        "): in this folder only they or the folder's owner may replace it";
+// Asking to replace what is under the backup's name would only end in a failed rename: the user is
+// offered the save without a backup.
+DocumentSave::Backup DocumentSave::offerSaveWithout(const String& reason, String& message) {
   message = reason + ": " + name_ + " is saved without keeping its previous version";
   if (!sink_) return Backup::Skipped;
   if (sink_->askQuestion(reason + "\n\nSave " + name_ + " without keeping its previous version ?"))

@@ -21,8 +21,9 @@ namespace objfiles {
 // process holds their lock) are removed. A backup that this program did not make for this
 // document is replaced only when the user agrees (asked through the sink); otherwise the document
 // is saved without a backup, which the message says (shown through the sink as a warning).
-// Another user's backup in a sticky folder cannot be replaced: the user is asked whether to save
-// without one, and a no saves nothing (0, the reason in the message, no box). 1 saved, the
+// Another user's backup in a sticky folder cannot be replaced, nor can a directory under the
+// backup's name, whoever's it is: the user is asked whether to save without a backup, and a no
+// saves nothing (0, the reason in the message, no box). 1 saved, the
 // message "" or that notice; 0 failed, with the message set (and shown with a sink).
 int saveSafely(const String& name, const std::function<void(std::ostream&)>& write, String& message,
                MessageSink* sink);

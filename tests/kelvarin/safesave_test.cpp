@@ -165,11 +165,6 @@ TEST(SafeSave, AFailedSaveChangesNothingAndSaysWhy) {
        "Write error on folder.str\nIs a directory", "", None},
       {"the name is a FIFO", "pipe.str", [] { mkfifo("pipe.str", 0600); }, "Write error on pipe.str\nNot a regular file",
        "", None},
-      {"the backup's name is a directory", "x.str", [] {
-         unlink("x.bak");
-         mkdir("x.bak", 0777);
-       },
-       "Write error on x.str\nThe previous version cannot be kept: x.bak is a directory", "", None},
       {"the directory is a file", "plain/x.str", [] { TempDir::write("plain", "a file"); },
        "Write error on plain/x.str\nNot a directory", "", None},
       {"the directory is missing", "gone/x.str", [] {},
@@ -257,46 +252,62 @@ TEST(SafeSave, ABackupThisProgramDidNotMakeIsReplacedOnlyWithConsentElseSkipped)
 
 // In a sticky folder nobody but its owner (and the folder's owner) may replace another user's file
 // under the backup's name: agreeing to overwrite it failed the save with "Operation not
-// permitted". The user is told whose it is and offered the save without a backup; a no saves
-// nothing, and with nobody to ask the document is saved without one, as beside any backup the
-// program did not make.
-TEST(SafeSave, AnotherUsersBackupInAStickyFolderIsLeftAndTheSaveWithoutItOffered) {
+// permitted". No file replaces a directory there either, whoever's it is: the save failed, and
+// another user's directory in a sticky folder kept the diagram from ever being saved in place.
+// The user is told why and offered the save without a backup; a no saves nothing, and with nobody
+// to ask the document is saved without one, as beside any backup the program did not make.
+TEST(SafeSave, WhatNoSaveMayReplaceUnderTheBackupsNameIsLeftAndTheSaveWithoutItOffered) {
   if (geteuid() != 0) GTEST_SKIP() << "makes files of another user's";
-  TempDir dir;
-  ASSERT_EQ(chmod(".", 01777), 0);
-  TempDir::write("doc.bak", "theirs");
-  ASSERT_EQ(chown("doc.bak", anotheruser::kNamelessUid, anotheruser::kNamelessUid), 0);
-  ASSERT_TRUE(anotheruser::writes(dir.path() + "/doc.str", "v1"));
-  const std::string reason =
-      "doc.bak belongs to another user (uid 4242): in this folder only they or the folder's owner may replace it";
-  const std::string question = reason + "\n\nSave doc.str without keeping its previous version ?";
-  const std::string savedWithout = reason + ": doc.str is saved without keeping its previous version";
+  const std::string directory = "The previous version cannot be kept: doc.bak is a directory";
   const struct {
     const char* title;
-    bool asked;
-    int answer;
-    std::string outcome;  // result, message and what the sink was given, one a line
-    std::string document;
-  } rows[] = {
-      {"declined", true, 0, "0\n" + reason + ": doc.str is not saved\nquestion " + question + "\n", "v1"},
-      {"agreed", true, 1, "1\n" + savedWithout + "\nquestion " + question + "\n", "agreed"},
-      {"nobody to ask", false, 0, "1\n" + savedWithout + "\n", "nobody to ask"},
+    std::function<void()> plant;
+    uid_t owner;
+    std::string reason;
+    std::string kept;  // what doc.bak holds in the snapshot
+  } backups[] = {
+      {"another user's file", [] { TempDir::write("doc.bak", "theirs"); }, anotheruser::kNamelessUid,
+       "doc.bak belongs to another user (uid 4242): in this folder only they or the folder's owner may replace it",
+       "theirs"},
+      {"another user's directory", [] { mkdir("doc.bak", 0755); }, anotheruser::kNamelessUid, directory, "directory"},
+      {"the user's own directory", [] { mkdir("doc.bak", 0755); }, anotheruser::kUid, directory, "directory"},
   };
-  for (const auto& row : rows) {
-    const std::string outcome = anotheruser::answers([&row] {
-      RecordingSink sink;
-      sink.answer = row.answer;
-      String message;
-      const int saved = save("doc.str", row.title, message, row.asked ? &sink : nullptr);
-      std::string told = std::to_string(saved) + "\n" + message.chars() + "\n";
-      for (const std::string& q : sink.questions) told += "question " + q + "\n";
-      for (const std::string& e : sink.errors) told += "error " + e + "\n";
-      for (const std::string& w : sink.warnings) told += "warning " + w + "\n";
-      return told;
-    });
-    EXPECT_EQ(outcome, row.outcome) << row.title;
-    EXPECT_EQ(snapshot(), (std::map<std::string, std::string>{{"doc.str", row.document}, {"doc.bak", "theirs"}}))
-        << row.title;
+  for (const auto& backup : backups) {
+    SCOPED_TRACE(backup.title);
+    const std::string question = backup.reason + "\n\nSave doc.str without keeping its previous version ?";
+    const std::string savedWithout = backup.reason + ": doc.str is saved without keeping its previous version";
+    const struct {
+      const char* title;
+      bool asked;
+      int answer;
+      std::string outcome;  // result, message and what the sink was given, one a line
+      std::string document;
+    } rows[] = {
+        {"declined", true, 0, "0\n" + backup.reason + ": doc.str is not saved\nquestion " + question + "\n", "v1"},
+        {"agreed", true, 1, "1\n" + savedWithout + "\nquestion " + question + "\n", "agreed"},
+        {"nobody to ask", false, 0, "1\n" + savedWithout + "\n", "nobody to ask"},
+    };
+    TempDir dir;
+    ASSERT_EQ(chmod(".", 01777), 0);
+    backup.plant();
+    ASSERT_EQ(chown("doc.bak", backup.owner, backup.owner), 0);
+    ASSERT_TRUE(anotheruser::writes(dir.path() + "/doc.str", "v1"));
+    for (const auto& row : rows) {
+      const std::string outcome = anotheruser::answers([&row] {
+        RecordingSink sink;
+        sink.answer = row.answer;
+        String message;
+        const int saved = save("doc.str", row.title, message, row.asked ? &sink : nullptr);
+        std::string told = std::to_string(saved) + "\n" + message.chars() + "\n";
+        for (const std::string& q : sink.questions) told += "question " + q + "\n";
+        for (const std::string& e : sink.errors) told += "error " + e + "\n";
+        for (const std::string& w : sink.warnings) told += "warning " + w + "\n";
+        return told;
+      });
+      EXPECT_EQ(outcome, row.outcome) << row.title;
+      EXPECT_EQ(snapshot(), (std::map<std::string, std::string>{{"doc.str", row.document}, {"doc.bak", backup.kept}}))
+          << row.title;
+    }
   }
 }
 
