@@ -212,7 +212,8 @@ TEST(SmallFiles, AreReadWithinTheirBoundOrNotAtAll) {
 
 // What another user may have put in a folder that others write is passed over, with the owner's
 // name (or uid, for an owner without an account); the user's own and root's files, and anybody's
-// in a folder that only the user or root writes, are taken.
+// in a folder that only the user or root writes, are taken. A file read as it is opened is judged
+// the same way.
 TEST(PlacedByAnother, FilesOfOtherUsersInFoldersOthersWriteArePassedOver) {
   if (geteuid() != 0) GTEST_SKIP() << "makes files of another user's";
   TempDir dir;
@@ -255,7 +256,15 @@ TEST(PlacedByAnother, FilesOfOtherUsersInFoldersOthersWriteArePassedOver) {
       {"private/ownlink", here + "sticky/planted is passed over: it belongs to another user (nobody)" + passedOver},
       {"missing", ""},
   };
-  for (const auto& row : rows) EXPECT_EQ(text(placedByAnother(row.path.c_str())), row.reason) << row.path;
+  for (const auto& row : rows) {
+    EXPECT_EQ(text(placedByAnother(row.path.c_str())), row.reason) << row.path;
+    // Read as it is opened, a file is judged alike on the descriptors opened.
+    std::string read;
+    testing::internal::CaptureStderr();
+    const bool taken = readOwnFile(row.path.c_str(), "table", 16, read);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), row.reason.empty() ? "" : row.reason + "\n") << row.path;
+    EXPECT_EQ(taken ? read : "not read", row.reason.empty() && row.path != "missing" ? "x" : "not read") << row.path;
+  }
 }
 
 }  // namespace
