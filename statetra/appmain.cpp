@@ -74,8 +74,7 @@ int applicationMain() {
 
 void loadPanelLanguage() {
   const Symbol* name = languageName(true);
-  const String found = findLanguageFile(String("panel_") + languageFileName(*name), false);
-  if (found.length() != 0) addLanguageFile(found);
+  addFoundLanguageFile(String("panel_") + languageFileName(*name));
 }
 
 int drawEditorMain() {

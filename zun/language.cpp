@@ -93,6 +93,12 @@ void Language::load(const String& file) {
   if (file.length() != 0 && readOwnFile(file, kTableKind, kMostTableBytes, text)) loadText(text, file);
 }
 
+void Language::loadFound(const String& file) {
+  std::string text;
+  const String found = readFoundTable(file, text);
+  if (found.length() != 0) loadText(text, found);
+}
+
 void Language::loadText(const std::string& text, const String& file) {
   std::istringstream stream(text);
   int number = 0;
@@ -190,6 +196,7 @@ Language* setLanguage(const Symbol& name, const String& file) {
 }
 
 void addLanguageFile(const String& file) { current().load(file); }
+void addFoundLanguageFile(const String& file) { current().loadFound(file); }
 void addTranslation(const String& key, const String& value) { current().add(key, value); }
 
 const Symbol* languageName(bool create) {

@@ -25,6 +25,9 @@ class Language : public Object {
   // Adds the pairs of a language file; a missing or unreadable file adds nothing, and so does one
   // that readOwnFile passes over.
   void load(const String& file);
+  // Looks the table up as findLanguageFile does and adds the pairs of the one found, read through
+  // the open that judged it: a second open by its name could meet a file swapped in since.
+  void loadFound(const String& file);
   // Adds one pair; bad or duplicate pairs are reported on the error stream and skipped.
   void add(const String& key, const String& value);
   // The value for the key, or the key itself.
@@ -57,6 +60,8 @@ void initLanguage();
 // Replaces the current language; answers the new one.
 Language* setLanguage(const Symbol& name, const String& file);
 void addLanguageFile(const String& file);
+// Adds the pairs of the table findLanguageFile would name, read once; nothing when none is found.
+void addFoundLanguageFile(const String& file);
 void addTranslation(const String& key, const String& value);
 // The current language's name; with none, "notInit" unless `create` asks for one.
 const Symbol* languageName(bool create);

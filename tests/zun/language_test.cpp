@@ -71,6 +71,9 @@ TEST_F(LanguageTest, TheEnvironmentChoosesTheLanguageAndWhereItsFileIs) {
   Language chosen(Symbol(environmentLanguage(true)), String(""));
   EXPECT_STREQ(chosen.translate(String("Yes")).chars(), "Si");
   EXPECT_STREQ(chosen.file().chars(), "italian.lng");
+  setLanguage(Symbol("italian"), String(""));
+  addFoundLanguageFile(String("panel_italian.lng"));
+  EXPECT_STREQ(translate(String("File")).chars(), "Archivio");
 }
 
 // A table's name in the folder the program starts in may be another user's FIFO or directory: it is no
@@ -134,7 +137,7 @@ TEST_F(LanguageTest, ATableLargerThanAnyTableIsRefusedUnread) {
   const long peakBefore = usage.ru_maxrss;
   testing::internal::CaptureStderr();
   setLanguage(Symbol("english"), String(""));
-  addLanguageFile(findLanguageFile(String("panel_english.lng"), false));
+  addFoundLanguageFile(String("panel_english.lng"));
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "english.lng is larger than any language table (more than 1048576 bytes): it is not read\n"
             "panel_english.lng is larger than any language table (more than 1048576 bytes): it is not read\n");
@@ -155,7 +158,7 @@ TEST_F(LanguageTest, AnotherUsersTablesInASharedStartFolderArePassedOverWithALin
   TempDir::write("italian.lng", "Link|Collegamento\n");
   testing::internal::CaptureStderr();
   setLanguage(Symbol("english"), String(""));
-  addLanguageFile(findLanguageFile(String("panel_english.lng"), false));
+  addFoundLanguageFile(String("panel_english.lng"));
   EXPECT_EQ(testing::internal::GetCapturedStderr(),
             "english.lng is passed over: it belongs to another user (nobody) in a folder that others may write\n"
             "panel_english.lng is passed over: it belongs to another user (nobody) in a folder that others may "
