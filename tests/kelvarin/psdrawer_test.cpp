@@ -185,8 +185,10 @@ TEST(PostscriptDrawer, EachPrimitiveIsOneLine) {
             "10 xx 20 yy 4 ww (ab) c0 c1 imageText\n"
             "\nshowpage\n%%Trailer\n");
   std::ofstream("every.ps") << ps;
-  EXPECT_EQ(runShell("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage every.ps >gs.log 2>&1"), 0)
-      << "the prologue defines every procedure the body calls:\n"
+  EXPECT_EQ(runShell("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage every.ps "
+                     "-c 'count 0 ne { operandsLeftOnTheStack } if' >gs.log 2>&1"),
+            0)
+      << "the prologue defines every procedure the body calls, each taking its operands:\n"
       << fileBytes("gs.log");
 }
 
