@@ -104,6 +104,7 @@ DrawArea::~DrawArea() {
     DeleteObject(w.memoryBitmap);
     DeleteDC(w.memoryDc);
   }
+  for (const CachedFont& kept : w.fonts) DeleteObject(kept.font);
   delete wdc_;
 }
 
@@ -210,9 +211,9 @@ void DrawArea::restoreDcObjects() {
     w.hBrush = nullptr;
   }
   if (w.hFont) {
+    // The font stays with the area for the next pass.
     HGDIOBJ old = SelectObject(w.hdc, w.oldFont);
     QOR_ASSERT_TEXT(old == w.hFont, "old == wdc->hFont");
-    DeleteObject(w.hFont);
     w.hFont = nullptr;
   }
 }
@@ -286,25 +287,54 @@ void DrawArea::selectFont(int width, int height, const std::string& fontName) {
   DrawContextRecord& w = *wdc_;
   const int fontWidth = width <= 1 ? 1 : static_cast<int>(0.8 * width);
   if (w.fontSelected && w.fontHeight == height && w.fontWidth == fontWidth && w.fontName == fontName) return;
-  const int fontHeight = height != 0 ? height : -MulDiv(fontWidth, 16384, 7232);
-  auto create = [&](const char* face, DWORD pitch) {
-    return CreateFontA(fontHeight, fontWidth, 0, 0, FW_LIGHT, 0, 0, 0, DEFAULT_CHARSET, OUT_TT_PRECIS, 15,
-                       PROOF_QUALITY, pitch, face);
-  };
-  HFONT font;
-  if (fontName.empty() || fontName == kFixedFontType) {
-    const bool fixed = !fontName.empty();
-    const DWORD pitch = fixed ? FIXED_PITCH : VARIABLE_PITCH | FF_SWISS;
-    font = create(fixed ? "Courier New" : "Arial", pitch);
-    if (!font) font = create("", pitch);
-  } else {
-    font = create(fontName.c_str(), DEFAULT_PITCH);
-  }
-  replaceObject(w.hdc, w.hFont, w.oldFont, font);
+  HFONT font = cachedFont(height, fontWidth, fontName);
+  if (!font) return;
+  HGDIOBJ old = SelectObject(w.hdc, font);
+  if (!w.hFont) w.oldFont = old;
+  w.hFont = font;
   w.fontSelected = true;
   w.fontHeight = height;
   w.fontWidth = fontWidth;
   w.fontName = fontName;
+}
+
+HFONT DrawArea::cachedFont(int height, int width, const std::string& face) {
+  // A view shows texts in a handful of sizes; a page printed from it in as many.
+  constexpr size_t kKeptFonts = 16;
+  DrawContextRecord& w = *wdc_;
+  ++w.fontUses;
+  for (CachedFont& kept : w.fonts)
+    if (kept.height == height && kept.width == width && kept.face == face) {
+      kept.lastUse = w.fontUses;
+      return kept.font;
+    }
+  const int fontHeight = height != 0 ? height : -MulDiv(width, 16384, 7232);
+  auto create = [&](const char* name, DWORD pitch) {
+    return CreateFontA(fontHeight, width, 0, 0, FW_LIGHT, 0, 0, 0, DEFAULT_CHARSET, OUT_TT_PRECIS, 15,
+                       PROOF_QUALITY, pitch, name);
+  };
+  HFONT font;
+  if (face.empty() || face == kFixedFontType) {
+    const bool fixed = !face.empty();
+    const DWORD pitch = fixed ? FIXED_PITCH : VARIABLE_PITCH | FF_SWISS;
+    font = create(fixed ? "Courier New" : "Arial", pitch);
+    if (!font) font = create("", pitch);
+  } else {
+    font = create(face.c_str(), DEFAULT_PITCH);
+  }
+  if (!font) return nullptr;
+  CachedFont made{height, width, face, font, w.fontUses};
+  if (w.fonts.size() < kKeptFonts) {
+    w.fonts.push_back(std::move(made));
+    return font;
+  }
+  // The font selected now stays: the DC holds it.
+  auto oldest = w.fonts.end();
+  for (auto it = w.fonts.begin(); it != w.fonts.end(); ++it)
+    if (it->font != w.hFont && (oldest == w.fonts.end() || it->lastUse < oldest->lastUse)) oldest = it;
+  DeleteObject(oldest->font);
+  *oldest = std::move(made);
+  return font;
 }
 
 // ---- geometry ----
@@ -540,7 +570,7 @@ void DrawArea::drawText(CppGC* gc, const String& text, const TextLayout& layout,
   TextOutA(dc, x, y, text.chars(), n);
 }
 
-FloatPoint DrawArea::textExtent(CppGC** gc, const String& text, const String& font, double width, double height) {
+FloatPoint DrawArea::textExtent(CppGC**, const String& text, const String& font, double width, double height) {
   TextLayout layout{};
   if (!textLayout(text, 0, 0, width, height, layout)) return FloatPoint(0.0, height);
   DrawContextRecord& w = *wdc_;
@@ -550,7 +580,7 @@ FloatPoint DrawArea::textExtent(CppGC** gc, const String& text, const String& fo
     ensureMemoryDc();
     startPass(w.memoryDc);
   }
-  selectContext(*gc);
+  // The colours draw nothing here: only the font is selected.
   selectFont(layout.charWidth, 0, font.chars());
   SIZE size{};
   GetTextExtentPointA(w.hdc, text.chars(), static_cast<int>(text.length()), &size);

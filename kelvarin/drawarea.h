@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "kelvarin/primitiv.h"
 #include "zun/floatpoint.h"
@@ -43,6 +44,16 @@ class DrawAreaEventData : public Object {
   int modifiers = 0;
 };
 
+// A font the area made, kept for the next text of its face and size: a page printed from a view
+// measures every text, and making a font costs far more than measuring with it.
+struct CachedFont {
+  int height = 0;  // as asked for: 0 for the height the width gives
+  int width = 0;
+  std::string face;
+  HFONT font = nullptr;
+  unsigned long lastUse = 0;
+};
+
 // The device context of a drawing pass and the GDI objects selected into it. The objects a pass
 // replaces are remembered the first time only, so that the pass ends with the DC's own objects.
 struct DrawContextRecord {
@@ -62,8 +73,12 @@ struct DrawContextRecord {
   HGDIOBJ oldPen = nullptr;
   HBRUSH hBrush = nullptr;
   HGDIOBJ oldBrush = nullptr;
-  HFONT hFont = nullptr;
+  HFONT hFont = nullptr;  // one of fonts
   HGDIOBJ oldFont = nullptr;
+  // The fonts made, the least recently used given up first; kept between passes and deleted with
+  // the area.
+  std::vector<CachedFont> fonts;
+  unsigned long fontUses = 0;
 };
 
 class DrawArea : public CppPrimitive {
@@ -179,6 +194,8 @@ class DrawArea : public CppPrimitive {
   int deviceDY(double d) const;
   void drawText(CppGC* gc, const String& text, const TextLayout& layout, int image, int alignment);
   void makePenAndBrush(CppGC* gc);
+  // The font of that size and face, made unless kept from before; null when none can be made.
+  HFONT cachedFont(int height, int width, const std::string& face);
   void ensureMemoryDc();
 
   CppGC* currentContext_ = nullptr;  // not owned

@@ -321,18 +321,31 @@ void PostscriptDrawer::drawLine(CppGC** gc, double x, double y, OrderedCltn& off
   append("%s %s\n", foreground(*gc).c_str(), mode == 0 ? "PolylineEnd" : mode == 1 ? "PolygonEnd" : "FillPolyEnd");
 }
 
+// The operands are those every prologue knows: left end, baseline, character width, string and
+// colours. The character width is the screen's width of the text shared among its characters, so
+// that any prologue that sizes its characters by it keeps the text in its box; the size of the
+// screen's font, which the installed prologue draws in, comes before it as QorFontWidth, a name
+// that other prologues pass over.
 void PostscriptDrawer::drawString(CppGC** gc, const String& text, const String& font, double x, double y,
                                   double width, double height, int image, int alignment) {
   if (text.length() == 0) return;
   // The prologue's font is in Latin-1, one byte a character; the text is UTF-8.
   const std::string latin1 = platform::latin1OfSystemText(std::string_view(text.chars(), text.length()));
-  const double charWidth = std::abs(width) / static_cast<double>(latin1.size());
+  const double characters = static_cast<double>(latin1.size());
+  const double fontWidth = std::abs(width) / characters;
   const double textWidth = std::abs(textExtent(gc, text, font, width, height).x());
-  append("%g xx %g yy %g ww %g ww (%s) %s ", textLeft(x, width, textWidth, alignment),
-         baseline(y, height, charWidth, alignment), charWidth, textWidth,
+  if (fontWidth != fontWidth_) {
+    append("/QorFontWidth %g ww def\n", fontWidth);
+    fontWidth_ = fontWidth;
+  }
+  append("%g xx %g yy %g ww (%s) %s ", textLeft(x, width, textWidth, alignment),
+         baseline(y, height, fontWidth, alignment), textWidth / characters,
          escapeString(latin1.data(), latin1.size()).c_str(), foreground(*gc).c_str());
+  // A centred text starts where its width puts it in the middle, so its background is drawn too.
   if (image)
     append("%s imageText\n", colourName((*gc)->background().chars()).c_str());
+  else if (((alignment >> 4) & 0xF) == 1)
+    body_ += "centerText\n";
   else
     body_ += "text\n";
 }

@@ -88,6 +88,7 @@ class PostscriptDrawer : public Drawer {
   // World units of y that a world unit of x spans on the page: the prologue scales both axes
   // apart, its fonts by x.
   double yPerX_ = 1;
+  double fontWidth_ = -1;  // the QorFontWidth the body set last, in world units; none yet
   std::string prologue_;
   float backgroundLuminance_ = 0;
   // Every colour name used, in lower case, to its PostScript name; sorted, as the definitions are.

@@ -446,7 +446,33 @@ TEST_F(DrawAreaCaches, PensBrushesAndFontsAreRebuiltOnlyWhenTheContextChanges) {
   area->endDraw(0);
   EXPECT_EQ(w.hPen, nullptr);
   EXPECT_EQ(w.hFont, nullptr);
-  EXPECT_EQ(GetObjectType(fixed), 0u) << "the pass's font was deleted";
+  EXPECT_NE(GetObjectType(fixed), 0u) << "the pass's font is kept for the next";
+}
+
+// A page printed from a view measures each of its texts: a face and size is made once, for
+// measures and passes alike; the fonts kept are bounded, and deleted with the area.
+TEST_F(DrawAreaCaches, FontsAreMadeOncePerFaceAndSizeWithinABoundAndGoWithTheArea) {
+  const DrawContextRecord& w = area->wdc();
+  CppGC* black = context("black");
+  for (int i = 0; i < 3; ++i) {
+    area->textExtent(&black, String("ab"), String(), 10, 8);
+    area->textExtent(&black, String("abcd"), String(kFixedFontType), 20, 8);
+  }
+  ASSERT_EQ(w.fonts.size(), 2u);
+  const HFONT measured = w.fonts[0].font;
+  area->beginDraw(nullptr, 1);
+  area->drawString(&black, String("cd"), String(), 1, 10, 10, 8, 0, 0);
+  EXPECT_EQ(w.hFont, measured) << "the pass draws in the font the measure made";
+  for (int width = 1; width <= 40; ++width) area->drawString(&black, String("x"), String(), 1, 10, width, 8, 0, 0);
+  EXPECT_LE(w.fonts.size(), 16u);
+  EXPECT_NE(GetObjectType(w.hFont), 0u) << "the font the DC holds stays";
+  area->endDraw(0);
+  EXPECT_EQ(GetObjectType(measured), 0u) << "the least recently used font was given up";
+  std::vector<HFONT> kept;
+  for (const CachedFont& font : w.fonts) kept.push_back(font.font);
+  delete top;
+  top = nullptr;
+  for (HFONT font : kept) EXPECT_EQ(GetObjectType(font), 0u);
 }
 
 class DrawAreaPasses : public AreaFixture<DrawArea> {};

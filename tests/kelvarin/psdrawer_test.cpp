@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -22,6 +23,7 @@
 #include "kelvarin/toplevel.h"
 #include "zun/iterator.h"
 #include "picture_readers.h"
+#include "view_picture.h"
 #include "tests/zun/another_user.h"
 #include "tests/zun/swap_at_open.h"
 #include "tests/zun/temp_dir.h"
@@ -177,13 +179,17 @@ TEST(PostscriptDrawer, EachPrimitiveIsOneLine) {
             "3 xx 4 yy 10 ww 0 hh false PolyStart \n"
             "0 ww 10 hh PolyNext\n"
             "c0 PolygonEnd\n"
-            "10 xx 25 yy 1 ww 8 ww (f\\050x\\051 \\134 \\001) c0 text\n"
-            "2 xx 25 yy 4 ww 8 ww (ab) c0 text\n"
-            "10 xx 20 yy 4 ww 8 ww (ab) c0 c1 imageText\n"
+            "/QorFontWidth 1 ww def\n"
+            "10 xx 25 yy 1 ww (f\\050x\\051 \\134 \\001) c0 text\n"
+            "/QorFontWidth 4 ww def\n"
+            "2 xx 25 yy 4 ww (ab) c0 centerText\n"
+            "10 xx 20 yy 4 ww (ab) c0 c1 imageText\n"
             "\nshowpage\n%%Trailer\n");
   std::ofstream("every.ps") << ps;
-  EXPECT_EQ(runShell("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage every.ps >gs.log 2>&1"), 0)
-      << "the prologue defines every procedure the body calls:\n"
+  EXPECT_EQ(runShell("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage every.ps "
+                     "-c 'count 0 ne { operandsLeftOnTheStack } if' >gs.log 2>&1"),
+            0)
+      << "the prologue defines every procedure the body calls, each taking its operands:\n"
       << fileBytes("gs.log");
 }
 
@@ -197,8 +203,8 @@ TEST(PostscriptDrawer, UnicodeTextIsWrittenInThePagesLatin1NotAsItsUtf8Bytes) {
     d.drawString(&gc, "caf\xC3\xA9 10\xE2\x82\xAC \xE9", "", 10, 20, 20, 5, 0, 0);  // a stray byte: cp1252
     d.drawString(&gc, "\xC3\xBC", "", 10, 40, 4, 5, 0, 0x10);
   });
-  EXPECT_TRUE(hasLine(ps, "10 xx 25 yy 2 ww 20 ww (caf\\351 10? \\351) c0 text")) << ps;
-  EXPECT_TRUE(hasLine(ps, "10 xx 45 yy 4 ww 4 ww (\\374) c0 text")) << ps;
+  EXPECT_TRUE(hasLine(ps, "10 xx 25 yy 2 ww (caf\\351 10? \\351) c0 text")) << ps;
+  EXPECT_TRUE(hasLine(ps, "10 xx 45 yy 4 ww (\\374) c0 centerText")) << ps;
   std::ofstream("text.ps") << ps;
   ASSERT_EQ(runShell("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=txtwrite -sOutputFile=text.txt text.ps"), 0);
   const std::string read = fileBytes("text.txt");
@@ -216,11 +222,11 @@ TEST(PostscriptDrawer, ATextTakesTheWidthTheScreenMeasuresAlignedInItsBox) {
     const char* line;
   };
   const Case cases[] = {
-      {6, 10, 20, 0x00, "10 xx 25 yy 6.66667 ww 6 ww (WWW) c0 text"},
-      {6, 10, 20, 0x10, "17 xx 25 yy 6.66667 ww 6 ww (WWW) c0 text"},
-      {6, 10, 20, 0x20, "24 xx 25 yy 6.66667 ww 6 ww (WWW) c0 text"},
-      {6, 30, -20, 0x10, "17 xx 25 yy 6.66667 ww 6 ww (WWW) c0 text"},  // the box from its right
-      {0, 10, 20, 0x10, "20 xx 25 yy 6.66667 ww 0 ww (WWW) c0 text"},
+      {6, 10, 20, 0x00, "10 xx 25 yy 2 ww (WWW) c0 text"},
+      {6, 10, 20, 0x10, "17 xx 25 yy 2 ww (WWW) c0 centerText"},
+      {6, 10, 20, 0x20, "24 xx 25 yy 2 ww (WWW) c0 text"},
+      {6, 30, -20, 0x10, "17 xx 25 yy 2 ww (WWW) c0 centerText"},  // the box from its right
+      {0, 10, 20, 0x10, "20 xx 25 yy 0 ww (WWW) c0 centerText"},
   };
   for (const Case& c : cases) {
     Page page;
@@ -230,6 +236,7 @@ TEST(PostscriptDrawer, ATextTakesTheWidthTheScreenMeasuresAlignedInItsBox) {
       CppGC* red = context("red");
       d.drawString(&red, "WWW", "", c.x, 20, c.width, 5, 0, c.alignment);
     });
+    EXPECT_TRUE(hasLine(ps, "/QorFontWidth 6.66667 ww def")) << "the screen's font size: " << ps;
     EXPECT_TRUE(hasLine(ps, c.line)) << ps;
     std::ofstream("text.ps") << ps;
     const Picture sheet = renderPostScript("text.ps", 72);
@@ -239,6 +246,78 @@ TEST(PostscriptDrawer, ATextTakesTheWidthTheScreenMeasuresAlignedInItsBox) {
       EXPECT_EQ(ink[0], -1) << c.line;
     else
       EXPECT_NEAR(ink[2] - ink[0] + 1, c.measured * 4.5, 1.5) << c.line;
+  }
+}
+
+// A site's or user's own prologue, found first in the current folder, written to the procedures'
+// documented operands: x, y, character width, string and colour (and a background colour), each
+// character as wide as the character width in a fixed-pitch face. Its showpage refuses a page that
+// left operands on the stack.
+constexpr char kPrologueOfTheOperands[] = R"(%!PS-Adobe-2.0 EPSF-2.0
+%%Title:
+%%BoundingBox: 0 0 0 0
+%%EndComments
+/charFont { /Courier findfont exch 0.6 div scalefont setfont } def
+/text { setrgbcolor /s exch def charFont moveto s show } def
+/centerText {
+  setrgbcolor /s exch def /cw exch def cw charFont
+  exch cw s length mul s stringwidth pop sub 2 div add exch moveto s show
+} def
+/imageText {
+  /bb exch def /bg exch def /br exch def setrgbcolor /s exch def /cw exch def /y exch def /x exch def
+  gsave br bg bb setrgbcolor x y cw 0.3 mul sub cw s length mul cw 1.2 mul rectfill grestore
+  cw charFont x y moveto s show
+} def
+/showpage { count 0 ne { operandsLeftOnTheStack } if showpage } bind def
+%%cm
+%%EndProlog
+)";
+
+// Printed from a view, such a prologue drew each label far right of its box, several times its
+// width, and left a number on the stack per label: the page pushed a second width.
+TEST(PostscriptDrawer, APrologueOfTheDocumentedOperandsPutsEveryLabelInItsBox) {
+  struct Label {
+    const char* text;
+    double x, y, width;
+    int alignment, image;
+    const char* colour;
+  };
+  const Label labels[] = {
+      {"Halted", 5, 5, 30, 0x00, 0, "red"},       {"Reset", 40, 5, 30, 0x10, 0, "blue"},
+      {"Armed", 70, 5, 25, 0x20, 0, "magenta"},   {"Idle", 35, 30, -30, 0x10, 0, "cyan"},  // from its right
+      {"Start", 40, 30, 30, 0x10, 1, "black"},    {"Done", 70, 30, 25, 0x12, 0, "green"},
+  };
+  constexpr double kHeight = 13;  // the screen's font for the widths below
+  Page page;
+  std::ofstream("header.ps") << kPrologueOfTheOperands;
+  // The view shows the world at the page's scale, 4.5 points a unit.
+  ShownView view(450, 450, 4.5, 4.5);
+  page.screen = view.drawer();
+  const std::string ps = page.print([&labels](Drawer& d) {
+    for (const Label& l : labels) {
+      CppGC* gc = context(l.colour)->setBackground(Symbol("yellow"));
+      d.drawString(&gc, l.text, "", l.x, l.y, l.width, kHeight, l.image, l.alignment);
+    }
+  });
+  std::ofstream("page.ps") << ps;
+  ASSERT_EQ(runShell("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=nullpage page.ps >gs.log 2>&1"), 0)
+      << fileBytes("gs.log") << ps;
+  const Picture sheet = renderPostScript("page.ps", 72, "-dEPSCrop");
+  // The page area's corner is 37.5, 160.875 points into the sheet and the picture is cut to the
+  // bounding box from 36, 159 to 489, 612.
+  const auto column = [](double x) { return 1.5 + 4.5 * x; };
+  const auto row = [](double y) { return 1.125 + 4.5 * y; };
+  for (const Label& l : labels) {
+    const COLORREF rgb = CppGC::resolveColor(Symbol(l.colour));
+    const std::vector<int> ink = sheet.boxOf(Rgb{GetRValue(rgb), GetGValue(rgb), GetBValue(rgb)});
+    const double left = l.width < 0 ? l.x + l.width : l.x, right = left + std::abs(l.width);
+    ASSERT_GE(ink[0], 0) << l.text << ": no ink";
+    EXPECT_GE(ink[0], column(left) - 1) << l.text;
+    EXPECT_LE(ink[2], column(right) + 1) << l.text;
+    EXPECT_GE(ink[1], row(l.y) - 1) << l.text;
+    EXPECT_LE(ink[3], row(l.y + kHeight) + 1) << l.text;
+    // Sized by its character width, as the screen draws it, not shrunk to nothing.
+    EXPECT_GT(ink[2] - ink[0], (column(right) - column(left)) / 3) << l.text;
   }
 }
 
