@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/dialogs/modal_dialog.h"
@@ -180,8 +181,10 @@ bool dialogKey(FileDialog& d, const MSG& msg) {
 }
 
 std::string startingDirectory(const OPENFILENAMEA& request) {
-  char cwd[4096] = "/";
-  if (!getcwd(cwd, sizeof cwd)) std::strcpy(cwd, "/");
+  // The system names a folder of any depth in a buffer of its own size.
+  char* const name = getcwd(nullptr, 0);
+  const std::string cwd = name ? name : "/";
+  std::free(name);
   if (!request.lpstrInitialDir || !*request.lpstrInitialDir) return cwd;
   return fullPathIn(cwd, request.lpstrInitialDir);
 }
