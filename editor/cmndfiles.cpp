@@ -38,6 +38,9 @@ const Transfer kMove = {"Move file",
                         "Confirm to move the file \n",
                         filetransfer::moveFile};
 
+// The longest work folder the panel's label shows whole.
+constexpr unsigned kMostShownBytes = 100;
+
 bool writableHere(const String& name) { return fileAccess(name, 2) && fileAccess(dirName(name), 2); }
 
 // HOME shortens the directory only when it is the directory or one of its parents.
@@ -58,7 +61,11 @@ void BaseCmndPanel::updateWorkDirectory() {
   String dir(currentDirectory());
   // The root is "" in the library's terms.
   if (dir.length() == 0) dir = "/";
-  dirLabel_->setLabel(String("Work Directory > ") + shortenedByHome(dir));
+  // The panel is as wide as its label: a folder deeper than PATH_MAX made it some 30,000 pixels
+  // wide. A long one is shown by its beginning and by its end, where its own name is.
+  const String shown = shortenedByHome(dir);
+  dirLabel_->setLabel(String("Work Directory > ") +
+                      (shown.length() <= kMostShownBytes ? shown : shortenedPath(shown, 30, kMostShownBytes - 33)));
 }
 
 String BaseCmndPanel::changeWorkDirectory(const String& dir, int retryParent, int quiet) {

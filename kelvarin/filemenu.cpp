@@ -35,18 +35,6 @@ namespace {
 
 const char* const kRestricted = "no-file";
 
-bool isContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
-// A long directory keeps its first `head` and last `tail` bytes, less the parts of characters
-// (names are UTF-8) that the cuts would split.
-String shortenedDirectory(const String& dir, unsigned head, unsigned tail) {
-  const std::string text = dir.chars();
-  size_t end = head, start = text.size() - tail;
-  while (end > 0 && isContinuationByte(text[end])) --end;
-  while (start < text.size() && isContinuationByte(text[start])) ++start;
-  return String((text.substr(0, end) + "..." + text.substr(start)).c_str());
-}
-
 // Which item fires which callback; the load item is "Restore" in the restricted mode.
 const char* itemTextFor(const Symbol& choice, bool restricted) {
   if (choice == FileMenuNew) return "New";
@@ -247,10 +235,12 @@ void FileMenu::updateTitle() {
       title = "(No name)";
     } else {
       String dir = dirName(fileName_);
-      if (dir == ".") dir = currentDirectory();
+      // A name kept relative (its folder is deeper than PATH_MAX) is shown from the folder it is
+      // taken from.
+      if (!isAbsolute(dir)) dir = absolutePath(dir + "/", String(currentDirectory()));
       if (dir.last(1) != "/") dir += "/";  // the root already ends with one
       const String base = baseName(fileName_);
-      title = (dir.length() <= 50 ? dir : shortenedDirectory(dir, 10, 37)) + "  " + base;
+      title = (dir.length() <= 50 ? dir : shortenedPath(dir, 10, 37)) + "  " + base;
     }
   }
   shell()->setTitle(changed_ ? String("(changed)  ") + title : title);

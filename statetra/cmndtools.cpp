@@ -1,6 +1,7 @@
 // CmndPanel: starting the tools. The launcher directory and the batch files, make, the terminal
 // and the user's programs, each started without a shell and without waiting, in its directory.
 // Every file name is handed on as one argument; only a command line the user typed is split.
+#include <climits>
 #include <ostream>
 #include <string>
 
@@ -113,9 +114,12 @@ void CmndPanel::runUserProgram(const String& commandLine, int traceOff) {
 }
 
 void CmndPanel::runUserFile(const String& program, int traceOff) {
-  std::vector<std::string> arguments{fullName(program)};
+  const std::string full = fullName(program);
+  // A full name too long for the system (its folder is deeper than PATH_MAX) is started by its
+  // name in its folder, which the start enters.
+  std::vector<std::string> arguments{full.size() < PATH_MAX ? full : "./" + full.substr(full.rfind('/') + 1)};
   if (traceOff) arguments.emplace_back("-traceOff");
-  startIn(String(directoryOf(arguments[0]).c_str()), [&] { execArguments(arguments); });
+  startIn(String(directoryOf(full).c_str()), [&] { execArguments(arguments); });
 }
 
 void CmndPanel::startIn(const String& dir, const std::function<void()>& start) {

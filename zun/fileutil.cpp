@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <string>
@@ -189,6 +190,34 @@ bool sameFile(const std::string& a, const std::string& b) {
          sa.st_ino == sb.st_ino;
 }
 
+// Enters a folder whose name is too long for chdir, such as the full name of a folder deeper than
+// PATH_MAX, which the program reads as its current folder: a part shorter than PATH_MAX at a time,
+// each taken from the folder the last one opened. errno says why it failed.
+int enterPartByPart(const std::string& path) {
+  const int flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+  int folder = ::open(path[0] == '/' ? "/" : ".", flags);
+  for (size_t at = path.find_first_not_of('/'); folder >= 0 && at != std::string::npos;
+       at = path.find_first_not_of('/', at)) {
+    size_t end = path.size();
+    if (end - at >= PATH_MAX) end = path.rfind('/', at + PATH_MAX - 1);
+    if (end == std::string::npos || end <= at) {
+      ::close(folder);
+      errno = ENAMETOOLONG;  // one name longer than any part may be
+      return -1;
+    }
+    const int inner = ::openat(folder, path.substr(at, end - at).c_str(), flags);
+    ::close(folder);
+    folder = inner;
+    at = end;
+  }
+  if (folder < 0) return -1;
+  const int entered = ::fchdir(folder);
+  const int why = errno;
+  ::close(folder);
+  errno = why;
+  return entered;
+}
+
 }  // namespace
 
 int checkSystemCall(int result, int failure, const char* call, const char* argument, int code, int severity) {
@@ -199,14 +228,23 @@ int checkSystemCall(int result, int failure, const char* call, const char* argum
 String toNativePath(const String& path, bool completeRoot) { return String(native(path, completeRoot).c_str()); }
 
 const char* currentDirectory() {
-  static char buffer[PATH_MAX + 1];
-  if (::getcwd(buffer, sizeof buffer) == nullptr) failWithSystemError("getcwd", "");
+  // Asked for a buffer of its own size, the system names a folder of any depth: one of PATH_MAX
+  // refused a deeper folder, and the program ended at its start.
+  static std::string name;
+  char* const read = ::getcwd(nullptr, 0);
+  if (read == nullptr) failWithSystemError("getcwd", "");
   // The root loses its separator, so that joining "/" and a name never doubles it.
-  if (std::strlen(buffer) == 1) buffer[0] = '\0';
-  return buffer;
+  name = std::strcmp(read, "/") == 0 ? "" : read;
+  std::free(read);
+  return name.c_str();
 }
 
-String absolutePath(const String& path) { return absolutePath(path, String(currentDirectory())); }
+String absolutePath(const String& path) {
+  // Joined to a current folder deeper than PATH_MAX, a name is longer than the system takes: it
+  // stays relative to that folder, as names against an unknown start folder do.
+  const String full = absolutePath(path, String(currentDirectory()));
+  return full.length() < PATH_MAX ? full : absolutePath(path, String("."));
+}
 
 String absolutePath(const String& path, const String& base) {
   if (path.length() == 0) return path;
@@ -224,6 +262,16 @@ String absolutePath(const String& path, const String& base) {
   }
   if (p.compare(0, 4, "/../") == 0) p.erase(0, 3);
   return String(p.c_str());
+}
+
+String shortenedPath(const String& path, unsigned head, unsigned tail) {
+  const std::string text = path.chars();
+  if (text.size() <= head + tail) return path;
+  const auto continues = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+  size_t end = head, start = text.size() - tail;
+  while (end > 0 && continues(text[end])) --end;
+  while (start < text.size() && continues(text[start])) ++start;
+  return String((text.substr(0, end) + "..." + text.substr(start)).c_str());
 }
 
 String baseName(const String& path) {
@@ -258,7 +306,9 @@ bool changeDrive(const String&) { return false; }
 
 int changeDirectory(const String& path) {
   const std::string p = native(path, true);
-  return checkSystemCall(::chdir(p.c_str()), -1, "chdir", p.c_str(), SYSERR, ERROR_SEVERITY);
+  int entered = ::chdir(p.c_str());
+  if (entered != 0 && errno == ENAMETOOLONG) entered = enterPartByPart(p);
+  return checkSystemCall(entered, -1, "chdir", p.c_str(), SYSERR, ERROR_SEVERITY);
 }
 
 bool fileAccess(const String& path, int mode) {

@@ -12,21 +12,28 @@ class Collection;
 
 // Every "\" turned into "/"; with completeRoot the empty path becomes the root "/".
 String toNativePath(const String& path, bool completeRoot = false);
-// The path made absolute against the current directory, with "/./" and "dir/../" folded.
+// The path made absolute against the current directory, with "/./" and "dir/../" folded; relative
+// to "." when its full name would be too long for the system to take.
 String absolutePath(const String& path);
 // The same against the directory base: "" is the root, and "." an unknown start folder, against
 // which the name stays relative.
 String absolutePath(const String& path, const String& base);
+// A long path as it is shown: its first head and last tail bytes around "...", less the parts of
+// characters (names are UTF-8) that the cuts would split.
+String shortenedPath(const String& path, unsigned head, unsigned tail);
 String baseName(const String& path);
 String dirName(const String& path);
 String removeExtension(const String& path);
 String fileExtension(const String& path);
 String changeExtension(const String& newExtension, const String& path);
-// The current directory in a static buffer, overwritten by the next call; the root is "".
+// The current directory in a static buffer, overwritten by the next call; the root is "". Its
+// name may be longer than PATH_MAX, which names given to the system may not be.
 const char* currentDirectory();
 
 // There are no drives: always false, nothing changes.
 bool changeDrive(const String& path);
+// Also enters a folder whose name is longer than the system takes at once, as currentDirectory
+// may name it.
 int changeDirectory(const String& path);
 // Modes: 0 exists, 2 writable, 4 readable, 6 both.
 bool fileAccess(const String& path, int mode);

@@ -30,7 +30,8 @@ void removeEntry(int* argc, char** argv, int index) {
 void setArguments(int argc, char** argv) {
   keptCount = argc;
   keptValues = argv;
-  // A directory removed under the program cannot be read: names then stay relative to ".".
+  // A directory removed under the program has no name, and one deeper than PATH_MAX none that a
+  // file's name joined from it may hold for the system: names then stay relative to ".".
   char directory[PATH_MAX + 1];
   const bool known = ::getcwd(directory, sizeof directory) != nullptr;
   keptDirectory() = !known ? "." : std::strcmp(directory, "/") == 0 ? "" : directory;

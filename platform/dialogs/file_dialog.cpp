@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/dialogs/modal_dialog.h"
@@ -47,11 +49,24 @@ std::string listText(HWND list, int index) {
   return text;
 }
 
+// The name the system takes for a path the dialog holds in full: one of PATH_MAX or more (in a
+// folder deeper than that) is taken from the current folder when it lies there, as the program
+// keeps such names.
+std::string systemName(const std::string& path) {
+  if (path.size() < PATH_MAX) return path;
+  char* const name = getcwd(nullptr, 0);
+  const std::string cwd = name ? name : "";
+  std::free(name);
+  if (cwd.empty() || path.compare(0, cwd.size(), cwd) != 0) return path;
+  if (path.size() == cwd.size()) return ".";
+  return path[cwd.size()] == '/' ? "." + path.substr(cwd.size()) : path;
+}
+
 // The entries of a directory matching the pattern, directories or files, in name order.
 std::vector<std::string> entries(const std::string& directory, const std::string& pattern, bool directories) {
   std::vector<std::string> names;
   WIN32_FIND_DATAA found;
-  HANDLE search = FindFirstFileA((directory + "/" + pattern).c_str(), &found);
+  HANDLE search = FindFirstFileA((systemName(directory) + "/" + pattern).c_str(), &found);
   if (search == INVALID_HANDLE_VALUE) return names;
   do {
     const bool isDirectory = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -94,21 +109,22 @@ void accept(FileDialog& d) {
   }
   const std::string path = fullPathIn(d.directory, typed);
   struct stat status;
-  if (::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+  if (::stat(systemName(path).c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
     d.directory = path;
     SetWindowTextA(d.name, d.pattern.c_str());
     refill(d);
     return;
   }
   // A name the caller's buffer cannot hold is refused here, never cut.
-  if (path.size() + 1 > d.room) {
+  const std::string answered = systemName(path);
+  if (answered.size() + 1 > d.room) {
     sayAboutName(d,
-                 "The file name is too long: " + std::to_string(path.size()) + " characters, at most " +
+                 "The file name is too long: " + std::to_string(answered.size()) + " characters, at most " +
                      std::to_string(d.room - 1) + ".",
                  MB_ICONEXCLAMATION);
     return;
   }
-  d.chosen = path;
+  d.chosen = answered;
   d.outcome = Outcome::Chosen;
 }
 
@@ -180,8 +196,10 @@ bool dialogKey(FileDialog& d, const MSG& msg) {
 }
 
 std::string startingDirectory(const OPENFILENAMEA& request) {
-  char cwd[4096] = "/";
-  if (!getcwd(cwd, sizeof cwd)) std::strcpy(cwd, "/");
+  // The system names a folder of any depth in a buffer of its own size.
+  char* const name = getcwd(nullptr, 0);
+  const std::string cwd = name ? name : "/";
+  std::free(name);
   if (!request.lpstrInitialDir || !*request.lpstrInitialDir) return cwd;
   return fullPathIn(cwd, request.lpstrInitialDir);
 }
@@ -274,7 +292,7 @@ BOOL GetOpenFileNameA(LPOPENFILENAMEA request) {
   if (hasWildcard(proposed)) d.pattern = proposed;
   if (responder) {
     const std::optional<std::string> chosen = responder(*request);
-    return chosen ? answer(*request, fullPathIn(d.directory, *chosen)) : FALSE;
+    return chosen ? answer(*request, systemName(fullPathIn(d.directory, *chosen))) : FALSE;
   }
   HWND owner = request->hwndOwner ? GetAncestor(request->hwndOwner, GA_ROOT) : nullptr;
   const DialogHold hold = holdForDialog(owner, false);

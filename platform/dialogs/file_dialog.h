@@ -1,4 +1,6 @@
-// The open-file dialog: a directory's files and subdirectories, a name field, the filters.
+// The open-file dialog: a directory's files and subdirectories, a name field, the filters. A name
+// chosen in a folder deeper than PATH_MAX, whose full name the system does not take, is answered
+// relative to the current folder when it lies there ("./name").
 #pragma once
 
 #include <functional>

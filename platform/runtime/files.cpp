@@ -132,13 +132,12 @@ int _chdir(const char* path) { return chdir(linuxPath(path).c_str()); }
 
 char* _getcwd(char* buffer, int size) {
   if (!buffer) {
-    const size_t need = std::max<size_t>(static_cast<size_t>(std::max(size, 0)), 4096);
-    auto* owned = static_cast<char*>(std::malloc(need));
-    if (!owned) return nullptr;
-    if (!getcwd(owned, need)) {
-      std::free(owned);
-      return nullptr;
-    }
+    // At least size bytes, and as many as the name needs: a folder deeper than PATH_MAX too.
+    char* name = getcwd(nullptr, 0);
+    const size_t least = static_cast<size_t>(std::max(size, 0));
+    if (!name || std::strlen(name) >= least) return name;
+    auto* owned = static_cast<char*>(std::realloc(name, least));
+    if (!owned) std::free(name);
     return owned;
   }
   return size > 0 ? getcwd(buffer, static_cast<size_t>(size)) : nullptr;

@@ -16,6 +16,8 @@
 #include "platform/testing.h"
 #include "platform/win32.h"
 #include "tests/platform/text_samples.h"
+#include "tests/zun/deep_folder.h"
+#include "tests/zun/temp_dir.h"
 
 namespace {
 
@@ -90,6 +92,35 @@ TEST_F(FileDialogTest, TheListsFollowTheFilterAndTypedNamesEnterDirectories) {
   ASSERT_TRUE(GetOpenFileNameA(&request_));
   EXPECT_EQ(listed, 2);  // a.str and b.str, not notes.txt
   EXPECT_EQ(std::string(buffer_), dir_ + "/sub/new.str");
+}
+
+// A current folder deeper than PATH_MAX listed nothing, and a name chosen there was refused as
+// too long for the buffer: it is listed, and the name is answered from the current folder.
+TEST_F(FileDialogTest, AFolderDeeperThanPathMaxIsListedAndItsNamesAnsweredFromIt) {
+  TempDir dir;
+  ASSERT_NE(enterFolderDeeperThanPathMax(), "");
+  std::ofstream("x.str") << "x";
+  request_.lpstrInitialDir = nullptr;
+  std::string listed;
+  wintest::whenIdle({[&listed] {
+    HWND box = GetParent(GetFocus());
+    for (HWND w = GetWindow(box, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+      char cls[32] = "";
+      GetClassNameA(w, cls, sizeof cls);
+      const int count = std::string(cls) == "listbox" ? static_cast<int>(SendMessageA(w, LB_GETCOUNT, 0, 0)) : 0;
+      for (int at = 0; at < count; ++at) {
+        char text[MAX_PATH + 1] = "";
+        SendMessageA(w, LB_GETTEXT, static_cast<WPARAM>(at), reinterpret_cast<LPARAM>(text));
+        listed += std::string(text) + " ";
+      }
+    }
+    SetWindowTextA(GetFocus(), "x.str");
+    wintest::pressKey(VK_RETURN);
+  }});
+  ASSERT_TRUE(GetOpenFileNameA(&request_));
+  EXPECT_EQ(listed, "x.str .. Files (*.str) All Files (*.*) ");
+  EXPECT_EQ(std::string(buffer_), "./x.str");
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
 }
 
 TEST_F(FileDialogTest, ATypedNameTooLongForTheBufferIsRefusedWithAMessage) {

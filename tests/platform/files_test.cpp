@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/win32.h"
+#include "tests/zun/deep_folder.h"
+#include "tests/zun/temp_dir.h"
 
 namespace {
 
@@ -91,6 +93,20 @@ TEST_F(Files, AccessStatusAndModesOnLinuxPaths) {
   ASSERT_EQ(_chmod(file.c_str(), _S_IREAD | _S_IWRITE), 0);
   ASSERT_EQ(_stat(file.c_str(), &status), 0);
   EXPECT_NE(status.st_mode & _S_IWRITE, 0);
+}
+
+// Without a buffer, the name comes in one as long as it needs, and at least as long as asked:
+// one of 4,096 bytes refused a folder deeper than PATH_MAX.
+TEST(CurrentDirectory, AFolderDeeperThanPathMaxIsNamedInABufferOfItsSize) {
+  TempDir dir;
+  const std::string deep = dir.path() + "/" + enterFolderDeeperThanPathMax();
+  for (const int size : {0, 10000}) {
+    char* name = _getcwd(nullptr, size);
+    ASSERT_NE(name, nullptr) << size;
+    EXPECT_EQ(std::string(name), deep);
+    std::free(name);
+  }
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
 }
 
 TEST_F(Files, CurrentDirectoryAndDescriptors) {

@@ -19,6 +19,7 @@
 #include "statetra/fileedt.h"
 #include "tests/editor/editor_support.h"
 #include "tests/statetra/cmndpanel_support.h"
+#include "tests/zun/deep_folder.h"
 #include "zun/error.h"
 #include "zun/library.h"
 
@@ -214,6 +215,29 @@ INSTANTIATE_TEST_SUITE_P(Modes, EachMode,
                                            ModeRow{{"-gui", "panel.tvx"}, "panel.tvx", {"panel.tvx"}},
                                            ModeRow{{"-text", "notes.txt"}, "notes.txt", {"notes.txt"}},
                                            ModeRow{{}, "Qor Command Panel", {}}));
+
+// A diagram in a start folder deeper than PATH_MAX: the folder's full name could not be read and
+// the program ended at its start; a name joined to it is longer than the system takes. A new
+// diagram there is saved with F4 and opens again, titled with its folder.
+TEST_F(ApplicationMain, ADiagramInAFolderDeeperThanPathMaxIsSavedAndOpensAgain) {
+  const std::string deep = dir.path() + "/" + enterFolderDeeperThanPathMax();
+  ASSERT_GT(deep.size(), static_cast<size_t>(PATH_MAX));
+  std::string title;
+  for (int start = 0; start < 2; ++start) {
+    Arguments args({"-statetra", "new.str"});
+    wintest::whenIdle({[] { wintest::pressKey(VK_F4); },
+                       [&] {
+                         title = topLevelWidget->getTitle().chars();
+                         wintest::chooseSystemCommand(topLevelWidget->getHWnd(), SC_CLOSE);
+                       }});
+    ASSERT_EQ(applicationMain(), 0);
+    dropContent();
+  }
+  EXPECT_EQ(boxes, (Texts{"./new.str\n\n The file does not exist"})) << "at the first start only";
+  EXPECT_EQ(title, deep.substr(0, 10) + "..." + deep.substr(deep.size() - 36) + "/  new.str");
+  EXPECT_EQ(access("new.str", R_OK), 0);
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
+}
 
 // The program started again in the same process: the diagram editor hid the application's window
 // when it closed, and the panel's start lays the window out around the panel and shows it again.

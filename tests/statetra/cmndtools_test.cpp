@@ -23,6 +23,7 @@
 #include "statetra/toolenv.h"
 #include "tests/editor/editor_support.h"
 #include "tests/statetra/cmndpanel_support.h"
+#include "tests/zun/deep_folder.h"
 #include "zun/library.h"
 
 namespace {
@@ -260,23 +261,6 @@ TEST(LauncherDirectory, TheStartDirectorysLauncherCountsOnlyWhenNoOtherUserCould
   }
 }
 
-// Makes a chain of folders whose full name is longer than PATH_MAX below the current folder, one
-// folder at a time relative to the last, and enters its innermost one.
-void enterFolderDeeperThanPathMax() {
-  const std::string name(200, 'd');
-  int folder = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  ASSERT_GE(folder, 0);
-  for (size_t depth = 0; depth * (name.size() + 1) <= PATH_MAX; ++depth) {
-    ASSERT_EQ(mkdirat(folder, name.c_str(), 0755), 0);
-    const int inner = openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    close(folder);
-    ASSERT_GE(inner, 0);
-    folder = inner;
-  }
-  ASSERT_EQ(fchdir(folder), 0);
-  close(folder);
-}
-
 // The launcher search of a program started as program, in a child whose processor time is
 // bounded: a search that never ends fails the test instead of holding up the run. The folder
 // found, then the error stream's text.
@@ -314,7 +298,7 @@ TEST(LauncherDirectory, AStartFolderDeeperThanPathMaxIsPassedOverWithItsLine) {
   SavedEnvironment saved;
   TempDir dir;
   for (const char* name : {"BIN_PATH", "QOR_BIN", "QOR_PATH"}) unsetenv(name);
-  enterFolderDeeperThanPathMax();
+  ASSERT_NE(enterFolderDeeperThanPathMax(), "");
   writeLauncher("make.pif");
   const std::string line =
       "|The launcher ./make.pif is passed over: the full name of the folder the program started in cannot be "
@@ -499,6 +483,28 @@ TEST_F(ToolLaunching, EachToolStartsInItsDirectoryAndTheWorkDirectoryComesBack) 
   ASSERT_EQ(launches.size(), 4u);
   EXPECT_EQ(launches[0].arguments, (Texts{launcher() + "/make95.pif", "-f", "my \"odd\" makefile"}));
   EXPECT_EQ(launches[3].arguments, (Texts{dir.path() + "/sub dir/tool", "x"}));
+}
+
+// A work folder deeper than PATH_MAX is shown by its beginning and its end, where a label of its
+// full name made the panel some 30,000 pixels wide; its full name, which chdir refuses, starts
+// the tools there all the same, a program there by its name in it, and the panel comes back.
+TEST_F(ToolLaunching, AWorkFolderDeeperThanPathMaxIsShownAndItsToolsStartThere) {
+  const std::string deep = dir.path() + "/" + enterFolderDeeperThanPathMax();
+  ASSERT_GT(deep.size(), static_cast<size_t>(PATH_MAX));
+  TempDir::write("prog", "#!/bin/sh\n");
+  ASSERT_EQ(chmod("prog", 0755), 0);
+  wintest::takeLaunches();
+  panel->updateWorkDirectory();
+  EXPECT_EQ(label(), "Work Directory > " + deep.substr(0, 30) + "..." + deep.substr(deep.size() - 67));
+  pick(panel->commandMenu(), "Terminal");
+  panel->make(String("makefile"));
+  panel->runUserFile(String("prog"), 0);
+  EXPECT_EQ(panel->started, (Texts{"[" + launcher() + "/term95.pif] @ " + deep,
+                                   "[" + launcher() + "/make95.pif][-f][makefile] @ " + deep, "[./prog] @ " + deep}));
+  EXPECT_TRUE(boxes.empty()) << boxes.front();
+  EXPECT_EQ(std::string(currentDirectory()), deep);
+  EXPECT_EQ(wintest::takeLaunches().size(), 3u);
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
 }
 
 TEST_F(ToolLaunching, ADirectoryThatCannotBeEnteredStartsNothing) {

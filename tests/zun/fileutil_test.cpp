@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "another_user.h"
+#include "deep_folder.h"
 #include "raised.h"
 #include "temp_dir.h"
 #include "zun/fileutil.h"
@@ -161,6 +162,25 @@ TEST(FileOperations, ListingsMatchThePatternInNameOrder) {
     EXPECT_EQ(listed, row.names) << row.pattern;
     names.deleteContents();
   }
+}
+
+// The full name of a folder deeper than PATH_MAX is longer than the system takes: it is read,
+// and the folder is entered by it again; a missing one is still an error. A name there stays
+// relative, which the system takes.
+TEST(FileOperations, AFolderDeeperThanPathMaxIsNamedAndEnteredByItsFullName) {
+  TempDir dir;
+  const std::string deep = dir.path() + "/" + enterFolderDeeperThanPathMax();
+  ASSERT_GT(deep.size(), static_cast<size_t>(PATH_MAX));
+  EXPECT_EQ(std::string(currentDirectory()), deep);
+  EXPECT_EQ(text(absolutePath("x.str")), "./x.str") << "a name the system takes";
+  changeDirectory("/");
+  changeDirectory(deep.c_str());
+  EXPECT_EQ(std::string(currentDirectory()), deep);
+  const Raised missing = raisedBy([&] { changeDirectory((deep + "/gone").c_str()); });
+  EXPECT_TRUE(missing.thrown);
+  EXPECT_NE(missing.message.find("No such file or directory"), std::string::npos) << missing.message;
+  EXPECT_EQ(std::string(currentDirectory()), deep) << "nothing changed on failure";
+  changeDirectory(dir.path().c_str());
 }
 
 TEST(FileOperations, CurrentDirectoryOfTheRootIsEmpty) {
