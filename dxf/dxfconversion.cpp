@@ -24,7 +24,6 @@ using dxfgeometry::arcAngles;
 using dxfgeometry::ArcAngles;
 using dxfgeometry::bounded;
 using dxfgeometry::degrees;
-using dxfgeometry::relativePoint;
 using dxfgeometry::Turn;
 using dxfgeometry::turnOf;
 
@@ -34,10 +33,6 @@ namespace {
 const char* const kDrawingColour = "drawEditorColor16";
 const char* const kDimensionColour = "drawEditorColor15";
 
-// The dimension type is the low three bits of group 70; the higher bits are flags that real
-// writers set on ordinary dimensions.
-constexpr int kDimensionTypeMask = 7;
-constexpr int kLinearDimension = 0;
 // The text generation flags that write a text backward and upside down.
 constexpr int kBackward = 2;
 constexpr int kUpsideDown = 4;
@@ -50,8 +45,6 @@ void writeLine(const String& line) {
   std::cout << line.chars() << "\n";
   std::cout.flush();
 }
-
-const double kPi = std::acos(-1.0);
 
 bool nearlyZero(double value, double scale) { return std::fabs(value) <= 1e-9 * scale; }
 
@@ -72,16 +65,11 @@ bool DxfConversion::Placement::keepsAngles() const {
   return nearlyZero(a * b + c * d, size) && nearlyZero(a * a + c * c - b * b - d * d, size);
 }
 
-bool DxfConversion::Placement::finite() const {
-  return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d) && std::isfinite(offsetX) &&
-         std::isfinite(offsetY);
-}
-
 bool DxfConversion::Placement::keepsEllipsesUpright() const {
   return nearlyZero(a * c + b * d, a * a + b * b + c * c + d * d);
 }
 
-double DxfConversion::Placement::turn() const { return std::atan2(c, a) * 180 / kPi; }
+double DxfConversion::Placement::turn() const { return std::atan2(c, a) * 180 / dxfgeometry::kPi; }
 
 // N = M R F, R the text's rotation and F its mirrors, must be a stretch along the axes.
 bool DxfConversion::Placement::showsTextAsWritten(double rotation, int generation) const {
@@ -97,18 +85,21 @@ DxfConversion::DxfConversion(const Dictionary& blocks, float arrowSize, size_t m
     : blocks_(blocks),
       arrowSize_(std::isfinite(arrowSize) ? arrowSize : 0),
       halfArrowSize_(arrowSize_ / 2),
-      drawnPoints_(blocks),
       maxObjects_(maxObjects),
       codePageName_(codePage),
       codePage_(codePage) {}
 
 // The point is held within the drawing's reach before it is placed, so that a coordinate that is
 // no number or infinite cannot spoil the other through the placement's products.
+DxfConversion::ViewPoint DxfConversion::placed(double fileX, double fileY) const {
+  double x = 0, y = 0;
+  placement_.place(bounded(fileX), bounded(fileY), x, y);
+  return ViewPoint{bounded(x), bounded(-y)};
+}
+
 DxfConversion::ViewPoint DxfConversion::toView(double fileX, double fileY) const {
-  const Placement& p = placement_;
-  const double x = bounded(fileX), y = bounded(fileY);
-  return ViewPoint{bounded(p.offsetX + p.a * x + p.b * y) - origin_.x,
-                   bounded(-(p.offsetY + p.c * x + p.d * y)) - origin_.y};
+  const ViewPoint at = placed(fileX, fileY);
+  return ViewPoint{at.x - origin_.x, at.y - origin_.y};
 }
 
 DxfConversion::ViewPoint DxfConversion::toView(const DxfCoords& base, const FloatPoint& relative) const {
@@ -186,7 +177,8 @@ void DxfConversion::convertLayer(const DxfLayer& layer, CompositeIcon& drawing) 
   }
   if (read != nullptr) members.append(read->kept);
   if (members.leftOut > 0) cuts_.push_back(Cut{codePage_.toUtf8(layer.name()), members.leftOut, members.records});
-  if (!counted || members.records == 0) return;
+  // A layer none of whose records draws has no group.
+  if (!counted || (members.dimensions.empty() && members.others.empty())) return;
   DynamicIcon* group = groupOf(members);
   group->setX(layerOrigin_.x);
   group->setY(layerOrigin_.y);
@@ -196,8 +188,8 @@ void DxfConversion::convertLayer(const DxfLayer& layer, CompositeIcon& drawing) 
 
 void DxfConversion::convertRead(const DxfLayer& layer, const DxfEntitie& record) {
   if (!sectionOpen_) {
-    sectionStart_ = SectionStart{madeObjects_,     unturnedTexts_, approximateArcs_, droppedArcs_,
-                                 painted_.size(), budgetReported_};
+    sectionStart_ = SectionStart{madeObjects_,  unturnedTexts_,  approximateArcs_, droppedArcs_,
+                                 cutCycles_,    painted_.size(), budgetReported_};
     sectionOpen_ = true;
   }
   const auto [found, added] = readLayers_.try_emplace(&layer);
@@ -235,6 +227,7 @@ void DxfConversion::dropSection() {
   unturnedTexts_ = sectionStart_.unturnedTexts;
   approximateArcs_ = sectionStart_.approximateArcs;
   droppedArcs_ = sectionStart_.droppedArcs;
+  cutCycles_ = sectionStart_.cutCycles;
   budgetReported_ = sectionStart_.budgetReported;
   painted_.resize(sectionStart_.painted);
   sectionOpen_ = false;
@@ -274,6 +267,9 @@ String DxfConversion::notes() const {
   if (droppedArcs_ > 0)
     text << counted(droppedArcs_, "arc of less than 1/64 degree is", "arcs of less than 1/64 degree are")
          << " not drawn: a drawing's arc runs in steps of 1/64 degree.\n";
+  if (cutCycles_ > 0)
+    text << counted(cutCycles_, "insert of a block inside itself is", "inserts of blocks inside themselves are")
+         << " not drawn: a block cannot hold itself.\n";
   return text;
 }
 
@@ -301,35 +297,53 @@ bool DxfConversion::countGroup() {
   return true;
 }
 
+// What draws nothing is not made; what draws is counted before it is made, and fixes the origin of
+// the groups that wait for one.
 bool DxfConversion::convertMember(const DxfEntitie& record, Members& members) {
   refused_ = false;
-  const char* const further = "Further entities";
   // The record's exact class, looked up once: a large drawing has millions of records.
   const Class* recordClass = record.isA();
-  DrawIcon* made = nullptr;
-  if (recordClass == &class_DxfDimension) {
-    if (!withinBudget(kDimensionObjects, further)) {
-      ++members.leftOut;
-      return false;
-    }
-    if (DynamicIcon* dimension = convertDimension(static_cast<const DxfDimension&>(record))) {
-      madeObjects_ += 1 + dimension->size();
-      members.dimensions.push_back(dimension);
-      return true;
-    }
-  } else if (recordClass == &class_DxfInsert) {
-    made = convertInsert(static_cast<const DxfInsert&>(record));
-    if (made != nullptr) members.others.push_back(made);
-  } else if (withinBudget(1, further)) {
-    made = convertRecord(*recordClass, record);
-    if (made != nullptr) {
-      ++madeObjects_;
-      paint(made, kDrawingColour);
-      members.others.push_back(made);
-    }
+  if (recordClass == &class_DxfInsert) {
+    DynamicIcon* group = convertInsert(static_cast<const DxfInsert&>(record));
+    if (group != nullptr) members.others.push_back(group);
+    if (group == nullptr && refused_) ++members.leftOut;
+    return group != nullptr;
   }
-  if (made == nullptr && refused_) ++members.leftOut;
-  return made != nullptr;
+  DxfCoords at;
+  const dxfdrawn::Drawing drawing = dxfdrawn::drawingOf(record, at);
+  if (drawing != dxfdrawn::Drawing::draws) {
+    noteNothingDrawn(drawing);
+    return false;
+  }
+  const bool dimension = recordClass == &class_DxfDimension;
+  if (!withinBudget(dimension ? kDimensionObjects : 1, "Further entities")) {
+    ++members.leftOut;
+    return false;
+  }
+  fixOrigin(at);
+  if (dimension) {
+    DynamicIcon* group = dimensionGroup(static_cast<const DxfDimension&>(record));
+    madeObjects_ += 1 + group->size();
+    members.dimensions.push_back(group);
+    return true;
+  }
+  DrawIcon* made = convertRecord(*recordClass, record);
+  ++madeObjects_;
+  paint(made, kDrawingColour);
+  members.others.push_back(made);
+  return true;
+}
+
+void DxfConversion::noteNothingDrawn(dxfdrawn::Drawing drawing) {
+  if (drawing == dxfdrawn::Drawing::arcTooShort) ++droppedArcs_;
+  if (drawing == dxfdrawn::Drawing::dimensionWithoutDirection)
+    writeLine("Dimension skipped: its definition point is its second extension-line origin");
+}
+
+void DxfConversion::fixOrigin(const DxfCoords& drawn) {
+  if (pendingOrigins_ == 0) return;
+  origin_ = placed(drawn.x, drawn.y);
+  pendingOrigins_ = 0;
 }
 
 void DxfConversion::placeRelativeTo(const DxfCoords& drawn) {
@@ -337,6 +351,7 @@ void DxfConversion::placeRelativeTo(const DxfCoords& drawn) {
   placement_.offsetX = -x;
   placement_.offsetY = -y;
   layerOrigin_ = ViewPoint{x, -y};
+  placedRelative_ = true;
 }
 
 // The first object of a class in a colour takes the colour by its name; the others share its
@@ -353,7 +368,7 @@ void DxfConversion::paint(DrawIcon* object, const char* colour) {
   painted_.push_back(Painted{colour, simple});
 }
 
-// Each record by its exact class: an arc is not a circle here. Points and solids are not drawn.
+// Each record that draws by its exact class: an arc is not a circle here.
 DrawIcon* DxfConversion::convertRecord(const Class& recordClass, const DxfEntitie& record) {
   static const struct {
     const Class& recordClass;
@@ -377,7 +392,6 @@ DrawIcon* DxfConversion::convertLine(const DxfEntitie& record) {
 
 DrawIcon* DxfConversion::convertCircle(const DxfEntitie& record) {
   const DxfCircle& circle = static_cast<const DxfCircle&>(record);
-  if (!std::isfinite(circle.radius)) return nullptr;
   if (!placement_.keepsEllipsesUpright()) ++approximateArcs_;
   double box[4];
   circleBox(circle.centre.x, circle.centre.y, circle.radius, box);
@@ -389,10 +403,7 @@ DrawIcon* DxfConversion::convertCircle(const DxfEntitie& record) {
 // them the other way.
 DrawIcon* DxfConversion::convertArc(const DxfEntitie& record) {
   const DxfArc& arc = static_cast<const DxfArc&>(record);
-  if (!std::isfinite(arc.radius)) return nullptr;
   const ArcAngles angles = arcAngles(arc.startAngle, arc.endAngle);
-  // A drawing's arc holds its extent in whole 64ths of a degree: a shorter one is drawn as nothing.
-  if (angles.extent > 0 && dxfgeometry::tooShortToDraw(angles)) ++droppedArcs_;
   if (!placement_.keepsAngles()) ++approximateArcs_;
   const double turn = placement_.turn();
   // Arcs hold 64ths of a degree, cut toward zero: a turn of 29.9999999 degrees must not lose one.
@@ -411,15 +422,12 @@ DrawIcon* DxfConversion::convertArc(const DxfEntitie& record) {
 // the placement has it; a turned one is drawn upright at its insertion point. A mirrored text (an
 // insert scaled by a negative number, or a text written backward or upside down) gets its mirrored
 // box, but its characters stand upright in it. What is not drawn as the file shows it is counted:
-// a text whose turns and mirrors, its own and its inserts', do not undo each other. A text without
-// characters, or whose height is 0 or no finite number, has no size and is not drawn.
+// a text whose turns and mirrors, its own and its inserts', do not undo each other.
 DrawIcon* DxfConversion::convertText(const DxfEntitie& record) {
   const DxfText& text = static_cast<const DxfText&>(record);
-  if (!std::isfinite(text.height)) return nullptr;
   const String shown = codePage_.toUtf8(text.text);
   const double charWidth = text.height / DrawString::heightForCharWidth(1);
   const double width = DxfCodePage::characterCount(shown) * charWidth;
-  if (width == 0) return nullptr;
   const Placement& p = placement_;
   const double rotation = degrees(text.rotation);
   if (!p.showsTextAsWritten(rotation, text.generation)) ++unturnedTexts_;
@@ -443,7 +451,6 @@ DrawIcon* DxfConversion::convertText(const DxfEntitie& record) {
 DrawIcon* DxfConversion::convertPolyline(const DxfEntitie& record) {
   const DxfPolyline& read = static_cast<const DxfPolyline&>(record);
   const size_t count = read.pointCount();
-  if (count < 2) return nullptr;
   if (pointPool_.size() < count) pointPool_.resize(count);
   pointList_.empty();
   for (size_t i = 0; i < count; ++i) {
@@ -459,8 +466,11 @@ DrawIcon* DxfConversion::convertPolyline(const DxfEntitie& record) {
 
 // ---- Block inserts
 
-// The block's point p lands at insertion point + R S (p - base point), S the insert's scales and
-// R its rotation.
+// The block's group lies at the first point it draws, not at the insertion point: a block whose
+// records lie far from its base point must not hold them far from its group's origin. Which
+// records it draws depends on where it is inserted (a block already open is not inserted again),
+// so the origin is the point of the first record drawn while it is converted; a group of nested
+// inserts that all wait for theirs takes it alike. A group that draws nothing is not kept.
 DynamicIcon* DxfConversion::convertInsert(const DxfInsert& insert) {
   const DxfBlock* block = static_cast<const DxfBlock*>(blocks_.includesKey(insert.blockName)
                                                            ? blocks_.atKey(insert.blockName)
@@ -471,57 +481,41 @@ DynamicIcon* DxfConversion::convertInsert(const DxfInsert& insert) {
   }
   if (!mayInsert(insert, *block)) return nullptr;
   const Placement outer = placement_;
-  const Placement inner = placementOf(insert, *block);
+  Placement inner;
+  static_cast<dxfgeometry::Affine&>(inner) = outer.inserting(insert, *block);
   // Scales that are no number, or whose products overflow, would place every point nowhere.
   if (!inner.finite()) {
     writeLine("Block " + insert.blockName + " inserted at no finite scale: skipped");
     return nullptr;
   }
+  if (!dxfdrawn::scalesDraw(insert)) return nullptr;
   const ViewPoint outerOrigin = origin_;
+  const size_t outerPending = pendingOrigins_;
   placement_ = inner;
-  // The group lies at a point the block draws, not at the insertion point: a block whose records
-  // lie far from its base point must not hold them far from its group's origin.
-  const DxfCoords anchor = anchorOf(*block);
-  const ViewPoint at = toView(anchor.x, anchor.y);
-  origin_ = ViewPoint{outerOrigin.x + at.x, outerOrigin.y + at.y};
+  ++pendingOrigins_;
   open_.push_back(block);
   DynamicIcon* group = convertEntities(block->entities);
   open_.pop_back();
   placement_ = outer;
-  origin_ = outerOrigin;
+  const bool drew = pendingOrigins_ == 0;
+  const ViewPoint at = origin_;
+  // The groups that waited with this one took its origin.
+  origin_ = drew && outerPending > 0 ? at : outerOrigin;
+  pendingOrigins_ = drew ? 0 : outerPending;
   if (group == nullptr) return nullptr;
-  group->setX(at.x);
-  group->setY(at.y);
+  if (!drew || group->size() == 0) {
+    delete group;
+    return nullptr;
+  }
+  group->setX(at.x - origin_.x);
+  group->setY(at.y - origin_.y);
   return group;
-}
-
-DxfCoords DxfConversion::anchorOf(const DxfBlock& block) {
-  DxfCoords anchor;
-  return drawnPoints_.anchorOf(block, anchor) ? anchor : block.base;
-}
-
-// R S = (cos sx, -sin sy; sin sx, cos sy); the block's placement is the current one's times R S.
-// The insertion and base points are held within reach as every other coordinate is.
-DxfConversion::Placement DxfConversion::placementOf(const DxfInsert& insert, const DxfBlock& block) const {
-  const Placement& outer = placement_;
-  const Turn turn = turnOf(insert.rotation);
-  const double ra = turn.cosine * insert.xScale, rb = -turn.sine * insert.yScale;
-  const double rc = turn.sine * insert.xScale, rd = turn.cosine * insert.yScale;
-  const double atX = bounded(insert.at.x), atY = bounded(insert.at.y);
-  const double baseX = bounded(block.base.x), baseY = bounded(block.base.y);
-  Placement inner;
-  inner.a = outer.a * ra + outer.b * rc;
-  inner.b = outer.a * rb + outer.b * rd;
-  inner.c = outer.c * ra + outer.d * rc;
-  inner.d = outer.c * rb + outer.d * rd;
-  inner.offsetX = outer.offsetX + outer.a * atX + outer.b * atY - inner.a * baseX - inner.b * baseY;
-  inner.offsetY = outer.offsetY + outer.c * atX + outer.d * atY - inner.c * baseX - inner.d * baseY;
-  return inner;
 }
 
 bool DxfConversion::mayInsert(const DxfInsert& insert, const DxfBlock& block) {
   if (std::find(open_.begin(), open_.end(), &block) != open_.end()) {
     writeLine("Block " + insert.blockName + " inserts itself: the repeated insert is skipped");
+    ++cutCycles_;
     return false;
   }
   if (static_cast<int>(open_.size()) >= kMaxInsertDepth) {
@@ -543,28 +537,27 @@ bool DxfConversion::withinBudget(size_t count, const char* skipped) {
 
 FloatPoint DxfConversion::dimensionFoot(const FloatPoint& definitionPoint, const FloatPoint& firstOrigin,
                                         const FloatPoint& direction) {
-  const float dx = direction.x(), dy = direction.y();
-  const float f = dx * dx + dy * dy;
-  const float t1 = dx * definitionPoint.x() + dy * definitionPoint.y();
-  const float t2 = dy * firstOrigin.x() - dx * firstOrigin.y();
-  return FloatPoint((dx * t1 + dy * t2) / f, (dy * t1 - dx * t2) / f);
+  return dxfdrawn::dimensionFoot(definitionPoint, firstOrigin, direction);
+}
+
+DynamicIcon* DxfConversion::convertDimension(const DxfDimension& dimension) {
+  DxfCoords at;
+  const dxfdrawn::Drawing drawing = dxfdrawn::drawingOf(dimension, at);
+  if (drawing != dxfdrawn::Drawing::draws) {
+    noteNothingDrawn(drawing);
+    return nullptr;
+  }
+  fixOrigin(at);
+  return dimensionGroup(dimension);
 }
 
 // The dimension is computed relative to its definition point, in single precision as the
 // dimension's geometry is; only the definition point itself keeps the file's double precision, so
 // that a dimension far from the file's origin is drawn as one near it.
-DynamicIcon* DxfConversion::convertDimension(const DxfDimension& dimension) {
+DynamicIcon* DxfConversion::dimensionGroup(const DxfDimension& dimension) {
   const DxfCoords& at = dimension.definition;
-  const FloatPoint p10;
-  const FloatPoint p13 = relativePoint(dimension.points[1], at);
-  const FloatPoint p14 = relativePoint(dimension.points[2], at);
-  if (p14 == p10) {
-    writeLine("Dimension skipped: its definition point is its second extension-line origin");
-    return nullptr;
-  }
   const ViewPoint viewAt = toView(at.x, at.y);
   DynamicIcon* group = new DynamicIcon(viewAt.x, viewAt.y);
-  if ((dimension.type & kDimensionTypeMask) != kLinearDimension) return group;
   const ViewPoint outerOrigin = origin_;
   origin_ = ViewPoint{outerOrigin.x + viewAt.x, outerOrigin.y + viewAt.y};
   const auto addLine = [&](const FloatPoint& from, const FloatPoint& to) {
@@ -576,10 +569,9 @@ DynamicIcon* DxfConversion::convertDimension(const DxfDimension& dimension) {
   // The dimension line runs through the definition point at the dimension's angle, and the
   // extension lines stand across it. Writers put the definition point anywhere on that line: at
   // the second extension line, or at the first, as ezdxf does.
-  const Turn turn = turnOf(dimension.angle);
-  const FloatPoint across(-turn.sine, turn.cosine);
-  const FloatPoint secondFoot = dimensionFoot(p10, p14, across);
-  const FloatPoint firstFoot = dimensionFoot(p10, p13, across);
+  const dxfdrawn::DimensionLines lines = dxfdrawn::dimensionLines(dimension);
+  const FloatPoint &p13 = lines.firstOrigin, &p14 = lines.secondOrigin;
+  const FloatPoint &firstFoot = lines.firstFoot, &secondFoot = lines.secondFoot;
   // The extension lines pass the dimension line by half an arrow.
   const FloatPoint reach = secondFoot - p14;
   const float reachLength = lengthOf(reach);
@@ -633,6 +625,10 @@ DynamicIcon* DxfParser::importDrawing(String& message, String& notes) {
   message = tryParse();
   // The section an error stopped, if any, never reaches a layer.
   if (readConversion_) readConversion_->dropSection();
+  // A drawing whose first inserts name blocks read after them is placed once the file is read,
+  // before anything is converted.
+  if (readConversion_ && firstPoint_ != nullptr && !readConversion_->placedRelative())
+    readConversion_->placeRelativeTo(*firstPoint_);
   std::unique_ptr<DxfConversion> made;
   if (!readConversion_) made = newConversion();
   DxfConversion& conversion = readConversion_ ? *readConversion_ : *made;

@@ -8,6 +8,7 @@
 
 #include "dxf/dxfcodepage.h"
 #include "dxf/dxfdrawnpoint.h"
+#include "dxf/dxfgeometry.h"
 #include "kelvarin/compicon.h"
 #include "zun/floatpoint.h"
 #include "zun/orderedc.h"
@@ -29,8 +30,11 @@ class SimpleIcon;
 // Texts are made UTF-8 from the file's code page. A block is drawn turned by its insert's
 // rotation; what the drawing objects cannot show turned or mirrored (a turned or mirrored text, a
 // circle or arc under unequal scales, a text written backward or upside down that no insert
-// mirrors back) is drawn upright and counted in the notes, and so is an arc too short for a
-// drawing's arc, which is not drawn.
+// mirrors back) is drawn upright and counted in the notes, and so are an arc too short for a
+// drawing's arc and an insert of a block inside itself (blocks that insert each other), which are
+// not drawn. A record that draws nothing (dxfdrawn::drawingOf) is made into no object, nor an
+// insert whose block draws nothing where it is inserted, so that every object made has a size that
+// the fit into the world scales, and every group lies at the first point that it draws.
 // Whatever the file's numbers, what is made is finite: a coordinate beyond a drawing's reach is
 // held at it and one that is no number is 0, a circle, arc or text whose size is no finite number
 // is not drawn, and an insert whose scales are none is skipped with a line on the standard output.
@@ -64,6 +68,8 @@ class DxfConversion {
   // member then lies within the drawing's size of its group's origin, wherever the drawing lies.
   // Every layer group shares the one origin, so that rounding it moves the whole drawing alike.
   void placeRelativeTo(const DxfCoords& drawn);
+  // placeRelativeTo was called.
+  bool placedRelative() const { return placedRelative_; }
   // Adds to the drawing the group of the layer's records, when it has any, as convertLayers does:
   // the layer's records, followed by what convertRead converted for it.
   void convertLayer(const DxfLayer& layer, CompositeIcon& drawing);
@@ -84,8 +90,8 @@ class DxfConversion {
   DynamicIcon* convertEntities(const OrderedCltn& entities);
   // A group at the definition point holding the dimension's lines and arrowheads: the dimension
   // line through the definition point at the dimension's angle, between the feet of the two
-  // extension lines. Empty for a dimension other than linear; null, after a line on the standard
-  // output, for one whose definition point is its second extension-line origin.
+  // extension lines. Null for a dimension that draws nothing (dxfdrawn::drawingOf), after a line
+  // on the standard output for one whose definition point is its second extension-line origin.
   DynamicIcon* convertDimension(const DxfDimension& dimension);
   // Where the line through firstOrigin parallel to direction meets the line through
   // definitionPoint perpendicular to it. direction must not be the zero vector.
@@ -99,18 +105,8 @@ class DxfConversion {
     double x;
     double y;
   };
-  // Where the records being converted lie in the drawing: a block's point p is drawn at
-  // offset + M p, M = (a b; c d) (in DXF coordinates, before the flip). M is the product of the
-  // inserts' rotations and scales.
-  struct Placement {
-    double a = 1;
-    double b = 0;
-    double c = 0;
-    double d = 1;
-    double offsetX = 0;
-    double offsetY = 0;
-    // Every entry is a finite number.
-    bool finite() const;
+  // Where the records being converted lie in the drawing, before the flip.
+  struct Placement : dxfgeometry::Affine {
     // M keeps angles: a turn, a uniform scale and perhaps a mirror.
     bool keepsAngles() const;
     // M's image of a circle is an ellipse along the axes.
@@ -129,6 +125,9 @@ class DxfConversion {
     size_t records;
   };
 
+  // The view point of the file's point (x, y) in the drawing, and relative to the group being
+  // filled.
+  ViewPoint placed(double x, double y) const;
   ViewPoint toView(double x, double y) const;
   // The view point of base + relative.
   ViewPoint toView(const DxfCoords& base, const FloatPoint& relative) const;
@@ -160,6 +159,10 @@ class DxfConversion {
   // One record converted into the members, its refusal by the bound counted; false when nothing
   // was made.
   bool convertMember(const DxfEntitie& record, Members& members);
+  // Tells what the user is told of a record that draws nothing.
+  void noteNothingDrawn(dxfdrawn::Drawing drawing);
+  // The groups that wait for their origin take the point of the record drawn first in them.
+  void fixOrigin(const DxfCoords& drawn);
   // The group of the members: dimensions first, each before the ones met earlier, then the others
   // in order. The members are the group's afterwards.
   static DynamicIcon* groupOf(Members& members);
@@ -172,11 +175,10 @@ class DxfConversion {
   DrawIcon* convertArc(const DxfEntitie& record);
   DrawIcon* convertText(const DxfEntitie& record);
   DrawIcon* convertPolyline(const DxfEntitie& record);
+  // The block's group, at the point of the first record it draws; null when it draws nothing.
   DynamicIcon* convertInsert(const DxfInsert& insert);
-  // The point of the block's first record that draws, or its base point when none does.
-  DxfCoords anchorOf(const DxfBlock& block);
-  // Where the insert puts its block's records, inside the records being converted.
-  Placement placementOf(const DxfInsert& insert, const DxfBlock& block) const;
+  // The group of a dimension that draws, its origin fixed.
+  DynamicIcon* dimensionGroup(const DxfDimension& dimension);
   // Counts a new group against maxObjects; false, after the line, when it does not fit.
   bool countGroup();
   // False, after its line on the standard output, when the insert must be skipped.
@@ -195,11 +197,14 @@ class DxfConversion {
   Placement placement_;
   // The view position of the group being filled, which its members are placed relative to.
   ViewPoint origin_{0, 0};
+  // How many of the innermost groups being filled have drawn nothing yet: their origin waits for
+  // the point of the first record drawn in them, which all then take.
+  size_t pendingOrigins_ = 0;
+  bool placedRelative_ = false;
   // Where the layer groups are placed (see placeRelativeTo).
   ViewPoint layerOrigin_{0, 0};
   // The blocks being converted, outermost first: an insert of one of them is a cycle.
   std::vector<const DxfBlock*> open_;
-  DxfDrawnPoints drawnPoints_;
   // The first object painted in each colour, per class: the result's, alive while it converts.
   struct Painted {
     const char* colour;
@@ -220,6 +225,7 @@ class DxfConversion {
     size_t unturnedTexts;
     size_t approximateArcs;
     size_t droppedArcs;
+    size_t cutCycles;
     size_t painted;
     bool budgetReported;
   };
@@ -228,6 +234,8 @@ class DxfConversion {
   size_t unturnedTexts_ = 0;
   size_t approximateArcs_ = 0;
   size_t droppedArcs_ = 0;
+  // Inserts skipped because their block is already open: the cuts of blocks that insert each other.
+  size_t cutCycles_ = 0;
   String codePageName_;
   DxfCodePage codePage_;
   // The absolute vertices of the polyline being converted, reused from polyline to polyline: a

@@ -1,101 +1,171 @@
-// DxfDrawnPoints: the point of each kind of record that surely draws, and the anchors of blocks.
+// What each kind of DXF record draws, and the points of the drawing's records through its blocks.
 #include "dxf/dxfdrawnpoint.h"
 
 #include <cmath>
 
 #include "dxf/dxfconversion.h"
-#include "dxf/dxfgeometry.h"
+#include "kelvarin/drawstr.h"
 #include "zun/dictionary.h"
+
+using dxfgeometry::bounded;
+
+namespace dxfdrawn {
 
 namespace {
 
-// The dimension type is the low three bits of group 70: only a linear dimension draws.
+// The dimension type is the low three bits of group 70; the higher bits are flags that real
+// writers set on ordinary dimensions. Only a linear dimension draws.
 constexpr int kDimensionTypeMask = 7;
+constexpr int kLinearDimension = 0;
 
 bool samePoint(const DxfCoords& a, const DxfCoords& b) {
-  using dxfgeometry::bounded;
   return bounded(a.x) == bounded(b.x) && bounded(a.y) == bounded(b.y);
 }
 
 bool drawnSize(double size) { return std::isfinite(size) && size != 0; }
 
+Drawing lineDrawing(const DxfLine& line, DxfCoords& point) {
+  point = line.start;
+  return samePoint(line.start, line.end) ? Drawing::nothing : Drawing::draws;
+}
+
+Drawing circleDrawing(const DxfCircle& circle, DxfCoords& point) {
+  point = circle.centre;
+  return drawnSize(circle.radius) ? Drawing::draws : Drawing::nothing;
+}
+
+Drawing arcDrawing(const DxfArc& arc, DxfCoords& point) {
+  if (!drawnSize(arc.radius)) return Drawing::nothing;
+  const dxfgeometry::ArcAngles angles = dxfgeometry::arcAngles(arc.startAngle, arc.endAngle);
+  if (dxfgeometry::tooShortToDraw(angles)) return angles.extent > 0 ? Drawing::arcTooShort : Drawing::nothing;
+  const dxfgeometry::Turn start = dxfgeometry::turnOf(arc.startAngle);
+  point.x = bounded(bounded(arc.centre.x) + arc.radius * start.cosine);
+  point.y = bounded(bounded(arc.centre.y) + arc.radius * start.sine);
+  return Drawing::draws;
+}
+
+// A text's characters are as wide as its height makes them; one whose width comes to nothing has
+// no size.
+Drawing textDrawing(const DxfText& text, DxfCoords& point) {
+  point = text.at;
+  const bool sized = drawnSize(text.height) && text.height / DrawString::heightForCharWidth(1) != 0;
+  return sized && text.text.length() > 0 ? Drawing::draws : Drawing::nothing;
+}
+
+Drawing polylineDrawing(const DxfPolyline& polyline, DxfCoords& point) {
+  if (polyline.pointCount() < 2) return Drawing::nothing;
+  point = polyline.pointAt(0);
+  for (size_t i = 1; i < polyline.pointCount(); ++i)
+    if (!samePoint(polyline.pointAt(i), point)) return Drawing::draws;
+  return Drawing::nothing;
+}
+
+Drawing dimensionDrawing(const DxfDimension& dimension, DxfCoords& point) {
+  point = dimension.definition;
+  if ((dimension.type & kDimensionTypeMask) != kLinearDimension) return Drawing::nothing;
+  const DimensionLines lines = dimensionLines(dimension);
+  if (lines.secondOrigin == FloatPoint()) return Drawing::dimensionWithoutDirection;
+  const bool sized = lines.firstFoot != lines.secondFoot || lines.firstOrigin != lines.firstFoot ||
+                     lines.secondOrigin != lines.secondFoot;
+  return sized ? Drawing::draws : Drawing::nothing;
+}
+
 }  // namespace
 
-bool DxfDrawnPoints::pointOf(const DxfEntitie& record, DxfCoords& point) {
+Drawing drawingOf(const DxfEntitie& record, DxfCoords& point) {
+  // The record's exact class, looked up once: a large drawing has millions of records.
   const Class* recordClass = record.isA();
-  if (recordClass == &class_DxfLine) {
-    const DxfLine& line = static_cast<const DxfLine&>(record);
-    point = line.start;
-    return !samePoint(line.start, line.end);
-  }
-  if (recordClass == &class_DxfCircle) {
-    const DxfCircle& circle = static_cast<const DxfCircle&>(record);
-    point = circle.centre;
-    return drawnSize(circle.radius);
-  }
-  if (recordClass == &class_DxfArc) {
-    // The arc's start, not its centre, which may lie far from a flat arc.
-    const DxfArc& arc = static_cast<const DxfArc&>(record);
-    if (!drawnSize(arc.radius) || dxfgeometry::tooShortToDraw(dxfgeometry::arcAngles(arc.startAngle, arc.endAngle)))
-      return false;
-    const dxfgeometry::Turn start = dxfgeometry::turnOf(arc.startAngle);
-    point = arc.centre;
-    point.x += arc.radius * start.cosine;
-    point.y += arc.radius * start.sine;
-    return std::isfinite(point.x) && std::isfinite(point.y);
-  }
-  if (recordClass == &class_DxfText) {
-    const DxfText& text = static_cast<const DxfText&>(record);
-    point = text.at;
-    return drawnSize(text.height) && text.text.length() > 0;
-  }
-  if (recordClass == &class_DxfPolyline) {
-    const DxfPolyline& polyline = static_cast<const DxfPolyline&>(record);
-    if (polyline.pointCount() < 2) return false;
-    point = polyline.pointAt(0);
-    for (size_t i = 1; i < polyline.pointCount(); ++i)
-      if (!samePoint(polyline.pointAt(i), point)) return true;
-    return false;
-  }
-  if (recordClass == &class_DxfDimension) {
-    const DxfDimension& dimension = static_cast<const DxfDimension&>(record);
-    point = dimension.definition;
-    return (dimension.type & kDimensionTypeMask) == 0 &&
-           dxfgeometry::relativePoint(dimension.points[2], dimension.definition) != FloatPoint();
-  }
-  if (recordClass == &class_DxfInsert) return insertPoint(static_cast<const DxfInsert&>(record), point);
-  return false;
+  if (recordClass == &class_DxfLine) return lineDrawing(static_cast<const DxfLine&>(record), point);
+  if (recordClass == &class_DxfCircle) return circleDrawing(static_cast<const DxfCircle&>(record), point);
+  if (recordClass == &class_DxfArc) return arcDrawing(static_cast<const DxfArc&>(record), point);
+  if (recordClass == &class_DxfText) return textDrawing(static_cast<const DxfText&>(record), point);
+  if (recordClass == &class_DxfPolyline) return polylineDrawing(static_cast<const DxfPolyline&>(record), point);
+  if (recordClass == &class_DxfDimension) return dimensionDrawing(static_cast<const DxfDimension&>(record), point);
+  return Drawing::nothing;
 }
 
-// The block's anchor lands at insertion point + R S (anchor - base point), S the insert's scales
-// and R its rotation, as the conversion places it.
-bool DxfDrawnPoints::insertPoint(const DxfInsert& insert, DxfCoords& point) {
-  if (!blocks_.includesKey(insert.blockName) || !drawnSize(insert.xScale) || !drawnSize(insert.yScale)) return false;
-  const DxfBlock& block = *static_cast<const DxfBlock*>(blocks_.atKey(insert.blockName));
-  DxfCoords anchor;
-  if (depth_ >= DxfConversion::kMaxInsertDepth || !anchorOf(block, anchor)) return false;
-  const dxfgeometry::Turn turn = dxfgeometry::turnOf(insert.rotation);
-  const double x = insert.xScale * (anchor.x - block.base.x), y = insert.yScale * (anchor.y - block.base.y);
-  point = insert.at;
-  point.x += turn.cosine * x - turn.sine * y;
-  point.y += turn.sine * x + turn.cosine * y;
-  return std::isfinite(point.x) && std::isfinite(point.y);
+DimensionLines dimensionLines(const DxfDimension& dimension) {
+  const FloatPoint definition;
+  DimensionLines lines;
+  lines.firstOrigin = dxfgeometry::relativePoint(dimension.points[1], dimension.definition);
+  lines.secondOrigin = dxfgeometry::relativePoint(dimension.points[2], dimension.definition);
+  const dxfgeometry::Turn turn = dxfgeometry::turnOf(dimension.angle);
+  const FloatPoint across(-turn.sine, turn.cosine);
+  lines.firstFoot = dimensionFoot(definition, lines.firstOrigin, across);
+  lines.secondFoot = dimensionFoot(definition, lines.secondOrigin, across);
+  return lines;
 }
 
-bool DxfDrawnPoints::anchorOf(const DxfBlock& block, DxfCoords& point) {
-  const auto [found, added] = anchors_.try_emplace(&block, Anchor{false, false, DxfCoords()});
-  if (!added) {
-    point = found->second.at;
-    return found->second.searched && found->second.draws;
+FloatPoint dimensionFoot(const FloatPoint& definitionPoint, const FloatPoint& firstOrigin,
+                         const FloatPoint& direction) {
+  const float dx = direction.x(), dy = direction.y();
+  const float f = dx * dx + dy * dy;
+  const float t1 = dx * definitionPoint.x() + dy * definitionPoint.y();
+  const float t2 = dy * firstOrigin.x() - dx * firstOrigin.y();
+  return FloatPoint((dx * t1 + dy * t2) / f, (dy * t1 - dx * t2) / f);
+}
+
+bool scalesDraw(const DxfInsert& insert) { return drawnSize(insert.xScale) && drawnSize(insert.yScale); }
+
+}  // namespace dxfdrawn
+
+const DxfBlock* DxfDrawnPoints::blockOf(const DxfInsert& insert) const {
+  return blocks_.includesKey(insert.blockName) ? static_cast<const DxfBlock*>(blocks_.atKey(insert.blockName))
+                                               : nullptr;
+}
+
+// An insert of a block answers by the block's anchor, found once with the block at its own
+// coordinates and then placed by each insert.
+DxfDrawnPoints::Answer DxfDrawnPoints::pointOf(const DxfEntitie& record, bool allBlocksRead, DxfCoords& point) {
+  if (record.isA() != &class_DxfInsert)
+    return Answer{dxfdrawn::drawingOf(record, point) == dxfdrawn::Drawing::draws, true};
+  const DxfInsert& insert = static_cast<const DxfInsert&>(record);
+  const DxfBlock* block = blockOf(insert);
+  if (block == nullptr) return Answer{false, allBlocksRead};
+  if (!dxfdrawn::scalesDraw(insert)) return Answer{false, true};
+  auto found = anchors_.find(block);
+  const bool stale = found != anchors_.end() && !found->second.sure &&
+                     (allBlocksRead || found->second.blocks != blocks_.size());
+  if (found == anchors_.end() || stale) {
+    Search s{{}, 0, allBlocksRead, false};
+    Anchor anchor{false, false, blocks_.size(), DxfCoords()};
+    anchor.draws = search(*block, dxfgeometry::Affine(), s, anchor.at);
+    anchor.sure = !s.missedBlock;
+    found = anchors_.insert_or_assign(block, anchor).first;
   }
-  Anchor anchor{true, false, block.base};
-  ++depth_;
-  for (unsigned i = 0; i < block.entities.size() && !anchor.draws; ++i)
-    anchor.draws = pointOf(*static_cast<const DxfEntitie*>(block.entities[static_cast<int>(i)]), anchor.at);
-  --depth_;
-  if (!anchor.draws) anchor.at = block.base;
-  // The search may have added other blocks: the entry is looked up again.
-  anchors_[&block] = anchor;
-  point = anchor.at;
-  return anchor.draws;
+  const Anchor& anchor = found->second;
+  const dxfgeometry::Affine placed = dxfgeometry::Affine().inserting(insert, *block);
+  placed.place(anchor.at.x, anchor.at.y, point.x, point.y);
+  const bool draws = anchor.draws && placed.finite() && std::isfinite(point.x) && std::isfinite(point.y);
+  return Answer{draws, anchor.sure};
+}
+
+// Depth first, as the conversion goes: a block entered once in a search and found drawing nothing
+// draws nothing wherever else the search meets it, for a block open is not entered again.
+bool DxfDrawnPoints::search(const DxfBlock& block, const dxfgeometry::Affine& placement, Search& s,
+                            DxfCoords& point) {
+  if (!s.entered.insert(&block).second) return false;
+  ++s.depth;
+  bool found = false;
+  for (unsigned i = 0; i < block.entities.size() && !found; ++i) {
+    const DxfEntitie& record = *static_cast<const DxfEntitie*>(block.entities[static_cast<int>(i)]);
+    if (record.isA() != &class_DxfInsert) {
+      DxfCoords at;
+      if (dxfdrawn::drawingOf(record, at) != dxfdrawn::Drawing::draws) continue;
+      placement.place(bounded(at.x), bounded(at.y), point.x, point.y);
+      found = true;
+      continue;
+    }
+    const DxfInsert& insert = static_cast<const DxfInsert&>(record);
+    const DxfBlock* inner = blockOf(insert);
+    if (inner == nullptr) {
+      s.missedBlock = s.missedBlock || !s.allBlocksRead;
+      continue;
+    }
+    if (s.depth >= DxfConversion::kMaxInsertDepth || !dxfdrawn::scalesDraw(insert)) continue;
+    const dxfgeometry::Affine innerPlacement = placement.inserting(insert, *inner);
+    if (innerPlacement.finite()) found = search(*inner, innerPlacement, s, point);
+  }
+  --s.depth;
+  return found;
 }

@@ -9,11 +9,7 @@
 
 namespace dxfgeometry {
 
-namespace {
-
 const double kPi = std::acos(-1.0);
-
-}  // namespace
 
 double bounded(double v) { return std::isnan(v) ? 0.0 : std::fmax(-kDrawingReach, std::fmin(kDrawingReach, v)); }
 
@@ -51,5 +47,32 @@ ArcAngles arcAngles(double startAngle, double endAngle) {
 }
 
 bool tooShortToDraw(const ArcAngles& angles) { return std::trunc(angles.extent * 64) == 0; }
+
+bool Affine::finite() const {
+  return std::isfinite(a) && std::isfinite(b) && std::isfinite(c) && std::isfinite(d) && std::isfinite(offsetX) &&
+         std::isfinite(offsetY);
+}
+
+// R S = (cos sx, -sin sy; sin sx, cos sy); the block's placement is this one's times R S.
+Affine Affine::inserting(const DxfInsert& insert, const DxfBlock& block) const {
+  const Turn turn = turnOf(insert.rotation);
+  const double ra = turn.cosine * insert.xScale, rb = -turn.sine * insert.yScale;
+  const double rc = turn.sine * insert.xScale, rd = turn.cosine * insert.yScale;
+  const double atX = bounded(insert.at.x), atY = bounded(insert.at.y);
+  const double baseX = bounded(block.base.x), baseY = bounded(block.base.y);
+  Affine inner;
+  inner.a = a * ra + b * rc;
+  inner.b = a * rb + b * rd;
+  inner.c = c * ra + d * rc;
+  inner.d = c * rb + d * rd;
+  inner.offsetX = offsetX + a * atX + b * atY - inner.a * baseX - inner.b * baseY;
+  inner.offsetY = offsetY + c * atX + d * atY - inner.c * baseX - inner.d * baseY;
+  return inner;
+}
+
+void Affine::place(double x, double y, double& placedX, double& placedY) const {
+  placedX = offsetX + a * x + b * y;
+  placedY = offsetY + c * x + d * y;
+}
 
 }  // namespace dxfgeometry

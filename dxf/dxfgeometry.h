@@ -4,9 +4,13 @@
 
 #include "zun/floatpoint.h"
 
+class DxfBlock;
+class DxfInsert;
 struct DxfCoords;
 
 namespace dxfgeometry {
+
+extern const double kPi;
 
 // A coordinate a drawing object can hold, draw and store: no number is 0, and a huge one (a
 // hostile file's "1e999") is held at the reach of a drawing.
@@ -40,5 +44,24 @@ ArcAngles arcAngles(double startAngle, double endAngle);
 
 // A drawing's arc holds its extent in whole 64ths of a degree: a shorter one is drawn as nothing.
 bool tooShortToDraw(const ArcAngles& angles);
+
+// Where a block's records lie in the drawing: a point p of them is drawn at offset + M p,
+// M = (a b; c d), in the file's coordinates. M is the product of the inserts' rotations and scales.
+struct Affine {
+  double a = 1;
+  double b = 0;
+  double c = 0;
+  double d = 1;
+  double offsetX = 0;
+  double offsetY = 0;
+  // Every entry is a finite number.
+  bool finite() const;
+  // The placement of the records of the block the insert places here: the block's point p lands
+  // at insertion point + R S (p - base point), S the insert's scales and R its rotation. The
+  // insertion and base points are held within reach as every other coordinate is.
+  Affine inserting(const DxfInsert& insert, const DxfBlock& block) const;
+  // The point where p is drawn, before it is held within reach.
+  void place(double x, double y, double& placedX, double& placedY) const;
+};
 
 }  // namespace dxfgeometry

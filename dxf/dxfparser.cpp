@@ -158,6 +158,7 @@ String DxfParser::tryParse() {
   } catch (QorException* e) {
     String message(e->message());
     delete e;
+    settleFirstPointAtEnd();
     if (laterRelease_)
       message += "\nOnly release 12 ASCII DXF files are read: save the drawing as DXF R12 and import that file.";
     return message;
@@ -236,7 +237,13 @@ void DxfParser::skipEntity() {
 
 // ---- Sections
 
+// Once the file is read, what was read places the drawing; tryParse does so after an error too.
 void DxfParser::parse() {
+  readSections();
+  settleFirstPointAtEnd();
+}
+
+void DxfParser::readSections() {
   for (;;) {
     readGroup();
     if (group_.isMarker("SECTION")) {
@@ -418,6 +425,8 @@ void DxfParser::readEntities() {
     convertEntitiesRead();
     return;
   }
+  ++entitiesSections_;
+  entitiesOpen_ = true;
   readGroup();
   for (;;) {
     if (group_.code() != 0) errorWithGroup("Unknown group in ENTITIES ");
@@ -427,6 +436,7 @@ void DxfParser::readEntities() {
     else
       skipEntity();
   }
+  entitiesOpen_ = false;
   keepPending();
 }
 
@@ -435,6 +445,8 @@ void DxfParser::readEntities() {
 // readEntities keeps them.
 void DxfParser::convertEntitiesRead() {
   if (!readConversion_) readConversion_ = newConversion();
+  ++entitiesSections_;
+  entitiesOpen_ = true;
   readGroup();
   for (;;) {
     if (group_.code() != 0) errorWithGroup("Unknown group in ENTITIES ");
@@ -443,12 +455,14 @@ void DxfParser::convertEntitiesRead() {
       skipEntity();
       continue;
     }
-    if (firstPoint_ == nullptr) {
-      if (!noteFirstPoint(*static_cast<const DxfEntitie*>(pendingEntities_.last()))) continue;
+    if (!readConversion_->placedRelative()) {
+      noteFirstPoint(*static_cast<const DxfEntitie*>(pendingEntities_.last()));
+      if (firstPoint_ == nullptr) continue;
       readConversion_->placeRelativeTo(*firstPoint_);
     }
     convertPending();
   }
+  entitiesOpen_ = false;
   readConversion_->endSection();
   keepPending();
 }
@@ -471,12 +485,38 @@ void DxfParser::keepPending() {
   pendingEntities_.empty();
 }
 
-bool DxfParser::noteFirstPoint(const DxfEntitie& record) {
-  if (firstPoint_ != nullptr) return false;
-  DxfCoords drawn;
-  if (!drawnPoints_.pointOf(record, drawn)) return false;
-  firstPoint_ = std::make_unique<DxfCoords>(drawn);
-  return true;
+void DxfParser::noteFirstPoint(const DxfEntitie& record) {
+  if (firstPoint_ != nullptr) return;
+  if (askingRecords_) {
+    DxfCoords drawn;
+    const DxfDrawnPoints::Answer answer = drawnPoints_.pointOf(record, blocksRead_, drawn);
+    if (answer.draws || !answer.sure) waiting_.push_back(Waiting{&record, entitiesSections_});
+    // No later record comes before one that surely draws, wherever its blocks put it.
+    if (answer.draws) askingRecords_ = false;
+  }
+  settleFirstPoint(blocksRead_);
+}
+
+void DxfParser::settleFirstPointAtEnd() {
+  if (entitiesOpen_)
+    while (!waiting_.empty() && waiting_.back().section == entitiesSections_) waiting_.pop_back();
+  settleFirstPoint(true);
+}
+
+// A waiting insert of a block not read is asked again for every record: its answer is kept until
+// blocks come.
+void DxfParser::settleFirstPoint(bool allBlocksRead) {
+  while (!waiting_.empty()) {
+    DxfCoords drawn;
+    const DxfDrawnPoints::Answer answer = drawnPoints_.pointOf(*waiting_.front().record, allBlocksRead, drawn);
+    if (!answer.sure) return;
+    if (answer.draws) {
+      firstPoint_ = std::make_unique<DxfCoords>(drawn);
+      waiting_.clear();
+      return;
+    }
+    waiting_.pop_front();
+  }
 }
 
 std::unique_ptr<DxfConversion> DxfParser::newConversion() const {

@@ -2,6 +2,7 @@
 // ENTITIES) into entity records kept per layer and per block.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -39,7 +40,8 @@ class DxfParser : public BaseParser {
 
   void parse() override;
   // parse, with the library's error caught: empty when the file was read to its end, otherwise
-  // the error's message. What was complete before the error stays in the parser.
+  // the error's message. What was complete before the error stays in the parser, and places the
+  // drawing as parse does at the file's end.
   String tryParse();
   // buildIcon, with notes: empty, or the text telling what the drawing leaves out or draws
   // otherwise than the file (see DxfConversion::notes).
@@ -111,9 +113,19 @@ class DxfParser : public BaseParser {
   // Hands the pending records to their layers.
   void keepPending();
   // Keeps a point of the first entity of the ENTITIES sections that draws, by which a drawing far
-  // from the file's origin is converted (DxfConversion::placeRelativeTo); true when this record's
-  // is it.
-  bool noteFirstPoint(const DxfEntitie& record);
+  // from the file's origin is converted (DxfConversion::placeRelativeTo). An insert of a block
+  // not read yet, before any BLOCKS section (ENTITIES written before BLOCKS), waits, with those
+  // after it up to one that surely draws, until blocks are read or the file ends. Entities read
+  // after a BLOCKS section take the blocks read so far for all there are, as their conversion
+  // while reading does.
+  void noteFirstPoint(const DxfEntitie& record);
+  // Takes the point of the first waiting record that draws, once no record before it waits for a
+  // block; with allBlocksRead, a block not read is none.
+  void settleFirstPoint(bool allBlocksRead);
+  // settleFirstPoint once the reading has ended. The records of an ENTITIES section that an error
+  // stopped never reach a layer, and place nothing.
+  void settleFirstPointAtEnd();
+  void readSections();
   // A conversion of what was read, placed by the first entity that draws when one was read.
   std::unique_ptr<DxfConversion> newConversion() const;
 
@@ -147,4 +159,15 @@ class DxfParser : public BaseParser {
   std::unique_ptr<DxfConversion> readConversion_;
   std::unique_ptr<DxfCoords> firstPoint_;
   DxfDrawnPoints drawnPoints_{blocks_};
+  // The records that may be the first that draws, in file order, before the first point is
+  // settled; and the ENTITIES section each was read in.
+  struct Waiting {
+    const DxfEntitie* record;
+    unsigned section;
+  };
+  std::deque<Waiting> waiting_;
+  // No record read so far surely draws: the next may be the first that does.
+  bool askingRecords_ = true;
+  unsigned entitiesSections_ = 0;
+  bool entitiesOpen_ = false;
 };

@@ -206,7 +206,8 @@ TEST(DxfConversionTest, RecordsBecomeUprightDrawingObjects) {
 }
 
 // Writers store a full circle as an arc from 0 to 360 degrees, or 90 to 450: the ends meet but the
-// angles differ, so it runs a whole turn (it was drawn with no extent, invisible).
+// angles differ, so it runs a whole turn (it was drawn with no extent, invisible). An arc whose
+// angles are the same has no extent and is not drawn.
 TEST(DxfConversionTest, AnArcWhoseEndsMeetRunsAWholeTurn) {
   const struct {
     const char* start;
@@ -215,8 +216,9 @@ TEST(DxfConversionTest, AnArcWhoseEndsMeetRunsAWholeTurn) {
     double extent;
   } cases[] = {
       {"0", "360", 0, 360}, {"90", "450", 90, 360}, {"-90", "270", -90, 360}, {"360", "90", 0, 90},
-      {"350", "10", -10, 20}, {"10", "350", 10, 340}, {"30", "30", 30, 0},
+      {"350", "10", -10, 20}, {"10", "350", 10, 340},
   };
+  EXPECT_EQ(Conversion(drawing({"0", "ARC", "8", "0", "40", "1", "50", "30", "51", "30"})).icon->size(), 0u);
   for (const auto& t : cases) {
     Conversion c(drawing({"0", "ARC", "8", "0", "40", "1", "50", t.start, "51", t.end}));
     const DrawArc* arc = static_cast<const DrawArc*>(c.member(0, 0));
@@ -262,7 +264,9 @@ TEST(DxfConversionTest, DimensionsDrawExtensionLinesDimensionLineAndArrowheads) 
     std::vector<std::string> entity = {"0", "LINE", "8", "0", "11", "1", "0", "DIMENSION", "8", "0", "70", d.type};
     entity.insert(entity.end(), d.points.begin(), d.points.end());
     Conversion c(drawing(entity, {}, d.arrowSize));
-    ASSERT_EQ(c.layer(0)->size(), 2u) << d.name;
+    // A dimension other than linear draws nothing.
+    ASSERT_EQ(c.layer(0)->size(), d.members.empty() ? 1u : 2u) << d.name;
+    if (d.members.empty()) continue;
     // Dimensions go before the other members of their layer.
     const DynamicIcon* group = static_cast<const DynamicIcon*>(c.member(0, 0));
     ASSERT_TRUE(group->isMemberOf(class_DynamicIcon)) << d.name;
@@ -331,13 +335,13 @@ TEST(DxfConversionTest, ScalesAndSizesThatAreNoNumberLeaveADrawingThatReadsBack)
                        blocks, "nan"));
   const std::string skipped = "Block B inserted at no finite scale: skipped\n";
   EXPECT_EQ(c.out, skipped + skipped + skipped);
-  // The dimension, HUGE's group without its insert, and the insert held at the drawing's reach.
-  ASSERT_EQ(c.layer(0)->size(), 3u);
+  // The dimension and the insert held at the drawing's reach; HUGE, without its insert, draws
+  // nothing.
+  ASSERT_EQ(c.layer(0)->size(), 2u);
   const CompositeIcon* dimension = static_cast<const CompositeIcon*>(c.member(0, 0));
   ASSERT_EQ(dimension->size(), 5u);
   EXPECT_EQ(lineOf(dimension->atIndex(0)), (std::vector<double>{0, 5, 0, -5}));
-  EXPECT_EQ(static_cast<const CompositeIcon*>(c.member(0, 1))->size(), 0u);
-  const CompositeIcon* held = static_cast<const CompositeIcon*>(c.member(0, 2));
+  const CompositeIcon* held = static_cast<const CompositeIcon*>(c.member(0, 1));
   ASSERT_EQ(held->size(), 4u);
   for (int i = 0; i < 4; ++i)
     for (double v : box(held->atIndex(i))) EXPECT_TRUE(std::isfinite(v)) << i;
@@ -371,7 +375,7 @@ TEST(DxfConversionTest, QuarterTurnsAreExact) {
 
 TEST(DxfConversionTest, ADimensionWithoutDirectionIsSkippedWithALine) {
   Conversion c(drawing({"0", "DIMENSION", "8", "0", "13", "0", "14", "10", "24", "5", "10", "10", "20", "5",
-                        "0", "LINE", "8", "0"}));
+                        "0", "LINE", "8", "0", "11", "1"}));
   EXPECT_EQ(c.out, "Dimension skipped: its definition point is its second extension-line origin\n");
   ASSERT_EQ(c.layer(0)->size(), 1u);
   EXPECT_TRUE(c.member(0, 0)->isMemberOf(class_DrawLine));
@@ -438,6 +442,7 @@ TEST(DxfConversionTest, ABlockThatInsertsItselfIsInsertedOnce) {
                       "0", "ENDSEC", "0", "EOF"}));
   EXPECT_EQ(c.out, "Block A inserts itself: the repeated insert is skipped\n"
                    "Block B inserts itself: the repeated insert is skipped\n");
+  EXPECT_EQ(c.notes, "2 inserts of blocks inside themselves are not drawn: a block cannot hold itself.\n");
   const CompositeIcon* a = static_cast<const CompositeIcon*>(c.member(0, 0));
   ASSERT_EQ(a->size(), 2u);
   const CompositeIcon* b = static_cast<const CompositeIcon*>(a->atIndex(1));
@@ -475,7 +480,7 @@ TEST(DxfConversionTest, InsertsThatMultiplyOrNestBeyondBoundsAreSkipped) {
 // that the drawing saved with it opens again.
 TEST(DxfConversionTest, ADrawingIsCutWhereAGroupStopsReadingBack) {
   std::vector<std::string> block = {"0", "BLOCK", "2", "L"};
-  for (int i = 0; i < 1000; ++i) block.insert(block.end(), {"0", "LINE", "11", std::to_string(i)});
+  for (int i = 1; i <= 1000; ++i) block.insert(block.end(), {"0", "LINE", "11", std::to_string(i)});
   block.insert(block.end(), {"0", "ENDBLK"});
   std::vector<std::string> inserts;
   for (int i = 0; i < 1100; ++i) inserts.insert(inserts.end(), {"0", "INSERT", "8", "0", "2", "L"});
@@ -742,12 +747,25 @@ TEST(DxfConversionTest, TheImportConvertsWhileReadingAsReadingThenConvertingDoes
                                   "0", "SECTION", "2", "ENTITIES", "0", "TEXT", "8", "M", "40", "1",
                                   "0", "LINE", "8", "L", "10", "600000.25", "20", "5", "11", "600010.5", "21", "5",
                                   "0", "TEXT", "8", "M", "40", "1", "1", "x", "0", "ENDSEC", "0", "EOF"});
+  // Inserts of blocks read after them wait until the blocks are read: the first that draws, here
+  // the second, places the drawing, before the line of the section converted as it is read; the
+  // first names a block of blocks that insert each other and draw nothing.
+  const std::string later = lines({"0", "SECTION", "2", "ENTITIES", "0", "INSERT", "8", "L", "2", "LOOP",
+                                   "0", "TEXT", "8", "L", "40", "1",
+                                   "0", "INSERT", "8", "M", "2", "X", "10", "600000", "20", "5", "0", "ENDSEC",
+                                   "0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "LOOP", "0", "INSERT", "2", "POOL",
+                                   "0", "ENDBLK", "0", "BLOCK", "2", "POOL", "0", "INSERT", "2", "LOOP", "0", "ENDBLK",
+                                   "0", "BLOCK", "2", "X", "10", "1", "20", "1", "0", "INSERT", "2", "LOOP",
+                                   "0", "LINE", "10", "1.25", "20", "1", "11", "11.5", "21", "1", "0", "ENDBLK",
+                                   "0", "ENDSEC", "0", "SECTION", "2", "ENTITIES",
+                                   "0", "LINE", "8", "L", "11", "3", "0", "ENDSEC", "0", "EOF"});
   const std::string files[] = {fileText(std::string(QOR_DXF_FILES) + "/every_kind.dxf"),
                                turned,
                                broken,
                                far,
                                dropped,
                                held,
+                               later,
                                fileText(std::string(QOR_DXF_CORPUS) + "/placed.dxf")};
   for (const std::string& text : files) {
     Conversion read(text);
@@ -778,7 +796,22 @@ TEST(DxfConversionTest, TheImportConvertsWhileReadingAsReadingThenConvertingDoes
     EXPECT_EQ(waited.layer(l)->x(), 600000.25) << l;
     EXPECT_EQ(waited.layer(l)->y(), -5) << l;
   }
-  EXPECT_EQ(lineOf(waited.member(0, 1)), (std::vector<double>{0, 0, 10.25, 0}));
+  // The line of no length before it draws nothing.
+  EXPECT_EQ(lineOf(waited.member(0, 0)), (std::vector<double>{0, 0, 10.25, 0}));
+  Conversion inserted(later);
+  ASSERT_EQ(inserted.icon->size(), 2u);
+  for (int l = 0; l < 2; ++l) {
+    EXPECT_EQ(inserted.layer(l)->x(), 600000.25) << l;
+    EXPECT_EQ(inserted.layer(l)->y(), -5) << l;
+  }
+  // The loop draws nothing, in LOOP's insert or in X's: the layer L holds the line alone, and M
+  // the group of X at the point of its line.
+  ASSERT_EQ(inserted.layer(0)->size(), 1u);
+  ASSERT_EQ(inserted.layer(1)->size(), 1u);
+  const CompositeIcon* x = static_cast<const CompositeIcon*>(inserted.member(1, 0));
+  EXPECT_EQ(x->x(), 0);
+  ASSERT_EQ(x->size(), 1u);
+  EXPECT_EQ(lineOf(x->atIndex(0)), (std::vector<double>{0, 0, 10.25, 0}));
 }
 
 // ezdxf's turned doors, and the fuzz seed of turned blocks with hostile scales: each imported drawing

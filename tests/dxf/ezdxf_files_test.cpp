@@ -69,7 +69,8 @@ Counts readCounts(const Reading& r) {
 }
 
 TEST(EzdxfFilesTest, EveryFileReadsToItsEndWithTheEntitiesEzdxfWrote) {
-  for (const char* name : {"every_kind", "cycle", "crlf", "turned", "house", "house_far"}) {
+  for (const char* name :
+       {"every_kind", "cycle", "crlf", "turned", "house", "house_far", "furnished", "furnished_late"}) {
     const std::string base = std::string(QOR_DXF_FILES) + "/" + name;
     const std::string text = fileText(base + ".dxf");
     ASSERT_FALSE(text.empty()) << name;

@@ -2,6 +2,7 @@
 #include <gd.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -221,7 +222,9 @@ TEST_F(QorDrawEditorTest, InportDxfSaysAfterwardsWhatItDrawsOtherwise) {
 // draw nothing (a text without characters, a text of no height, an insert of a block the file does
 // not define, a dimension whose definition point is its second origin, a polyline of one vertex);
 // an insert at (leadX, leadY) of a block based at (0, 0) that holds a site line along the house's
-// front, where the house lies; or, in the window's block, a text without characters.
+// front, where the house lies; in the window's block, a text without characters; or, inside the
+// house, a line of no length and a circle of no size, each alone in a layer of its own or both
+// among the walls.
 enum class Lead {
   none,
   line,
@@ -232,12 +235,24 @@ enum class Lead {
   oneVertex,
   siteBlock,
   emptyTextInWindow,
+  nothingAlone,
+  nothingAmongWalls,
+};
+
+// What the model space holds: the house's entities; only inserts of blocks (two of the walls and
+// five of a chair); or the house in block A, which inserts block B, which inserts A, A inserted
+// once and B twice, 10 and 8 units off.
+enum class Model {
+  house,
+  furnished,
+  cycle,
 };
 
 // A house of 8.35 x 6.2 units times scale, its lower left corner at (x, y): walls, a door with its
 // swing, a column, a room's name, a window inserted from a block, and the front wall's dimension,
 // after its lead. A non-zero order shuffles these entities, the lead among them, by that seed. A
-// house with a file is that file of tests/dxf/ezdxf, which ezdxf wrote.
+// house with a file is that file of tests/dxf/ezdxf, which ezdxf wrote. The BLOCKS section comes
+// before the ENTITIES section, as writers put it, or after it.
 struct House {
   double x;
   double y;
@@ -247,6 +262,8 @@ struct House {
   double leadY = 0;
   unsigned order = 0;
   const char* file = nullptr;
+  Model model = Model::house;
+  bool blocksLast = false;
 };
 
 std::string houseText(const House& house) {
@@ -262,21 +279,55 @@ std::string houseText(const House& house) {
     return std::to_string(code) + "\n" + number(x) + "\n" + std::to_string(code + 10) + "\n" + number(y) + "\n";
   };
   const auto point = [&](int code, double px, double py) { return at(code, house.x + s * px, house.y + s * py); };
+  // A point of a block based at the origin, s times (px, py).
+  const auto local = [&](int code, double px, double py) { return at(code, s * px, s * py); };
   const std::string lead = at(10, house.leadX, house.leadY);
-  std::vector<std::string> entities;
+  std::vector<std::string> walls, entities;
   const auto line = [&](double x1, double y1, double x2, double y2) {
-    entities.push_back("0\nLINE\n8\nWALLS\n" + point(10, x1, y1) + point(11, x2, y2));
+    walls.push_back("0\nLINE\n8\nWALLS\n" + point(10, x1, y1) + point(11, x2, y2));
   };
   line(0, 0, 8.35, 0);
   line(8.35, 0, 8.35, 6.2);
   line(8.35, 6.2, 0, 6.2);
   line(0, 6.2, 0, 0);
   line(1.05, 0, 1.05, 0.9);
-  entities.push_back("0\nARC\n8\nDOORS\n40\n" + number(0.9 * s) + "\n50\n0\n51\n90\n" + point(10, 0.15, 0));
-  entities.push_back("0\nCIRCLE\n8\nWALLS\n40\n" + number(0.15 * s) + "\n" + point(10, 4.2, 3.1));
-  entities.push_back("0\nTEXT\n8\nNOTES\n40\n" + number(0.3 * s) + "\n1\nKitchen\n" + point(10, 5.1, 4.4));
-  entities.push_back("0\nINSERT\n8\nWALLS\n2\nWINDOW\n" + point(10, 3.4, 6.2));
-  entities.push_back("0\nDIMENSION\n8\nDIMS\n70\n32\n" + point(10, 0, -1) + point(13, 0, 0) + point(14, 8.35, 0));
+  walls.push_back("0\nARC\n8\nDOORS\n40\n" + number(0.9 * s) + "\n50\n0\n51\n90\n" + point(10, 0.15, 0));
+  walls.push_back("0\nCIRCLE\n8\nWALLS\n40\n" + number(0.15 * s) + "\n" + point(10, 4.2, 3.1));
+  walls.push_back("0\nTEXT\n8\nNOTES\n40\n" + number(0.3 * s) + "\n1\nKitchen\n" + point(10, 5.1, 4.4));
+  walls.push_back("0\nINSERT\n8\nWALLS\n2\nWINDOW\n" + point(10, 3.4, 6.2));
+  walls.push_back("0\nDIMENSION\n8\nDIMS\n70\n32\n" + point(10, 0, -1) + point(13, 0, 0) + point(14, 8.35, 0));
+  std::string blocks = "0\nBLOCK\n2\nWINDOW\n10\n0\n20\n0\n";
+  if (house.lead == Lead::emptyTextInWindow) blocks += "0\nTEXT\n40\n0.3\n" + lead;
+  blocks += "0\nLINE\n11\n" + number(1.2 * s) + "\n0\nENDBLK\n";
+  if (house.lead == Lead::siteBlock)
+    blocks += "0\nBLOCK\n2\nSITE\n10\n0\n20\n0\n0\nLINE\n" + point(10, -1, -2) + point(11, 9.35, -2) + "0\nENDBLK\n";
+  switch (house.model) {
+    case Model::house: entities = walls; break;
+    case Model::furnished:
+      // The walls' blocks lie at their own origin, inserted where the house lies.
+      blocks += "0\nBLOCK\n2\nOUTER\n10\n0\n20\n0\n";
+      for (const auto& [x1, y1, x2, y2] : {std::array{0.0, 0.0, 8.35, 0.0}, {8.35, 0.0, 8.35, 6.2},
+                                           {8.35, 6.2, 0.0, 6.2}, {0.0, 6.2, 0.0, 0.0}})
+        blocks += "0\nLINE\n" + local(10, x1, y1) + local(11, x2, y2);
+      blocks += "0\nENDBLK\n0\nBLOCK\n2\nINNER\n" + local(10, 1.05, 0) + "0\nLINE\n" + local(10, 1.05, 0) +
+                local(11, 1.05, 0.9) + "0\nARC\n40\n" + number(0.9 * s) + "\n50\n0\n51\n90\n" + local(10, 0.15, 0) +
+                "0\nENDBLK\n0\nBLOCK\n2\nCHAIR\n" + local(10, 0.2, 0.2) + "0\nPOLYLINE\n66\n1\n";
+      for (const auto& [px, py] : {std::pair{0.0, 0.0}, {0.4, 0.0}, {0.4, 0.4}, {0.0, 0.4}, {0.0, 0.0}})
+        blocks += "0\nVERTEX\n" + local(10, px, py);
+      blocks += "0\nSEQEND\n0\nCIRCLE\n40\n" + number(0.1 * s) + "\n" + local(10, 0.2, 0.2) + "0\nENDBLK\n";
+      entities = {"0\nINSERT\n8\nWALLS\n2\nOUTER\n" + point(10, 0, 0),
+                  "0\nINSERT\n8\nWALLS\n2\nINNER\n" + point(10, 1.05, 0)};
+      for (const auto& [px, py] : {std::pair{2.0, 2.0}, {3.0, 2.0}, {4.0, 2.0}, {2.0, 4.0}, {3.0, 4.0}})
+        entities.push_back("0\nINSERT\n8\nCHAIRS\n2\nCHAIR\n" + point(10, px, py));
+      break;
+    case Model::cycle:
+      blocks += "0\nBLOCK\n2\nA\n10\n0\n20\n0\n0\nINSERT\n2\nB\n" + at(10, 0, 0);
+      for (const std::string& wall : walls) blocks += wall;
+      blocks += "0\nENDBLK\n0\nBLOCK\n2\nB\n10\n0\n20\n0\n0\nINSERT\n2\nA\n" + at(10, 0, 0) + "0\nENDBLK\n";
+      entities = {"0\nINSERT\n8\nWALLS\n2\nA\n" + at(10, 0, 0), "0\nINSERT\n8\nWALLS\n2\nB\n" + local(10, 10, 0),
+                  "0\nINSERT\n8\nWALLS\n2\nB\n" + local(10, 0, 8)};
+      break;
+  }
   std::string first;
   switch (house.lead) {
     case Lead::line: first = "0\nLINE\n8\nWALLS\n" + lead + at(11, house.leadX + 1, house.leadY); break;
@@ -289,6 +340,14 @@ std::string houseText(const House& house) {
       break;
     case Lead::oneVertex: first = "0\nPOLYLINE\n8\nWALLS\n66\n1\n0\nVERTEX\n8\nWALLS\n" + lead + "0\nSEQEND\n"; break;
     case Lead::siteBlock: first = "0\nINSERT\n8\nWALLS\n2\nSITE\n" + lead; break;
+    case Lead::nothingAlone:
+    case Lead::nothingAmongWalls: {
+      const bool alone = house.lead == Lead::nothingAlone;
+      entities.push_back(std::string("0\nLINE\n8\n") + (alone ? "MARK" : "WALLS") + "\n" + point(10, 6.5, 1.5) +
+                         point(11, 6.5, 1.5));
+      entities.push_back(std::string("0\nCIRCLE\n8\n") + (alone ? "PIN" : "WALLS") + "\n40\n0\n" + point(10, 2.5, 5));
+      break;
+    }
     case Lead::none:
     case Lead::emptyTextInWindow: break;
   }
@@ -299,14 +358,11 @@ std::string houseText(const House& house) {
     state = state * 1103515245u + 12345u;
     std::swap(entities[i - 1], entities[(state >> 16) % i]);
   }
-  std::string text = "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nWINDOW\n10\n0\n20\n0\n";
-  if (house.lead == Lead::emptyTextInWindow) text += "0\nTEXT\n40\n0.3\n" + lead;
-  text += "0\nLINE\n11\n" + number(1.2 * s) + "\n0\nENDBLK\n";
-  if (house.lead == Lead::siteBlock)
-    text += "0\nBLOCK\n2\nSITE\n10\n0\n20\n0\n0\nLINE\n" + point(10, -1, -2) + point(11, 9.35, -2) + "0\nENDBLK\n";
-  text += "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n";
-  for (const std::string& entity : entities) text += entity;
-  return text + "0\nENDSEC\n0\nEOF\n";
+  const std::string blockSection = "0\nSECTION\n2\nBLOCKS\n" + blocks + "0\nENDSEC\n";
+  std::string entitySection = "0\nSECTION\n2\nENTITIES\n";
+  for (const std::string& entity : entities) entitySection += entity;
+  entitySection += "0\nENDSEC\n";
+  return (house.blocksLast ? entitySection + blockSection : blockSection + entitySection) + "0\nEOF\n";
 }
 
 // Every object of the drawing, groups before their members: its box where it is drawn (a member
@@ -331,6 +387,22 @@ double largestDifference(const std::vector<double>& a, const std::vector<double>
   return largest;
 }
 
+// How far the farthest box of the object or its members reaches out of the world.
+double outsideTheWorld(const DrawingObject* icon, double dx, double dy, const FloatRect& world) {
+  double x, y, w, h;
+  icon->normalizedBoundingBox(x, y, w, h);
+  x += dx;
+  y += dy;
+  const FloatPoint low = world.origin(), high = world.corner();
+  double farthest = std::max({0.0, low.x() - x, low.y() - y, x + w - high.x(), y + h - high.y()});
+  if (icon->isKindOf(class_CompositeIcon))
+    for (unsigned i = 0; i < static_cast<const CompositeIcon*>(icon)->size(); ++i)
+      farthest = std::max(farthest, outsideTheWorld(static_cast<const CompositeIcon*>(icon)->atIndex(
+                                                        static_cast<int>(i)),
+                                                    dx + icon->x(), dy + icon->y(), world));
+  return farthest;
+}
+
 // Site and survey plans lie thousands to millions of units from their origin. The drawing objects'
 // single precision, and the six digits a drawing file keeps, once moved the house's inner wall,
 // column and name by up to 7 world units after a save, and let the door's swing leave its leaf.
@@ -342,7 +414,7 @@ TEST_F(QorDrawEditorTest, ADrawingAnywhereImportsSavesAndOpensAsTheSameDrawingAt
   const struct {
     const char* name;
     House house;
-    // The same drawing at the file's origin.
+    // The same drawing at the file's origin, or as it must be drawn.
     House atOrigin;
   } cases[] = {
       {"at the origin", {0, 0}, {0, 0}},
@@ -387,6 +459,40 @@ TEST_F(QorDrawEditorTest, ADrawingAnywhereImportsSavesAndOpensAsTheSameDrawingAt
        {16383.3, 16383.3, 1, Lead::siteBlock, 0, 0, 5}, {0, 0, 1, Lead::siteBlock, 0, 0, 5}},
       {"a tenth at survey coordinates shuffled, a text of no height at the origin among it",
        {512345.67, 5432109.87, 0.1, Lead::flatText, 0, 0, 3}, {0, 0, 0.1, Lead::flatText, -512345.67, -5432109.87, 3}},
+      // Its entities before its blocks, as the reader takes them: the inserts name blocks not read yet.
+      {"furnished survey, entities before blocks",
+       {512345.67, 5432109.87, 1, Lead::none, 0, 0, 0, nullptr, Model::furnished, true},
+       {0, 0, 1, Lead::none, 0, 0, 0, nullptr, Model::furnished, true}},
+      {"furnished at 3,000, entities before blocks",
+       {3000.3, 3000.3, 1, Lead::none, 0, 0, 0, nullptr, Model::furnished, true},
+       {0, 0, 1, Lead::none, 0, 0, 0, nullptr, Model::furnished, true}},
+      {"furnished survey after an empty text, entities before blocks",
+       {512345.67, 5432109.87, 1, Lead::emptyText, 0, 0, 0, nullptr, Model::furnished, true},
+       {0, 0, 1, Lead::emptyText, 0, 0, 0, nullptr, Model::furnished, true}},
+      {"furnished survey after a site block inserted at the origin, entities before blocks",
+       {512345.67, 5432109.87, 1, Lead::siteBlock, 0, 0, 0, nullptr, Model::furnished, true},
+       {0, 0, 1, Lead::siteBlock, 0, 0, 0, nullptr, Model::furnished, true}},
+      {"survey after a site block inserted at the origin, entities before blocks",
+       {512345.67, 5432109.87, 1, Lead::siteBlock, 0, 0, 0, nullptr, Model::house, true},
+       {0, 0, 1, Lead::siteBlock, 0, 0, 0, nullptr, Model::house, true}},
+      {"ezdxf's furnished survey, entities before blocks", {0, 0, 1, Lead::none, 0, 0, 0, "furnished_late.dxf"},
+       {0, 0, 1, Lead::none, 0, 0, 0, "furnished.dxf"}},
+      {"furnished survey, blocks first", {512345.67, 5432109.87, 1, Lead::none, 0, 0, 0, nullptr, Model::furnished},
+       {0, 0, 1, Lead::none, 0, 0, 0, nullptr, Model::furnished}},
+      // Blocks that insert each other: each insert draws the house once.
+      {"survey in blocks that insert each other",
+       {512345.67, 5432109.87, 1, Lead::none, 0, 0, 0, nullptr, Model::cycle},
+       {0, 0, 1, Lead::none, 0, 0, 0, nullptr, Model::cycle}},
+      {"survey in blocks that insert each other, entities before blocks",
+       {512345.67, 5432109.87, 1, Lead::none, 0, 0, 0, nullptr, Model::cycle, true},
+       {0, 0, 1, Lead::none, 0, 0, 0, nullptr, Model::cycle, true}},
+      {"at 3,000 in blocks that insert each other", {3000.3, 3000.3, 1, Lead::none, 0, 0, 0, nullptr, Model::cycle},
+       {0, 0, 1, Lead::none, 0, 0, 0, nullptr, Model::cycle}},
+      // What draws nothing, alone in its layer, is placed by the fit as it is among the walls.
+      {"at the origin, a line and a circle of no size alone in their layers", {0, 0, 1, Lead::nothingAlone},
+       {0, 0, 1, Lead::nothingAmongWalls}},
+      {"survey, a line and a circle of no size alone in their layers", {512345.67, 5432109.87, 1, Lead::nothingAlone},
+       {0, 0, 1, Lead::nothingAmongWalls}},
   };
   const FloatRect world = graphic()->world();
   const double worldSize = std::max(world.width(), world.height());
@@ -408,6 +514,7 @@ TEST_F(QorDrawEditorTest, ADrawingAnywhereImportsSavesAndOpensAsTheSameDrawingAt
     const std::vector<double> imported = import(c.house);
     ASSERT_EQ(imported.size(), expected.size()) << c.name;
     EXPECT_LE(largestDifference(imported, expected), 1e-6 * worldSize) << c.name;
+    EXPECT_LE(outsideTheWorld(last(), 0, 0, world), 1e-6 * worldSize) << c.name;
     ASSERT_EQ(editor_->saveDrawing(String(saved.c_str())), 1);
     editor_->openDrawing(String(saved.c_str()));
     std::vector<double> opened;

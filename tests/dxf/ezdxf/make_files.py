@@ -137,6 +137,50 @@ def house(x, y):
     return doc
 
 
+def furnished(x, y):
+    """The house's walls in two blocks and five chairs, each block at its own origin and inserted
+    where the house lies at (x, y): the model space holds only inserts."""
+    doc = ezdxf.new("R12")
+    for name in ("WALLS", "CHAIRS"):
+        doc.layers.new(name)
+    outer = doc.blocks.new("OUTER", base_point=(0, 0))
+    corners = [(0, 0), (8.35, 0), (8.35, 6.2), (0, 6.2), (0, 0)]
+    for start, end in zip(corners, corners[1:]):
+        outer.add_line(start, end)
+    inner = doc.blocks.new("INNER", base_point=(1.05, 0))
+    inner.add_line((1.05, 0), (1.05, 0.9))
+    inner.add_arc((0.15, 0), 0.9, 0, 90)
+    chair = doc.blocks.new("CHAIR", base_point=(0.2, 0.2))
+    chair.add_polyline2d([(0, 0), (0.4, 0), (0.4, 0.4), (0, 0.4)], close=True)
+    chair.add_circle((0.2, 0.2), 0.1)
+    msp = doc.modelspace()
+    msp.add_blockref("OUTER", (x, y), dxfattribs={"layer": "WALLS"})
+    msp.add_blockref("INNER", (x + 1.05, y), dxfattribs={"layer": "WALLS"})
+    for px, py in [(2, 2), (3, 2), (4, 2), (2, 4), (3, 4)]:
+        msp.add_blockref("CHAIR", (x + px, y + py), dxfattribs={"layer": "CHAIRS"})
+    return doc
+
+
+def entities_first(name):
+    """Moves the ENTITIES section of NAME.dxf before its BLOCKS section: the format does not fix
+    the sections' order, and the reader takes either."""
+    path = os.path.join(HERE, name + ".dxf")
+    with open(path, "rt", encoding="cp1252", newline="") as file:
+        lines = file.read().split("\n")
+    sections, current = [], []
+    for i in range(0, len(lines) - 1, 2):
+        current += lines[i:i + 2]
+        if lines[i].strip() == "0" and lines[i + 1].strip() in ("ENDSEC", "EOF"):
+            sections.append(current)
+            current = []
+    names = [section[3].strip() if len(section) > 3 else "" for section in sections]
+    blocks, entities = names.index("BLOCKS"), names.index("ENTITIES")
+    sections[blocks], sections[entities] = sections[entities], sections[blocks]
+    with open(path, "wt", encoding="cp1252", newline="") as file:
+        rest = lines[len(lines) - len(lines) % 2:]
+        file.write("\n".join(line for section in sections for line in section) + "\n" + "\n".join(rest))
+
+
 def counts(doc):
     """(section, name, kind) -> count as ezdxf reports them."""
     found = collections.Counter()
@@ -177,3 +221,6 @@ write("crlf", crlf(), newline="\r\n")
 write("turned", turned())
 write("house", house(0, 0))
 write("house_far", house(16383.3, 16383.3))
+write("furnished", furnished(0, 0))
+write("furnished_late", furnished(512345.67, 5432109.87))
+entities_first("furnished_late")

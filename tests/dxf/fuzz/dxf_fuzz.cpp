@@ -2,9 +2,9 @@
 // or memory misuse; what was read is converted into a drawing whose every coordinate is a finite
 // number and which, when small, stores, reads back and stores again the same (unless it holds a
 // text that reads back as a record of the oldest form), as a saved drawing must; the import, which
-// converts while it reads, stops with the same message and, when the file's sections come in their
-// order, gives the same drawing and notes; deleting the drawings and the parsers afterwards frees
-// every object the reading and the conversion made.
+// converts while it reads, stops with the same message and, unless a HEADER or BLOCKS section
+// follows the entities it converted while reading, gives the same drawing and notes; deleting the
+// drawings and the parsers afterwards frees every object the reading and the conversion made.
 #include <unistd.h>
 
 #include <cmath>
@@ -94,10 +94,11 @@ std::string normalized(std::string line) {
   return line;
 }
 
-// Whether a HEADER or BLOCKS section follows an ENTITIES section. The import converts the
-// entities as it reads them, with the header's values and the blocks read so far; reading, then
-// converting, uses those of the whole file. Release 12 files keep the sections in order.
-bool headerOrBlocksAfterEntities(const uint8_t* data, size_t size) {
+// Whether a HEADER or BLOCKS section follows an ENTITIES section that follows a BLOCKS section. The
+// import converts such entities as it reads them, with the header's values and the blocks read so
+// far; reading, then converting, uses those of the whole file. Entities before any blocks wait for
+// the file's end on both ways. Release 12 files keep the sections in order.
+bool headerOrBlocksAfterConvertedEntities(const uint8_t* data, size_t size) {
   std::vector<std::string> lines;
   std::string line;
   for (size_t i = 0; i < size; ++i) {
@@ -113,12 +114,13 @@ bool headerOrBlocksAfterEntities(const uint8_t* data, size_t size) {
     char* end = nullptr;
     return !text.empty() && std::strtol(text.c_str(), &end, 10) == code && *end == '\0';
   };
-  bool entitiesRead = false;
+  bool blocksRead = false, entitiesConverted = false;
   for (size_t i = 0; i + 3 < lines.size(); i += 2) {
     if (!isCode(lines[i], 0) || lines[i + 1] != "SECTION" || !isCode(lines[i + 2], 2)) continue;
     const std::string& name = lines[i + 3];
-    if (entitiesRead && (name == "HEADER" || name == "BLOCKS")) return true;
-    entitiesRead = entitiesRead || name == "ENTITIES";
+    if (entitiesConverted && (name == "HEADER" || name == "BLOCKS")) return true;
+    entitiesConverted = entitiesConverted || (blocksRead && name == "ENTITIES");
+    blocksRead = blocksRead || name == "BLOCKS";
   }
   return false;
 }
@@ -138,7 +140,7 @@ void readFile(const uint8_t* data, size_t size) {
   String importMessage, importNotes;
   DynamicIcon* imported = importer->importDrawing(importMessage, importNotes);
   checkFinite(*imported);
-  const bool comparable = !headerOrBlocksAfterEntities(data, size);
+  const bool comparable = !headerOrBlocksAfterConvertedEntities(data, size);
   if (std::strcmp(importMessage.chars(), message.chars()) != 0) fail("the import stops otherwise", importMessage.chars());
   if (comparable && std::strcmp(importNotes.chars(), notes.chars()) != 0)
     fail("the import notes otherwise", importNotes.chars());
