@@ -342,6 +342,8 @@ class DrawEditor : public Object {
   // Every open dialog closes unread; a new object described in one is dropped with it.
   void closeAllEditDialogs();
   bool refusesTypedSettings(class DrawIcon* icon);
+  // The position of the dialog field a refusal is about, -1 when it names none.
+  int fieldNamedBy(class DrawIcon* icon, const String& refusal);
   void commitModify(class DrawIcon* icon);
   void placeNewIcon(class DrawIcon* icon);
   void clampIntoWorld(class DrawIcon* icon);

@@ -250,16 +250,37 @@ int DrawEditor::editDialogCallback(Cback& cb) {
   return 0;
 }
 
-// A refused setting is said and the dialog stays open with what was typed.
+// A refused setting is said and the dialog stays open with what was typed. The field the refusal
+// names takes the keyboard, its text selected, before the box opens: the box gives the keyboard
+// back to it, so that the user types the setting again there, also after pressing Ok.
 bool DrawEditor::refusesTypedSettings(DrawingObject* icon) {
   if (!icon->isKindOf(class_ActiveIcon)) return false;
+  ParamDialog* dialog = gui_->editDialog(icon);
   OrderedCltn typed;
-  gui_->editDialog(icon)->getValues(typed);
+  dialog->getValues(typed);
   const String refusal = static_cast<ActiveIcon*>(icon)->settingsRefusal(typed);
   typed.deleteContents();
   if (refusal.length() == 0) return false;
+  const int field = fieldNamedBy(icon, refusal);
+  if (field >= 0 && field < static_cast<int>(dialog->getValWidgets().size()))
+    static_cast<CppWidget*>(dialog->getValWidgets().atIndex(field))->setFocus();
   gui_->errorMessage(refusal);
   return true;
+}
+
+// A refusal begins with the label of the field it is about and a colon.
+int DrawEditor::fieldNamedBy(DrawingObject* icon, const String& refusal) {
+  OrderedCltn labels, values;
+  collectParams(icon, labels, values);
+  int named = -1;
+  for (unsigned i = 0; named < 0 && i < labels.size(); ++i) {
+    const String& label = *static_cast<String*>(labels.atIndex(static_cast<int>(i)));
+    if (std::strncmp(refusal.chars(), label.chars(), label.length()) == 0 && refusal.chars()[label.length()] == ':')
+      named = static_cast<int>(i);
+  }
+  labels.deleteContents();
+  values.deleteContents();
+  return named;
 }
 
 void DrawEditor::commitModify(DrawingObject* icon) {

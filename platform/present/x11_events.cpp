@@ -264,8 +264,7 @@ void X11Presenter::onFocus(HWND handle, XEvent& event) {
   const XFocusChangeEvent& e = event.xfocus;
   if (event.type == FocusIn) releaseModifiersNotHeld();
   // Grabs (window manager key bindings) and moves inside our window change nothing.
-  if (e.mode == NotifyGrab || e.mode == NotifyUngrab || e.detail == NotifyInferior || e.detail == NotifyPointer)
-    return;
+  if (e.mode == NotifyGrab || e.mode == NotifyUngrab || e.detail == NotifyInferior) return;
   // A change the server made before handling our latest focus request is already overridden by it.
   // Acting on it would activate that window again and ask for the focus once more: with two top
   // levels and two requests in flight, the stale answers would swap the focus back and forth for ever.
@@ -275,6 +274,12 @@ void X11Presenter::onFocus(HWND handle, XEvent& event) {
     return;
   }
   focusLeft_ = false;
+  // NotifyPointer: the focus is the root's and the keys go to the window under the pointer. Its
+  // FocusOut is the keys going away with the pointer; its FocusIn, the keys still coming to us, as
+  // while a manager whose focus follows the pointer (twm) passes the focus from a closed box to the
+  // window below by way of the root. The active window stays so, with its focused control: made
+  // inactive and activated again by the manager's next step, it would lose that control.
+  if (e.detail == NotifyPointer) return;
   if (GetActiveWindow() != handle && isReallyEnabled(handle)) activateWindow(handle, WA_ACTIVE);
 }
 

@@ -277,6 +277,8 @@ TEST_F(DrawModifyTest, AStateIndicatorRefusesAColourItDoesNotKnowAndKeepsItsDial
     EXPECT_EQ(boxes_, Texts{c.refusal});
     EXPECT_EQ(editor_->gui()->editDialog(indicator), dialog) << "the dialog stays with what was typed";
     EXPECT_EQ(dialog->getValue(c.field).chars(), c.typed);
+    EXPECT_EQ(GetFocus(), static_cast<CppWidget*>(dialog->getValWidgets().atIndex(c.field))->getHWnd())
+        << "the keyboard is in the field the refusal names";
     EXPECT_EQ(indicator->foreColour(0), "");
 
     // Known names, "restore" and empty state colours are taken.
@@ -327,36 +329,51 @@ TEST_F(DrawModifyTest, AGaugeRefusesEqualEndsInAMessageAndKeepsItsDialog) {
   }
 }
 
-// Return in the gauge's MaxValue field is refused in a box; once the box is answered the keyboard
-// is back in that field, where it went to the drawing behind the dialog.
-TEST_F(DrawModifyTest, AfterTheGaugesRefusalTheKeyboardIsBackInTheField) {
-  LevelIcon* gauge = new LevelIcon(100, 100, 40, 80);
-  editor_->addDrawingIcon(gauge);
-  press(120, 140), release(120, 140);
-  ASSERT_EQ(editor_->openModifyDialog(frame(0)), 1);
-  ParamDialog* dialog = editor_->gui()->editDialog(gauge);
-  ASSERT_NE(dialog, nullptr);
-  dialog->setValue(3, String("5"));
-  dialog->setValue(4, String("5"));
-  const HWND maxValue = static_cast<CppWidget*>(dialog->getValWidgets().atIndex(4))->getHWnd();
-  wintest::click(maxValue, 3, 3);
-  platform::setMessageBoxResponder(nullptr);
-  std::string boxClass;
-  wintest::whenIdle({[&boxClass] {
-    char cls[32] = "";
-    GetClassNameA(GetActiveWindow(), cls, sizeof cls);
-    boxClass = cls;
-    wintest::pressKey(VK_RETURN);
-  }});
-  wintest::pressKey(VK_RETURN);
-  wintest::runUntilIdle();
-  EXPECT_EQ(boxClass, "QorMessageBox");
-  EXPECT_EQ(editor_->gui()->editDialog(gauge), dialog) << "the dialog stays with what was typed";
-  EXPECT_EQ(GetFocus(), maxValue);
-  dialog->setValue(4, String("7"));
-  pressOk(dialog);
-  EXPECT_EQ(editor_->gui()->hasEditDialog(gauge), nullptr);
-  editor_->deleteIcons(1);
+// The gauge's equal ends are refused in a box, by Return in the MaxValue field or by a click on
+// Ok; once the box is answered the keyboard is in the field the refusal names, its text selected,
+// so that the digit typed next replaces it (a click left the keyboard on Ok, where it went nowhere).
+TEST_F(DrawModifyTest, AfterTheGaugesRefusalTheKeysGoIntoTheFieldItNames) {
+  struct Case {
+    const char* how;
+    bool byClick;
+  };
+  for (const Case& c : {Case{"Return in MaxValue", false}, Case{"a click on Ok", true}}) {
+    SCOPED_TRACE(c.how);
+    LevelIcon* gauge = new LevelIcon(100, 100, 40, 80);
+    editor_->addDrawingIcon(gauge);
+    press(120, 140), release(120, 140);
+    ASSERT_EQ(editor_->openModifyDialog(frame(0)), 1);
+    ParamDialog* dialog = editor_->gui()->editDialog(gauge);
+    ASSERT_NE(dialog, nullptr);
+    dialog->setValue(0, String("eqbar"));
+    dialog->setValue(3, String("50"));
+    dialog->setValue(4, String("50"));
+    const HWND maxValue = static_cast<CppWidget*>(dialog->getValWidgets().atIndex(4))->getHWnd();
+    wintest::click(maxValue, 3, 3);
+    platform::setMessageBoxResponder(nullptr);
+    std::string boxClass;
+    wintest::whenIdle({[&boxClass] {
+      char cls[32] = "";
+      GetClassNameA(GetActiveWindow(), cls, sizeof cls);
+      boxClass = cls;
+      wintest::pressKey(VK_RETURN);
+    }});
+    if (c.byClick)
+      pressOk(dialog);
+    else
+      wintest::pressKey(VK_RETURN);
+    wintest::runUntilIdle();
+    EXPECT_EQ(boxClass, "QorMessageBox");
+    EXPECT_EQ(editor_->gui()->editDialog(gauge), dialog) << "the dialog stays with what was typed";
+    EXPECT_EQ(GetFocus(), maxValue);
+    wintest::typeText("7");
+    wintest::runUntilIdle();
+    EXPECT_STREQ(dialog->getValue(4).chars(), "7");
+    EXPECT_STREQ(dialog->getValue(0).chars(), "eqbar");
+    pressOk(dialog);
+    EXPECT_EQ(editor_->gui()->hasEditDialog(gauge), nullptr);
+    editor_->deleteIcons(1);
+  }
 }
 
 // A panel editor's own Open: its error text is shown without trailing blanks.

@@ -6,6 +6,7 @@
 #include <X11/keysym.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,8 @@ class Reparenter {
     XReparentWindow(peer_, client_, DefaultRootWindow(peer_), x, y);
     XDestroyWindow(peer_, frame_);
   }
+  // The window it held is gone: its frame goes too.
+  void drop() { XDestroyWindow(peer_, frame_); }
   // The manager quits as twm does: the window goes back on the root at its frame's place, up by
   // the title band.
   void quit() {
@@ -584,6 +587,65 @@ TEST_F(X11WindowManagerTest, AMenuOpensUnderItsTitleAfterOneWindowManagerHandsTh
   EXPECT_EQ(menuAt.y, below.y);
   EXPECT_TRUE(only(WM_COMMAND).empty());
   EXPECT_TRUE(wintest::openMenuWindows().empty());
+}
+
+// A box over a dialog's field, its answer by Return, under a manager whose focus follows the
+// pointer (twm): the box's going sends the focus to the root first, the keys then going to the
+// window under the pointer, the dialog, and to the dialog itself after, in another batch of events.
+// The field that had the keyboard before the box has it still: the digit typed goes into it.
+TEST_F(X11WindowManagerTest, AfterABoxTheKeysGoToTheFieldTheyWereInWhileTheManagerPassesTheFocusThroughThePointer) {
+  HWND editor = showListener("Editor", 40, 40);
+  HWND dialog = CreateWindowExA(0, "X11Listener", "Modify", WS_POPUP | WS_CAPTION | WS_VISIBLE, 120, 90, 260, 120,
+                                editor, nullptr, nullptr, nullptr);
+  const auto field = [&](const char* text, int y) {
+    return CreateWindowExA(0, "edit", text, WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, 10, y, 150, 22, dialog,
+                           nullptr, nullptr, nullptr);
+  };
+  HWND name = field("eqbar", 10), maxValue = field("50", 40);
+  Reparenter dialogFrame = framed(dialog);
+  SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(maxValue), TRUE);
+  const POINT overField = serverPoint(peer_, *x11_, dialog, 60, 50);
+  XTestFakeMotionEvent(peer_, 0, overField.x, overField.y, 0);
+  settle();
+  ASSERT_EQ(GetFocus(), maxValue);
+
+  std::unique_ptr<Reparenter> boxFrame;
+  const auto press = [&](KeySym key) {
+    XTestFakeKeyEvent(peer_, XKeysymToKeycode(peer_, key), True, 0);
+    XTestFakeKeyEvent(peer_, XKeysymToKeycode(peer_, key), False, 0);
+  };
+  wintest::whenIdle({[&] {
+                       x11_->roundTrip();
+                       boxFrame = std::make_unique<Reparenter>(peer_, x11_->xWindowOf(GetActiveWindow()));
+                       boxFrame->take();
+                       XSync(peer_, False);
+                     },
+                     [&] {
+                       x11_->roundTrip();
+                       press(XK_Return);
+                       XSync(peer_, False);
+                     }});
+  MessageBoxA(editor, "MaxValue: the same as MinValue", "Error", MB_OK | MB_ICONHAND);
+  ASSERT_TRUE(boxFrame);
+  settle();
+  // The manager's two steps, each heard in a batch of its own.
+  boxFrame->drop();
+  XSetInputFocus(peer_, PointerRoot, RevertToPointerRoot, CurrentTime);
+  XSync(peer_, False);
+  x11_->roundTrip();
+  XSetInputFocus(peer_, x11_->xWindowOf(dialog), RevertToPointerRoot, CurrentTime);
+  settle();
+  press(XK_7);
+  settle();
+
+  char typed[16] = "";
+  GetWindowTextA(maxValue, typed, sizeof typed);
+  EXPECT_STREQ(typed, "7");
+  GetWindowTextA(name, typed, sizeof typed);
+  EXPECT_STREQ(typed, "eqbar");
+  EXPECT_EQ(GetFocus(), maxValue);
+  EXPECT_EQ(GetActiveWindow(), dialog);
+  dialogFrame.leave();
 }
 
 class X11StackingTest : public X11WindowManagerTest {
