@@ -102,7 +102,7 @@ class FormDialog : public CppDialog {
   int modalAnswer(Cback& cb);
   LRESULT onMenuCommand(const WidgetMessage& m);
   // Activation as a dialog manager does it: the control with the keyboard is remembered when the
-  // dialog goes inactive and has them again when it comes back; an opening starts at the first field.
+  // dialog goes inactive and takes them again when it comes back; an opening starts at the first field.
   void rememberFocus();
   int returnFocus();
 
