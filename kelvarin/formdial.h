@@ -101,6 +101,10 @@ class FormDialog : public CppDialog {
   int buttonPressed(Cback& cb);
   int modalAnswer(Cback& cb);
   LRESULT onMenuCommand(const WidgetMessage& m);
+  // Activation as a dialog manager does it: the control with the keyboard is remembered when the
+  // dialog goes inactive and takes them again when it comes back; an opening starts at the first field.
+  void rememberFocus();
+  int returnFocus();
 
   CppCommand* ok_ = nullptr;
   CppCommand* cancel_ = nullptr;
@@ -110,4 +114,5 @@ class FormDialog : public CppDialog {
   CppForm* form_ = nullptr;  // owned, with every widget in it
   FrameBox* separator_ = nullptr;
   HWND dialogWindow_ = nullptr;
+  HWND returningFocus_ = nullptr;  // the control that had the keys when the dialog went inactive
 };

@@ -66,9 +66,11 @@ int rawRangeEnd(const String& raw, int rawStart, int length) {
   return end < n ? end : n;
 }
 
+// Neither text keeps its selection shown without the keyboard: only the field that takes the keys
+// shows one.
 CppText::CppText(CppWidget* parent, const char* name, int flag) : CppPrimitive(parent, name, flag) {
-  int style = static_cast<int>(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_WANTRETURN | ES_NOHIDESEL | ES_AUTOHSCROLL |
-                               ES_AUTOVSCROLL | ES_MULTILINE);
+  int style = static_cast<int>(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_WANTRETURN | ES_AUTOHSCROLL | ES_AUTOVSCROLL |
+                               ES_MULTILINE);
   // Inside a viewport the text scrolls itself; the viewport only frames it.
   const Class* viewport = findClass("CppViewport");
   if (parent && viewport && parent->isMemberOf(*viewport)) style |= static_cast<int>(WS_VSCROLL | WS_HSCROLL);
@@ -249,6 +251,6 @@ int CppText::visibleLineCount() {
 
 LineText::LineText(CppWidget* parent, const char* name, int flag)
     : CppText(parent, name, flag, nullptr,
-              static_cast<int>(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL | ES_NOHIDESEL)) {}
+              static_cast<int>(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL)) {}
 
 LineText::LineText() : CppText() {}

@@ -56,6 +56,18 @@ class ParamDialogs : public ::testing::Test {
     return out;
   }
   static Rect at(OrderedCltn& widgets, int i) { return rectOf(static_cast<CppWidget*>(widgets.atIndex(i))); }
+  static CppText* field(ParamDialog* dialog, int i) {
+    return static_cast<CppText*>(dialog->getValWidgets().atIndex(i));
+  }
+  // The pixels of the control painted in the selection's colour.
+  static int highlighted(HWND control) {
+    RECT r{};
+    GetClientRect(control, &r);
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) n += wintest::pixel(control, x, y) == GetSysColor(COLOR_HIGHLIGHT);
+    return n;
+  }
 
   ErrCapture err_;
   CppTopLevel* top_ = new CppTopLevel("parameter tests");
@@ -193,6 +205,58 @@ TEST_F(ParamDialogs, FieldsAreReadAndWrittenByPosition) {
   wintest::typeText("!");
   drain();
   EXPECT_NE(std::string(dialog->getValue(0).chars()).find('!'), std::string::npos) << dialog->getValue(0).chars();
+  dialog->popdownDialog(2);
+  delete dialog;
+}
+
+TEST_F(ParamDialogs, OnlyTheFieldWithTheKeyboardShowsItsSelection) {
+  ParamDialog* dialog = make({"Name", "Width", "Height"}, {"eqbar", "100", "50"});
+  std::vector<CppText*> texts{field(dialog, 0), field(dialog, 1), field(dialog, 2), new CppText(dialog, "Events", 1)};
+  // The text of several lines goes below the fields, in room made for it above the buttons.
+  Rect box = rectOf(dialog), below = rectOf(texts[2]);
+  dialog->resize(box.width, box.height + 60);
+  SetWindowPos(texts[3]->getHWnd(), nullptr, below.x, below.y + below.height + 10, below.width, 40, SWP_NOZORDER);
+  texts[3]->setText(String("start\nstop"), 1, 0);
+  for (CppText* text : texts) text->setSelection(0, 3);
+  dialog->popupDialog(2);
+  for (size_t keys = 0; keys < texts.size(); ++keys) {
+    texts[keys]->setFocus();
+    drain();
+    for (size_t i = 0; i < texts.size(); ++i)
+      EXPECT_EQ(highlighted(texts[i]->getHWnd()) > 0, i == keys) << "keys in " << keys << ", text " << i;
+  }
+  dialog->popdownDialog(2);
+  delete dialog;
+}
+
+TEST_F(ParamDialogs, AReactivatedDialogGivesTheKeysBackToTheFieldThatHadThem) {
+  ParamDialog* dialog = make({"Name", "MinValue", "MaxValue"}, {"eqbar", "50", "5"});
+  const HWND name = field(dialog, 0)->getHWnd(), maxValue = field(dialog, 2)->getHWnd();
+  dialog->popupDialog(2);
+  drain();
+  ASSERT_EQ(GetFocus(), name) << "an opening starts at the first field";
+  struct Case {
+    const char* what;
+    HWND elsewhere;
+  };
+  for (const Case& c : {Case{"another program", nullptr}, Case{"the main window", top_->getHWnd()}}) {
+    field(dialog, 2)->setFocus();
+    SendMessageA(maxValue, EM_SETSEL, 1, 1);
+    SetActiveWindow(c.elsewhere);
+    drain();
+    SetActiveWindow(dialog->dialogWindow());
+    drain();
+    EXPECT_EQ(GetFocus(), maxValue) << c.what;
+    // The caret where the user left it: typing goes in after the first digit.
+    wintest::typeText("0");
+    drain();
+  }
+  EXPECT_STREQ(dialog->getValue(0).chars(), "eqbar");
+  EXPECT_STREQ(dialog->getValue(2).chars(), "500");
+  dialog->popdownDialog(2);
+  dialog->popupDialog(2);
+  drain();
+  EXPECT_EQ(GetFocus(), name) << "opened again, the dialog starts at its first field";
   dialog->popdownDialog(2);
   delete dialog;
 }
