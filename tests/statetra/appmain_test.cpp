@@ -3,6 +3,7 @@
 // documents built in batch.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -218,24 +219,35 @@ INSTANTIATE_TEST_SUITE_P(Modes, EachMode,
 
 // A diagram in a start folder deeper than PATH_MAX: the folder's full name could not be read and
 // the program ended at its start; a name joined to it is longer than the system takes. A new
-// diagram there is saved with F4 and opens again, titled with its folder.
+// diagram there, or in a folder below it, is saved with F4 and opens again, titled with its
+// folder: the one below was titled with the name's own folder alone ("sub/").
 TEST_F(ApplicationMain, ADiagramInAFolderDeeperThanPathMaxIsSavedAndOpensAgain) {
   const std::string deep = dir.path() + "/" + enterFolderDeeperThanPathMax();
   ASSERT_GT(deep.size(), static_cast<size_t>(PATH_MAX));
-  std::string title;
-  for (int start = 0; start < 2; ++start) {
-    Arguments args({"-statetra", "new.str"});
-    wintest::whenIdle({[] { wintest::pressKey(VK_F4); },
-                       [&] {
-                         title = topLevelWidget->getTitle().chars();
-                         wintest::chooseSystemCommand(topLevelWidget->getHWnd(), SC_CLOSE);
-                       }});
-    ASSERT_EQ(applicationMain(), 0);
-    dropContent();
+  ASSERT_EQ(mkdir("sub", 0755), 0);
+  const struct {
+    const char* name;
+    std::string folder;  // the diagram's, as the title begins with it
+  } rows[] = {{"new.str", deep + "/"}, {"sub/new.str", deep + "/sub/"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    boxes.clear();
+    std::string title;
+    for (int start = 0; start < 2; ++start) {
+      Arguments args({"-statetra", row.name});
+      wintest::whenIdle({[] { wintest::pressKey(VK_F4); },
+                         [&] {
+                           title = topLevelWidget->getTitle().chars();
+                           wintest::chooseSystemCommand(topLevelWidget->getHWnd(), SC_CLOSE);
+                         }});
+      ASSERT_EQ(applicationMain(), 0);
+      dropContent();
+    }
+    EXPECT_EQ(boxes, (Texts{"./" + std::string(row.name) + "\n\n The file does not exist"}))
+        << "at the first start only";
+    EXPECT_EQ(title, row.folder.substr(0, 10) + "..." + row.folder.substr(row.folder.size() - 37) + "  new.str");
+    EXPECT_EQ(access(row.name, R_OK), 0);
   }
-  EXPECT_EQ(boxes, (Texts{"./new.str\n\n The file does not exist"})) << "at the first start only";
-  EXPECT_EQ(title, deep.substr(0, 10) + "..." + deep.substr(deep.size() - 36) + "/  new.str");
-  EXPECT_EQ(access("new.str", R_OK), 0);
   ASSERT_EQ(chdir(dir.path().c_str()), 0);
 }
 
