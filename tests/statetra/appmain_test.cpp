@@ -21,7 +21,9 @@
 #include "tests/editor/editor_support.h"
 #include "tests/statetra/cmndpanel_support.h"
 #include "tests/zun/deep_folder.h"
+#include "tests/zun/swap_at_open.h"
 #include "zun/error.h"
+#include "zun/language.h"
 #include "zun/library.h"
 
 namespace {
@@ -249,6 +251,37 @@ TEST_F(ApplicationMain, ADiagramInAFolderDeeperThanPathMaxIsSavedAndOpensAgain) 
     EXPECT_EQ(access(row.name, R_OK), 0);
   }
   ASSERT_EQ(chdir(dir.path().c_str()), 0);
+}
+
+// In a group's folder that another account may write, the user's panel table is exchanged for
+// that account's table or pipe just after the program's start has opened it. Found by that open
+// and read by a second, the table was theirs by then: passed over, and the panel's texts stayed
+// untranslated for that start. The table read is the one the start opened.
+TEST_F(ApplicationMain, ThePanelsTableSwappedOnceItIsOpenedIsReadAsOpened) {
+  if (geteuid() != 0) GTEST_SKIP() << "makes files of another user's";
+  ASSERT_EQ(chown(".", 0, anotheruser::kUid), 0);
+  ASSERT_EQ(chmod(".", 02775), 0);
+  const std::string theirs = dir.path() + "/theirs";
+  const swapatopen::Theirs rows[] = {{"their table", false, ""}, {"their pipe", true, ""}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.title);
+    TempDir::write("panel_swapped.lng", "Link|Collegamento\n");
+    ASSERT_TRUE(swapatopen::plants(row, theirs, "Link|PLANTED\n"));
+    const std::string read = swapatopen::answers(
+        dir.path() + "/panel_swapped.lng", theirs, "Link|PLANTED\n",
+        [] {
+          unsetenv("QOR_LANG_PATH");
+          unsetenv("QOR_PATH");
+          setLanguage(Symbol("swapped"), String(""));
+          editortest::ErrorStreamCapture err;
+          loadPanelLanguage();
+          return std::string(translate(String("Link")).chars()) + "\n" + err.text();
+        },
+        swapatopen::At::Opened);
+    EXPECT_EQ(read, "Collegamento\n");
+    ASSERT_EQ(unlink("panel_swapped.lng"), 0);
+    ASSERT_EQ(unlink(theirs.c_str()), 0);
+  }
 }
 
 // The program started again in the same process: the diagram editor hid the application's window

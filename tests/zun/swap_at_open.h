@@ -1,8 +1,9 @@
 // Test helper: another account that swaps a name the program reads for a file of its own at the
 // worst moment, as a loop of renameat2 exchanges in a folder it may write would at its luckiest:
 // the code under test runs in a child process traced by the test, and the names are exchanged at
-// the child's first open of the name, before the system looks the name up. A program that judged
-// the name before that open reads whatever was swapped in.
+// the child's first open of the name, before the system looks the name up, or just after that open
+// has returned. A program that judged the name before that open reads whatever was swapped in; one
+// that opens the name again after it reads that instead of what it first opened.
 #pragma once
 
 #include <fcntl.h>
@@ -55,13 +56,16 @@ inline bool opensName(pid_t child, const std::string& name) {
   return (slash == std::string::npos ? text : text.substr(slash + 1)) == name;
 }
 
+// When the names are exchanged: as the first open of the name starts, or once it has returned.
+enum class At { Open, Opened };
+
 // Runs what in a child process and answers what it answered, or "" when it did not end well. At the
 // child's first open of a path ending in the last component of path, the names path and theirs are
 // exchanged. When theirs is a FIFO, the test holds it open with fifoText in it until that open has
 // returned: a program that opens it by its name then reads fifoText, where it would otherwise wait
 // for a writer for good.
 inline std::string answers(const std::string& path, const std::string& theirs, const std::string& fifoText,
-                           const std::function<std::string()>& what) {
+                           const std::function<std::string()>& what, At at = At::Open) {
   const std::string name = path.substr(path.rfind('/') + 1);
   int channel[2];
   if (pipe(channel) != 0) return std::string();
@@ -86,7 +90,7 @@ inline std::string answers(const std::string& path, const std::string& theirs, c
   bool traced = child > 0 && waitpid(child, &status, 0) == child && WIFSTOPPED(status) &&
                 ptrace(PTRACE_SETOPTIONS, child, nullptr, data(PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL)) == 0;
   int signal = 0;
-  bool swapped = false;
+  bool opening = false, swapped = false;
   while (traced && ptrace(PTRACE_SYSCALL, child, nullptr, data(signal)) == 0 && waitpid(child, &status, 0) == child &&
          WIFSTOPPED(status)) {
     signal = WSTOPSIG(status) == (SIGTRAP | 0x80) ? 0 : WSTOPSIG(status);
@@ -94,7 +98,12 @@ inline std::string answers(const std::string& path, const std::string& theirs, c
       // The open has returned: what it opened is the child's, and the test's hold on the FIFO ends.
       ptrace(PTRACE_DETACH, child, nullptr, data(signal));
       traced = false;
-    } else if (signal == 0 && opensName(child, name)) {
+    } else if (signal == 0 && (opening || opensName(child, name))) {
+      // The stop after an open's entry is its return.
+      if (at == At::Opened && !opening) {
+        opening = true;
+        continue;
+      }
       swapped = renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, theirs.c_str(), RENAME_EXCHANGE) == 0;
       if (!swapped) kill(child, SIGKILL);
     }
