@@ -264,6 +264,8 @@ struct House {
   const char* file = nullptr;
   Model model = Model::house;
   bool blocksLast = false;
+  // The file ends after the last block, without the end of its section or of the file.
+  bool cutShort = false;
 };
 
 std::string houseText(const House& house) {
@@ -362,7 +364,8 @@ std::string houseText(const House& house) {
   std::string entitySection = "0\nSECTION\n2\nENTITIES\n";
   for (const std::string& entity : entities) entitySection += entity;
   entitySection += "0\nENDSEC\n";
-  return (house.blocksLast ? entitySection + blockSection : blockSection + entitySection) + "0\nEOF\n";
+  const std::string text = house.blocksLast ? entitySection + blockSection : blockSection + entitySection;
+  return house.cutShort ? text.substr(0, text.rfind("0\nENDSEC\n")) : text + "0\nEOF\n";
 }
 
 // Every object of the drawing, groups before their members: its box where it is drawn (a member
@@ -409,7 +412,9 @@ double outsideTheWorld(const DrawingObject* icon, double dx, double dy, const Fl
 // A first entity that draws nothing (an empty text at the file's origin before a survey, a site
 // block whose insertion point is not where it draws) once placed the drawing, and moved it by up to
 // 43 world units on import and 800 after a save. Fitted to the world, each house must be the house
-// drawn at the origin, whatever comes first, and stay so through Save and Open.
+// drawn at the origin, whatever comes first, and stay so through Save and Open. A survey cut short
+// in its blocks, written after entities that insert them, was drawn 17 world units off and 768 after
+// a save when the error left the drawing unplaced.
 TEST_F(QorDrawEditorTest, ADrawingAnywhereImportsSavesAndOpensAsTheSameDrawingAtTheOrigin) {
   const struct {
     const char* name;
@@ -475,6 +480,9 @@ TEST_F(QorDrawEditorTest, ADrawingAnywhereImportsSavesAndOpensAsTheSameDrawingAt
       {"survey after a site block inserted at the origin, entities before blocks",
        {512345.67, 5432109.87, 1, Lead::siteBlock, 0, 0, 0, nullptr, Model::house, true},
        {0, 0, 1, Lead::siteBlock, 0, 0, 0, nullptr, Model::house, true}},
+      {"furnished survey, entities before blocks, cut short in its blocks",
+       {512345.67, 5432109.87, 1, Lead::none, 0, 0, 0, nullptr, Model::furnished, true, true},
+       {0, 0, 1, Lead::none, 0, 0, 0, nullptr, Model::furnished, true, true}},
       {"ezdxf's furnished survey, entities before blocks", {0, 0, 1, Lead::none, 0, 0, 0, "furnished_late.dxf"},
        {0, 0, 1, Lead::none, 0, 0, 0, "furnished.dxf"}},
       {"furnished survey, blocks first", {512345.67, 5432109.87, 1, Lead::none, 0, 0, 0, nullptr, Model::furnished},
@@ -509,18 +517,20 @@ TEST_F(QorDrawEditorTest, ADrawingAnywhereImportsSavesAndOpensAsTheSameDrawingAt
     collectShapes(last(), 0, 0, shapes);
     return shapes;
   };
+  // Every row that fails is told.
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     const std::vector<double> expected = import(c.atOrigin);
     const std::vector<double> imported = import(c.house);
-    ASSERT_EQ(imported.size(), expected.size()) << c.name;
-    EXPECT_LE(largestDifference(imported, expected), 1e-6 * worldSize) << c.name;
-    EXPECT_LE(outsideTheWorld(last(), 0, 0, world), 1e-6 * worldSize) << c.name;
-    ASSERT_EQ(editor_->saveDrawing(String(saved.c_str())), 1);
+    EXPECT_EQ(imported.size(), expected.size());
+    EXPECT_LE(largestDifference(imported, expected), 1e-6 * worldSize);
+    EXPECT_LE(outsideTheWorld(last(), 0, 0, world), 1e-6 * worldSize);
+    EXPECT_EQ(editor_->saveDrawing(String(saved.c_str())), 1);
     editor_->openDrawing(String(saved.c_str()));
     std::vector<double> opened;
     collectShapes(last(), 0, 0, opened);
-    ASSERT_EQ(opened.size(), imported.size()) << c.name;
-    EXPECT_LE(largestDifference(opened, imported), 0.002) << c.name;
+    EXPECT_EQ(opened.size(), imported.size());
+    EXPECT_LE(largestDifference(opened, imported), 0.002);
   }
   std::remove(written.c_str());
   std::remove(saved.c_str());
