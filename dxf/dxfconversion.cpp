@@ -322,7 +322,7 @@ bool DxfConversion::convertMember(const DxfEntitie& record, Members& members) {
   }
   fixOrigin(at);
   if (dimension) {
-    DynamicIcon* group = dimensionGroup(static_cast<const DxfDimension&>(record));
+    DynamicIcon* group = dimensionGroup(static_cast<const DxfDimension&>(record), at);
     madeObjects_ += 1 + group->size();
     members.dimensions.push_back(group);
     return true;
@@ -488,7 +488,6 @@ DynamicIcon* DxfConversion::convertInsert(const DxfInsert& insert) {
     writeLine("Block " + insert.blockName + " inserted at no finite scale: skipped");
     return nullptr;
   }
-  if (!dxfdrawn::scalesDraw(insert)) return nullptr;
   const ViewPoint outerOrigin = origin_;
   const size_t outerPending = pendingOrigins_;
   placement_ = inner;
@@ -548,15 +547,15 @@ DynamicIcon* DxfConversion::convertDimension(const DxfDimension& dimension) {
     return nullptr;
   }
   fixOrigin(at);
-  return dimensionGroup(dimension);
+  return dimensionGroup(dimension, at);
 }
 
 // The dimension is computed relative to its definition point, in single precision as the
 // dimension's geometry is; only the definition point itself keeps the file's double precision, so
 // that a dimension far from the file's origin is drawn as one near it.
-DynamicIcon* DxfConversion::dimensionGroup(const DxfDimension& dimension) {
+DynamicIcon* DxfConversion::dimensionGroup(const DxfDimension& dimension, const DxfCoords& drawn) {
   const DxfCoords& at = dimension.definition;
-  const ViewPoint viewAt = toView(at.x, at.y);
+  const ViewPoint viewAt = toView(drawn.x, drawn.y);
   DynamicIcon* group = new DynamicIcon(viewAt.x, viewAt.y);
   const ViewPoint outerOrigin = origin_;
   origin_ = ViewPoint{outerOrigin.x + viewAt.x, outerOrigin.y + viewAt.y};

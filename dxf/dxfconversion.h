@@ -33,8 +33,10 @@ class SimpleIcon;
 // mirrors back) is drawn upright and counted in the notes, and so are an arc too short for a
 // drawing's arc and an insert of a block inside itself (blocks that insert each other), which are
 // not drawn. A record that draws nothing (dxfdrawn::drawingOf) is made into no object, nor an
-// insert whose block draws nothing where it is inserted, so that every object made has a size that
-// the fit into the world scales, and every group lies at the first point that it draws.
+// insert whose block draws nothing where it is inserted. A record of no size, and a block an
+// insert's zero scales flatten to a point, is made as the mark it draws, an object of no size at
+// its point; every group lies at the first point that it draws, a group of marks at the first of
+// them.
 // Whatever the file's numbers, what is made is finite: a coordinate beyond a drawing's reach is
 // held at it and one that is no number is 0, a circle, arc or text whose size is no finite number
 // is not drawn, and an insert whose scales are none is skipped with a line on the standard output.
@@ -90,8 +92,9 @@ class DxfConversion {
   DynamicIcon* convertEntities(const OrderedCltn& entities);
   // A group at the definition point holding the dimension's lines and arrowheads: the dimension
   // line through the definition point at the dimension's angle, between the feet of the two
-  // extension lines. Null for a dimension that draws nothing (dxfdrawn::drawingOf), after a line
-  // on the standard output for one whose definition point is its second extension-line origin.
+  // extension lines; one of no length lies at its one point. Null for a dimension that draws
+  // nothing (dxfdrawn::drawingOf), after a line on the standard output for one whose definition
+  // point is its second extension-line origin.
   DynamicIcon* convertDimension(const DxfDimension& dimension);
   // Where the line through firstOrigin parallel to direction meets the line through
   // definitionPoint perpendicular to it. direction must not be the zero vector.
@@ -177,8 +180,8 @@ class DxfConversion {
   DrawIcon* convertPolyline(const DxfEntitie& record);
   // The block's group, at the point of the first record it draws; null when it draws nothing.
   DynamicIcon* convertInsert(const DxfInsert& insert);
-  // The group of a dimension that draws, its origin fixed.
-  DynamicIcon* dimensionGroup(const DxfDimension& dimension);
+  // The group of a dimension that draws, its origin fixed, at the point it draws (dxfdrawn::drawingOf).
+  DynamicIcon* dimensionGroup(const DxfDimension& dimension, const DxfCoords& drawn);
   // Counts a new group against maxObjects; false, after the line, when it does not fit.
   bool countGroup();
   // False, after its line on the standard output, when the insert must be skipped.

@@ -232,7 +232,8 @@ struct DimensionCase {
   const char* type;
   const char* arrowSize;
   std::vector<std::string> points;
-  // Relative to the definition point, in view coordinates (y down): the second extension line,
+  // Relative to the group's origin, the definition point (or a dimension of no length's one point),
+  // in view coordinates (y down): the second extension line,
   // the first, the dimension line (x, y, dx, dy each), then the two arrowheads' vertices.
   std::vector<std::vector<double>> members;
 };
@@ -256,6 +257,9 @@ const DimensionCase kDimensionCases[] = {
     {"vertical", "0", "1", {"13", "0", "23", "0", "14", "0", "24", "10", "50", "90", "10", "5", "20", "10"},
      {{-5, 0, 5.5, 0}, {-5, 10, 5.5, 0}, {0, 10, 0, -10},
       {0, 0, kThird, 1, -kThird, 1}, {0, 10, kThird, 9, -kThird, 9}}},
+    // Its group lies at its one point, the second origin, where every member is drawn.
+    {"no length", "0", "1", {"10", "60", "20", "20", "13", "80", "23", "20", "14", "80", "24", "20"},
+     {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}}},
     {"radial", "36", "1", {"13", "0", "23", "0", "14", "10", "24", "0", "10", "10", "20", "5"}, {}},
 };
 
@@ -743,7 +747,7 @@ TEST(DxfConversionTest, TheImportConvertsWhileReadingAsReadingThenConvertingDoes
   // their layers unconverted, and the second's line places the drawing.
   const std::string held = lines({"0", "SECTION", "2", "BLOCKS", "0", "ENDSEC",
                                   "0", "SECTION", "2", "ENTITIES", "0", "TEXT", "8", "L", "40", "1",
-                                  "0", "LINE", "8", "L", "10", "3", "20", "3", "11", "3", "21", "3", "0", "ENDSEC",
+                                  "0", "POINT", "8", "L", "10", "3", "20", "3", "0", "ENDSEC",
                                   "0", "SECTION", "2", "ENTITIES", "0", "TEXT", "8", "M", "40", "1",
                                   "0", "LINE", "8", "L", "10", "600000.25", "20", "5", "11", "600010.5", "21", "5",
                                   "0", "TEXT", "8", "M", "40", "1", "1", "x", "0", "ENDSEC", "0", "EOF"});
@@ -796,7 +800,7 @@ TEST(DxfConversionTest, TheImportConvertsWhileReadingAsReadingThenConvertingDoes
     EXPECT_EQ(waited.layer(l)->x(), 600000.25) << l;
     EXPECT_EQ(waited.layer(l)->y(), -5) << l;
   }
-  // The line of no length before it draws nothing.
+  // The point before it draws nothing.
   EXPECT_EQ(lineOf(waited.member(0, 0)), (std::vector<double>{0, 0, 10.25, 0}));
   Conversion inserted(later);
   ASSERT_EQ(inserted.icon->size(), 2u);
