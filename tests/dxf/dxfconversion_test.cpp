@@ -454,7 +454,8 @@ TEST(DxfConversionTest, ABlockThatInsertsItselfIsInsertedOnce) {
   EXPECT_TRUE(b->atIndex(0)->isMemberOf(class_DrawArc));
 }
 
-// Blocks B0 .. B39, each inserting the next twice: 2^40 lines unless the inserts are bounded.
+// Blocks B0 .. B39, each inserting the next twice: 2^40 lines unless the inserts are bounded. What
+// each bound leaves out is told in the notes, which the user reads, as well as on the output.
 TEST(DxfConversionTest, InsertsThatMultiplyOrNestBeyondBoundsAreSkipped) {
   std::vector<std::string> blocks;
   for (int i = 0; i < 40; ++i) {
@@ -467,10 +468,15 @@ TEST(DxfConversionTest, InsertsThatMultiplyOrNestBeyondBoundsAreSkipped) {
   ASSERT_EQ(r.error, "");
   StreamCapture capture;
   DxfConversion conversion(r.parser->blocks(), 0, 1000);
-  std::unique_ptr<DynamicIcon> group(conversion.convertEntities(r.layer(0)->entities));
+  std::unique_ptr<DynamicIcon> multiplied(conversion.convertLayers(r.parser->layers()));
   const std::string out = capture.out.str();
   EXPECT_EQ(out.find("\n"), out.size() - 1) << out;
   EXPECT_NE(out.find(" skipped: too many objects\n"), std::string::npos) << out;
+  // The one insert is drawn in part, where the bound met it: the records left of the blocks then
+  // open are told with its layer.
+  EXPECT_EQ(std::string(conversion.notes().chars()),
+            "The drawing stops at 1000 drawing objects, the most a drawing file gives back. Left out:\n"
+            "  layer 0: 37 entities of the blocks it inserts\n");
 
   std::vector<std::string> chain;
   for (int i = 0; i < 100; ++i)
@@ -478,6 +484,8 @@ TEST(DxfConversionTest, InsertsThatMultiplyOrNestBeyondBoundsAreSkipped) {
                                "C" + std::to_string(i + 1), "0", "ENDBLK"});
   Conversion deep(drawing({"0", "INSERT", "8", "0", "2", "C0"}, chain));
   EXPECT_EQ(deep.out, "Block C64 nested too deep: skipped\n");
+  EXPECT_EQ(deep.notes, "1 insert inside 64 nested blocks is not drawn, nor what its block holds: blocks nest 64 deep "
+                        "at most.\n");
 }
 
 // 1100 inserts of a block of 1000 lines: the drawing stops where a group stops being readable, so
@@ -490,9 +498,9 @@ TEST(DxfConversionTest, ADrawingIsCutWhereAGroupStopsReadingBack) {
   for (int i = 0; i < 1100; ++i) inserts.insert(inserts.end(), {"0", "INSERT", "8", "0", "2", "L"});
   Conversion c(drawing(inserts, block));
   EXPECT_EQ(c.out, "Further entities skipped: too many objects\n");
-  // 1047 inserts fit whole and one in part: the rest are named.
+  // 1047 inserts fit whole and one in part, its group and 527 lines: the rest are named.
   EXPECT_EQ(c.notes, "The drawing stops at 1048576 drawing objects, the most a drawing file gives back. Left out:\n"
-                     "  layer 0: 52 of 1100 entities\n");
+                     "  layer 0: 52 of 1100 entities, and 473 entities of the blocks it inserts\n");
   std::ostringstream stored;
   storeObject(stored, *c.icon);
   String error;

@@ -205,17 +205,38 @@ TEST_F(QorDrawEditorTest, InportDxfShowsWhatStoppedTheReadingAndWhatCannotBeOpen
   std::remove(chosen_.c_str());
 }
 
-// A turned text is drawn upright: the user is told once, after the drawing is in.
+// What the drawing draws otherwise than the file, or leaves out, is told once, after the drawing
+// is in: a turned text is drawn upright; a chain of 10,000 blocks each holding a line and inserting
+// the next draws 64 of its lines, which the output window alone once told.
 TEST_F(QorDrawEditorTest, InportDxfSaysAfterwardsWhatItDrawsOtherwise) {
-  chosen_ = testing::TempDir() + "turned.dxf";
-  {
-    std::ofstream out(chosen_);
-    out << "0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n40\n2\n1\nUP\n50\n90\n0\nLINE\n8\n0\n11\n9\n"
-           "0\nENDSEC\n0\nEOF\n";
+  std::string chain = "0\nSECTION\n2\nBLOCKS\n";
+  for (int i = 0; i < 10000; ++i)
+    chain += "0\nBLOCK\n2\nC" + std::to_string(i) + "\n0\nLINE\n11\n1\n0\nINSERT\n2\nC" + std::to_string(i + 1) +
+             "\n20\n1\n0\nENDBLK\n";
+  chain += "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nC0\n0\nENDSEC\n0\nEOF\n";
+  const struct {
+    const char* name;
+    std::string text;
+    const char* notes;
+  } cases[] = {
+      {"a turned text",
+       "0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n40\n2\n1\nUP\n50\n90\n0\nLINE\n8\n0\n11\n9\n0\nENDSEC\n0\nEOF\n",
+       "1 turned text is drawn upright: a drawing's text cannot be turned.\n"},
+      {"a chain of 10,000 blocks", chain,
+       "1 insert inside 64 nested blocks is not drawn, nor what its block holds: blocks nest 64 deep at most.\n"},
+  };
+  chosen_ = testing::TempDir() + "notes.dxf";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(chosen_) << c.text;
+    boxes_.clear();
+    std::ostringstream printed;
+    std::streambuf* savedOut = std::cout.rdbuf(printed.rdbuf());
+    panel_->commandMenuPressed(String("Inport DXF"));
+    std::cout.rdbuf(savedOut);
+    EXPECT_EQ(boxes_, (std::vector<std::string>{c.notes}));
+    EXPECT_EQ(editor_->drawingIcons().size(), static_cast<unsigned>(&c - cases + 1));
   }
-  panel_->commandMenuPressed(String("Inport DXF"));
-  EXPECT_EQ(boxes_, (std::vector<std::string>{"1 turned text is drawn upright: a drawing's text cannot be turned.\n"}));
-  EXPECT_EQ(editor_->drawingIcons().size(), 1u);
   std::remove(chosen_.c_str());
 }
 
