@@ -129,6 +129,7 @@ void DxfConversion::Members::append(Members& other) {
   others.insert(others.end(), other.others.begin(), other.others.end());
   records += other.records;
   leftOut += other.leftOut;
+  leftOutInBlocks += other.leftOutInBlocks;
   other = Members();
 }
 
@@ -176,7 +177,8 @@ void DxfConversion::convertLayer(const DxfLayer& layer, CompositeIcon& drawing) 
       convertMember(*static_cast<const DxfEntitie*>(layer.entities[static_cast<int>(i)]), members);
   }
   if (read != nullptr) members.append(read->kept);
-  if (members.leftOut > 0) cuts_.push_back(Cut{codePage_.toUtf8(layer.name()), members.leftOut, members.records});
+  if (members.leftOut > 0 || members.leftOutInBlocks > 0)
+    cuts_.push_back(Cut{codePage_.toUtf8(layer.name()), members.leftOut, members.records, members.leftOutInBlocks});
   // A layer none of whose records draws has no group.
   if (!counted || (members.dimensions.empty() && members.others.empty())) return;
   DynamicIcon* group = groupOf(members);
@@ -188,8 +190,8 @@ void DxfConversion::convertLayer(const DxfLayer& layer, CompositeIcon& drawing) 
 
 void DxfConversion::convertRead(const DxfLayer& layer, const DxfEntitie& record) {
   if (!sectionOpen_) {
-    sectionStart_ = SectionStart{madeObjects_,  unturnedTexts_,  approximateArcs_, droppedArcs_,
-                                 cutCycles_,    painted_.size(), budgetReported_};
+    sectionStart_ = SectionStart{madeObjects_, unturnedTexts_, approximateArcs_, droppedArcs_,   cutCycles_,
+                                 deepInserts_, painted_.size(), budgetReported_};
     sectionOpen_ = true;
   }
   const auto [found, added] = readLayers_.try_emplace(&layer);
@@ -228,6 +230,7 @@ void DxfConversion::dropSection() {
   approximateArcs_ = sectionStart_.approximateArcs;
   droppedArcs_ = sectionStart_.droppedArcs;
   cutCycles_ = sectionStart_.cutCycles;
+  deepInserts_ = sectionStart_.deepInserts;
   budgetReported_ = sectionStart_.budgetReported;
   painted_.resize(sectionStart_.painted);
   sectionOpen_ = false;
@@ -242,14 +245,17 @@ String DxfConversion::notes() const {
     for (const Cut& cut : cuts_) {
       if (&cut - cuts_.data() >= static_cast<std::ptrdiff_t>(kNamedCuts)) {
         ++otherLayers;
-        otherRecords += cut.leftOut;
+        otherRecords += cut.leftOut + cut.inBlocks;
         continue;
       }
       text << "  layer " << cut.layer.chars() << ": ";
       if (cut.leftOut == cut.records)
-        text << "all " << counted(cut.records, "entity", "entities") << "\n";
-      else
-        text << static_cast<long>(cut.leftOut) << " of " << counted(cut.records, "entity", "entities") << "\n";
+        text << "all " << counted(cut.records, "entity", "entities");
+      else if (cut.leftOut > 0)
+        text << static_cast<long>(cut.leftOut) << " of " << counted(cut.records, "entity", "entities");
+      if (cut.leftOut > 0 && cut.inBlocks > 0) text << ", and ";
+      if (cut.inBlocks > 0) text << counted(cut.inBlocks, "entity", "entities") << " of the blocks it inserts";
+      text << "\n";
     }
     if (otherLayers > 0)
       text << "  " << counted(otherLayers, "more layer", "more layers") << ": "
@@ -270,6 +276,11 @@ String DxfConversion::notes() const {
   if (cutCycles_ > 0)
     text << counted(cutCycles_, "insert of a block inside itself is", "inserts of blocks inside themselves are")
          << " not drawn: a block cannot hold itself.\n";
+  if (deepInserts_ > 0)
+    text << counted(deepInserts_, "insert", "inserts") << " inside " << static_cast<long>(kMaxInsertDepth)
+         << " nested blocks "
+         << (deepInserts_ == 1 ? "is not drawn, nor what its block holds" : "are not drawn, nor what their blocks hold")
+         << ": blocks nest " << static_cast<long>(kMaxInsertDepth) << " deep at most.\n";
   return text;
 }
 
@@ -287,6 +298,8 @@ DynamicIcon* DxfConversion::convertEntities(const OrderedCltn& entities) {
   Members members;
   for (unsigned i = 0; i < entities.size(); ++i)
     convertMember(*static_cast<const DxfEntitie*>(entities[static_cast<int>(i)]), members);
+  // What the bound left out of a block is told with the layer of the insert that drew it.
+  leftOutInBlocks_ += members.leftOut;
   return groupOf(members);
 }
 
@@ -304,9 +317,11 @@ bool DxfConversion::convertMember(const DxfEntitie& record, Members& members) {
   // The record's exact class, looked up once: a large drawing has millions of records.
   const Class* recordClass = record.isA();
   if (recordClass == &class_DxfInsert) {
+    const size_t leftOutBefore = leftOutInBlocks_;
     DynamicIcon* group = convertInsert(static_cast<const DxfInsert&>(record));
     if (group != nullptr) members.others.push_back(group);
     if (group == nullptr && refused_) ++members.leftOut;
+    members.leftOutInBlocks += leftOutInBlocks_ - leftOutBefore;
     return group != nullptr;
   }
   DxfCoords at;
@@ -322,7 +337,7 @@ bool DxfConversion::convertMember(const DxfEntitie& record, Members& members) {
   }
   fixOrigin(at);
   if (dimension) {
-    DynamicIcon* group = dimensionGroup(static_cast<const DxfDimension&>(record));
+    DynamicIcon* group = dimensionGroup(static_cast<const DxfDimension&>(record), at);
     madeObjects_ += 1 + group->size();
     members.dimensions.push_back(group);
     return true;
@@ -488,7 +503,6 @@ DynamicIcon* DxfConversion::convertInsert(const DxfInsert& insert) {
     writeLine("Block " + insert.blockName + " inserted at no finite scale: skipped");
     return nullptr;
   }
-  if (!dxfdrawn::scalesDraw(insert)) return nullptr;
   const ViewPoint outerOrigin = origin_;
   const size_t outerPending = pendingOrigins_;
   placement_ = inner;
@@ -520,6 +534,7 @@ bool DxfConversion::mayInsert(const DxfInsert& insert, const DxfBlock& block) {
   }
   if (static_cast<int>(open_.size()) >= kMaxInsertDepth) {
     writeLine("Block " + insert.blockName + " nested too deep: skipped");
+    ++deepInserts_;
     return false;
   }
   return withinBudget(1, "Block " + insert.blockName + " and further inserts");
@@ -548,15 +563,15 @@ DynamicIcon* DxfConversion::convertDimension(const DxfDimension& dimension) {
     return nullptr;
   }
   fixOrigin(at);
-  return dimensionGroup(dimension);
+  return dimensionGroup(dimension, at);
 }
 
 // The dimension is computed relative to its definition point, in single precision as the
 // dimension's geometry is; only the definition point itself keeps the file's double precision, so
 // that a dimension far from the file's origin is drawn as one near it.
-DynamicIcon* DxfConversion::dimensionGroup(const DxfDimension& dimension) {
+DynamicIcon* DxfConversion::dimensionGroup(const DxfDimension& dimension, const DxfCoords& drawn) {
   const DxfCoords& at = dimension.definition;
-  const ViewPoint viewAt = toView(at.x, at.y);
+  const ViewPoint viewAt = toView(drawn.x, drawn.y);
   DynamicIcon* group = new DynamicIcon(viewAt.x, viewAt.y);
   const ViewPoint outerOrigin = origin_;
   origin_ = ViewPoint{outerOrigin.x + viewAt.x, outerOrigin.y + viewAt.y};

@@ -31,10 +31,12 @@ class SimpleIcon;
 // rotation; what the drawing objects cannot show turned or mirrored (a turned or mirrored text, a
 // circle or arc under unequal scales, a text written backward or upside down that no insert
 // mirrors back) is drawn upright and counted in the notes, and so are an arc too short for a
-// drawing's arc and an insert of a block inside itself (blocks that insert each other), which are
-// not drawn. A record that draws nothing (dxfdrawn::drawingOf) is made into no object, nor an
-// insert whose block draws nothing where it is inserted, so that every object made has a size that
-// the fit into the world scales, and every group lies at the first point that it draws.
+// drawing's arc, an insert of a block inside itself (blocks that insert each other) and one nested
+// too deep, which are not drawn. A record that draws nothing (dxfdrawn::drawingOf) is made into no
+// object, nor an insert whose block draws nothing where it is inserted. A record of no size, and
+// a block an insert's zero scales flatten to a point, is made as the mark it draws, an object of
+// no size at its point; every group lies at the first point that it draws, a group of marks at
+// the first of them.
 // Whatever the file's numbers, what is made is finite: a coordinate beyond a drawing's reach is
 // held at it and one that is no number is 0, a circle, arc or text whose size is no finite number
 // is not drawn, and an insert whose scales are none is skipped with a line on the standard output.
@@ -81,8 +83,9 @@ class DxfConversion {
   void convertRead(const DxfLayer& layer, const DxfEntitie& record);
   void endSection();
   void dropSection();
-  // Empty, or lines for the user: what the object bound left out, per layer, and how many
-  // entities are drawn otherwise than the file has them, and why.
+  // Empty, or lines for the user: what the object bound left out, per layer (its records, and
+  // those of the blocks its inserts drew in part), and how many entities are drawn otherwise than
+  // the file has them, or not at all, and why.
   String notes() const;
 
   // A group at (0, 0) holding the conversion of the records in list order; null, after its line,
@@ -90,8 +93,9 @@ class DxfConversion {
   DynamicIcon* convertEntities(const OrderedCltn& entities);
   // A group at the definition point holding the dimension's lines and arrowheads: the dimension
   // line through the definition point at the dimension's angle, between the feet of the two
-  // extension lines. Null for a dimension that draws nothing (dxfdrawn::drawingOf), after a line
-  // on the standard output for one whose definition point is its second extension-line origin.
+  // extension lines; one of no length lies at its one point. Null for a dimension that draws
+  // nothing (dxfdrawn::drawingOf), after a line on the standard output for one whose definition
+  // point is its second extension-line origin.
   DynamicIcon* convertDimension(const DxfDimension& dimension);
   // Where the line through firstOrigin parallel to direction meets the line through
   // definitionPoint perpendicular to it. direction must not be the zero vector.
@@ -123,6 +127,8 @@ class DxfConversion {
     String layer;
     size_t leftOut;
     size_t records;
+    // Records of the blocks that the layer's inserts drew in part.
+    size_t inBlocks;
   };
 
   // The view point of the file's point (x, y) in the drawing, and relative to the group being
@@ -144,6 +150,8 @@ class DxfConversion {
     std::vector<DrawIcon*> others;
     size_t records = 0;
     size_t leftOut = 0;
+    // Records left out of the blocks its inserts drew in part.
+    size_t leftOutInBlocks = 0;
     // Takes over the other's members after its own.
     void append(Members& other);
     void deleteAll();
@@ -177,8 +185,8 @@ class DxfConversion {
   DrawIcon* convertPolyline(const DxfEntitie& record);
   // The block's group, at the point of the first record it draws; null when it draws nothing.
   DynamicIcon* convertInsert(const DxfInsert& insert);
-  // The group of a dimension that draws, its origin fixed.
-  DynamicIcon* dimensionGroup(const DxfDimension& dimension);
+  // The group of a dimension that draws, its origin fixed, at the point it draws (dxfdrawn::drawingOf).
+  DynamicIcon* dimensionGroup(const DxfDimension& dimension, const DxfCoords& drawn);
   // Counts a new group against maxObjects; false, after the line, when it does not fit.
   bool countGroup();
   // False, after its line on the standard output, when the insert must be skipped.
@@ -226,6 +234,7 @@ class DxfConversion {
     size_t approximateArcs;
     size_t droppedArcs;
     size_t cutCycles;
+    size_t deepInserts;
     size_t painted;
     bool budgetReported;
   };
@@ -236,6 +245,10 @@ class DxfConversion {
   size_t droppedArcs_ = 0;
   // Inserts skipped because their block is already open: the cuts of blocks that insert each other.
   size_t cutCycles_ = 0;
+  // Inserts skipped because they lie deeper than kMaxInsertDepth.
+  size_t deepInserts_ = 0;
+  // Records the object bound left out of the blocks converted so far.
+  size_t leftOutInBlocks_ = 0;
   String codePageName_;
   DxfCodePage codePage_;
   // The absolute vertices of the polyline being converted, reused from polyline to polyline: a

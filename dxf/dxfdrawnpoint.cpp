@@ -18,24 +18,20 @@ namespace {
 constexpr int kDimensionTypeMask = 7;
 constexpr int kLinearDimension = 0;
 
-bool samePoint(const DxfCoords& a, const DxfCoords& b) {
-  return bounded(a.x) == bounded(b.x) && bounded(a.y) == bounded(b.y);
-}
-
 bool drawnSize(double size) { return std::isfinite(size) && size != 0; }
 
 Drawing lineDrawing(const DxfLine& line, DxfCoords& point) {
   point = line.start;
-  return samePoint(line.start, line.end) ? Drawing::nothing : Drawing::draws;
+  return Drawing::draws;
 }
 
 Drawing circleDrawing(const DxfCircle& circle, DxfCoords& point) {
   point = circle.centre;
-  return drawnSize(circle.radius) ? Drawing::draws : Drawing::nothing;
+  return std::isfinite(circle.radius) ? Drawing::draws : Drawing::nothing;
 }
 
 Drawing arcDrawing(const DxfArc& arc, DxfCoords& point) {
-  if (!drawnSize(arc.radius)) return Drawing::nothing;
+  if (!std::isfinite(arc.radius)) return Drawing::nothing;
   const dxfgeometry::ArcAngles angles = dxfgeometry::arcAngles(arc.startAngle, arc.endAngle);
   if (dxfgeometry::tooShortToDraw(angles)) return angles.extent > 0 ? Drawing::arcTooShort : Drawing::nothing;
   const dxfgeometry::Turn start = dxfgeometry::turnOf(arc.startAngle);
@@ -55,9 +51,7 @@ Drawing textDrawing(const DxfText& text, DxfCoords& point) {
 Drawing polylineDrawing(const DxfPolyline& polyline, DxfCoords& point) {
   if (polyline.pointCount() < 2) return Drawing::nothing;
   point = polyline.pointAt(0);
-  for (size_t i = 1; i < polyline.pointCount(); ++i)
-    if (!samePoint(polyline.pointAt(i), point)) return Drawing::draws;
-  return Drawing::nothing;
+  return Drawing::draws;
 }
 
 Drawing dimensionDrawing(const DxfDimension& dimension, DxfCoords& point) {
@@ -67,7 +61,13 @@ Drawing dimensionDrawing(const DxfDimension& dimension, DxfCoords& point) {
   if (lines.secondOrigin == FloatPoint()) return Drawing::dimensionWithoutDirection;
   const bool sized = lines.firstFoot != lines.secondFoot || lines.firstOrigin != lines.firstFoot ||
                      lines.secondOrigin != lines.secondFoot;
-  return sized ? Drawing::draws : Drawing::nothing;
+  // One of no length draws every line and arrowhead at its second origin, away from the
+  // definition point.
+  if (!sized) {
+    point.x = bounded(dimension.definition.x) + lines.secondOrigin.x();
+    point.y = bounded(dimension.definition.y) + lines.secondOrigin.y();
+  }
+  return Drawing::draws;
 }
 
 }  // namespace
@@ -105,8 +105,6 @@ FloatPoint dimensionFoot(const FloatPoint& definitionPoint, const FloatPoint& fi
   return FloatPoint((dx * t1 + dy * t2) / f, (dy * t1 - dx * t2) / f);
 }
 
-bool scalesDraw(const DxfInsert& insert) { return drawnSize(insert.xScale) && drawnSize(insert.yScale); }
-
 }  // namespace dxfdrawn
 
 const DxfBlock* DxfDrawnPoints::blockOf(const DxfInsert& insert) const {
@@ -122,7 +120,6 @@ DxfDrawnPoints::Answer DxfDrawnPoints::pointOf(const DxfEntitie& record, bool al
   const DxfInsert& insert = static_cast<const DxfInsert&>(record);
   const DxfBlock* block = blockOf(insert);
   if (block == nullptr) return Answer{false, allBlocksRead};
-  if (!dxfdrawn::scalesDraw(insert)) return Answer{false, true};
   auto found = anchors_.find(block);
   const bool stale = found != anchors_.end() && !found->second.sure &&
                      (allBlocksRead || found->second.blocks != blocks_.size());
@@ -162,7 +159,7 @@ bool DxfDrawnPoints::search(const DxfBlock& block, const dxfgeometry::Affine& pl
       s.missedBlock = s.missedBlock || !s.allBlocksRead;
       continue;
     }
-    if (s.depth >= DxfConversion::kMaxInsertDepth || !dxfdrawn::scalesDraw(insert)) continue;
+    if (s.depth >= DxfConversion::kMaxInsertDepth) continue;
     const dxfgeometry::Affine innerPlacement = placement.inserting(insert, *inner);
     if (innerPlacement.finite()) found = search(*inner, innerPlacement, s, point);
   }

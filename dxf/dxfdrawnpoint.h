@@ -17,11 +17,12 @@ class DxfInsert;
 namespace dxfdrawn {
 
 // A group keeps its members in single precision relative to its origin, so the origin must lie
-// within what the group draws; and an object that draws nothing has no size, which the fit of an
-// imported drawing into the world cannot scale: such an object is not made. What draws nothing:
-// a line of no length, a circle or arc of no size or no finite one, an arc too short for a
-// drawing's arc, a text without characters or of no height, a polyline of one vertex or of one
-// point over again, a dimension other than linear or whose lines have no length, a point, a solid.
+// within what the group draws. A record of no size (a line of no length, a circle of radius 0, a
+// polyline of one point over again, a linear dimension of no length) draws a mark at its point,
+// as DXF viewers show it: writers keep point marks so. What draws nothing: a circle or arc of no
+// finite size, an arc too short for a drawing's arc or of no extent, a text without characters or
+// of no height, a polyline of one vertex, a dimension other than linear or without direction, a
+// point, a solid.
 enum class Drawing {
   draws,
   nothing,
@@ -34,7 +35,8 @@ enum class Drawing {
 
 // Whether a record other than an insert draws, and then a point of what it draws, in the
 // coordinates of the list that holds it: an arc's start, not its centre, which may lie far from a
-// flat arc; a dimension's definition point, where its group lies.
+// flat arc; a dimension's definition point, where its group lies, or the one point that a
+// dimension of no length draws.
 Drawing drawingOf(const DxfEntitie& record, DxfCoords& point);
 
 // A linear dimension relative to its definition point, in single precision as dimensions are
@@ -51,9 +53,6 @@ DimensionLines dimensionLines(const DxfDimension& dimension);
 // Where the line through firstOrigin parallel to direction meets the line through definitionPoint
 // perpendicular to it. direction must not be the zero vector.
 FloatPoint dimensionFoot(const FloatPoint& definitionPoint, const FloatPoint& firstOrigin, const FloatPoint& direction);
-
-// An insert whose scales are 0 or no number places its block nowhere.
-bool scalesDraw(const DxfInsert& insert);
 
 }  // namespace dxfdrawn
 

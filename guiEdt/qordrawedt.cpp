@@ -31,6 +31,50 @@ using DrawingObject = class DrawIcon;
 
 namespace {
 
+// The box of what objects draw, relative to their group's origin, their marks of no size included:
+// a group's own box leaves such marks out, and a group of marks answers its origin wherever they
+// lie.
+struct Extent {
+  bool found = false;
+  double left = 0;
+  double top = 0;
+  double right = 0;
+  double bottom = 0;
+
+  void add(const DrawingObject& object, double dx, double dy) {
+    if (object.isKindOf(class_CompositeIcon)) {
+      const CompositeIcon& group = static_cast<const CompositeIcon&>(object);
+      for (unsigned i = 0; i < group.size(); ++i)
+        add(*group.atIndex(static_cast<int>(i)), dx + group.x(), dy + group.y());
+      return;
+    }
+    double x, y, width, height;
+    object.normalizedBoundingBox(x, y, width, height);
+    x += dx;
+    y += dy;
+    left = found ? std::min(left, x) : x;
+    top = found ? std::min(top, y) : y;
+    right = found ? std::max(right, x + width) : x + width;
+    bottom = found ? std::max(bottom, y + height) : y + height;
+    found = true;
+  }
+};
+
+// Scales the object's position relative to its group's origin, and its size. A group scales its
+// members about its own origin by the factors given: its own scaling takes them from its box,
+// which leaves marks of no size out, so that they kept their distance to the group's origin.
+void scaleObject(DrawingObject& object, double sx, double sy) {
+  if (object.isKindOf(class_CompositeIcon)) {
+    CompositeIcon& group = static_cast<CompositeIcon&>(object);
+    group.moveTo(group.x() * sx, group.y() * sy);
+    for (unsigned i = 0; i < group.size(); ++i) scaleObject(*group.atIndex(static_cast<int>(i)), sx, sy);
+    return;
+  }
+  double x, y, width, height;
+  object.getBoundingBox(x, y, width, height);
+  object.setBoundingBox(x * sx, y * sy, width * sx, height * sy);
+}
+
 // The panel kinds in the order of the Insert menus, each with the icon it makes.
 struct PanelKind {
   const char* name;
@@ -131,20 +175,24 @@ void QorDrawEditor::importDxfFile(const String& fileName) {
   if (notes.length() > 0) files->warningMessage(notes);
 }
 
-// The drawing's box is moved to the origin, then made 90 % of the world's width and height, in
-// the middle. A box that runs leftwards or upwards (a signed size) is given the same direction
-// back, so that fitting never mirrors the drawing.
+// The box of what the drawing draws, its marks of no size among it (a line of no length is a point
+// mark), is moved to the origin, then made 90 % of the world's width and height, in the middle; a
+// box of no width or no height keeps that size. The members are moved before they are scaled, so
+// that a drawing far from the file's origin is scaled near the view's.
 void QorDrawEditor::fitIntoWorld(DynamicIcon* drawing) {
-  double x, y, width, height;
-  drawing->normalizedBoundingBox(x, y, width, height);
-  for (int i = 0; i < static_cast<int>(drawing->size()); ++i) drawing->atIndex(i)->moveBy(-x, -y);
-  drawing->getBoundingBox(x, y, width, height);
+  Extent extent;
+  for (unsigned i = 0; i < drawing->size(); ++i) extent.add(*drawing->atIndex(static_cast<int>(i)), 0, 0);
   const FloatRect world = gui()->graphic()->world();
-  const double w = 0.9 * world.width(), h = 0.9 * world.height();
+  const double width = extent.right - extent.left, height = extent.bottom - extent.top;
+  const double sx = width > 0 ? 0.9 * world.width() / width : 1;
+  const double sy = height > 0 ? 0.9 * world.height() / height : 1;
+  for (unsigned i = 0; i < drawing->size(); ++i) {
+    DrawingObject* member = drawing->atIndex(static_cast<int>(i));
+    member->moveBy(-extent.left, -extent.top);
+    scaleObject(*member, sx, sy);
+  }
   const FloatPoint origin = world.origin();
-  const double left = origin.x() + 0.05 * world.width(), top = origin.y() + 0.05 * world.height();
-  drawing->setBoundingBox(width < 0 ? left + w : left, height < 0 ? top + h : top, width < 0 ? -w : w,
-                          height < 0 ? -h : h);
+  drawing->moveTo(origin.x() + 0.05 * world.width(), origin.y() + 0.05 * world.height());
 }
 
 void QorDrawEditor::importGif() {

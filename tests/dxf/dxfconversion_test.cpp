@@ -232,7 +232,8 @@ struct DimensionCase {
   const char* type;
   const char* arrowSize;
   std::vector<std::string> points;
-  // Relative to the definition point, in view coordinates (y down): the second extension line,
+  // Relative to the group's origin, the definition point (or a dimension of no length's one point),
+  // in view coordinates (y down): the second extension line,
   // the first, the dimension line (x, y, dx, dy each), then the two arrowheads' vertices.
   std::vector<std::vector<double>> members;
 };
@@ -256,6 +257,9 @@ const DimensionCase kDimensionCases[] = {
     {"vertical", "0", "1", {"13", "0", "23", "0", "14", "0", "24", "10", "50", "90", "10", "5", "20", "10"},
      {{-5, 0, 5.5, 0}, {-5, 10, 5.5, 0}, {0, 10, 0, -10},
       {0, 0, kThird, 1, -kThird, 1}, {0, 10, kThird, 9, -kThird, 9}}},
+    // Its group lies at its one point, the second origin, where every member is drawn.
+    {"no length", "0", "1", {"10", "60", "20", "20", "13", "80", "23", "20", "14", "80", "24", "20"},
+     {{0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0}}},
     {"radial", "36", "1", {"13", "0", "23", "0", "14", "10", "24", "0", "10", "10", "20", "5"}, {}},
 };
 
@@ -450,7 +454,8 @@ TEST(DxfConversionTest, ABlockThatInsertsItselfIsInsertedOnce) {
   EXPECT_TRUE(b->atIndex(0)->isMemberOf(class_DrawArc));
 }
 
-// Blocks B0 .. B39, each inserting the next twice: 2^40 lines unless the inserts are bounded.
+// Blocks B0 .. B39, each inserting the next twice: 2^40 lines unless the inserts are bounded. What
+// each bound leaves out is told in the notes, which the user reads, as well as on the output.
 TEST(DxfConversionTest, InsertsThatMultiplyOrNestBeyondBoundsAreSkipped) {
   std::vector<std::string> blocks;
   for (int i = 0; i < 40; ++i) {
@@ -463,10 +468,15 @@ TEST(DxfConversionTest, InsertsThatMultiplyOrNestBeyondBoundsAreSkipped) {
   ASSERT_EQ(r.error, "");
   StreamCapture capture;
   DxfConversion conversion(r.parser->blocks(), 0, 1000);
-  std::unique_ptr<DynamicIcon> group(conversion.convertEntities(r.layer(0)->entities));
+  std::unique_ptr<DynamicIcon> multiplied(conversion.convertLayers(r.parser->layers()));
   const std::string out = capture.out.str();
   EXPECT_EQ(out.find("\n"), out.size() - 1) << out;
   EXPECT_NE(out.find(" skipped: too many objects\n"), std::string::npos) << out;
+  // The one insert is drawn in part, where the bound met it: the records left of the blocks then
+  // open are told with its layer.
+  EXPECT_EQ(std::string(conversion.notes().chars()),
+            "The drawing stops at 1000 drawing objects, the most a drawing file gives back. Left out:\n"
+            "  layer 0: 37 entities of the blocks it inserts\n");
 
   std::vector<std::string> chain;
   for (int i = 0; i < 100; ++i)
@@ -474,6 +484,8 @@ TEST(DxfConversionTest, InsertsThatMultiplyOrNestBeyondBoundsAreSkipped) {
                                "C" + std::to_string(i + 1), "0", "ENDBLK"});
   Conversion deep(drawing({"0", "INSERT", "8", "0", "2", "C0"}, chain));
   EXPECT_EQ(deep.out, "Block C64 nested too deep: skipped\n");
+  EXPECT_EQ(deep.notes, "1 insert inside 64 nested blocks is not drawn, nor what its block holds: blocks nest 64 deep "
+                        "at most.\n");
 }
 
 // 1100 inserts of a block of 1000 lines: the drawing stops where a group stops being readable, so
@@ -486,9 +498,9 @@ TEST(DxfConversionTest, ADrawingIsCutWhereAGroupStopsReadingBack) {
   for (int i = 0; i < 1100; ++i) inserts.insert(inserts.end(), {"0", "INSERT", "8", "0", "2", "L"});
   Conversion c(drawing(inserts, block));
   EXPECT_EQ(c.out, "Further entities skipped: too many objects\n");
-  // 1047 inserts fit whole and one in part: the rest are named.
+  // 1047 inserts fit whole and one in part, its group and 527 lines: the rest are named.
   EXPECT_EQ(c.notes, "The drawing stops at 1048576 drawing objects, the most a drawing file gives back. Left out:\n"
-                     "  layer 0: 52 of 1100 entities\n");
+                     "  layer 0: 52 of 1100 entities, and 473 entities of the blocks it inserts\n");
   std::ostringstream stored;
   storeObject(stored, *c.icon);
   String error;
@@ -743,7 +755,7 @@ TEST(DxfConversionTest, TheImportConvertsWhileReadingAsReadingThenConvertingDoes
   // their layers unconverted, and the second's line places the drawing.
   const std::string held = lines({"0", "SECTION", "2", "BLOCKS", "0", "ENDSEC",
                                   "0", "SECTION", "2", "ENTITIES", "0", "TEXT", "8", "L", "40", "1",
-                                  "0", "LINE", "8", "L", "10", "3", "20", "3", "11", "3", "21", "3", "0", "ENDSEC",
+                                  "0", "POINT", "8", "L", "10", "3", "20", "3", "0", "ENDSEC",
                                   "0", "SECTION", "2", "ENTITIES", "0", "TEXT", "8", "M", "40", "1",
                                   "0", "LINE", "8", "L", "10", "600000.25", "20", "5", "11", "600010.5", "21", "5",
                                   "0", "TEXT", "8", "M", "40", "1", "1", "x", "0", "ENDSEC", "0", "EOF"});
@@ -796,7 +808,7 @@ TEST(DxfConversionTest, TheImportConvertsWhileReadingAsReadingThenConvertingDoes
     EXPECT_EQ(waited.layer(l)->x(), 600000.25) << l;
     EXPECT_EQ(waited.layer(l)->y(), -5) << l;
   }
-  // The line of no length before it draws nothing.
+  // The point before it draws nothing.
   EXPECT_EQ(lineOf(waited.member(0, 0)), (std::vector<double>{0, 0, 10.25, 0}));
   Conversion inserted(later);
   ASSERT_EQ(inserted.icon->size(), 2u);

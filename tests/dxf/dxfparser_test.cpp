@@ -297,7 +297,7 @@ TEST(DxfParserTest, HostileFilesEndInAParseError) {
 // The fuzz target's seeds read without error and, together, make a record of every class.
 TEST(DxfParserTest, TheFuzzSeedsReachEveryRecordClass) {
   const char* const seeds[] = {"minimal.dxf", "tables.dxf",   "blocks.dxf", "cycle.dxf",
-                               "huge.dxf",    "codepage.dxf", "turned.dxf", "placed.dxf", "ordered.dxf"};
+                               "huge.dxf",    "codepage.dxf", "turned.dxf", "placed.dxf", "ordered.dxf", "marks.dxf"};
   std::set<std::string> made;
   const auto collect = [&made](const OrderedCltn& records) {
     for (unsigned i = 0; i < records.size(); ++i) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -204,17 +205,38 @@ TEST_F(QorDrawEditorTest, InportDxfShowsWhatStoppedTheReadingAndWhatCannotBeOpen
   std::remove(chosen_.c_str());
 }
 
-// A turned text is drawn upright: the user is told once, after the drawing is in.
+// What the drawing draws otherwise than the file, or leaves out, is told once, after the drawing
+// is in: a turned text is drawn upright; a chain of 10,000 blocks each holding a line and inserting
+// the next draws 64 of its lines, which the output window alone once told.
 TEST_F(QorDrawEditorTest, InportDxfSaysAfterwardsWhatItDrawsOtherwise) {
-  chosen_ = testing::TempDir() + "turned.dxf";
-  {
-    std::ofstream out(chosen_);
-    out << "0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n40\n2\n1\nUP\n50\n90\n0\nLINE\n8\n0\n11\n9\n"
-           "0\nENDSEC\n0\nEOF\n";
+  std::string chain = "0\nSECTION\n2\nBLOCKS\n";
+  for (int i = 0; i < 10000; ++i)
+    chain += "0\nBLOCK\n2\nC" + std::to_string(i) + "\n0\nLINE\n11\n1\n0\nINSERT\n2\nC" + std::to_string(i + 1) +
+             "\n20\n1\n0\nENDBLK\n";
+  chain += "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nC0\n0\nENDSEC\n0\nEOF\n";
+  const struct {
+    const char* name;
+    std::string text;
+    const char* notes;
+  } cases[] = {
+      {"a turned text",
+       "0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n40\n2\n1\nUP\n50\n90\n0\nLINE\n8\n0\n11\n9\n0\nENDSEC\n0\nEOF\n",
+       "1 turned text is drawn upright: a drawing's text cannot be turned.\n"},
+      {"a chain of 10,000 blocks", chain,
+       "1 insert inside 64 nested blocks is not drawn, nor what its block holds: blocks nest 64 deep at most.\n"},
+  };
+  chosen_ = testing::TempDir() + "notes.dxf";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(chosen_) << c.text;
+    boxes_.clear();
+    std::ostringstream printed;
+    std::streambuf* savedOut = std::cout.rdbuf(printed.rdbuf());
+    panel_->commandMenuPressed(String("Inport DXF"));
+    std::cout.rdbuf(savedOut);
+    EXPECT_EQ(boxes_, (std::vector<std::string>{c.notes}));
+    EXPECT_EQ(editor_->drawingIcons().size(), static_cast<unsigned>(&c - cases + 1));
   }
-  panel_->commandMenuPressed(String("Inport DXF"));
-  EXPECT_EQ(boxes_, (std::vector<std::string>{"1 turned text is drawn upright: a drawing's text cannot be turned.\n"}));
-  EXPECT_EQ(editor_->drawingIcons().size(), 1u);
   std::remove(chosen_.c_str());
 }
 
@@ -264,6 +286,8 @@ struct House {
   const char* file = nullptr;
   Model model = Model::house;
   bool blocksLast = false;
+  // The file ends after the last block, without the end of its section or of the file.
+  bool cutShort = false;
 };
 
 std::string houseText(const House& house) {
@@ -362,7 +386,8 @@ std::string houseText(const House& house) {
   std::string entitySection = "0\nSECTION\n2\nENTITIES\n";
   for (const std::string& entity : entities) entitySection += entity;
   entitySection += "0\nENDSEC\n";
-  return (house.blocksLast ? entitySection + blockSection : blockSection + entitySection) + "0\nEOF\n";
+  const std::string text = house.blocksLast ? entitySection + blockSection : blockSection + entitySection;
+  return house.cutShort ? text.substr(0, text.rfind("0\nENDSEC\n")) : text + "0\nEOF\n";
 }
 
 // Every object of the drawing, groups before their members: its box where it is drawn (a member
@@ -409,7 +434,9 @@ double outsideTheWorld(const DrawingObject* icon, double dx, double dy, const Fl
 // A first entity that draws nothing (an empty text at the file's origin before a survey, a site
 // block whose insertion point is not where it draws) once placed the drawing, and moved it by up to
 // 43 world units on import and 800 after a save. Fitted to the world, each house must be the house
-// drawn at the origin, whatever comes first, and stay so through Save and Open.
+// drawn at the origin, whatever comes first, and stay so through Save and Open. A survey cut short
+// in its blocks, written after entities that insert them, was drawn 17 world units off and 768 after
+// a save when the error left the drawing unplaced.
 TEST_F(QorDrawEditorTest, ADrawingAnywhereImportsSavesAndOpensAsTheSameDrawingAtTheOrigin) {
   const struct {
     const char* name;
@@ -475,6 +502,9 @@ TEST_F(QorDrawEditorTest, ADrawingAnywhereImportsSavesAndOpensAsTheSameDrawingAt
       {"survey after a site block inserted at the origin, entities before blocks",
        {512345.67, 5432109.87, 1, Lead::siteBlock, 0, 0, 0, nullptr, Model::house, true},
        {0, 0, 1, Lead::siteBlock, 0, 0, 0, nullptr, Model::house, true}},
+      {"furnished survey, entities before blocks, cut short in its blocks",
+       {512345.67, 5432109.87, 1, Lead::none, 0, 0, 0, nullptr, Model::furnished, true, true},
+       {0, 0, 1, Lead::none, 0, 0, 0, nullptr, Model::furnished, true, true}},
       {"ezdxf's furnished survey, entities before blocks", {0, 0, 1, Lead::none, 0, 0, 0, "furnished_late.dxf"},
        {0, 0, 1, Lead::none, 0, 0, 0, "furnished.dxf"}},
       {"furnished survey, blocks first", {512345.67, 5432109.87, 1, Lead::none, 0, 0, 0, nullptr, Model::furnished},
@@ -488,10 +518,10 @@ TEST_F(QorDrawEditorTest, ADrawingAnywhereImportsSavesAndOpensAsTheSameDrawingAt
        {0, 0, 1, Lead::none, 0, 0, 0, nullptr, Model::cycle, true}},
       {"at 3,000 in blocks that insert each other", {3000.3, 3000.3, 1, Lead::none, 0, 0, 0, nullptr, Model::cycle},
        {0, 0, 1, Lead::none, 0, 0, 0, nullptr, Model::cycle}},
-      // What draws nothing, alone in its layer, is placed by the fit as it is among the walls.
-      {"at the origin, a line and a circle of no size alone in their layers", {0, 0, 1, Lead::nothingAlone},
-       {0, 0, 1, Lead::nothingAmongWalls}},
+      // Marks of no size, alone in their layers or among the walls.
       {"survey, a line and a circle of no size alone in their layers", {512345.67, 5432109.87, 1, Lead::nothingAlone},
+       {0, 0, 1, Lead::nothingAlone}},
+      {"survey, a line and a circle of no size among the walls", {512345.67, 5432109.87, 1, Lead::nothingAmongWalls},
        {0, 0, 1, Lead::nothingAmongWalls}},
   };
   const FloatRect world = graphic()->world();
@@ -509,20 +539,149 @@ TEST_F(QorDrawEditorTest, ADrawingAnywhereImportsSavesAndOpensAsTheSameDrawingAt
     collectShapes(last(), 0, 0, shapes);
     return shapes;
   };
+  // Every row that fails is told.
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
     const std::vector<double> expected = import(c.atOrigin);
     const std::vector<double> imported = import(c.house);
-    ASSERT_EQ(imported.size(), expected.size()) << c.name;
-    EXPECT_LE(largestDifference(imported, expected), 1e-6 * worldSize) << c.name;
-    EXPECT_LE(outsideTheWorld(last(), 0, 0, world), 1e-6 * worldSize) << c.name;
-    ASSERT_EQ(editor_->saveDrawing(String(saved.c_str())), 1);
+    EXPECT_EQ(imported.size(), expected.size());
+    EXPECT_LE(largestDifference(imported, expected), 1e-6 * worldSize);
+    EXPECT_LE(outsideTheWorld(last(), 0, 0, world), 1e-6 * worldSize);
+    EXPECT_EQ(editor_->saveDrawing(String(saved.c_str())), 1);
     editor_->openDrawing(String(saved.c_str()));
     std::vector<double> opened;
     collectShapes(last(), 0, 0, opened);
-    ASSERT_EQ(opened.size(), imported.size()) << c.name;
-    EXPECT_LE(largestDifference(opened, imported), 0.002) << c.name;
+    EXPECT_EQ(opened.size(), imported.size());
+    EXPECT_LE(largestDifference(opened, imported), 0.002);
   }
   std::remove(written.c_str());
+  std::remove(saved.c_str());
+}
+
+// Where an object of the drawing lies, and what it is.
+struct Placed {
+  std::string className;
+  std::array<double, 4> box;
+};
+
+// The object and its members, groups before their members, each at its normalised box in the
+// drawing; a member lies relative to its group's origin.
+void collectPlaced(const DrawingObject* icon, double dx, double dy, std::vector<Placed>& placed) {
+  double x, y, w, h;
+  icon->normalizedBoundingBox(x, y, w, h);
+  placed.push_back(Placed{icon->className(), {dx + x, dy + y, w, h}});
+  if (!icon->isKindOf(class_CompositeIcon)) return;
+  const CompositeIcon* group = static_cast<const CompositeIcon*>(icon);
+  for (unsigned i = 0; i < group->size(); ++i)
+    collectPlaced(group->atIndex(static_cast<int>(i)), dx + icon->x(), dy + icon->y(), placed);
+}
+
+// A line of no length is how writers keep a point mark; a circle of radius 0, a block inserted at
+// scale 0, a dimension of no length draw one too. Each mark, alone in its layer beside a square of
+// 100 units, is made as the file's record makes it and lies at its point once the drawing is
+// fitted into the world, at the origin as at survey coordinates, and through Save and Open. They
+// were once drawn 280 to 660 view units from their points, then not at all: a group's box leaves
+// out what has no size, so the fit moved a group holding only a mark as one point, its origin, and
+// never scaled the mark's distance to that origin.
+TEST_F(QorDrawEditorTest, MarksOfNoSizeAreDrawnAtTheirPointsWhereverTheDrawingLies) {
+  using Point = std::function<std::string(int, double, double)>;
+  const struct {
+    const char* name;
+    // The entity on the layer MARK, its points written by point at the square's offset.
+    std::string (*entity)(const Point& point);
+    // The objects made of it, groups first, each lying at the square's (x, y, width, height).
+    std::vector<std::string> objects;
+    std::array<double, 4> box;
+  } cases[] = {
+      {"a line of no length", [](const Point& p) { return "0\nLINE\n8\nMARK\n" + p(10, 30, 30) + p(11, 30, 30); },
+       {"DrawLine"}, {30, 30, 0, 0}},
+      {"a circle of radius 0", [](const Point& p) { return "0\nCIRCLE\n8\nMARK\n40\n0\n" + p(10, 70, 70); },
+       {"DrawArc"}, {70, 70, 0, 0}},
+      {"an arc of radius 0", [](const Point& p) { return "0\nARC\n8\nMARK\n40\n0\n50\n0\n51\n90\n" + p(10, 10, 90); },
+       {"DrawArc"}, {10, 90, 0, 0}},
+      {"a polyline of one point over again",
+       [](const Point& p) {
+         return "0\nPOLYLINE\n8\nMARK\n66\n1\n0\nVERTEX\n" + p(10, 40, 80) + "0\nVERTEX\n" + p(10, 40, 80) +
+                "0\nSEQEND\n";
+       },
+       {"PolyLine"}, {40, 80, 0, 0}},
+      {"an insert of a line across at x scale 0",
+       [](const Point& p) { return "0\nINSERT\n8\nMARK\n2\nSTICK\n41\n0\n" + p(10, 50, 40); },
+       {"DynamicIcon", "DrawLine"}, {50, 40, 0, 20}},
+      {"an insert of a line across at y scale 0",
+       [](const Point& p) { return "0\nINSERT\n8\nMARK\n2\nSTICK\n42\n0\n" + p(10, 50, 40); },
+       {"DynamicIcon", "DrawLine"}, {50, 40, 0, 0}},
+      {"an insert at scales 0",
+       [](const Point& p) { return "0\nINSERT\n8\nMARK\n2\nSTICK\n41\n0\n42\n0\n" + p(10, 50, 40); },
+       {"DynamicIcon", "DrawLine"}, {50, 40, 0, 0}},
+      {"an insert of a block holding a line of no length",
+       [](const Point& p) { return "0\nINSERT\n8\nMARK\n2\nDOT\n" + p(10, 20, 60); }, {"DynamicIcon", "DrawLine"},
+       {25, 65, 0, 0}},
+      {"a linear dimension of no length",
+       [](const Point& p) { return "0\nDIMENSION\n8\nMARK\n70\n0\n" + p(10, 60, 20) + p(13, 80, 20) + p(14, 80, 20); },
+       {"DynamicIcon", "DrawLine", "DrawLine", "DrawLine", "FillPoly", "FillPoly"}, {80, 20, 0, 0}},
+  };
+  const std::pair<double, double> offsets[] = {{0, 0}, {1e6, 5e6}, {512345.67, 5432109.87}};
+  const FloatRect world = graphic()->world();
+  const double worldSize = std::max(world.width(), world.height());
+  const std::string saved = testing::TempDir() + "marks.tvx";
+  chosen_ = testing::TempDir() + "marks.dxf";
+  for (const auto& c : cases) {
+    for (const auto& [ox, oy] : offsets) {
+      SCOPED_TRACE(std::string(c.name) + " at " + std::to_string(ox) + ", " + std::to_string(oy));
+      const Point point = [ox = ox, oy = oy](int code, double x, double y) {
+        std::ostringstream text;
+        text.precision(12);
+        text << code << "\n" << ox + x << "\n" << code + 10 << "\n" << oy + y << "\n";
+        return text.str();
+      };
+      std::string square;
+      for (const auto& [x1, y1, x2, y2] :
+           {std::array{0, 0, 100, 0}, {100, 0, 100, 100}, {100, 100, 0, 100}, {0, 100, 0, 0}})
+        square += "0\nLINE\n8\nSQUARE\n" + point(10, x1, y1) + point(11, x2, y2);
+      std::ofstream(chosen_) << "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nSTICK\n0\nLINE\n21\n20\n0\nENDBLK\n"
+                                "0\nBLOCK\n2\nDOT\n0\nLINE\n10\n5\n20\n5\n11\n5\n21\n5\n0\nENDBLK\n0\nENDSEC\n"
+                                "0\nSECTION\n2\nENTITIES\n"
+                             << square << c.entity(point) << "0\nENDSEC\n0\nEOF\n";
+      std::ostringstream printed;
+      std::streambuf* savedOut = std::cout.rdbuf(printed.rdbuf());
+      panel_->commandMenuPressed(String("Inport DXF"));
+      std::cout.rdbuf(savedOut);
+      EXPECT_LE(outsideTheWorld(last(), 0, 0, world), 1e-6 * worldSize);
+      const CompositeIcon* drawing = static_cast<const CompositeIcon*>(last());
+      EXPECT_EQ(drawing->size(), 2u) << "the square's layer and the mark's";
+      if (drawing->size() != 2) continue;
+      // The square fills 90 % of the world: the file's (x, y) lies at the view's (left + x sx,
+      // top + (100 - y) sy).
+      const double sx = 0.9 * world.width() / 100, sy = 0.9 * world.height() / 100;
+      const double left = world.origin().x() + 0.05 * world.width(), top = world.origin().y() + 0.05 * world.height();
+      const std::array<double, 4> expected = {left + c.box[0] * sx, top + (100 - c.box[1] - c.box[3]) * sy,
+                                              c.box[2] * sx, c.box[3] * sy};
+      // The layer group lies where the drawing's layer groups all do; what it holds lies at the mark.
+      const DrawingObject* layer = drawing->atIndex(1);
+      std::vector<Placed> made;
+      for (unsigned i = 0; i < static_cast<const CompositeIcon*>(layer)->size(); ++i)
+        collectPlaced(static_cast<const CompositeIcon*>(layer)->atIndex(static_cast<int>(i)),
+                      drawing->x() + layer->x(), drawing->y() + layer->y(), made);
+      std::vector<std::string> classes;
+      for (const Placed& p : made) {
+        classes.push_back(p.className);
+        const double off = std::hypot(p.box[0] - expected[0], p.box[1] - expected[1]);
+        EXPECT_LE(off, 1e-6 * worldSize) << p.className << " lies " << off << " view units from its place";
+        EXPECT_NEAR(p.box[2], expected[2], 1e-6 * worldSize) << p.className;
+        EXPECT_NEAR(p.box[3], expected[3], 1e-6 * worldSize) << p.className;
+      }
+      EXPECT_EQ(classes, c.objects);
+      std::vector<double> imported, opened;
+      collectShapes(last(), 0, 0, imported);
+      ASSERT_EQ(editor_->saveDrawing(String(saved.c_str())), 1);
+      editor_->openDrawing(String(saved.c_str()));
+      collectShapes(last(), 0, 0, opened);
+      EXPECT_EQ(opened.size(), imported.size());
+      EXPECT_LE(largestDifference(opened, imported), 0.002);
+    }
+  }
+  std::remove(chosen_.c_str());
   std::remove(saved.c_str());
 }
 
