@@ -38,7 +38,10 @@ const Transfer kMove = {"Move file",
                         "Confirm to move the file \n",
                         filetransfer::moveFile};
 
-// The longest work folder the panel's label shows whole.
+const char kDirPrefix[] = "Work Directory > ";
+
+// The longest work folder the label shows whole before the panel's first layout, when the label's
+// length gives the button its width.
 constexpr unsigned kMostShownBytes = 100;
 
 bool writableHere(const String& name) { return fileAccess(name, 2) && fileAccess(dirName(name), 2); }
@@ -55,17 +58,62 @@ String shortenedByHome(const String& dir) {
   return under ? String("~") + baseName(h) + dir.part(n) : dir;
 }
 
+// The folder by kept of its bytes: about a third from its beginning and the rest from its end,
+// where its own name is, around "...".
+String keeping(const String& folder, unsigned kept) {
+  const unsigned head = kept * 30 / 97;
+  return shortenedPath(folder, head, kept - head);
+}
+
+// The label showing as much of the folder as fits in room pixels, as width measures it. Keeping
+// more bytes never makes the label narrower, so the most that fit are searched for by halves.
+template <typename Width>
+String fittedLabel(const String& folder, int room, const Width& width) {
+  const String whole = String(kDirPrefix) + folder;
+  if (width(whole) <= room) return whole;
+  unsigned fits = 0, tooMany = folder.length();
+  while (tooMany - fits > 1) {
+    const unsigned kept = fits + (tooMany - fits) / 2;
+    if (width(String(kDirPrefix) + keeping(folder, kept)) <= room)
+      fits = kept;
+    else
+      tooMany = kept;
+  }
+  return String(kDirPrefix) + keeping(folder, fits);
+}
+
 }  // namespace
 
 void BaseCmndPanel::updateWorkDirectory() {
   String dir(currentDirectory());
   // The root is "" in the library's terms.
   if (dir.length() == 0) dir = "/";
-  // The panel is as wide as its label: a folder deeper than PATH_MAX made it some 30,000 pixels
-  // wide. A long one is shown by its beginning and by its end, where its own name is.
-  const String shown = shortenedByHome(dir);
-  dirLabel_->setLabel(String("Work Directory > ") +
-                      (shown.length() <= kMostShownBytes ? shown : shortenedPath(shown, 30, kMostShownBytes - 33)));
+  workDirectory_ = shortenedByHome(dir);
+  fitWorkDirectoryLabel();
+}
+
+void BaseCmndPanel::fitWorkDirectoryLabel() {
+  String label;
+  if (!dirLabel_->isManaged()) {
+    // The panel is as wide as this label: a folder deeper than PATH_MAX made it some 30,000
+    // pixels wide.
+    label = String(kDirPrefix) +
+            (workDirectory_.length() <= kMostShownBytes ? workDirectory_ : keeping(workDirectory_, kMostShownBytes - 3));
+  } else {
+    // The width of the letters decides, not their number; the button's edges and a letter's
+    // room on either side stay clear.
+    int averageWidth = 0, lineHeight = 0;
+    dirLabel_->textExtent(String(), averageWidth, lineHeight, 0, 1);
+    const int room = dirLabel_->width() - 2 * averageWidth;
+    label = fittedLabel(workDirectory_, room, [this](const String& text) { return dirLabel_->textWidth(text); });
+  }
+  // Setting the label of a button not yet laid out resizes it, which fits it again.
+  if (!label.isEqual(dirLabel_->getLabel())) dirLabel_->setLabel(label);
+}
+
+int BaseCmndPanel::dirLabelResized(Cback&) {
+  fitWorkDirectoryLabel();
+  return 0;
 }
 
 String BaseCmndPanel::changeWorkDirectory(const String& dir, int retryParent, int quiet) {

@@ -17,6 +17,7 @@
 #include "kelvarin/menubar.h"
 #include "kelvarin/pixmap.h"
 #include "kelvarin/pulldown.h"
+#include "kelvarin/text.h"
 #include "kelvarin/toplevel.h"
 #include "kelvarin/xtimeout.h"
 #include "platform/win32.h"
@@ -108,6 +109,7 @@ void BaseCmndPanel::buildWindow() {
 
   dirLabel_ = new CppCommand(form_, "DirLabel", 1);
   addCallbackOn(dirLabel_, CommandPress, &BaseCmndPanel::dirLabelPressed, nil);
+  addCallbackOn(dirLabel_, WidgetResize, &BaseCmndPanel::dirLabelResized, nil);
   updateWorkDirectory();
 
   frameBox_ = new FrameBox(form_, "FrameBox", 1);

@@ -124,6 +124,7 @@ class BaseCmndPanel : public Object {
   ListDialog* buildKindDialog() const { return buildKindDialog_; }
 
   // ---- Work directory and files (cmndfiles.cpp)
+  // Shows the current directory on the button, as much of it as the button's width has room for.
   void updateWorkDirectory();
   void chooseWorkDirectory();
   // "" when done, else the message (shown unless quiet).
@@ -196,6 +197,8 @@ class BaseCmndPanel : public Object {
   const MenuItem* chosenItem(PulldownMenu* menu, const MenuItem* items, int count);
   void runMenu(PulldownMenu* menu, const MenuItem* items, int count);
   void closeAllEditors();
+  // Shortens the work directory to the button's width, keeping its beginning and its end.
+  void fitWorkDirectoryLabel();
   // The dialog one of the editors has up (its window then waits, disabled), or null.
   HWND editorDialogUp();
   // The kind whose editors the object is, for its close reason and its unsaved work; null for
@@ -210,6 +213,7 @@ class BaseCmndPanel : public Object {
   int fileMenuKill(Cback& cb);
   int fileMenuHelp(Cback& cb);
   int dirLabelPressed(Cback& cb);
+  int dirLabelResized(Cback& cb);
   int editorClosed(Cback& cb);
   int filesDropped(Cback& cb);
   int outputFlushed(Cback& cb);
@@ -242,6 +246,7 @@ class BaseCmndPanel : public Object {
   PulldownMenu* commandMenu_ = nullptr;
   PulldownMenu* editMenu_ = nullptr;
   CppCommand* dirLabel_ = nullptr;
+  String workDirectory_;  // as the button shows it when there is room, HOME shortened
   ListDialog* buildKindDialog_ = nullptr;  // made at the first batch run, a child of the form
   String batchList_;                       // the list the build-kind dialog runs
   // Owns its entries (Assocs); the panel owns each key (the editor) and value (its top level).

@@ -17,9 +17,12 @@
 // '/', so programs that only look for the name never mistake it for one. A holder of this host
 // counts only while the process it names runs as the lock file's owner, whose program wrote it: a
 // name whose holder has ended (killed, crashed), or whose record names a process of another user
-// (PID 1, one of this user's own programs), is stale and is taken over. A holder of another host
-// cannot be judged here, and a name without a holder record (entered by an older program) cannot
-// be judged at all: both stay refused.
+// (PID 1, one of this user's own programs), is stale and is taken over. So is a name whose record
+// no program of ours could have written (a number that is no process's, a host name no host
+// gives): nothing can ever release it. A holder of another host cannot be judged here, and a name
+// without a holder record cannot be judged at all: it is what a program that keeps no records
+// enters, which may edit it still, since this one writes a name and its record in one replace.
+// Both stay refused.
 #include "editor/editlock.h"
 
 #include <fcntl.h>
@@ -206,19 +209,29 @@ bool runsAs(pid_t pid, uid_t user) {
   return uids == nullptr || std::sscanf(uids, "\nUid: %u %u", &real, &effective) != 2 || effective == user;
 }
 
-// A host name as a holder record may carry it, to be shown: this program writes no other.
-bool showableHost(const std::string& host) {
+// A host name as a program of another host writes it in a holder record: one that can be shown,
+// without the record's own separator.
+bool writableHost(const std::string& host) {
   return !host.empty() && host.size() <= HOST_NAME_MAX &&
-         std::all_of(host.begin(), host.end(), [](char c) { return c > ' ' && c < 127; });
+         std::all_of(host.begin(), host.end(), [](char c) { return c > ' ' && c < 127 && c != '/'; });
+}
+
+// The process number of a holder record as this program writes one, the decimal digits of a
+// positive pid_t with no sign, leading zero or anything around them; 0 for any other text.
+long writtenPid(const std::string& text) {
+  const bool digits = !text.empty() && text.size() <= 10 && text[0] != '0' &&
+                      std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+  const long long pid = digits ? std::strtoll(text.c_str(), nullptr, 10) : 0;
+  return pid <= INT_MAX ? static_cast<long>(pid) : 0;
 }
 
 // What a holder record says of its name.
 struct Holder {
-  // Held: a program may hold the name (its process runs as the lock's owner, or the record cannot
-  // be read); LeftOver: no process of the owner's runs under its number on this host; Elsewhere:
-  // it ran on another host, where this one cannot look.
-  enum Kind { Held, LeftOver, Elsewhere } kind = Held;
-  long pid = 0;
+  // Held: a process of the lock's owner runs under its number on this host, or this one does;
+  // LeftOver: none does, or no program of ours could have written the record; Elsewhere: it ran
+  // on another host, where this one cannot look.
+  enum Kind { Held, LeftOver, Elsewhere } kind = LeftOver;
+  long pid = 0;  // the process of this host it names, 0 when none
   std::string host;
 };
 
@@ -226,25 +239,16 @@ Holder holderOf(const String& record, const String& base, uid_t lockOwner) {
   Holder holder;
   const std::string rest = std::string(record.chars()).substr(base.length() + 1);
   const size_t slash = rest.rfind('/');
-  if (slash == std::string::npos) return holder;
+  const long pid = slash != std::string::npos ? writtenPid(rest.substr(slash + 1)) : 0;
+  if (pid == 0) return holder;
   holder.host = rest.substr(0, slash);
   if (holder.host != hostName()) {
-    if (showableHost(holder.host)) holder.kind = Holder::Elsewhere;
+    if (writableHost(holder.host)) holder.kind = Holder::Elsewhere;
     return holder;
   }
-  char* end = nullptr;
-  const long pid = std::strtol(rest.c_str() + slash + 1, &end, 10);
-  if (pid <= 0 || pid > INT_MAX || *end != '\0' || pid == ::getpid()) return holder;
   holder.pid = pid;
-  if (!runsAs(static_cast<pid_t>(pid), lockOwner)) holder.kind = Holder::LeftOver;
+  if (pid == ::getpid() || runsAs(static_cast<pid_t>(pid), lockOwner)) holder.kind = Holder::Held;
   return holder;
-}
-
-// The process of a holder record that held the name on this host and holds it no more; 0 when it
-// may hold it still.
-long endedHolder(const String& record, const String& base, uid_t lockOwner) {
-  const Holder holder = holderOf(record, base, lockOwner);
-  return holder.kind == Holder::LeftOver ? holder.pid : 0;
 }
 
 void dropHolderRecord(Set& names, const String& base) {
@@ -264,14 +268,15 @@ void holdUntilRemoved(const LockTarget& t) {
 }
 
 // What another user's lock file says of its diagrams; host is the one a program of Elsewhere ran on.
+// Unrecorded: it names a diagram without a holder record.
 struct LockHolding {
-  enum Kind { Held, Elsewhere, LeftOver, Unreadable } kind = LeftOver;
+  enum Kind { Held, Unrecorded, Elsewhere, LeftOver, Unreadable } kind = LeftOver;
   std::string host;
 };
 
-// Whether a program may still hold a diagram named in the lock: one that held a name on this host
-// and holds it no more holds nothing, while one that may still hold it, or that left no record,
-// holds the folder's diagrams; a holder of another host cannot be judged free.
+// Whether a program may still hold a diagram named in the lock: one that holds a name on this
+// host holds the folder's diagrams; a name left without a record, or held on another host, cannot
+// be judged free; names that no program holds any more hold nothing.
 LockHolding holdingOfNames(const Set& names, uid_t lockOwner) {
   LockHolding holding;
   Iterator it(names);
@@ -279,9 +284,14 @@ LockHolding holdingOfNames(const Set& names, uid_t lockOwner) {
     const String& entry = *static_cast<String*>(ob);
     if (entry.indexOf(String("/")) >= 0) continue;  // a holder record
     const String* record = holderRecordOf(names, entry);
-    const Holder holder = record != nullptr ? holderOf(*record, entry, lockOwner) : Holder();
+    if (record == nullptr) {
+      holding = LockHolding{LockHolding::Unrecorded, std::string()};
+      continue;
+    }
+    const Holder holder = holderOf(*record, entry, lockOwner);
     if (holder.kind == Holder::Held) return LockHolding{LockHolding::Held, std::string()};
-    if (holder.kind == Holder::Elsewhere) holding = LockHolding{LockHolding::Elsewhere, holder.host};
+    if (holder.kind == Holder::Elsewhere && holding.kind != LockHolding::Unrecorded)
+      holding = LockHolding{LockHolding::Elsewhere, holder.host};
   }
   return holding;
 }
@@ -332,6 +342,9 @@ String othersLock(const LockTarget& t) {
     case LockHolding::LeftOver:
       return owner + ", but no running program holds it: it was left behind when theirs ended. " +
              whoMayRemove(t, status.st_uid).c_str() + "; until then " + holdsOff;
+    case LockHolding::Unrecorded:
+      return owner + ", and it names a diagram without the program that holds it: whether a program of theirs holds "
+                     "it cannot be told. While it is there, " + holdsOff + unlessTheyEdit.c_str();
     case LockHolding::Unreadable:
       break;
   }
@@ -369,11 +382,16 @@ String registerEditedFile(const String& fileName, String& notice) {
     uid_t owner = 0;
     names.set = asSet(readLockFile(t.lockFile, error, owner));
     if (names.set != nullptr && names.set->includes(t.base)) {
-      const String* holder = holderRecordOf(*names.set, t.base);
-      const long ended = holder != nullptr ? endedHolder(*holder, t.base, owner) : 0;
-      if (ended == 0) return t.full + "\n\nThe file is already edited";
-      notice = t.full + "\n\nThe program that edited the file (process " + std::to_string(ended).c_str() +
-               ") has ended without releasing it: the file is taken over";
+      const String edited = t.full + "\n\nThe file is already edited";
+      const String* record = holderRecordOf(*names.set, t.base);
+      if (record == nullptr)
+        return edited + "\n\nThe folder's edit lock " + t.lockFile + " does not say which program edits it: if "
+               "none edits a diagram of this folder, the lock may be removed";
+      const Holder holder = holderOf(*record, t.base, owner);
+      if (holder.kind != Holder::LeftOver) return edited;
+      const String process = holder.pid != 0 ? String(" (process ") + std::to_string(holder.pid).c_str() + ")" : String();
+      notice = t.full + "\n\nThe program that edited the file" + process +
+               " has ended without releasing it: the file is taken over";
     }
     if (names.set == nullptr) {
       // A damaged lock file cannot say which names it held; it is started afresh.
@@ -426,7 +444,8 @@ void unregisterName(const LockTarget& t, int waitMs, String& notice) {
   }
   // Another program's lock stays: a failed open here must not free a file edited there.
   const String* holder = holderRecordOf(*names.set, t.base);
-  if (holder != nullptr && !holder->isEqual(ownHolderRecord(t.base)) && endedHolder(*holder, t.base, owner) == 0) {
+  if (holder != nullptr && !holder->isEqual(ownHolderRecord(t.base)) &&
+      holderOf(*holder, t.base, owner).kind != Holder::LeftOver) {
     std::cerr << t.full.chars() << " is locked by another program" << std::endl;
     return;
   }

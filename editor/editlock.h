@@ -7,8 +7,9 @@
 
 // Enters the file in its directory's lock file. Empty when the file may be edited (names that
 // cannot be locked are accepted as well), else the refusal text to show. A lock left by a program
-// of this host that has ended, or whose record names a process that does not run as the lock
-// file's owner, is taken over: notice then says so, for the user to see.
+// of this host that has ended, whose record names a process that does not run as the lock file's
+// owner, or whose record no program of ours writes, is taken over: notice then says so, for the
+// user to see.
 String registerEditedFile(const String& fileName, String& notice);
 // The same with the notice written on the error stream.
 String registerEditedFile(const String& fileName);

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "kelvarin/text.h"
+
 QOR_DEFINE_CLASS(CppLabel, CppPrimitive, 1, QOR_READERS(CppLabel), nullptr)
 
 CppLabel::CppLabel(CppWidget* parent, const char* name, int flag)
@@ -33,7 +35,10 @@ LRESULT CppLabel::handleMessage(const WidgetMessage& m) {
   if (forwardsKeys_ && (m.message == WM_KEYDOWN || m.message == WM_KEYUP) && m.wParam != VK_SPACE) {
     if (forwardKeyToParent(static_cast<int>(m.wParam), m.message == WM_KEYUP)) return 0;
   }
-  return CppPrimitive::handleMessage(m);
+  const LRESULT result = CppPrimitive::handleMessage(m);
+  // A text that its owner fits to the label's width is fitted again.
+  if (m.message == WM_SIZE) notifyCallbacks(WidgetResize, nullptr);
+  return result;
 }
 
 void CppLabel::setLabel(const String& text) {

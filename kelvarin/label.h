@@ -1,4 +1,5 @@
 // CppLabel: a static text that sizes itself to its text; the base of the push and toggle buttons.
+// It fires "WidgetResize" when its window has been resized.
 #pragma once
 
 #include "kelvarin/primitiv.h"

@@ -25,6 +25,18 @@ namespace {
 HINSTANCE instanceHandle = nullptr;
 HINSTANCE previousInstance = nullptr;
 
+// Runs measure on a device context of the window with the window's font selected.
+template <typename Measure>
+void withFontOf(HWND window, const Measure& measure) {
+  HFONT font = reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0));
+  HDC dc = GetDC(window);
+  if (!dc) return;
+  HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
+  measure(dc);
+  if (old) SelectObject(dc, old);
+  ReleaseDC(window, dc);
+}
+
 // Built on first use: the class library must be loaded before a Dictionary can be made.
 Dictionary& hWnd2Widget() {
   static Dictionary registry(32);
@@ -256,16 +268,15 @@ void CppWidget::textExtent(const String& text, int& width, int& height, int extr
     }
   }
   TEXTMETRICA metrics{};
-  HFONT font = reinterpret_cast<HFONT>(SendMessageA(hWnd_, WM_GETFONT, 0, 0));
-  HDC dc = GetDC(hWnd_);
-  if (dc) {
-    HGDIOBJ old = font ? SelectObject(dc, font) : nullptr;
-    GetTextMetricsA(dc, &metrics);
-    if (old) SelectObject(dc, old);
-    ReleaseDC(hWnd_, dc);
-  }
+  withFontOf(hWnd_, [&metrics](HDC dc) { GetTextMetricsA(dc, &metrics); });
   width = (longest + extraColumns) * metrics.tmAveCharWidth;
   height = (lines + extraLines) * metrics.tmHeight;
+}
+
+int CppWidget::textWidth(const String& text) {
+  SIZE size{};
+  withFontOf(hWnd_, [&](HDC dc) { GetTextExtentPoint32A(dc, text.chars(), static_cast<int>(text.length()), &size); });
+  return size.cx;
 }
 
 void CppWidget::map() { ShowWindow(hWnd_, SW_SHOW); }

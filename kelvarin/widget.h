@@ -98,6 +98,8 @@ class CppWidget : public Object {
   int isManaged() const { return managed_; }
   // Size of text in the window's font, in average character widths and character heights.
   void textExtent(const String& text, int& width, int& height, int extraLines, int extraColumns);
+  // The width in pixels that text takes drawn on one line in the window's font.
+  int textWidth(const String& text);
 
   void map();
   void unmap();

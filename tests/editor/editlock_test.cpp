@@ -14,6 +14,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/editor/editor_support.h"
 #include "tests/zun/another_user.h"
@@ -50,17 +51,47 @@ std::string thisHost() {
   return gethostname(host, sizeof host - 1) == 0 ? host : "";
 }
 
-// A lock holding a.sta with the holder record of the process on the host.
-std::string lockHeldBy(const std::string& host, pid_t holder) {
+// A lock holding a.sta with the holder record.
+std::string lockWithRecord(const std::string& record) {
   Set set(16);
   set.add(new String("a.sta"));
-  set.add(new String(("a.sta/" + host + "/" + std::to_string(holder)).c_str()));
+  set.add(new String(record.c_str()));
   const std::string text = stored(set);
   set.deleteContents();
   return text;
 }
 
-// A process that runs as the user until it goes. Needs root.
+// A lock holding a.sta with the holder record of the process on the host.
+std::string lockHeldBy(const std::string& host, pid_t holder) {
+  return lockWithRecord("a.sta/" + host + "/" + std::to_string(holder));
+}
+
+// Holder records of a.sta that no program of ours writes. Read leniently, most would name the
+// running process given, and hold the name while it runs.
+struct UnwrittenRecord {
+  const char* title;
+  std::string record;
+};
+
+std::vector<UnwrittenRecord> unwrittenRecords(pid_t running) {
+  const std::string here = "a.sta/" + thisHost() + "/", pid = std::to_string(running);
+  return {
+      {"a PID that is not a number", here + "abc"},
+      {"a PID of 0", here + "0"},
+      {"a PID above INT_MAX (the running one's, wrapped)", here + std::to_string((1LL << 32) + running)},
+      {"a PID with a sign", here + "+" + pid},
+      {"a PID with a leading zero", here + "0" + pid},
+      {"a PID after a blank", here + " " + pid},
+      {"a PID with more after it", here + pid + " "},
+      {"a host name with a space", "a.sta/" + thisHost() + " x/" + pid},
+      {"an empty host name", "a.sta//" + pid},
+      {"no host and PID at all", "a.sta/"},
+      {"a PID without a host", "a.sta/" + pid},
+      {"another host with a PID that is not a number", "a.sta/elsewhere.example/abc"},
+  };
+}
+
+// A process that runs as the user until it goes. Needs root for a user other than the process's own.
 class ProcessOfUser {
  public:
   explicit ProcessOfUser(uid_t user) {
@@ -70,7 +101,8 @@ class ProcessOfUser {
     if (pid_ == 0) {
       close(release[1]);
       char any;
-      const bool runs = setgid(user) == 0 && setuid(user) == 0 && write(ready[1], "y", 1) == 1;
+      const bool runs =
+          (user == geteuid() || (setgid(user) == 0 && setuid(user) == 0)) && write(ready[1], "y", 1) == 1;
       _exit(runs && read(release[0], &any, 1) >= 0 ? 0 : 1);
     }
     close(ready[1]);
@@ -346,13 +378,62 @@ TEST(EditLock, ARecordNamingAProcessOfAnotherUserIsALeftoverTakenOver) {
   EXPECT_FALSE(lockExists());
 }
 
+// A record that no program of ours writes (a damaged number, a host name no host gives) could
+// never be released: it held the name for good, refused as "already edited". It is a leftover,
+// taken over as one; a well-formed record of another host still cannot be judged here.
+TEST(EditLock, ARecordNoProgramWritesIsALeftoverTakenOver) {
+  TempDir dir;
+  const ProcessOfUser running(geteuid());
+  for (const UnwrittenRecord& row : unwrittenRecords(running.pid())) {
+    SCOPED_TRACE(row.title);
+    TempDir::write("editfile.qor", lockWithRecord(row.record));
+    String notice;
+    EXPECT_EQ(std::string(registerEditedFile("a.sta", notice).chars()), "");
+    EXPECT_EQ(std::string(notice.chars()),
+              dir.path() + "/a.sta\n\nThe program that edited the file has ended without releasing it: the file is "
+                           "taken over");
+    EXPECT_EQ(lockedNames(), (std::set<std::string>{"a.sta"}));
+    unregisterEditedFile("a.sta");
+    EXPECT_FALSE(lockExists()) << "the taken lock is this program's own";
+  }
+  const std::string elsewhere = lockHeldBy("elsewhere.example", running.pid());
+  TempDir::write("editfile.qor", elsewhere);
+  String notice;
+  EXPECT_EQ(std::string(registerEditedFile("a.sta", notice).chars()), dir.path() + "/a.sta\n\nThe file is already edited");
+  EXPECT_EQ(notice.length(), 0u);
+  EXPECT_EQ(TempDir::read("editfile.qor"), elsewhere);
+}
+
+// A lock cut short (a full disk, a crash) at any byte leaves no name that holds for good: what is
+// left is no stored set, and the lock is started afresh.
+TEST(EditLock, ALockCutShortAnywhereHoldsNoNameForGood) {
+  TempDir dir;
+  const pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+  const std::string whole = lockHeldBy(thisHost(), ended);
+  for (size_t cut = 0; cut < whole.size(); ++cut) {
+    SCOPED_TRACE(whole.substr(0, cut));
+    TempDir::write("editfile.qor", whole.substr(0, cut));
+    ErrorStreamCapture errors;
+    String notice;
+    EXPECT_EQ(std::string(registerEditedFile("a.sta", notice).chars()), "");
+    unregisterEditedFile("a.sta");
+  }
+}
+
+// This program writes a name and its record in one replace: a name without one is what a program
+// that keeps no records enters, and it may edit the file still. The refusal says that nothing
+// tells which program that is, and what frees the name.
 TEST(EditLock, ANameWithoutItsHoldersRecordStaysRefused) {
   TempDir dir;
-  // As a program that knows no holder records leaves it.
   TempDir::write("editfile.qor", storedSetOf("a.sta"));
   chmod("editfile.qor", 0666);
   String notice;
-  EXPECT_NE(registerEditedFile("a.sta", notice).length(), 0u);
+  EXPECT_EQ(std::string(registerEditedFile("a.sta", notice).chars()),
+            dir.path() + "/a.sta\n\nThe file is already edited\n\nThe folder's edit lock " + dir.path() +
+                "/editfile.qor does not say which program edits it: if none edits a diagram of this folder, the lock "
+                "may be removed");
   EXPECT_EQ(notice.length(), 0u);
   EXPECT_EQ(TempDir::read("editfile.qor"), storedSetOf("a.sta"));
 }
@@ -435,11 +516,11 @@ TEST(EditLock, AnotherUsersLockInAStickyFolderRefusesWithTheReason) {
 }
 
 // Another user's lock that a program of theirs holds keeps the user waiting for them; one that
-// their program left behind when it ended (an empty file is enough), or whose record names a
-// process not of theirs (one of this user's, PID 1), held every diagram of the folder off for good
-// while the box said they edit diagrams here. It is told apart, with who may remove it; one the
-// user cannot read, or held by a program of another computer, cannot be judged, which the box
-// says. Nothing is changed.
+// their program left behind when it ended (an empty file is enough), whose record names a process
+// not of theirs (one of this user's, PID 1), or whose record no program of ours writes, held every
+// diagram of the folder off for good while the box said they edit diagrams here. It is told
+// apart, with who may remove it; one the user cannot read, held by a program of another computer,
+// or naming a diagram without a record, cannot be judged, which the box says. Nothing is changed.
 TEST(EditLock, AnotherUsersLockInAStickyFolderIsToldHeldOrLeftOverAndLeftAlone) {
   if (geteuid() != 0) GTEST_SKIP() << "makes files of another user's";
   TempDir dir;
@@ -453,13 +534,14 @@ TEST(EditLock, AnotherUsersLockInAStickyFolderIsToldHeldOrLeftOverAndLeftAlone) 
   const std::string holdsOff =
       "no other user's editor can take a diagram of this folder for editing, and this one is not edited under its name";
   const std::string leftOver = ", but no running program holds it: it was left behind when theirs ended. ";
-  const struct {
-    const char* title;
+  struct Row {
+    std::string title;
     std::string contents;
     mode_t mode;
     uid_t folderOwner;
     std::string refusal;
-  } rows[] = {
+  };
+  std::vector<Row> rows = {
       {"held by a running program of theirs", heldBy(theirs.pid()), 0644, 0,
        "cannot be written\n\nThe folder's edit lock belongs to another user (uid 4242) who edits diagrams of this "
        "folder: until they close theirs, " + holdsOff},
@@ -483,7 +565,16 @@ TEST(EditLock, AnotherUsersLockInAStickyFolderIsToldHeldOrLeftOverAndLeftAlone) 
        "cannot be read\n\nThe folder's edit lock belongs to another user (uid 4242) and cannot be read: whether a "
        "program of theirs holds it cannot be told. While it is there, " + holdsOff +
            ". Ask them or an administrator to remove it if they edit no diagram of this folder"},
+      {"naming a diagram without its holder's record", storedSetOf("a.sta"), 0644, 0,
+       "cannot be written\n\nThe folder's edit lock belongs to another user (uid 4242), and it names a diagram "
+       "without the program that holds it: whether a program of theirs holds it cannot be told. While it is there, " +
+           holdsOff + ". Ask them or an administrator to remove it if they edit no diagram of this folder"},
   };
+  for (const UnwrittenRecord& record : unwrittenRecords(theirs.pid())) {
+    rows.push_back({std::string("with ") + record.title, lockWithRecord(record.record), 0644, 0,
+                    "cannot be written\n\nThe folder's edit lock belongs to another user (uid 4242)" + leftOver +
+                        "Ask them or an administrator to remove it; until then " + holdsOff});
+  }
   for (const auto& row : rows) {
     SCOPED_TRACE(row.title);
     TempDir::write("editfile.qor", row.contents);

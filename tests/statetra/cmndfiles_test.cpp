@@ -1,5 +1,6 @@
 // The command panel's Copy, Move and Remove dialogs, scripted: the exact questions and refusals,
-// and every file's contents and mode afterwards. No answer and no fault loses a file.
+// and every file's contents and mode afterwards. No answer and no fault loses a file. The work
+// folder's button and the width of its label.
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "kelvarin/loop.h"
 #include "tests/statetra/cmndpanel_support.h"
 
 namespace {
@@ -170,6 +172,81 @@ TEST_F(FileOperations, FilesThePermissionsProtectAreRefusedUntouched) {
   EXPECT_EQ(boxes, (Texts{dir.path() + "/locked/kept.txt\n\n  The file cannot be deleted."}));
   EXPECT_EQ(TempDir::read("locked/kept.txt"), "kept\n");
   chmod("locked", 0755);
+}
+
+// The width text takes drawn in the window's font, measured as the window's painting does.
+int drawnWidth(HWND window, const std::string& text) {
+  HDC dc = GetDC(window);
+  const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, old);
+  ReleaseDC(window, dc);
+  return size.cx;
+}
+
+bool continuesALetter(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+
+// The label was cut to 100 bytes whatever its letters' widths: wide ones ran past both ends of the
+// button, and narrow ones left most of it empty. It is cut to the width it is drawn in, keeping the
+// folder's beginning and its end with every letter whole, and cut again when the panel is resized.
+TEST_F(PanelTest, TheWorkFolderLabelFitsItsButtonWhateverItsLetters) {
+  realizeTopLevel();
+  wintest::runUntilIdle();
+  const HWND top = topLevelWidget->getHWnd();
+  const HWND button = panel->dirLabel()->getHWnd();
+  RECT laidOut{};
+  GetWindowRect(top, &laidOut);
+  const std::string prefix = "Work Directory > ";
+  const struct {
+    const char* title;
+    const char* letter;
+  } cases[] = {{"wide letters", "x"}, {"wider letters", "W"}, {"narrow letters", "i"},
+               {"two-byte letters", "\xC3\xA9"}, {"three-byte letters", "\xE6\xBC\xA2"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.title);
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    std::string path = dir.path();
+    for (int depth = 10; depth < 30; ++depth) {
+      std::string name;
+      for (int i = 0; i < 16; ++i) name += c.letter;
+      path += "/" + name + std::to_string(depth);
+      ASSERT_EQ(mkdir(path.c_str(), 0755), 0);
+    }
+    ASSERT_EQ(chdir(path.c_str()), 0);
+    panel->updateWorkDirectory();
+    // As laid out, then narrower and wider: each time the panel is resized.
+    for (const int width : {0, 300, 1300}) {
+      SCOPED_TRACE(width);
+      if (width != 0) {
+        SetWindowPos(top, nullptr, 0, 0, width, laidOut.bottom - laidOut.top, SWP_NOMOVE | SWP_NOZORDER);
+        wintest::runUntilIdle();
+      }
+      RECT client{};
+      GetClientRect(button, &client);
+      const std::string shown = label();
+      // A push button's frame takes two pixels on each side.
+      EXPECT_LE(drawnWidth(button, shown), client.right - 4) << shown;
+      ASSERT_EQ(shown.rfind(prefix, 0), 0u) << shown;
+      const std::string folder = shown.substr(prefix.size());
+      if (folder == path) continue;
+      EXPECT_GE(3 * drawnWidth(button, shown), 2 * client.right) << "the label fills its button: " << shown;
+      const size_t dots = folder.find("...");
+      ASSERT_NE(dots, std::string::npos) << shown;
+      const std::string head = folder.substr(0, dots), tail = folder.substr(dots + 3);
+      EXPECT_EQ(path.compare(0, head.size(), head), 0) << shown;
+      EXPECT_FALSE(head.empty()) << shown;
+      ASSERT_LT(tail.size(), path.size());
+      EXPECT_EQ(path.compare(path.size() - tail.size(), tail.size(), tail), 0) << shown;
+      EXPECT_GT(tail.size(), head.size()) << "its own name, at its end, gets the most room: " << shown;
+      EXPECT_FALSE(continuesALetter(path[head.size()])) << shown;
+      EXPECT_FALSE(continuesALetter(tail[0])) << shown;
+    }
+    SetWindowPos(top, nullptr, 0, 0, laidOut.right - laidOut.left, laidOut.bottom - laidOut.top,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    wintest::runUntilIdle();
+  }
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
 }
 
 }  // namespace

@@ -495,7 +495,17 @@ TEST_F(ToolLaunching, AWorkFolderDeeperThanPathMaxIsShownAndItsToolsStartThere) 
   ASSERT_EQ(chmod("prog", 0755), 0);
   wintest::takeLaunches();
   panel->updateWorkDirectory();
-  EXPECT_EQ(label(), "Work Directory > " + deep.substr(0, 30) + "..." + deep.substr(deep.size() - 67));
+  // As much as the button has room for, and never more than 100 bytes of it before the panel's
+  // first layout, when the label's length sets the panel's width.
+  const std::string prefix = "Work Directory > ", shown = label();
+  ASSERT_EQ(shown.rfind(prefix, 0), 0u) << shown;
+  EXPECT_LE(shown.size(), prefix.size() + 100) << shown;
+  const size_t dots = shown.find("...");
+  ASSERT_NE(dots, std::string::npos) << shown;
+  const std::string head = shown.substr(prefix.size(), dots - prefix.size()), tail = shown.substr(dots + 3);
+  EXPECT_EQ(deep.compare(0, head.size(), head), 0) << shown;
+  EXPECT_EQ(deep.compare(deep.size() - tail.size(), tail.size(), tail), 0) << shown;
+  EXPECT_GE(tail.size(), 3u) << "the depth that ends the folder's own name: " << shown;
   pick(panel->commandMenu(), "Terminal");
   panel->make(String("makefile"));
   panel->runUserFile(String("prog"), 0);
