@@ -221,6 +221,12 @@ class OwnFileReader {
   bool* const stays_;
 };
 
+bool readOwn(const String& path, const char* kind, size_t most, std::string& text, bool* nameStays) {
+  text.clear();
+  const std::string p = native(path, false);
+  return OwnFileReader(kind, most, text, nameStays).read(AT_FDCWD, p, p, kMostLinksFollowed);
+}
+
 bool sameFile(const std::string& a, const std::string& b) {
   struct stat sa, sb;
   return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
@@ -414,15 +420,11 @@ bool passedOverAsPlanted(const String& path) {
 }
 
 bool readOwnFile(const String& path, const char* kind, size_t most, std::string& text) {
-  text.clear();
-  const std::string p = native(path, false);
-  return OwnFileReader(kind, most, text, nullptr).read(AT_FDCWD, p, p, kMostLinksFollowed);
+  return readOwn(path, kind, most, text, nullptr);
 }
 
 bool readOwnFile(const String& path, const char* kind, size_t most, std::string& text, bool& nameStays) {
-  text.clear();
-  const std::string p = native(path, false);
-  return OwnFileReader(kind, most, text, &nameStays).read(AT_FDCWD, p, p, kMostLinksFollowed);
+  return readOwn(path, kind, most, text, &nameStays);
 }
 
 bool canOpenFile(const String& path, const char* mode) {
