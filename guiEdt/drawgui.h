@@ -114,8 +114,9 @@ class DrawEdtGui : public Object {
   // The flips and turns follow enable; the bubbles need enableBubble as well.
   void enableSelectionTools(int enable, int enableBubble);
   void enableTool(const String& name, int enable);
-  // The picture file's path: under $HOME/ICONS, $QOR_BITMAPS_PATH, $QOR_PATH/ICONS, in that order,
-  // else the name itself.
+  // The picture file's path: the first under $HOME/ICONS, $QOR_BITMAPS_PATH, $QOR_PATH/ICONS, in
+  // that order, whose file is the user's, judged on what its name opened (see readOwnFile), else
+  // the name itself.
   static String findPictureFile(const String& name);
   // A tool picture read as a unit square, or null when the file is missing or unfit.
   static DynamicIcon* loadPictureFile(const String& file);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "gui/dynicon.h"
 #include "guiEdt/drawcheck.h"
@@ -15,22 +16,36 @@
 
 namespace {
 
-constexpr int kReadable = 4;
-
 // The environment variable's value, or empty when it is unset.
 String environment(const char* name) {
   const char* value = std::getenv(name);
   return String(value != nullptr ? value : "");
 }
 
-// The last place looked in is the start folder, which may be shared: a picture that another user
-// may have put there is not the editor's own.
-bool readablePicture(const String& path) {
-  return isRegularFile(path) && fileAccess(path, kReadable) && !passedOverAsPlanted(path);
-}
-
 // A tool's picture is a few drawings of some hundred bytes each.
 constexpr size_t kMostPictureBytes = 1 << 20;
+
+constexpr char kPictureKind[] = "tool picture";
+
+// The places a picture is looked for, in order; the last is the name itself, from the start folder.
+std::vector<String> pictureCandidates(const String& name) {
+  std::vector<String> candidates;
+  const String home = environment("HOME"), bitmaps = environment("QOR_BITMAPS_PATH"), qor = environment("QOR_PATH");
+  if (home.length() > 0) candidates.push_back(home + String("/ICONS/") + name);
+  if (bitmaps.length() > 0) candidates.push_back(bitmaps + String("/") + name);
+  if (qor.length() > 0) candidates.push_back(qor + String("/ICONS/") + name);
+  candidates.push_back(name);
+  return candidates;
+}
+
+// The first place whose picture is the user's, with its bytes read into text; empty when none is.
+// Each place is judged on what its name opened, and read from that open: the start folder may be
+// shared, and another user may put a picture there, or swap the user's own for theirs.
+String readPicture(const String& name, std::string& text) {
+  for (const String& path : pictureCandidates(name))
+    if (readOwnFile(path, kPictureKind, kMostPictureBytes, text)) return path;
+  return String();
+}
 
 // The drawings of a checked list read from a picture file as one group.
 DynamicIcon* pictureOf(OrderedCltn* read) {
@@ -57,24 +72,15 @@ void normalise(DynamicIcon& picture) {
 }  // namespace
 
 String DrawEdtGui::findPictureFile(const String& name) {
-  const String home = environment("HOME"), bitmaps = environment("QOR_BITMAPS_PATH"), qor = environment("QOR_PATH");
-  const String candidates[3] = {home.length() > 0 ? home + String("/ICONS/") + name : String(),
-                                bitmaps.length() > 0 ? bitmaps + String("/") + name : String(),
-                                qor.length() > 0 ? qor + String("/ICONS/") + name : String()};
-  for (const String& path : candidates)
-    if (path.length() > 0 && readablePicture(path)) return path;
-  return name;
+  std::string text;
+  const String found = readPicture(name, text);
+  return found.length() > 0 ? found : name;
 }
 
 DynamicIcon* DrawEdtGui::loadPictureFile(const String& file) {
-  const String path = findPictureFile(String("gui/") + file);
-  if (!readablePicture(path)) return nullptr;
-  // The file may have been swapped for a pipe since it was looked at: it is opened without waiting.
   std::string text;
-  const SmallFileRead taken = readSmallFile(path.chars(), kMostPictureBytes, text);
-  if (taken == SmallFileRead::TooLarge)
-    std::cerr << largerThanAny(path, "tool picture", kMostPictureBytes).chars() << "\n";
-  if (taken != SmallFileRead::Read) return nullptr;
+  const String path = readPicture(String("gui/") + file, text);
+  if (path.length() == 0) return nullptr;
   std::istringstream in(text);
   String error;
   Object* read = tryReadText(error, in, "");

@@ -1,23 +1,25 @@
-// Help documents and help text topics: the search paths, the viewers and the placeholder topics.
+// Help documents: the search paths, the documents judged and read as they are opened, and the viewers.
 #include "kelvarin/helptext.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
-#include <istream>
+#include <iterator>
 #include <map>
-#include <ostream>
+#include <set>
 #include <string>
 
 #include "kelvarin/objfiles.h"
-#include "zun/filestream.h"
+#include "zun/descriptor.h"
 #include "zun/fileutil.h"
 #include "zun/library.h"
-#include "zun/qorexcep.h"
 
 namespace {
 
-constexpr const char kNoHelp[] = "No Help Present";
 // The keyword command of the help viewer; the keyword is its data.
 constexpr UINT kHelpKeyword = 0x103;
 
@@ -31,72 +33,84 @@ String withSlash(const String& dir) {
   return dir.length() > 0 && dir[dir.length() - 1] == '/' ? dir : dir + "/";
 }
 
-// Only a regular file counts: a FIFO or a device named like a help file would block when opened.
-// The first place looked in is the work folder: a file there that another user may have put in a
-// folder others write is not the program's help.
-bool readable(const String& path) {
-  return isRegularFile(path) && fileAccess(path, 4) && !passedOverAsPlanted(path);
-}
+// A help document holds pages of text; anything under its name far larger is not the program's.
+constexpr size_t kMostHelpBytes = size_t{16} << 20;
+constexpr char kHelpKind[] = "help document";
 
-// Tabs become 8 blanks, and one indentation of 8 blanks is not part of the text.
-String topicLine(String line) {
-  line.replaceAll("\t", "        ");
-  return line.first(8) == "        " ? line.part(8) : line;
-}
+// A help document as found: the name it was read under, what was read, and whether that name
+// still leads to it for a viewer that opens it again.
+struct HelpDocument {
+  String path;
+  std::string text;
+  bool nameStays = false;
+};
 
-bool isTopicLine(const String& line) { return line.length() >= 2 && line[0] == '#'; }
-
-// Reads the topic after its "#" line; blank lines between text lines are kept, others dropped.
-String readTopic(std::istream& in) {
-  String text;
-  int pending = 0;
-  String line;
-  for (;;) {
-    line.scanFrom(in);
-    if ((in.fail() && line.length() == 0) || isTopicLine(line)) break;
-    line = topicLine(line);
-    if (line.strip().length() == 0) {
-      if (text.length() > 0) ++pending;
-    } else {
-      for (; pending > 0; --pending) text += "\n";
-      if (text.length() > 0) text += "\n";
-      text += line;
+// Each place is judged on what its name opened, and read from that open: the first place looked
+// in is the work folder, where another user may put a page, or swap the user's own for theirs.
+bool findDocument(const String& name, HelpDocument& found) {
+  String candidates[4] = {name, dirName(String(argument(0))) + "/" + name};
+  int count = 2;
+  const String helpPath = environment("QOR_HELP_PATH");
+  if (helpPath.length() > 0) candidates[count++] = withSlash(helpPath) + name;
+  if (std::getenv("QOR_PATH")) candidates[count++] = withSlash(environment("QOR_PATH")) + "help/" + name;
+  for (int i = 0; i < count; ++i) {
+    if (readOwnFile(candidates[i], kHelpKind, kMostHelpBytes, found.text, found.nameStays)) {
+      found.path = candidates[i];
+      return true;
     }
-    if (!in.good()) break;
-  }
-  return text;
-}
-
-// Whether the file holds the keyword's topic; the text is read into text.
-bool readTopicOf(const String& keyword, const String& file, String& text) {
-  const String heading = "#" + keyword;
-  try {
-    Istream in(toNativePath(file));
-    String line;
-    while (in.stream().good()) {
-      line.scanFrom(in.stream());
-      if (std::strncmp(line.chars(), heading.chars(), heading.length()) == 0) {
-        text = readTopic(in.stream());
-        return true;
-      }
-    }
-  } catch (QorException* e) {
-    // Deleting the exception ends the library's error state; the topic is then missing.
-    delete e;
   }
   return false;
 }
 
-// Appends the placeholder topic when the file is writable or can be made.
-void addPlaceholder(const String& keyword, const String& file) {
-  const bool usable = fileAccess(file, 0) ? isRegularFile(file) && fileAccess(file, 2) : canOpenFile(file, "w");
-  if (!usable) return;
-  try {
-    Ostream out(toNativePath(file), String("a"));
-    out.stream() << "\n" << "#" << keyword.chars() << "\n" << "\t" << kNoHelp << "\n";
-  } catch (QorException* e) {
-    delete e;
+// Copies of help documents for the viewer, of ones whose names another user could point
+// elsewhere before the viewer opens them: a folder of the user's own, made afresh by the first
+// copy, holds them until the program ends (a viewer may open a copy long after its opener ends).
+class PrivateCopies {
+ public:
+  PrivateCopies() = default;
+  PrivateCopies(const PrivateCopies&) = delete;
+  PrivateCopies& operator=(const PrivateCopies&) = delete;
+  ~PrivateCopies() {
+    for (const std::string& file : files_) ::unlink(file.c_str());
+    if (!folder_.empty()) ::rmdir(folder_.c_str());
   }
+
+  // The full name of a copy holding text under the document's own name, which tells the viewer
+  // its kind; empty when it cannot be written.
+  std::string copy(const String& document, const std::string& text) {
+    if (folder_.empty() && !makeFolder()) return {};
+    const std::string file = folder_ + "/" + baseName(document).chars();
+    // Nobody else writes in the folder: an older copy under the name is the program's own.
+    ::unlink(file.c_str());
+    Descriptor out(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!out.valid()) return {};
+    files_.insert(file);
+    for (size_t written = 0; written < text.size();) {
+      const ssize_t put = ::write(out.get(), text.data() + written, text.size() - written);
+      if (put < 0 && errno == EINTR) continue;
+      if (put <= 0) return {};
+      written += static_cast<size_t>(put);
+    }
+    return ::close(out.release()) == 0 ? file : std::string();
+  }
+
+ private:
+  bool makeFolder() {
+    // The viewer is handed a full name.
+    const char* temporary = std::getenv("TMPDIR");
+    std::string pattern = std::string(temporary && *temporary == '/' ? temporary : "/tmp") + "/qor-help-XXXXXX";
+    if (::mkdtemp(&pattern[0]) == nullptr) return false;
+    folder_ = pattern;
+    return true;
+  }
+
+  std::string folder_;
+  std::set<std::string> files_;
+};
+
+PrivateCopies& privateCopies() {
+  static PrivateCopies copies;
+  return copies;
 }
 
 // The opener of help documents runs on its own: whether a viewer came up is known only when it
@@ -158,11 +172,11 @@ String quotedArgument(const String& argument) {
   return String((out + "\"").c_str());
 }
 
-// Starts the desktop's opener on the document, given by its full path, and watches it; false when
-// there is no opener.
-bool startOpener(const String& document, HWND owner) {
+// Starts the desktop's opener on the file shown, given by its full path, and watches it; false when
+// there is no opener. A box on its failure names the document, of which the file may be a copy.
+bool startOpener(const String& shown, const String& document, HWND owner) {
   UINT result = 0;
-  const HANDLE program = WinExecWithOutput((String("xdg-open ") + quotedArgument(document)).chars(), &result);
+  const HANDLE program = WinExecWithOutput((String("xdg-open ") + quotedArgument(shown)).chars(), &result);
   if (result < 32) return false;
   if (program == nullptr) return true;
   const UINT_PTR timer = SetTimer(nullptr, 0, kOpenerCheckMs, checkOpener);
@@ -179,33 +193,10 @@ bool startOpener(const String& document, HWND owner) {
 namespace helptext {
 
 int findHelpFile(String& name) {
-  String candidates[4] = {name, dirName(String(argument(0))) + "/" + name};
-  int count = 2;
-  const String helpPath = environment("QOR_HELP_PATH");
-  if (helpPath.length() > 0) candidates[count++] = withSlash(helpPath) + name;
-  if (std::getenv("QOR_PATH")) candidates[count++] = withSlash(environment("QOR_PATH")) + "help/" + name;
-  for (int i = 0; i < count; ++i) {
-    if (readable(candidates[i])) {
-      name = candidates[i];
-      return 1;
-    }
-  }
-  return 0;
-}
-
-String findHelpText(const String& keyword, const String& helpFile) {
-  const String given = helpFile.length() > 0 ? helpFile : String("helpfile.qor");
-  String file = given;
-  bool found = readable(file);
-  const String helpPath = environment("QOR_HELP_PATH");
-  if (!found && helpPath.length() > 0) found = readable(file = withSlash(helpPath) + given);
-  // The installation's bin directory is tried with the name as given, not the help path's.
-  if (!found && std::getenv("QOR_PATH")) found = readable(file = withSlash(environment("QOR_PATH")) + "bin/" + given);
-  String text;
-  if (found && readTopicOf(keyword, file, text)) return text;
-  // Another user's file passed over is not written into either.
-  if (placedByAnother(file).length() == 0) addPlaceholder(keyword, file);
-  return String(kNoHelp);
+  HelpDocument found;
+  if (!findDocument(name, found)) return 0;
+  name = found.path;
+  return 1;
 }
 
 String shellExecuteError(int code, const String& fileName) {
@@ -231,17 +222,14 @@ void showHelp(const String& keyword, const String& helpFile, HWND owner, Message
   String k = keyword;
   k.replaceAll(" ", "_");
   k.replaceAll("/", "_");
-  String document;
-  for (const String& candidate :
-       {helpFile + "_" + k + ".htm", helpFile + "_" + k + ".html", helpFile + ".hlp", helpFile}) {
-    document = candidate;
-    if (findHelpFile(document)) break;
-    document = "";
-  }
-  if (document.length() == 0) {
+  const String candidates[] = {helpFile + "_" + k + ".htm", helpFile + "_" + k + ".html", helpFile + ".hlp", helpFile};
+  HelpDocument found;
+  if (std::none_of(std::begin(candidates), std::end(candidates),
+                   [&found](const String& candidate) { return findDocument(candidate, found); })) {
     sink.showError("Help file not found\n" + baseName(helpFile) + "\n Keyword = " + k);
     return;
   }
+  const String& document = found.path;
   if (fileExtension(document) == ".hlp") {
     const BOOL shown = keyword.toLower() == "contents"
                            ? WinHelpA(owner, document, HELP_CONTENTS, 0)
@@ -251,9 +239,13 @@ void showHelp(const String& keyword, const String& helpFile, HWND owner, Message
     return;
   }
   // The full path, which the user can open from anywhere, also names it in a message; it cannot
-  // be taken for an option either.
+  // be taken for an option either. The viewer opens the name again: where another user could
+  // point it elsewhere meanwhile, it is handed a copy of what was judged and read instead.
   const String page = absolutePath(document);
-  if (!startOpener(page, owner))
+  const String shown = found.nameStays ? page : String(privateCopies().copy(page, found.text).c_str());
+  if (shown.length() == 0)
+    sink.showError("Error showing help: " + shellExecuteError(0, page) + "\n" + page);
+  else if (!startOpener(shown, page, owner))
     sink.showError("Error showing help: " + shellExecuteError(SE_ERR_NOASSOC, page) + "\n" + page);
 }
 

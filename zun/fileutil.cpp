@@ -128,11 +128,37 @@ bool passOver(const std::string& line) {
   return false;
 }
 
+// Whether somebody besides the user and root may move or replace the entry, owned by owner, in
+// the folder: a sticky folder of theirs lets only an entry's owner do that.
+bool othersMayMove(const struct stat& folder, uid_t owner) {
+  const bool stickyOfTheirs = (folder.st_mode & S_ISVTX) != 0 && trustedOwner(folder.st_uid) && trustedOwner(owner);
+  return othersMayWrite(folder) && !stickyOfTheirs;
+}
+
+// Whether no other user may move the folder open on fd, nor any folder above it, so that a name
+// in it leads where it does now. A folder whose parent cannot be looked at is not trusted.
+bool staysPut(int fd) {
+  struct stat here, above;
+  if (::fstat(fd, &here) != 0) return false;
+  Descriptor parent(::openat(fd, "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  for (;;) {
+    if (!parent.valid() || ::fstat(parent.get(), &above) != 0) return false;
+    if (above.st_dev == here.st_dev && above.st_ino == here.st_ino) return true;  // the root
+    if (othersMayMove(above, here.st_uid)) return false;
+    here = above;
+    parent.reset(::openat(parent.get(), "..", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  }
+}
+
 // What readOwnFile does, one name at a time. Each name is taken from a descriptor of its folder,
 // which is what is judged, and is opened once: what was judged is what is read.
 class OwnFileReader {
  public:
-  OwnFileReader(const char* kind, size_t most, std::string& text) : kind_(kind), most_(most), text_(text) {}
+  // With stays, it is told whether the name still leads to what was read.
+  OwnFileReader(const char* kind, size_t most, std::string& text, bool* stays)
+      : kind_(kind), most_(most), text_(text), stays_(stays) {
+    if (stays_) *stays_ = true;
+  }
 
   // The path is taken from the folder at, as openat takes it; shown is how the lines name it.
   bool read(int at, const std::string& path, const std::string& shown, int linksLeft) {
@@ -153,6 +179,7 @@ class OwnFileReader {
     if (!file.valid() || ::fstat(file.get(), &status) != 0) return false;
     if (!S_ISREG(status.st_mode)) return passOver(notAFile(shown, status.st_mode));
     if (shared && !trustedOwner(status.st_uid)) return passOver(plantedLine(shown, status.st_uid));
+    notePlace(folder.get(), folderStatus, status.st_uid);
     const SmallFileRead read = readsWait(file.get()) ? readBounded(file.get(), most_, text_) : SmallFileRead::Unopened;
     if (read == SmallFileRead::TooLarge) passOver(largerThanAny(String(shown.c_str()), kind_, most_).chars());
     return read == SmallFileRead::Read;
@@ -170,6 +197,9 @@ class OwnFileReader {
     struct stat status;
     if (linksLeft == 0 || !link.valid() || ::fstat(link.get(), &status) != 0 || !S_ISLNK(status.st_mode)) return false;
     if (shared && !trustedOwner(status.st_uid)) return passOver(plantedLine(shown, status.st_uid));
+    struct stat folderStatus;
+    if (::fstat(folder, &folderStatus) != 0) return false;
+    notePlace(folder, folderStatus, status.st_uid);
     char target[PATH_MAX];
     const ssize_t length = ::readlinkat(link.get(), "", target, sizeof target);
     if (length <= 0 || static_cast<size_t>(length) == sizeof target) return false;
@@ -179,10 +209,23 @@ class OwnFileReader {
     return read(folder, to, shownTarget, linksLeft - 1);
   }
 
+  // A name on the way, owned by owner in the folder, that another user may move or replace, or
+  // whose folder they may move, no longer surely leads to what was read.
+  void notePlace(int folder, const struct stat& folderStatus, uid_t owner) {
+    if (stays_ && *stays_ && (othersMayMove(folderStatus, owner) || !staysPut(folder))) *stays_ = false;
+  }
+
   const char* const kind_;
   const size_t most_;
   std::string& text_;
+  bool* const stays_;
 };
+
+bool readOwn(const String& path, const char* kind, size_t most, std::string& text, bool* nameStays) {
+  text.clear();
+  const std::string p = native(path, false);
+  return OwnFileReader(kind, most, text, nameStays).read(AT_FDCWD, p, p, kMostLinksFollowed);
+}
 
 bool sameFile(const std::string& a, const std::string& b) {
   struct stat sa, sb;
@@ -377,9 +420,11 @@ bool passedOverAsPlanted(const String& path) {
 }
 
 bool readOwnFile(const String& path, const char* kind, size_t most, std::string& text) {
-  text.clear();
-  const std::string p = native(path, false);
-  return OwnFileReader(kind, most, text).read(AT_FDCWD, p, p, kMostLinksFollowed);
+  return readOwn(path, kind, most, text, nullptr);
+}
+
+bool readOwnFile(const String& path, const char* kind, size_t most, std::string& text, bool& nameStays) {
+  return readOwn(path, kind, most, text, &nameStays);
 }
 
 bool canOpenFile(const String& path, const char* mode) {

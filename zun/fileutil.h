@@ -79,6 +79,10 @@ bool passedOverAsPlanted(const String& path);
 // file it leads to. True when read; a name that holds nothing, or that the user may not read, is
 // not read, without a line.
 bool readOwnFile(const String& path, const char* kind, size_t most, std::string& text);
+// The same, and nameStays tells whether the name still leads to what was read, for a program that
+// is handed the name: no other user may move or replace it, a link on the way, or any folder they
+// lie in or above (one others may write must be sticky, and the name in it the user's or root's).
+bool readOwnFile(const String& path, const char* kind, size_t most, std::string& text, bool& nameStays);
 int makeDirectory(const String& path);
 int removeDirectory(const String& path);
 int removeFile(const String& path);

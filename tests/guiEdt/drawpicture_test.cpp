@@ -13,6 +13,7 @@
 #include "kelvarin/drawline.h"
 #include "tests/kelvarin/kelvarin_fixture.h"
 #include "tests/zun/another_user.h"
+#include "tests/zun/swap_at_open.h"
 #include "tests/zun/temp_dir.h"
 #include "zun/orderedc.h"
 #include "zun/storetext.h"
@@ -176,6 +177,60 @@ TEST_F(PictureEnvironment, AnotherUsersOrAHugePictureInTheStartFolderIsPassedOve
                                           "bytes): it is not read\n"),
             std::string::npos)
       << err.text();
+}
+
+// A picture of n rectangles, in its stored form.
+std::string rectangles(int n) {
+  OrderedCltn drawings;
+  for (int i = 0; i < n; ++i) drawings.add(new DrawRect(0, 0, 4, 2 + i));
+  std::ostringstream text;
+  storeObject(text, drawings);
+  drawings.deleteContents();
+  return text.str();
+}
+
+// In a group's folder that another account may write (2775, not sticky) the user's own picture
+// passes any check by its name; that account exchanges it with a picture or a pipe of theirs as
+// the editor opens it. Judged by its name before the open, their picture went onto the tool bar.
+// What was opened is what is judged and read now: theirs is passed over with a line, and the next
+// place's picture is the tool's.
+TEST_F(PictureEnvironment, APictureSwappedAsItIsOpenedIsJudgedOnWhatWasOpened) {
+  if (geteuid() != 0) GTEST_SKIP() << "makes files of another user's";
+  ASSERT_EQ(chmod(".", 0755), 0);
+  const std::string mine = place("home/ICONS/gui", "line.tvx"), theirs = dir_.path() + "/home/ICONS/gui/theirs";
+  ASSERT_EQ(chown((dir_.path() + "/home/ICONS/gui").c_str(), 0, anotheruser::kUid), 0);
+  ASSERT_EQ(chmod((dir_.path() + "/home/ICONS/gui").c_str(), 02775), 0);
+  place("qor/ICONS/gui", "line.tvx", rectangles(2));
+  setenv("HOME", (dir_.path() + "/home").c_str(), 1);
+  setenv("QOR_PATH", (dir_.path() + "/qor").c_str(), 1);
+  const swapatopen::Theirs rows[] = {
+      {"their picture", false,
+       mine + " is passed over: it belongs to another user (nobody) in a folder that others may write\n"},
+      {"their pipe", true, mine + " is passed over: it is a pipe, not a file\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.title);
+    TempDir::write(mine, rectangles(1));
+    ASSERT_TRUE(swapatopen::plants(row, theirs, rectangles(3)));
+    const std::string drawn = swapatopen::answers(mine, theirs, rectangles(3), [] {
+      kt::ErrCapture err;
+      DynamicIcon* picture = DrawEdtGui::loadPictureFile(String("line.tvx"));
+      const std::string size = picture != nullptr ? std::to_string(picture->size()) : "none";
+      delete picture;
+      return size + " drawings\n" + err.text();
+    });
+    EXPECT_EQ(drawn, "2 drawings\n" + row.line);
+    ASSERT_EQ(unlink(mine.c_str()), 0);
+    ASSERT_EQ(unlink(theirs.c_str()), 0);
+  }
+  // Unswapped, the user's own picture there is read as before.
+  TempDir::write(mine, rectangles(1));
+  kt::ErrCapture err;
+  DynamicIcon* own = DrawEdtGui::loadPictureFile(String("line.tvx"));
+  ASSERT_NE(own, nullptr);
+  EXPECT_EQ(own->size(), 1u);
+  EXPECT_EQ(err.text(), "");
+  delete own;
 }
 
 // A picture is drawn and measured as soon as the tool bar is built: an object of a class that

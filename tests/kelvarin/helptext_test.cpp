@@ -1,8 +1,11 @@
-// Help texts: where help files are looked for, the topics of the help text file with their
-// placeholders, and which viewer a help document is handed to.
+// Help documents: where they are looked for, how each is judged on what its name opened, and which
+// viewer a document, or a copy of what was read, is handed to.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "platform/dialogs/message_box.h"
 #include "kelvarin_fixture.h"
 #include "tests/zun/another_user.h"
+#include "tests/zun/swap_at_open.h"
 #include "tests/zun/temp_dir.h"
 #include "zun/fileutil.h"
 #include "zun/library.h"
@@ -88,44 +92,17 @@ TEST_F(HelpFiles, HelpFilesAreLookedForInOrder) {
   unlink(beside.c_str());
 }
 
-TEST_F(HelpFiles, TopicsKeepTheirBlankLinesAndLoseOneIndentation) {
-  TempDir::write("helpfile.qor",
-                 "#intro\nIntro text\n#File Selection\n\n\tFirst line\n\t\tindented more\n\n\tSecond paragraph\n\n\n"
-                 "\tAfter two blank lines\n\n#Other\nlast topic without a line end");
-  const std::string selection =
-      "First line\n        indented more\n\nSecond paragraph\n\n\nAfter two blank lines";
-  EXPECT_STREQ(helptext::findHelpText("File Selection", ""), selection.c_str());
-  // The first topic whose name begins with the keyword answers.
-  EXPECT_STREQ(helptext::findHelpText("File", "helpfile.qor"), selection.c_str());
-  EXPECT_STREQ(helptext::findHelpText("Other", ""), "last topic without a line end");
-}
-
-TEST_F(HelpFiles, AMissingTopicIsAddedOnce) {
-  TempDir::write("helpfile.qor", "#intro\nIntro text\n");
-  EXPECT_STREQ(helptext::findHelpText("Menu Bar", ""), "No Help Present");
-  EXPECT_STREQ(helptext::findHelpText("Menu Bar", ""), "No Help Present");
-  EXPECT_EQ(TempDir::read("helpfile.qor"), "#intro\nIntro text\n\n#Menu Bar\n\tNo Help Present\n");
-}
-
-TEST_F(HelpFiles, TheHelpTextFileIsLookedForUnderBothPaths) {
-  TempDir::write("helpdir/inhelp.qor", "#key\nfrom the help path\n");
-  TempDir::write("install/bin/inbin.qor", "#key\nfrom the installation\n");
-  EXPECT_STREQ(helptext::findHelpText("key", "inhelp.qor"), "from the help path");
-  EXPECT_STREQ(helptext::findHelpText("key", "inbin.qor"), "from the installation");
-  // Found nowhere: the placeholder goes into a new file in the installation's bin directory.
-  EXPECT_STREQ(helptext::findHelpText("key", "fresh.qor"), "No Help Present");
-  EXPECT_EQ(TempDir::read("install/bin/fresh.qor"), "\n#key\n\tNo Help Present\n");
-}
-
-TEST_F(HelpFiles, OnlyRegularFilesAreReadAndBackslashesSeparate) {
-  // Opened for reading or appending, a FIFO would wait for a partner forever.
-  ASSERT_EQ(mkfifo("helpfile.qor", 0600), 0);
+// A FIFO under a document's name would hold the program in its open: it is passed over with a
+// line, as another user's file is.
+TEST_F(HelpFiles, APipeIsNoDocumentAndBackslashesSeparate) {
   ASSERT_EQ(mkfifo("pipe.htm", 0600), 0);
-  EXPECT_STREQ(helptext::findHelpText("key", ""), "No Help Present");
   String name("pipe.htm");
+  ErrCapture err;
   EXPECT_EQ(helptext::findHelpFile(name), 0);
-  TempDir::write("helpdir/inhelp.qor", "#key\nfrom the help path\n");
-  EXPECT_STREQ(helptext::findHelpText("key", "helpdir\\inhelp.qor"), "from the help path");
+  EXPECT_EQ(err.text(), "pipe.htm is passed over: it is a pipe, not a file\n");
+  TempDir::write("helpdir/inhelp.htm", "x");
+  name = "helpdir\\inhelp.htm";
+  EXPECT_EQ(helptext::findHelpFile(name), 1);
 }
 
 // showHelp with a desktop opener on the PATH (never started: the layer only records launches).
@@ -173,30 +150,102 @@ TEST_F(ShowHelp, AnotherUsersPageInASharedWorkFolderIsPassedOver) {
   ASSERT_EQ(chmod(".", 01777), 0);
   const std::string page = "edit_str_Qor_Command_Panel.htm";
   ASSERT_TRUE(anotheruser::writes(dir_.path() + "/" + page, "<a href=x>", 0644));
-  ASSERT_TRUE(anotheruser::writes(dir_.path() + "/helpfile.qor", "#key\ntheir words\n", 0666));
   TempDir::write("helpdir/" + page, "x");
-  TempDir::write("helpdir/helpfile.qor", "#key\nthe program's words\n");
   using Args = std::vector<std::vector<std::string>>;
   ErrCapture err;
   helptext::showHelp("Qor Command Panel", "edit_str", nullptr, sink_);
-  EXPECT_STREQ(helptext::findHelpText("key", ""), "the program's words");
-  // With nowhere else to look, the placeholder does not go into their file either.
-  unsetenv("QOR_HELP_PATH");
-  unsetenv("QOR_PATH");
-  EXPECT_STREQ(helptext::findHelpText("other", ""), "No Help Present");
-  const std::string said = err.text();
   EXPECT_EQ(launches("WinExec"), (Args{{"xdg-open", dir_.path() + "/helpdir/" + page}}));
   EXPECT_TRUE(sink_.errors.empty());
-  EXPECT_NE(said.find(page + " is passed over: it belongs to another user (nobody) in a folder that others may "
-                             "write\n"),
-            std::string::npos)
-      << said;
-  EXPECT_EQ(TempDir::read("helpfile.qor"), "#key\ntheir words\n") << "their file is not written into";
+  EXPECT_EQ(err.text(), page + " is passed over: it belongs to another user (nobody) in a folder that others may "
+                               "write\n");
 
+  // In a sticky folder nobody but the user may move the user's own page: its name goes to the viewer.
   ASSERT_EQ(unlink(page.c_str()), 0);
   TempDir::write(page, "x");
   helptext::showHelp("Qor Command Panel", "edit_str", nullptr, sink_);
   EXPECT_EQ(launches("WinExec"), (Args{{"xdg-open", dir_.path() + "/" + page}}));
+}
+
+// In a group's folder that another account may write (2775, not sticky) the user's own page passes
+// any check by its name; that account exchanges it with a page or a pipe of theirs as the program
+// opens it. Judged by its name, and opened again by the viewer, their page was shown as the
+// program's help. What was opened is what is judged and read now: theirs is passed over with a
+// line, and the next place's page is shown.
+TEST_F(ShowHelp, APageSwappedAsItIsOpenedIsJudgedOnWhatWasOpened) {
+  if (geteuid() != 0) GTEST_SKIP() << "makes files of another user's";
+  ASSERT_EQ(chmod(".", 0755), 0);
+  ASSERT_EQ(mkdir("shared", 0700), 0);
+  ASSERT_EQ(chown("shared", 0, anotheruser::kUid), 0);
+  ASSERT_EQ(chmod("shared", 02775), 0);
+  ASSERT_EQ(mkdir("helpdir/shared", 0755), 0);
+  const std::string page = "shared/edit_str_Contents.htm", theirs = dir_.path() + "/shared/theirs";
+  TempDir::write("helpdir/" + page, "installed\n");
+  const swapatopen::Theirs rows[] = {
+      {"their page", false,
+       page + " is passed over: it belongs to another user (nobody) in a folder that others may write\n"},
+      {"their pipe", true, page + " is passed over: it is a pipe, not a file\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.title);
+    TempDir::write(page, "mine\n");
+    ASSERT_TRUE(swapatopen::plants(row, theirs, "THEIRS\n"));
+    // The child plays the viewer too: it reads the document handed to the opener.
+    const std::string seen = swapatopen::answers(dir_.path() + "/" + page, theirs, "THEIRS\n", [this] {
+      ErrCapture err;
+      helptext::showHelp("Contents", "shared/edit_str", nullptr, sink_);
+      const std::vector<std::vector<std::string>> opened = launches("WinExec");
+      const std::string viewed = opened.size() == 1 ? TempDir::read(opened[0].back()) : "no viewer\n";
+      return viewed + err.text() + (sink_.errors.empty() ? "" : sink_.errors[0]);
+    });
+    EXPECT_EQ(seen, "installed\n" + row.line);
+    ASSERT_EQ(unlink(page.c_str()), 0);
+    ASSERT_EQ(unlink(theirs.c_str()), 0);
+  }
+}
+
+// Where another user could swap the user's own page before the viewer opens it, the viewer gets a
+// copy of what was read, byte for byte, in a folder of the user's alone, which is gone with the
+// program: the page's name is never opened again.
+TEST_F(ShowHelp, AnOwnPageThatOthersCouldSwapIsShownFromACopyOfWhatWasRead) {
+  ASSERT_EQ(chmod(".", 0775), 0);
+  const std::string bytes("<p>mine\0\xff</p>\n", 14);
+  TempDir::write("edit_str_Contents.htm", bytes);
+  int channel[2];
+  ASSERT_EQ(pipe(channel), 0);
+  const pid_t child = fork();
+  if (child == 0) {
+    helptext::showHelp("Contents", "edit_str", nullptr, sink_);
+    const std::vector<std::vector<std::string>> opened = launches("WinExec");
+    std::string said = "no viewer";
+    struct stat folder;
+    if (opened.size() == 1 && stat(dirName(String(opened[0].back().c_str())).chars(), &folder) == 0) {
+      said = opened[0].back() + "\n" + std::to_string(folder.st_uid) + " " + std::to_string(folder.st_mode & 07777) +
+             "\n" + TempDir::read(opened[0].back());
+    }
+    if (!sink_.errors.empty()) said = sink_.errors[0];
+    const bool sent = write(channel[1], said.data(), said.size()) == static_cast<ssize_t>(said.size());
+    // The end of the program, as a user's; what the leak checker would say of the test runner's
+    // state, still live in this copy of it, is no concern of the test.
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, STDERR_FILENO);
+    std::exit(sent ? 0 : 1);
+  }
+  close(channel[1]);
+  std::string said;
+  char chunk[4096];
+  for (ssize_t got; (got = read(channel[0], chunk, sizeof chunk)) > 0;) said.append(chunk, static_cast<size_t>(got));
+  close(channel[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status)) << said;
+  const size_t firstEnd = said.find('\n');
+  const std::string copy = said.substr(0, firstEnd);
+  EXPECT_EQ(copy.rfind(dir_.path(), 0), std::string::npos) << copy;
+  EXPECT_EQ(baseName(String(copy.c_str())), String("edit_str_Contents.htm")) << "its name tells the viewer its kind";
+  EXPECT_EQ(said.substr(firstEnd + 1), std::to_string(geteuid()) + " 448\n" + bytes) << "0700, the user's";
+  struct stat gone;
+  EXPECT_NE(lstat(copy.c_str(), &gone), 0);
+  EXPECT_NE(lstat(dirName(String(copy.c_str())).chars(), &gone), 0) << "the copies' folder is removed at the end";
 }
 
 TEST_F(ShowHelp, FailuresAreShown) {

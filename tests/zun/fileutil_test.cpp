@@ -256,34 +256,47 @@ TEST(PlacedByAnother, FilesOfOtherUsersInFoldersOthersWriteArePassedOver) {
     ASSERT_EQ(chmod(f.folder, f.mode), 0);
   }
   ASSERT_EQ(symlink((here + "sticky/planted").c_str(), "private/ownlink"), 0);
+  ASSERT_EQ(symlink((here + "group/own").c_str(), "private/togroup"), 0);
   ASSERT_EQ(getpwuid(anotheruser::kNamelessUid), nullptr);
   TempDir::write("group/nameless", "x");
+  ASSERT_EQ(mkdir("group/mine", 0755), 0);
+  TempDir::write("group/mine/own", "x");
   ASSERT_EQ(chown("group/nameless", anotheruser::kNamelessUid, anotheruser::kNamelessUid), 0);
   const std::string passedOver = " in a folder that others may write";
+  // stays: whether a file taken can still be found under its name, for a program handed the name
+  // (the user's own name in a sticky folder of root's; anybody's where only the user writes).
   const struct {
     std::string path;
     std::string reason;
+    bool stays;
   } rows[] = {
-      {"sticky/own", ""},
-      {"sticky/planted", "sticky/planted is passed over: it belongs to another user (nobody)" + passedOver},
-      {here + "sticky/link", here + "sticky/link is passed over: it belongs to another user (nobody)" + passedOver},
-      {"group/own", ""},
-      {"group/planted", "group/planted is passed over: it belongs to another user (nobody)" + passedOver},
-      {"group/nameless", "group/nameless is passed over: it belongs to another user (uid 4242)" + passedOver},
-      {"theirs/planted", "theirs/planted is passed over: it belongs to another user (nobody)" + passedOver},
-      {"private/planted", ""},
-      {"private/link", ""},
-      {"private/ownlink", here + "sticky/planted is passed over: it belongs to another user (nobody)" + passedOver},
-      {"missing", ""},
+      {"sticky/own", "", true},
+      {"sticky/planted", "sticky/planted is passed over: it belongs to another user (nobody)" + passedOver, false},
+      {here + "sticky/link", here + "sticky/link is passed over: it belongs to another user (nobody)" + passedOver,
+       false},
+      {"group/own", "", false},
+      {"group/planted", "group/planted is passed over: it belongs to another user (nobody)" + passedOver, false},
+      {"group/nameless", "group/nameless is passed over: it belongs to another user (uid 4242)" + passedOver, false},
+      {"theirs/planted", "theirs/planted is passed over: it belongs to another user (nobody)" + passedOver, false},
+      {"theirs/own", "", false},
+      {"group/mine/own", "", false},  // the group may move the folder that holds it
+      {"private/planted", "", true},
+      {"private/link", "", true},
+      {"private/togroup", "", false},
+      {"private/ownlink", here + "sticky/planted is passed over: it belongs to another user (nobody)" + passedOver,
+       false},
+      {"missing", "", false},
   };
   for (const auto& row : rows) {
     EXPECT_EQ(text(placedByAnother(row.path.c_str())), row.reason) << row.path;
     // Read as it is opened, a file is judged alike on the descriptors opened.
     std::string read;
     testing::internal::CaptureStderr();
-    const bool taken = readOwnFile(row.path.c_str(), "table", 16, read);
+    bool stays = !row.stays;
+    const bool taken = readOwnFile(row.path.c_str(), "table", 16, read, stays);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), row.reason.empty() ? "" : row.reason + "\n") << row.path;
     EXPECT_EQ(taken ? read : "not read", row.reason.empty() && row.path != "missing" ? "x" : "not read") << row.path;
+    EXPECT_EQ(taken && stays, taken && row.stays) << row.path;
   }
 }
 
