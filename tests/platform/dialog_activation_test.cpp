@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "dialog_test_support.h"
 #include "platform/testing.h"
 #include "platform/win32.h"
 
@@ -17,19 +18,6 @@ HWND plainWindow(const char* title, RECT r, HWND owner) {
   RegisterClassA(&wc);
   return CreateWindowExA(0, "Plain", title, WS_OVERLAPPEDWINDOW | WS_VISIBLE, r.left, r.top, r.right - r.left,
                          r.bottom - r.top, owner, nullptr, nullptr, nullptr);
-}
-
-void saveAs(HWND owner) {
-  char name[256] = "copy1";
-  OPENFILENAMEA request{};
-  request.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
-  request.hwndOwner = owner;
-  request.lpstrFilter = "Files (*.str)\0*.str\0";
-  request.lpstrFile = name;
-  request.nMaxFile = sizeof name;
-  request.lpstrInitialDir = "/";
-  request.lpstrTitle = "Save File Selection";
-  GetOpenFileNameA(&request);
 }
 
 void print(HWND owner) {
@@ -48,8 +36,8 @@ TEST(DialogActivationTest, ADialogActivatedAgainGivesTheKeysBackToItsControl) {
     std::function<void(HWND)> run;
     int tabs;
   } cases[] = {
-      {"save as, its name field", saveAs, 0},
-      {"save as, its file list", saveAs, 1},
+      {"save as, its name field", [](HWND owner) { saveAs(owner, "/"); }, 0},
+      {"save as, its file list", [](HWND owner) { saveAs(owner, "/"); }, 1},
       {"message box, its second button",
        [](HWND owner) { MessageBoxA(owner, "Save the changes?", "Question", MB_YESNOCANCEL); }, 1},
       {"print", print, 2},

@@ -13,6 +13,7 @@
 #include "platform/menu/menu_bar.h"
 #include "platform/win32.h"
 #include "platform/win32/dwm.h"
+#include "tests/platform/dialog_test_support.h"
 
 namespace {
 
@@ -727,18 +728,7 @@ TEST_F(X11WindowManagerTest, TheNameTypedInASaveAsDialogGoesIntoItsFieldWhileThe
                        },
                        // The keys went nowhere and the dialog is still up.
                        [&] { PostMessageA(dialog, WM_CLOSE, 0, 0); }});
-    char name[256] = "copy1";
-    OPENFILENAMEA request{};
-    request.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
-    request.hwndOwner = editor;
-    request.lpstrFilter = "Files (*.str)\0*.str\0";
-    request.lpstrFile = name;
-    request.nMaxFile = sizeof name;
-    request.lpstrInitialDir = "/tmp";
-    request.lpstrTitle = "Save File Selection";
-    request.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
-    EXPECT_TRUE(GetOpenFileNameA(&request));
-    EXPECT_STREQ(name, "/tmp/copy2");
+    EXPECT_EQ(saveAs(editor, "/tmp"), "/tmp/copy2");
     if (frame) frame->drop();
     settle();
   }
