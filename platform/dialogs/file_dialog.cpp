@@ -164,7 +164,7 @@ LRESULT CALLBACK dialogProcedure(HWND box, UINT message, WPARAM wParam, LPARAM l
     d->outcome = Outcome::Cancelled;
     return 0;
   }
-  return DefWindowProcA(box, message, wParam, lParam);
+  return defDialogProcedure(box, message, wParam, lParam);
 }
 
 void build(FileDialog& d, HWND owner, const char* title) {

@@ -99,7 +99,7 @@ LRESULT CALLBACK boxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lPar
       return 0;
     default: break;
   }
-  return DefWindowProcA(box, message, wParam, lParam);
+  return defDialogProcedure(box, message, wParam, lParam);
 }
 
 // The size of the text when wrapped at the widest line the box allows.

@@ -64,6 +64,39 @@ void endModalDialog(HWND box, const DialogHold& hold, HWND owner) {
 
 namespace {
 
+// Where a dialog keeps, in its extra bytes, the control that had the keyboard when it was made inactive.
+constexpr int kRememberedControl = 0;
+
+void giveKeysToControl(HWND box) {
+  const auto remembered = reinterpret_cast<HWND>(GetWindowLongPtrA(box, kRememberedControl));
+  if (remembered && IsChild(box, remembered) && IsWindowVisible(remembered) && IsWindowEnabled(remembered))
+    SetFocus(remembered);
+  else
+    SendMessageA(box, WM_NEXTDLGCTL, 0, FALSE);
+}
+
+}  // namespace
+
+LRESULT defDialogProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        const HWND focus = GetFocus();
+        if (focus && IsChild(box, focus)) SetWindowLongPtrA(box, kRememberedControl, reinterpret_cast<LONG_PTR>(focus));
+      } else if (!HIWORD(wParam) && !IsChild(box, GetFocus())) {
+        giveKeysToControl(box);
+      }
+      return 0;
+    case WM_SETFOCUS:
+      giveKeysToControl(box);
+      return 0;
+    default:
+      return DefWindowProcA(box, message, wParam, lParam);
+  }
+}
+
+namespace {
+
 // What a window manager draws round the owner, as margins: left, title bar, right, bottom. The
 // manager frames the dialog only when it first shows, too late to place it, but gives every top
 // level the same title bar and borders. Without a manager, or an owner, nothing.
@@ -99,6 +132,7 @@ HWND createDialogWindow(const char* className, WNDPROC procedure, const char* ti
   // Registered before every dialog: a registration already in place simply stays.
   WNDCLASSA wc{};
   wc.lpfnWndProc = procedure;
+  wc.cbWndExtra = sizeof(LONG_PTR);
   wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<intptr_t>(COLOR_BTNFACE + 1));
   wc.lpszClassName = className;
   RegisterClassA(&wc);

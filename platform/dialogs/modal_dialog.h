@@ -37,6 +37,14 @@ void runModalLoop(HWND box, const DialogHold& hold, const std::function<bool()>&
 // which keeps the keyboard.
 void endModalDialog(HWND box, const DialogHold& hold, HWND owner);
 
+// The dialog manager's part of a dialog's window procedure, for the messages the dialog's own
+// procedure leaves to it (DefDlgProc's, then DefWindowProcA's): made inactive, the dialog notes the
+// control that has the keyboard; activated again, or given the focus itself, it gives the keys back
+// to that control, caret and selection as they were, or to its first tab stop. A window manager
+// may take the activation away and give it back while the dialog is up (twm, as the pointer moves);
+// the dialog window itself would otherwise take the keys, and the name typed would go nowhere.
+LRESULT defDialogProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lParam);
+
 // A dialog window of class `className` (registered on first use with `procedure`) whose client
 // area is `width` x `height`, centred on its owner or the screen, below the owner's menu bar.
 HWND createDialogWindow(const char* className, WNDPROC procedure, const char* title, HWND owner, int width, int height);

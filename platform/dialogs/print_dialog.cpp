@@ -61,7 +61,7 @@ LRESULT CALLBACK dialogProcedure(HWND box, UINT message, WPARAM wParam, LPARAM l
     d->outcome = IDCANCEL;
     return 0;
   }
-  return DefWindowProcA(box, message, wParam, lParam);
+  return defDialogProcedure(box, message, wParam, lParam);
 }
 
 void build(PrintDialog& d, HWND owner, const std::string& proposal) {

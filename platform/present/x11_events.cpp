@@ -278,13 +278,17 @@ void X11Presenter::onFocus(HWND handle, XEvent& event) {
   // FocusOut is the keys going away with the pointer; its FocusIn, the keys still coming to us, as
   // while a manager whose focus follows the pointer (twm) passes the focus from a closed box to the
   // window below by way of the root. The active window stays so, with its focused control: made
-  // inactive and activated again by the manager's next step, it would lose that control.
-  if (e.detail == NotifyPointer) return;
+  // inactive and activated again by the manager's next step, it would lose that control. With
+  // none active (the pointer went off our windows and came back), the keys come to this one now.
+  if (e.detail == NotifyPointer) {
+    if (!GetActiveWindow() && isReallyEnabled(handle)) activateWindow(handle, WA_ACTIVE);
+    return;
+  }
   if (GetActiveWindow() != handle && isReallyEnabled(handle)) activateWindow(handle, WA_ACTIVE);
 }
 
-// A focus that left our windows without coming back to one of them in the same batch has gone to
-// another program: the active window becomes inactive.
+// A focus that left our windows has gone to another program unless the server says it is still
+// ours: the active window then becomes inactive.
 void X11Presenter::finishBatch() {
   if (stackingMoved_) {
     stackingMoved_ = false;
@@ -292,7 +296,29 @@ void X11Presenter::finishBatch() {
   }
   if (!focusLeft_) return;
   focusLeft_ = false;
-  if (GetActiveWindow()) activateWindow(nullptr, WA_INACTIVE);
+  if (GetActiveWindow() && !keysComeToUs()) activateWindow(nullptr, WA_INACTIVE);
+}
+
+// Asked of the server, not read from the events: the FocusIn that follows a FocusOut in the same
+// change may only come in the next batch. A manager that passes the focus through the root (twm,
+// as the pointer comes into a dialog it opened elsewhere) leaves the keys going to the window under
+// the pointer; the dialog made inactive there would have no control take them.
+bool X11Presenter::keysComeToUs() {
+  Display* d = connection_.display();
+  ::Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(d, &focus, &revert);
+  if (focus == PointerRoot) {
+    ::Window root = 0, child = 0;
+    int rootX = 0, rootY = 0, x = 0, y = 0;
+    unsigned buttons = 0;
+    if (!XQueryPointer(d, connection_.root(), &root, &child, &rootX, &rootY, &x, &y, &buttons)) return false;
+    focus = child;
+  }
+  // The window the focus went to, or under the pointer: one of ours, or the frame round one.
+  return focus != None && std::any_of(tops_.begin(), tops_.end(), [focus](const auto& entry) {
+           return entry.second.viewable && (entry.second.window == focus || entry.second.frame == focus);
+         });
 }
 
 bool X11Presenter::windowManagerMoves() const {

@@ -114,6 +114,8 @@ class X11Presenter : public Presenter {
   bool windowManagerMoves() const;
   // What a batch of events calls for once: the server's stacking, and the focus that left us.
   void finishBatch();
+  // Whether the keys go to one of our windows: it has the focus, or the pointer under the root's.
+  bool keysComeToUs();
   HWND handleOf(XId window) const;
 
   X11Connection connection_;

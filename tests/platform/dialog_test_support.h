@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "platform/testing.h"
 #include "platform/win32.h"
@@ -15,4 +16,20 @@ inline void pressWhenIdle(BYTE key) {
     wintest::pressKey(key);
     return true;
   });
+}
+
+// The toolkit's Save As: the open-and-save dialog over `owner`, "copy1" proposed in `folder`. The
+// full path chosen, empty when the dialog was cancelled.
+inline std::string saveAs(HWND owner, const char* folder) {
+  char name[256] = "copy1";
+  OPENFILENAMEA request{};
+  request.lStructSize = OPENFILENAME_SIZE_VERSION_400A;
+  request.hwndOwner = owner;
+  request.lpstrFilter = "Files (*.str)\0*.str\0";
+  request.lpstrFile = name;
+  request.nMaxFile = sizeof name;
+  request.lpstrInitialDir = folder;
+  request.lpstrTitle = "Save File Selection";
+  request.Flags = OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+  return GetOpenFileNameA(&request) ? name : "";
 }

@@ -13,6 +13,7 @@
 #include "platform/menu/menu_bar.h"
 #include "platform/win32.h"
 #include "platform/win32/dwm.h"
+#include "tests/platform/dialog_test_support.h"
 
 namespace {
 
@@ -646,6 +647,93 @@ TEST_F(X11WindowManagerTest, AfterABoxTheKeysGoToTheFieldTheyWereInWhileTheManag
   EXPECT_EQ(GetFocus(), maxValue);
   EXPECT_EQ(GetActiveWindow(), dialog);
   dialogFrame.leave();
+}
+
+// Save As under a manager whose focus follows the pointer (twm): the dialog opens away from the
+// pointer, the pointer comes into it and the user types a new name. Each row is how the manager
+// then passes the focus, as the layer hears it; the name typed goes into the name field each time.
+TEST_F(X11WindowManagerTest, TheNameTypedInASaveAsDialogGoesIntoItsFieldWhileTheManagerPassesTheFocus) {
+  HWND editor = showListener("copy1.str", 40, 40);
+  settle();
+  const ::Window otherProgram = XCreateSimpleWindow(peer_, DefaultRootWindow(peer_), 700, 600, 100, 100, 0, 0, 0);
+  XMapWindow(peer_, otherProgram);
+  Display* layer = x11_->connection().display();
+  HWND dialog = nullptr;
+  const auto focusTo = [&](::Window window) {
+    XSetInputFocus(peer_, window, RevertToPointerRoot, CurrentTime);
+    XSync(peer_, False);
+  };
+  // twm, as the pointer comes into the dialog: the focus goes to the root, the keys to the window
+  // under the pointer. The FocusOut and the FocusIn of that change are heard in two batches, as
+  // the layer's reading of its connection may cut them apart.
+  const auto throughTheRootInTwoBatches = [&] {
+    focusTo(PointerRoot);
+    XSync(layer, False);
+    XEvent focusIn;
+    ASSERT_TRUE(XCheckIfEvent(
+        layer, &focusIn,
+        [](Display*, XEvent* e, XPointer) -> Bool { return e->type == FocusIn && e->xfocus.detail == NotifyPointer; },
+        nullptr));
+    x11_->waitForInput(0);
+    EXPECT_EQ(GetActiveWindow(), dialog) << "made inactive by the FocusOut alone";
+    XPutBackEvent(layer, &focusIn);
+    x11_->waitForInput(0);
+  };
+  // Another program takes the focus (a batch of its own); the manager then gives it back.
+  const auto awayThen = [&](std::function<void()> back) {
+    return [&, back] {
+      focusTo(otherProgram);
+      x11_->roundTrip();
+      back();
+      x11_->roundTrip();
+    };
+  };
+  const struct {
+    const char* manager;
+    std::function<void()> act;
+  } rows[] = {
+      {"through the root", throughTheRootInTwoBatches},
+      {"another program, then through the root", awayThen([&] { focusTo(PointerRoot); })},
+      {"another program, then to the dialog", awayThen([&] { focusTo(x11_->xWindowOf(dialog)); })},
+  };
+  const auto press = [&](KeySym key) {
+    XTestFakeKeyEvent(peer_, XKeysymToKeycode(peer_, key), True, 0);
+    XTestFakeKeyEvent(peer_, XKeysymToKeycode(peer_, key), False, 0);
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.manager);
+    const POINT overEditor = serverPoint(peer_, *x11_, editor, 20, 20);
+    XTestFakeMotionEvent(peer_, 0, overEditor.x, overEditor.y, 0);
+    settle();
+    std::unique_ptr<Reparenter> frame;
+    wintest::whenIdle({[&] {
+                         x11_->roundTrip();
+                         dialog = GetActiveWindow();
+                         frame = std::make_unique<Reparenter>(peer_, x11_->xWindowOf(dialog));
+                         frame->take();
+                         XSync(peer_, False);
+                       },
+                       [&] {
+                         x11_->roundTrip();
+                         const POINT inside = serverPoint(peer_, *x11_, dialog, 300, 150);
+                         XTestFakeMotionEvent(peer_, 0, inside.x, inside.y, 0);
+                         XSync(peer_, False);
+                         x11_->roundTrip();
+                         row.act();
+                       },
+                       [&] {
+                         for (const KeySym key : {XK_c, XK_o, XK_p, XK_y, XK_2, XK_Return}) press(key);
+                         XSync(peer_, False);
+                         x11_->roundTrip();
+                       },
+                       // The keys went nowhere and the dialog is still up.
+                       [&] { PostMessageA(dialog, WM_CLOSE, 0, 0); }});
+    EXPECT_EQ(saveAs(editor, "/tmp"), "/tmp/copy2");
+    if (frame) frame->drop();
+    settle();
+  }
+  wintest::setIdleHandler(nullptr);
+  XDestroyWindow(peer_, otherProgram);
 }
 
 class X11StackingTest : public X11WindowManagerTest {
