@@ -679,6 +679,21 @@ TEST_F(QorDrawEditorTest, MarksOfNoSizeAreDrawnAtTheirPointsWhereverTheDrawingLi
       collectShapes(last(), 0, 0, opened);
       EXPECT_EQ(opened.size(), imported.size());
       EXPECT_LE(largestDifference(opened, imported), 0.002);
+      // Halved by hand as a frame does, the drawing takes its marks along: the group of a layer
+      // of marks alone has the box of a point, and it moved by its origin, wherever that lay.
+      DrawingObject* reopened = last();
+      double x, y, w, h;
+      reopened->getBoundingBox(x, y, w, h);
+      reopened->setBoundingBox(x, y, w / 2, h / 2);
+      const CompositeIcon& halved = *static_cast<const CompositeIcon*>(reopened);
+      if (halved.size() != 2) continue;
+      made.clear();
+      collectPlaced(halved.atIndex(1), halved.x(), halved.y(), made);
+      for (size_t i = 1; i < made.size(); ++i) {
+        const Placed& p = made[i];
+        const double off = std::hypot(p.box[0] - (x + (expected[0] - x) / 2), p.box[1] - (y + (expected[1] - y) / 2));
+        EXPECT_LE(off, 0.002) << p.className << " lies " << off << " view units from its place, halved";
+      }
     }
   }
   std::remove(chosen_.c_str());
