@@ -13,35 +13,24 @@
 // was. A symbolic link, a directory or any other non-file under the lock's name is refused: the
 // diagrams of that folder cannot be locked until somebody removes it.
 //
-// Beside each name this program enters a holder record, "name/host/pid": no base name holds a
-// '/', so programs that only look for the name never mistake it for one. A holder of this host
-// counts only while the process it names runs as the lock file's owner, whose program wrote it: a
-// name whose holder has ended (killed, crashed), or whose record names a process of another user
-// (PID 1, one of this user's own programs), is stale and is taken over. So is a name whose record
-// no program of ours could have written (a number that is no process's, a host name no host
-// gives): nothing can ever release it. A holder of another host cannot be judged here, and a name
-// without a holder record cannot be judged at all: it is what a program that keeps no records
-// enters, which may edit it still, since this one writes a name and its record in one replace.
-// Both stay refused.
+// Beside each name stands the record of the editor that holds it (see lockholder.cpp): a name
+// whose editor has ended is taken over.
 #include "editor/editlock.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <chrono>
 #include <iostream>
 #include <set>
 #include <sstream>
 #include <string>
 
 #include "editor/dirlock.h"
+#include "editor/lockholder.h"
 #include "kelvarin/filemenu.h"
 #include "kelvarin/safesave.h"
 #include "zun/error.h"
@@ -51,6 +40,10 @@
 #include "zun/storetext.h"
 
 namespace {
+
+using editlock::Holder;
+using editlock::holderOf;
+using editlock::holderRecordOf;
 
 const char kLockName[] = "editfile.qor";
 
@@ -108,15 +101,14 @@ String tooLarge(const String& lockFile) {
 
 // The object stored in the lock file: nil with error set when it cannot be read. Only a regular
 // file is read, never a link's target, nor a pipe that would block the program, nor more than a
-// lock can hold. owner is the owner of the file read.
-Object* readLockFile(const String& lockFile, String& error, uid_t& owner) {
+// lock can hold.
+Object* readLockFile(const String& lockFile, String& error) {
   error = String("Cannot open file ") + lockFile;
   const int fd = ::open(lockFile.chars(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nil;
   struct stat status;
   std::string text;
   bool read = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
-  if (read) owner = status.st_uid;
   if (read && status.st_size > kMostLockBytes) {
     error = tooLarge(lockFile);
     read = false;
@@ -169,92 +161,6 @@ String writeLockFile(const LockTarget& t, const Set& names) {
   return written ? String() : t.lockFile + "\n\nThe file cannot be written";
 }
 
-std::string hostName() {
-  char name[HOST_NAME_MAX + 1] = "";
-  if (::gethostname(name, sizeof name) != 0) return std::string();
-  name[HOST_NAME_MAX] = '\0';
-  return name;
-}
-
-String ownHolderRecord(const String& base) {
-  return base + "/" + hostName().c_str() + "/" + std::to_string(::getpid()).c_str();
-}
-
-// The holder record of the name, or null.
-String* holderRecordOf(const Set& names, const String& base) {
-  const std::string prefix = std::string(base.chars()) + "/";
-  Iterator it(names);
-  while (Object* ob = it.next()) {
-    String* entry = static_cast<String*>(ob);
-    if (std::string(entry->chars()).rfind(prefix, 0) == 0) return entry;
-  }
-  return nullptr;
-}
-
-// The effective uid the process runs as is the user's, or cannot be read (a /proc that hides
-// other users' processes): a process that holds a lock wrote the file as its owner.
-bool runsAs(pid_t pid, uid_t user) {
-  if (::kill(pid, 0) != 0 && errno == ESRCH) return false;
-  const int fd = ::open(("/proc/" + std::to_string(pid) + "/status").c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return true;
-  char text[8192];
-  ssize_t got;
-  do {
-    got = ::read(fd, text, sizeof text - 1);
-  } while (got < 0 && errno == EINTR);
-  ::close(fd);
-  text[got > 0 ? got : 0] = '\0';
-  const char* uids = std::strstr(text, "\nUid:");
-  unsigned real = 0, effective = 0;
-  return uids == nullptr || std::sscanf(uids, "\nUid: %u %u", &real, &effective) != 2 || effective == user;
-}
-
-// A host name as a program of another host writes it in a holder record: one that can be shown,
-// without the record's own separator.
-bool writableHost(const std::string& host) {
-  return !host.empty() && host.size() <= HOST_NAME_MAX &&
-         std::all_of(host.begin(), host.end(), [](char c) { return c > ' ' && c < 127 && c != '/'; });
-}
-
-// The process number of a holder record as this program writes one, the decimal digits of a
-// positive pid_t with no sign, leading zero or anything around them; 0 for any other text.
-long writtenPid(const std::string& text) {
-  const bool digits = !text.empty() && text.size() <= 10 && text[0] != '0' &&
-                      std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-  const long long pid = digits ? std::strtoll(text.c_str(), nullptr, 10) : 0;
-  return pid <= INT_MAX ? static_cast<long>(pid) : 0;
-}
-
-// What a holder record says of its name.
-struct Holder {
-  // Held: a process of the lock's owner runs under its number on this host, or this one does;
-  // LeftOver: none does, or no program of ours could have written the record; Elsewhere: it ran
-  // on another host, where this one cannot look.
-  enum Kind { Held, LeftOver, Elsewhere } kind = LeftOver;
-  long pid = 0;  // the process of this host it names, 0 when none
-  std::string host;
-};
-
-Holder holderOf(const String& record, const String& base, uid_t lockOwner) {
-  Holder holder;
-  const std::string rest = std::string(record.chars()).substr(base.length() + 1);
-  const size_t slash = rest.rfind('/');
-  const long pid = slash != std::string::npos ? writtenPid(rest.substr(slash + 1)) : 0;
-  if (pid == 0) return holder;
-  holder.host = rest.substr(0, slash);
-  if (holder.host != hostName()) {
-    if (writableHost(holder.host)) holder.kind = Holder::Elsewhere;
-    return holder;
-  }
-  holder.pid = pid;
-  if (pid == ::getpid() || runsAs(static_cast<pid_t>(pid), lockOwner)) holder.kind = Holder::Held;
-  return holder;
-}
-
-void dropHolderRecord(Set& names, const String& base) {
-  if (String* record = holderRecordOf(names, base)) delete names.remove(*record);
-}
-
 // The full names this program entered and has not removed, in name order.
 std::set<std::string>& heldNames() {
   static std::set<std::string> names;
@@ -277,18 +183,18 @@ struct LockHolding {
 // Whether a program may still hold a diagram named in the lock: one that holds a name on this
 // host holds the folder's diagrams; a name left without a record, or held on another host, cannot
 // be judged free; names that no program holds any more hold nothing.
-LockHolding holdingOfNames(const Set& names, uid_t lockOwner) {
+LockHolding holdingOfNames(const Set& names) {
   LockHolding holding;
   Iterator it(names);
   while (Object* ob = it.next()) {
     const String& entry = *static_cast<String*>(ob);
-    if (entry.indexOf(String("/")) >= 0) continue;  // a holder record
+    if (entry.indexOf(String("/")) >= 0) continue;  // a holder record or its stamp
     const String* record = holderRecordOf(names, entry);
     if (record == nullptr) {
       holding = LockHolding{LockHolding::Unrecorded, std::string()};
       continue;
     }
-    const Holder holder = holderOf(*record, entry, lockOwner);
+    const Holder holder = holderOf(names, *record, entry);
     if (holder.kind == Holder::Held) return LockHolding{LockHolding::Held, std::string()};
     if (holder.kind == Holder::Elsewhere && holding.kind != LockHolding::Unrecorded)
       holding = LockHolding{LockHolding::Elsewhere, holder.host};
@@ -300,10 +206,9 @@ LockHolding holdingOf(const LockTarget& t) {
   if (!fileAccess(t.lockFile, 4)) return LockHolding{LockHolding::Unreadable, std::string()};
   String error;
   OwnedSet names;
-  uid_t owner = 0;
-  names.set = asSet(readLockFile(t.lockFile, error, owner));
+  names.set = asSet(readLockFile(t.lockFile, error));
   // A lock that holds no set (an empty file, a damaged one) names no diagram.
-  return names.set != nullptr ? holdingOfNames(*names.set, owner) : LockHolding();
+  return names.set != nullptr ? holdingOfNames(*names.set) : LockHolding();
 }
 
 // What the user can do about another user's lock that may hold nothing: in a sticky folder only
@@ -352,6 +257,20 @@ String othersLock(const LockTarget& t) {
          holdsOff + unlessTheyEdit.c_str();
 }
 
+// The notice of a name taken over: the process that held it and, when the record says that it was
+// another user's (in a folder a group shares), whose.
+String takenOver(const LockTarget& t, const Holder& holder) {
+  std::string process;
+  if (holder.pid != 0) {
+    process = " (process " + std::to_string(holder.pid);
+    if (holder.uid >= 0 && static_cast<uid_t>(holder.uid) != ::geteuid())
+      process += std::string(" of ") + userNameOf(static_cast<unsigned>(holder.uid)).chars();
+    process += ")";
+  }
+  return t.full + "\n\nThe program that edited the file" + process.c_str() +
+         " has ended without releasing it: the file is taken over";
+}
+
 }  // namespace
 
 String registerEditedFile(const String& fileName) {
@@ -379,19 +298,16 @@ String registerEditedFile(const String& fileName, String& notice) {
     if (!fileAccess(t.lockFile, 4)) return t.lockFile + "\n\nThe file cannot be read" + othersLock(t);
     if (!fileAccess(t.lockFile, 2)) return t.lockFile + "\n\nThe file cannot be written" + othersLock(t);
     String error;
-    uid_t owner = 0;
-    names.set = asSet(readLockFile(t.lockFile, error, owner));
+    names.set = asSet(readLockFile(t.lockFile, error));
     if (names.set != nullptr && names.set->includes(t.base)) {
       const String edited = t.full + "\n\nThe file is already edited";
       const String* record = holderRecordOf(*names.set, t.base);
       if (record == nullptr)
         return edited + "\n\nThe folder's edit lock " + t.lockFile + " does not say which program edits it: if "
                "none edits a diagram of this folder, the lock may be removed";
-      const Holder holder = holderOf(*record, t.base, owner);
+      const Holder holder = holderOf(*names.set, *record, t.base);
       if (holder.kind != Holder::LeftOver) return edited;
-      const String process = holder.pid != 0 ? String(" (process ") + std::to_string(holder.pid).c_str() + ")" : String();
-      notice = t.full + "\n\nThe program that edited the file" + process +
-               " has ended without releasing it: the file is taken over";
+      notice = takenOver(t, holder);
     }
     if (names.set == nullptr) {
       // A damaged lock file cannot say which names it held; it is started afresh.
@@ -402,10 +318,9 @@ String registerEditedFile(const String& fileName, String& notice) {
     return t.lockFile + "\n\nThe file cannot be written";
   }
   if (names.set == nullptr) names.set = new Set(16);
-  // A holder record left by a program that released the name without knowing of records goes.
-  dropHolderRecord(*names.set, t.base);
   if (!names.set->includes(t.base)) names.set->add(new String(t.base));
-  names.set->add(new String(ownHolderRecord(t.base)));
+  // In place of a record left by a program that released the name without knowing of records.
+  editlock::addOwnHolder(*names.set, t.base);
   const String failure = writeLockFile(t, *names.set);
   if (failure.length() != 0) {
     notice = String();
@@ -435,8 +350,7 @@ void unregisterName(const LockTarget& t, int waitMs, String& notice) {
   }
   String error;
   OwnedSet names;
-  uid_t owner = 0;
-  names.set = asSet(readLockFile(t.lockFile, error, owner));
+  names.set = asSet(readLockFile(t.lockFile, error));
   if (names.set == nullptr || !names.set->includes(t.base)) {
     const String line = names.set == nullptr && error.length() ? error : t.full + " not present in " + t.lockFile;
     std::cerr << line.chars() << std::endl;
@@ -444,12 +358,12 @@ void unregisterName(const LockTarget& t, int waitMs, String& notice) {
   }
   // Another program's lock stays: a failed open here must not free a file edited there.
   const String* holder = holderRecordOf(*names.set, t.base);
-  if (holder != nullptr && !holder->isEqual(ownHolderRecord(t.base)) &&
-      holderOf(*holder, t.base, owner).kind != Holder::LeftOver) {
+  if (holder != nullptr && !holder->isEqual(editlock::ownHolderRecord(t.base)) &&
+      holderOf(*names.set, *holder, t.base).kind != Holder::LeftOver) {
     std::cerr << t.full.chars() << " is locked by another program" << std::endl;
     return;
   }
-  dropHolderRecord(*names.set, t.base);
+  editlock::dropHolder(*names.set, t.base);
   delete names.set->remove(t.base);
   if (names.set->size() == 0) {
     if (::unlink(t.lockFile.chars()) != 0) std::cerr << "Cannot remove file " << t.lockFile.chars() << std::endl;
@@ -473,12 +387,16 @@ void unregisterEditedFile(const String& fileName) {
   writeNotice(notice);
 }
 
-// The program is on its way out: it does not wait for anybody.
+// The program is on its way out. Editors ended together (a logout) each hold their folder's lock
+// for a moment, so the way out waits for it as long as an open would, but that long in all: a
+// folder lock held for good does not hold the end up.
 void releaseHeldEditLocks() {
   const std::set<std::string> held = heldNames();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLockWaitMs);
   for (const std::string& name : held) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     String notice;
-    unregisterName(targetOf(String(name.c_str())), 0, notice);
+    unregisterName(targetOf(String(name.c_str())), std::max(0, static_cast<int>(left.count())), notice);
     writeNotice(notice);
   }
 }

@@ -6,10 +6,10 @@
 #include "zun/str.h"
 
 // Enters the file in its directory's lock file. Empty when the file may be edited (names that
-// cannot be locked are accepted as well), else the refusal text to show. A lock left by a program
-// of this host that has ended, whose record names a process that does not run as the lock file's
-// owner, or whose record no program of ours writes, is taken over: notice then says so, for the
-// user to see.
+// cannot be locked are accepted as well), else the refusal text to show. A name held by an editor
+// of this program that runs on this host stays refused, whoever wrote the lock last; one whose
+// record names a process that has ended or is no such editor, or whose record no program of ours
+// writes, is taken over: notice then says so, for the user to see.
 String registerEditedFile(const String& fileName, String& notice);
 // The same with the notice written on the error stream.
 String registerEditedFile(const String& fileName);
@@ -19,7 +19,7 @@ String registerEditedFile(const String& fileName);
 void unregisterEditedFile(const String& fileName, String& notice);
 // The same with the notice written on the error stream.
 void unregisterEditedFile(const String& fileName);
-// Removes every name this program entered and has not removed, as unregisterEditedFile does but
-// without waiting for a folder whose lock another program holds. A signal that ends the program
-// does this on its way out.
+// Removes every name this program entered and has not removed, as unregisterEditedFile does, but
+// waiting for folders whose lock another program holds no longer in all than one of them. A signal
+// that ends the program does this on its way out.
 void releaseHeldEditLocks();

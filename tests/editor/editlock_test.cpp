@@ -8,15 +8,18 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <grp.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "tests/editor/editor_support.h"
+#include "tests/editor/lock_editors.h"
 #include "tests/zun/another_user.h"
 #include "tests/zun/temp_dir.h"
 #include "zun/error.h"
@@ -51,11 +54,12 @@ std::string thisHost() {
   return gethostname(host, sizeof host - 1) == 0 ? host : "";
 }
 
-// A lock holding a.sta with the holder record.
-std::string lockWithRecord(const std::string& record) {
+// A lock holding a.sta with the holder record and the stamps given.
+std::string lockWithRecord(const std::string& record, const std::vector<std::string>& stamps = {}) {
   Set set(16);
   set.add(new String("a.sta"));
   set.add(new String(record.c_str()));
+  for (const std::string& stamp : stamps) set.add(new String(stamp.c_str()));
   const std::string text = stored(set);
   set.deleteContents();
   return text;
@@ -71,23 +75,28 @@ std::string lockHeldBy(const std::string& host, pid_t holder) {
 struct UnwrittenRecord {
   const char* title;
   std::string record;
+  std::vector<std::string> stamps;
 };
 
 std::vector<UnwrittenRecord> unwrittenRecords(pid_t running) {
   const std::string here = "a.sta/" + thisHost() + "/", pid = std::to_string(running);
+  const std::string stamp = "/" + here + pid + "/", start = lockeditors::startOf(running);
   return {
-      {"a PID that is not a number", here + "abc"},
-      {"a PID of 0", here + "0"},
-      {"a PID above INT_MAX (the running one's, wrapped)", here + std::to_string((1LL << 32) + running)},
-      {"a PID with a sign", here + "+" + pid},
-      {"a PID with a leading zero", here + "0" + pid},
-      {"a PID after a blank", here + " " + pid},
-      {"a PID with more after it", here + pid + " "},
-      {"a host name with a space", "a.sta/" + thisHost() + " x/" + pid},
-      {"an empty host name", "a.sta//" + pid},
-      {"no host and PID at all", "a.sta/"},
-      {"a PID without a host", "a.sta/" + pid},
-      {"another host with a PID that is not a number", "a.sta/elsewhere.example/abc"},
+      {"a stamp whose start time is not a number", here + pid, {stamp + "x" + start + "/0"}},
+      {"a stamp whose uid is above the largest", here + pid, {stamp + start + "/4294967296"}},
+      {"two stamps of one record", here + pid, {stamp + start + "/0", stamp + start + "/1"}},
+      {"a PID that is not a number", here + "abc", {}},
+      {"a PID of 0", here + "0", {}},
+      {"a PID above INT_MAX (the running one's, wrapped)", here + std::to_string((1LL << 32) + running), {}},
+      {"a PID with a sign", here + "+" + pid, {}},
+      {"a PID with a leading zero", here + "0" + pid, {}},
+      {"a PID after a blank", here + " " + pid, {}},
+      {"a PID with more after it", here + pid + " ", {}},
+      {"a host name with a space", "a.sta/" + thisHost() + " x/" + pid, {}},
+      {"an empty host name", "a.sta//" + pid, {}},
+      {"no host and PID at all", "a.sta/", {}},
+      {"a PID without a host", "a.sta/" + pid, {}},
+      {"another host with a PID that is not a number", "a.sta/elsewhere.example/abc", {}},
   };
 }
 
@@ -361,21 +370,106 @@ TEST(EditLockDeathTest, ASignalsEndRemovesTheProgramsOwnNames) {
   ASSERT_EQ(waitpid(other, &status, 0), other);
 }
 
-// A holder counts while the process it names runs as the lock file's owner, whose program wrote
-// it: a record naming a process of another user (a number reused, or planted) held the name for
-// good. It is a leftover, taken over as one.
-TEST(EditLock, ARecordNamingAProcessOfAnotherUserIsALeftoverTakenOver) {
-  if (geteuid() != 0) GTEST_SKIP() << "runs a process of another user's";
+// A program that is no editor of ours (cat), running until its input is closed.
+class OtherProgram {
+ public:
+  OtherProgram() {
+    int input[2], started[2];
+    // Both pipes close at the exec but for cat's input.
+    if (pipe2(input, O_CLOEXEC) != 0 || pipe2(started, O_CLOEXEC) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      if (dup2(input[0], 0) < 0) _exit(2);
+      execl("/bin/cat", "cat", static_cast<char*>(nullptr));
+      _exit(3);
+    }
+    close(input[0]);
+    close(started[1]);
+    input_ = input[1];
+    char any;
+    EXPECT_EQ(read(started[0], &any, 1), 0);
+    close(started[0]);
+  }
+  ~OtherProgram() {
+    close(input_);
+    waitpid(pid_, nullptr, 0);
+  }
+  OtherProgram(const OtherProgram&) = delete;
+  OtherProgram& operator=(const OtherProgram&) = delete;
+  pid_t pid() const { return pid_; }
+
+ private:
+  pid_t pid_ = -1;
+  int input_ = -1;
+};
+
+// A record holds while it names a running editor of this program, whoever's it is and whoever
+// wrote the lock last: in a folder a group shares, the lock is every member's file in turn. It is
+// a leftover, taken over as one, once it names a process that is no editor of ours (PID 1, a
+// program of the user's), that started after the record was written (its number reused), or that
+// has ended though nobody has waited for it yet. The notice says whose it was when the record
+// says it was another user's.
+TEST(EditLock, ARecordHoldsWhileItNamesARunningEditorOfThisProgramAndOnlyThen) {
   TempDir dir;
-  const ProcessOfUser theirs(anotheruser::kUid);
-  TempDir::write("editfile.qor", lockHeldBy(thisHost(), theirs.pid()));
-  String notice;
-  EXPECT_EQ(std::string(registerEditedFile("a.sta", notice).chars()), "");
-  EXPECT_EQ(std::string(notice.chars()), dir.path() + "/a.sta\n\nThe program that edited the file (process " +
-                                             std::to_string(theirs.pid()) +
-                                             ") has ended without releasing it: the file is taken over");
-  unregisterEditedFile("a.sta");
-  EXPECT_FALSE(lockExists());
+  const ProcessOfUser editor(geteuid());
+  const OtherProgram other;
+  const pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  siginfo_t info{};
+  ASSERT_EQ(waitid(P_PID, static_cast<id_t>(ended), &info, WEXITED | WNOWAIT), 0);
+  const auto record = [](pid_t pid) { return "a.sta/" + thisHost() + "/" + std::to_string(pid); };
+  const auto stamp = [&](pid_t pid, const std::string& start, uid_t uid) {
+    return "/" + record(pid) + "/" + start + "/" + std::to_string(uid);
+  };
+  const std::string earlier = std::to_string(std::stoull(lockeditors::startOf(editor.pid())) - 1);
+  struct Row {
+    std::string title;
+    pid_t pid;
+    std::vector<std::string> stamps;
+    std::string takenFrom;  // empty: held; else the holder as the notice names it
+  };
+  std::vector<Row> rows = {
+      {"a running editor, as the build before records it", editor.pid(), {}, ""},
+      {"a running editor, stamped", editor.pid(), {stamp(editor.pid(), lockeditors::startOf(editor.pid()), geteuid())}, ""},
+      {"PID 1", 1, {}, "process 1"},
+      {"a program that is no editor", other.pid(), {}, "process " + std::to_string(other.pid())},
+      {"a program that is no editor, stamped", other.pid(), {stamp(other.pid(), lockeditors::startOf(other.pid()), geteuid())},
+       "process " + std::to_string(other.pid())},
+      {"a running editor that started after the stamp (its number reused)", editor.pid(),
+       {stamp(editor.pid(), earlier, geteuid())},
+       "process " + std::to_string(editor.pid())},
+      {"an editor that has ended, not yet waited for", ended, {}, "process " + std::to_string(ended)},
+      {"an editor of another user's that has ended, not yet waited for", ended,
+       {stamp(ended, lockeditors::startOf(ended), anotheruser::kUid)},
+       "process " + std::to_string(ended) + " of " + anotheruser::kName},
+  };
+  std::unique_ptr<ProcessOfUser> theirs;
+  if (geteuid() == 0) {
+    theirs = std::make_unique<ProcessOfUser>(anotheruser::kUid);
+    const pid_t pid = theirs->pid();
+    rows.push_back({"a running editor of another user's, as the build before records it", pid, {}, ""});
+    rows.push_back({"a running editor of another user's, stamped", pid,
+                    {stamp(pid, lockeditors::startOf(pid), anotheruser::kUid)}, ""});
+  }
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.title);
+    const std::string lock = lockWithRecord(record(row.pid), row.stamps);
+    TempDir::write("editfile.qor", lock);
+    String notice;
+    const std::string answer = registerEditedFile("a.sta", notice).chars();
+    if (row.takenFrom.empty()) {
+      EXPECT_EQ(answer, dir.path() + "/a.sta\n\nThe file is already edited");
+      EXPECT_EQ(TempDir::read("editfile.qor"), lock);
+    } else {
+      EXPECT_EQ(answer, "");
+      EXPECT_EQ(std::string(notice.chars()), dir.path() + "/a.sta\n\nThe program that edited the file (" +
+                                                 row.takenFrom + ") has ended without releasing it: the file is taken over");
+      unregisterEditedFile("a.sta");
+      EXPECT_FALSE(lockExists()) << "the taken name, its record and its stamp are this program's own";
+    }
+    EXPECT_EQ(notice.length() == 0, row.takenFrom.empty());
+  }
+  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
 }
 
 // A record that no program of ours writes (a damaged number, a host name no host gives) could
@@ -386,7 +480,7 @@ TEST(EditLock, ARecordNoProgramWritesIsALeftoverTakenOver) {
   const ProcessOfUser running(geteuid());
   for (const UnwrittenRecord& row : unwrittenRecords(running.pid())) {
     SCOPED_TRACE(row.title);
-    TempDir::write("editfile.qor", lockWithRecord(row.record));
+    TempDir::write("editfile.qor", lockWithRecord(row.record, row.stamps));
     String notice;
     EXPECT_EQ(std::string(registerEditedFile("a.sta", notice).chars()), "");
     EXPECT_EQ(std::string(notice.chars()),
@@ -545,7 +639,7 @@ TEST(EditLock, AnotherUsersLockInAStickyFolderIsToldHeldOrLeftOverAndLeftAlone) 
       {"held by a running program of theirs", heldBy(theirs.pid()), 0644, 0,
        "cannot be written\n\nThe folder's edit lock belongs to another user (uid 4242) who edits diagrams of this "
        "folder: until they close theirs, " + holdsOff},
-      {"naming a running program of another user's", heldBy(getpid()), 0644, 0,
+      {"naming a process that is no editor (PID 1)", heldBy(1), 0644, 0,
        "cannot be written\n\nThe folder's edit lock belongs to another user (uid 4242)" + leftOver +
            "Ask them or an administrator to remove it; until then " + holdsOff},
       {"held on another computer", lockHeldBy("elsewhere.example", theirs.pid()), 0644, 0,
@@ -571,7 +665,7 @@ TEST(EditLock, AnotherUsersLockInAStickyFolderIsToldHeldOrLeftOverAndLeftAlone) 
            holdsOff + ". Ask them or an administrator to remove it if they edit no diagram of this folder"},
   };
   for (const UnwrittenRecord& record : unwrittenRecords(theirs.pid())) {
-    rows.push_back({std::string("with ") + record.title, lockWithRecord(record.record), 0644, 0,
+    rows.push_back({std::string("with ") + record.title, lockWithRecord(record.record, record.stamps), 0644, 0,
                     "cannot be written\n\nThe folder's edit lock belongs to another user (uid 4242)" + leftOver +
                         "Ask them or an administrator to remove it; until then " + holdsOff});
   }
@@ -585,6 +679,153 @@ TEST(EditLock, AnotherUsersLockInAStickyFolderIsToldHeldOrLeftOverAndLeftAlone) 
     EXPECT_EQ(refusal, lock + "\n\nThe file " + row.refusal);
     EXPECT_EQ(TempDir::read("editfile.qor"), row.contents);
     ASSERT_EQ(chown(".", 0, 0), 0);
+  }
+}
+
+// The folders a team shares diagrams in, both accounts being in the folder's group, and the
+// user's own folder, which the other account can only read.
+struct FolderKind {
+  const char* title;
+  mode_t mode;
+  uid_t owner;
+};
+const FolderKind kFolderKinds[] = {
+    {"2775 group folder", 02775, 0},
+    {"1777 sticky folder", 01777, 0},
+    {"the user's own folder", 0755, anotheruser::kUid},
+};
+const mode_t kCreationMasks[] = {002, 022};
+
+void makeFolder(const FolderKind& kind) {
+  ASSERT_EQ(chown(".", kind.owner, lockeditors::kGroup), 0);
+  ASSERT_EQ(chmod(".", kind.mode), 0);
+}
+
+// The user (nobody) edits plan.sta; meanwhile the other account (uid 4242) edits q.sta, or opens
+// it and quits, or the user's own second editor edits q.sta. While plan.sta's editor runs, neither
+// account's editor may take plan.sta; no name may be lost. Once it has ended, the user's next
+// editor takes it over.
+TEST(EditLockAccounts, ARunningEditorsNameHoldsWhoeverWroteTheLockLast) {
+  if (geteuid() != 0) GTEST_SKIP() << "runs editors of two accounts";
+  using lockeditors::Editor;
+  const uid_t user = anotheruser::kUid, other = anotheruser::kNamelessUid;
+  enum Meanwhile { OtherEdits, OtherOpensAndQuits, OwnSecondEdits };
+  const char* const meanwhileTitles[] = {"the other account edits q.sta", "the other account opens q.sta and quits",
+                                         "the user's second editor edits q.sta"};
+  for (const FolderKind& kind : kFolderKinds) {
+    for (const mode_t mask : kCreationMasks) {
+      for (const Meanwhile meanwhile : {OtherEdits, OtherOpensAndQuits, OwnSecondEdits}) {
+        SCOPED_TRACE(std::string(kind.title) + ", umask 0" + std::to_string(mask >> 3) + std::to_string(mask & 7) +
+                     ", " + meanwhileTitles[meanwhile]);
+        TempDir dir;
+        makeFolder(kind);
+        Editor first(user, mask, dir.path()), second(user, mask, dir.path()), q(meanwhile == OwnSecondEdits ? user : other,
+                                                                                  mask, dir.path()),
+            others(other, mask, dir.path());
+        ASSERT_EQ(first.edit("plan.sta").refusal, "");
+        const bool qEntered = q.edit("q.sta").refusal.empty();
+        if (meanwhile == OtherOpensAndQuits) q.giveBack("q.sta");
+        int falseTakeovers = 0;
+        for (Editor* asking : {&second, &others}) {
+          const lockeditors::Answer answer = asking->edit("plan.sta");
+          falseTakeovers += answer.refusal.empty();
+          EXPECT_EQ(answer.notice, "");
+        }
+        EXPECT_EQ(falseTakeovers, 0);
+        std::set<std::string> expected = {"plan.sta"};
+        if (qEntered && meanwhile != OtherOpensAndQuits) expected.insert("q.sta");
+        EXPECT_EQ(lockedNames(), expected);
+        const pid_t ended = first.pid();
+        first.kill();
+        const lockeditors::Answer taken = second.edit("plan.sta");
+        EXPECT_EQ(taken.refusal, "");
+        EXPECT_EQ(taken.notice, dir.path() + "/plan.sta\n\nThe program that edited the file (process " +
+                                    std::to_string(ended) +
+                                    ") has ended without releasing it: the file is taken over");
+      }
+    }
+  }
+}
+
+// Two accounts' editors entering names in one folder at the same moment lose none: each entry
+// is accepted and kept, or refused with the reason.
+TEST(EditLockAccounts, TwoAccountsEnteringNamesAtOnceLoseNoRecord) {
+  if (geteuid() != 0) GTEST_SKIP() << "runs editors of two accounts";
+  constexpr int kNames = 40;
+  for (const FolderKind& kind : kFolderKinds) {
+    for (const mode_t mask : kCreationMasks) {
+      SCOPED_TRACE(std::string(kind.title) + ", umask 0" + std::to_string(mask >> 3) + std::to_string(mask & 7));
+      TempDir dir;
+      makeFolder(kind);
+      int start[2], accepted[2];
+      ASSERT_EQ(pipe(start), 0);
+      ASSERT_EQ(pipe(accepted), 0);
+      pid_t lockers[2];
+      const uid_t accounts[2] = {anotheruser::kUid, anotheruser::kNamelessUid};
+      for (int p = 0; p < 2; ++p) {
+        lockers[p] = fork();
+        if (lockers[p] != 0) continue;
+        close(accepted[0]);
+        char go;
+        if (setgroups(0, nullptr) != 0 || setgid(lockeditors::kGroup) != 0 || setuid(accounts[p]) != 0 ||
+            read(start[0], &go, 1) != 1)
+          _exit(2);
+        umask(mask);
+        std::string names;
+        for (int i = 0; i < kNames; ++i) {
+          const std::string name = "p" + std::to_string(p) + "_" + std::to_string(i) + ".sta";
+          const std::string refusal = registerEditedFile(name.c_str()).chars();
+          if (refusal.find("another program holds the folder's lock") != std::string::npos) --i;
+          else if (refusal.empty()) names += name + "\n";
+        }
+        _exit(write(accepted[1], names.data(), names.size()) == static_cast<ssize_t>(names.size()) ? 0 : 1);
+      }
+      close(accepted[1]);
+      ASSERT_EQ(write(start[1], "gg", 2), 2);
+      for (pid_t locker : lockers) {
+        int status = 0;
+        ASSERT_EQ(waitpid(locker, &status, 0), locker);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+      }
+      std::set<std::string> entered;
+      std::string line;
+      for (char c; read(accepted[0], &c, 1) == 1;) {
+        if (c != '\n') line += c;
+        else entered.insert(line), line.clear();
+      }
+      for (int fd : {start[0], start[1], accepted[0]}) close(fd);
+      EXPECT_EQ(lockedNames(), entered);
+      if (kind.mode == 02775 && mask == 002) {
+        EXPECT_EQ(entered.size(), 2u * kNames) << "a group may write its lock";
+      }
+    }
+  }
+}
+
+// Editors ended together by a signal, as at a logout, each wait for the folder's lock that the
+// others hold for a moment, and leave no name: here the folder's lock is held while they end
+// and let go once all of them wait for it.
+TEST(EditLock, EditorsEndedTogetherByASignalLeaveNoName) {
+  for (const int sig : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    TempDir dir;
+    std::vector<std::unique_ptr<lockeditors::Editor>> editors;
+    for (int i = 0; i < 3; ++i) {
+      editors.push_back(std::make_unique<lockeditors::Editor>(geteuid(), 022, dir.path()));
+      ASSERT_EQ(editors.back()->edit("e" + std::to_string(i) + ".sta").refusal, "");
+    }
+    editortest::FolderLockHolder holder;
+    holder.hold();
+    for (auto& editor : editors) editor->signal(sig);
+    for (auto& editor : editors) {
+      while (!lockeditors::waitsOrHasEnded(editor->pid())) sched_yield();
+    }
+    EXPECT_TRUE(holder.letGo());
+    for (auto& editor : editors) {
+      const int status = editor->wait();
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+    }
+    EXPECT_FALSE(lockExists()) << TempDir::read("editfile.qor");
   }
 }
 

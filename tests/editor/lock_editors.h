@@ -1,0 +1,165 @@
+// Test helper: editors as separate processes of an account, each taking and giving back diagrams
+// of one folder on command, and ended as a user's editors end (closed, killed, by a signal).
+#pragma once
+
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "editor/editlock.h"
+#include "platform/runtime/wake.h"
+#include "zun/error.h"
+#include "zun/qorexcep.h"
+
+namespace lockeditors {
+
+// A group both accounts of the tests share, as a team's members do.
+constexpr gid_t kGroup = 4244;
+
+// What an editor's request answered: the refusal (empty when accepted) and the notice.
+struct Answer {
+  std::string refusal;
+  std::string notice;
+};
+
+// An editor process of the account (the test's own when it is the process's), with the creation
+// mask, in the folder. Ended when its helper goes, without giving anything back, as a crash would.
+class Editor {
+ public:
+  Editor(uid_t account, mode_t mask, const std::string& folder) {
+    int commands[2], answers[2];
+    if (pipe(commands) != 0 || pipe(answers) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(commands[1]);
+      close(answers[0]);
+      const bool becomes = account == geteuid() || (setgroups(0, nullptr) == 0 && setgid(kGroup) == 0 && setuid(account) == 0);
+      umask(mask);
+      if (!becomes || chdir(folder.c_str()) != 0) _exit(2);
+      serve(commands[0], answers[1]);
+    }
+    close(commands[0]);
+    close(answers[1]);
+    commands_ = commands[1];
+    answers_ = answers[0];
+  }
+  ~Editor() {
+    close(commands_);
+    close(answers_);
+    if (pid_ > 0) waitpid(pid_, nullptr, 0);
+  }
+  Editor(const Editor&) = delete;
+  Editor& operator=(const Editor&) = delete;
+
+  pid_t pid() const { return pid_; }
+  Answer edit(const std::string& name) { return ask('E', name); }
+  Answer giveBack(const std::string& name) { return ask('R', name); }
+  // Ended at once, giving nothing back.
+  void kill() { end(SIGKILL); }
+  // Sent the signal, not waited for.
+  void signal(int sig) { ::kill(pid_, sig); }
+  // The way it ended once it has; nothing more happens to it.
+  int wait() {
+    int status = 0;
+    if (pid_ > 0 && waitpid(pid_, &status, 0) != pid_) status = -1;
+    pid_ = -1;
+    return status;
+  }
+
+ private:
+  void end(int sig) {
+    signal(sig);
+    wait();
+  }
+
+  Answer ask(char command, const std::string& name) {
+    const std::string line = command + name + "\n";
+    Answer answer;
+    if (write(commands_, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return answer;
+    std::string text;
+    char c;
+    while (read(answers_, &c, 1) == 1 && c != '\n') text += c;
+    const size_t split = text.find('\x1f');
+    answer.refusal = unescaped(text.substr(0, split));
+    if (split != std::string::npos) answer.notice = unescaped(text.substr(split + 1));
+    return answer;
+  }
+
+  static std::string escaped(const String& text) {
+    std::string out;
+    for (const char* c = text.chars(); *c; ++c) out += *c == '\n' ? std::string("\x1e") : std::string(1, *c);
+    return out;
+  }
+  static std::string unescaped(std::string text) {
+    for (char& c : text)
+      if (c == '\x1e') c = '\n';
+    return text;
+  }
+
+  // The editor's loop: its waits are the message loop's, so that a signal ends it as it ends the
+  // program, through the safe point.
+  [[noreturn]] static void serve(int commands, int answers) {
+    for (std::string line;;) {
+      if (platform::waitReadableOrWoken(commands, -1) == platform::WaitEnd::Woken) {
+        try {
+          raisePendingSignal();
+        } catch (QorException* e) {
+          delete e;
+        }
+        continue;
+      }
+      char c;
+      if (read(commands, &c, 1) != 1) _exit(0);
+      if (c != '\n') {
+        line += c;
+        continue;
+      }
+      const String name(line.substr(1).c_str());
+      String notice;
+      String refusal;
+      if (line[0] == 'E') refusal = registerEditedFile(name, notice);
+      else unregisterEditedFile(name, notice);
+      const std::string answer = escaped(refusal) + "\x1f" + escaped(notice) + "\n";
+      if (write(answers, answer.data(), answer.size()) != static_cast<ssize_t>(answer.size())) _exit(3);
+      line.clear();
+    }
+  }
+
+  pid_t pid_ = -1;
+  int commands_ = -1;
+  int answers_ = -1;
+};
+
+// Whether the process is asleep in a timed wait (or has ended): an editor on its way out that
+// waits for the folder's lock.
+inline bool waitsOrHasEnded(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos || close + 2 >= text.size() || text[close + 2] == 'Z') return true;
+  std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+  long number = -1;
+  syscall >> number;
+  return number == SYS_nanosleep || number == SYS_clock_nanosleep;
+}
+
+// What any account can read of a process: its start time, in clock ticks since the boot.
+inline std::string startOf(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::istringstream fields(text.substr(text.rfind(')') + 1));
+  std::string field;
+  for (int n = 1; n <= 20; ++n) fields >> field;
+  return field;
+}
+
+}  // namespace lockeditors
