@@ -440,8 +440,8 @@ TEST(EditLock, ARecordHoldsWhileItNamesARunningEditorOfThisProgramAndOnlyThen) {
        "process " + std::to_string(editor.pid())},
       {"an editor that has ended, not yet waited for", ended, {}, "process " + std::to_string(ended)},
       {"an editor of another user's that has ended, not yet waited for", ended,
-       {stamp(ended, lockeditors::startOf(ended), anotheruser::kUid)},
-       "process " + std::to_string(ended) + " of " + anotheruser::kName},
+       {stamp(ended, lockeditors::startOf(ended), anotheruser::kNamelessUid)},
+       "process " + std::to_string(ended) + " of uid " + std::to_string(anotheruser::kNamelessUid)},
   };
   std::unique_ptr<ProcessOfUser> theirs;
   if (geteuid() == 0) {
