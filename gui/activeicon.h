@@ -62,6 +62,8 @@ class ActiveIcon : public DynamicIcon {
  protected:
   // The own size alone, for subclasses that lay their members out themselves.
   void setOwnSize(double width, double height);
+  // A panel icon scales by its own size, never by a group's factors.
+  bool scalesAsGroup() const override { return false; }
 
  private:
   void takeSizeFromMembers(double width, double height);

@@ -20,6 +20,21 @@ namespace {
 // Far beyond any real picture.
 constexpr unsigned kReadNestingLimit = 1000;
 
+// Whether the group holds, at any depth, a mark: a member of no size that is not a group.
+bool holdsMarks(const CompositeIcon& group) {
+  for (unsigned i = 0; i < group.size(); ++i) {
+    const DrawIcon& m = *group.atIndex(static_cast<int>(i));
+    if (m.isKindOf(class_CompositeIcon)) {
+      if (holdsMarks(static_cast<const CompositeIcon&>(m))) return true;
+      continue;
+    }
+    double x, y, width, height;
+    m.getBoundingBox(x, y, width, height);
+    if (width == 0 && height == 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 CompositeIcon::CompositeIcon(double x, double y) : DrawIcon(x, y), icons_(new OrderedCltn(16)) {}
@@ -181,16 +196,28 @@ void CompositeIcon::getBoundingBox(double& x, double& y, double& width, double& 
 }
 
 void CompositeIcon::setBoundingBox(double x, double y, double width, double height) {
+  scaleTo(x, y, width, height, 1, 1);
+}
+
+// A group whose box has no width has its sized members on one upright line, and its marks
+// anywhere: its own factor there would be 1, and its marks would keep their distance to its
+// origin while the drawing holding it is scaled. It takes the factor of the group scaling it. Only
+// a group holding marks does, so that every other keeps its origin and members as they were.
+void CompositeIcon::scaleTo(double x, double y, double width, double height, double alongX, double alongY) {
   double gx, gy, gw, gh;
   getBoundingBox(gx, gy, gw, gh);
-  const double sx = gw != 0 && width != 0 ? width / gw : 1;
-  const double sy = gh != 0 && height != 0 ? height / gh : 1;
+  const double sx = gw == 0 ? alongX : width != 0 ? width / gw : 1;
+  const double sy = gh == 0 ? alongY : height != 0 ? height / gh : 1;
   DrawIcon::moveTo(x - (gx - this->x()) * sx, y - (gy - this->y()) * sy);
   for (unsigned i = 0; i < size(); ++i) {
     DrawIcon* m = member(static_cast<int>(i));
     double mx, my, mw, mh;
     m->getBoundingBox(mx, my, mw, mh);
-    m->setBoundingBox(mx * sx, my * sy, mw * sx, mh * sy);
+    CompositeIcon* group = m->isKindOf(class_CompositeIcon) ? static_cast<CompositeIcon*>(m) : nullptr;
+    if (group != nullptr && (mw == 0 || mh == 0) && group->scalesAsGroup() && holdsMarks(*group))
+      group->scaleTo(mx * sx, my * sy, mw * sx, mh * sy, sx, sy);
+    else
+      m->setBoundingBox(mx * sx, my * sy, mw * sx, mh * sy);
   }
 }
 

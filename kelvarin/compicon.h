@@ -57,7 +57,9 @@ class CompositeIcon : public DrawIcon {
   // the first sized member with a width, and the first with a height, give the signs.
   void getBoundingBox(double& x, double& y, double& width, double& height) const override;
   // Moves the origin and scales every member so that the group's box becomes the one given; a
-  // size of 0 leaves that direction unscaled.
+  // size of 0 leaves that direction unscaled. A member group that has no size in a direction and
+  // holds marks of no size is scaled there by this group's factor, so that its marks, which its box
+  // leaves out, go where the rest of the drawing goes; other members, each by its own box.
   void setBoundingBox(double x, double y, double width, double height) override;
   void foreground(const String& colourName) override;
   // The first member's that is not empty; "" when none is.
@@ -85,7 +87,14 @@ class CompositeIcon : public DrawIcon {
   void storer(std::ostream& out) const override;
   void storer(int* fd) const override;
 
+ protected:
+  // Whether setBoundingBox scales by the group's rule, so that a group holding this one may hand
+  // it its factors; false for a group that scales otherwise.
+  virtual bool scalesAsGroup() const { return true; }
+
  private:
+  // setBoundingBox, with the factors taken where the group has no size.
+  void scaleTo(double x, double y, double width, double height, double alongX, double alongY);
   // Checks a member list read from outside before it becomes this group's: drawing objects only,
   // none leading back to a group still being read (a group holding itself, which would draw
   // forever), and no more drawings or deeper nesting, through members shared between groups,

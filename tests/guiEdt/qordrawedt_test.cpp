@@ -592,6 +592,8 @@ TEST_F(QorDrawEditorTest, MarksOfNoSizeAreDrawnAtTheirPointsWhereverTheDrawingLi
     // The objects made of it, groups first, each lying at the square's (x, y, width, height).
     std::vector<std::string> objects;
     std::array<double, 4> box;
+    // The drawing's reach from the square's lower left corner, the mark's point counted.
+    std::array<double, 2> reach = {100, 100};
   } cases[] = {
       {"a line of no length", [](const Point& p) { return "0\nLINE\n8\nMARK\n" + p(10, 30, 30) + p(11, 30, 30); },
        {"DrawLine"}, {30, 30, 0, 0}},
@@ -620,6 +622,11 @@ TEST_F(QorDrawEditorTest, MarksOfNoSizeAreDrawnAtTheirPointsWhereverTheDrawingLi
       {"a linear dimension of no length",
        [](const Point& p) { return "0\nDIMENSION\n8\nMARK\n70\n0\n" + p(10, 60, 20) + p(13, 80, 20) + p(14, 80, 20); },
        {"DynamicIcon", "DrawLine", "DrawLine", "DrawLine", "FillPoly", "FillPoly"}, {80, 20, 0, 0}},
+      // The drawing's box counts the mark: the group's box, which leaves it out, put it at 1,344
+      // view units in a world 960 wide.
+      {"a line of no length beside the square",
+       [](const Point& p) { return "0\nLINE\n8\nMARK\n" + p(10, 150, 50) + p(11, 150, 50); }, {"DrawLine"},
+       {150, 50, 0, 0}, {150, 100}},
   };
   const std::pair<double, double> offsets[] = {{0, 0}, {1e6, 5e6}, {512345.67, 5432109.87}};
   const FloatRect world = graphic()->world();
@@ -651,11 +658,11 @@ TEST_F(QorDrawEditorTest, MarksOfNoSizeAreDrawnAtTheirPointsWhereverTheDrawingLi
       const CompositeIcon* drawing = static_cast<const CompositeIcon*>(last());
       EXPECT_EQ(drawing->size(), 2u) << "the square's layer and the mark's";
       if (drawing->size() != 2) continue;
-      // The square fills 90 % of the world: the file's (x, y) lies at the view's (left + x sx,
-      // top + (100 - y) sy).
-      const double sx = 0.9 * world.width() / 100, sy = 0.9 * world.height() / 100;
+      // The drawing fills 90 % of the world: the file's (x, y) lies at the view's (left + x sx,
+      // top + (reach - y) sy).
+      const double sx = 0.9 * world.width() / c.reach[0], sy = 0.9 * world.height() / c.reach[1];
       const double left = world.origin().x() + 0.05 * world.width(), top = world.origin().y() + 0.05 * world.height();
-      const std::array<double, 4> expected = {left + c.box[0] * sx, top + (100 - c.box[1] - c.box[3]) * sy,
+      const std::array<double, 4> expected = {left + c.box[0] * sx, top + (c.reach[1] - c.box[1] - c.box[3]) * sy,
                                               c.box[2] * sx, c.box[3] * sy};
       // The layer group lies where the drawing's layer groups all do; what it holds lies at the mark.
       const DrawingObject* layer = drawing->atIndex(1);
@@ -698,6 +705,142 @@ TEST_F(QorDrawEditorTest, MarksOfNoSizeAreDrawnAtTheirPointsWhereverTheDrawingLi
   }
   std::remove(chosen_.c_str());
   std::remove(saved.c_str());
+}
+
+// The leaves of the object, in order, each at the centre of its box in the drawing.
+std::vector<FloatPoint> leafCentres(const DrawingObject* object) {
+  std::vector<Placed> placed;
+  collectPlaced(object, 0, 0, placed);
+  std::vector<FloatPoint> centres;
+  for (const Placed& p : placed)
+    if (p.className != "DynamicIcon") centres.emplace_back(p.box[0] + p.box[2] / 2, p.box[1] + p.box[3] / 2);
+  return centres;
+}
+
+// A survey's marks are why the import keeps lines of no length: a drawing scaled, flipped or turned
+// by hand must take each of them where it puts the rest. A group scales its members by its box,
+// which leaves marks out: a layer of marks alone, or of marks beside one upright line, has no
+// width, and its marks kept their distance to the group's origin, up to hundreds of view units off
+// when halved and a thousand when flipped. The drawing: a square of 100 units; a wall line with a
+// dot beside it; three survey dots; and blocks of marks alone, of a post with its dot, and of
+// blocks of marks. Every object's centre, marks and all, must go where the frame's change takes
+// the drawing, and come back with Undo.
+TEST_F(QorDrawEditorTest, MarksFollowTheDrawingHalvedFlippedAndTurnedByHand) {
+  using Change = std::function<FloatPoint(const FloatRect& before, const FloatRect& after, const FloatPoint& p)>;
+  // The frame's change, as it moves a point of the drawing.
+  const Change byFrames = [](const FloatRect& b, const FloatRect& a, const FloatPoint& p) {
+    return FloatPoint(a.rawOrigin().x() + (p.x() - b.rawOrigin().x()) * a.width() / b.width(),
+                      a.rawOrigin().y() + (p.y() - b.rawOrigin().y()) * a.height() / b.height());
+  };
+  const auto turned = [](bool clockwise) {
+    return Change([clockwise](const FloatRect& b, const FloatRect&, const FloatPoint& p) {
+      const double cx = b.rawOrigin().x() + b.width() / 2, cy = b.rawOrigin().y() + b.height() / 2;
+      const double gx = p.x() - cx, gy = p.y() - cy;
+      return clockwise ? FloatPoint(cx - gy, cy + gx) : FloatPoint(cx + gy, cy - gx);
+    });
+  };
+  const struct {
+    const char* name;
+    // What the user does, the drawing selected: a command, or "halve" to drag the bottom right
+    // handle to the middle.
+    const char* action;
+    Change change;
+  } cases[] = {
+      {"halved by the bottom right handle", "halve", byFrames},
+      {"flipped horizontally", "Flip Horizontal", byFrames},
+      {"flipped vertically", "Flip Vertical", byFrames},
+      {"turned clockwise", "Rotate", turned(true)},
+      {"turned the other way", "Unrotate", turned(false)},
+  };
+  const std::pair<double, double> offsets[] = {{0, 0}, {512345.67, 5432109.87}};
+  const auto command = [this](const char* name) {
+    String text(name);
+    editor_->gui()->notifyCallbacks(CommandEvent, &text);
+  };
+  chosen_ = testing::TempDir() + "survey.dxf";
+  for (const auto& [ox, oy] : offsets) {
+    const auto point = [ox = ox, oy = oy](int code, double x, double y) {
+      std::ostringstream text;
+      text.precision(12);
+      text << code << "\n" << ox + x << "\n" << code + 10 << "\n" << oy + y << "\n";
+      return text.str();
+    };
+    const auto line = [&point](const char* layer, double x1, double y1, double x2, double y2) {
+      return std::string("0\nLINE\n8\n") + layer + "\n" + point(10, x1, y1) + point(11, x2, y2);
+    };
+    const auto insert = [&point](const char* block, double x, double y) {
+      return std::string("0\nINSERT\n8\nBLOCKS\n2\n") + block + "\n" + point(10, x, y);
+    };
+    // Blocks are drawn in their own coordinates: the offset is the insert's alone.
+    std::ofstream(chosen_) << "0\nSECTION\n2\nBLOCKS\n"
+                              "0\nBLOCK\n2\nPEGS\n0\nLINE\n11\n0\n0\nLINE\n10\n10\n20\n5\n11\n10\n21\n5\n0\nENDBLK\n"
+                              "0\nBLOCK\n2\nPOST\n0\nLINE\n21\n20\n0\nLINE\n10\n8\n20\n10\n11\n8\n21\n10\n0\nENDBLK\n"
+                              "0\nBLOCK\n2\nSITE\n0\nINSERT\n2\nPEGS\n0\nINSERT\n2\nPEGS\n10\n5\n20\n12\n0\nENDBLK\n"
+                              "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+                           << line("SQUARE", 0, 0, 100, 0) << line("SQUARE", 100, 0, 100, 100)
+                           << line("SQUARE", 100, 100, 0, 100) << line("SQUARE", 0, 100, 0, 0)
+                           << line("WALL", 60, 10, 60, 90) << line("WALL", 75, 50, 75, 50)
+                           << line("SURVEY", 20, 20, 20, 20) << line("SURVEY", 35, 80, 35, 80)
+                           << line("SURVEY", 90, 30, 90, 30) << insert("POST", 15, 40) << insert("SITE", 40, 55)
+                           << insert("PEGS", 80, 70) << "0\nENDSEC\n0\nEOF\n";
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name + std::string(" at ") + std::to_string(ox));
+      std::ostringstream printed;
+      std::streambuf* savedOut = std::cout.rdbuf(printed.rdbuf());
+      panel_->commandMenuPressed(String("Inport DXF"));
+      std::cout.rdbuf(savedOut);
+      ASSERT_EQ(editor_->selectedIcons().size(), 1u) << "the drawing imported is selected";
+      const std::vector<FloatPoint> before = leafCentres(last());
+      const FloatRect frameBefore = frame(0)->frameRect();
+      if (std::string(c.action) == "halve") {
+        const FloatPoint corner = frameBefore.rawOrigin() + FloatPoint(frameBefore.width(), frameBefore.height());
+        pressDragRelease(corner.x(), corner.y(), corner.x() - frameBefore.width() / 2,
+                         corner.y() - frameBefore.height() / 2);
+        const FloatRect halved = frame(0)->frameRect();
+        EXPECT_NEAR(halved.width(), frameBefore.width() / 2, 0.002);
+        EXPECT_NEAR(halved.height(), frameBefore.height() / 2, 0.002);
+      } else {
+        command(c.action);
+      }
+      const FloatRect frameAfter = frame(0)->frameRect();
+      const std::vector<FloatPoint> after = leafCentres(last());
+      ASSERT_EQ(after.size(), before.size());
+      ASSERT_EQ(before.size(), 17u) << "the square, the wall and its dot, the survey and the blocks' objects";
+      int off = 0;
+      double farthest = 0;
+      for (size_t i = 0; i < before.size(); ++i) {
+        const FloatPoint expected = c.change(frameBefore, frameAfter, before[i]);
+        const double distance = std::hypot(after[i].x() - expected.x(), after[i].y() - expected.y());
+        off += distance > 0.002;
+        farthest = std::max(farthest, distance);
+      }
+      EXPECT_EQ(off, 0) << "objects off, the farthest by " << farthest << " view units";
+      // Undo puts every object back, Redo does the change again.
+      command("Undo");
+      const std::vector<FloatPoint> undone = leafCentres(last());
+      command("Redo");
+      const std::vector<FloatPoint> redone = leafCentres(last());
+      for (size_t i = 0; i < before.size(); ++i) {
+        EXPECT_LE(std::hypot(undone[i].x() - before[i].x(), undone[i].y() - before[i].y()), 0.002) << i;
+        EXPECT_LE(std::hypot(redone[i].x() - after[i].x(), redone[i].y() - after[i].y()), 0.002) << i;
+      }
+    }
+  }
+  std::remove(chosen_.c_str());
+}
+
+// A panel icon scales by its own size, as it always did, also where it has none and holds marks: a
+// layer of a wall and its dot, activated, scaled as a plain group kept its old height.
+TEST(PanelIconsAmongMarks, AnActivatedLayerOfNoWidthKeepsItsOwnScaling) {
+  CompositeIcon* wall = new CompositeIcon(0, 0);
+  wall->add(new DrawLine(0, 0, 0, 20));
+  wall->add(new DrawLine(30, 5, 0, 0));
+  SolidActive* active = new SolidActive(10, 10, wall);
+  DynamicIcon drawing(0, 0);
+  drawing.add(new DrawRect(0, 0, 100, 100));
+  drawing.add(active);
+  drawing.setBoundingBox(0, 0, 50, 50);
+  EXPECT_EQ(boxOf(active), FloatRect(5, 5, 0, 10));
 }
 
 // The fuzz seed turned.dxf, whose inserts have scales that are no number or overflow, once gave

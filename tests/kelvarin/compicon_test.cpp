@@ -108,6 +108,104 @@ TEST(Groups, ScalingMovesTheOriginAndScalesEveryMember) {
   EXPECT_FALSE(g.group.contains(20, 10));
 }
 
+// Where the leaves of the group lie: the normalised box's corner of each member that is not a
+// group, its groups' origins added.
+std::vector<std::pair<double, double>> leafCorners(const CompositeIcon& group, double dx = 0, double dy = 0) {
+  std::vector<std::pair<double, double>> corners;
+  for (unsigned i = 0; i < group.size(); ++i) {
+    const DrawIcon& m = *group.atIndex(static_cast<int>(i));
+    if (m.isKindOf(class_CompositeIcon)) {
+      const auto inner = leafCorners(static_cast<const CompositeIcon&>(m), dx + group.x(), dy + group.y());
+      corners.insert(corners.end(), inner.begin(), inner.end());
+      continue;
+    }
+    double x, y, w, h;
+    m.normalizedBoundingBox(x, y, w, h);
+    corners.emplace_back(dx + group.x() + x, dy + group.y() + y);
+  }
+  return corners;
+}
+
+// Deletes what the group holds, its groups' members first.
+void destroyNested(CompositeIcon& group) {
+  for (unsigned i = 0; i < group.size(); ++i)
+    if (group.atIndex(static_cast<int>(i))->isKindOf(class_CompositeIcon))
+      destroyNested(*static_cast<CompositeIcon*>(group.atIndex(static_cast<int>(i))));
+  group.destroyContents();
+}
+
+// A mark: a line of no length.
+DrawLine* mark(double x, double y) { return new DrawLine(x, y, 0, 0); }
+
+// A group's box leaves out its marks: a member group of marks alone, or of marks beside one
+// upright line, has no width, so its own factor there was 1 and its marks kept their distance to
+// its origin while the rest was scaled. Scaled as a member, it takes the holding group's factors.
+TEST(Groups, AMemberGroupOfNoSizeTakesItsMarksAlongWithTheScaling) {
+  const struct {
+    const char* what;
+    std::function<DrawIcon*()> member;
+    Box to;
+    std::vector<std::pair<double, double>> corners;
+  } cases[] = {
+      {"marks alone, halved",
+       [] {
+         auto* marks = new CompositeIcon(10, 10);
+         marks->add(mark(0, 0)), marks->add(mark(30, 5));
+         return marks;
+       },
+       {0, 0, 50, 50}, {{0, 0}, {5, 5}, {20, 7.5}}},
+      {"marks alone, flipped",
+       [] {
+         auto* marks = new CompositeIcon(10, 10);
+         marks->add(mark(0, 0)), marks->add(mark(30, 5));
+         return marks;
+       },
+       {100, 0, -100, 100}, {{0, 0}, {90, 10}, {60, 15}}},
+      {"a mark beside an upright line, halved",
+       [] {
+         auto* wall = new CompositeIcon(10, 10);
+         wall->add(new DrawLine(0, 0, 0, 20)), wall->add(mark(30, 5));
+         return wall;
+       },
+       {0, 0, 50, 50}, {{0, 0}, {5, 5}, {20, 7.5}}},
+      {"a group of a group of marks, flipped upside down",
+       [] {
+         auto* marks = new CompositeIcon(5, 5);
+         marks->add(mark(0, 0)), marks->add(mark(30, 5));
+         auto* block = new CompositeIcon(10, 10);
+         block->add(marks);
+         return block;
+       },
+       {0, 100, 100, -100}, {{0, 0}, {15, 85}, {45, 80}}},
+  };
+  for (const auto& c : cases) {
+    DrawIcon* member = c.member();
+    OwningGroup g(0, 0, {new DrawRect(0, 0, 100, 100), member});
+    g.group.setBoundingBox(c.to.x, c.to.y, c.to.width, c.to.height);
+    const auto corners = leafCorners(g.group);
+    ASSERT_EQ(corners.size(), c.corners.size()) << c.what;
+    for (size_t i = 1; i < corners.size(); ++i) {
+      EXPECT_NEAR(corners[i].first, c.corners[i].first, 1e-4) << c.what << " " << i;
+      EXPECT_NEAR(corners[i].second, c.corners[i].second, 1e-4) << c.what << " " << i;
+    }
+    destroyNested(*static_cast<CompositeIcon*>(member));
+  }
+}
+
+// Without marks, such a group scales as it always did: its sized members lie on its one line, and
+// its origin and members stay as stored drawings hold them.
+TEST(Groups, AMemberGroupOfNoWidthWithoutMarksKeepsItsOriginAndMembers) {
+  auto* wall = new CompositeIcon(10, 10);
+  DrawLine* line = new DrawLine(4, 0, 0, 20);
+  wall->add(line);
+  OwningGroup g(0, 0, {new DrawRect(0, 0, 100, 100), wall});
+  g.group.setBoundingBox(0, 0, 50, 50);
+  EXPECT_EQ(wall->x(), 3);
+  EXPECT_EQ(wall->y(), 5);
+  EXPECT_EQ(boxOf(*line), (Box{4, 0, 0, 10}));
+  destroyNested(*wall);
+}
+
 TEST(Groups, MembersAreDrawnRelativeToTheOriginAndPutBack) {
   CompositeIcon inner(3, 3);
   FillRect fill(1, 1, 1, 1);
