@@ -75,6 +75,22 @@ void scaleObject(DrawingObject& object, double sx, double sy) {
   object.setBoundingBox(x * sx, y * sy, width * sx, height * sy);
 }
 
+// A group whose members all lack size has the box of a point: its origin is put on its first
+// member, as a block or dimension group of marks alone lies, wherever the layer's conversion put
+// it. Done once fitted, near the view's origin, where the members' single precision keeps their
+// places.
+void anchorOnFirstMark(DrawingObject& object) {
+  if (!object.isKindOf(class_CompositeIcon)) return;
+  CompositeIcon& group = static_cast<CompositeIcon&>(object);
+  double x, y, width, height;
+  group.getBoundingBox(x, y, width, height);
+  if (group.size() == 0 || width != 0 || height != 0) return;
+  double mx, my;
+  group.atIndex(0)->getBoundingBox(mx, my, width, height);
+  group.moveBy(mx, my);
+  for (unsigned i = 0; i < group.size(); ++i) group.atIndex(static_cast<int>(i))->moveBy(-mx, -my);
+}
+
 // The panel kinds in the order of the Insert menus, each with the icon it makes.
 struct PanelKind {
   const char* name;
@@ -190,6 +206,7 @@ void QorDrawEditor::fitIntoWorld(DynamicIcon* drawing) {
     DrawingObject* member = drawing->atIndex(static_cast<int>(i));
     member->moveBy(-extent.left, -extent.top);
     scaleObject(*member, sx, sy);
+    anchorOnFirstMark(*member);
   }
   const FloatPoint origin = world.origin();
   drawing->moveTo(origin.x() + 0.05 * world.width(), origin.y() + 0.05 * world.height());

@@ -664,8 +664,16 @@ TEST_F(QorDrawEditorTest, MarksOfNoSizeAreDrawnAtTheirPointsWhereverTheDrawingLi
       const double left = world.origin().x() + 0.05 * world.width(), top = world.origin().y() + 0.05 * world.height();
       const std::array<double, 4> expected = {left + c.box[0] * sx, top + (c.reach[1] - c.box[1] - c.box[3]) * sy,
                                               c.box[2] * sx, c.box[3] * sy};
-      // The layer group lies where the drawing's layer groups all do; what it holds lies at the mark.
+      // What the layer holds lies at the mark; a layer of marks alone lies on the first of them,
+      // as a block's group of marks alone does.
       const DrawingObject* layer = drawing->atIndex(1);
+      double layerX, layerY, layerWidth, layerHeight;
+      layer->getBoundingBox(layerX, layerY, layerWidth, layerHeight);
+      if (layerWidth == 0 && layerHeight == 0) {
+        double firstX, firstY, firstWidth, firstHeight;
+        static_cast<const CompositeIcon*>(layer)->atIndex(0)->getBoundingBox(firstX, firstY, firstWidth, firstHeight);
+        EXPECT_LE(std::hypot(firstX, firstY), 1e-6 * worldSize) << "the layer's first mark lies on its origin";
+      }
       std::vector<Placed> made;
       for (unsigned i = 0; i < static_cast<const CompositeIcon*>(layer)->size(); ++i)
         collectPlaced(static_cast<const CompositeIcon*>(layer)->atIndex(static_cast<int>(i)),
