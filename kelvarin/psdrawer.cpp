@@ -11,6 +11,7 @@
 #include <cmath>
 #include <iostream>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "kelvarin/cppgc.h"
@@ -217,7 +218,7 @@ void PostscriptDrawer::writeColourDefinitions(std::string& out) {
 }
 
 const std::string& PostscriptDrawer::colourName(const char* name) {
-  const auto known = nameOfSpelling_.find(name);
+  const auto known = nameOfSpelling_.find(std::string_view(name));
   if (known != nameOfSpelling_.end()) return *known->second;
   const std::string lower = printcolors::lowerCase(name);
   auto used = usedColours_.find(lower);

@@ -2,6 +2,7 @@
 // procedures defined by the installed prologue "header.ps".
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <string>
@@ -93,7 +94,8 @@ class PostscriptDrawer : public Drawer {
   float backgroundLuminance_ = 0;
   // Every colour name used, in lower case, to its PostScript name; sorted, as the definitions are.
   std::map<std::string, std::string> usedColours_;
-  std::map<std::string, const std::string*> nameOfSpelling_;  // every spelling met
+  // Every spelling met, looked up without a copy of the name.
+  std::map<std::string, const std::string*, std::less<>> nameOfSpelling_;
   int hasPrologue_ = 0;
   String prologueError_;
 };
