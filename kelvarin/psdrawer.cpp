@@ -267,8 +267,20 @@ std::string PostscriptDrawer::escapeString(const char* text, size_t length) {
 }
 
 void PostscriptDrawer::drawLine(CppGC** gc, double x, double y, double dx, double dy) {
+  if (dx == 0 && dy == 0) {
+    drawPoint(gc, x, y);
+    return;
+  }
   append("%g xx %g yy %g ww %g hh %s %s line\n", x, y, dx, dy, foreground(*gc).c_str(),
          (*gc)->lineStyle() ? "true" : "false");
+}
+
+// The screen shows a point as a dot as wide as its pen, where the page's butt caps draw nothing
+// for a stroke of no length: the prologue's line is drawn with round caps at the pen's width, at
+// least the page's one point, with the rest of the page's state kept.
+void PostscriptDrawer::drawPoint(CppGC** gc, double x, double y) {
+  append("gsave 1 setlinecap %d setlinewidth %g xx %g yy 0 ww 0 hh %s %s line grestore\n",
+         std::max(1, (*gc)->lineWidth()), x, y, foreground(*gc).c_str(), (*gc)->lineStyle() ? "true" : "false");
 }
 
 void PostscriptDrawer::drawRect(CppGC** gc, double x, double y, double width, double height, int fill) {
@@ -292,6 +304,10 @@ void PostscriptDrawer::arcBox(double x, double y, double width, double height, i
 void PostscriptDrawer::drawArc(CppGC** gc, double x, double y, double width, double height, int start, int extent,
                                int fill) {
   if (extent == 0) return;
+  if (width == 0 && height == 0) {
+    drawPoint(gc, x, y);
+    return;
+  }
   arcBox(x, y, width, height, start, extent);
   if (fill)
     append("%s fillArc\n", foreground(*gc).c_str());

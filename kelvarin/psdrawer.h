@@ -50,6 +50,7 @@ class PostscriptDrawer : public Drawer {
   // and named in name: true. Otherwise name is the place a message names: false.
   static bool findPrologue(String& name, std::string& text);
 
+  // A line of no length and an arc of no size are points, drawn as a dot.
   void drawLine(CppGC** gc, double x, double y, double dx, double dy) override;
   void drawArc(CppGC** gc, double x, double y, double width, double height, int start, int extent,
                int fill) override;
@@ -72,6 +73,7 @@ class PostscriptDrawer : public Drawer {
   static std::string escapeString(const char* text, size_t length);
 
  private:
+  void drawPoint(CppGC** gc, double x, double y);
   double baseline(double y, double height, double charWidth, int alignment) const;
   static double textLeft(double x, double boxWidth, double textWidth, int alignment);
   // The PostScript name of the colour, given on first use.
