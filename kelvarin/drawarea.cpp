@@ -498,11 +498,20 @@ void DrawArea::drawLine(CppGC** gc, double x, double y, const OrderedCltn& point
   points_[0] = origin;
   points_[n + 1] = origin;
   double wx = x, wy = y;
+  bool moves = false;
   for (int i = 0; i < n; ++i) {
     const FloatPoint* step = QOR_CAST(FloatPoint, points[i]);
+    moves = moves || step->x() != 0 || step->y() != 0;
     wx += step->x();
     wy += step->y();
     points_[i + 1] = POINT{deviceX(wx), deviceY(wy)};
+  }
+  // An open list of one point repeated, as a DXF drawing keeps a mark, would lose its only pixel
+  // with the list's last: it shows the dot of a line of no length, once, so that exclusive-or
+  // feedback drawn twice still leaves nothing behind.
+  if (mode == 0 && !moves) {
+    DrawArea::drawLine(gc, x, y, 0.0, 0.0);
+    return;
   }
   HDC dc = wdc_->hdc;
   if (mode == 0)

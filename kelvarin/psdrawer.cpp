@@ -75,6 +75,15 @@ std::string withSlash(const char* directory) {
   return d.empty() || d.back() == '/' ? d : d + "/";
 }
 
+// Whether an open list's steps leave its first point: one that stays there is a point.
+bool movesAway(const OrderedCltn& offsets) {
+  for (int i = 0; i < static_cast<int>(offsets.size()); ++i) {
+    const FloatPoint& step = *QOR_CAST(FloatPoint, offsets[i]);
+    if (step.x() != 0 || step.y() != 0) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 PostscriptDrawer::PostscriptDrawer() { illegalMethod("creator"); }
@@ -324,6 +333,10 @@ void PostscriptDrawer::drawThickArc(CppGC** gc, double, double x, double y, doub
 
 void PostscriptDrawer::drawLine(CppGC** gc, double x, double y, OrderedCltn& offsets, int mode) {
   if (offsets.size() == 0) return;
+  if (mode == 0 && !movesAway(offsets)) {
+    drawPoint(gc, x, y);
+    return;
+  }
   Iterator it(offsets);
   bool first = true;
   while (Object* ob = it.next()) {

@@ -58,6 +58,7 @@ class PostscriptDrawer : public Drawer {
   // A filled sector: the page has no thick arcs.
   void drawThickArc(CppGC** gc, double thickness, double x, double y, double width, double height, int start,
                     int extent) override;
+  // An open list whose steps all stay at its first point is a point too.
   void drawLine(CppGC** gc, double x, double y, OrderedCltn& offsets, int mode) override;
   void drawString(CppGC** gc, const String& text, const String& font, double x, double y, double width,
                   double height, int image, int alignment) override;

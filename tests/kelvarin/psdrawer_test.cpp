@@ -160,15 +160,19 @@ TEST(PostscriptDrawer, EachPrimitiveIsOneLine) {
     CppGC* gc = context("black");
     CppGC* dashed = context("black")->setLineStyle(1);
     CppGC* image = context("black")->setBackground(Symbol("yellow"));
-    OrderedCltn steps(2);
-    FloatPoint a(10, 0), b(0, 10);
+    OrderedCltn steps(2), still(2);
+    FloatPoint a(10, 0), b(0, 10), stay(0, 0);
     steps.add(&a);
     steps.add(&b);
+    still.add(&stay);
+    still.add(&stay);
     d.drawThickArc(&gc, 3, 10, 20, -8, 6, 0, 90 * 64);
     d.drawLine(&gc, 1, 1, 2, 2);
     d.drawArc(&dashed, 0, 0, 10, 10, 90 * 64, -45 * 64, 0);
     d.drawRect(&dashed, 0, 0, 5, 5, 0);
     d.drawLine(&gc, 3, 4, steps, 1);
+    d.drawLine(&gc, 6, 7, still, 0);
+    d.drawLine(&gc, 6, 7, still, 1);
     d.drawString(&gc, "f(x) \\ \x01", "", 10, 20, 8, 5, 0, 0);
     d.drawString(&gc, "ab", "", 10, 20, -8, 5, 0, 0x10);
     d.drawString(&image, "ab", "", 10, 20, 8, -5, 1, 0);
@@ -181,6 +185,10 @@ TEST(PostscriptDrawer, EachPrimitiveIsOneLine) {
             "0 xx 0 yy 5 ww 5 hh c0 true rect\n"
             "3 xx 4 yy 10 ww 0 hh false PolyStart \n"
             "0 ww 10 hh PolyNext\n"
+            "c0 PolygonEnd\n"
+            "gsave 1 setlinecap 1 setlinewidth 6 xx 7 yy 0 ww 0 hh c0 false line grestore\n"
+            "6 xx 7 yy 0 ww 0 hh false PolyStart \n"
+            "0 ww 0 hh PolyNext\n"
             "c0 PolygonEnd\n"
             "/QorFontWidth 1 ww def\n"
             "10 xx 25 yy 1 ww (f\\050x\\051 \\134 \\001) c0 text\n"
@@ -635,10 +643,12 @@ std::vector<Dot> dotsOf(const Picture& picture) {
   return dots;
 }
 
-// A line of no length and an arc of no size, as a DXF drawing keeps its point marks, are dots on
-// the screen as wide as their pens. The page drew nothing for the lines, whose butt caps cover no
-// length, and for the arcs specks of its own line width or less, whatever their pens: 4 dots for
-// the 7 marks here. The page shows one point a world unit, as the screen one pixel.
+// A line of no length, an arc of no size and a polyline of one point repeated, as a DXF drawing
+// keeps its point marks, are dots on the screen as wide as their pens. The page drew nothing for
+// the lines and polylines, whose butt caps cover no length, and for the arcs specks of its own
+// line width or less, whatever their pens: 4 dots for the 10 marks here. The screen showed nothing
+// for the polylines, whose last pixel is left out. The page shows one point a world unit, as the
+// screen one pixel.
 TEST(PageAgainstScreen, APointPrintsAsTheDotTheScreenShowsAtItsPensWidth) {
   const auto line = [](double x, int width, int style) {
     DrawLine* point = new DrawLine(x, 20, 0, 0, String("black"));
@@ -651,10 +661,25 @@ TEST(PageAgainstScreen, APointPrintsAsTheDotTheScreenShowsAtItsPensWidth) {
     point->setLineWidth(width);
     return point;
   };
-  std::vector<class DrawIcon*> marks{line(20, 0, 0),  line(40, 3, 0),   line(60, 1, 1),
-                                     arc(80, 0, 360), arc(100, 0, 90), arc(120, 3, 360),
-                                     new FillArc(140, 20, 0, 0, String("black"), 0, 360)};
-  constexpr int kWidth = 160, kHeight = 40;
+  // A polyline whose points all lie on its first, as a DXF polyline of one point repeated.
+  const auto polyline = [](double x, int width, int style, int points) {
+    PolyLine* point = new PolyLine(x, 20, String("black"));
+    for (int i = 1; i < points; ++i) point->addPoint(x, 20);
+    point->setLineWidth(width);
+    point->setLineStyle(style);
+    return point;
+  };
+  std::vector<class DrawIcon*> marks{line(20, 0, 0),
+                                     line(40, 3, 0),
+                                     line(60, 1, 1),
+                                     arc(80, 0, 360),
+                                     arc(100, 0, 90),
+                                     arc(120, 3, 360),
+                                     new FillArc(140, 20, 0, 0, String("black"), 0, 360),
+                                     polyline(160, 0, 0, 2),
+                                     polyline(180, 3, 0, 4),
+                                     polyline(200, 1, 1, 3)};
+  constexpr int kWidth = 220, kHeight = 40;
   const std::vector<Dot> screen = dotsOf(ShownView(kWidth, kHeight, 1, 1).picture(marks));
 
   TempDir dir;
