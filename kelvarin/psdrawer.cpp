@@ -11,6 +11,7 @@
 #include <cmath>
 #include <iostream>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 #include "kelvarin/cppgc.h"
@@ -72,6 +73,15 @@ constexpr size_t kMostPrologueBytes = 1 << 20;
 std::string withSlash(const char* directory) {
   std::string d(directory);
   return d.empty() || d.back() == '/' ? d : d + "/";
+}
+
+// Whether an open list's steps leave its first point: one that stays there is a point.
+bool movesAway(const OrderedCltn& offsets) {
+  for (int i = 0; i < static_cast<int>(offsets.size()); ++i) {
+    const FloatPoint& step = *QOR_CAST(FloatPoint, offsets[i]);
+    if (step.x() != 0 || step.y() != 0) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -217,7 +227,7 @@ void PostscriptDrawer::writeColourDefinitions(std::string& out) {
 }
 
 const std::string& PostscriptDrawer::colourName(const char* name) {
-  const auto known = nameOfSpelling_.find(name);
+  const auto known = nameOfSpelling_.find(std::string_view(name));
   if (known != nameOfSpelling_.end()) return *known->second;
   const std::string lower = printcolors::lowerCase(name);
   auto used = usedColours_.find(lower);
@@ -266,8 +276,20 @@ std::string PostscriptDrawer::escapeString(const char* text, size_t length) {
 }
 
 void PostscriptDrawer::drawLine(CppGC** gc, double x, double y, double dx, double dy) {
+  if (dx == 0 && dy == 0) {
+    drawPoint(gc, x, y);
+    return;
+  }
   append("%g xx %g yy %g ww %g hh %s %s line\n", x, y, dx, dy, foreground(*gc).c_str(),
          (*gc)->lineStyle() ? "true" : "false");
+}
+
+// The screen shows a point as a dot as wide as its pen, where the page's butt caps draw nothing
+// for a stroke of no length: the prologue's line is drawn with round caps at the pen's width, at
+// least the page's one point, with the rest of the page's state kept.
+void PostscriptDrawer::drawPoint(CppGC** gc, double x, double y) {
+  append("gsave 1 setlinecap %d setlinewidth %g xx %g yy 0 ww 0 hh %s %s line grestore\n",
+         std::max(1, (*gc)->lineWidth()), x, y, foreground(*gc).c_str(), (*gc)->lineStyle() ? "true" : "false");
 }
 
 void PostscriptDrawer::drawRect(CppGC** gc, double x, double y, double width, double height, int fill) {
@@ -291,6 +313,10 @@ void PostscriptDrawer::arcBox(double x, double y, double width, double height, i
 void PostscriptDrawer::drawArc(CppGC** gc, double x, double y, double width, double height, int start, int extent,
                                int fill) {
   if (extent == 0) return;
+  if (width == 0 && height == 0) {
+    drawPoint(gc, x, y);
+    return;
+  }
   arcBox(x, y, width, height, start, extent);
   if (fill)
     append("%s fillArc\n", foreground(*gc).c_str());
@@ -307,6 +333,10 @@ void PostscriptDrawer::drawThickArc(CppGC** gc, double, double x, double y, doub
 
 void PostscriptDrawer::drawLine(CppGC** gc, double x, double y, OrderedCltn& offsets, int mode) {
   if (offsets.size() == 0) return;
+  if (mode == 0 && !movesAway(offsets)) {
+    drawPoint(gc, x, y);
+    return;
+  }
   Iterator it(offsets);
   bool first = true;
   while (Object* ob = it.next()) {

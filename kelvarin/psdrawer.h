@@ -2,6 +2,7 @@
 // procedures defined by the installed prologue "header.ps".
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <string>
@@ -49,6 +50,7 @@ class PostscriptDrawer : public Drawer {
   // and named in name: true. Otherwise name is the place a message names: false.
   static bool findPrologue(String& name, std::string& text);
 
+  // A line of no length and an arc of no size are points, drawn as a dot.
   void drawLine(CppGC** gc, double x, double y, double dx, double dy) override;
   void drawArc(CppGC** gc, double x, double y, double width, double height, int start, int extent,
                int fill) override;
@@ -56,6 +58,7 @@ class PostscriptDrawer : public Drawer {
   // A filled sector: the page has no thick arcs.
   void drawThickArc(CppGC** gc, double thickness, double x, double y, double width, double height, int start,
                     int extent) override;
+  // An open list whose steps all stay at its first point is a point too.
   void drawLine(CppGC** gc, double x, double y, OrderedCltn& offsets, int mode) override;
   void drawString(CppGC** gc, const String& text, const String& font, double x, double y, double width,
                   double height, int image, int alignment) override;
@@ -71,6 +74,7 @@ class PostscriptDrawer : public Drawer {
   static std::string escapeString(const char* text, size_t length);
 
  private:
+  void drawPoint(CppGC** gc, double x, double y);
   double baseline(double y, double height, double charWidth, int alignment) const;
   static double textLeft(double x, double boxWidth, double textWidth, int alignment);
   // The PostScript name of the colour, given on first use.
@@ -93,7 +97,8 @@ class PostscriptDrawer : public Drawer {
   float backgroundLuminance_ = 0;
   // Every colour name used, in lower case, to its PostScript name; sorted, as the definitions are.
   std::map<std::string, std::string> usedColours_;
-  std::map<std::string, const std::string*> nameOfSpelling_;  // every spelling met
+  // Every spelling met, looked up without a copy of the name.
+  std::map<std::string, const std::string*, std::less<>> nameOfSpelling_;
   int hasPrologue_ = 0;
   String prologueError_;
 };

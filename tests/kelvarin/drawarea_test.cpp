@@ -215,9 +215,13 @@ TEST_F(DrawAreaDrawing, ExclusiveOrFeedbackDrawnTwiceLeavesNoDotsBehind) {
   area->beginDraw(nullptr, 1);
   area->drawRect(&gc, 0, 0, 23, 15, 1);
   CppGC* feedback = context("white", 6);
+  FloatPoint stay(0, 0);
+  OrderedCltn still;
+  for (int i = 0; i < 3; ++i) still.add(&stay);
   for (int pass = 0; pass < 2; ++pass) {
     area->drawLine(&feedback, 2, 2, 9, 4);
     area->drawLine(&feedback, 12, 12, 0, 0);
+    area->drawLine(&feedback, 16, 13, still, 0);
     area->drawLine(&feedback, 20, 3, 0, 8);
     area->drawRect(&feedback, 3, 8, 6, 4, 1);
     area->drawRect(&feedback, 4, 9, 6, 4, 0);
@@ -329,6 +333,29 @@ TEST_F(DrawAreaDrawing, PointListsOpenClosedAndFilled) {
   area->drawLine(&gc, 2, 2, none, 2);
   EXPECT_TRUE(inkOf(shown()).empty());
   area->beginDraw(nullptr, 1);
+}
+
+// An open list of one point repeated, as a DXF drawing keeps a mark, lost its only pixel with the
+// list's last and showed nothing; it shows the dot a line of no length shows at its pen.
+TEST_F(DrawAreaDrawing, AnOpenListOfOnePointRepeatedShowsTheDotOfALineOfNoLength) {
+  struct Row {
+    int width, style, steps;
+  };
+  const Row rows[] = {{0, 0, 1}, {1, 1, 3}, {3, 0, 2}, {4, 0, 1}};
+  FloatPoint stay(0, 0);
+  for (const Row& row : rows) {
+    SCOPED_TRACE("pen " + std::to_string(row.width) + " style " + std::to_string(row.style));
+    CppGC* gc = context("black", 3, row.width)->setLineStyle(row.style);
+    OrderedCltn still;
+    for (int i = 0; i < row.steps; ++i) still.add(&stay);
+    area->drawLine(&gc, 7, 6, 0, 0);
+    const std::vector<std::string> line = shown();
+    area->beginDraw(nullptr, 1);
+    area->drawLine(&gc, 7, 6, still, 0);
+    EXPECT_FALSE(inkOf(line).empty());
+    EXPECT_EQ(shown(), line);
+    area->beginDraw(nullptr, 1);
+  }
 }
 
 TEST_F(DrawAreaDrawing, LongPointListsGrowTheBuffer) {

@@ -6,10 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "drawarea_fixture.h"
 #include "file_service_helpers.h"
@@ -157,15 +160,19 @@ TEST(PostscriptDrawer, EachPrimitiveIsOneLine) {
     CppGC* gc = context("black");
     CppGC* dashed = context("black")->setLineStyle(1);
     CppGC* image = context("black")->setBackground(Symbol("yellow"));
-    OrderedCltn steps(2);
-    FloatPoint a(10, 0), b(0, 10);
+    OrderedCltn steps(2), still(2);
+    FloatPoint a(10, 0), b(0, 10), stay(0, 0);
     steps.add(&a);
     steps.add(&b);
+    still.add(&stay);
+    still.add(&stay);
     d.drawThickArc(&gc, 3, 10, 20, -8, 6, 0, 90 * 64);
     d.drawLine(&gc, 1, 1, 2, 2);
     d.drawArc(&dashed, 0, 0, 10, 10, 90 * 64, -45 * 64, 0);
     d.drawRect(&dashed, 0, 0, 5, 5, 0);
     d.drawLine(&gc, 3, 4, steps, 1);
+    d.drawLine(&gc, 6, 7, still, 0);
+    d.drawLine(&gc, 6, 7, still, 1);
     d.drawString(&gc, "f(x) \\ \x01", "", 10, 20, 8, 5, 0, 0);
     d.drawString(&gc, "ab", "", 10, 20, -8, 5, 0, 0x10);
     d.drawString(&image, "ab", "", 10, 20, 8, -5, 1, 0);
@@ -178,6 +185,10 @@ TEST(PostscriptDrawer, EachPrimitiveIsOneLine) {
             "0 xx 0 yy 5 ww 5 hh c0 true rect\n"
             "3 xx 4 yy 10 ww 0 hh false PolyStart \n"
             "0 ww 10 hh PolyNext\n"
+            "c0 PolygonEnd\n"
+            "gsave 1 setlinecap 1 setlinewidth 6 xx 7 yy 0 ww 0 hh c0 false line grestore\n"
+            "6 xx 7 yy 0 ww 0 hh false PolyStart \n"
+            "0 ww 0 hh PolyNext\n"
             "c0 PolygonEnd\n"
             "/QorFontWidth 1 ww def\n"
             "10 xx 25 yy 1 ww (f\\050x\\051 \\134 \\001) c0 text\n"
@@ -596,6 +607,103 @@ TEST(PageAgainstScreen, GhostscriptsPageAndTheGifMatchTheGraphicViewAtTheSameSca
   const Picture picture = decodeGif("picture.gif");
   ASSERT_EQ(picture.width, kWorldWidth);
   expectSameAsScreen(screen, picture, 0, 0);
+}
+
+// A drawing's pictures as dots: each 8-connected group of inked pixels, left to right, by its
+// centre and its extent.
+struct Dot {
+  double x, y;
+  int width, height;
+};
+
+std::vector<Dot> dotsOf(const Picture& picture) {
+  const auto inked = [&](int x, int y) { return colourClass(picture.at(x, y)) != 0; };
+  std::vector<char> seen(static_cast<size_t>(picture.width * picture.height));
+  std::vector<Dot> dots;
+  for (int y = 0; y < picture.height; ++y)
+    for (int x = 0; x < picture.width; ++x) {
+      if (!inked(x, y) || seen[static_cast<size_t>(y * picture.width + x)]) continue;
+      int left = x, right = x, top = y, bottom = y;
+      std::vector<std::pair<int, int>> open{{x, y}};
+      seen[static_cast<size_t>(y * picture.width + x)] = 1;
+      while (!open.empty()) {
+        const auto [px, py] = open.back();
+        open.pop_back();
+        left = std::min(left, px), right = std::max(right, px), top = std::min(top, py), bottom = std::max(bottom, py);
+        for (int ny = std::max(0, py - 1); ny <= std::min(picture.height - 1, py + 1); ++ny)
+          for (int nx = std::max(0, px - 1); nx <= std::min(picture.width - 1, px + 1); ++nx)
+            if (inked(nx, ny) && !seen[static_cast<size_t>(ny * picture.width + nx)]) {
+              seen[static_cast<size_t>(ny * picture.width + nx)] = 1;
+              open.emplace_back(nx, ny);
+            }
+      }
+      dots.push_back(Dot{(left + right) / 2.0, (top + bottom) / 2.0, right - left + 1, bottom - top + 1});
+    }
+  std::sort(dots.begin(), dots.end(), [](const Dot& a, const Dot& b) { return a.x < b.x; });
+  return dots;
+}
+
+// A line of no length, an arc of no size and a polyline of one point repeated, as a DXF drawing
+// keeps its point marks, are dots on the screen as wide as their pens. The page drew nothing for
+// the lines and polylines, whose butt caps cover no length, and for the arcs specks of its own
+// line width or less, whatever their pens: 4 dots for the 10 marks here. The screen showed nothing
+// for the polylines, whose last pixel is left out. The page shows one point a world unit, as the
+// screen one pixel.
+TEST(PageAgainstScreen, APointPrintsAsTheDotTheScreenShowsAtItsPensWidth) {
+  const auto line = [](double x, int width, int style) {
+    DrawLine* point = new DrawLine(x, 20, 0, 0, String("black"));
+    point->setLineWidth(width);
+    point->setLineStyle(style);
+    return point;
+  };
+  const auto arc = [](double x, int width, int extent) {
+    DrawArc* point = new DrawArc(x, 20, 0, 0, String("black"), 0, extent);
+    point->setLineWidth(width);
+    return point;
+  };
+  // A polyline whose points all lie on its first, as a DXF polyline of one point repeated.
+  const auto polyline = [](double x, int width, int style, int points) {
+    PolyLine* point = new PolyLine(x, 20, String("black"));
+    for (int i = 1; i < points; ++i) point->addPoint(x, 20);
+    point->setLineWidth(width);
+    point->setLineStyle(style);
+    return point;
+  };
+  std::vector<class DrawIcon*> marks{line(20, 0, 0),
+                                     line(40, 3, 0),
+                                     line(60, 1, 1),
+                                     arc(80, 0, 360),
+                                     arc(100, 0, 90),
+                                     arc(120, 3, 360),
+                                     new FillArc(140, 20, 0, 0, String("black"), 0, 360),
+                                     polyline(160, 0, 0, 2),
+                                     polyline(180, 3, 0, 4),
+                                     polyline(200, 1, 1, 3)};
+  constexpr int kWidth = 220, kHeight = 40;
+  const std::vector<Dot> screen = dotsOf(ShownView(kWidth, kHeight, 1, 1).picture(marks));
+
+  TempDir dir;
+  ScopedEnv prologue("QOR_HEADER_PS", QOR_PROLOGUE_DIR);
+  OrderedCltn icons;
+  for (class DrawIcon* mark : marks) icons.add(mark);
+  PostscriptDrawer drawer("page.ps", icons, 0, 0, kWidth, kHeight, kWidth / 25.0, kHeight / 25.0, 0, 0, 0, nullptr);
+  {
+    std::ofstream out("page.ps");
+    drawer.writePostscript(out);
+  }
+  constexpr int kPixelsAPoint = 4;
+  const std::vector<Dot> page = dotsOf(renderPostScript("page.ps", 72 * kPixelsAPoint, "-dEPSCrop"));
+  for (class DrawIcon* mark : marks) delete mark;
+
+  ASSERT_EQ(screen.size(), marks.size());
+  ASSERT_EQ(page.size(), marks.size()) << "a dot for each mark";
+  for (size_t i = 0; i < marks.size(); ++i) {
+    SCOPED_TRACE("mark " + std::to_string(i));
+    EXPECT_NEAR((page[i].x - page[0].x) / kPixelsAPoint, screen[i].x - screen[0].x, 0.5);
+    EXPECT_NEAR((page[i].y - page[0].y) / kPixelsAPoint, screen[i].y - screen[0].y, 0.5);
+    EXPECT_NEAR(static_cast<double>(page[i].width) / kPixelsAPoint, screen[i].width, 0.5);
+    EXPECT_NEAR(static_cast<double>(page[i].height) / kPixelsAPoint, screen[i].height, 0.5);
+  }
 }
 
 }  // namespace
