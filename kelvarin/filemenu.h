@@ -140,6 +140,7 @@ class FileMenu : public Object {
   // A null owner means the top level.
   void showHelp(const String& keyword, const String& helpFile, CppWidget* owner = nullptr);
   static int findHelpFile(String& name);
+  static String findHelpText(const String& keyword, const String& helpFile);
   static String shellExecuteError(int code, const String& fileName);
 
  private:

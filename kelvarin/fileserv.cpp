@@ -56,6 +56,10 @@ void FileMenu::showHelp(const String& keyword, const String& helpFile, CppWidget
 
 int FileMenu::findHelpFile(String& name) { return helptext::findHelpFile(name); }
 
+String FileMenu::findHelpText(const String& keyword, const String& helpFile) {
+  return helptext::findHelpText(keyword, helpFile);
+}
+
 String FileMenu::shellExecuteError(int code, const String& fileName) {
   return helptext::shellExecuteError(code, fileName);
 }

@@ -1,4 +1,5 @@
-// Help documents: the search paths, the documents judged and read as they are opened, and the viewers.
+// Help documents and help text topics: the search paths, the files judged and read as they are
+// opened, the placeholder topics and the viewers.
 #include "kelvarin/helptext.h"
 
 #include <fcntl.h>
@@ -8,10 +9,14 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <iostream>
 #include <iterator>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "kelvarin/objfiles.h"
 #include "zun/descriptor.h"
@@ -62,50 +67,120 @@ bool findDocument(const String& name, HelpDocument& found) {
   return false;
 }
 
+// A help text file holds topics of text; anything under its name far larger is not the program's.
+constexpr size_t kMostHelpTextBytes = size_t{16} << 20;
+constexpr char kHelpTextKind[] = "help text file";
+constexpr char kNoHelp[] = "No Help Present";
+
+bool isTopicLine(const String& line) { return line.length() >= 2 && line[0] == '#'; }
+
+// Tabs become 8 blanks, and one indentation of 8 blanks is not part of the text.
+String topicLine(String line) {
+  line.replaceAll("\t", "        ");
+  return line.first(8) == "        " ? line.part(8) : line;
+}
+
+// The topic after its "#" line; blank lines between text lines are kept, others dropped.
+String readTopic(std::istream& in) {
+  String text;
+  int pending = 0;
+  String line;
+  for (;;) {
+    line.scanFrom(in);
+    if ((in.fail() && line.length() == 0) || isTopicLine(line)) break;
+    line = topicLine(line);
+    if (line.strip().length() == 0) {
+      if (text.length() > 0) ++pending;
+    } else {
+      for (; pending > 0; --pending) text += "\n";
+      if (text.length() > 0) text += "\n";
+      text += line;
+    }
+    if (!in.good()) break;
+  }
+  return text;
+}
+
+// Whether the file's text holds the keyword's topic: the first whose line begins with "#" and
+// the keyword. Its text goes into topic.
+bool readTopicOf(const String& keyword, const std::string& file, String& topic) {
+  const String heading = "#" + keyword;
+  std::istringstream in(file);
+  String line;
+  while (in.good()) {
+    line.scanFrom(in);
+    if (std::strncmp(line.chars(), heading.chars(), heading.length()) == 0) {
+      topic = readTopic(in);
+      return true;
+    }
+  }
+  return false;
+}
+
 // Copies of help documents for the viewer, of ones whose names another user could point
 // elsewhere before the viewer opens them: a folder of the user's own, made afresh by the first
 // copy, holds them until the program ends (a viewer may open a copy long after its opener ends).
+// The viewer is handed the copies by name: the folder lies only where no other user may rename it
+// or anything on its way, and is written through the descriptor it was made as.
 class PrivateCopies {
  public:
   PrivateCopies() = default;
   PrivateCopies(const PrivateCopies&) = delete;
   PrivateCopies& operator=(const PrivateCopies&) = delete;
   ~PrivateCopies() {
-    for (const std::string& file : files_) ::unlink(file.c_str());
-    if (!folder_.empty()) ::rmdir(folder_.c_str());
+    for (const std::string& name : names_) ::unlinkat(folder_.get(), name.c_str(), 0);
+    if (folder_.valid()) ::rmdir(path_.c_str());
   }
 
   // The full name of a copy holding text under the document's own name, which tells the viewer
-  // its kind; empty when it cannot be written.
-  std::string copy(const String& document, const std::string& text) {
-    if (folder_.empty() && !makeFolder()) return {};
-    const std::string file = folder_ + "/" + baseName(document).chars();
+  // its kind; empty when it cannot be written, and why then says why.
+  std::string copy(const String& document, const std::string& text, std::string& why) {
+    if (!folder_.valid() && !makeFolder(why)) return {};
+    const std::string name = baseName(document).chars();
     // Nobody else writes in the folder: an older copy under the name is the program's own.
-    ::unlink(file.c_str());
-    Descriptor out(::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
-    if (!out.valid()) return {};
-    files_.insert(file);
-    for (size_t written = 0; written < text.size();) {
-      const ssize_t put = ::write(out.get(), text.data() + written, text.size() - written);
-      if (put < 0 && errno == EINTR) continue;
-      if (put <= 0) return {};
-      written += static_cast<size_t>(put);
+    ::unlinkat(folder_.get(), name.c_str(), 0);
+    Descriptor out(::openat(folder_.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (out.valid() && writeAll(out.get(), text) && ::close(out.release()) == 0) {
+      names_.insert(name);
+      return path_ + "/" + name;
     }
-    return ::close(out.release()) == 0 ? file : std::string();
+    why = std::strerror(errno);
+    ::unlinkat(folder_.get(), name.c_str(), 0);
+    return {};
   }
 
  private:
-  bool makeFolder() {
-    // The viewer is handed a full name.
+  // In the first place, $TMPDIR or /tmp, where the names the user makes stay hers; a place passed
+  // over is said in a line.
+  bool makeFolder(std::string& why) {
+    std::vector<std::string> places;
     const char* temporary = std::getenv("TMPDIR");
-    std::string pattern = std::string(temporary && *temporary == '/' ? temporary : "/tmp") + "/qor-help-XXXXXX";
-    if (::mkdtemp(&pattern[0]) == nullptr) return false;
-    folder_ = pattern;
-    return true;
+    // The viewer is handed a full name.
+    if (temporary && *temporary == '/') places.push_back(temporary);
+    if (places.empty() || places[0] != "/tmp") places.push_back("/tmp");
+    why = "no folder where no other user may rename it: " + places[0] + (places.size() > 1 ? ", " + places[1] : "");
+    for (const std::string& place : places) {
+      const Descriptor at(openFolderOfOwnNames(place.c_str()));
+      if (!at.valid()) {
+        std::cerr << place << " is passed over for copies of help pages: another user may rename what is made there"
+                  << std::endl;
+        continue;
+      }
+      std::string pattern = place + "/qor-help-XXXXXX";
+      if (::mkdtemp(&pattern[0]) == nullptr) {
+        why = std::strerror(errno);
+        continue;
+      }
+      folder_.reset(::openat(at.get(), baseName(pattern.c_str()).chars(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+      path_ = pattern;
+      return folder_.valid();
+    }
+    return false;
   }
 
-  std::string folder_;
-  std::set<std::string> files_;
+  Descriptor folder_{-1};
+  std::string path_;
+  std::set<std::string> names_;
 };
 
 PrivateCopies& privateCopies() {
@@ -199,6 +274,27 @@ int findHelpFile(String& name) {
   return 1;
 }
 
+String findHelpText(const String& keyword, const String& helpFile) {
+  const String given = helpFile.length() > 0 ? helpFile : String("helpfile.qor");
+  std::vector<String> places{given};
+  const String helpPath = environment("QOR_HELP_PATH");
+  if (helpPath.length() > 0) places.push_back(withSlash(helpPath) + given);
+  // The installation's bin directory is tried with the name as given, not the help path's.
+  if (std::getenv("QOR_PATH")) places.push_back(withSlash(environment("QOR_PATH")) + "bin/" + given);
+  // One open per place serves the reading and the placeholder both: what is added goes into the
+  // file read, or is made anew where nothing was; a file passed over is not written.
+  OwnFileAppender file;
+  std::string text;
+  OwnFileAppender::Found found = OwnFileAppender::Found::NotTaken;
+  for (const String& place : places)
+    if ((found = file.open(place, kHelpTextKind, kMostHelpTextBytes, text)) == OwnFileAppender::Found::Read) break;
+  String topic;
+  if (found == OwnFileAppender::Found::Read && readTopicOf(keyword, text, topic)) return topic;
+  if (found != OwnFileAppender::Found::NotTaken)
+    file.append(std::string("\n#") + keyword.chars() + "\n\t" + kNoHelp + "\n");
+  return String(kNoHelp);
+}
+
 String shellExecuteError(int code, const String& fileName) {
   switch (code) {
     case 0: return "The operating system is out of memory or resources";
@@ -242,9 +338,11 @@ void showHelp(const String& keyword, const String& helpFile, HWND owner, Message
   // be taken for an option either. The viewer opens the name again: where another user could
   // point it elsewhere meanwhile, it is handed a copy of what was judged and read instead.
   const String page = absolutePath(document);
-  const String shown = found.nameStays ? page : String(privateCopies().copy(page, found.text).c_str());
+  std::string why;
+  const String shown = found.nameStays ? page : String(privateCopies().copy(page, found.text, why).c_str());
   if (shown.length() == 0)
-    sink.showError("Error showing help: " + shellExecuteError(0, page) + "\n" + page);
+    sink.showError(String("Error showing help: the copy of the page for the viewer cannot be written (") +
+                   why.c_str() + ")\n" + page);
   else if (!startOpener(shown, page, owner))
     sink.showError("Error showing help: " + shellExecuteError(SE_ERR_NOASSOC, page) + "\n" + page);
 }

@@ -1,5 +1,5 @@
-// Help for a keyword: finding help documents beside the program or under the help paths, and
-// opening them with the platform's viewers.
+// Help for a keyword: finding help documents beside the program or under the help paths, opening
+// them with the platform's viewers, and the topics of help text files.
 #pragma once
 
 #include "platform/win32.h"
@@ -13,6 +13,11 @@ namespace helptext {
 // QOR_PATH's help directory; name then holds the path found. 0 leaves name unchanged. Each is
 // judged on what its name opened, as readOwnFile judges it.
 int findHelpFile(String& name);
+// The text of the keyword's topic in the help text file (helpfile.qor when empty), as given, under
+// QOR_HELP_PATH or in QOR_PATH's bin directory, the first of them read; "No Help Present" when it
+// has none, and a placeholder topic for the keyword is then added to that file, or to a new one in
+// the last place looked in. A file passed over as readOwnFile passes it over is not written.
+String findHelpText(const String& keyword, const String& helpFile);
 // The text for an answer of ShellExecuteA; empty for success and for codes without a text.
 String shellExecuteError(int code, const String& fileName);
 // Opens the first help document found for the keyword; errors go to sink.showError.

@@ -81,8 +81,11 @@ std::string placedReason(const std::string& path) {
   return plantedLine(path, status.st_uid);
 }
 
-// Reads past the open wait as usual: only the open must not.
-bool readsWait(int fd) { return ::fcntl(fd, F_SETFL, O_RDONLY) == 0; }
+// Reads past the open wait as usual: only the open must not. An open for appending stays one.
+bool readsWait(int fd) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  return flags != -1 && ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == 0;
+}
 
 // A descriptor of the regular file under the name, opened without waiting, or -1.
 int openRegular(const char* path) {
@@ -113,8 +116,8 @@ SmallFileRead readBounded(int fd, size_t most, std::string& text) {
   }
 }
 
-// A chain of links longer than this leads nowhere a table or a prologue would be.
-constexpr int kMostLinksFollowed = 8;
+// A name with more links on its way than this leads nowhere a table or a prologue would be.
+constexpr int kMostLinksFollowed = 16;
 
 const char* kindOfNonFile(mode_t mode) {
   if (S_ISFIFO(mode)) return "a pipe";
@@ -150,81 +153,184 @@ bool staysPut(int fd) {
   }
 }
 
-// What readOwnFile does, one name at a time. Each name is taken from a descriptor of its folder,
-// which is what is judged, and is opened once: what was judged is what is read.
-class OwnFileReader {
+// How a name is shown in the lines: a relative one after the shown name of the folder it is
+// taken from (empty, or ending in "/").
+std::string shownOf(const std::string& path, const std::string& shownBase) {
+  return !path.empty() && path[0] == '/' ? path : shownBase + path;
+}
+
+std::string shownFolderOf(const std::string& shown) {
+  const size_t slash = shown.rfind('/');
+  return slash == std::string::npos ? std::string() : shown.substr(0, slash + 1);
+}
+
+// What readOwnFile opens, one name at a time. Each name on the way is taken from a descriptor of
+// its folder and judged on what was opened: a link before it is followed, the file it ends in
+// before it is read, so that what was judged is what is read, and written by a writer.
+class OwnFileOpener {
  public:
-  // With stays, it is told whether the name still leads to what was read.
-  OwnFileReader(const char* kind, size_t most, std::string& text, bool* stays)
-      : kind_(kind), most_(most), text_(text), stays_(stays) {
+  // A writer opens the file for appending too, where the user may write it. With stays, it is
+  // told whether the name still leads to what was opened, for a program handed the name.
+  OwnFileOpener(bool writer, bool* stays) : writer_(writer), stays_(stays) {
     if (stays_) *stays_ = true;
   }
 
-  // The path is taken from the folder at, as openat takes it; shown is how the lines name it.
-  bool read(int at, const std::string& path, const std::string& shown, int linksLeft) {
-    const size_t slash = path.rfind('/');
-    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (name.empty() || name == "." || name == "..") return false;
-    const Descriptor folder(::openat(at, folderOf(path).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    struct stat folderStatus, status;
-    if (!folder.valid() || ::fstat(folder.get(), &folderStatus) != 0 ||
-        ::fstatat(folder.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
-      return false;
-    const bool shared = othersMayWrite(folderStatus);
-    if (S_ISLNK(status.st_mode)) return readThroughLink(folder.get(), name, shown, shared, linksLeft);
-    // A pipe or a device found is not even opened; one swapped in after this look is opened
-    // without waiting and passed over below.
-    if (!S_ISREG(status.st_mode)) return passOver(notAFile(shown, status.st_mode));
-    const Descriptor file(::openat(folder.get(), name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC));
-    if (!file.valid() || ::fstat(file.get(), &status) != 0) return false;
-    if (!S_ISREG(status.st_mode)) return passOver(notAFile(shown, status.st_mode));
-    if (shared && !trustedOwner(status.st_uid)) return passOver(plantedLine(shown, status.st_uid));
-    notePlace(folder.get(), folderStatus, status.st_uid);
-    const SmallFileRead read = readsWait(file.get()) ? readBounded(file.get(), most_, text_) : SmallFileRead::Unopened;
-    if (read == SmallFileRead::TooLarge) passOver(largerThanAny(String(shown.c_str()), kind_, most_).chars());
-    return read == SmallFileRead::Read;
-  }
+  // A descriptor of the file under the path, or -1.
+  int file(const std::string& path) { return openFile(AT_FDCWD, path, std::string(), true); }
+  // A descriptor (O_PATH) of the folder under the path, or -1.
+  int folder(const std::string& path) { return openFolder(AT_FDCWD, path, std::string(), true); }
+
+  // How the lines name the file opened last.
+  const std::string& shown() const { return shown_; }
+  bool writable() const { return writable_; }
+  // When the name given holds nothing (not a link leading nowhere): the folder it would lie in,
+  // handed over, and its name there.
+  int takeMissingFolder() { return missingIn_.release(); }
+  const std::string& missingName() const { return missingName_; }
 
  private:
+  // The file under path, taken from the folder at; top: path is the name given, not a link's text.
+  int openFile(int at, const std::string& path, const std::string& shownBase, bool top) {
+    const size_t slash = path.rfind('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..") return -1;
+    const std::string shown = shownOf(path, shownBase);
+    const Descriptor folder(openFolder(at, folderOf(path), shownBase, top));
+    struct stat folderStatus, status;
+    if (!folder.valid() || ::fstat(folder.get(), &folderStatus) != 0) return -1;
+    if (::fstatat(folder.get(), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno == ENOENT && top) {
+        missingIn_.reset(::dup(folder.get()));
+        missingName_ = name;
+      }
+      return -1;
+    }
+    if (S_ISLNK(status.st_mode)) {
+      std::string target;
+      return followLink(folder.get(), folderStatus, name, shown, target)
+                 ? openFile(folder.get(), target, shownFolderOf(shown), false)
+                 : -1;
+    }
+    // A pipe or a device found is not even opened; one swapped in after this look is opened
+    // without waiting and passed over below.
+    if (!S_ISREG(status.st_mode)) return refuse(notAFile(shown, status.st_mode));
+    Descriptor file(openName(folder.get(), name));
+    if (!file.valid() || ::fstat(file.get(), &status) != 0) return -1;
+    if (!S_ISREG(status.st_mode)) return refuse(notAFile(shown, status.st_mode));
+    if (othersMayWrite(folderStatus) && !trustedOwner(status.st_uid))
+      return refuse(plantedLine(shown, status.st_uid));
+    notePlace(folderStatus, status.st_uid);
+    shown_ = shown;
+    return readsWait(file.get()) ? file.release() : -1;
+  }
+
+  int openName(int folder, const std::string& name) {
+    const int flags = O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC;
+    writable_ = false;
+    if (writer_) {
+      const int file = ::openat(folder, name.c_str(), O_RDWR | O_APPEND | flags);
+      writable_ = file >= 0;
+      if (file >= 0 || (errno != EACCES && errno != EPERM && errno != EROFS && errno != ETXTBSY)) return file;
+    }
+    return ::openat(folder, name.c_str(), O_RDONLY | flags);
+  }
+
+  // The folder under path, taken from at one name at a time.
+  int openFolder(int at, const std::string& path, const std::string& shownBase, bool top) {
+    const bool absolute = !path.empty() && path[0] == '/';
+    Descriptor folder(::openat(absolute ? AT_FDCWD : at, absolute ? "/" : ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    // A relative name given starts at the current folder, whose own name is judged as a whole.
+    if (folder.valid() && at == AT_FDCWD && !absolute && stays_ && *stays_ && !staysPut(folder.get())) *stays_ = false;
+    for (size_t start = 0; folder.valid() && start < path.size();) {
+      const size_t slash = path.find('/', start);
+      const size_t end = slash == std::string::npos ? path.size() : slash;
+      const std::string name = path.substr(start, end - start);
+      if (!name.empty() && name != ".") folder.reset(enter(folder.get(), name, shownOf(path.substr(0, end), shownBase), top));
+      start = end + 1;
+    }
+    return folder.release();
+  }
+
+  // The folder under name in the folder, where a link leads or the folder itself; -1 when none.
+  int enter(int folder, const std::string& name, const std::string& shown, bool top) {
+    if (name == "..") {
+      // The name handed over is made absolute by its letters, where "link/.." is the folder that
+      // holds the link, and no longer the one above where the link leads.
+      if (top && linkFollowed_ && stays_) *stays_ = false;
+      return ::openat(folder, "..", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    }
+    struct stat folderStatus, status;
+    if (::fstat(folder, &folderStatus) != 0 || ::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+      return -1;
+    if (S_ISLNK(status.st_mode)) {
+      std::string target;
+      return followLink(folder, folderStatus, name, shown, target)
+                 ? openFolder(folder, target, shownFolderOf(shown), false)
+                 : -1;
+    }
+    Descriptor entered(::openat(folder, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!entered.valid() || ::fstat(entered.get(), &status) != 0) return -1;
+    notePlace(folderStatus, status.st_uid);
+    return entered.release();
+  }
+
+  // The text of the link under name in the folder, which is judged as a file there would be; its
+  // text is read from the link judged. False when it is passed over or too many led on.
+  bool followLink(int folder, const struct stat& folderStatus, const std::string& name, const std::string& shown,
+                  std::string& target) {
+    const Descriptor link(::openat(folder, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat status;
+    if (linksLeft_ == 0 || !link.valid() || ::fstat(link.get(), &status) != 0 || !S_ISLNK(status.st_mode)) return false;
+    if (othersMayWrite(folderStatus) && !trustedOwner(status.st_uid)) return passOver(plantedLine(shown, status.st_uid));
+    notePlace(folderStatus, status.st_uid);
+    char text[PATH_MAX];
+    const ssize_t length = ::readlinkat(link.get(), "", text, sizeof text);
+    if (length <= 0 || static_cast<size_t>(length) == sizeof text) return false;
+    target.assign(text, static_cast<size_t>(length));
+    --linksLeft_;
+    linkFollowed_ = true;
+    return true;
+  }
+
+  // No descriptor, for the reason the line gives.
+  static int refuse(const std::string& line) {
+    passOver(line);
+    return -1;
+  }
+
   static std::string notAFile(const std::string& shown, mode_t mode) {
     return shown + " is passed over: it is " + kindOfNonFile(mode) + ", not a file";
   }
 
-  // The link itself is judged as a file there would be, then what it leads to; its text is read
-  // from the link judged, and a relative one is taken from the folder judged.
-  bool readThroughLink(int folder, const std::string& name, const std::string& shown, bool shared, int linksLeft) {
-    const Descriptor link(::openat(folder, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
-    struct stat status;
-    if (linksLeft == 0 || !link.valid() || ::fstat(link.get(), &status) != 0 || !S_ISLNK(status.st_mode)) return false;
-    if (shared && !trustedOwner(status.st_uid)) return passOver(plantedLine(shown, status.st_uid));
-    struct stat folderStatus;
-    if (::fstat(folder, &folderStatus) != 0) return false;
-    notePlace(folder, folderStatus, status.st_uid);
-    char target[PATH_MAX];
-    const ssize_t length = ::readlinkat(link.get(), "", target, sizeof target);
-    if (length <= 0 || static_cast<size_t>(length) == sizeof target) return false;
-    const std::string to(target, static_cast<size_t>(length));
-    const size_t slash = shown.rfind('/');
-    const std::string shownTarget = to[0] == '/' || slash == std::string::npos ? to : shown.substr(0, slash + 1) + to;
-    return read(folder, to, shownTarget, linksLeft - 1);
+  // A name on the way, owned by owner in the folder, that another user may move or replace no
+  // longer surely leads to what was opened. Every name from the start is judged so, each folder
+  // and link on the way among them.
+  void notePlace(const struct stat& folderStatus, uid_t owner) {
+    if (stays_ && othersMayMove(folderStatus, owner)) *stays_ = false;
   }
 
-  // A name on the way, owned by owner in the folder, that another user may move or replace, or
-  // whose folder they may move, no longer surely leads to what was read.
-  void notePlace(int folder, const struct stat& folderStatus, uid_t owner) {
-    if (stays_ && *stays_ && (othersMayMove(folderStatus, owner) || !staysPut(folder))) *stays_ = false;
-  }
-
-  const char* const kind_;
-  const size_t most_;
-  std::string& text_;
+  const bool writer_;
   bool* const stays_;
+  int linksLeft_ = kMostLinksFollowed;
+  bool linkFollowed_ = false;
+  bool writable_ = false;
+  std::string shown_;
+  Descriptor missingIn_{-1};
+  std::string missingName_;
 };
+
+// The whole of the judged file open on fd into text, within most, as readOwnFile reads it.
+bool readJudged(int fd, const std::string& shown, const char* kind, size_t most, std::string& text) {
+  const SmallFileRead read = readBounded(fd, most, text);
+  if (read == SmallFileRead::TooLarge) passOver(largerThanAny(String(shown.c_str()), kind, most).chars());
+  return read == SmallFileRead::Read;
+}
 
 bool readOwn(const String& path, const char* kind, size_t most, std::string& text, bool* nameStays) {
   text.clear();
-  const std::string p = native(path, false);
-  return OwnFileReader(kind, most, text, nameStays).read(AT_FDCWD, p, p, kMostLinksFollowed);
+  OwnFileOpener opener(false, nameStays);
+  const Descriptor file(opener.file(native(path, false)));
+  return file.valid() && readJudged(file.get(), opener.shown(), kind, most, text);
 }
 
 bool sameFile(const std::string& a, const std::string& b) {
@@ -425,6 +531,56 @@ bool readOwnFile(const String& path, const char* kind, size_t most, std::string&
 
 bool readOwnFile(const String& path, const char* kind, size_t most, std::string& text, bool& nameStays) {
   return readOwn(path, kind, most, text, &nameStays);
+}
+
+OwnFileAppender::Found OwnFileAppender::open(const String& path, const char* kind, size_t most, std::string& text) {
+  text.clear();
+  folder_.reset(-1);
+  writable_ = false;
+  OwnFileOpener opener(true, nullptr);
+  file_.reset(opener.file(native(path, false)));
+  if (file_.valid() && readJudged(file_.get(), opener.shown(), kind, most, text)) {
+    writable_ = opener.writable();
+    return Found::Read;
+  }
+  file_.reset(-1);
+  folder_.reset(opener.takeMissingFolder());
+  name_ = opener.missingName();
+  return folder_.valid() ? Found::Nothing : Found::NotTaken;
+}
+
+bool OwnFileAppender::append(const std::string& text) {
+  if (!file_.valid() && folder_.valid()) {
+    file_.reset(::openat(folder_.get(), name_.c_str(),
+                         O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0664));
+    writable_ = file_.valid();
+    folder_.reset(-1);
+  }
+  struct stat before;
+  if (!writable_ || ::fstat(file_.get(), &before) != 0) return false;
+  const bool written = writeAll(file_.get(), text);
+  // The part written goes again, so that the file is left as it was.
+  if (!written && ::ftruncate(file_.get(), before.st_size) != 0) return false;
+  return written;
+}
+
+int openFolderOfOwnNames(const String& path) {
+  bool stays = true;
+  Descriptor folder(OwnFileOpener(false, &stays).folder(native(path, false)));
+  struct stat status;
+  if (!folder.valid() || !stays || ::fstat(folder.get(), &status) != 0 || othersMayMove(status, ::geteuid()))
+    return -1;
+  return folder.release();
+}
+
+bool writeAll(int fd, const std::string& text) {
+  for (size_t written = 0; written < text.size();) {
+    const ssize_t put = ::write(fd, text.data() + written, text.size() - written);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;
+    written += static_cast<size_t>(put);
+  }
+  return true;
 }
 
 bool canOpenFile(const String& path, const char* mode) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 
+#include "zun/descriptor.h"
 #include "zun/str.h"
 
 class Collection;
@@ -75,14 +76,46 @@ bool passedOverAsPlanted(const String& path);
 // user's. It is passed over, with one line on the error stream saying why, when it is no regular
 // file (a pipe would hold the program, a device feed it), when it is larger than most (the line
 // of largerThanAny, for kind), or when placedByAnother would pass it over: its owner and its
-// folder's are taken from the descriptors opened, and a link there is judged so as well, then the
-// file it leads to. True when read; a name that holds nothing, or that the user may not read, is
+// folder's are taken from the descriptors opened, and a link there, or on the way to it, is judged
+// so as well before it is followed. True when read; a name that holds nothing, or that the user may not read, is
 // not read, without a line.
 bool readOwnFile(const String& path, const char* kind, size_t most, std::string& text);
 // The same, and nameStays tells whether the name still leads to what was read, for a program that
-// is handed the name: no other user may move or replace it, a link on the way, or any folder they
-// lie in or above (one others may write must be sticky, and the name in it the user's or root's).
+// is handed the name: no other user may move or replace it, nor any folder or link on its way as
+// written, nor a folder above them (one others may write must be sticky, and the name in it the
+// user's or root's).
 bool readOwnFile(const String& path, const char* kind, size_t most, std::string& text, bool& nameStays);
+// A file of the program's own that it adds to: opened once as readOwnFile opens it, for reading
+// and, where the user may write it, appending, and written only through that open, so that what is
+// added goes into the file judged and read, never into one swapped in meanwhile nor through a link
+// another user put. A name that holds nothing may be made anew, once, in the folder judged.
+class OwnFileAppender {
+ public:
+  // Read: text holds the file. Nothing: the name holds nothing, and append makes it. NotTaken: no
+  // file to read, or one passed over (with readOwnFile's line), which append never writes.
+  enum class Found { Read, Nothing, NotTaken };
+  OwnFileAppender() = default;
+  OwnFileAppender(const OwnFileAppender&) = delete;
+  OwnFileAppender& operator=(const OwnFileAppender&) = delete;
+  // Opens the path instead of the file opened before.
+  Found open(const String& path, const char* kind, size_t most, std::string& text);
+  // Adds text at the end of the file read, or makes the file that was not there holding text (its
+  // mode 0664 within the creation mask, never writable by everybody). False when it is not
+  // written: the file is then as it was, one made here empty.
+  bool append(const std::string& text);
+
+ private:
+  Descriptor file_{-1};
+  Descriptor folder_{-1};
+  std::string name_;
+  bool writable_ = false;
+};
+// A descriptor (O_PATH) of the folder under the path when what the user makes in it keeps its
+// name as readOwnFile's nameStays tells: no other user may move or replace it, the folder, or a
+// folder or link on the way; -1 otherwise.
+int openFolderOfOwnNames(const String& path);
+// Writes the whole text to the descriptor; false, errno telling why, when it cannot.
+bool writeAll(int fd, const std::string& text);
 int makeDirectory(const String& path);
 int removeDirectory(const String& path);
 int removeFile(const String& path);

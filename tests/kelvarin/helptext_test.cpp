@@ -1,12 +1,19 @@
 // Help documents: where they are looked for, how each is judged on what its name opened, and which
 // viewer a document, or a copy of what was read, is handed to.
 #include <fcntl.h>
+#include <sched.h>
+#include <signal.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "file_service_helpers.h"
@@ -44,6 +51,12 @@ void makeDirectories(const std::string& path) {
     slash = path.find('/', slash + 1);
     mkdir(path.substr(0, slash).c_str(), 0777);
   }
+}
+
+// Makes a folder of the other account's group that its members may write (2775), as a group
+// shares its work.
+bool makesGroupFolder(const char* name) {
+  return mkdir(name, 0700) == 0 && chown(name, 0, anotheruser::kUid) == 0 && chmod(name, 02775) == 0;
 }
 
 // A temporary directory with a help directory and an installation, named by the variables.
@@ -105,6 +118,186 @@ TEST_F(HelpFiles, APipeIsNoDocumentAndBackslashesSeparate) {
   EXPECT_EQ(helptext::findHelpFile(name), 1);
 }
 
+// A file's text as a row expects it: "absent", "not a file", its size alone when it is large, or
+// its text.
+std::string described(const std::string& path) {
+  struct stat status;
+  if (lstat(path.c_str(), &status) != 0) return "absent";
+  if (!S_ISREG(status.st_mode)) return "not a file";
+  if (status.st_size > 4096) return std::to_string(status.st_size) + " bytes";
+  return TempDir::read(path);
+}
+
+constexpr char kPlaceholder[] = "\n#key\n\tNo Help Present\n";
+
+// The topics of a help text file, where the file is looked for, and the placeholder topic added
+// once for a keyword without one: each row asks for a keyword in a help text file of its own.
+TEST_F(HelpFiles, HelpTextTopicsAndTheirPlaceholders) {
+  const mode_t mask = umask(0);
+  const std::string topics =
+      "#intro\nIntro text\n#File Selection\n\n\tFirst line\n\t\tindented more\n\n\tSecond paragraph\n\n\n"
+      "\tAfter two blank lines\n\n#Other\nlast topic without a line end";
+  const std::string selection = "First line\n        indented more\n\nSecond paragraph\n\n\nAfter two blank lines";
+  const std::string theirs = " is passed over: it belongs to another user (nobody) in a folder that others may write\n";
+  using Files = std::vector<std::pair<std::string, std::string>>;
+  struct Row {
+    const char* title;
+    Files before;
+    const char* keyword;
+    const char* helpFile;
+    std::string answer;
+    Files after;
+    std::string line;  // on the error stream
+    std::function<void()> prepare = nullptr;
+    bool installed = true;  // QOR_PATH set
+    bool root = false;      // makes files of another user's
+    rlim_t fileSizeLimit = RLIM_INFINITY;
+  };
+  const Row rows[] = {
+      {"blank lines kept between text lines, one indentation dropped", {{"topics.qor", topics}}, "File Selection",
+       "topics.qor", selection, {{"topics.qor", topics}}, ""},
+      {"the first topic beginning with the keyword", {}, "File", "topics.qor", selection, {}, ""},
+      {"the last topic, without a line end", {}, "Other", "topics.qor", "last topic without a line end", {}, ""},
+      {"the default name", {{"helpfile.qor", "#key\n\tthe default\n"}}, "key", "", "the default", {}, ""},
+      {"under the help path, which ends in /", {{"helpdir/inhelp.qor", "#key\nfrom the help path\n"}}, "key",
+       "inhelp.qor", "from the help path", {}, ""},
+      {"in the installation's bin, by the name as given", {{"install/bin/inbin.qor", "#key\nfrom the installation\n"}},
+       "key", "inbin.qor", "from the installation", {}, ""},
+      {"a missing topic is added once, and then found", {{"once.qor", "#intro\nIntro text\n"}}, "key", "once.qor",
+       "No Help Present", {{"once.qor", "#intro\nIntro text\n" + std::string(kPlaceholder)}}, ""},
+      {"found nowhere: made new in the last place, never writable by everybody", {}, "key", "fresh.qor",
+       "No Help Present", {{"fresh.qor", "absent"}, {"helpdir/fresh.qor", "absent"},
+                           {"install/bin/fresh.qor", kPlaceholder}}, ""},
+      {"without QOR_PATH the help path is the last place", {}, "key", "nobin.qor", "No Help Present",
+       {{"helpdir/nobin.qor", kPlaceholder}}, "", nullptr, false},
+      {"pipes are passed over without waiting, and not written", {}, "key", "pipe.qor", "No Help Present",
+       {{"pipe.qor", "not a file"}, {"helpdir/pipe.qor", "not a file"}},
+       "pipe.qor is passed over: it is a pipe, not a file\nhelpdir/pipe.qor is passed over: it is a pipe, not a file\n",
+       [] {
+         ASSERT_EQ(mkfifo("pipe.qor", 0644), 0);
+         ASSERT_EQ(mkfifo("helpdir/pipe.qor", 0644), 0);
+       },
+       false},
+      {"a file larger than any help text file is neither read nor written", {}, "key", "huge.qor", "No Help Present",
+       {{"huge.qor", "16777217 bytes"}},
+       "huge.qor is larger than any help text file (more than 16777216 bytes): it is not read\n",
+       [] {
+         TempDir::write("huge.qor", "#key\nhuge\n");
+         ASSERT_EQ(truncate("huge.qor", (off_t{16} << 20) + 1), 0);
+       },
+       false},
+      {"the user's own link: its file is read and added to", {{"real.qor", "#intro\n"}}, "key", "mylink.qor",
+       "No Help Present", {{"real.qor", "#intro\n" + std::string(kPlaceholder)}}, "",
+       [] { ASSERT_EQ(symlink("real.qor", "mylink.qor"), 0); }},
+      {"a disk that takes no more leaves the file as it was", {{"full.qor", "#intro\n"}}, "key", "full.qor",
+       "No Help Present", {{"full.qor", "#intro\n"}}, "", nullptr, true, false, 10},
+      {"another user's file in a folder others write is passed over and not written",
+       {}, "key", "shared/planted.qor", "No Help Present", {{"shared/planted.qor", "#intro\ntheirs\n"}},
+       "shared/planted.qor" + theirs,
+       [] { ASSERT_TRUE(anotheruser::writes("shared/planted.qor", "#intro\ntheirs\n")); }, false, true},
+      {"another user's link in a folder others write is not written through", {{"target.qor", "#intro\n"}}, "key",
+       "shared/link.qor", "No Help Present", {{"target.qor", "#intro\n"}}, "shared/link.qor" + theirs,
+       [this] { ASSERT_TRUE(anotheruser::links(dir_.path() + "/target.qor", "shared/link.qor")); }, false, true},
+      {"a folder others write on the way through another user's link is not written in",
+       {{"elsewhere/way.qor", "#intro\n"}}, "key", "shared/theirdir/way.qor", "No Help Present",
+       {{"elsewhere/way.qor", "#intro\n"}}, "shared/theirdir" + theirs,
+       [this] { ASSERT_TRUE(anotheruser::links(dir_.path() + "/elsewhere", "shared/theirdir")); }, false, true},
+  };
+  ASSERT_EQ(chmod(".", 0755), 0);
+  ASSERT_EQ(mkdir("shared", 0777), 0);
+  ASSERT_EQ(mkdir("elsewhere", 0755), 0);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.title);
+    if (row.root && geteuid() != 0) continue;
+    for (const auto& file : row.before) TempDir::write(file.first, file.second);
+    if (row.prepare) row.prepare();
+    ScopedEnv installed("QOR_PATH", row.installed ? "install" : nullptr);
+    ErrCapture err;
+    for (int ask = 0; ask < 2; ++ask) {
+      std::unique_ptr<FileSizeLimit> full(row.fileSizeLimit != RLIM_INFINITY ? new FileSizeLimit(row.fileSizeLimit)
+                                                                             : nullptr);
+      EXPECT_STREQ(helptext::findHelpText(row.keyword, row.helpFile), row.answer.c_str()) << "asked " << ask + 1;
+    }
+    EXPECT_EQ(err.text(), row.line + row.line) << "said at each asking";
+    for (const auto& file : row.after) EXPECT_EQ(described(file.first), file.second) << file.first;
+  }
+  struct stat made;
+  ASSERT_EQ(stat("install/bin/fresh.qor", &made), 0);
+  EXPECT_EQ(made.st_mode & 0777, 0664u);
+  umask(mask);
+}
+
+// In a group's folder that another account may write (2775), that account exchanges the user's
+// help text file with a file or a pipe of theirs as the program opens it, or just after. What is
+// read, and what the placeholder goes into, is what that one open found: the user's file, which
+// then lies under the other name, or nothing at all when theirs was opened.
+TEST_F(HelpFiles, AHelpTextFileSwappedAsItIsOpenedIsWrittenOnlyWhereItWasRead) {
+  if (geteuid() != 0) GTEST_SKIP() << "makes files of another user's";
+  ASSERT_EQ(chmod(".", 0755), 0);
+  ASSERT_TRUE(makesGroupFolder("shared"));
+  const std::string mine = dir_.path() + "/shared/help.qor", theirs = dir_.path() + "/shared/theirs";
+  const std::string passedOver = "shared/help.qor is passed over: it belongs to another user (nobody) in a folder "
+                                 "that others may write\n";
+  const struct {
+    swapatopen::Theirs theirs;
+    swapatopen::At at;
+    std::string mineAfter;  // the user's file, found under theirs' name once swapped
+    std::string theirsAfter;
+  } rows[] = {
+      {{"their file as it is opened", false, passedOver}, swapatopen::At::Open, "#intro\n", "#x\n"},
+      {{"their file once it is opened", false, ""}, swapatopen::At::Opened, "#intro\n" + std::string(kPlaceholder),
+       "#x\n"},
+      {{"their pipe as it is opened", true, "shared/help.qor is passed over: it is a pipe, not a file\n"},
+       swapatopen::At::Open, "#intro\n", "not a file"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.theirs.title);
+    TempDir::write(mine, "#intro\n");
+    ASSERT_TRUE(swapatopen::plants(row.theirs, theirs, "#x\n"));
+    const std::string said = swapatopen::answers(
+        mine, theirs, "#x\n",
+        [] {
+          ErrCapture err;
+          const String answer = helptext::findHelpText("key", "shared/help.qor");
+          return std::string(answer.chars()) + "\n" + err.text();
+        },
+        row.at);
+    EXPECT_EQ(said, "No Help Present\n" + row.theirs.line);
+    EXPECT_EQ(described(theirs), row.mineAfter);
+    EXPECT_EQ(described(mine), row.theirsAfter) << "theirs is never written";
+    ASSERT_EQ(unlink(mine.c_str()), 0);
+    ASSERT_EQ(unlink(theirs.c_str()), 0);
+  }
+}
+
+// What the code answered in a child process, a program of its own that ends after it as a user's
+// program ends: the copies of help pages it made go with it. "" when the child did not end.
+std::string answeredInChild(const std::function<std::string()>& what) {
+  int channel[2];
+  if (pipe(channel) != 0) return std::string();
+  const pid_t child = fork();
+  if (child == 0) {
+    close(channel[0]);
+    const std::string said = what();
+    const bool sent = write(channel[1], said.data(), said.size()) == static_cast<ssize_t>(said.size());
+    // What the leak checker would say of the test runner's state, still live in this copy of it,
+    // is no concern of the test.
+    const int quiet = open("/dev/null", O_WRONLY);
+    dup2(quiet, STDERR_FILENO);
+    std::exit(sent ? 0 : 1);
+  }
+  close(channel[1]);
+  std::string said;
+  char chunk[4096];
+  for (ssize_t got; child > 0 && (got = read(channel[0], chunk, sizeof chunk)) > 0;)
+    said.append(chunk, static_cast<size_t>(got));
+  close(channel[0]);
+  int status = 0;
+  // Its exit status is the leak checker's, where it runs.
+  const bool ended = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status);
+  return ended ? said : std::string();
+}
+
 // showHelp with a desktop opener on the PATH (never started: the layer only records launches).
 class ShowHelp : public HelpFiles {
  protected:
@@ -121,6 +314,16 @@ class ShowHelp : public HelpFiles {
     for (const wintest::Launch& l : wintest::takeLaunches())
       if (l.call == call) out.push_back(l.arguments);
     return out;
+  }
+
+  // What the viewer was handed, as a row expects it: its name under the test's folder, or "a
+  // copy", and what it reads there now; or the box shown instead.
+  std::string viewed() {
+    const std::vector<std::vector<std::string>> opened = launches("WinExec");
+    if (opened.size() != 1) return sink_.errors.empty() ? "no viewer" : sink_.errors[0];
+    const std::string& name = opened[0].back();
+    const std::string here = dir_.path() + "/";
+    return (name.rfind(here, 0) == 0 ? name.substr(here.size()) : "a copy") + ": " + TempDir::read(name);
   }
 
   RecordingSink sink_;
@@ -174,9 +377,7 @@ TEST_F(ShowHelp, AnotherUsersPageInASharedWorkFolderIsPassedOver) {
 TEST_F(ShowHelp, APageSwappedAsItIsOpenedIsJudgedOnWhatWasOpened) {
   if (geteuid() != 0) GTEST_SKIP() << "makes files of another user's";
   ASSERT_EQ(chmod(".", 0755), 0);
-  ASSERT_EQ(mkdir("shared", 0700), 0);
-  ASSERT_EQ(chown("shared", 0, anotheruser::kUid), 0);
-  ASSERT_EQ(chmod("shared", 02775), 0);
+  ASSERT_TRUE(makesGroupFolder("shared"));
   ASSERT_EQ(mkdir("helpdir/shared", 0755), 0);
   const std::string page = "shared/edit_str_Contents.htm", theirs = dir_.path() + "/shared/theirs";
   TempDir::write("helpdir/" + page, "installed\n");
@@ -210,34 +411,15 @@ TEST_F(ShowHelp, AnOwnPageThatOthersCouldSwapIsShownFromACopyOfWhatWasRead) {
   ASSERT_EQ(chmod(".", 0775), 0);
   const std::string bytes("<p>mine\0\xff</p>\n", 14);
   TempDir::write("edit_str_Contents.htm", bytes);
-  int channel[2];
-  ASSERT_EQ(pipe(channel), 0);
-  const pid_t child = fork();
-  if (child == 0) {
+  const std::string said = answeredInChild([this] {
     helptext::showHelp("Contents", "edit_str", nullptr, sink_);
     const std::vector<std::vector<std::string>> opened = launches("WinExec");
-    std::string said = "no viewer";
     struct stat folder;
-    if (opened.size() == 1 && stat(dirName(String(opened[0].back().c_str())).chars(), &folder) == 0) {
-      said = opened[0].back() + "\n" + std::to_string(folder.st_uid) + " " + std::to_string(folder.st_mode & 07777) +
-             "\n" + TempDir::read(opened[0].back());
-    }
-    if (!sink_.errors.empty()) said = sink_.errors[0];
-    const bool sent = write(channel[1], said.data(), said.size()) == static_cast<ssize_t>(said.size());
-    // The end of the program, as a user's; what the leak checker would say of the test runner's
-    // state, still live in this copy of it, is no concern of the test.
-    const int quiet = open("/dev/null", O_WRONLY);
-    dup2(quiet, STDERR_FILENO);
-    std::exit(sent ? 0 : 1);
-  }
-  close(channel[1]);
-  std::string said;
-  char chunk[4096];
-  for (ssize_t got; (got = read(channel[0], chunk, sizeof chunk)) > 0;) said.append(chunk, static_cast<size_t>(got));
-  close(channel[0]);
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status)) << said;
+    if (!sink_.errors.empty()) return sink_.errors[0];
+    if (opened.size() != 1 || stat(dirName(String(opened[0].back().c_str())).chars(), &folder) != 0) return std::string("no viewer");
+    return opened[0].back() + "\n" + std::to_string(folder.st_uid) + " " + std::to_string(folder.st_mode & 07777) +
+           "\n" + TempDir::read(opened[0].back());
+  });
   const size_t firstEnd = said.find('\n');
   const std::string copy = said.substr(0, firstEnd);
   EXPECT_EQ(copy.rfind(dir_.path(), 0), std::string::npos) << copy;
@@ -246,6 +428,142 @@ TEST_F(ShowHelp, AnOwnPageThatOthersCouldSwapIsShownFromACopyOfWhatWasRead) {
   struct stat gone;
   EXPECT_NE(lstat(copy.c_str(), &gone), 0);
   EXPECT_NE(lstat(dirName(String(copy.c_str())).chars(), &gone), 0) << "the copies' folder is removed at the end";
+}
+
+// A page reached through a link is handed to the viewer by that name only where no other user may
+// exchange the link, nor anything else on the way, and where the name as written leads where the
+// links did. A link of the user's in a group's folder (2775), exchanged by another account for
+// theirs after the press, showed their page; the viewer now gets a copy of what was read.
+TEST_F(ShowHelp, APageThroughALinkIsHandedOverByNameOnlyWhereNobodyElseCanExchangeIt) {
+  ASSERT_EQ(chmod(".", 0755), 0);
+  for (const char* folder : {"mine", "own", "elsewhere", "elsewhere/deep"}) ASSERT_EQ(mkdir(folder, 0755), 0);
+  TempDir::write("mine/edit_str_Contents.htm", "MINE\n");
+  ASSERT_EQ(symlink("../mine", "own/tools"), 0);
+  // "own/deep/.." is "elsewhere" to the system, but "own" once the name is made absolute.
+  ASSERT_EQ(symlink("../elsewhere/deep", "own/deep"), 0);
+  TempDir::write("elsewhere/edit_str_Contents.htm", "READ\n");
+  TempDir::write("own/edit_str_Contents.htm", "NOT READ\n");
+  const bool root = geteuid() == 0;
+  if (root) {
+    ASSERT_TRUE(makesGroupFolder("group"));
+    ASSERT_EQ(symlink((dir_.path() + "/mine").c_str(), "group/tools"), 0);
+    ASSERT_EQ(mkdir("his", 0700), 0);
+    ASSERT_EQ(chmod("his", 0777), 0);
+    ASSERT_TRUE(anotheruser::writes(dir_.path() + "/his/edit_str_Contents.htm", "HIS\n"));
+    ASSERT_TRUE(anotheruser::links(dir_.path() + "/his", dir_.path() + "/group/other"));
+  }
+  const auto exchange = [] {
+    return anotheruser::runs([] { return renameat2(AT_FDCWD, "group/tools", AT_FDCWD, "group/other", RENAME_EXCHANGE) == 0; });
+  };
+  const struct {
+    const char* title;
+    const char* helpFile;
+    std::function<bool()> after;  // null: nothing; else the other account's exchange, run as root only
+    std::string viewed;
+  } rows[] = {
+      {"the user's link in her own folder", "own/tools/edit_str", nullptr, "own/tools/edit_str_Contents.htm: MINE\n"},
+      {"a name climbing out of a link", "own/deep/../edit_str", nullptr, "a copy: READ\n"},
+      {"the user's link in a group's folder, exchanged after the press", "group/tools/edit_str", exchange,
+       "a copy: MINE\n"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.title);
+    if (row.after && !root) continue;
+    EXPECT_EQ(answeredInChild([this, &row] {
+                helptext::showHelp("Contents", row.helpFile, nullptr, sink_);
+                return !row.after || row.after() ? viewed() : std::string("not exchanged");
+              }),
+              row.viewed);
+  }
+}
+
+// The copies are handed to the viewer by name, so their folder lies where no other user may rename
+// it. With TMPDIR in a group's folder (2775), another account exchanged the user's copies' folder
+// with one of theirs after the press, and the viewer showed their page. Such a place is passed
+// over with a line, and the next one taken.
+TEST_F(ShowHelp, TheCopiesFolderLiesWhereNoOtherUserMayRenameIt) {
+  if (geteuid() != 0) GTEST_SKIP() << "makes files of another user's";
+  ASSERT_EQ(chmod(".", 0755), 0);
+  ASSERT_TRUE(makesGroupFolder("group"));
+  ASSERT_EQ(mkdir("shared", 0700), 0);
+  ASSERT_EQ(chmod("shared", 0775), 0);
+  TempDir::write("shared/edit_str_Contents.htm", "MINE\n");
+  const std::string group = dir_.path() + "/group";
+  ScopedEnv temporary("TMPDIR", group.c_str());
+  const std::string said = answeredInChild([this] {
+    ErrCapture err;
+    helptext::showHelp("Contents", "shared/edit_str", nullptr, sink_);
+    const std::vector<std::vector<std::string>> opened = launches("WinExec");
+    if (opened.size() != 1) return std::string("no viewer");
+    const std::string copies = dirName(String(opened[0].back().c_str())).chars();
+    const std::string theirs = std::string(dirName(String(copies.c_str())).chars()) + "/theirs-" + std::to_string(getpid());
+    anotheruser::runs([&] {
+      TempDir::write(theirs + "-page", "HIS\n");
+      return mkdir(theirs.c_str(), 0755) == 0 && rename((theirs + "-page").c_str(), (theirs + "/edit_str_Contents.htm").c_str()) == 0 &&
+             renameat2(AT_FDCWD, copies.c_str(), AT_FDCWD, theirs.c_str(), RENAME_EXCHANGE) == 0;
+    });
+    launches("WinExec");
+    sink_.errors.clear();
+    const std::string shown = TempDir::read(opened[0].back());
+    unlink((theirs + "/edit_str_Contents.htm").c_str());
+    rmdir(theirs.c_str());
+    return shown + err.text();
+  });
+  EXPECT_EQ(said, "MINE\n" + group + " is passed over for copies of help pages: another user may rename what is made there\n");
+}
+
+// A copy that cannot be written says why: the box said the system was out of memory or resources.
+// A disk that is full is a small file system of its own in a mount of the child's, where the
+// system lets the test make one; a limit on the size of files stands in for it everywhere.
+TEST_F(ShowHelp, ACopyThatCannotBeWrittenSaysWhy) {
+  ASSERT_EQ(chmod(".", 0755), 0);
+  ASSERT_EQ(mkdir("shared", 0700), 0);
+  ASSERT_EQ(chmod("shared", 0775), 0);
+  ASSERT_EQ(mkdir("full", 0755), 0);
+  TempDir::write("shared/edit_str_Contents.htm", std::string(size_t{64} << 10, 'x'));
+  const std::string full = dir_.path() + "/full";
+  const struct {
+    const char* title;
+    std::function<bool()> prepare;  // false: the system does not let the test stand in for it
+    const char* why;
+  } rows[] = {
+      {"beyond the limit on the size of files",
+       [] {
+         signal(SIGXFSZ, SIG_IGN);
+         const rlimit limit{16, RLIM_INFINITY};
+         return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+       },
+       "File too large"},
+      {"on a full disk",
+       [&full] {
+         if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+             mount("qor-full", full.c_str(), "tmpfs", 0, "size=16k,mode=1777") != 0)
+           return false;
+         const int filler = open((full + "/filler").c_str(), O_WRONLY | O_CREAT, 0600);
+         const std::string block(4096, 'x');
+         while (filler >= 0 && write(filler, block.data(), block.size()) > 0) {
+         }
+         close(filler);
+         return setenv("TMPDIR", full.c_str(), 1) == 0;
+       },
+       "No space left on device"},
+  };
+  bool mounted = true;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.title);
+    const std::string said = answeredInChild([this, &row] {
+      if (!row.prepare()) return std::string("not stood in for");
+      helptext::showHelp("Contents", "shared/edit_str", nullptr, sink_);
+      return viewed();
+    });
+    if (said == "not stood in for") {
+      mounted = false;
+      continue;
+    }
+    EXPECT_EQ(said, std::string("Error showing help: the copy of the page for the viewer cannot be written (") + row.why +
+                        ")\n" + dir_.path() + "/shared/edit_str_Contents.htm");
+  }
+  if (!mounted) GTEST_SKIP() << "no file system of the test's own: the full disk is stood in for by the size limit";
 }
 
 TEST_F(ShowHelp, FailuresAreShown) {
