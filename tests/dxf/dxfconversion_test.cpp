@@ -624,6 +624,44 @@ TEST(DxfConversionTest, TurnedInsertsTurnTheirBlocksAndSayWhatCannotTurn) {
   }
 }
 
+// An insert's zero scale flattens an arc of radius 10 at (50, 50) into the segment its points
+// cover, drawn as a line, turned or not: as an ellipse of no width, the editor's fit took the arc's
+// tight box for the ellipse's and drew only a part of the segment (26 view units short upright,
+// 82 past it turned a quarter). Expected: the line (x, y, dx, dy) in view coordinates, from the
+// end farther back along the placement's direction.
+TEST(DxfConversionTest, AnArcAZeroScaleFlattensIsTheSegmentItsPointsCover) {
+  const double s10 = 10 * std::sin(10 * M_PI / 180), c10 = 10 * std::cos(10 * M_PI / 180);
+  const struct {
+    const char* name;
+    const char* start;
+    const char* end;
+    const char* xScale;
+    const char* yScale;
+    const char* rotation;
+    std::vector<double> line;
+  } cases[] = {
+      {"x scale 0", "10", "170", "0", "1", "0", {50, -50 - s10, 0, s10 - 10}},
+      {"x scale 0, turned a quarter", "10", "170", "0", "1", "90", {50 - s10, -50, s10 - 10, 0}},
+      {"y scale 0, the ends outermost", "10", "170", "1", "0", "0", {50 - c10, -50, 2 * c10, 0}},
+      {"x scale 0, turned 30 degrees", "10", "170", "0", "1", "30",
+       {50 - s10 / 2, -50 - s10 * std::sqrt(0.75), s10 / 2 - 5, (s10 - 10) * std::sqrt(0.75)}},
+      {"a whole turn, y scale 0 and x scale -2", "0", "360", "-2", "0", "0", {70, -50, -40, 0}},
+      {"past the start, mirrored x scale 0", "300", "60", "0", "-1", "0", {50, -50 - 10 * std::sin(M_PI / 3),
+                                                                            0, 20 * std::sin(M_PI / 3)}},
+  };
+  for (const auto& t : cases) {
+    Conversion c(drawing({"0", "INSERT", "8", "0", "2", "B", "10", "50", "20", "50", "41", t.xScale, "42", t.yScale,
+                          "50", t.rotation},
+                         {"0", "BLOCK", "2", "B", "0", "ARC", "40", "10", "50", t.start, "51", t.end, "0", "ENDBLK"}));
+    ASSERT_EQ(c.layer(0)->size(), 1u) << t.name;
+    const DrawIcon* group = c.member(0, 0);
+    EXPECT_TRUE(static_cast<const CompositeIcon*>(group)->atIndex(0)->isMemberOf(class_DrawLine)) << t.name;
+    EXPECT_EQ(placedBox(group, 0, c.layer(0)), rounded(t.line)) << t.name;
+    // Drawn exactly, it is not told among the arcs drawn approximately.
+    EXPECT_EQ(c.notes, "") << t.name;
+  }
+}
+
 // A text turned against its insert stands upright; a block turned inside a turned block turns
 // twice; a text turned on its own is counted.
 TEST(DxfConversionTest, TurnsAddUpThroughNestedInsertsAndTexts) {
