@@ -271,7 +271,10 @@ void DxfParser::readSections() {
 void DxfParser::readHeader() {
   for (;;) {
     readGroup();
-    if (group_.isMarker("ENDSEC")) return;
+    if (group_.isMarker("ENDSEC")) {
+      headerRead_ = true;
+      return;
+    }
     if (group_.code() != 9) continue;
     if (group_.value() == "$DIMASZ") {
       readGroup();
@@ -421,7 +424,7 @@ void DxfParser::readBlock() {
 }
 
 void DxfParser::readEntities() {
-  if (convertsWhileReading_ && blocksRead_) {
+  if (convertsWhileReading_ && blocksRead_ && headerRead_) {
     convertEntitiesRead();
     return;
   }

@@ -15,10 +15,11 @@ Usage: /usr/bin/python3 bench/dxf/flat_arcs.py BUILD/bench/dxf/dxf_fitted FOLDER
 import math
 import os
 import random
-import subprocess
 import sys
 
 import ezdxf
+
+from fitted import fitted
 
 
 def flattened(rng):
@@ -82,16 +83,8 @@ def main(probe, folder, count=400):
         path = os.path.join(folder, name + ".dxf")
         expected[path] = (records, write(path, records))
         paths.append(path)
-    out = subprocess.run([probe] + paths, check=True, capture_output=True, text=True).stdout.splitlines()
-    wx, wy, ww, wh = map(float, out[0].split()[1:])
+    (wx, wy, ww, wh), drawn = fitted(probe, paths)
     left, top, sx, sy = wx + 0.05 * ww, wy + 0.05 * wh, 0.9 * ww / 100, 0.9 * wh / 100
-    drawn = {}
-    for line in out[1:]:
-        words = line.split()
-        if words[0] == "file":
-            current = drawn.setdefault(words[1], [])
-        else:
-            current.append((words[0], list(map(float, words[1:5]))))
     offs = {"arc": [], "circle": []}
     for path in paths:
         records, points = expected[path]
@@ -99,7 +92,7 @@ def main(probe, folder, count=400):
         if len(objects) != len(records):
             print("%s: %d objects for %d records" % (path, len(objects), len(records)))
             continue
-        for record, record_points, (kind, ink) in zip(records, points, objects):
+        for record, record_points, (kind, *ink) in zip(records, points, objects):
             xs = [left + p.x * sx for p in record_points]
             ys = [top + (100 - p.y) * sy for p in record_points]
             segment = [min(xs), min(ys), max(xs), max(ys)]

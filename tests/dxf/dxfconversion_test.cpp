@@ -753,8 +753,9 @@ TEST(DxfConversionTest, TheEzdxfDrawingIsUpright) {
   EXPECT_EQ(line[1], -12);
 }
 
-// The import converts the records of an ENTITIES section after the blocks while it reads them, and
-// deletes them: the drawing, its notes and the error must be those of reading, then converting.
+// The import converts the records of an ENTITIES section after the blocks and the header while it
+// reads them, and deletes them: the drawing, its notes and the error must be those of reading, then
+// converting.
 TEST(DxfConversionTest, TheImportConvertsWhileReadingAsReadingThenConvertingDoes) {
   const std::string turned = drawing({"0", "INSERT", "8", "0", "2", "B", "50", "90", "0", "TEXT", "8", "T", "40", "1",
                                       "1", "x", "0", "DIMENSION", "8", "0", "13", "0", "14", "10", "10", "10", "20", "5",
@@ -809,8 +810,18 @@ TEST(DxfConversionTest, TheImportConvertsWhileReadingAsReadingThenConvertingDoes
                                    "0", "LINE", "10", "1.25", "20", "1", "11", "11.5", "21", "1", "0", "ENDBLK",
                                    "0", "ENDSEC", "0", "SECTION", "2", "ENTITIES",
                                    "0", "LINE", "8", "L", "11", "3", "0", "ENDSEC", "0", "EOF"});
+  // A HEADER after entities that follow the blocks: their dimensions were drawn with arrowheads
+  // of size 0, and their texts and their blocks' in the default code page, before it came.
+  const std::string headerLast = lines({"0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "B", "0", "TEXT", "40", "1",
+                                        "1", "\xe4", "0", "DIMENSION", "13", "0", "14", "4", "10", "4", "20", "2",
+                                        "0", "ENDBLK", "0", "ENDSEC", "0", "SECTION", "2", "ENTITIES",
+                                        "0", "DIMENSION", "8", "0", "13", "0", "14", "10", "10", "10", "20", "5",
+                                        "0", "TEXT", "8", "0", "40", "1", "1", "\xe4", "0", "INSERT", "8", "0", "2", "B",
+                                        "0", "ENDSEC", "0", "SECTION", "2", "HEADER", "9", "$DIMASZ", "40", "1",
+                                        "9", "$DWGCODEPAGE", "3", "ANSI_1251", "0", "ENDSEC", "0", "EOF"});
   const std::string files[] = {fileText(std::string(QOR_DXF_FILES) + "/every_kind.dxf"),
                                turned,
+                               headerLast,
                                broken,
                                far,
                                dropped,

@@ -94,10 +94,11 @@ std::string normalized(std::string line) {
   return line;
 }
 
-// Whether a HEADER or BLOCKS section follows an ENTITIES section that follows a BLOCKS section. The
-// import converts such entities as it reads them, with the header's values and the blocks read so
-// far; reading, then converting, uses those of the whole file. Entities before any blocks wait for
-// the file's end on both ways. Release 12 files keep the sections in order.
+// Whether a HEADER or BLOCKS section follows an ENTITIES section that follows a BLOCKS section and
+// a HEADER section. The import converts such entities as it reads them, with the header's values
+// and the blocks read so far; reading, then converting, uses those of the whole file. Entities
+// before any blocks or any header wait for the file's end on both ways. Release 12 files keep the
+// sections in order.
 bool headerOrBlocksAfterConvertedEntities(const uint8_t* data, size_t size) {
   std::vector<std::string> lines;
   std::string line;
@@ -114,13 +115,14 @@ bool headerOrBlocksAfterConvertedEntities(const uint8_t* data, size_t size) {
     char* end = nullptr;
     return !text.empty() && std::strtol(text.c_str(), &end, 10) == code && *end == '\0';
   };
-  bool blocksRead = false, entitiesConverted = false;
+  bool blocksRead = false, headerRead = false, entitiesConverted = false;
   for (size_t i = 0; i + 3 < lines.size(); i += 2) {
     if (!isCode(lines[i], 0) || lines[i + 1] != "SECTION" || !isCode(lines[i + 2], 2)) continue;
     const std::string& name = lines[i + 3];
     if (entitiesConverted && (name == "HEADER" || name == "BLOCKS")) return true;
-    entitiesConverted = entitiesConverted || (blocksRead && name == "ENTITIES");
+    entitiesConverted = entitiesConverted || (blocksRead && headerRead && name == "ENTITIES");
     blocksRead = blocksRead || name == "BLOCKS";
+    headerRead = headerRead || name == "HEADER";
   }
   return false;
 }
