@@ -18,6 +18,7 @@
 #include "kelvarin/polyline.h"
 #include "kelvarin/simpicon.h"
 #include "zun/dictionary.h"
+#include "zun/fileutil.h"
 #include "zun/lookupkey.h"
 
 using dxfgeometry::arcAngles;
@@ -677,6 +678,8 @@ DynamicIcon* DxfParser::buildIcon(String& notes) const {
 DynamicIcon* DxfParser::importDrawing(String& message, String& notes) {
   convertsWhileReading_ = true;
   message = tryParse();
+  // A file that is gone since is drawn as it was read.
+  if (headerAfterConversion_ && fileAccess(scanner_->fileName(), 4)) return importAgain(message, notes);
   // The section an error stopped, if any, never reaches a layer.
   if (readConversion_) readConversion_->dropSection();
   // A drawing whose first inserts name blocks read after them is placed once the file is read,
@@ -694,6 +697,20 @@ DynamicIcon* DxfParser::importDrawing(String& message, String& notes) {
   }
   notes = conversion.notes();
   return drawing;
+}
+
+// What was converted goes before the file is read again, every entity then converted with the
+// header of the whole file as it is read. A HEADER after the entities is rare: reading such a file
+// twice spares every other file, a file without a HEADER among them, from holding its records
+// until its end for a HEADER that may come.
+DynamicIcon* DxfParser::importAgain(String& message, String& notes) {
+  readConversion_.reset();
+  DxfParser again(scanner_->fileName());
+  again.arrowSize_ = arrowSize_;
+  again.halfArrowSize_ = halfArrowSize_;
+  again.codePage_ = codePage_;
+  again.headerFixed_ = true;
+  return again.importDrawing(message, notes);
 }
 
 DynamicIcon* DxfParser::convertEntities(const OrderedCltn& entities) const {

@@ -48,14 +48,14 @@ class DxfParser : public BaseParser {
   DynamicIcon* buildIcon(String& notes) const;
   // tryParse (its result in message) and buildIcon (notes) for a caller that has no further use
   // for the records, so that a large file's records are never all held, nor held beside the
-  // drawing: each record of an ENTITIES section that follows the blocks and the header is
-  // converted as soon as it is read and deleted (those before the first that draws, once it places
-  // the drawing), and each layer's other records once the layer is converted; a polyline
+  // drawing: each record of an ENTITIES section that follows the blocks is converted as soon as it
+  // is read and deleted (those before the first that draws, once it places the drawing), and each
+  // layer's other records once the layer is converted; a polyline
   // keeps only its vertices' points (DxfPolyline::vertexPoints), in place of vertex records. The
   // records converted as they are read are drawn with the header and the blocks read before them,
-  // which differs from buildIcon only for a second HEADER, or a BLOCKS section, that follows them.
-  // Entities read before any HEADER wait for the file's end, for the arrow size and the code page
-  // that they are drawn with may follow them: a file without a HEADER has its records all held.
+  // which differs from buildIcon only for a BLOCKS section that follows them. A HEADER that
+  // follows them and sets the arrow size or the code page they were drawn with has the file read
+  // and converted again, with the whole file's header, as buildIcon draws it.
   DynamicIcon* importDrawing(String& message, String& notes);
 
   // The conversion of what was read (see DxfConversion): a group at (0, 0) holding, in layer
@@ -130,6 +130,8 @@ class DxfParser : public BaseParser {
   void readSections();
   // A conversion of what was read, placed by the first entity that draws when one was read.
   std::unique_ptr<DxfConversion> newConversion() const;
+  // importDrawing by a parser that reads the file again with this one's header.
+  DynamicIcon* importAgain(String& message, String& notes);
 
   DxfLayer* findLayer(const String& name) const;
   void addLayer(DxfLayer* layer);
@@ -155,11 +157,14 @@ class DxfParser : public BaseParser {
   OrderedCltn pendingEntities_;
   DxfBlock* pendingBlock_ = nullptr;
   // importDrawing's conversion while the file is read, made at the first ENTITIES section that
-  // follows a BLOCKS section and a HEADER section, once the header and the blocks its inserts name
-  // are known.
+  // follows a BLOCKS section, once the header and the blocks its inserts name are known.
   bool convertsWhileReading_ = false;
   bool blocksRead_ = false;
-  bool headerRead_ = false;
+  // A HEADER set what entities are drawn with after some were converted as they were read.
+  bool headerAfterConversion_ = false;
+  // The header's values are those a first reading of the file found, and its HEADER sections
+  // are read but not used: importDrawing reads the file again for such a HEADER.
+  bool headerFixed_ = false;
   std::unique_ptr<DxfConversion> readConversion_;
   std::unique_ptr<DxfCoords> firstPoint_;
   DxfDrawnPoints drawnPoints_{blocks_};

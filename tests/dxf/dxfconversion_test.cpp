@@ -810,8 +810,9 @@ TEST(DxfConversionTest, TheImportConvertsWhileReadingAsReadingThenConvertingDoes
                                    "0", "LINE", "10", "1.25", "20", "1", "11", "11.5", "21", "1", "0", "ENDBLK",
                                    "0", "ENDSEC", "0", "SECTION", "2", "ENTITIES",
                                    "0", "LINE", "8", "L", "11", "3", "0", "ENDSEC", "0", "EOF"});
-  // A HEADER after entities that follow the blocks: their dimensions were drawn with arrowheads
-  // of size 0, and their texts and their blocks' in the default code page, before it came.
+  // A HEADER after entities that follow the blocks, alone or after another: their dimensions were
+  // drawn with the arrowheads of the header before (of size 0 when none came), and their texts
+  // and their blocks' in its code page.
   const std::string headerLast = lines({"0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "B", "0", "TEXT", "40", "1",
                                         "1", "\xe4", "0", "DIMENSION", "13", "0", "14", "4", "10", "4", "20", "2",
                                         "0", "ENDBLK", "0", "ENDSEC", "0", "SECTION", "2", "ENTITIES",
@@ -819,9 +820,12 @@ TEST(DxfConversionTest, TheImportConvertsWhileReadingAsReadingThenConvertingDoes
                                         "0", "TEXT", "8", "0", "40", "1", "1", "\xe4", "0", "INSERT", "8", "0", "2", "B",
                                         "0", "ENDSEC", "0", "SECTION", "2", "HEADER", "9", "$DIMASZ", "40", "1",
                                         "9", "$DWGCODEPAGE", "3", "ANSI_1251", "0", "ENDSEC", "0", "EOF"});
+  const std::string headerTwice =
+      lines({"0", "SECTION", "2", "HEADER", "9", "$DIMASZ", "40", "2", "0", "ENDSEC"}) + headerLast;
   const std::string files[] = {fileText(std::string(QOR_DXF_FILES) + "/every_kind.dxf"),
                                turned,
                                headerLast,
+                               headerTwice,
                                broken,
                                far,
                                dropped,
