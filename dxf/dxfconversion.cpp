@@ -18,6 +18,7 @@
 #include "kelvarin/polyline.h"
 #include "kelvarin/simpicon.h"
 #include "zun/dictionary.h"
+#include "zun/fileutil.h"
 #include "zun/lookupkey.h"
 
 using dxfgeometry::arcAngles;
@@ -67,6 +68,11 @@ bool DxfConversion::Placement::keepsAngles() const {
 
 bool DxfConversion::Placement::keepsEllipsesUpright() const {
   return nearlyZero(a * c + b * d, a * a + b * b + c * c + d * d);
+}
+
+bool DxfConversion::Placement::flattens() const {
+  const double size = a * a + b * b + c * c + d * d;
+  return size > 0 && std::isfinite(size) && nearlyZero(a * d - b * c, size);
 }
 
 double DxfConversion::Placement::turn() const { return std::atan2(c, a) * 180 / dxfgeometry::kPi; }
@@ -419,6 +425,7 @@ DrawIcon* DxfConversion::convertCircle(const DxfEntitie& record) {
 DrawIcon* DxfConversion::convertArc(const DxfEntitie& record) {
   const DxfArc& arc = static_cast<const DxfArc&>(record);
   const ArcAngles angles = arcAngles(arc.startAngle, arc.endAngle);
+  if (placement_.flattens()) return convertFlattenedArc(arc, angles);
   if (!placement_.keepsAngles()) ++approximateArcs_;
   const double turn = placement_.turn();
   // Arcs hold 64ths of a degree, cut toward zero: a turn of 29.9999999 degrees must not lose one.
@@ -429,6 +436,39 @@ DrawIcon* DxfConversion::convertArc(const DxfEntitie& record) {
   double box[4];
   circleBox(arc.centre.x, arc.centre.y, arc.radius, box);
   return new DrawArc(box[0], box[1], box[2], box[3], placedStart, angles.extent);
+}
+
+// An ellipse of no width or height would lose the arc's segment: the editor scales an arc by its
+// tight box, and takes that box for the ellipse's own when the ellipse has no size, then draws
+// through the arc's angles only a part of it. The placement's columns are parallel, so the image
+// of the arc's point at angle t lies along the longer one, u, by alpha cos t + beta sin t times
+// the radius, alpha and beta the columns' parts along u: the ends of the segment are the images of
+// the arc's ends, or of its points at phi = atan2(beta, alpha) and phi + 180 degrees where the arc
+// passes them.
+DrawIcon* DxfConversion::convertFlattenedArc(const DxfArc& arc, const ArcAngles& angles) {
+  const Placement& p = placement_;
+  const bool firstLonger = std::hypot(p.a, p.c) >= std::hypot(p.b, p.d);
+  const double ux = firstLonger ? p.a : p.b, uy = firstLonger ? p.c : p.d;
+  const double phi = std::atan2(p.b * ux + p.d * uy, p.a * ux + p.c * uy) * 180 / dxfgeometry::kPi;
+  const auto passes = [&angles](double angle) {
+    const double past = std::fmod(angle - angles.start, 360.0);
+    return (past < 0 ? past + 360 : past) <= angles.extent;
+  };
+  const double candidates[] = {angles.start, angles.start + angles.extent, phi, phi + 180};
+  const auto pointAt = [&](double angle) {
+    const Turn t = turnOf(angle);
+    return toView(bounded(arc.centre.x) + arc.radius * t.cosine, bounded(arc.centre.y) + arc.radius * t.sine);
+  };
+  // View y runs down: u there is (ux, -uy).
+  const auto along = [ux, uy](const ViewPoint& at) { return at.x * ux - at.y * uy; };
+  ViewPoint low = pointAt(candidates[0]), high = low;
+  for (int i = 1; i < 4; ++i) {
+    if (i >= 2 && !passes(candidates[i])) continue;
+    const ViewPoint at = pointAt(candidates[i]);
+    if (along(at) < along(low)) low = at;
+    if (along(at) > along(high)) high = at;
+  }
+  return new DrawLine(low.x, low.y, high.x - low.x, high.y - low.y);
 }
 
 // The insertion point is the left end of the baseline; the text rises above it, or, written
@@ -638,6 +678,8 @@ DynamicIcon* DxfParser::buildIcon(String& notes) const {
 DynamicIcon* DxfParser::importDrawing(String& message, String& notes) {
   convertsWhileReading_ = true;
   message = tryParse();
+  // A file that is gone since is drawn as it was read.
+  if (headerAfterConversion_ && fileAccess(scanner_->fileName(), 4)) return importAgain(message, notes);
   // The section an error stopped, if any, never reaches a layer.
   if (readConversion_) readConversion_->dropSection();
   // A drawing whose first inserts name blocks read after them is placed once the file is read,
@@ -655,6 +697,20 @@ DynamicIcon* DxfParser::importDrawing(String& message, String& notes) {
   }
   notes = conversion.notes();
   return drawing;
+}
+
+// What was converted goes before the file is read again, every entity then converted with the
+// header of the whole file as it is read. A HEADER after the entities is rare: reading such a file
+// twice spares every other file, a file without a HEADER among them, from holding its records
+// until its end for a HEADER that may come.
+DynamicIcon* DxfParser::importAgain(String& message, String& notes) {
+  readConversion_.reset();
+  DxfParser again(scanner_->fileName());
+  again.arrowSize_ = arrowSize_;
+  again.halfArrowSize_ = halfArrowSize_;
+  again.codePage_ = codePage_;
+  again.headerFixed_ = true;
+  return again.importDrawing(message, notes);
 }
 
 DynamicIcon* DxfParser::convertEntities(const OrderedCltn& entities) const {

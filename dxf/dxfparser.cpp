@@ -268,19 +268,24 @@ void DxfParser::readSections() {
   }
 }
 
+// A variable the entities are drawn with, set once some were converted as they were read, is noted
+// as it is set: an error may stop the reading before the section's end.
 void DxfParser::readHeader() {
   for (;;) {
     readGroup();
     if (group_.isMarker("ENDSEC")) return;
     if (group_.code() != 9) continue;
-    if (group_.value() == "$DIMASZ") {
-      readGroup();
+    const bool arrowSize = group_.value() == "$DIMASZ", codePage = group_.value() == "$DWGCODEPAGE";
+    if (!arrowSize && !codePage) continue;
+    readGroup();
+    if (headerFixed_) continue;
+    if (arrowSize) {
       arrowSize_ = toFloat(group_.doubleValue());
       halfArrowSize_ = arrowSize_ / 2;
-    } else if (group_.value() == "$DWGCODEPAGE") {
-      readGroup();
+    } else {
       codePage_ = group_.value();
     }
+    headerAfterConversion_ = headerAfterConversion_ || readConversion_ != nullptr;
   }
 }
 

@@ -53,7 +53,9 @@ class DxfParser : public BaseParser {
   // layer's other records once the layer is converted; a polyline
   // keeps only its vertices' points (DxfPolyline::vertexPoints), in place of vertex records. The
   // records converted as they are read are drawn with the header and the blocks read before them,
-  // which differs from buildIcon only for a HEADER or BLOCKS section that follows them.
+  // which differs from buildIcon only for a BLOCKS section that follows them. A HEADER that
+  // follows them and sets the arrow size or the code page they were drawn with has the file read
+  // and converted again, with the whole file's header, as buildIcon draws it.
   DynamicIcon* importDrawing(String& message, String& notes);
 
   // The conversion of what was read (see DxfConversion): a group at (0, 0) holding, in layer
@@ -128,6 +130,8 @@ class DxfParser : public BaseParser {
   void readSections();
   // A conversion of what was read, placed by the first entity that draws when one was read.
   std::unique_ptr<DxfConversion> newConversion() const;
+  // importDrawing by a parser that reads the file again with this one's header.
+  DynamicIcon* importAgain(String& message, String& notes);
 
   DxfLayer* findLayer(const String& name) const;
   void addLayer(DxfLayer* layer);
@@ -156,6 +160,11 @@ class DxfParser : public BaseParser {
   // follows a BLOCKS section, once the header and the blocks its inserts name are known.
   bool convertsWhileReading_ = false;
   bool blocksRead_ = false;
+  // A HEADER set what entities are drawn with after some were converted as they were read.
+  bool headerAfterConversion_ = false;
+  // The header's values are those a first reading of the file found, and its HEADER sections
+  // are read but not used: importDrawing reads the file again for such a HEADER.
+  bool headerFixed_ = false;
   std::unique_ptr<DxfConversion> readConversion_;
   std::unique_ptr<DxfCoords> firstPoint_;
   DxfDrawnPoints drawnPoints_{blocks_};

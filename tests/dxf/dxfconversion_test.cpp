@@ -624,6 +624,44 @@ TEST(DxfConversionTest, TurnedInsertsTurnTheirBlocksAndSayWhatCannotTurn) {
   }
 }
 
+// An insert's zero scale flattens an arc of radius 10 at (50, 50) into the segment its points
+// cover, drawn as a line, turned or not: as an ellipse of no width, the editor's fit took the arc's
+// tight box for the ellipse's and drew only a part of the segment (26 view units short upright,
+// 82 past it turned a quarter). Expected: the line (x, y, dx, dy) in view coordinates, from the
+// end farther back along the placement's direction.
+TEST(DxfConversionTest, AnArcAZeroScaleFlattensIsTheSegmentItsPointsCover) {
+  const double s10 = 10 * std::sin(10 * M_PI / 180), c10 = 10 * std::cos(10 * M_PI / 180);
+  const struct {
+    const char* name;
+    const char* start;
+    const char* end;
+    const char* xScale;
+    const char* yScale;
+    const char* rotation;
+    std::vector<double> line;
+  } cases[] = {
+      {"x scale 0", "10", "170", "0", "1", "0", {50, -50 - s10, 0, s10 - 10}},
+      {"x scale 0, turned a quarter", "10", "170", "0", "1", "90", {50 - s10, -50, s10 - 10, 0}},
+      {"y scale 0, the ends outermost", "10", "170", "1", "0", "0", {50 - c10, -50, 2 * c10, 0}},
+      {"x scale 0, turned 30 degrees", "10", "170", "0", "1", "30",
+       {50 - s10 / 2, -50 - s10 * std::sqrt(0.75), s10 / 2 - 5, (s10 - 10) * std::sqrt(0.75)}},
+      {"a whole turn, y scale 0 and x scale -2", "0", "360", "-2", "0", "0", {70, -50, -40, 0}},
+      {"past the start, mirrored x scale 0", "300", "60", "0", "-1", "0", {50, -50 - 10 * std::sin(M_PI / 3),
+                                                                            0, 20 * std::sin(M_PI / 3)}},
+  };
+  for (const auto& t : cases) {
+    Conversion c(drawing({"0", "INSERT", "8", "0", "2", "B", "10", "50", "20", "50", "41", t.xScale, "42", t.yScale,
+                          "50", t.rotation},
+                         {"0", "BLOCK", "2", "B", "0", "ARC", "40", "10", "50", t.start, "51", t.end, "0", "ENDBLK"}));
+    ASSERT_EQ(c.layer(0)->size(), 1u) << t.name;
+    const DrawIcon* group = c.member(0, 0);
+    EXPECT_TRUE(static_cast<const CompositeIcon*>(group)->atIndex(0)->isMemberOf(class_DrawLine)) << t.name;
+    EXPECT_EQ(placedBox(group, 0, c.layer(0)), rounded(t.line)) << t.name;
+    // Drawn exactly, it is not told among the arcs drawn approximately.
+    EXPECT_EQ(c.notes, "") << t.name;
+  }
+}
+
 // A text turned against its insert stands upright; a block turned inside a turned block turns
 // twice; a text turned on its own is counted.
 TEST(DxfConversionTest, TurnsAddUpThroughNestedInsertsAndTexts) {
@@ -715,8 +753,9 @@ TEST(DxfConversionTest, TheEzdxfDrawingIsUpright) {
   EXPECT_EQ(line[1], -12);
 }
 
-// The import converts the records of an ENTITIES section after the blocks while it reads them, and
-// deletes them: the drawing, its notes and the error must be those of reading, then converting.
+// The import converts the records of an ENTITIES section after the blocks and the header while it
+// reads them, and deletes them: the drawing, its notes and the error must be those of reading, then
+// converting.
 TEST(DxfConversionTest, TheImportConvertsWhileReadingAsReadingThenConvertingDoes) {
   const std::string turned = drawing({"0", "INSERT", "8", "0", "2", "B", "50", "90", "0", "TEXT", "8", "T", "40", "1",
                                       "1", "x", "0", "DIMENSION", "8", "0", "13", "0", "14", "10", "10", "10", "20", "5",
@@ -771,8 +810,22 @@ TEST(DxfConversionTest, TheImportConvertsWhileReadingAsReadingThenConvertingDoes
                                    "0", "LINE", "10", "1.25", "20", "1", "11", "11.5", "21", "1", "0", "ENDBLK",
                                    "0", "ENDSEC", "0", "SECTION", "2", "ENTITIES",
                                    "0", "LINE", "8", "L", "11", "3", "0", "ENDSEC", "0", "EOF"});
+  // A HEADER after entities that follow the blocks, alone or after another: their dimensions were
+  // drawn with the arrowheads of the header before (of size 0 when none came), and their texts
+  // and their blocks' in its code page.
+  const std::string headerLast = lines({"0", "SECTION", "2", "BLOCKS", "0", "BLOCK", "2", "B", "0", "TEXT", "40", "1",
+                                        "1", "\xe4", "0", "DIMENSION", "13", "0", "14", "4", "10", "4", "20", "2",
+                                        "0", "ENDBLK", "0", "ENDSEC", "0", "SECTION", "2", "ENTITIES",
+                                        "0", "DIMENSION", "8", "0", "13", "0", "14", "10", "10", "10", "20", "5",
+                                        "0", "TEXT", "8", "0", "40", "1", "1", "\xe4", "0", "INSERT", "8", "0", "2", "B",
+                                        "0", "ENDSEC", "0", "SECTION", "2", "HEADER", "9", "$DIMASZ", "40", "1",
+                                        "9", "$DWGCODEPAGE", "3", "ANSI_1251", "0", "ENDSEC", "0", "EOF"});
+  const std::string headerTwice =
+      lines({"0", "SECTION", "2", "HEADER", "9", "$DIMASZ", "40", "2", "0", "ENDSEC"}) + headerLast;
   const std::string files[] = {fileText(std::string(QOR_DXF_FILES) + "/every_kind.dxf"),
                                turned,
+                               headerLast,
+                               headerTwice,
                                broken,
                                far,
                                dropped,

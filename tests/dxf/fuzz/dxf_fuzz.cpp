@@ -2,8 +2,8 @@
 // or memory misuse; what was read is converted into a drawing whose every coordinate is a finite
 // number and which, when small, stores, reads back and stores again the same (unless it holds a
 // text that reads back as a record of the oldest form), as a saved drawing must; the import, which
-// converts while it reads, stops with the same message and, unless a HEADER or BLOCKS section
-// follows the entities it converted while reading, gives the same drawing and notes; deleting the
+// converts while it reads, stops with the same message and, unless a BLOCKS section follows the
+// entities it converted while reading, gives the same drawing and notes; deleting the
 // drawings and the parsers afterwards frees every object the reading and the conversion made.
 #include <unistd.h>
 
@@ -94,11 +94,12 @@ std::string normalized(std::string line) {
   return line;
 }
 
-// Whether a HEADER or BLOCKS section follows an ENTITIES section that follows a BLOCKS section. The
-// import converts such entities as it reads them, with the header's values and the blocks read so
-// far; reading, then converting, uses those of the whole file. Entities before any blocks wait for
-// the file's end on both ways. Release 12 files keep the sections in order.
-bool headerOrBlocksAfterConvertedEntities(const uint8_t* data, size_t size) {
+// Whether a BLOCKS section follows an ENTITIES section that follows a BLOCKS section. The import
+// converts such entities as it reads them, with the blocks read so far; reading, then converting,
+// uses those of the whole file. Entities before any blocks wait for the file's end on both ways,
+// and a HEADER after converted entities has the import read the file again. Release 12 files keep
+// the sections in order.
+bool blocksAfterConvertedEntities(const uint8_t* data, size_t size) {
   std::vector<std::string> lines;
   std::string line;
   for (size_t i = 0; i < size; ++i) {
@@ -118,7 +119,7 @@ bool headerOrBlocksAfterConvertedEntities(const uint8_t* data, size_t size) {
   for (size_t i = 0; i + 3 < lines.size(); i += 2) {
     if (!isCode(lines[i], 0) || lines[i + 1] != "SECTION" || !isCode(lines[i + 2], 2)) continue;
     const std::string& name = lines[i + 3];
-    if (entitiesConverted && (name == "HEADER" || name == "BLOCKS")) return true;
+    if (entitiesConverted && name == "BLOCKS") return true;
     entitiesConverted = entitiesConverted || (blocksRead && name == "ENTITIES");
     blocksRead = blocksRead || name == "BLOCKS";
   }
@@ -140,7 +141,7 @@ void readFile(const uint8_t* data, size_t size) {
   String importMessage, importNotes;
   DynamicIcon* imported = importer->importDrawing(importMessage, importNotes);
   checkFinite(*imported);
-  const bool comparable = !headerOrBlocksAfterConvertedEntities(data, size);
+  const bool comparable = !blocksAfterConvertedEntities(data, size);
   if (std::strcmp(importMessage.chars(), message.chars()) != 0) fail("the import stops otherwise", importMessage.chars());
   if (comparable && std::strcmp(importNotes.chars(), notes.chars()) != 0)
     fail("the import notes otherwise", importNotes.chars());
