@@ -18,7 +18,6 @@
 #include "kelvarin/polyline.h"
 #include "kelvarin/simpicon.h"
 #include "zun/dictionary.h"
-#include "zun/fileutil.h"
 #include "zun/lookupkey.h"
 
 using dxfgeometry::arcAngles;
@@ -678,8 +677,8 @@ DynamicIcon* DxfParser::buildIcon(String& notes) const {
 DynamicIcon* DxfParser::importDrawing(String& message, String& notes) {
   convertsWhileReading_ = true;
   message = tryParse();
-  // A file that is gone since is drawn as it was read.
-  if (headerAfterConversion_ && fileAccess(scanner_->fileName(), 4)) return importAgain(message, notes);
+  // The same open is read again: what the name leads to meanwhile may be another file.
+  if (headerAfterConversion_ && scanner_->rewind()) return importAgain(message, notes);
   // The section an error stopped, if any, never reaches a layer.
   if (readConversion_) readConversion_->dropSection();
   // A drawing whose first inserts name blocks read after them is placed once the file is read,
@@ -705,7 +704,7 @@ DynamicIcon* DxfParser::importDrawing(String& message, String& notes) {
 // until its end for a HEADER that may come.
 DynamicIcon* DxfParser::importAgain(String& message, String& notes) {
   readConversion_.reset();
-  DxfParser again(scanner_->fileName());
+  DxfParser again(scanner_);
   again.arrowSize_ = arrowSize_;
   again.halfArrowSize_ = halfArrowSize_;
   again.codePage_ = codePage_;

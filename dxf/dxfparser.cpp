@@ -123,6 +123,11 @@ DxfParser::DxfParser(const String& fileName) : BaseParser(fileName) {
   setLongestLine(kLongestLine);
 }
 
+DxfParser::DxfParser(Scanner* lent) : BaseParser(lent, 1, 1) {
+  setScanStrings(0);
+  setLongestLine(kLongestLine);
+}
+
 DxfParser::DxfParser(std::istream& in, DxfParser& where) : BaseParser(in, where) { illegalStreamConstructor(); }
 
 DxfParser::DxfParser(int* fd, DxfParser& where) : BaseParser(fd, where) { illegalBinaryConstructor(); }

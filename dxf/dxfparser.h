@@ -130,7 +130,10 @@ class DxfParser : public BaseParser {
   void readSections();
   // A conversion of what was read, placed by the first entity that draws when one was read.
   std::unique_ptr<DxfConversion> newConversion() const;
-  // importDrawing by a parser that reads the file again with this one's header.
+  // A parser reading from this one's scanner, lent to it.
+  explicit DxfParser(Scanner* lent);
+  // importDrawing by a parser that reads the file again, through the same open, with this one's
+  // header.
   DynamicIcon* importAgain(String& message, String& notes);
 
   DxfLayer* findLayer(const String& name) const;

@@ -69,6 +69,17 @@ int Scanner::close() {
   return 1;
 }
 
+int Scanner::rewind() {
+  if (in_ == nullptr) return 0;
+  std::istream& in = in_->stream();
+  in.clear();
+  if (!in.seekg(0)) return 0;
+  unread_ = -1;
+  pushedToken_ = String();
+  pushedKind_ = ScanEOF;
+  return 1;
+}
+
 String Scanner::kindName(int kind) {
   QOR_ASSERT(kind >= 0 && kind <= ScanEOF);
   return String(kKindNames[kind]);

@@ -46,6 +46,9 @@ class Scanner : public Object {
   int open(const String& fileName);
   // 1 when there was an input to close.
   int close();
+  // Puts the input back at its first character, for a second reading of the very file the first
+  // read, whatever its name leads to meanwhile; 1 when it could (a file that can seek).
+  int rewind();
   const String& fileName() const { return fileName_; }
 
   void nextToken(String& text, int& kind);

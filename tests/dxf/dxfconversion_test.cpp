@@ -1,6 +1,7 @@
 // The conversion of DXF records into drawings: each kind of record, dimensions, block inserts with
 // scale and base point, cycles of blocks, the drawing upright, and the import of a whole file.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "kelvarin/drawstr.h"
 #include "kelvarin/polyline.h"
 #include "tests/dxf/dxf_reading.h"
+#include "tests/zun/swap_at_open.h"
 #include "zun/storebin.h"
 #include "zun/storetext.h"
 
@@ -905,6 +907,35 @@ TEST(DxfConversionTest, TheTurnedDrawingsStoreAndReadBack) {
   EXPECT_EQ(text[1], 7);
   EXPECT_FLOAT_EQ(text[2], 5 * 5 / 1.8);
   EXPECT_EQ(text[3], -5);
+}
+
+// A HEADER after converted entities has the file read again: through the open that read it first,
+// never by its name, which another writer of the folder may have pointed at another file since.
+TEST(DxfConversionTest, AFileReadAgainForItsLateHeaderIsTheFileFirstOpened) {
+  const std::string late = lines({"0", "SECTION", "2", "BLOCKS", "0", "ENDSEC", "0", "SECTION", "2", "ENTITIES",
+                                  "0", "DIMENSION", "8", "0", "13", "0", "14", "10", "10", "10", "20", "5",
+                                  "0", "ENDSEC", "0", "SECTION", "2", "HEADER", "9", "$DIMASZ", "40", "1",
+                                  "0", "ENDSEC", "0", "EOF"});
+  const std::string folder = testing::TempDir() + "late_header_swapped";
+  mkdir(folder.c_str(), 0700);
+  const std::string mine = folder + "/late.dxf", theirs = folder + "/theirs.dxf";
+  { std::ofstream(mine, std::ios::binary) << late; }
+  { std::ofstream(theirs, std::ios::binary) << drawing({"0", "LINE", "8", "0", "11", "5"}); }
+  const auto stored = [&mine] {
+    String message, notes;
+    StreamCapture capture;
+    std::unique_ptr<DynamicIcon> imported(importDxfDrawing(String(mine.c_str()), message, notes));
+    std::ostringstream text;
+    if (imported != nullptr) storeObject(text, *imported);
+    return text.str();
+  };
+  const std::string own = stored();
+  ASSERT_NE(own, "");
+  // The names are exchanged once the first open has returned.
+  EXPECT_EQ(swapatopen::answers(mine, theirs, "", stored, swapatopen::At::Opened), own);
+  std::remove(mine.c_str());
+  std::remove(theirs.c_str());
+  rmdir(folder.c_str());
 }
 
 TEST(DxfConversionTest, TheImportNamesAFileThatCannotBeOpen) {
