@@ -8,9 +8,10 @@
 // always did, and keeps the stamp when it rewrites the lock.
 //
 // A holder of this host counts while the process it names runs, is an editor of this program (its
-// command name is this one's) and, when the record is stamped, started when the stamp says: a
-// process started later under the same number is another one. Any account can read these in
-// /proc, and none of it depends on who wrote the lock last: in a folder a group shares, every
+// command name is this one's or its file's, or it runs this program's file) and, when the record
+// is stamped, started when the stamp says: a process started later under the same number is
+// another one. Any account can read these in /proc, but for the file another user's process
+// runs, and none of it depends on who wrote the lock last: in a folder a group shares, every
 // member's program replaces the lock with a file of its own, keeping the others' records. A record
 // naming a process that has ended (killed, crashed), or that is no editor of ours (PID 1, a
 // shell), is stale and is taken over. So is a record no program of ours could have written (a
@@ -23,6 +24,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -143,10 +145,35 @@ Stamp stampOf(const Set& names, const String& record) {
   return stamp;
 }
 
-// Whether the running process is the editor that wrote the record.
-bool isTheWriter(const ProcessFacts& named, const Stamp& stamp) {
-  const ProcessFacts own = factsOf(::getpid());
-  return named.command == own.command && (stamp.kind == Stamp::None || stamp.start == named.start);
+// The name of the program's own file, as the system gives a process's command name (its first 15
+// characters): the command name of an editor started by that name, whatever name this one was
+// started by.
+std::string programFileName() {
+  char path[PATH_MAX];
+  const ssize_t length = ::readlink("/proc/self/exe", path, sizeof path);
+  if (length <= 0 || static_cast<size_t>(length) >= sizeof path) return std::string();
+  std::string name(path, static_cast<size_t>(length));
+  // A program whose file was replaced since it started (a new build) still runs the old one.
+  const std::string replaced = " (deleted)";
+  if (name.size() > replaced.size() && name.compare(name.size() - replaced.size(), replaced.size(), replaced) == 0)
+    name.resize(name.size() - replaced.size());
+  return name.substr(name.rfind('/') + 1).substr(0, 15);
+}
+
+// Whether the process runs the program's own file. The system shows what a process runs only to
+// its own user (and root): another user's editor is known by its command name alone.
+bool runsThisProgram(pid_t pid) {
+  struct stat theirs, own;
+  return ::stat(("/proc/" + std::to_string(pid) + "/exe").c_str(), &theirs) == 0 && ::stat("/proc/self/exe", &own) == 0 &&
+         theirs.st_dev == own.st_dev && theirs.st_ino == own.st_ino;
+}
+
+// Whether the running process is the editor that wrote the record. A process's command name is the
+// name it was started by: an editor started through a link of another name is known by the file
+// it runs, where that shows.
+bool isTheWriter(pid_t pid, const ProcessFacts& named, const Stamp& stamp) {
+  if (stamp.kind == Stamp::Good && stamp.start != named.start) return false;
+  return named.command == factsOf(::getpid()).command || named.command == programFileName() || runsThisProgram(pid);
 }
 
 void removeAll(Set& names, const std::vector<String*>& entries) {
@@ -193,7 +220,7 @@ Holder holderOf(const Set& names, const String& record, const String& base) {
   holder.pid = static_cast<long>(pid);
   holder.uid = stamp.uid;
   const ProcessFacts named = factsOf(static_cast<pid_t>(pid));
-  if (named.state == ProcessFacts::Unknown || (named.state == ProcessFacts::Running && isTheWriter(named, stamp)))
+  if (named.state == ProcessFacts::Unknown || (named.state == ProcessFacts::Running && isTheWriter(static_cast<pid_t>(pid), named, stamp)))
     holder.kind = Holder::Held;
   return holder;
 }

@@ -747,6 +747,37 @@ TEST(EditLockAccounts, ARunningEditorsNameHoldsWhoeverWroteTheLockLast) {
   }
 }
 
+// An editor's command name is the name it was started by: one started through a link of another
+// name (a team's "qor-dev") is an editor still. The user's own is known by the file it runs, and
+// one started by the program file's own name is known to an editor of another name; another
+// user's editor started under another name cannot be told from another program.
+TEST(EditLockAccounts, AnEditorStartedByAnotherNameHoldsItsName) {
+  if (geteuid() != 0) GTEST_SKIP() << "runs editors of two accounts";
+  using lockeditors::Editor;
+  const uid_t user = anotheruser::kUid, other = anotheruser::kNamelessUid;
+  const struct {
+    const char* title;
+    const char* holderStartedAs;
+    uid_t asker;
+    const char* askerStartedAs;
+  } rows[] = {
+      {"the holder started by another name, the user's second editor asks", "qor-dev", user, nullptr},
+      {"the holder started by the program's name, another account's editor of another name asks", nullptr, other,
+       "qor-dev"},
+      {"both started by another name, the user's own second editor asks", "qor-dev", user, "qor-test"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.title);
+    TempDir dir;
+    makeFolder(kFolderKinds[0]);
+    Editor holder(user, 002, dir.path(), row.holderStartedAs), asker(row.asker, 002, dir.path(), row.askerStartedAs);
+    ASSERT_EQ(holder.edit("plan.sta").refusal, "");
+    const lockeditors::Answer answer = asker.edit("plan.sta");
+    EXPECT_EQ(answer.refusal, dir.path() + "/plan.sta\n\nThe file is already edited");
+    EXPECT_EQ(answer.notice, "");
+  }
+}
+
 // Two accounts' editors entering names in one folder at the same moment lose none: each entry
 // is accepted and kept, or refused with the reason.
 TEST(EditLockAccounts, TwoAccountsEnteringNamesAtOnceLoseNoRecord) {

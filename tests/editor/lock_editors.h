@@ -5,6 +5,7 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
@@ -32,10 +33,11 @@ struct Answer {
 };
 
 // An editor process of the account (the test's own when it is the process's), with the creation
-// mask, in the folder. Ended when its helper goes, without giving anything back, as a crash would.
+// mask, in the folder, and the command name it was started by when one is given (through a link
+// of another name). Ended when its helper goes, without giving anything back, as a crash would.
 class Editor {
  public:
-  Editor(uid_t account, mode_t mask, const std::string& folder) {
+  Editor(uid_t account, mode_t mask, const std::string& folder, const char* startedAs = nullptr) {
     int commands[2], answers[2];
     if (pipe(commands) != 0 || pipe(answers) != 0) return;
     pid_ = fork();
@@ -44,7 +46,10 @@ class Editor {
       close(answers[0]);
       const bool becomes = account == geteuid() || (setgroups(0, nullptr) == 0 && setgid(kGroup) == 0 && setuid(account) == 0);
       umask(mask);
-      if (!becomes || chdir(folder.c_str()) != 0) _exit(2);
+      // What a program its user started runs shows to that user, as it does not for one that
+      // changed its account.
+      const bool shown = prctl(PR_SET_DUMPABLE, 1) == 0 && (!startedAs || prctl(PR_SET_NAME, startedAs) == 0);
+      if (!becomes || !shown || chdir(folder.c_str()) != 0) _exit(2);
       serve(commands[0], answers[1]);
     }
     close(commands[0]);
