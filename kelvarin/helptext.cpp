@@ -275,6 +275,9 @@ int findHelpFile(String& name) {
 }
 
 String findHelpText(const String& keyword, const String& helpFile) {
+  // A keyword holding a line end can head no topic line: its placeholder, never found, would be
+  // added again at every call.
+  if (std::strpbrk(keyword.chars(), "\r\n") != nullptr) return String(kNoHelp);
   const String given = helpFile.length() > 0 ? helpFile : String("helpfile.qor");
   std::vector<String> places{given};
   const String helpPath = environment("QOR_HELP_PATH");

@@ -10,7 +10,8 @@
 # lang_fuzz over the process and transition language (declarations, a rule and actions), and
 # dxf_fuzz over the DXF reader, whose records it then converts into a drawing and deletes, and
 # drawing_file_fuzz over drawing files and clipboard drawings as the drawing editor reads and
-# checks them, which it stores again, and face_file_cache_fuzz over the stored list of face files.
+# checks them, which it stores again, face_file_cache_fuzz over the stored list of face files, and
+# helptext_fuzz over help text files, each asked for a keyword twice.
 # The readers' seeds and dictionaries are written from live objects, so they carry the current
 # class signatures; the seeds kept in git are added to the library's. The parsers' seeds and
 # dictionaries are kept in git.
@@ -25,6 +26,7 @@ trap 'rm -rf "$work"' EXIT
 if ! cmake --build build/fuzz -j "$(nproc)" --target readers_fuzz readers_fuzz_seeds shapes_fuzz shapes_fuzz_seeds \
   gif_import_fuzz gif_import_fuzz_seeds latex_fuzz diagram_fuzz diagram_fuzz_seeds panel_fuzz panel_fuzz_seeds \
   statetra_fuzz statetra_fuzz_seeds lang_fuzz dxf_fuzz drawing_file_fuzz drawing_file_fuzz_seeds face_file_cache_fuzz \
+  helptext_fuzz \
   >"$work/build.log" 2>&1; then
   cat "$work/build.log"
   exit 1
@@ -73,3 +75,4 @@ fuzz_target lang_fuzz tests/statetra/fuzz tests/statetra/fuzz/corpus
 fuzz_target dxf_fuzz tests/dxf/fuzz tests/dxf/fuzz/corpus
 fuzz_target drawing_file_fuzz tests/guiEdt/fuzz
 fuzz_target face_file_cache_fuzz tests/platform/fuzz tests/platform/fuzz/corpus
+fuzz_target helptext_fuzz tests/kelvarin/fuzz tests/kelvarin/fuzz/helptext_corpus

@@ -165,6 +165,9 @@ TEST_F(HelpFiles, HelpTextTopicsAndTheirPlaceholders) {
        "key", "inbin.qor", "from the installation", {}, ""},
       {"a missing topic is added once, and then found", {{"once.qor", "#intro\nIntro text\n"}}, "key", "once.qor",
        "No Help Present", {{"once.qor", "#intro\nIntro text\n" + std::string(kPlaceholder)}}, ""},
+      // Its line could never be read back as the topic's: a placeholder would be added at every call.
+      {"a keyword holding a line end is no topic, and nothing is added", {{"ends.qor", "#key\n\ttext\n"}}, "key\r",
+       "ends.qor", "No Help Present", {{"ends.qor", "#key\n\ttext\n"}}, ""},
       {"found nowhere: made new in the last place, never writable by everybody", {}, "key", "fresh.qor",
        "No Help Present", {{"fresh.qor", "absent"}, {"helpdir/fresh.qor", "absent"},
                            {"install/bin/fresh.qor", kPlaceholder}}, ""},
