@@ -21,9 +21,9 @@
 #include "dxf/dxfparser.h"
 #include "gui/dynicon.h"
 #include "kelvarin/drawstr.h"
-#include "zun/library.h"
 #include "zun/myalloc.h"
 #include "zun/storetext.h"
+#include "tests/zun/fuzz/library_start.h"
 
 namespace {
 
@@ -160,14 +160,9 @@ void readFile(const uint8_t* data, size_t size) {
 
 }  // namespace
 
-// The application's main is never run here.
-int userMain(int, char**) { std::abort(); }
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   // Drawing objects need the class library and the contexts, not the toolkit's windows.
-  libraryStartHook = nullptr;
-  libraryExitHook = nullptr;
-  libraryStart(*argc, *argv, 0);
+  fuzzstart::startLibrary(*argc, *argv);
   inputPath = "/tmp/dxf_fuzz_input." + std::to_string(getpid());
   std::cout.rdbuf(discarded.rdbuf());
   std::cerr.rdbuf(discarded.rdbuf());

@@ -10,8 +10,8 @@
 
 #include "docgen/section.h"
 #include "editor/latex.h"
-#include "zun/library.h"
 #include "zun/myalloc.h"
+#include "tests/zun/fuzz/library_start.h"
 
 namespace {
 
@@ -33,15 +33,9 @@ void parseAndPrint(const std::string& comment) {
 
 }  // namespace
 
-// The editor's library holds the toolkit's program entry, which calls the application's main; this
-// program never starts it.
-int userMain(int, char**) { std::abort(); }
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   // The comments need the class library, not the toolkit's windows.
-  libraryStartHook = nullptr;
-  libraryExitHook = nullptr;
-  libraryStart(*argc, *argv, 0);
+  fuzzstart::startLibrary(*argc, *argv);
   // The writers' first use makes their lasting blocks.
   parseAndPrint("{\\bf a}\n\\begin{itemize}\\item b\n\\end{itemize}");
   return 0;

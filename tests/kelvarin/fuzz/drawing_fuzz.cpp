@@ -12,9 +12,7 @@
 #include "zun/qorexcep.h"
 #include "zun/set.h"
 #include "zun/symbol.h"
-
-// The toolkit's program entry calls the application's main, which these programs never start.
-int userMain(int, char**) { std::abort(); }
+#include "tests/zun/fuzz/library_start.h"
 
 namespace drawingfuzz {
 namespace {
@@ -32,11 +30,7 @@ unsigned lastingEntries() {
 bool checkFailedReads = false;
 
 // Drawings need the class library and the contexts, not the toolkit's windows.
-void startLibrary(int argc, char** argv) {
-  libraryStartHook = nullptr;
-  libraryExitHook = nullptr;
-  libraryStart(argc, argv, 0);
-}
+void startLibrary(int argc, char** argv) { fuzzstart::startLibrary(argc, argv); }
 
 }  // namespace
 

@@ -11,8 +11,8 @@
 #include "kelvarin/drawicon.h"
 #include "kelvarin/gif2icons.h"
 #include "zun/iterator.h"
-#include "zun/library.h"
 #include "zun/str.h"
+#include "tests/zun/fuzz/library_start.h"
 
 namespace {
 
@@ -23,14 +23,9 @@ std::string& inputPath() {
 
 }  // namespace
 
-// The toolkit's program entry calls the application's main, which this program never starts.
-int userMain(int, char**) { std::abort(); }
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   // Drawing objects need the class library and the contexts, not the toolkit's windows.
-  libraryStartHook = nullptr;
-  libraryExitHook = nullptr;
-  libraryStart(*argc, *argv, 0);
+  fuzzstart::startLibrary(*argc, *argv);
   std::atexit([] { std::remove(inputPath().c_str()); });
   return 0;
 }

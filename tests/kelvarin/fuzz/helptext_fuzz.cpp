@@ -13,8 +13,8 @@
 #include <string>
 
 #include "kelvarin/filemenu.h"
-#include "zun/library.h"
 #include "zun/str.h"
+#include "tests/zun/fuzz/library_start.h"
 
 namespace {
 
@@ -30,14 +30,9 @@ std::string contentsOf(const std::string& path) {
 
 }  // namespace
 
-// The toolkit's program entry calls the application's main, which this program never starts.
-int userMain(int, char**) { std::abort(); }
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   // Help texts need the class library, not the toolkit's windows.
-  libraryStartHook = nullptr;
-  libraryExitHook = nullptr;
-  libraryStart(*argc, *argv, 0);
+  fuzzstart::startLibrary(*argc, *argv);
   // Only the file given is looked at, in a folder of this program's alone.
   unsetenv("QOR_HELP_PATH");
   unsetenv("QOR_PATH");

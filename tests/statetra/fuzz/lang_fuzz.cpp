@@ -14,10 +14,10 @@
 #include "statetra/stprepared.h"
 #include "statetra/stsem.h"
 #include "zun/iterator.h"
-#include "zun/library.h"
 #include "zun/lookupkey.h"
 #include "zun/myalloc.h"
 #include "zun/qorexcep.h"
+#include "tests/zun/fuzz/library_start.h"
 
 namespace {
 
@@ -103,14 +103,8 @@ void interpret(const std::string& input) {
 
 }  // namespace
 
-// The statetra library holds the toolkit's program entry, which calls the application's main; this
-// program never starts it.
-int userMain(int, char**) { std::abort(); }
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  libraryStartHook = nullptr;
-  libraryExitHook = nullptr;
-  libraryStart(*argc, *argv, 0);
+  fuzzstart::startLibrary(*argc, *argv);
   // The first use of the error table and the symbols makes their lasting blocks.
   interpret("Number n = 1; Event e = Exp(2); Event f = Lin(3, 1);\x01n == 1 & e\x01n += 1; raise(e, 1); x;");
   return 0;
