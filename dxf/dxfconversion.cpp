@@ -412,6 +412,9 @@ DrawIcon* DxfConversion::convertLine(const DxfEntitie& record) {
 
 DrawIcon* DxfConversion::convertCircle(const DxfEntitie& record) {
   const DxfCircle& circle = static_cast<const DxfCircle&>(record);
+  // A whole turn of an arc: under a turned placement an upright ellipse would fill the box of
+  // the segment instead of drawing it.
+  if (placement_.flattens()) return convertFlattenedArc(circle, ArcAngles{0, 360});
   if (!placement_.keepsEllipsesUpright()) ++approximateArcs_;
   double box[4];
   circleBox(circle.centre.x, circle.centre.y, circle.radius, box);
@@ -444,7 +447,7 @@ DrawIcon* DxfConversion::convertArc(const DxfEntitie& record) {
 // the radius, alpha and beta the columns' parts along u: the ends of the segment are the images of
 // the arc's ends, or of its points at phi = atan2(beta, alpha) and phi + 180 degrees where the arc
 // passes them.
-DrawIcon* DxfConversion::convertFlattenedArc(const DxfArc& arc, const ArcAngles& angles) {
+DrawIcon* DxfConversion::convertFlattenedArc(const DxfCircle& arc, const ArcAngles& angles) {
   const Placement& p = placement_;
   const bool firstLonger = std::hypot(p.a, p.c) >= std::hypot(p.b, p.d);
   const double ux = firstLonger ? p.a : p.b, uy = firstLonger ? p.c : p.d;

@@ -15,8 +15,8 @@
 
 class Dictionary;
 class DrawIcon;
-class DxfArc;
 class DxfBlock;
+class DxfCircle;
 class DxfDimension;
 class DxfEntitie;
 class DxfInsert;
@@ -33,12 +33,12 @@ class SimpleIcon;
 // circle or arc under unequal scales, a text written backward or upside down that no insert
 // mirrors back) is drawn upright and counted in the notes, and so are an arc too short for a
 // drawing's arc, an insert of a block inside itself (blocks that insert each other) and one nested
-// too deep, which are not drawn. An arc that an insert's zero scale flattens onto a line is drawn
-// exactly, as the segment its points cover. A record that draws nothing (dxfdrawn::drawingOf) is
-// made into no object, nor an insert whose block draws nothing where it is inserted. A record of
-// no size, and a block an insert's zero scales flatten to a point, is made as the mark it draws,
-// an object of no size at its point; every group lies at the first point that it draws, a group of
-// marks at the first of them.
+// too deep, which are not drawn. A circle or arc that an insert's zero scale flattens onto a line
+// is drawn exactly, as the segment its points cover. A record that draws nothing
+// (dxfdrawn::drawingOf) is made into no object, nor an insert whose block draws nothing where it
+// is inserted. A record of no size, and a block an insert's zero scales flatten to a point, is
+// made as the mark it draws, an object of no size at its point; every group lies at the first
+// point that it draws, a group of marks at the first of them.
 // Whatever the file's numbers, what is made is finite: a coordinate beyond a drawing's reach is
 // held at it and one that is no number is 0, a circle, arc or text whose size is no finite number
 // is not drawn, and an insert whose scales are none is skipped with a line on the standard output.
@@ -185,8 +185,9 @@ class DxfConversion {
   DrawIcon* convertLine(const DxfEntitie& record);
   DrawIcon* convertCircle(const DxfEntitie& record);
   DrawIcon* convertArc(const DxfEntitie& record);
-  // The segment that the points of an arc a flattening placement maps onto a line cover.
-  DrawIcon* convertFlattenedArc(const DxfArc& arc, const dxfgeometry::ArcAngles& angles);
+  // The segment that the points of an arc (of a circle, a whole turn) a flattening placement maps
+  // onto a line cover.
+  DrawIcon* convertFlattenedArc(const DxfCircle& arc, const dxfgeometry::ArcAngles& angles);
   DrawIcon* convertText(const DxfEntitie& record);
   DrawIcon* convertPolyline(const DxfEntitie& record);
   // The block's group, at the point of the first record it draws; null when it draws nothing.

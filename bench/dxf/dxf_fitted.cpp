@@ -4,8 +4,9 @@
 // (bench/dxf/flat_arcs.py) or against the same drawing in another section order
 // (bench/dxf/late_header.py).
 // Output: "world X Y WIDTH HEIGHT", then per file "file NAME" and one line per object that draws,
-// groups left out and members in order: "CLASS LEFT TOP RIGHT BOTTOM" (its ink's box), and for an
-// arc also its ellipse box and angles.
+// groups left out and members in order: "CLASS LEFT TOP RIGHT BOTTOM" (its ink's box), for an
+// arc also its ellipse box and angles, and for a line its start and end, which its box leaves open
+// when it slants.
 // Usage: dxf_fitted FILE.dxf...
 #include <cmath>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include "guiEdt/drawgui.h"
 #include "guiEdt/qordrawedt.h"
 #include "kelvarin/drawarc.h"
+#include "kelvarin/drawline.h"
 #include "kelvarin/graphic.h"
 #include "kelvarin/loop.h"
 #include "kelvarin/toplevel.h"
@@ -80,6 +82,10 @@ void print(const DrawingObject& object, double dx, double dy) {
     const DrawArc& arc = static_cast<const DrawArc&>(object);
     std::printf(" %.9g %.9g %.9g %.9g %.9g %.9g", dx + arc.x(), dy + arc.y(), arc.ellipseWidth(), arc.ellipseHeight(),
                 arc.startAngle(), arc.extentAngle());
+  } else if (object.isMemberOf(class_DrawLine)) {
+    const DrawLine& line = static_cast<const DrawLine&>(object);
+    std::printf(" %.9g %.9g %.9g %.9g", dx + line.x(), dy + line.y(), dx + line.x() + line.dx(),
+                dy + line.y() + line.dy());
   }
   std::printf("\n");
 }

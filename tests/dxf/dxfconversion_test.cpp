@@ -664,6 +664,72 @@ TEST(DxfConversionTest, AnArcAZeroScaleFlattensIsTheSegmentItsPointsCover) {
   }
 }
 
+// A circle of radius 10 that an insert's zero scale flattens draws the segment its points cover,
+// as an arc of a whole turn in its place does, the insert turned or not, inside another insert or
+// not: it was an upright ellipse filling the segment's box, 72 x 94 view units about a segment up
+// to 40 units away in a drawing fitted to the view. The case is a block B of the record, and the
+// inner insert's scales and turn; a nested case also places a block OUTER holding that insert.
+TEST(DxfConversionTest, ACircleAZeroScaleFlattensIsTheSegmentOfAWholeArc) {
+  const struct {
+    const char* name;
+    std::vector<const char*> inner;
+    std::vector<const char*> outer;
+  } cases[] = {
+      {"x scale 0, turned 30 degrees", {"0", "1", "30"}, {}},
+      {"x scale 0, upright", {"0", "1", "0"}, {}},
+      {"y scale 0, turned 100 degrees", {"1", "0", "100"}, {}},
+      {"x scale 0 and y scale -2, turned 200 degrees", {"0", "-2", "200"}, {}},
+      {"y scale 0 and x scale -0.5, turned 45 degrees", {"-0.5", "0", "45"}, {}},
+      {"nested, the inner insert flattening", {"0", "1", "30"}, {"2", "-1", "70"}},
+      {"nested, the outer insert flattening", {"1.5", "0.5", "40"}, {"-1", "0", "25"}},
+  };
+  const auto insert = [](const char* block, const char* x, const char* y, const std::vector<const char*>& p) {
+    return std::vector<std::string>{"0", "INSERT", "8", "0", "2", block, "10", x, "20", y,
+                                    "41", p[0], "42", p[1], "50", p[2]};
+  };
+  // The only record's line in the drawing, its groups' origins added.
+  const auto segment = [](const Conversion& c) {
+    const DrawIcon* icon = c.layer(0);
+    double x = 0, y = 0;
+    while (icon->isKindOf(class_CompositeIcon)) {
+      EXPECT_EQ(static_cast<const CompositeIcon*>(icon)->size(), 1u);
+      x += icon->x();
+      y += icon->y();
+      icon = static_cast<const CompositeIcon*>(icon)->atIndex(0);
+    }
+    if (!icon->isMemberOf(class_DrawLine)) {
+      ADD_FAILURE() << icon->className() << " drawn for a segment";
+      return std::vector<double>{};
+    }
+    std::vector<double> line = lineOf(icon);
+    line[0] += x;
+    line[1] += y;
+    return rounded(line);
+  };
+  std::vector<std::vector<double>> segments;
+  for (const auto& t : cases) {
+    const auto converted = [&](const std::vector<std::string>& record) {
+      std::vector<std::string> blocks = {"0", "BLOCK", "2", "B"};
+      blocks.insert(blocks.end(), record.begin(), record.end());
+      blocks.insert(blocks.end(), {"0", "ENDBLK"});
+      if (t.outer.empty()) return std::make_unique<Conversion>(drawing(insert("B", "50", "50", t.inner), blocks));
+      const std::vector<std::string> inner = insert("B", "5", "-3", t.inner);
+      blocks.insert(blocks.end(), {"0", "BLOCK", "2", "OUTER"});
+      blocks.insert(blocks.end(), inner.begin(), inner.end());
+      blocks.insert(blocks.end(), {"0", "ENDBLK"});
+      return std::make_unique<Conversion>(drawing(insert("OUTER", "50", "50", t.outer), blocks));
+    };
+    const auto circle = converted({"0", "CIRCLE", "40", "10"});
+    const auto arc = converted({"0", "ARC", "40", "10", "50", "0", "51", "360"});
+    segments.push_back(segment(*circle));
+    EXPECT_EQ(segments.back(), segment(*arc)) << t.name;
+    // Drawn exactly, it is not told among the circles drawn approximately.
+    EXPECT_EQ(circle->notes, "") << t.name;
+  }
+  // From (55, 41.34) to (45, 58.66) in the file, y down in the view.
+  EXPECT_EQ(segments[0], rounded({55, -50 + 5 * std::sqrt(3.0), -10, -10 * std::sqrt(3.0)}));
+}
+
 // A text turned against its insert stands upright; a block turned inside a turned block turns
 // twice; a text turned on its own is counted.
 TEST(DxfConversionTest, TurnsAddUpThroughNestedInsertsAndTexts) {
