@@ -285,7 +285,8 @@ String findHelpText(const String& keyword, const String& helpFile) {
   // The installation's bin directory is tried with the name as given, not the help path's.
   if (std::getenv("QOR_PATH")) places.push_back(withSlash(environment("QOR_PATH")) + "bin/" + given);
   // One open per place serves the reading and the placeholder both: what is added goes into the
-  // file read, or is made anew where nothing was; a file passed over is not written.
+  // file read, or is made anew where nothing was; a file passed over is not written, and a name
+  // others may rename is passed over too, with a line.
   OwnFileAppender file;
   std::string text;
   OwnFileAppender::Found found = OwnFileAppender::Found::NotTaken;

@@ -16,7 +16,9 @@ int findHelpFile(String& name);
 // The text of the keyword's topic in the help text file (helpfile.qor when empty), as given, under
 // QOR_HELP_PATH or in QOR_PATH's bin directory, the first of them read; "No Help Present" when it
 // has none, and a placeholder topic for the keyword is then added to that file, or to a new one in
-// the last place looked in. A file passed over as readOwnFile passes it over is not written.
+// the last place looked in. A file passed over as readOwnFile passes it over is not written; a
+// name that another user may rename, or a folder or link on its way, is neither read nor made: it
+// may hold another file of the user's.
 String findHelpText(const String& keyword, const String& helpFile);
 // The text for an answer of ShellExecuteA; empty for success and for codes without a text.
 String shellExecuteError(int code, const String& fileName);

@@ -138,6 +138,13 @@ bool othersMayMove(const struct stat& folder, uid_t owner) {
   return othersMayWrite(folder) && !stickyOfTheirs;
 }
 
+// Whether somebody besides the user and root may move or replace what the user makes in the folder
+// open on fd; a folder that cannot be examined is not trusted.
+bool othersMayRenameIn(int fd) {
+  struct stat status;
+  return ::fstat(fd, &status) != 0 || othersMayMove(status, ::geteuid());
+}
+
 // Whether no other user may move the folder open on fd, nor any folder above it, so that a name
 // in it leads where it does now. A folder whose parent cannot be looked at is not trusted.
 bool staysPut(int fd) {
@@ -537,8 +544,17 @@ OwnFileAppender::Found OwnFileAppender::open(const String& path, const char* kin
   text.clear();
   folder_.reset(-1);
   writable_ = false;
-  OwnFileOpener opener(true, nullptr);
-  file_.reset(opener.file(native(path, false)));
+  shown_ = native(path, false);
+  namesStay_ = true;
+  OwnFileOpener opener(true, &namesStay_);
+  file_.reset(opener.file(shown_));
+  // Where another user may rename entries, another file of the user's, or her link, may have been
+  // put under the name: what it holds is not this file's, and adding to it would spoil it.
+  if (file_.valid() && !namesStay_) {
+    passOver(shown_ + " is passed over: another user may rename it or a folder or link on its way");
+    file_.reset(-1);
+    return Found::NotTaken;
+  }
   if (file_.valid() && readJudged(file_.get(), opener.shown(), kind, most, text)) {
     writable_ = opener.writable();
     return Found::Read;
@@ -546,11 +562,14 @@ OwnFileAppender::Found OwnFileAppender::open(const String& path, const char* kin
   file_.reset(-1);
   folder_.reset(opener.takeMissingFolder());
   name_ = opener.missingName();
+  if (folder_.valid() && othersMayRenameIn(folder_.get())) namesStay_ = false;
   return folder_.valid() ? Found::Nothing : Found::NotTaken;
 }
 
 bool OwnFileAppender::append(const std::string& text) {
   if (!file_.valid() && folder_.valid()) {
+    // What is made there another user could rename, or later replace by another file of the user's.
+    if (!namesStay_) return passOver(shown_ + " is not made: another user may rename what is made there");
     file_.reset(::openat(folder_.get(), name_.c_str(),
                          O_RDWR | O_APPEND | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC, 0664));
     writable_ = file_.valid();
@@ -567,9 +586,7 @@ bool OwnFileAppender::append(const std::string& text) {
 int openFolderOfOwnNames(const String& path) {
   bool stays = true;
   Descriptor folder(OwnFileOpener(false, &stays).folder(native(path, false)));
-  struct stat status;
-  if (!folder.valid() || !stays || ::fstat(folder.get(), &status) != 0 || othersMayMove(status, ::geteuid()))
-    return -1;
+  if (!folder.valid() || !stays || othersMayRenameIn(folder.get())) return -1;
   return folder.release();
 }
 

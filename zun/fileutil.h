@@ -88,11 +88,14 @@ bool readOwnFile(const String& path, const char* kind, size_t most, std::string&
 // A file of the program's own that it adds to: opened once as readOwnFile opens it, for reading
 // and, where the user may write it, appending, and written only through that open, so that what is
 // added goes into the file judged and read, never into one swapped in meanwhile nor through a link
-// another user put. A name that holds nothing may be made anew, once, in the folder judged.
+// another user put. A name that holds nothing may be made anew, once, in the folder judged. Only a
+// name that stays, as readOwnFile's nameStays tells, is read or made: where another user may
+// rename it or anything on its way, another file or link of the user's may lie under it.
 class OwnFileAppender {
  public:
-  // Read: text holds the file. Nothing: the name holds nothing, and append makes it. NotTaken: no
-  // file to read, or one passed over (with readOwnFile's line), which append never writes.
+  // Read: text holds the file. Nothing: the name holds nothing, and append makes it where it
+  // stays. NotTaken: no file to read, or one passed over (with readOwnFile's line, or one saying
+  // that others may rename it), which append never writes.
   enum class Found { Read, Nothing, NotTaken };
   OwnFileAppender() = default;
   OwnFileAppender(const OwnFileAppender&) = delete;
@@ -101,14 +104,17 @@ class OwnFileAppender {
   Found open(const String& path, const char* kind, size_t most, std::string& text);
   // Adds text at the end of the file read, or makes the file that was not there holding text (its
   // mode 0664 within the creation mask, never writable by everybody). False when it is not
-  // written: the file is then as it was, one made here empty.
+  // written: the file is then as it was, one made here empty; a file not made where others may
+  // rename it is said in a line.
   bool append(const std::string& text);
 
  private:
   Descriptor file_{-1};
   Descriptor folder_{-1};
   std::string name_;
+  std::string shown_;
   bool writable_ = false;
+  bool namesStay_ = true;
 };
 // A descriptor (O_PATH) of the folder under the path when what the user makes in it keeps its
 // name as readOwnFile's nameStays tells: no other user may move or replace it, the folder, or a

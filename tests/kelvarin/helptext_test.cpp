@@ -118,13 +118,14 @@ TEST_F(HelpFiles, APipeIsNoDocumentAndBackslashesSeparate) {
   EXPECT_EQ(helptext::findHelpFile(name), 1);
 }
 
-// A file's text as a row expects it: "absent", "not a file", its size alone when it is large, or
-// its text.
+// A file's text as a row expects it: "absent", "not a file", its size alone when it is large or
+// cannot be read, or its text.
 std::string described(const std::string& path) {
   struct stat status;
   if (lstat(path.c_str(), &status) != 0) return "absent";
   if (!S_ISREG(status.st_mode)) return "not a file";
   if (status.st_size > 4096) return std::to_string(status.st_size) + " bytes";
+  if (access(path.c_str(), R_OK) != 0) return std::to_string(status.st_size) + " bytes, unreadable";
   return TempDir::read(path);
 }
 
@@ -139,6 +140,11 @@ TEST_F(HelpFiles, HelpTextTopicsAndTheirPlaceholders) {
       "\tAfter two blank lines\n\n#Other\nlast topic without a line end";
   const std::string selection = "First line\n        indented more\n\nSecond paragraph\n\n\nAfter two blank lines";
   const std::string theirs = " is passed over: it belongs to another user (nobody) in a folder that others may write\n";
+  const std::string renamable = " is passed over: another user may rename it or a folder or link on its way\n";
+  // The other account, a member of the folder's group, renames one of the user's entries there.
+  const auto theyRename = [](const char* from, const char* to) {
+    ASSERT_TRUE(anotheruser::runs([from, to] { return rename(from, to) == 0; }));
+  };
   using Files = std::vector<std::pair<std::string, std::string>>;
   struct Row {
     const char* title;
@@ -152,6 +158,7 @@ TEST_F(HelpFiles, HelpTextTopicsAndTheirPlaceholders) {
     bool installed = true;  // QOR_PATH set
     bool root = false;      // makes files of another user's
     rlim_t fileSizeLimit = RLIM_INFINITY;
+    bool bound = false;  // needs a user whom permissions bind
   };
   const Row rows[] = {
       {"blank lines kept between text lines, one indentation dropped", {{"topics.qor", topics}}, "File Selection",
@@ -205,13 +212,54 @@ TEST_F(HelpFiles, HelpTextTopicsAndTheirPlaceholders) {
        {{"elsewhere/way.qor", "#intro\n"}}, "key", "shared/theirdir/way.qor", "No Help Present",
        {{"elsewhere/way.qor", "#intro\n"}}, "shared/theirdir" + theirs,
        [this] { ASSERT_TRUE(anotheruser::links(dir_.path() + "/elsewhere", "shared/theirdir")); }, false, true},
+      // In a folder where others may rename the entries, another file of the user's, or her link,
+      // may lie under the name: it is neither read nor added to, and the next place is looked in.
+      {"the user's own file another user moved there in a group's folder is neither read nor written",
+       {{"group/notes.qor", "#intro\nmy notes\n"}, {"helpdir/group/moved.qor", "#key\nfrom the help path\n"}}, "key",
+       "group/moved.qor", "from the help path", {{"group/moved.qor", "#intro\nmy notes\n"}},
+       "group/moved.qor" + renamable, [&theyRename] { theyRename("group/notes.qor", "group/moved.qor"); }, true, true},
+      {"the file the user's own link leads to, once another user moved the link there, is neither read nor written",
+       {{"mine.qor", "#intro\n"}}, "key", "group/help.qor", "No Help Present", {{"mine.qor", "#intro\n"}},
+       "group/help.qor" + renamable,
+       [this, &theyRename] {
+         ASSERT_EQ(symlink((dir_.path() + "/mine.qor").c_str(), "group/mylink.qor"), 0);
+         theyRename("group/mylink.qor", "group/help.qor");
+       },
+       true, true},
+      {"a folder on the way that others may rename is like the file's own", {}, "key", "group/own/deep.qor",
+       "No Help Present", {{"group/own/deep.qor", "#intro\n"}}, "group/own/deep.qor" + renamable,
+       [] {
+         ASSERT_EQ(mkdir("group/own", 0755), 0);
+         TempDir::write("group/own/deep.qor", "#intro\n");
+       },
+       true, true},
+      {"in a folder everybody writes that is not sticky the user's own file is neither read nor written",
+       {{"shared/own.qor", "#intro\n"}}, "key", "shared/own.qor", "No Help Present",
+       {{"shared/own.qor", "#intro\n"}}, "shared/own.qor" + renamable, nullptr, false},
+      {"in a sticky folder everybody writes the user's own file is read and added to", {{"sticky/own.qor", "#intro\n"}},
+       "key", "sticky/own.qor", "No Help Present", {{"sticky/own.qor", "#intro\n" + std::string(kPlaceholder)}}, "",
+       nullptr, false},
+      {"the last place, where others may rename what is made, gets no new file", {}, "key", "open/none.qor",
+       "No Help Present", {{"install/bin/open/none.qor", "absent"}},
+       "install/bin/open/none.qor is not made: another user may rename what is made there\n",
+       [] { ASSERT_EQ(mkdir("install/bin/open", 0777), 0); }},
+      {"a file the user may write but not read gets no placeholder", {{"helpdir/writeonly.qor", "#intro\n"}}, "key",
+       "writeonly.qor", "No Help Present",
+       {{"helpdir/writeonly.qor", "7 bytes, unreadable"}, {"writeonly.qor", "absent"}}, "",
+       [] { ASSERT_EQ(chmod("helpdir/writeonly.qor", 0200), 0); }, false, false, RLIM_INFINITY, true},
+      {"nothing is made through the user's own link whose file is missing", {}, "key", "dangling.qor",
+       "No Help Present", {{"helpdir/made.qor", "absent"}, {"dangling.qor", "absent"}}, "",
+       [] { ASSERT_EQ(symlink("made.qor", "helpdir/dangling.qor"), 0); }, false},
   };
   ASSERT_EQ(chmod(".", 0755), 0);
   ASSERT_EQ(mkdir("shared", 0777), 0);
+  ASSERT_EQ(mkdir("sticky", 01777), 0);
   ASSERT_EQ(mkdir("elsewhere", 0755), 0);
+  ASSERT_EQ(mkdir("helpdir/group", 0755), 0);
+  ASSERT_TRUE(geteuid() != 0 || makesGroupFolder("group"));
   for (const Row& row : rows) {
     SCOPED_TRACE(row.title);
-    if (row.root && geteuid() != 0) continue;
+    if ((row.root && geteuid() != 0) || (row.bound && geteuid() == 0)) continue;
     for (const auto& file : row.before) TempDir::write(file.first, file.second);
     if (row.prepare) row.prepare();
     ScopedEnv installed("QOR_PATH", row.installed ? "install" : nullptr);
@@ -232,9 +280,9 @@ TEST_F(HelpFiles, HelpTextTopicsAndTheirPlaceholders) {
 
 // In a group's folder that another account may write (2775), that account exchanges the user's
 // help text file with a file or a pipe of theirs as the program opens it, or just after. What is
-// read, and what the placeholder goes into, is what that one open found: the user's file, which
-// then lies under the other name, or nothing at all when theirs was opened.
-TEST_F(HelpFiles, AHelpTextFileSwappedAsItIsOpenedIsWrittenOnlyWhereItWasRead) {
+// judged is what that one open found: theirs is passed over as theirs, and the user's own, which
+// then lies under the other name, as a file whose name others may rename: nothing is written.
+TEST_F(HelpFiles, AHelpTextFileSwappedAsItIsOpenedIsNotWritten) {
   if (geteuid() != 0) GTEST_SKIP() << "makes files of another user's";
   ASSERT_EQ(chmod(".", 0755), 0);
   ASSERT_TRUE(makesGroupFolder("shared"));
@@ -248,8 +296,9 @@ TEST_F(HelpFiles, AHelpTextFileSwappedAsItIsOpenedIsWrittenOnlyWhereItWasRead) {
     std::string theirsAfter;
   } rows[] = {
       {{"their file as it is opened", false, passedOver}, swapatopen::At::Open, "#intro\n", "#x\n"},
-      {{"their file once it is opened", false, ""}, swapatopen::At::Opened, "#intro\n" + std::string(kPlaceholder),
-       "#x\n"},
+      {{"their file once it is opened", false,
+        "shared/help.qor is passed over: another user may rename it or a folder or link on its way\n"},
+       swapatopen::At::Opened, "#intro\n", "#x\n"},
       {{"their pipe as it is opened", true, "shared/help.qor is passed over: it is a pipe, not a file\n"},
        swapatopen::At::Open, "#intro\n", "not a file"},
   };
