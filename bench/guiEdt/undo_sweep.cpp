@@ -344,6 +344,8 @@ class Sequence {
     }
     say("A import " + file.substr(file.rfind('/') + 1));
     guarded("import", "Do", [&] { editor_->importDxfFile(String(file.c_str())); });
+    // A generated file is kept for a sequence run alone, to be looked at.
+    if (choice == 1 && !verbose) std::remove(file.c_str());
     if (choice == 3) plainDrawing();
   }
 
@@ -408,7 +410,6 @@ class Sequence {
     text << "0\nENDSEC\n0\nEOF\n";
     const std::string path = "/tmp/undo_sweep_" + std::to_string(getpid()) + ".dxf";
     std::ofstream(path) << text.str();
-    generated_ = path;
     return path;
   }
 
@@ -610,12 +611,8 @@ class Sequence {
   std::mt19937 rng_;
   CppTopLevel* top_ = new CppTopLevel("sweep");
   QorDrawEditor* editor_ = new QorDrawEditor(top_, String(""), 0);
-  std::string generated_;
 
  public:
-  ~Sequence() {
-    if (!generated_.empty()) std::remove(generated_.c_str());
-  }
   Sequence(const Sequence&) = delete;
   Sequence& operator=(const Sequence&) = delete;
 };
