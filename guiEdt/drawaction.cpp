@@ -38,6 +38,17 @@ Object* takeHeldOrCopy(ArrayOb& r) {
   return r.at(2)->deepCopy();
 }
 
+// The rectangle to set, taken the same way round as the frame now is where the frame's side has
+// the other sign than the one recorded: the same region described the other way round. A turn and
+// its reverse may leave a group's box so, where its first members have (almost) no extent, and the
+// recorded rectangle set as it is would mirror the drawing.
+FloatRect sameWayRound(const FloatRect& to, const FloatRect& recorded, const FloatRect& now) {
+  double x = to.rawOrigin().x(), y = to.rawOrigin().y(), w = to.width(), h = to.height();
+  if (recorded.width() * now.width() < 0) x += w, w = -w;
+  if (recorded.height() * now.height() < 0) y += h, h = -h;
+  return FloatRect(x, y, w, h);
+}
+
 // The control-point handles take a colour their object does not have.
 String controlPointColor(const DrawingObject& icon) {
   return String(icon.foreground() == "drawEditorColor2" ? "drawEditorColor8" : "drawEditorColor2");
@@ -141,7 +152,8 @@ int DrawEditor::resizeFrame(int code, ArrayOb& r, const String& label) {
   IconSelector* frame = frameAt(unsignedOf(r.at(3)));
   if (frame == nullptr)
     return reportActionError(label + (code > 0 ? " error: icon to resize not found" : " error: icon to unresize not found"), r);
-  frame->setFrameRect(*static_cast<FloatRect*>(r.at(code > 0 ? 2 : 1)));
+  const FloatRect& recorded = *static_cast<FloatRect*>(r.at(code > 0 ? 1 : 2));
+  frame->setFrameRect(sameWayRound(*static_cast<FloatRect*>(r.at(code > 0 ? 2 : 1)), recorded, frame->frameRect()));
   return 1;
 }
 

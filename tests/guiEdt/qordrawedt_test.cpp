@@ -837,6 +837,56 @@ TEST_F(QorDrawEditorTest, MarksFollowTheDrawingHalvedFlippedAndTurnedByHand) {
   std::remove(chosen_.c_str());
 }
 
+// A block of two pieces of one upright line, inserted mirrored before a square, makes the first
+// member of the drawing a group of no width. A turn and its reverse left it a few millionths wide,
+// which gave the drawing's box the other sign across, and the Undo of an earlier resize then set
+// its recorded rectangle on the box turned over: the drawing came back mirrored, 4 of its 6 lines
+// up to 720 view units off.
+TEST_F(QorDrawEditorTest, UndoOfAResizeAfterATurnOfAMirroredInsertBringsBackTheDrawing) {
+  const auto command = [this](const char* name) {
+    String text(name);
+    editor_->gui()->notifyCallbacks(CommandEvent, &text);
+  };
+  chosen_ = testing::TempDir() + "mirrored.dxf";
+  std::ofstream(chosen_) << "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nPOLE\n"
+                            "0\nLINE\n10\n3\n20\n-18.65\n11\n3\n21\n-7.2\n"
+                            "0\nLINE\n10\n3\n20\n-8.74\n11\n3\n21\n4.26\n0\nENDBLK\n0\nENDSEC\n"
+                            "0\nSECTION\n2\nENTITIES\n0\nINSERT\n2\nPOLE\n10\n40\n20\n60\n41\n1\n42\n-1\n"
+                            "0\nLINE\n10\n0\n20\n0\n11\n100\n21\n0\n0\nLINE\n10\n100\n20\n0\n11\n100\n21\n100\n"
+                            "0\nLINE\n10\n100\n20\n100\n11\n0\n21\n100\n0\nLINE\n10\n0\n20\n100\n11\n0\n21\n0\n"
+                            "0\nENDSEC\n0\nEOF\n";
+  for (const char* turn : {"Rotate", "Unrotate"}) {
+    SCOPED_TRACE(turn);
+    std::ostringstream printed;
+    std::streambuf* savedOut = std::cout.rdbuf(printed.rdbuf());
+    panel_->commandMenuPressed(String("Inport DXF"));
+    std::cout.rdbuf(savedOut);
+    ASSERT_EQ(editor_->selectedIcons().size(), 1u);
+    // The drawing imported, halved by its frame's first corner dragged to the middle, turned.
+    std::vector<std::vector<double>> states(3);
+    collectShapes(last(), 0, 0, states[0]);
+    const FloatRect box = frame(0)->frameRect();
+    pressDragRelease(box.rawOrigin().x(), box.rawOrigin().y(), box.center().x(), box.center().y());
+    collectShapes(last(), 0, 0, states[1]);
+    command(turn);
+    collectShapes(last(), 0, 0, states[2]);
+    for (int step = 1; step >= 0; --step) {
+      command("Undo");
+      std::vector<double> undone;
+      collectShapes(last(), 0, 0, undone);
+      ASSERT_EQ(undone.size(), states[step].size());
+      EXPECT_LE(largestDifference(undone, states[step]), 0.002) << "undone back to step " << step;
+    }
+    for (int step = 1; step <= 2; ++step) {
+      command("Redo");
+      std::vector<double> redone;
+      collectShapes(last(), 0, 0, redone);
+      EXPECT_LE(largestDifference(redone, states[step]), 0.002) << "redone to step " << step;
+    }
+  }
+  std::remove(chosen_.c_str());
+}
+
 // A panel icon scales by its own size, as it always did, also where it has none and holds marks: a
 // layer of a wall and its dot, activated, scaled as a plain group kept its old height.
 TEST(PanelIconsAmongMarks, AnActivatedLayerOfNoWidthKeepsItsOwnScaling) {
