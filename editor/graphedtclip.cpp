@@ -460,6 +460,8 @@ void GraphEditor::cutIcons(IconNode* iconToCut) {
           String(std::to_string(kClipboardLimit).c_str()) + " characters)");
     return;
   }
+  // The cut icons are destroyed: the current icon may not go on pointing at one of them.
+  if (currentIcon_ != nullptr && holds(cut.icons(), currentIcon_)) currentIcon_ = nullptr;
   cut.removeFrom(*this);
   updateEditMenu(1);
   window_->setChanged(1);

@@ -10,6 +10,7 @@
 #include "guiEdt/drawedt.h"
 #include "guiEdt/drawgui.h"
 #include "guiEdt/iconsel.h"
+#include "kelvarin/drawarc.h"
 #include "kelvarin/drawicon.h"
 #include "kelvarin/graphic.h"
 #include "zun/arrayob.h"
@@ -260,8 +261,18 @@ int DrawEditor::moveCtrlPnt(int code, ArrayOb& r, const String& label) {
   if (frame == nullptr) return reportActionError(label + " error: icon to move control point not found", r);
   frame->addControlPoints(controlPointColor(*frame->target()));
   frame->setCurrentHandle(intOf(r.at(3)));
-  const FloatPoint& to = *static_cast<FloatPoint*>(r.at(code > 0 ? 2 : 1));
-  frame->moveControlPoint(to.x(), to.y());
+  DrawingObject* target = frame->target();
+  if (r.at(5) != nil && target->isKindOf(class_DrawArc)) {
+    // An arc's record keeps its angles, in 64ths of a degree: start, extent before; start, extent after.
+    OrderedCltn& angles = listOf(r.at(5));
+    const int first = code > 0 ? 2 : 0;
+    DrawArc* arc = static_cast<DrawArc*>(target);
+    arc->setStartAngle(intOf(angles.atIndex(first)) / 64.0);
+    arc->setExtentAngle(intOf(angles.atIndex(first + 1)) / 64.0);
+  } else {
+    const FloatPoint& to = *static_cast<FloatPoint*>(r.at(code > 0 ? 2 : 1));
+    frame->moveControlPoint(to.x(), to.y());
+  }
   frame->repositionControlPoints();
   return 1;
 }
@@ -292,7 +303,8 @@ int DrawEditor::turnOrFlip(int code, ArrayOb&, const String&) {
 
 int DrawEditor::groupStep(int code, ArrayOb& r, const String& label) {
   if (code > 0) {
-    if (!groupIcons(intOf(r.at(2)))) return reportActionError(label + " error: icons to group not found", r);
+    const FloatPoint* origin = r.at(4) != nil ? static_cast<FloatPoint*>(r.at(4)) : nullptr;
+    if (!groupIcons(intOf(r.at(2)), origin)) return reportActionError(label + " error: icons to group not found", r);
     return 1;
   }
   const OrderedCltn* places = r.at(3) != nil ? &listOf(r.at(3)) : nullptr;
@@ -304,7 +316,7 @@ int DrawEditor::modifyStep(int code, ArrayOb& r, const String& label) {
   const unsigned index = unsignedOf(r.at(1));
   if (index >= drawingIcons_.size()) return reportActionError(label + " error: icon to modify not found", r);
   DrawingObject* icon = static_cast<DrawingObject*>(drawingIcons_.atIndex(static_cast<int>(index)));
-  applyParams(icon, listOf(r.at(code > 0 ? 3 : 2)));
+  applyParams(icon, listOf(r.at(code > 0 ? 3 : 2)), code > 0);
   IconSelector::applyColors(*icon, r.at(code > 0 ? 5 : 4));
   return 1;
 }

@@ -99,8 +99,11 @@ void DrawEditor::deleteIcons(int record) {
 
 // ---- Group and Ungroup
 
-int DrawEditor::groupIcons(int position) {
-  if (status_ != Ready || selectedIcons_.size() < 2) return 0;
+// A user groups two objects at least; an Undo of an Ungroup gives back a group of any size, one
+// member included (a drawing read from a one-layer file is such a group), at the group's origin.
+int DrawEditor::groupIcons(int position, const FloatPoint* origin) {
+  const unsigned fewest = position < 0 ? 2 : 1;
+  if (status_ != Ready || selectedIcons_.size() < fewest) return 0;
   if (position > static_cast<int>(drawingIcons_.size() - selectedIcons_.size())) return 0;
   const std::vector<IconSelector*> sorted = sortedSelection();
   std::vector<const DrawingObject*> members;
@@ -111,7 +114,8 @@ int DrawEditor::groupIcons(int position) {
   }
   FloatRect r = sorted.front()->boundingRect().normalized();
   for (IconSelector* frame : sorted) r = r.merge(frame->boundingRect().normalized());
-  DynamicIcon* group = new DynamicIcon(r.origin().x(), r.origin().y());
+  const FloatPoint at = origin != nullptr ? *origin : r.origin();
+  DynamicIcon* group = new DynamicIcon(at.x(), at.y());
   OrderedCltn* indexes = position < 0 ? indexesOf(sorted) : nullptr;
   // Each member's place in the selection goes with the record, so that Undo selects the members
   // again in that order: older records name places in the selection.
@@ -120,7 +124,7 @@ int DrawEditor::groupIcons(int position) {
     for (IconSelector* frame : sorted) places->add(new Integer(selectedIcons_.indexOf(*frame)));
   for (IconSelector* frame : sorted) {
     DrawingObject* icon = removeFromDrawing(frame, 0, 0);
-    icon->moveBy(-r.origin().x(), -r.origin().y());
+    icon->moveBy(-at.x(), -at.y());
     group->add(icon);
   }
   insertIntoDrawing(group, 1, 0, 0, position);
@@ -158,7 +162,7 @@ int DrawEditor::ungroupIcons(const OrderedCltn* indexes, const OrderedCltn* plac
   delete group;
   if (places != nullptr) reorderSelection(*places);
   if (indexes != nullptr) return 1;
-  doOne(-8, placed, new Integer(groupIndex));
+  doOne(-8, placed, new Integer(groupIndex), nil, new FloatPoint(gx, gy));
   updateMenus();
   graphic_->redraw();
   return 1;
@@ -268,8 +272,13 @@ int DrawEditor::unrestack(const OrderedCltn& indexes) {
 
 // ---- the tool bar and the palette
 
+// A tool pressed while an object is being inserted only places it: the command would act on the
+// new object (an Undo would take it away again at once).
 int DrawEditor::commandEvent(Cback& cb) {
-  if (status_ == InsertingIcon) finishInsert();
+  if (status_ == InsertingIcon) {
+    finishInsert();
+    return 0;
+  }
   if (status_ != Ready) return 0;
   const String& name = *static_cast<String*>(cb.callData());
   for (const TurnTool& tool : kTurnTools)

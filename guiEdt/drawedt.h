@@ -174,8 +174,9 @@ class DrawEditor : public Object {
   // ---- editing commands (drawcmds.cpp). Each acts only in Ready; with record set (a user's
   // call) it is recorded for Undo.
   void deleteIcons(int record);
-  // position -1: the user's call, the group goes on top; else Redo's index for it. 0 when refused.
-  int groupIcons(int position);
+  // position -1: the user's call, the group goes on top; else Redo's index for it and, when
+  // given, the origin the group had before an Ungroup. 0 when refused.
+  int groupIcons(int position, const FloatPoint* origin = nullptr);
   // indexes null: the user's call, the members go on top; else Undo's indexes for them and, when
   // given, the places in the selection they had before they were grouped.
   int ungroupIcons(const OrderedCltn* indexes, const OrderedCltn* places = nullptr);
@@ -193,7 +194,9 @@ class DrawEditor : public Object {
   String dialogTitle(class DrawIcon* icon, const String& verb);
   // New Strings the caller owns.
   void collectParams(class DrawIcon* icon, OrderedCltn& labels, OrderedCltn& values);
-  void applyParams(class DrawIcon* icon, OrderedCltn& values);
+  // The object is then kept within the world, unless clampToWorld is 0: an Undo gives the size
+  // back as it was, across the world's edge too.
+  void applyParams(class DrawIcon* icon, OrderedCltn& values, int clampToWorld = 1);
 
   // ---- files, printing and the clipboard (drawfile.cpp)
   // Whether no insertion, move or paste is under way, so that the drawing may be replaced or
@@ -425,4 +428,6 @@ class DrawEditor : public Object {
   String insertLabel_;           // the kind of the object under insertion
   int insertStatus_ = 0;         // the insertion's phase
   std::unique_ptr<PrintSettings> printSettings_;  // made by the first print
+  // An arc's start and extent in 64ths of a degree when the drag of one of its ends began.
+  int arcStart64Before_ = 0, arcExtent64Before_ = 0;
 };

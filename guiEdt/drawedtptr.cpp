@@ -6,6 +6,7 @@
 #include "guiEdt/drawgui.h"
 #include "guiEdt/iconsel.h"
 #include "gui/dynicon.h"
+#include "kelvarin/drawarc.h"
 #include "kelvarin/drawline.h"
 #include "kelvarin/drawstr.h"
 #include "kelvarin/graphic.h"
@@ -13,6 +14,7 @@
 #include "zun/cback.h"
 #include "zun/error.h"
 #include "zun/integer.h"
+#include "zun/orderedc.h"
 
 // The platform declares a function named DrawIcon.
 using DrawingObject = class DrawIcon;
@@ -24,6 +26,12 @@ constexpr int kShift = 4;
 constexpr int kShiftOrControl = kShift | 8;
 
 GraphicEventData& eventOf(const Cback& cb) { return *static_cast<GraphicEventData*>(cb.callData()); }
+
+// The arc whose control point the frame holds, or null.
+const DrawArc* arcOf(const DrawingObject* frame) {
+  const DrawingObject* target = static_cast<const IconSelector*>(frame)->target();
+  return target->isKindOf(class_DrawArc) ? static_cast<const DrawArc*>(target) : nullptr;
+}
 
 // The cursor over a resize handle, by the handle's place once mirroring is undone.
 const char* const kHandleCursors[] = {
@@ -165,6 +173,10 @@ void DrawEditor::startResize() {
 
 void DrawEditor::startMoveCtrlPnt() {
   setStatus(MovingControlPoint);
+  if (const DrawArc* arc = arcOf(iconToDrag_)) {
+    arcStart64Before_ = arc->startAngle64();
+    arcExtent64Before_ = arc->extentAngle64();
+  }
   hideFrames();
 }
 
@@ -263,8 +275,17 @@ void DrawEditor::releaseCtrlPnt(const FloatPoint& q) {
   frame->currentHandleCenter(before);
   frame->repositionControlPoints();
   frame->currentHandleCenter(after);
+  // An arc's end put back on its old place cannot tell a full ellipse from an empty arc, nor one
+  // turn from another: the record keeps the angles before and after.
+  Object* angles = nil;
+  if (const DrawArc* arc = arcOf(frame)) {
+    OrderedCltn* list = new OrderedCltn();
+    for (int angle64 : {arcStart64Before_, arcExtent64Before_, arc->startAngle64(), arc->extentAngle64()})
+      list->add(new Integer(angle64));
+    angles = list;
+  }
   doAdd(11, new FloatPoint(before), new FloatPoint(after), new Integer(handle),
-        new Integer(selectedIcons_.indexOf(*frame)));
+        new Integer(selectedIcons_.indexOf(*frame)), angles);
   endPress();
 }
 

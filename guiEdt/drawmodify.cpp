@@ -163,7 +163,7 @@ void DrawEditor::collectParams(DrawingObject* icon, OrderedCltn& labels, Ordered
     collectShapeParams(*icon, labels, values);
 }
 
-void DrawEditor::applyParams(DrawingObject* item, OrderedCltn& values) {
+void DrawEditor::applyParams(DrawingObject* item, OrderedCltn& values, int clampToWorld) {
   DrawingObject* icon = objectOf(item);
   IconSelector* frame = item != icon ? static_cast<IconSelector*>(item) : nullptr;
   for (unsigned i = 0; frame == nullptr && i < selectedIcons_.size(); ++i)
@@ -177,7 +177,7 @@ void DrawEditor::applyParams(DrawingObject* item, OrderedCltn& values) {
     setActiveIconParams(static_cast<ActiveIcon*>(icon), values);
   else
     applyShapeParams(*icon, values, t);
-  clampIntoWorld(icon);
+  if (clampToWorld) clampIntoWorld(icon);
   if (frame != nullptr) frame->rebuildFromTarget();
 }
 

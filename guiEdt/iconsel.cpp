@@ -2,6 +2,7 @@
 // turning and control-point editing of that object.
 #include "guiEdt/iconsel.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
@@ -344,28 +345,27 @@ void IconSelector::moveControlPoint(double x, double y) {
   }
 }
 
+// The new handle copies a control handle (the current one, or the last when the vertex goes after
+// the last, as an Undo of removing the last vertex puts it) and takes the current handle's place in
+// the member list, so that the handles after it move one place on. Every control handle is then
+// put on its vertex again: the vertex numbers after the new one have all changed.
 void IconSelector::insertControlPoint(const FloatPoint& p) {
   if (!target_->isKindOf(class_PolyLine)) return;
-  const int vertex = currentHandle_ - kFirstControlHandle;
-  static_cast<PolyLine*>(target_)->insertPoint(vertex, p);
-  // The copy goes in at the current handle's place: the handles after it move one place on.
+  static_cast<PolyLine*>(target_)->insertPoint(currentHandle_ - kFirstControlHandle, p);
+  const int place = std::min(currentHandle_ - 1, static_cast<int>(CompositeIcon::size()));
+  FillRect* copy = new FillRect(*static_cast<FillRect*>(handle(std::min(place, static_cast<int>(CompositeIcon::size()) - 1))));
   std::vector<DrawIcon*> after;
-  while (static_cast<int>(CompositeIcon::size()) >= currentHandle_) after.push_back(removeLast());
-  FillRect* copy = new FillRect(*static_cast<FillRect*>(after.back()));
+  while (static_cast<int>(CompositeIcon::size()) > place) after.push_back(removeLast());
   add(copy);
   for (auto it = after.rbegin(); it != after.rend(); ++it) add(*it);
-  moveHandle(currentHandle_ - 1, p.x() - x(), p.y() - y());
-  repositionFrame();
-  if (vertex == 0) moveControlHandles();
+  repositionControlPoints();
 }
 
 void IconSelector::removeControlPoint() {
   if (!target_->isKindOf(class_PolyLine)) return;
-  const int vertex = currentHandle_ - kFirstControlHandle;
-  static_cast<PolyLine*>(target_)->removePoint(vertex);
+  static_cast<PolyLine*>(target_)->removePoint(currentHandle_ - kFirstControlHandle);
   delete remove(handle(currentHandle_ - 1));
-  repositionFrame();
-  if (vertex == 0) moveControlHandles();
+  repositionControlPoints();
 }
 
 double IconSelector::arcAngle(DrawArc* arc, double x, double y) {

@@ -226,6 +226,23 @@ TEST_F(PickAndSelect, PickTakesTheOccupantOrALinkInANeighbourCell) {
   }
 }
 
+// Cut destroys what it takes: a current icon among them is no longer current, any other stays.
+TEST_F(PickAndSelect, CutClearsTheCurrentIconWhenItWasCut) {
+  const struct {
+    double pickX, pickY;  // the current icon's cell
+    bool cutTakesIt;
+  } cases[] = {{2.5, 2.5, true}, {6.5, 2.5, true}, {2.5, 8.5, false}};
+  for (const auto& k : cases) {
+    ASSERT_EQ(editor().pickIcon(panel().eventData() = eventAt(k.pickX, k.pickY)), 1);
+    IconNode* current = editor().currentIcon();
+    editor().cutIcons(a);
+    EXPECT_EQ(editor().currentIcon(), k.cutTakesIt ? nullptr : current) << k.pickX << "," << k.pickY;
+    if (editor().currentIcon() != nullptr) editor().releaseCurrentIcon();
+    editor().clearDiagram();
+    SetUp();
+  }
+}
+
 TEST_F(PickAndSelect, SelectingBothEndsSelectsTheLinkAndDeselectingOneDropsIt) {
   editor().selectIcon(a, 1);
   EXPECT_FALSE(selected(ab));

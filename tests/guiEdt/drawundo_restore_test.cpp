@@ -1,0 +1,275 @@
+// DrawEditor's Undo and Redo of actions whose records once brought back another drawing: each
+// sequence is undone step by step to the drawing it started from and redone to its end, with
+// every object's shape, order and colour, the selection and the frames' handles compared.
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/guiEdt/drawedt_support.h"
+#include "gui/dynicon.h"
+#include "kelvarin/drawarc.h"
+#include "kelvarin/paramdia.h"
+#include "zun/integer.h"
+
+namespace {
+
+using drawedttest::boxOf;
+using drawedttest::DrawingObject;
+
+// What an Undo must give back: each object's kind, colour, origin, box, vertices, arc angles and
+// members in painting order; the selection in its order with each frame's handle centres.
+struct Shot {
+  std::vector<std::string> words;
+  std::vector<double> numbers;
+};
+
+void describe(const DrawingObject& icon, Shot& s) {
+  s.words.push_back(std::string(icon.className()) + " " + icon.foreground().chars());
+  double x, y, w, h;
+  icon.getBoundingBox(x, y, w, h);
+  for (double v : {icon.x(), icon.y(), x, y, w, h}) s.numbers.push_back(v);
+  if (icon.isKindOf(class_PolyLine)) {
+    const PolyLine& line = static_cast<const PolyLine&>(icon);
+    s.words.push_back("vertices " + std::to_string(line.pointCount() + 1));
+    for (int i = 0; i <= line.pointCount(); ++i) {
+      line.vertexPosition(i, x, y);
+      s.numbers.insert(s.numbers.end(), {x, y});
+    }
+  } else if (icon.isKindOf(class_DrawArc)) {
+    const DrawArc& arc = static_cast<const DrawArc&>(icon);
+    s.numbers.insert(s.numbers.end(), {static_cast<double>(arc.startAngle64()), static_cast<double>(arc.extentAngle64())});
+  } else if (icon.isKindOf(class_CompositeIcon)) {
+    const CompositeIcon& group = static_cast<const CompositeIcon&>(icon);
+    s.words.push_back("members " + std::to_string(group.size()));
+    for (unsigned i = 0; i < group.size(); ++i) describe(*group.atIndex(static_cast<int>(i)), s);
+  }
+}
+
+Shot shotOf(const DrawEditor& editor) {
+  Shot s;
+  const OrderedCltn& icons = editor.drawingIcons();
+  for (unsigned i = 0; i < icons.size(); ++i) describe(*static_cast<const DrawingObject*>(icons.atIndex(static_cast<int>(i))), s);
+  for (unsigned i = 0; i < editor.selectedIcons().size(); ++i) {
+    const IconSelector& frame = *static_cast<const IconSelector*>(editor.selectedIcons().atIndex(static_cast<int>(i)));
+    s.words.push_back("frame of " + std::to_string(icons.indexOf(*frame.target())) + " handles " +
+                      std::to_string(frame.size()));
+    for (unsigned k = 0; k < frame.size(); ++k) {
+      const FloatRect h = boxOf(frame.atIndex(static_cast<int>(k)));
+      s.numbers.insert(s.numbers.end(), {frame.x() + h.center().x(), frame.y() + h.center().y()});
+    }
+  }
+  return s;
+}
+
+// Within 0.002 view units, as the drawing is seen.
+testing::AssertionResult same(const Shot& expected, const Shot& got) {
+  if (expected.words != got.words || expected.numbers.size() != got.numbers.size()) {
+    std::string e, g;
+    for (const std::string& w : expected.words) e += w + "; ";
+    for (const std::string& w : got.words) g += w + "; ";
+    return testing::AssertionFailure() << "expected " << e << "\n     got " << g;
+  }
+  for (size_t i = 0; i < got.numbers.size(); ++i)
+    if (!(std::fabs(expected.numbers[i] - got.numbers[i]) <= 0.002))
+      return testing::AssertionFailure() << "number " << i << ": expected " << expected.numbers[i] << ", got "
+                                         << got.numbers[i];
+  return testing::AssertionSuccess();
+}
+
+// A whole editor per row of a table, set up as each test's own is.
+class RestoreRun : public drawedttest::DrawEdtBoxTest {
+ public:
+  void TestBody() override {}
+  using DrawEdtBoxTest::SetUp;
+  using DrawEdtBoxTest::TearDown;
+
+  // Runs the steps, each one recorded group, then undoes them one by one back to the start and
+  // redoes them to the end, comparing the drawing after each with the one it must be.
+  void runUndoneAndRedone(const std::vector<std::function<void()>>& steps) {
+    std::vector<Shot> shots{shotOf(*editor_)};
+    for (const auto& step : steps) {
+      const unsigned groups = editor_->actionsDone().size();
+      step();
+      ASSERT_EQ(editor_->actionsDone().size(), groups + 1) << "step " << shots.size();
+      shots.push_back(shotOf(*editor_));
+    }
+    for (size_t k = steps.size(); k > 0; --k) {
+      editor_->undoLast();
+      EXPECT_TRUE(same(shots[k - 1], shotOf(*editor_))) << "undo to " << k - 1;
+    }
+    for (size_t k = 1; k <= steps.size(); ++k) {
+      editor_->redoNext();
+      EXPECT_TRUE(same(shots[k], shotOf(*editor_))) << "redo to " << k;
+    }
+    EXPECT_EQ(boxes_, std::vector<std::string>{});
+  }
+  void tool(const char* name) {
+    String text(name);
+    editor_->gui()->notifyCallbacks(CommandEvent, &text);
+  }
+  void insertTool(const char* name) {
+    String label(name);
+    editor_->gui()->notifyCallbacks(InsertIcon, &label);
+  }
+  void palette(const char* colour) {
+    editor_->gui()->setCurrentColor(String(colour));
+    editor_->gui()->notifyCallbacks(ChangeColor, nil);
+  }
+  void modifyUnchanged() {
+    editor_->openModifyDialog(frame(0));
+    editor_->gui()->editDialog(frame(0)->target())->notifyCallbacks(OkButtonPressed, nil);
+  }
+  void selectAlone(DrawingObject* icon) { editor_->selectIcon(icon, 0, 0); }
+};
+
+template <typename Rows, typename Body>
+void eachRow(const Rows& rows, Body body) {
+  for (const auto& row : rows) {
+    RestoreRun t;
+    t.SetUp();
+    body(t, row);
+    t.TearDown();
+  }
+}
+
+// Polygons, polylines and filled polygons of four vertices; each vertex removed by its handle's
+// popup, the last one included (whose Undo once read before its handle list).
+TEST(DrawUndoRestore, RemovedVertexComesBackWithItsHandle) {
+  struct Row {
+    std::function<PolyLine*()> make;
+    int removed;
+  };
+  std::vector<Row> rows;
+  for (int removed : {0, 1, 3}) {
+    rows.push_back({[] { return new class Polygon(300, 300, String("black")); }, removed});
+    rows.push_back({[] { return new PolyLine(300, 300, String("black")); }, removed});
+    rows.push_back({[] { return new FillPoly(300, 300, String("black")); }, removed});
+  }
+  eachRow(rows, [](RestoreRun& t, const Row& k) {
+    const double vertices[4][2] = {{300, 300}, {400, 260}, {480, 340}, {360, 420}};
+    PolyLine* shape = k.make();
+    SCOPED_TRACE(std::string(shape->className()) + " vertex " + std::to_string(k.removed));
+    for (int i = 1; i < 4; ++i) shape->addPoint(vertices[i][0], vertices[i][1]);
+    t.editor_->addDrawingIcon(shape);
+    t.rect(600, 500, 40, 30);
+    t.selectAlone(shape);
+    t.doubleClick(390, 340);
+    ASSERT_EQ(t.frame(0)->size(), 12u);
+    t.runUndoneAndRedone({[&] {
+      t.popupChoice(vertices[k.removed][0], vertices[k.removed][1], t.editor_->gui()->userPopup(), "Remove Control Point");
+    }});
+    EXPECT_EQ(shape->pointCount(), 2);
+  });
+}
+
+// A group of one member (as a drawing read from a one-layer DXF file comes) and a group whose
+// origin lies off its members' box: Ungroup is undone to the same group at the same origin, and
+// a colour change before it is undone too.
+TEST(DrawUndoRestore, UngroupOfAnyGroupIsUndoneToTheSameGroup) {
+  const struct Row {
+    const char* name;
+    double originX, originY;
+    int members;
+    bool colouredFirst;
+  } rows[] = {
+      {"one member at the world's origin", 0, 0, 1, false},
+      {"one member, coloured first", 0, 0, 1, true},
+      {"two members, origin off their box", 50, 40, 2, true},
+  };
+  eachRow(rows, [](RestoreRun& t, const Row& k) {
+    SCOPED_TRACE(k.name);
+    t.rect(600, 500, 40, 30);
+    DynamicIcon* group = new DynamicIcon(k.originX, k.originY);
+    for (int i = 0; i < k.members; ++i)
+      group->add(new DrawRect(200 + 100 * i - k.originX, 150 - k.originY, 60, 40, String("black")));
+    t.editor_->addDrawingIcon(group);
+    t.selectAlone(group);
+    std::vector<std::function<void()>> steps;
+    if (k.colouredFirst) steps.push_back([&] { t.palette("drawEditorColor5"); });
+    steps.push_back([&] { ASSERT_EQ(t.editor_->ungroupIcons(nullptr), 1); });
+    t.runUndoneAndRedone(steps);
+  });
+}
+
+// An ellipse's or an arc's end dragged away, and back onto its start: Undo gives back the angles
+// it had, a full ellipse included.
+TEST(DrawUndoRestore, MovedArcEndIsUndoneToTheAnglesBefore) {
+  // The ellipse's box is (300, 200, 200, 100): angle 0 is at (500, 250), 90 at (400, 200), 180 at
+  // (300, 250) and -90 at (400, 300).
+  const struct Row {
+    const char* name;
+    double start, extent;
+    std::vector<std::vector<double>> drags;  // from x, y to x, y
+  } rows[] = {
+      {"ellipse, end to the top", 0, 360, {{500, 250, 400, 200}}},
+      {"ellipse, end away and back onto the start", 0, 360, {{500, 250, 400, 200}, {400, 200, 500, 250}}},
+      {"three quarters, start to the bottom", 0, 270, {{500, 250, 400, 300}}},
+      {"quarter, end to the left", 0, 90, {{400, 200, 300, 250}}},
+  };
+  eachRow(rows, [](RestoreRun& t, const Row& k) {
+    SCOPED_TRACE(k.name);
+    DrawArc* arc = new DrawArc(300, 200, 200, 100, String("black"), k.start, k.extent);
+    t.editor_->addDrawingIcon(arc);
+    t.selectAlone(arc);
+    t.doubleClick(400, 250);
+    ASSERT_EQ(t.frame(0)->size(), 10u);
+    std::vector<std::function<void()>> steps;
+    for (const std::vector<double>& d : k.drags) steps.push_back([&t, d] { t.pressDragRelease(d[0], d[1], d[2], d[3]); });
+    t.runUndoneAndRedone(steps);
+  });
+}
+
+// Unrotate puts an object across the world's right edge (the world is 960 wide; the box's far
+// edge is past it); a Modify that changes nothing then keeps it within the world, and its Undo
+// gives back the object as the turn left it.
+TEST(DrawUndoRestore, ModifyOfAnObjectAcrossTheWorldsEdgeIsUndoneAcrossIt) {
+  const std::function<DrawingObject*()> rows[] = {
+      [] { return new DrawRect(900, 100, 40, 200, String("black")); },
+      [] { return new DrawArc(900, 100, 40, 200, String("black"), 0, 360); },
+      [] {
+        DynamicIcon* group = new DynamicIcon(0, 0);
+        group->add(new DrawRect(900, 100, 40, 160, String("black")));
+        group->add(new DrawLine(900, 280, 40, 20, String("black")));
+        return group;
+      },
+  };
+  eachRow(rows, [](RestoreRun& t, const std::function<DrawingObject*()>& make) {
+    DrawingObject* icon = make();
+    SCOPED_TRACE(icon->className());
+    t.editor_->addDrawingIcon(icon);
+    t.selectAlone(icon);
+    t.runUndoneAndRedone({[&] { t.tool("Unrotate"); },
+                          [&] {
+                            const FloatRect turned = boxOf(icon);
+                            ASSERT_GT(turned.rawOrigin().x() + turned.width(), 960);
+                            t.modifyUnchanged();
+                          }});
+  });
+}
+
+// A tool pressed while an object is being inserted only places the object: it stays as sized,
+// selected, recorded as one insertion, with nothing else done to it.
+TEST(DrawUndoRestore, ToolDuringInsertionOnlyFinishesIt) {
+  const char* const rows[] = {"Undo", "Redo", "Flip Horizontal", "Flip Vertical", "Rotate", "Unrotate", "Bubble Up",
+                              "Bubble Down"};
+  eachRow(rows, [](RestoreRun& t, const char* name) {
+    SCOPED_TRACE(name);
+    DrawEditor& e = *t.editor_;
+    t.rect(600, 500, 40, 30);
+    const unsigned groups = e.actionsDone().size();
+    t.insertTool("Rectangle");
+    t.hover(101, 99);
+    t.press(101, 99), t.release(101, 99);
+    t.hover(160, 140);
+    t.tool(name);
+    EXPECT_EQ(e.status(), DrawEditor::Ready);
+    ASSERT_EQ(e.drawingIcons().size(), 2u);
+    EXPECT_EQ(boxOf(static_cast<DrawingObject*>(e.drawingIcons().atIndex(1))), FloatRect(100, 100, 60, 40));
+    ASSERT_EQ(e.selectedIcons().size(), 1u);
+    EXPECT_EQ(t.frame(0)->target(), e.drawingIcons().atIndex(1));
+    EXPECT_EQ(e.actionsDone().size(), groups + 1);
+  });
+}
+
+}  // namespace
