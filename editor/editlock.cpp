@@ -185,16 +185,17 @@ struct LockHolding {
 // be judged free; names that no program holds any more hold nothing.
 LockHolding holdingOfNames(const Set& names) {
   LockHolding holding;
+  const editlock::Holders holders(names);
   Iterator it(names);
   while (Object* ob = it.next()) {
     const String& entry = *static_cast<String*>(ob);
     if (entry.indexOf(String("/")) >= 0) continue;  // a holder record or its stamp
-    const String* record = holderRecordOf(names, entry);
+    const String* record = holders.recordOf(entry);
     if (record == nullptr) {
       holding = LockHolding{LockHolding::Unrecorded, std::string()};
       continue;
     }
-    const Holder holder = holderOf(names, *record, entry);
+    const Holder holder = holders.holderOf(*record, entry);
     if (holder.kind == Holder::Held) return LockHolding{LockHolding::Held, std::string()};
     if (holder.kind == Holder::Elsewhere && holding.kind != LockHolding::Unrecorded)
       holding = LockHolding{LockHolding::Elsewhere, holder.host};
