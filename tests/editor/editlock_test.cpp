@@ -969,6 +969,48 @@ TEST(EditLock, EditorsEndedTogetherByASignalLeaveNoName) {
   }
 }
 
+// A folder lock that another program holds for good: the editors ended by a signal wait for it
+// no longer than the signal's grace, and end as killed by the signal, their names left over for
+// the next editor to take.
+TEST(EditLock, AFolderLockHeldForGoodDoesNotHoldTheSignalsEndUp) {
+  TempDir dir;
+  std::vector<std::unique_ptr<lockeditors::Editor>> editors;
+  for (int i = 0; i < 3; ++i) {
+    editors.push_back(std::make_unique<lockeditors::Editor>(geteuid(), 022, dir.path()));
+    ASSERT_EQ(editors.back()->edit("e" + std::to_string(i) + ".sta").refusal, "");
+  }
+  editortest::FolderLockHolder holder;
+  holder.hold();
+  const auto start = std::chrono::steady_clock::now();
+  for (auto& editor : editors) editor->signal(SIGTERM);
+  for (auto& editor : editors) {
+    const int status = editor->wait();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  }
+  // Designed to be within the grace of a second; the bound only tells a wait from a hang.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_TRUE(holder.letGo());
+  EXPECT_EQ(lockedNames(), (std::set<std::string>{"e0.sta", "e1.sta", "e2.sta"}));
+}
+
+// Fifty editors ended by one signal at once, as a logout ends a busy user's, each update the lock
+// in turn on their way out: the last of them waited for the folder's lock after the others'
+// updates, and its name was left.
+TEST(EditLock, FiftyEditorsEndedAtOnceLeaveNoName) {
+  TempDir dir;
+  std::vector<std::unique_ptr<lockeditors::Editor>> editors;
+  for (int i = 0; i < 50; ++i) {
+    editors.push_back(std::make_unique<lockeditors::Editor>(geteuid(), 022, dir.path()));
+    ASSERT_EQ(editors.back()->edit("e" + std::to_string(i) + ".sta").refusal, "");
+  }
+  for (auto& editor : editors) editor->signal(SIGTERM);
+  for (auto& editor : editors) {
+    const int status = editor->wait();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  }
+  EXPECT_FALSE(lockExists()) << TempDir::read("editfile.qor");
+}
+
 }  // namespace
 
 namespace {
