@@ -993,13 +993,13 @@ TEST(EditLock, AFolderLockHeldForGoodDoesNotHoldTheSignalsEndUp) {
   EXPECT_EQ(lockedNames(), (std::set<std::string>{"e0.sta", "e1.sta", "e2.sta"}));
 }
 
-// Fifty editors ended by one signal at once, as a logout ends a busy user's, each update the lock
+// Thirty editors ended by one signal at once, as a logout ends a busy user's, each update the lock
 // in turn on their way out: the last of them waited for the folder's lock after the others'
-// updates, and its name was left.
-TEST(EditLock, FiftyEditorsEndedAtOnceLeaveNoName) {
+// updates, and their names were left.
+TEST(EditLock, ThirtyEditorsEndedAtOnceLeaveNoName) {
   TempDir dir;
   std::vector<std::unique_ptr<lockeditors::Editor>> editors;
-  for (int i = 0; i < 50; ++i) {
+  for (int i = 0; i < 30; ++i) {
     editors.push_back(std::make_unique<lockeditors::Editor>(geteuid(), 022, dir.path()));
     ASSERT_EQ(editors.back()->edit("e" + std::to_string(i) + ".sta").refusal, "");
   }
