@@ -993,13 +993,20 @@ TEST(EditLock, AFolderLockHeldForGoodDoesNotHoldTheSignalsEndUp) {
   EXPECT_EQ(lockedNames(), (std::set<std::string>{"e0.sta", "e1.sta", "e2.sta"}));
 }
 
-// Thirty editors ended by one signal at once, as a logout ends a busy user's, each update the lock
+// Many editors ended by one signal at once, as a logout ends a busy user's, each update the lock
 // in turn on their way out: the last of them waited for the folder's lock after the others'
-// updates, and their names were left.
-TEST(EditLock, ThirtyEditorsEndedAtOnceLeaveNoName) {
+// updates, and their names were left. The address checker makes each update many times slower,
+// and fewer fit in the signal's grace there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kEditorsEndedAtOnce = 10;
+#else
+constexpr int kEditorsEndedAtOnce = 30;
+#endif
+
+TEST(EditLock, ManyEditorsEndedAtOnceLeaveNoName) {
   TempDir dir;
   std::vector<std::unique_ptr<lockeditors::Editor>> editors;
-  for (int i = 0; i < 30; ++i) {
+  for (int i = 0; i < kEditorsEndedAtOnce; ++i) {
     editors.push_back(std::make_unique<lockeditors::Editor>(geteuid(), 022, dir.path()));
     ASSERT_EQ(editors.back()->edit("e" + std::to_string(i) + ".sta").refusal, "");
   }
