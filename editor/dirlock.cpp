@@ -7,12 +7,14 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 
 namespace {
 
 // Another program of ours holds the lock for one update, a few milliseconds: it is asked for
-// often enough to follow soon after it is let go.
-constexpr int kRetryMs = 5;
+// often enough to follow soon after it is let go, also by many programs waiting at once (editors
+// ended together), of which the last waits for all the others' updates.
+constexpr int kRetryMs = 1;
 
 bool tryFlock(int fd) {
   int rc;
@@ -35,10 +37,12 @@ void pause(int milliseconds) {
 DirectoryLock::DirectoryLock(const String& directory, int waitMs) {
   fd_ = ::open(directory.length() ? directory.chars() : "/", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd_ < 0) return;
-  for (int waited = 0;; waited += kRetryMs) {
+  // The wait is measured on the clock: on a busy machine every pause lasts longer than asked.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+  for (;;) {
     if (tryFlock(fd_)) return;
     busy_ = errno == EWOULDBLOCK;
-    if (!busy_ || waited >= waitMs) break;
+    if (!busy_ || std::chrono::steady_clock::now() >= deadline) break;
     pause(kRetryMs);
   }
   ::close(fd_);

@@ -37,6 +37,7 @@
 #include "zun/fileutil.h"
 #include "zun/iterator.h"
 #include "zun/set.h"
+#include "zun/signalgrace.h"
 #include "zun/storetext.h"
 
 namespace {
@@ -153,11 +154,13 @@ Set* asSet(Object* read) {
 }
 
 // Replaces the lock file by a new one of this user's holding the set. Empty on success, else the
-// reason.
+// reason. The lock need not wait for the disk: after a power cut every editor it names has ended,
+// and a lock lost or cut short names nobody who still edits; editors ended together each update
+// it in turn, and waiting for the disk at every update made the last of many miss the end's grace.
 String writeLockFile(const LockTarget& t, const Set& names) {
   String ignored;
-  const int written =
-      objfiles::replaceOwnFile(t.lockFile, [&names](std::ostream& out) { storeObject(out, names); }, ignored);
+  const int written = objfiles::replaceOwnFile(
+      t.lockFile, [&names](std::ostream& out) { storeObject(out, names); }, ignored, objfiles::UntilOnDisk::DoNotWait);
   return written ? String() : t.lockFile + "\n\nThe file cannot be written";
 }
 
@@ -185,16 +188,17 @@ struct LockHolding {
 // be judged free; names that no program holds any more hold nothing.
 LockHolding holdingOfNames(const Set& names) {
   LockHolding holding;
+  const editlock::Holders holders(names);
   Iterator it(names);
   while (Object* ob = it.next()) {
     const String& entry = *static_cast<String*>(ob);
     if (entry.indexOf(String("/")) >= 0) continue;  // a holder record or its stamp
-    const String* record = holderRecordOf(names, entry);
+    const String* record = holders.recordOf(entry);
     if (record == nullptr) {
       holding = LockHolding{LockHolding::Unrecorded, std::string()};
       continue;
     }
-    const Holder holder = holderOf(names, *record, entry);
+    const Holder holder = holders.holderOf(*record, entry);
     if (holder.kind == Holder::Held) return LockHolding{LockHolding::Held, std::string()};
     if (holder.kind == Holder::Elsewhere && holding.kind != LockHolding::Unrecorded)
       holding = LockHolding{LockHolding::Elsewhere, holder.host};
@@ -388,11 +392,13 @@ void unregisterEditedFile(const String& fileName) {
 }
 
 // The program is on its way out. Editors ended together (a logout) each hold their folder's lock
-// for a moment, so the way out waits for it as long as an open would, but that long in all: a
-// folder lock held for good does not hold the end up.
+// for one update, in turn, so the last of many waits for all the others' updates: the way out
+// waits for the folders' locks for most of the grace a signal gives the program to end, but that
+// long in all, leaving time for the last update, so that a folder lock held for good does not
+// hold the end up beyond it.
 void releaseHeldEditLocks() {
   const std::set<std::string> held = heldNames();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kLockWaitMs);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSignalGraceMs * 9 / 10);
   for (const std::string& name : held) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     String notice;

@@ -1,6 +1,7 @@
 // The holder records of the edit lock: which editor holds each name, and whether it still runs.
 #pragma once
 
+#include <map>
 #include <string>
 
 #include "zun/set.h"
@@ -18,6 +19,39 @@ struct Holder {
   long pid = 0;  // the process of this host it names, 0 when none
   std::string host;
   long long uid = -1;  // the account whose editor wrote the record, -1 when the record does not say
+};
+
+// What a record's stamp says: None when it has none (a record written without one), Bad when it
+// is not what this program writes.
+struct Stamp {
+  enum Kind { None, Good, Bad } kind = None;
+  unsigned long long start = 0;
+  long long uid = -1;
+};
+
+// What this program is, for telling its editors from other programs.
+struct OwnProgram {
+  std::string command;   // the command name it was started by
+  std::string fileName;  // its file's name as a command name gives it
+  bool fileKnown = false;
+  unsigned long long device = 0, inode = 0;  // its file
+};
+
+// The holder records and stamps of a lock, found in one walk of it, so that every name of a
+// large lock is judged at the cost of one lookup.
+class Holders {
+ public:
+  explicit Holders(const Set& names);
+  // The holder record of the name, or null.
+  const String* recordOf(const String& base) const;
+  // What the name's record (one of the lock's) says of it.
+  Holder holderOf(const String& record, const String& base) const;
+
+ private:
+  std::map<std::string, const String*> records_;  // by base name: the first record found
+  std::map<std::string, Stamp> stamps_;           // by record
+  std::string host_;
+  OwnProgram own_;
 };
 
 // The holder record of the name, or null.

@@ -165,8 +165,10 @@ enum class SaveKind { Document, Output, OwnFile };
 
 class DocumentSave {
  public:
-  DocumentSave(const String& name, MessageSink* sink, SaveKind kind, int mode = -1)
-      : name_(name), path_(toNativePath(name).chars()), sink_(sink), kind_(kind), mode_(mode) {}
+  DocumentSave(const String& name, MessageSink* sink, SaveKind kind, int mode = -1,
+               objfiles::UntilOnDisk untilOnDisk = objfiles::UntilOnDisk::Wait)
+      : name_(name), path_(toNativePath(name).chars()), sink_(sink), kind_(kind), mode_(mode),
+        waitsForDisk_(untilOnDisk == objfiles::UntilOnDisk::Wait) {}
   // A file left by a failed step is removed, so that a full disk is no fuller than before.
   ~DocumentSave();
   DocumentSave(const DocumentSave&) = delete;
@@ -209,6 +211,7 @@ class DocumentSave {
   MessageSink* const sink_;
   const SaveKind kind_;
   const int mode_;  // the original's that a copy follows, or -1
+  const bool waitsForDisk_;
   std::string head_;       // the directory part of the path with its "/", or ""
   std::string directory_;  // the directory itself
   std::string backup_;
@@ -241,7 +244,7 @@ int DocumentSave::run(const std::function<void(std::ostream&)>& write, String& m
     return 0;
   }
   if (!writeTemporary(write) || (backup == Backup::Replace && !keepBackup()) || !replaceDocument() ||
-      !syncDirectory())
+      (waitsForDisk_ && !syncDirectory()))
     return report(message);
   message = notice;
   // The user's edits are saved; that the previous version was not kept is said, not asked again.
@@ -436,7 +439,7 @@ bool DocumentSave::writeTemporary(const std::function<void(std::ostream&)>& writ
                                   : 0666 & ~creationMask();
   // Every byte is on the disk before any name changes, so a failing device leaves the document
   // as it was.
-  if (::fchmod(fd, mode) != 0 || ::fsync(fd) != 0) return failWriting(errno);
+  if (::fchmod(fd, mode) != 0 || (waitsForDisk_ && ::fsync(fd) != 0)) return failWriting(errno);
   if (!buffer.close()) return failWriting(errno);
   return true;
 }
@@ -546,8 +549,9 @@ int replaceSafely(const String& name, const std::function<void(std::ostream&)>& 
   return DocumentSave(name, sink, SaveKind::Output, mode).run(write, message);
 }
 
-int replaceOwnFile(const String& name, const std::function<void(std::ostream&)>& write, String& message) {
-  return DocumentSave(name, nullptr, SaveKind::OwnFile).run(write, message);
+int replaceOwnFile(const String& name, const std::function<void(std::ostream&)>& write, String& message,
+                   UntilOnDisk untilOnDisk) {
+  return DocumentSave(name, nullptr, SaveKind::OwnFile, -1, untilOnDisk).run(write, message);
 }
 
 bool holdsOwnFile(const String& name, const std::string& text) {

@@ -42,7 +42,12 @@ int replaceSafely(const String& name, const std::function<void(std::ostream&)>& 
 // user's own, with the creation mask's mode, and is never written into nor followed. A symbolic
 // link or anything but a regular file under the name is refused, as a message that says so. 1
 // replaced, 0 failed with the message set.
-int replaceOwnFile(const String& name, const std::function<void(std::ostream&)>& write, String& message);
+// Waiting until the new version is on the disk (the file's data, then the rename) costs a flush
+// of the disk each; a file whose loss in a power cut costs nothing (the edit lock, whose every
+// holder has ended after one) need not wait.
+enum class UntilOnDisk { Wait, DoNotWait };
+int replaceOwnFile(const String& name, const std::function<void(std::ostream&)>& write, String& message,
+                   UntilOnDisk untilOnDisk = UntilOnDisk::Wait);
 // Whether the file under the name is already what replaceOwnFile would leave there with text: a
 // regular file of the user's own, with the creation mask's mode, holding exactly text. Replacing
 // it anew would only cost a flush to the disk.

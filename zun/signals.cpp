@@ -26,6 +26,7 @@
 #include "zun/error.h"
 #include "zun/object.h"
 #include "zun/qorexcep.h"
+#include "zun/signalgrace.h"
 
 volatile std::sig_atomic_t pendingSignalNumber = 0;
 
@@ -37,8 +38,6 @@ volatile std::sig_atomic_t signalErrorThrown = 0;
 // errors thrown and caught as any others, and no safe point raises the signal again.
 volatile std::sig_atomic_t endingWithSignal = 0;
 SignalExitHook signalExitHook = nullptr;
-// Time the program has to handle a sent signal's error before the signal ends it anyway.
-constexpr long kGraceMs = 1000;
 
 struct SignalText {
   int signal;
@@ -144,8 +143,8 @@ void onGraceOver(int) {
 
 void armGrace() {
   itimerval grace{};
-  grace.it_value.tv_sec = kGraceMs / 1000;
-  grace.it_value.tv_usec = (kGraceMs % 1000) * 1000;
+  grace.it_value.tv_sec = kSignalGraceMs / 1000;
+  grace.it_value.tv_usec = (kSignalGraceMs % 1000) * 1000;
   setitimer(ITIMER_REAL, &grace, nullptr);
 }
 

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <grp.h>
+#include <climits>
 #include <unistd.h>
 
 #include <chrono>
@@ -406,8 +407,9 @@ class OtherProgram {
 // A record holds while it names a running editor of this program, whoever's it is and whoever
 // wrote the lock last: in a folder a group shares, the lock is every member's file in turn. It is
 // a leftover, taken over as one, once it names a process that is no editor of ours (PID 1, a
-// program of the user's), that started after the record was written (its number reused), or that
-// has ended though nobody has waited for it yet. The notice says whose it was when the record
+// program of the user's, even with its own start time stamped), that started after the record was
+// written (its number reused), that runs as another account than the stamp's, or that has ended
+// though nobody has waited for it yet. The notice says whose it was when the record
 // says it was another user's.
 TEST(EditLock, ARecordHoldsWhileItNamesARunningEditorOfThisProgramAndOnlyThen) {
   TempDir dir;
@@ -429,12 +431,15 @@ TEST(EditLock, ARecordHoldsWhileItNamesARunningEditorOfThisProgramAndOnlyThen) {
     std::string takenFrom;  // empty: held; else the holder as the notice names it
   };
   std::vector<Row> rows = {
-      {"a running editor, as the build before records it", editor.pid(), {}, ""},
+      {"a running editor, recorded without a stamp", editor.pid(), {}, ""},
       {"a running editor, stamped", editor.pid(), {stamp(editor.pid(), lockeditors::startOf(editor.pid()), geteuid())}, ""},
       {"PID 1", 1, {}, "process 1"},
       {"a program that is no editor", other.pid(), {}, "process " + std::to_string(other.pid())},
       {"a program that is no editor, stamped", other.pid(), {stamp(other.pid(), lockeditors::startOf(other.pid()), geteuid())},
        "process " + std::to_string(other.pid())},
+      {"a running editor stamped with another account than its own", editor.pid(),
+       {stamp(editor.pid(), lockeditors::startOf(editor.pid()), anotheruser::kNamelessUid)},
+       "process " + std::to_string(editor.pid()) + " of uid " + std::to_string(anotheruser::kNamelessUid)},
       {"a running editor that started after the stamp (its number reused)", editor.pid(),
        {stamp(editor.pid(), earlier, geteuid())},
        "process " + std::to_string(editor.pid())},
@@ -447,7 +452,7 @@ TEST(EditLock, ARecordHoldsWhileItNamesARunningEditorOfThisProgramAndOnlyThen) {
   if (geteuid() == 0) {
     theirs = std::make_unique<ProcessOfUser>(anotheruser::kUid);
     const pid_t pid = theirs->pid();
-    rows.push_back({"a running editor of another user's, as the build before records it", pid, {}, ""});
+    rows.push_back({"a running editor of another user's, recorded without a stamp", pid, {}, ""});
     rows.push_back({"a running editor of another user's, stamped", pid,
                     {stamp(pid, lockeditors::startOf(pid), anotheruser::kUid)}, ""});
   }
@@ -778,6 +783,110 @@ TEST(EditLockAccounts, AnEditorStartedByAnotherNameHoldsItsName) {
   }
 }
 
+// The editor that a link or a copy of this program starts (see lockeditors::Editor): it serves
+// the commands of the pipes it was given, and is skipped in every other run.
+TEST(LockEditor, ServesCommands) {
+  const char* pipes = std::getenv(lockeditors::kServedPipes);
+  if (pipes == nullptr) GTEST_SKIP() << "run by the lock tests' editors only";
+  std::istringstream fds(pipes);
+  int commands = -1, answers = -1;
+  fds >> commands >> answers;
+  lockeditors::Editor::serve(commands, answers);
+}
+
+// The program file under other names, in a folder every account may search: a team's link of
+// another name ("qor-dev") and a copy kept under another name ("qor-1.2"), which is another file.
+class ProgramsOfOtherNames {
+ public:
+  ProgramsOfOtherNames() {
+    char folder[] = "/tmp/lock_programs_XXXXXX";
+    char own[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", own, sizeof own - 1);
+    if (mkdtemp(folder) == nullptr || chmod(folder, 0755) != 0 || length <= 0) return;
+    own[length] = '\0';
+    folder_ = folder;
+    link = folder_ + "/qor-dev";
+    copy = folder_ + "/qor-1.2";
+    const int from = open(own, O_RDONLY), to = open(copy.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0755);
+    struct stat status;
+    bool copied = from >= 0 && to >= 0 && fstat(from, &status) == 0;
+    for (off_t left = copied ? status.st_size : 0; copied && left > 0;) {
+      const ssize_t moved = copy_file_range(from, nullptr, to, nullptr, static_cast<size_t>(left), 0);
+      copied = moved > 0;
+      left -= moved;
+    }
+    if (from >= 0) close(from);
+    if (to >= 0) close(to);
+    made = copied && symlink(own, link.c_str()) == 0;
+  }
+  ~ProgramsOfOtherNames() {
+    unlink(link.c_str());
+    unlink(copy.c_str());
+    rmdir(folder_.c_str());
+  }
+  ProgramsOfOtherNames(const ProgramsOfOtherNames&) = delete;
+  ProgramsOfOtherNames& operator=(const ProgramsOfOtherNames&) = delete;
+
+  std::string link, copy;
+  bool made = false;
+
+ private:
+  std::string folder_;
+};
+
+// An editor started through a link of another name, or by a copy of the program kept under another
+// name, named no editor of ours to another account, which sees neither what it runs nor, for a
+// copy, the user's own, which sees another file: its name was taken over, two editors editing one
+// diagram. Its stamp names it whatever name started it: it holds its diagram for the user's own
+// second editor and for another account's, in every folder a team shares and with either mask, and
+// a refusal through another account's lock names the account that edits.
+TEST(EditLockAccounts, AnEditorStartedByALinkOrACopyOfAnotherNameHoldsItsName) {
+  if (geteuid() != 0) GTEST_SKIP() << "runs editors of two accounts";
+  using lockeditors::Editor;
+  const ProgramsOfOtherNames programs;
+  ASSERT_TRUE(programs.made);
+  const uid_t user = anotheruser::kUid, other = anotheruser::kNamelessUid;
+  const struct {
+    const char* title;
+    const std::string& file;
+  } starts[] = {{"started by a link", programs.link}, {"started by a copy", programs.copy}};
+  const struct {
+    const char* title;
+    uid_t holder, asker;
+  } accounts[] = {{"the user's, the user's second editor asks", user, user},
+                  {"the user's, the other account's editor asks", user, other},
+                  {"the other account's, the user's editor asks", other, user}};
+  for (const FolderKind& kind : kFolderKinds) {
+    for (const mode_t mask : kCreationMasks) {
+      for (const auto& start : starts) {
+        for (const auto& account : accounts) {
+          const std::string cell = std::string(kind.title) + ", umask 0" + std::to_string(mask >> 3) +
+                                   std::to_string(mask & 7) + ", " + start.title + ", " + account.title;
+          SCOPED_TRACE(cell);
+          TempDir dir;
+          makeFolder(kind);
+          Editor holder(account.holder, mask, dir.path(), nullptr, start.file.c_str()),
+              asker(account.asker, mask, dir.path());
+          if (!holder.edit("plan.sta").refusal.empty()) {
+            EXPECT_TRUE(kind.owner == user && account.holder == other) << "only the user may write their own folder";
+            continue;
+          }
+          const lockeditors::Answer answer = asker.edit("plan.sta");
+          EXPECT_NE(answer.refusal, "") << "false takeover";
+          EXPECT_EQ(answer.notice, "");
+          const std::string editing = account.holder == user ? anotheruser::kName : "uid " + std::to_string(other);
+          if (answer.refusal != dir.path() + "/plan.sta\n\nThe file is already edited") {
+            EXPECT_NE(answer.refusal.find("belongs to another user (" + editing + ") who edits diagrams"),
+                      std::string::npos)
+                << answer.refusal;
+          }
+          EXPECT_EQ(lockedNames(), (std::set<std::string>{"plan.sta"}));
+        }
+      }
+    }
+  }
+}
+
 // Two accounts' editors entering names in one folder at the same moment lose none: each entry
 // is accepted and kept, or refused with the reason.
 TEST(EditLockAccounts, TwoAccountsEnteringNamesAtOnceLoseNoRecord) {
@@ -858,6 +967,55 @@ TEST(EditLock, EditorsEndedTogetherByASignalLeaveNoName) {
     }
     EXPECT_FALSE(lockExists()) << TempDir::read("editfile.qor");
   }
+}
+
+// A folder lock that another program holds for good: the editors ended by a signal wait for it
+// no longer than the signal's grace, and end as killed by the signal, their names left over for
+// the next editor to take.
+TEST(EditLock, AFolderLockHeldForGoodDoesNotHoldTheSignalsEndUp) {
+  TempDir dir;
+  std::vector<std::unique_ptr<lockeditors::Editor>> editors;
+  for (int i = 0; i < 3; ++i) {
+    editors.push_back(std::make_unique<lockeditors::Editor>(geteuid(), 022, dir.path()));
+    ASSERT_EQ(editors.back()->edit("e" + std::to_string(i) + ".sta").refusal, "");
+  }
+  editortest::FolderLockHolder holder;
+  holder.hold();
+  const auto start = std::chrono::steady_clock::now();
+  for (auto& editor : editors) editor->signal(SIGTERM);
+  for (auto& editor : editors) {
+    const int status = editor->wait();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  }
+  // Designed to be within the grace of a second; the bound only tells a wait from a hang.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_TRUE(holder.letGo());
+  EXPECT_EQ(lockedNames(), (std::set<std::string>{"e0.sta", "e1.sta", "e2.sta"}));
+}
+
+// Many editors ended by one signal at once, as a logout ends a busy user's, each update the lock
+// in turn on their way out: the last of them waited for the folder's lock after the others'
+// updates, and their names were left. The address checker makes each update many times slower,
+// and fewer fit in the signal's grace there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kEditorsEndedAtOnce = 10;
+#else
+constexpr int kEditorsEndedAtOnce = 30;
+#endif
+
+TEST(EditLock, ManyEditorsEndedAtOnceLeaveNoName) {
+  TempDir dir;
+  std::vector<std::unique_ptr<lockeditors::Editor>> editors;
+  for (int i = 0; i < kEditorsEndedAtOnce; ++i) {
+    editors.push_back(std::make_unique<lockeditors::Editor>(geteuid(), 022, dir.path()));
+    ASSERT_EQ(editors.back()->edit("e" + std::to_string(i) + ".sta").refusal, "");
+  }
+  for (auto& editor : editors) editor->signal(SIGTERM);
+  for (auto& editor : editors) {
+    const int status = editor->wait();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  }
+  EXPECT_FALSE(lockExists()) << TempDir::read("editfile.qor");
 }
 
 }  // namespace

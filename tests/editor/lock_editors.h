@@ -2,6 +2,7 @@
 // of one folder on command, and ended as a user's editors end (closed, killed, by a signal).
 #pragma once
 
+#include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -32,12 +33,18 @@ struct Answer {
   std::string notice;
 };
 
+// What an editor started by a program file of its own finds its commands' and answers' pipes by.
+constexpr char kServedPipes[] = "QOR_TEST_LOCK_EDITOR_PIPES";
+
 // An editor process of the account (the test's own when it is the process's), with the creation
 // mask, in the folder, and the command name it was started by when one is given (through a link
-// of another name). Ended when its helper goes, without giving anything back, as a crash would.
+// of another name). When a program file is given (a link or a copy of the tests' own, under any
+// name), the editor is that program started by it, serving as LockEditor.ServesCommands. Ended
+// when its helper goes, without giving anything back, as a crash would.
 class Editor {
  public:
-  Editor(uid_t account, mode_t mask, const std::string& folder, const char* startedAs = nullptr) {
+  Editor(uid_t account, mode_t mask, const std::string& folder, const char* startedAs = nullptr,
+         const char* programFile = nullptr) {
     int commands[2], answers[2];
     if (pipe(commands) != 0 || pipe(answers) != 0) return;
     pid_ = fork();
@@ -50,6 +57,7 @@ class Editor {
       // changed its account.
       const bool shown = prctl(PR_SET_DUMPABLE, 1) == 0 && (!startedAs || prctl(PR_SET_NAME, startedAs) == 0);
       if (!becomes || !shown || chdir(folder.c_str()) != 0) _exit(2);
+      if (programFile != nullptr) startProgram(programFile, commands[0], answers[1]);
       serve(commands[0], answers[1]);
     }
     close(commands[0]);
@@ -110,6 +118,16 @@ class Editor {
     return text;
   }
 
+  // The program file started with the pipes it serves, its test report out of the way.
+  [[noreturn]] static void startProgram(const char* programFile, int commands, int answers) {
+    const int quiet = open("/dev/null", O_WRONLY);
+    const std::string pipes = std::to_string(commands) + " " + std::to_string(answers);
+    if (quiet < 0 || dup2(quiet, 1) != 1 || setenv(kServedPipes, pipes.c_str(), 1) != 0) _exit(2);
+    execl(programFile, programFile, "--gtest_filter=LockEditor.ServesCommands", static_cast<char*>(nullptr));
+    _exit(3);
+  }
+
+ public:
   // The editor's loop: its waits are the message loop's, so that a signal ends it as it ends the
   // program, through the safe point.
   [[noreturn]] static void serve(int commands, int answers) {
@@ -139,6 +157,8 @@ class Editor {
     }
   }
 
+
+ private:
   pid_t pid_ = -1;
   int commands_ = -1;
   int answers_ = -1;
