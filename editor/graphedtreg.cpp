@@ -442,8 +442,16 @@ void GraphEditor::runningCommandEnded() {
 String& GraphEditor::printToFile(String& out, int postScript, const String& fileName, double width,
                                  double height) {
   out = String();
-  const HighlightsHidden hidden(window_->graphic());
-  window_->printToFile(out, postScript, fileName, width, height, 1);
+  int written;
+  {
+    const HighlightsHidden hidden(window_->graphic());
+    written = window_->printToFile(out, postScript, fileName, width, height, 1);
+  }
+  // What a picture written leaves out of the diagram is said here: out tells only a failure.
+  if (written && out.length() > 0) {
+    warning(out);
+    out = String();
+  }
   return out;
 }
 

@@ -130,7 +130,10 @@ class FileMenu : public Object {
                       int& blackWhite, int& fillBackground, String& device, const String& extension);
   // Prints what the view shows: on the printer for device "__HDC__", else into the file, as a
   // PostScript page (width and height in centimetres) or a GIF picture (in units of 10 pixels).
-  // 1 done; 0 failed, with message set (and shown when it is interactiveMessage).
+  // A page holds only the objects wholly in the visible part; a picture or a printed page cuts
+  // those across its edge. 1 done, with message "" or, when the print leaves objects out, how
+  // many and how to print them (shown as a warning when it is interactiveMessage); 0 failed, with
+  // message set (and shown when it is interactiveMessage).
   int print(CppGraphic* view, int postScript, const String& fileName, int addExtension, double width, double height,
             int portrait, int blackWhite, int fillBackground, const String& device, String& message);
   FormDialog* printDialog() const { return printDialog_; }

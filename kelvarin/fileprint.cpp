@@ -1,5 +1,6 @@
 // FileMenu printing: the "Print Parameters" dialog, and printing a view as a PostScript page, a
 // GIF picture or on a printer.
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <sstream>
@@ -86,6 +87,81 @@ RadioBox* radioRow(CppWidget* parent, const char* name, const char* label, const
   box->addToggle(String(second));
   box->select(0);
   return box;
+}
+
+// How a view's objects lie against its visible part, which is all a print holds: wholly inside
+// it, wholly outside it, or across its edge.
+struct VisibleCount {
+  int objects = 0, inside = 0, outside = 0;
+};
+
+// Counts the view's objects; those wholly inside go to inside too, when given, in the view's order.
+VisibleCount countVisible(OrderedCltn& icons, const FloatRect& visible, OrderedCltn* inside) {
+  VisibleCount count;
+  Iterator it(icons);
+  while (Object* ob = it.next()) {
+    class DrawIcon* icon = static_cast<class DrawIcon*>(castPnt(class_DrawIcon, ob, QOR_CAST_SOURCE, __LINE__));
+    const FloatRect box = icon->boundingRect();
+    ++count.objects;
+    if (box.intersection(visible) == box) {
+      ++count.inside;
+      if (inside) inside->add(icon);
+    } else if (!box.intersects(visible)) {
+      ++count.outside;
+    }
+  }
+  return count;
+}
+
+// "1 of the view's 3 objects is", "all 2 of the view's objects are", "the view's one object is".
+String someOfTheObjects(int some, int all) {
+  if (all == 1) return String("the view's one object is");
+  if (some == all) return formatToString("all %d of the view's objects are", all);
+  return formatToString(some == 1 ? "%d of the view's %d objects is" : "%d of the view's %d objects are", some, all);
+}
+
+String capitalized(String text) {
+  if (text.length() > 0) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  return text;
+}
+
+// What the user must know of a print that holds less than the view, or "" when it holds all of
+// it: how many objects it leaves out and how to get them on the page. A PostScript page leaves out
+// whatever is not wholly in the visible part; a picture or a printed page cuts at its edge what
+// crosses it. output names what was made, "the page written to out.ps" say.
+String leftOutNote(const VisibleCount& count, bool cutAtEdge, const String& output) {
+  const String empty = capitalized(output) + " is empty: ";
+  if (count.objects == 0) return empty + "the view holds no objects.";
+  if (count.inside == count.objects) return String("");
+  const String hint(
+      "\nTo print the whole drawing, zoom out (in the View menu: Zoom Out, or Zoom at, Zoom 10:10) and scroll until "
+      "it lies wholly in the window, then print again.");
+  const String some = someOfTheObjects(count.objects - count.inside, count.objects);
+  if (!cutAtEdge) {
+    const String rule(", as only what lies wholly in the window's visible part is printed.");
+    if (count.inside == 0) return empty + some + " left out" + rule + hint;
+    return capitalized(some) + " left out of " + output + rule + hint;
+  }
+  const String rule(", as only the window's visible part is printed.");
+  if (count.outside == count.objects) return empty + some + " left out" + rule + hint;
+  return capitalized(some) + " left out of " + output + " or cut at its edge" + rule + hint;
+}
+
+// The part of the view's world that its window shows, all that a print holds.
+FloatRect visiblePart(CppGraphic& view) {
+  const FloatRect world = view.world();
+  double hp, hf, vp, vf;
+  view.horizontalScroll(hp, hf);
+  view.verticalScroll(vp, vf);
+  return FloatRect(world.rawOrigin().x() + world.width() * hp, world.rawOrigin().y() + world.height() * vp,
+                   world.width() * hf, world.height() * vf);
+}
+
+// A print made: what it leaves out is said in a box when interactive, else in the message.
+int printMade(const String& note, String& message, MessageSink* sink) {
+  message = note;
+  if (sink && note.length() > 0) sink->showWarning(note);
+  return 1;
 }
 
 }  // namespace
@@ -275,13 +351,7 @@ int FileMenu::print(CppGraphic* view, int postScript, const String& fileName, in
 
 int FileMenu::printToFile(CppGraphic* view, int postScript, const String& name, double width, double height,
                           int portrait, int blackWhite, int fillBackground, String& message) {
-  const FloatRect world = view->world();
-  double hp, hf, vp, vf;
-  view->horizontalScroll(hp, hf);
-  view->verticalScroll(vp, vf);
-  const double x = world.rawOrigin().x() + world.width() * hp;
-  const double y = world.rawOrigin().y() + world.height() * vp;
-  const FloatRect visible(x, y, world.width() * hf, world.height() * vf);
+  const FloatRect visible = visiblePart(*view);
   MessageSink* sink = sinkFor(message);
   if (postScript) {
     message = pageSizeRefusal(width, height);
@@ -291,12 +361,7 @@ int FileMenu::printToFile(CppGraphic* view, int postScript, const String& name, 
     }
     // Only what lies wholly in the visible part goes on the page.
     OrderedCltn shown(static_cast<int>(view->icons()->size()) + 1);
-    Iterator it(*view->icons());
-    while (Object* ob = it.next()) {
-      class DrawIcon* icon = static_cast<class DrawIcon*>(castPnt(class_DrawIcon, ob, QOR_CAST_SOURCE, __LINE__));
-      const FloatRect box = icon->boundingRect();
-      if (box.intersection(visible) == box) shown.add(icon);
-    }
+    const VisibleCount count = countVisible(*view->icons(), visible, &shown);
     PostscriptDrawer drawer(name, shown, visible.rawOrigin().x(), visible.rawOrigin().y(), visible.width(),
                             visible.height(), width, height, !portrait, blackWhite, fillBackground, view->drawer());
     if (!drawer.hasPrologue()) {
@@ -304,8 +369,9 @@ int FileMenu::printToFile(CppGraphic* view, int postScript, const String& name, 
       if (sink) sink->showError(message);
       return 0;
     }
-    return objfiles::replaceSafely(name, [&drawer](std::ostream& out) { drawer.writePostscript(out); }, message,
-                                   sink);
+    if (!objfiles::replaceSafely(name, [&drawer](std::ostream& out) { drawer.writePostscript(out); }, message, sink))
+      return 0;
+    return printMade(leftOutNote(count, false, String("the page written to ") + name), message, sink);
   }
   message = gifSizeRefusal(width, height);
   if (message.length() > 0) {
@@ -314,9 +380,13 @@ int FileMenu::printToFile(CppGraphic* view, int postScript, const String& name, 
   }
   GifDrawer drawer(*view->icons(), visible, FloatRect(0, 0, width * 10, height * 10), !portrait, blackWhite,
                    fillBackground);
-  const int written = drawer.writeGif(name, message);
-  if (!written && sink) sink->showError(message);
-  return written;
+  if (!drawer.writeGif(name, message)) {
+    if (sink) sink->showError(message);
+    return 0;
+  }
+  return printMade(leftOutNote(countVisible(*view->icons(), visible, nullptr), true,
+                               String("the picture written to ") + name),
+                   message, sink);
 }
 
 // A printer that writes a file proposes the print's own name, or without one the document's, in
@@ -376,5 +446,8 @@ int FileMenu::printOnPrinter(CppGraphic* view, const String& fileName, int fillB
     message = "The printer did not take the page";
     if (MessageSink* sink = sinkFor(message)) sink->showError(message);
   }
-  return printed;
+  if (!printed) return 0;
+  return printMade(leftOutNote(countVisible(*view->icons(), visiblePart(*view), nullptr), true,
+                               String("the printed page")),
+                   message, sinkFor(message));
 }

@@ -4,11 +4,13 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "docgen/document.h"
 #include "editor/iconmdat.h"
 #include "editor/textedit.h"
 #include "kelvarin/pulldown.h"
+#include "platform/dialogs/message_box.h"
 #include "editor_support.h"
 #include "graphedt_support.h"
 #include "tests/kelvarin/picture_readers.h"
@@ -55,6 +57,30 @@ TEST_F(RulesOnEditor, ExportWritesTheDiagramPictureAtTenPixelsPerCentimetre) {
   const kt::Picture large = kt::decodeGif(dir.path() + "/plant_edt.gif");
   EXPECT_EQ(1000, large.width);
   EXPECT_EQ(750, large.height);
+}
+
+// A picture that leaves part of the diagram out was written all the same, but its message was
+// taken for a failure: the export said the picture was not written.
+TEST_F(RulesOnEditor, APictureThatLeavesNodesOutIsWrittenAndSaysSo) {
+  std::vector<std::string> boxes;
+  platform::setMessageBoxResponder([&boxes](const std::string& text, const std::string&, UINT) {
+    boxes.push_back(text);
+    return IDOK;
+  });
+  ASSERT_EQ(1, editor().setFileName(String("plant"), 0));
+  describe(node(2, 2), "State", {{ID, "Heating"}});
+  describe(node(140, 100), "State", {{ID, "Cooling"}});
+  // The window shows the top left quarter of the world, without the second node.
+  panel().setHorizontalScroll(0, 0.5, 0);
+  panel().setVerticalScroll(0, 0.5, 0);
+  EXPECT_EQ(nullptr, editor().semantic()->createDocument(NewDocument::Html));
+  platform::setMessageBoxResponder(nullptr);
+  ASSERT_EQ(1u, boxes.size());
+  EXPECT_EQ(0u, boxes[0].rfind("1 of the view's 2 objects is left out of the picture written to " + dir.path() +
+                                   "/plant_edt.gif or cut at its edge",
+                               0))
+      << boxes[0];
+  EXPECT_EQ(600, kt::decodeGif(dir.path() + "/plant_edt.gif").width);
 }
 
 TEST_F(RulesOnEditor, CommentWindowIsAChildOfTheEditor) {

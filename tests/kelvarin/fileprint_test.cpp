@@ -248,7 +248,6 @@ TEST_F(Printing, AViewPrintsAsAPageAPictureOrOnThePrinter) {
   graphic->setHorizontalScroll(0, 0.5, 0);
 
   ASSERT_EQ(menu_->print(graphic, 1, "out.txt", 1, 10, 5, 1, 0, 0, "", message), 1) << message.chars();
-  EXPECT_EQ(std::string(message.chars()), "");
   const std::string page = fileBytes("out.ps");
   EXPECT_NE(page.find("c0 fillRect"), std::string::npos) << "the rectangle wholly inside";
   EXPECT_EQ(page.find("c1 fillRect"), std::string::npos) << "the one half outside is left out";
@@ -274,10 +273,84 @@ TEST_F(Printing, AViewPrintsAsAPageAPictureOrOnThePrinter) {
   Picture printed;
   ASSERT_TRUE(readNetpbm("printed.ppm", printed, false));
   EXPECT_NE(printed.boxOf(Rgb{255, 0, 0})[0], -1) << "the view drawn on the page";
+  EXPECT_EQ(std::string(message.chars()).rfind("1 of the view's 2 objects is left out of the printed page or cut at "
+                                               "its edge, as only the window's visible part is printed.\n",
+                                               0),
+            0u)
+      << message.chars();
   EXPECT_EQ(graphic->deviceRect(), device) << "the view's mapping given back";
 
   platform::setPrintDialogResponder([](const PRINTDLGA&) { return std::optional<platform::PrinterSettings>(); });
   EXPECT_EQ(menu_->print(graphic, 1, "_printer_.ps", 0, 0, 0, 1, 0, 1, "__HDC__", message), 0) << "cancelled";
+}
+
+// An imported drawing fills more than the window shows at the default zoom: its page came out
+// empty, and its picture cut, without a word. A print still holds only the visible part, and says
+// what it leaves out and how to take it in: in a warning box when interactive, else in the message.
+TEST_F(Printing, APrintThatLeavesObjectsOutSaysHowManyAndHowToTakeThemIn) {
+  ScopedEnv prologue("QOR_HEADER_PS", QOR_PROLOGUE_DIR);
+  CppGraphic* graphic = view();
+  const std::string hint =
+      "\nTo print the whole drawing, zoom out (in the View menu: Zoom Out, or Zoom at, Zoom 10:10) and scroll until "
+      "it lies wholly in the window, then print again.";
+  const struct Case {
+    const char* shows;
+    double position, fraction;  // the horizontal scroll: red lies at x 20 to 60, blue at 80 to 120
+    std::string page, picture;  // what the print says, "" for nothing
+    bool red, blue;             // on the page, as Ghostscript draws it
+  } cases[] = {
+      {"all", 0, 1, "", "", true, true},
+      {"the left half, blue across its edge", 0, 0.5,
+       "1 of the view's 2 objects is left out of the page written to out.ps, as only what lies wholly in the "
+       "window's visible part is printed." + hint,
+       "1 of the view's 2 objects is left out of the picture written to out.gif or cut at its edge, as only the "
+       "window's visible part is printed." + hint,
+       true, false},
+      {"the right half, blue across its edge", 0.5, 0.5,
+       "The page written to out.ps is empty: all 2 of the view's objects are left out, as only what lies wholly in "
+       "the window's visible part is printed." + hint,
+       "All 2 of the view's objects are left out of the picture written to out.gif or cut at its edge, as only the "
+       "window's visible part is printed." + hint,
+       false, false},
+      {"the right end, beyond both", 0.7, 0.3,
+       "The page written to out.ps is empty: all 2 of the view's objects are left out, as only what lies wholly in "
+       "the window's visible part is printed." + hint,
+       "The picture written to out.gif is empty: all 2 of the view's objects are left out, as only the window's "
+       "visible part is printed." + hint,
+       false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shows);
+    graphic->setHorizontalScroll(c.position, c.fraction, 0);
+    for (const int postScript : {1, 0}) {
+      const std::string said = postScript ? c.page : c.picture;
+      const char* name = postScript ? "out.ps" : "out.gif";
+      String message;
+      boxes_.clear();
+      ASSERT_EQ(menu_->print(graphic, postScript, name, 0, 10, 5, 1, 0, 0, "", message), 1) << message.chars();
+      EXPECT_EQ(std::string(message.chars()), said) << "without a box";
+      EXPECT_TRUE(boxes_.empty());
+      if (postScript) {
+        const Picture page = renderPostScript(name, 20);
+        EXPECT_EQ(page.boxOf(Rgb{255, 0, 0})[0] != -1, c.red);
+        EXPECT_EQ(page.boxOf(Rgb{0, 0, 255})[0] != -1, c.blue);
+      }
+      ASSERT_EQ(menu_->print(graphic, postScript, name, 0, 10, 5, 1, 0, 0, "", FileMenu::interactiveMessage), 1);
+      if (said.empty()) {
+        EXPECT_TRUE(boxes_.empty());
+        continue;
+      }
+      ASSERT_EQ(boxes_.size(), 1u);
+      EXPECT_EQ(boxes_[0].caption, "Warning");
+      EXPECT_EQ(boxes_[0].text, said);
+    }
+  }
+
+  // A view without objects prints an empty page, which is said too.
+  for (class FillRect* r : rects_) graphic->removeIcon(r);
+  String message;
+  ASSERT_EQ(menu_->print(graphic, 1, "out.ps", 0, 10, 5, 1, 0, 0, "", message), 1);
+  EXPECT_EQ(std::string(message.chars()), "The page written to out.ps is empty: the view holds no objects.");
 }
 
 // The printer's own dialog, once it waits for the user: the child of the given class whose text

@@ -2,6 +2,7 @@
 // through its Command menu on the X display, then written as screenshots for a reviewer.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -10,15 +11,20 @@
 
 #include "guiEdt/drawgui.h"
 #include "guiEdt/qordrawedt.h"
+#include "kelvarin/command.h"
+#include "kelvarin/filemenu.h"
+#include "kelvarin/formdial.h"
 #include "kelvarin/graphic.h"
 #include "kelvarin/loop.h"
 #include "kelvarin/pulldown.h"
 #include "kelvarin/toplevel.h"
+#include "kelvarin/zoommenu.h"
 #include "platform/dialogs/file_dialog.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/testing.h"
 #include "tests/guiEdt/x11/screen_shot.h"
 #include "tests/platform/x11_xvfb.h"
+#include "tests/zun/temp_dir.h"
 #include "zun/calldata.h"
 
 namespace {
@@ -86,6 +92,72 @@ TEST(PanelEditorOnTheScreen, TurnedBlocksAreImportedTurned) {
   delete editor;
   delete top;
   XCloseDisplay(peer);
+}
+
+void chooseFrom(PulldownMenu* menu, const char* item) {
+  String entry(item);
+  menu->notifyCallbacks(WinWmMenuSelect, new CallData(static_cast<long>(menu->indexOfChoice(&entry) + 1)));
+  wintest::runUntilIdle();
+}
+
+// A drawing imported at the editor's first zoom fills more of the world than the window shows: its
+// PostScript page came out empty without a word. File, Print says so in a warning box, which the
+// screenshot shows; at Zoom 10:10, scrolled to the middle, the whole drawing is on the page and
+// nothing is said.
+TEST(PanelEditorOnTheScreen, APrintOfAnImportLargerThanTheWindowSaysItsPageIsEmpty) {
+  TempDir here;
+  setenv("QOR_HEADER_PS", QOR_PROLOGUE_DIR, 1);
+  Display* peer = XOpenDisplay(x11test::sharedXvfb().name().c_str());
+  ASSERT_NE(peer, nullptr);
+  CppTopLevel* top = new CppTopLevel("panel drawing editor");
+  QorDrawEditor* editor = new QorDrawEditor(top, String(""), 0);
+  drawscreen::showWhole(top, 860, 640);
+  const std::string path = std::string(QOR_DXF_FILES) + "/every_kind.dxf";
+  platform::setFileDialogResponder([path](const OPENFILENAMEA&) -> std::optional<std::string> { return path; });
+  std::ostringstream diagnostics;
+  std::streambuf* saved = std::cout.rdbuf(diagnostics.rdbuf());
+  chooseFrom(editor->gui()->commandMenu(), "Inport DXF");
+  std::cout.rdbuf(saved);
+  platform::setFileDialogResponder(nullptr);
+  ASSERT_EQ(editor->drawingIcons().size(), 1u);
+  editor->deselectAll(0);
+
+  // The print dialog is accepted as it comes; a box after it is shot, then closed. The box's
+  // title, or "" when none came.
+  FileMenu* files = editor->gui()->fileMenu();
+  const auto print = [&](const char* shot) {
+    std::string title;
+    wintest::whenIdle({[files] { wintest::click(files->printDialog()->okButton()->getHWnd(), 3, 3); },
+                       [&] {
+                         const HWND box = GetActiveWindow();
+                         if (box == top->getHWnd()) return;
+                         char text[256] = "";
+                         GetWindowTextA(box, text, sizeof text);
+                         title = text;
+                         if (shot != nullptr) drawscreen::expectShownAsDrawn(peer, box, shot);
+                         wintest::pressKey(VK_RETURN);
+                       }});
+    chooseFrom(files->menu(), "Print");
+    return title;
+  };
+  EXPECT_EQ(print("panel_editor_print_leaves_the_import_out.png"), "Warning");
+  const std::string empty = TempDir::read("noname.ps");
+
+  // Zoom 10:10 keeps one scale and shows most of the world, the drawing's edges outside. Scrolled
+  // to the middle, it is all in.
+  editor->gui()->zoomMenu()->setZoom(1);
+  CppGraphic* graphic = editor->gui()->graphic();
+  double position, fraction;
+  graphic->horizontalScroll(position, fraction);
+  graphic->setHorizontalScroll((1 - fraction) / 2, fraction, 0);
+  graphic->verticalScroll(position, fraction);
+  graphic->setVerticalScroll((1 - fraction) / 2, fraction, 1);
+  EXPECT_EQ(print(nullptr), "") << "nothing to say";
+  EXPECT_GT(TempDir::read("noname.ps").size(), empty.size() + 1000) << "the drawing on the page";
+  delete editor;
+  delete top;
+  XCloseDisplay(peer);
+  unsetenv("QOR_HEADER_PS");
 }
 
 }  // namespace
