@@ -1,6 +1,7 @@
 // ActiveIcon: name, own size and scaling of the members, the settings list and the stored forms.
 #include "gui/activeicon.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <ostream>
@@ -18,6 +19,7 @@ ActiveIcon::ActiveIcon(std::istream& in, ActiveIcon& where) : DynamicIcon(in, wh
   readText(in, name_);
   width_ = readStoredCoordinate(in);
   height_ = readStoredCoordinate(in);
+  coverMirroredMembers();
 }
 
 ActiveIcon::ActiveIcon(int* fd, ActiveIcon& where) : DynamicIcon(fd, where), width_(0), height_(0) {
@@ -55,6 +57,14 @@ namespace {
 double finiteNumber(const String& text) {
   const double value = text.toDouble();
   return std::isfinite(value) ? value : 0;
+}
+
+// The stored size along one axis, negated when it is positive and the members' union, from start
+// over the signed extent relative to the origin, lies wholly before the origin.
+double sizeCovering(double size, double start, double extent) {
+  const double slack = 1e-4 * size;
+  const bool wholeBefore = std::max(start, start + extent) <= slack && std::min(start, start + extent) < -slack;
+  return size > 0 && wholeBefore ? -size : size;
 }
 
 }  // namespace
@@ -96,15 +106,27 @@ void ActiveIcon::setBoundingBox(double x, double y, double width, double height)
   takeSizeFromMembers(width, height);
 }
 
+// The size keeps the sign of the members' union: the box of an icon whose members are mirrored
+// must still cover them, or a flip, a resize or a move computed from it carries them away.
 void ActiveIcon::takeSizeFromMembers(double width, double height) {
   double ux, uy, uw, uh;
   CompositeIcon::getBoundingBox(ux, uy, uw, uh);
   if (uw != 0 || uh != 0) {
-    width = std::fabs(uw);
-    height = std::fabs(uh);
+    width = uw;
+    height = uh;
   }
   width_ = static_cast<float>(width);
   height_ = static_cast<float>(height);
+}
+
+// Drawings saved while the size was kept unsigned hold a positive size beside members mirrored
+// to the other side of the origin: such a size is negated, so that the box covers them again.
+// A size whose box covers any of its members is kept as stored.
+void ActiveIcon::coverMirroredMembers() {
+  double ux, uy, uw, uh;
+  CompositeIcon::getBoundingBox(ux, uy, uw, uh);
+  width_ = static_cast<float>(sizeCovering(width_, ux - x(), uw));
+  height_ = static_cast<float>(sizeCovering(height_, uy - y(), uh));
 }
 
 void ActiveIcon::setOwnSize(double width, double height) {

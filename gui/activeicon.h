@@ -16,7 +16,8 @@ class ActiveIcon : public DynamicIcon {
   // Empty name, tag 0.
   ActiveIcon(double x, double y, double width, double height);
   // Tag 0. The binary form holds the panel icon part alone: an empty name, and the size of the
-  // members' union.
+  // members' union. A positive size read beside members that lie wholly before the origin, as
+  // drawings saved with mirrored members hold, is negated to cover them.
   ActiveIcon(std::istream& in, ActiveIcon& where);
   ActiveIcon(int* fd, ActiveIcon& where);
 
@@ -49,8 +50,8 @@ class ActiveIcon : public DynamicIcon {
 
   void getBoundingBox(double& x, double& y, double& width, double& height) const override;
   // Moves the icon to (x, y) and scales every member by the new size over the old (1 where the
-  // old size is 0); the size is then the members' union, or the size given when no member has
-  // one.
+  // old size is 0); the size is then the members' union with its signs, so that the box of
+  // mirrored members still covers them, or the size given when no member has one.
   void setBoundingBox(double x, double y, double width, double height) override;
 
   // The class name, "::" and the name.
@@ -67,6 +68,7 @@ class ActiveIcon : public DynamicIcon {
 
  private:
   void takeSizeFromMembers(double width, double height);
+  void coverMirroredMembers();
 
   float width_;
   float height_;

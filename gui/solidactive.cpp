@@ -97,12 +97,15 @@ bool isBackground(const class DrawIcon& icon) { return icon.foreground().isEqual
 
 }  // namespace
 
+// The icon is moved, not given the box (0, 0, width, height): setting a group's box scales its
+// members, which leaves a nested group's box a rounding error off the origin; and it moves by the
+// indicator's own position, which releaseIcon adds back, so that it comes back where it was.
 SolidActive::SolidActive(DrawIcon* icon) : ValueIcon(0, 0, 1, 1) {
   double x, y, width, height;
   icon->getBoundingBox(x, y, width, height);
   DrawIcon::moveTo(x, y);
-  icon->setBoundingBox(0, 0, width, height);
-  wrap(icon);
+  icon->moveBy(-this->x(), -this->y());
+  take(icon, width, height);
 }
 
 SolidActive::SolidActive(double x, double y, DrawIcon* icon) : ValueIcon(x, y, 1, 1) {
@@ -136,6 +139,10 @@ void SolidActive::wrap(DrawIcon* icon) {
   icon->getBoundingBox(x, y, width, height);
   QOR_ASSERT_TEXT(x == 0, "x == 0");
   QOR_ASSERT_TEXT(y == 0, "y == 0");
+  take(icon, width, height);
+}
+
+void SolidActive::take(DrawIcon* icon, double width, double height) {
   setOwnSize(width, height);
   add(icon);
   icon_ = icon;
@@ -146,10 +153,13 @@ void SolidActive::setIcon(DrawIcon* icon) {
   wrap(icon);
 }
 
+// Moved by the indicator's position, not given its box: the members were scaled with the
+// indicator already, and a drawing given its box again is scaled once more by its own rules,
+// which put a flat arc of an imported drawing 65 units off.
 class DrawIcon* SolidActive::releaseIcon() {
   DrawIcon* icon = icon_;
   if (icon == nullptr) return nullptr;
-  icon->setBoundingBox(x(), y(), width(), height());
+  icon->moveBy(x(), y());
   remove(icon);
   icon_ = nullptr;
   return icon;

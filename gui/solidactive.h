@@ -18,7 +18,8 @@ class SolidActive : public ValueIcon {
   QOR_CLASS_MEMBERS(SolidActive)
  public:
   SolidActive() : SolidActive(0, 0, nullptr) {}
-  // Takes the icon's box as its own; the icon moves to the origin.
+  // Takes the icon's box as its own; the icon moves, unscaled, to the origin, within the rounding
+  // of the position.
   explicit SolidActive(DrawIcon* icon);
   // For an icon whose box starts at the origin (assertions "x == 0", "y == 0"); without one the
   // indicator is 1 by 1.
@@ -30,7 +31,8 @@ class SolidActive : public ValueIcon {
 
   // Wraps an icon when none is wrapped (assertion "icon == 0"), as the constructor does.
   void setIcon(DrawIcon* icon);
-  // Gives the icon back to the caller, placed at the indicator's box; none is wrapped after.
+  // Gives the icon back to the caller, moved by the indicator's position, where the indicator
+  // shows it; none is wrapped after.
   DrawIcon* releaseIcon();
   DrawIcon* icon() const { return icon_; }
   int state() const { return state_; }
@@ -83,6 +85,7 @@ class SolidActive : public ValueIcon {
 
  private:
   void wrap(DrawIcon* icon);
+  void take(DrawIcon* icon, double width, double height);
   void followBlinkPhase();
 
   int state_ = -1;

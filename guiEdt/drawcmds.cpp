@@ -193,9 +193,11 @@ void DrawEditor::activateIcon(int record) {
     return;
   }
   const int index = drawingIcons_.indexOf(*icon);
+  // Built while the object is still in the drawing: an object that cannot be wrapped stays there.
+  SolidActive* active = new SolidActive(icon);
   deselectAll(0);
   removeFromDrawing(icon, 0, 0);
-  insertIntoDrawing(new SolidActive(icon), 1, 0, 0, index);
+  insertIntoDrawing(active, 1, 0, 0, index);
   if (!record) return;
   doOne(19);
   graphic_->redraw();

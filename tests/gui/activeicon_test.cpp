@@ -9,6 +9,7 @@
 
 #include "gui/valueicon.h"
 #include "kelvarin/drawline.h"
+#include "tests/kelvarin/stored_forms.h"
 #include "tests/zun/raised.h"
 
 namespace {
@@ -90,7 +91,8 @@ TEST(ActiveIconBox, MembersScaleWithTheIconAndGiveItsSize) {
   } cases[] = {
       {"doubled", 80, 40, 80, 40, 40, 40},
       {"width 0 collapses the members", 0, 20, 0, 20, 0, 0},
-      {"mirrored", -40, 20, 40, 20, -20, -20},
+      // The members mirrored before the origin keep the sign: the box covers them.
+      {"mirrored", -40, 20, -40, 20, -20, -20},
   };
   for (const auto& c : cases) {
     ActiveIcon icon(10, 10, 40, 20);
@@ -117,6 +119,33 @@ TEST(ActiveIconBox, MembersScaleWithTheIconAndGiveItsSize) {
   twice.add(rect);
   twice.setSize(20, 20);
   expectBox(*rect, 0, 0, 20, 20, "a member listed twice is scaled once");
+}
+
+// Mirrored members keep their box's sign through the text form; one saved while the size was
+// kept unsigned, a positive size beside members wholly before the origin, reads back negated.
+// A positive size whose box covers a member is kept as stored.
+TEST(ActiveIconBox, AMirroredIconReadBackCoversItsMembers) {
+  auto expectReadSize = [](const std::string& text, double w, double h, const char* what) {
+    const std::unique_ptr<Object> read = kt::readBackText(text);
+    ASSERT_TRUE(read && read->isKindOf(class_ActiveIcon)) << what;
+    const auto& back = static_cast<const ActiveIcon&>(*read);
+    expectBox(back, back.x(), back.y(), w, h, what);
+  };
+  ActiveIcon icon(100, 200, 40, 20);
+  icon.add(new DrawRect(0, 0, 40, 20));
+  icon.setBoundingBox(140, 220, -40, -20);
+  expectBox(icon, 140, 220, -40, -20, "mirrored");
+  const std::string stored = kt::storedText(icon);
+  expectReadSize(stored, -40, -20, "signed");
+  std::string savedUnsigned = stored;
+  const size_t size = savedUnsigned.rfind("-40 -20 ");
+  ASSERT_NE(size, std::string::npos) << stored;
+  savedUnsigned.replace(size, 8, "40 20 ");
+  expectReadSize(savedUnsigned, -40, -20, "saved unsigned");
+
+  ActiveIcon covering(0, 0, 30, 20);
+  covering.add(new DrawRect(-10, 0, 40, 20));
+  expectReadSize(kt::storedText(covering), 30, 20, "covering a member");
 }
 
 TEST(ActiveIconNames, PrintedAfterTheClassAndCopiedWithTheIcon) {

@@ -1,5 +1,5 @@
-// A drawing editor in a shown top level, worked by pointer events on its view and the virtual
-// clock, with its drawing built from plain rectangles and lines.
+// A drawing editor, plain or the panel one, in a shown top level, worked by pointer events on its
+// view and the virtual clock, with its drawing built from plain rectangles and lines.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +10,7 @@
 #include "guiEdt/drawedt.h"
 #include "guiEdt/drawgui.h"
 #include "guiEdt/iconsel.h"
+#include "guiEdt/qordrawedt.h"
 #include "gui/solidactive.h"
 #include "kelvarin/drawline.h"
 #include "kelvarin/graphic.h"
@@ -125,6 +126,19 @@ class DrawEdtBoxTest : public DrawEdtTest {
     platform::setMessageBoxResponder(nullptr);
   }
   std::vector<std::string> boxes_;
+};
+
+// The same with the panel editor, which imports DXF and GIF files, in place of the plain one: the
+// plain editor the base makes goes, with its window, before the panel editor comes.
+class PanelEdtBoxTest : public DrawEdtBoxTest {
+ public:
+  PanelEdtBoxTest() {
+    delete editor_;
+    delete top_;
+    top_ = new CppTopLevel("panel drawing");
+    editor_ = panel_ = new QorDrawEditor(top_, String(""), 0);
+  }
+  QorDrawEditor* panel_;
 };
 
 inline FloatRect boxOf(const DrawingObject* icon) {

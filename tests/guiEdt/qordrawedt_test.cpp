@@ -30,7 +30,6 @@
 namespace {
 
 using drawedttest::boxOf;
-using drawedttest::DrawEdtBoxTest;
 using drawedttest::DrawingObject;
 
 // A GIF of the size, written by gd into the test's temporary directory.
@@ -51,22 +50,15 @@ std::string writeGif(const std::string& name, int width, int height) {
   return path;
 }
 
-class QorDrawEditorTest : public DrawEdtBoxTest {
+class QorDrawEditorTest : public drawedttest::PanelEdtBoxTest {
  public:
-  // The plain editor the base makes goes, with its window, before the panel editor comes.
-  QorDrawEditorTest() {
-    delete editor_;
-    delete top_;
-    top_ = new CppTopLevel("panel drawing");
-    editor_ = panel_ = new QorDrawEditor(top_, String(""), 0);
-  }
   void SetUp() override {
-    DrawEdtBoxTest::SetUp();
+    PanelEdtBoxTest::SetUp();
     platform::setFileDialogResponder([this](const OPENFILENAMEA&) { return chosen_; });
   }
   void TearDown() override {
     platform::setFileDialogResponder(nullptr);
-    DrawEdtBoxTest::TearDown();
+    PanelEdtBoxTest::TearDown();
   }
   // The last object of the drawing.
   DrawingObject* last() const {
@@ -75,7 +67,6 @@ class QorDrawEditorTest : public DrawEdtBoxTest {
   }
   unsigned kernelIcons() const { return static_cast<unsigned>(panel_->kernel()->drawPanel()->icons()->size()); }
 
-  QorDrawEditor* panel_;
   std::string chosen_;
 };
 

@@ -2,6 +2,8 @@
 // through its Command menu on the X display, then written as screenshots for a reviewer.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <functional>
 #include <iostream>
 #include <optional>
@@ -9,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "guiEdt/drawedt.h"
 #include "guiEdt/drawgui.h"
 #include "guiEdt/qordrawedt.h"
 #include "kelvarin/command.h"
+#include "kelvarin/drawicon.h"
 #include "kelvarin/filemenu.h"
 #include "kelvarin/formdial.h"
 #include "kelvarin/graphic.h"
@@ -31,9 +35,8 @@ namespace {
 
 
 // A panel drawing editor shown whole on the screen, its view on the whole world, after "Inport
-// DXF" of the named fixture; the import's console lines are kept off the test's output.
-QorDrawEditor* importedOnTheScreen(CppTopLevel* top, const char* fixture) {
-  const std::string path = std::string(QOR_DXF_FILES) + "/" + fixture;
+// DXF" of the file; the import's console lines are kept off the test's output.
+QorDrawEditor* importedOnTheScreen(CppTopLevel* top, const std::string& path) {
   platform::setFileDialogResponder([path](const OPENFILENAMEA&) -> std::optional<std::string> { return path; });
   QorDrawEditor* editor = new QorDrawEditor(top, String(""), 0);
   drawscreen::showWhole(top, 860, 640);
@@ -55,7 +58,7 @@ TEST(PanelEditorOnTheScreen, TheEzdxfDrawingIsImportedUpright) {
   Display* peer = XOpenDisplay(x11test::sharedXvfb().name().c_str());
   ASSERT_NE(peer, nullptr);
   CppTopLevel* top = new CppTopLevel("panel drawing editor");
-  QorDrawEditor* editor = importedOnTheScreen(top, "every_kind.dxf");
+  QorDrawEditor* editor = importedOnTheScreen(top, std::string(QOR_DXF_FILES) + "/every_kind.dxf");
   ASSERT_EQ(editor->drawingIcons().size(), 1u);
   editor->deselectAll(0);
   editor->gui()->graphic()->redraw();
@@ -79,7 +82,7 @@ TEST(PanelEditorOnTheScreen, TurnedBlocksAreImportedTurned) {
     return IDOK;
   });
   CppTopLevel* top = new CppTopLevel("panel drawing editor");
-  QorDrawEditor* editor = importedOnTheScreen(top, "turned.dxf");
+  QorDrawEditor* editor = importedOnTheScreen(top, std::string(QOR_DXF_FILES) + "/turned.dxf");
   ASSERT_EQ(editor->drawingIcons().size(), 1u);
   EXPECT_EQ(said, (std::vector<std::string>{
                       "4 turned texts are drawn upright: a drawing's text cannot be turned.\n"
@@ -158,6 +161,62 @@ TEST(PanelEditorOnTheScreen, APrintOfAnImportLargerThanTheWindowSaysItsPageIsEmp
   delete top;
   XCloseDisplay(peer);
   unsetenv("QOR_HEADER_PS");
+}
+
+// A square of four DXF lines, imported upright, activated and its corner handle dragged half way
+// to the middle: the square shrinks in place, where its frame turned over and carried it below the
+// world; two Undos give back the square as imported.
+TEST(PanelEditorOnTheScreen, AnActivatedImportedSquareShrinksByItsCornerHandle) {
+  Display* peer = XOpenDisplay(x11test::sharedXvfb().name().c_str());
+  ASSERT_NE(peer, nullptr);
+  const std::string path = testing::TempDir() + "square.dxf";
+  std::ofstream(path) << "0\nSECTION\n2\nENTITIES\n"
+                         "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n100\n21\n0\n"
+                         "0\nLINE\n8\n0\n10\n100\n20\n0\n11\n100\n21\n100\n"
+                         "0\nLINE\n8\n0\n10\n100\n20\n100\n11\n0\n21\n100\n"
+                         "0\nLINE\n8\n0\n10\n0\n20\n100\n11\n0\n21\n0\n"
+                         "0\nENDSEC\n0\nEOF\n";
+  CppTopLevel* top = new CppTopLevel("panel drawing editor");
+  QorDrawEditor* editor = importedOnTheScreen(top, path);
+  std::remove(path.c_str());
+  ASSERT_EQ(editor->selectedIcons().size(), 1u);
+  editor->activateIcon(1);
+  CppGraphic* graphic = editor->gui()->graphic();
+  auto fire = [graphic](const Symbol& reason, double x, double y) {
+    GraphicEventData& e = graphic->eventData();
+    e.x = static_cast<float>(x);
+    e.y = static_cast<float>(y);
+    e.button = 1;
+    e.modifiers = 0;
+    graphic->notifyCallbacks(reason, &e);
+  };
+  auto box = [editor] {
+    double x, y, w, h;
+    static_cast<class DrawIcon*>(editor->drawingIcons().atIndex(0))->normalizedBoundingBox(x, y, w, h);
+    return FloatRect(x, y, w, h);
+  };
+  const FloatRect before = box();
+  const FloatPoint corner(before.origin().x() + before.width(), before.origin().y() + before.height());
+  const FloatPoint halfWay = (corner + before.center()) * 0.5;
+  fire(DownGraphic, corner.x(), corner.y());
+  wintest::advanceClock(DrawEditor::kDragDelayMs);
+  fire(MoveDownGraphic, halfWay.x(), halfWay.y());
+  fire(UpGraphic, halfWay.x(), halfWay.y());
+  const FloatRect after = box();
+  EXPECT_NEAR(after.origin().x(), before.origin().x(), 0.002);
+  EXPECT_NEAR(after.origin().y(), before.origin().y(), 0.002);
+  // The dragged corner snaps to the grid.
+  EXPECT_NEAR(after.width(), before.width() * 0.75, 2);
+  EXPECT_NEAR(after.height(), before.height() * 0.75, 2);
+  graphic->redraw();
+  drawscreen::expectShownAsDrawn(peer, top->getHWnd(), "panel_editor_activated_square_shrunk.png");
+  editor->undoLast();
+  editor->undoLast();
+  EXPECT_NEAR(box().origin().y(), before.origin().y(), 0.002);
+  EXPECT_NEAR(box().height(), before.height(), 0.002);
+  delete editor;
+  delete top;
+  XCloseDisplay(peer);
 }
 
 }  // namespace
