@@ -20,11 +20,20 @@ namespace {
 // Far beyond any real picture.
 constexpr unsigned kReadNestingLimit = 1000;
 
+// Whether a member is a group. A member lives as long as its group holds it, so its class is read
+// without the check of a live object that isKindOf makes: asked of every mark, that check added a
+// tenth to the scaling of a drawing with layers of marks.
+bool isGroup(const DrawIcon& member) {
+  for (const Class* c = member.isA(); c != nullptr; c = c->base())
+    if (c == &class_CompositeIcon) return true;
+  return false;
+}
+
 // Whether the group holds, at any depth, a mark: a member of no size that is not a group.
 bool holdsMarks(const CompositeIcon& group) {
   for (unsigned i = 0; i < group.size(); ++i) {
     const DrawIcon& m = *group.atIndex(static_cast<int>(i));
-    if (m.isKindOf(class_CompositeIcon)) {
+    if (isGroup(m)) {
       if (holdsMarks(static_cast<const CompositeIcon&>(m))) return true;
       continue;
     }
@@ -213,8 +222,9 @@ void CompositeIcon::scaleTo(double x, double y, double width, double height, dou
     DrawIcon* m = member(static_cast<int>(i));
     double mx, my, mw, mh;
     m->getBoundingBox(mx, my, mw, mh);
-    CompositeIcon* group = m->isKindOf(class_CompositeIcon) ? static_cast<CompositeIcon*>(m) : nullptr;
-    if (group != nullptr && (mw == 0 || mh == 0) && group->scalesAsGroup() && holdsMarks(*group))
+    // Most members have a size both ways: they are scaled by it without asking their class.
+    CompositeIcon* group = (mw == 0 || mh == 0) && isGroup(*m) ? static_cast<CompositeIcon*>(m) : nullptr;
+    if (group != nullptr && group->scalesAsGroup() && holdsMarks(*group))
       group->scaleTo(mx * sx, my * sy, mw * sx, mh * sy, sx, sy);
     else
       m->setBoundingBox(mx * sx, my * sy, mw * sx, mh * sy);
