@@ -3,6 +3,7 @@
 #include "kelvarin/compicon.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -43,6 +44,9 @@ bool holdsMarks(const CompositeIcon& group) {
   }
   return false;
 }
+
+// A flip gives a box of no width the width -0: the one sign such a frame can be given.
+bool flippedWithoutSize(double size) { return size == 0 && std::signbit(size); }
 
 }  // namespace
 
@@ -204,8 +208,13 @@ void CompositeIcon::getBoundingBox(double& x, double& y, double& width, double& 
   height = heightSign > 0 ? maxY - minY : minY - maxY;
 }
 
+// A group of no width holding marks, flipped, mirrors them across its frame's line, where its
+// sized members lie; without marks it stays as it was, as stored drawings hold it.
 void CompositeIcon::setBoundingBox(double x, double y, double width, double height) {
-  scaleTo(x, y, width, height, 1, 1);
+  const bool flipped = flippedWithoutSize(width) || flippedWithoutSize(height);
+  const bool mirrors = flipped && holdsMarks(*this);
+  scaleTo(x, y, width, height, mirrors && flippedWithoutSize(width) ? -1 : 1,
+          mirrors && flippedWithoutSize(height) ? -1 : 1);
 }
 
 // A group whose box has no width has its sized members on one upright line, and its marks
