@@ -3,6 +3,7 @@
 #include "kelvarin/compicon.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <ostream>
 #include <vector>
@@ -20,11 +21,20 @@ namespace {
 // Far beyond any real picture.
 constexpr unsigned kReadNestingLimit = 1000;
 
+// Whether a member is a group. A member lives as long as its group holds it, so its class is read
+// without the check of a live object that isKindOf makes: asked of every mark, that check added a
+// tenth to the scaling of a drawing with layers of marks.
+bool isGroup(const DrawIcon& member) {
+  for (const Class* c = member.isA(); c != nullptr; c = c->base())
+    if (c == &class_CompositeIcon) return true;
+  return false;
+}
+
 // Whether the group holds, at any depth, a mark: a member of no size that is not a group.
 bool holdsMarks(const CompositeIcon& group) {
   for (unsigned i = 0; i < group.size(); ++i) {
     const DrawIcon& m = *group.atIndex(static_cast<int>(i));
-    if (m.isKindOf(class_CompositeIcon)) {
+    if (isGroup(m)) {
       if (holdsMarks(static_cast<const CompositeIcon&>(m))) return true;
       continue;
     }
@@ -34,6 +44,9 @@ bool holdsMarks(const CompositeIcon& group) {
   }
   return false;
 }
+
+// A flip gives a box of no width the width -0: the one sign such a frame can be given.
+bool flippedWithoutSize(double size) { return size == 0 && std::signbit(size); }
 
 }  // namespace
 
@@ -195,8 +208,13 @@ void CompositeIcon::getBoundingBox(double& x, double& y, double& width, double& 
   height = heightSign > 0 ? maxY - minY : minY - maxY;
 }
 
+// A group of no width holding marks, flipped, mirrors them across its frame's line, where its
+// sized members lie; without marks it stays as it was, as stored drawings hold it.
 void CompositeIcon::setBoundingBox(double x, double y, double width, double height) {
-  scaleTo(x, y, width, height, 1, 1);
+  const bool flipped = flippedWithoutSize(width) || flippedWithoutSize(height);
+  const bool mirrors = flipped && holdsMarks(*this);
+  scaleTo(x, y, width, height, mirrors && flippedWithoutSize(width) ? -1 : 1,
+          mirrors && flippedWithoutSize(height) ? -1 : 1);
 }
 
 // A group whose box has no width has its sized members on one upright line, and its marks
@@ -213,8 +231,9 @@ void CompositeIcon::scaleTo(double x, double y, double width, double height, dou
     DrawIcon* m = member(static_cast<int>(i));
     double mx, my, mw, mh;
     m->getBoundingBox(mx, my, mw, mh);
-    CompositeIcon* group = m->isKindOf(class_CompositeIcon) ? static_cast<CompositeIcon*>(m) : nullptr;
-    if (group != nullptr && (mw == 0 || mh == 0) && group->scalesAsGroup() && holdsMarks(*group))
+    // Most members have a size both ways: they are scaled by it without asking their class.
+    CompositeIcon* group = (mw == 0 || mh == 0) && isGroup(*m) ? static_cast<CompositeIcon*>(m) : nullptr;
+    if (group != nullptr && group->scalesAsGroup() && holdsMarks(*group))
       group->scaleTo(mx * sx, my * sy, mw * sx, mh * sy, sx, sy);
     else
       m->setBoundingBox(mx * sx, my * sy, mw * sx, mh * sy);

@@ -59,7 +59,9 @@ class CompositeIcon : public DrawIcon {
   // Moves the origin and scales every member so that the group's box becomes the one given; a
   // size of 0 leaves that direction unscaled. A member group that has no size in a direction and
   // holds marks of no size is scaled there by this group's factor, so that its marks, which its box
-  // leaves out, go where the rest of the drawing goes; other members, each by its own box.
+  // leaves out, go where the rest of the drawing goes; other members, each by its own box. A width
+  // or height of -0, which a flip gives a group of no size there, mirrors a group holding marks
+  // across its box's line.
   void setBoundingBox(double x, double y, double width, double height) override;
   void foreground(const String& colourName) override;
   // The first member's that is not empty; "" when none is.

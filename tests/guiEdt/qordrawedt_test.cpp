@@ -716,6 +716,22 @@ std::vector<FloatPoint> leafCentres(const DrawingObject* object) {
   return centres;
 }
 
+// Undo puts every leaf back where it was before the change, Redo where the change put it.
+void expectUndoAndRedoRestore(const std::function<void(const char*)>& command,
+                              const std::function<std::vector<FloatPoint>()>& leaves,
+                              const std::vector<FloatPoint>& before, const std::vector<FloatPoint>& after) {
+  command("Undo");
+  const std::vector<FloatPoint> undone = leaves();
+  command("Redo");
+  const std::vector<FloatPoint> redone = leaves();
+  ASSERT_EQ(undone.size(), before.size());
+  ASSERT_EQ(redone.size(), after.size());
+  for (size_t i = 0; i < before.size(); ++i) {
+    EXPECT_LE(std::hypot(undone[i].x() - before[i].x(), undone[i].y() - before[i].y()), 0.002) << i;
+    EXPECT_LE(std::hypot(redone[i].x() - after[i].x(), redone[i].y() - after[i].y()), 0.002) << i;
+  }
+}
+
 // A survey's marks are why the import keeps lines of no length: a drawing scaled, flipped or turned
 // by hand must take each of them where it puts the rest. A group scales its members by its box,
 // which leaves marks out: a layer of marks alone, or of marks beside one upright line, has no
@@ -814,16 +830,83 @@ TEST_F(QorDrawEditorTest, MarksFollowTheDrawingHalvedFlippedAndTurnedByHand) {
         farthest = std::max(farthest, distance);
       }
       EXPECT_EQ(off, 0) << "objects off, the farthest by " << farthest << " view units";
-      // Undo puts every object back, Redo does the change again.
-      command("Undo");
-      const std::vector<FloatPoint> undone = leafCentres(last());
-      command("Redo");
-      const std::vector<FloatPoint> redone = leafCentres(last());
-      for (size_t i = 0; i < before.size(); ++i) {
-        EXPECT_LE(std::hypot(undone[i].x() - before[i].x(), undone[i].y() - before[i].y()), 0.002) << i;
-        EXPECT_LE(std::hypot(redone[i].x() - after[i].x(), redone[i].y() - after[i].y()), 0.002) << i;
-      }
+      expectUndoAndRedoRestore(command, [this] { return leafCentres(last()); }, before, after);
     }
+  }
+  std::remove(chosen_.c_str());
+}
+
+// A drawing whose frame has no width (an upright wall and its dots, or marks alone) is flipped
+// across the frame's line: the wall stays, and its marks, which the frame leaves out, go to their
+// mirror images. The frame's side of no size gave the drawing a factor of 1 there, so the dots
+// stayed where they were, up to 1,440 view units from their images; a flat line and its circles of
+// radius 0 flipped upside down, and blocks of marks beside a wall, alike.
+TEST_F(QorDrawEditorTest, ADrawingWithoutWidthOrHeightFlippedMirrorsItsMarks) {
+  const auto point = [](int code, double x, double y) {
+    return std::to_string(code) + "\n" + std::to_string(x) + "\n" + std::to_string(code + 10) + "\n" +
+           std::to_string(y) + "\n";
+  };
+  const auto line = [&point](const char* layer, double x1, double y1, double x2, double y2) {
+    return std::string("0\nLINE\n8\n") + layer + "\n" + point(10, x1, y1) + point(11, x2, y2);
+  };
+  const auto dot = [&point](double x, double y) { return "0\nCIRCLE\n8\nSURVEY\n" + point(10, x, y) + "40\n0\n"; };
+  const std::string dots = line("SURVEY", 20, 20, 20, 20) + line("SURVEY", 35, 80, 35, 80) + dot(90, 30);
+  const std::string blocks = "0\nSECTION\n2\nBLOCKS\n"
+                             "0\nBLOCK\n2\nPEGS\n0\nLINE\n11\n0\n0\nLINE\n10\n10\n20\n5\n11\n10\n21\n5\n0\nENDBLK\n"
+                             "0\nBLOCK\n2\nSITE\n0\nINSERT\n2\nPEGS\n0\nINSERT\n2\nPEGS\n10\n5\n20\n12\n0\nENDBLK\n"
+                             "0\nENDSEC\n";
+  const struct {
+    const char* name;
+    std::string sections;
+    const char* action;
+    size_t leaves;
+  } cases[] = {
+      {"an upright wall and three dots, flipped horizontally", line("WALL", 60, 10, 60, 90) + dots,
+       "Flip Horizontal", 4},
+      {"a flat line and circles of radius 0, flipped vertically",
+       line("WALL", 10, 50, 90, 50) + dot(20, 20) + dot(40, 80) + dot(70, 35), "Flip Vertical", 4},
+      {"marks alone, flipped horizontally", dots, "Flip Horizontal", 3},
+      {"marks alone, flipped vertically", dots, "Flip Vertical", 3},
+      {"an upright wall beside blocks of blocks of marks, flipped horizontally",
+       line("WALL", 60, 10, 60, 90) + "0\nINSERT\n8\nBLOCKS\n2\nSITE\n" + point(10, 30, 40) +
+           "0\nINSERT\n8\nBLOCKS\n2\nPEGS\n" + point(10, 70, 75),
+       "Flip Horizontal", 7},
+  };
+  const auto command = [this](const char* name) {
+    String text(name);
+    editor_->gui()->notifyCallbacks(CommandEvent, &text);
+  };
+  chosen_ = testing::TempDir() + "survey.dxf";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool nested = c.leaves == 7;
+    std::ofstream(chosen_) << (nested ? blocks : std::string()) << "0\nSECTION\n2\nENTITIES\n"
+                           << c.sections << "0\nENDSEC\n0\nEOF\n";
+    std::ostringstream printed;
+    std::streambuf* savedOut = std::cout.rdbuf(printed.rdbuf());
+    panel_->commandMenuPressed(String("Inport DXF"));
+    std::cout.rdbuf(savedOut);
+    ASSERT_EQ(editor_->selectedIcons().size(), 1u) << "the drawing imported is selected";
+    const FloatRect frameBefore = frame(0)->frameRect();
+    const bool horizontal = std::string(c.action) == "Flip Horizontal";
+    ASSERT_EQ(horizontal ? frameBefore.width() : frameBefore.height(), 0) << "the frame has no size that way";
+    const std::vector<FloatPoint> before = leafCentres(last());
+    ASSERT_EQ(before.size(), c.leaves);
+    command(c.action);
+    const std::vector<FloatPoint> after = leafCentres(last());
+    ASSERT_EQ(after.size(), before.size());
+    double farthest = 0;
+    for (size_t i = 0; i < before.size(); ++i) {
+      const FloatPoint& b = before[i];
+      const FloatPoint mirrored = horizontal ? FloatPoint(2 * frameBefore.rawOrigin().x() - b.x(), b.y())
+                                             : FloatPoint(b.x(), 2 * frameBefore.rawOrigin().y() - b.y());
+      farthest = std::max(farthest, std::hypot(after[i].x() - mirrored.x(), after[i].y() - mirrored.y()));
+    }
+    EXPECT_LE(farthest, 0.002) << "the farthest object from its mirror image, in view units";
+    const FloatRect frameAfter = frame(0)->frameRect();
+    EXPECT_NEAR(frameAfter.rawOrigin().x(), frameBefore.rawOrigin().x(), 0.002) << "the frame stays on its line";
+    EXPECT_NEAR(frameAfter.rawOrigin().y(), frameBefore.rawOrigin().y(), 0.002) << "the frame stays on its line";
+    expectUndoAndRedoRestore(command, [this] { return leafCentres(last()); }, before, after);
   }
   std::remove(chosen_.c_str());
 }

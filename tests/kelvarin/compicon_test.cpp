@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -204,6 +205,21 @@ TEST(Groups, AMemberGroupOfNoWidthWithoutMarksKeepsItsOriginAndMembers) {
   EXPECT_EQ(wall->y(), 5);
   EXPECT_EQ(boxOf(*line), (Box{4, 0, 0, 10}));
   destroyNested(*wall);
+}
+
+// A flip gives a frame of no width the width -0. A group without marks takes it as before: its
+// origin and members stay exactly as stored drawings hold them, not mirrored onto themselves.
+TEST(Groups, AGroupOfNoWidthWithoutMarksFlippedKeepsItsOriginAndMembers) {
+  auto* inner = new CompositeIcon(2, 0);
+  inner->add(new DrawLine(2, 5, 0, 10));
+  OwningGroup g(10, 10, {new DrawLine(4, 0, 0, 20), inner});
+  g.group.setBoundingBox(14, 10, -0.0, 20);
+  EXPECT_EQ(g.group.x(), 10);
+  EXPECT_EQ(g.group.y(), 10);
+  EXPECT_EQ(boxOf(*g.group.atIndex(0)), (Box{4, 0, 0, 20}));
+  EXPECT_FALSE(std::signbit(boxOf(*g.group.atIndex(0)).width));
+  EXPECT_EQ(boxOf(*inner), (Box{4, 5, 0, 10}));
+  destroyNested(*inner);
 }
 
 TEST(Groups, MembersAreDrawnRelativeToTheOriginAndPutBack) {
