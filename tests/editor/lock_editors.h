@@ -118,11 +118,15 @@ class Editor {
     return text;
   }
 
-  // The program file started with the pipes it serves, its test report out of the way.
+  // The program file started with the pipes it serves, its test report out of the way. The test
+  // runner's marker of an early end is the run's own, in a folder another account may not write:
+  // the test framework writes it without looking whether it could open it.
   [[noreturn]] static void startProgram(const char* programFile, int commands, int answers) {
     const int quiet = open("/dev/null", O_WRONLY);
     const std::string pipes = std::to_string(commands) + " " + std::to_string(answers);
-    if (quiet < 0 || dup2(quiet, 1) != 1 || setenv(kServedPipes, pipes.c_str(), 1) != 0) _exit(2);
+    if (quiet < 0 || dup2(quiet, 1) != 1 || setenv(kServedPipes, pipes.c_str(), 1) != 0 ||
+        unsetenv("TEST_PREMATURE_EXIT_FILE") != 0)
+      _exit(2);
     execl(programFile, programFile, "--gtest_filter=LockEditor.ServesCommands", static_cast<char*>(nullptr));
     _exit(3);
   }
