@@ -30,6 +30,22 @@ bool isGroup(const DrawIcon& member) {
   return false;
 }
 
+// Whether the object's box has a sign of its own across (along x) or down: an extent there, or
+// for a group, a member with one. A group without one still spans its members' places, its side
+// counted negative, and stays so when it is turned over: a group holding it must take its signs
+// from other members, or its own box would not turn over with its drawing.
+bool givesSign(const DrawIcon& icon, bool across) {
+  if (isGroup(icon)) {
+    const CompositeIcon& group = static_cast<const CompositeIcon&>(icon);
+    for (unsigned i = 0; i < group.size(); ++i)
+      if (givesSign(*group.atIndex(static_cast<int>(i)), across)) return true;
+    return false;
+  }
+  double x, y, width, height;
+  icon.getBoundingBox(x, y, width, height);
+  return (across ? width : height) != 0;
+}
+
 // Whether the group holds, at any depth, a mark: a member of no size that is not a group.
 bool holdsMarks(const CompositeIcon& group) {
   for (unsigned i = 0; i < group.size(); ++i) {
@@ -168,11 +184,12 @@ void CompositeIcon::getBoundingBox(double& x, double& y, double& width, double& 
   int heightSign = 0;
   double minX = 0, maxX = 0, minY = 0, maxY = 0;
   for (unsigned i = 0; i < size(); ++i) {
+    const DrawIcon& m = *member(static_cast<int>(i));
     double mx, my, mw, mh;
-    member(static_cast<int>(i))->getBoundingBox(mx, my, mw, mh);
+    m.getBoundingBox(mx, my, mw, mh);
     if (mw == 0 && mh == 0) continue;
-    if (widthSign == 0 && mw != 0) widthSign = mw > 0 ? 1 : -1;
-    if (heightSign == 0 && mh != 0) heightSign = mh > 0 ? 1 : -1;
+    if (widthSign == 0 && mw != 0 && givesSign(m, true)) widthSign = mw > 0 ? 1 : -1;
+    if (heightSign == 0 && mh != 0 && givesSign(m, false)) heightSign = mh > 0 ? 1 : -1;
     if (mw < 0) {
       mx += mw;
       mw = -mw;

@@ -54,7 +54,8 @@ class CompositeIcon : public DrawIcon {
   const OrderedCltn& icons() const { return *icons_; }
 
   // The union of the members' boxes, offset by the origin. Members without size are left out;
-  // the first sized member with a width, and the first with a height, give the signs.
+  // the first sized member with a width, and the first with a height, give the signs; a member
+  // group gives a sign only where one of its own members has that extent.
   void getBoundingBox(double& x, double& y, double& width, double& height) const override;
   // Moves the origin and scales every member so that the group's box becomes the one given; a
   // size of 0 leaves that direction unscaled. A member group that has no size in a direction and

@@ -961,6 +961,52 @@ TEST_F(QorDrawEditorTest, UndoOfAResizeAfterATurnOfAMirroredInsertBringsBackTheD
   std::remove(chosen_.c_str());
 }
 
+// A block of a pair of rails inserted first, level or upright, makes the drawing's first member a
+// group with no sign of its own one way. That gave the drawing its sign, so a resize dragged past
+// the opposite side turned the drawing over while its box kept its sign, and the Undo set the
+// recorded rectangle on it the same way round: the drawing stayed mirrored, up to 864 units off.
+TEST_F(QorDrawEditorTest, UndoOfAResizeThatTurnedOverADrawingWithRailsFirstBringsItBack) {
+  const struct {
+    const char* what;
+    int angle;
+    bool across;
+  } cases[] = {{"level rails, turned upside down", 90, false}, {"upright rails, turned over across", 0, true}};
+  chosen_ = testing::TempDir() + "rails.dxf";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(chosen_) << "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nRAILS\n"
+                              "0\nLINE\n10\n3\n20\n-18\n11\n3\n21\n4\n0\nLINE\n10\n5\n20\n-9\n11\n5\n21\n4\n"
+                              "0\nENDBLK\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n2\nRAILS\n10\n40\n20\n60\n50\n"
+                           << c.angle
+                           << "\n0\nLINE\n10\n0\n20\n0\n11\n100\n21\n0\n0\nLINE\n10\n100\n20\n0\n11\n100\n21\n100\n"
+                              "0\nLINE\n10\n100\n20\n100\n11\n0\n21\n100\n0\nLINE\n10\n0\n20\n100\n11\n0\n21\n0\n"
+                              "0\nENDSEC\n0\nEOF\n";
+    std::ostringstream printed;
+    std::streambuf* savedOut = std::cout.rdbuf(printed.rdbuf());
+    panel_->commandMenuPressed(String("Inport DXF"));
+    std::cout.rdbuf(savedOut);
+    ASSERT_EQ(editor_->selectedIcons().size(), 1u);
+    std::vector<double> before, after;
+    collectShapes(last(), 0, 0, before);
+    // The handle in the middle of the frame's first side, dragged a quarter past the other side.
+    const FloatRect box = frame(0)->frameRect();
+    const double x = box.rawOrigin().x(), y = box.rawOrigin().y(), w = box.width(), h = box.height();
+    const FloatPoint from = c.across ? FloatPoint(x, y + h / 2) : FloatPoint(x + w / 2, y);
+    const FloatPoint to = c.across ? FloatPoint(x + 1.25 * w, y + h / 2) : FloatPoint(x + w / 2, y + 1.25 * h);
+    pressDragRelease(from.x(), from.y(), to.x(), to.y());
+    collectShapes(last(), 0, 0, after);
+    ASSERT_GT(largestDifference(after, before), 100) << "the drawing was turned over";
+    editor_->undoLast();
+    std::vector<double> undone, redone;
+    collectShapes(last(), 0, 0, undone);
+    EXPECT_LE(largestDifference(undone, before), 0.002);
+    editor_->redoNext();
+    collectShapes(last(), 0, 0, redone);
+    EXPECT_LE(largestDifference(redone, after), 0.002);
+  }
+  std::remove(chosen_.c_str());
+}
+
 // A panel icon scales by its own size, as it always did, also where it has none and holds marks: a
 // layer of a wall and its dot, activated, scaled as a plain group kept its old height.
 TEST(PanelIconsAmongMarks, AnActivatedLayerOfNoWidthKeepsItsOwnScaling) {

@@ -309,6 +309,37 @@ TEST(Groups, AFailedDrawingLeavesEveryMemberInPlace) {
   }
 }
 
+// A group whose members lie flat one way, a pair of rails, has no sign of its own there: its side
+// counts negative however it is turned. First in a drawing, it gave the drawing that sign, so the
+// drawing's box did not turn over with the drawing, and the Undo of a resize that had turned an
+// imported drawing over left it mirrored, 648 units off.
+TEST(Groups, TheBoxTurnsOverWithTheDrawingWhereAGroupLyingFlatComesFirst) {
+  const struct {
+    const char* what;
+    bool across;
+    DrawLine *first, *second;
+  } cases[] = {
+      {"upright rails, turned over across", true, new DrawLine(0, 0, 0, 20), new DrawLine(4, 0, 0, 20)},
+      {"level rails, turned upside down", false, new DrawLine(0, 0, 20, 0), new DrawLine(0, 4, 20, 0)},
+  };
+  for (const auto& c : cases) {
+    auto* rails = new CompositeIcon(10, 10);
+    rails->add(c.first), rails->add(c.second);
+    OwningGroup g(0, 0, {rails, new DrawRect(0, 0, 100, 100)});
+    const Box b = boxOf(g.group);
+    const Box turned = c.across ? Box{b.x + b.width, b.y, -b.width, b.height} : Box{b.x, b.y + b.height, b.width, -b.height};
+    for (const Box& to : {turned, b}) {
+      g.group.setBoundingBox(to.x, to.y, to.width, to.height);
+      const Box now = boxOf(g.group);
+      EXPECT_NEAR(now.x, to.x, 1e-4) << c.what << " " << now;
+      EXPECT_NEAR(now.y, to.y, 1e-4) << c.what << " " << now;
+      EXPECT_NEAR(now.width, to.width, 1e-4) << c.what << " " << now;
+      EXPECT_NEAR(now.height, to.height, 1e-4) << c.what << " " << now;
+    }
+    destroyNested(*rails);
+  }
+}
+
 TEST(Groups, Membership) {
   DrawRect a(0, 0, 1, 1), b(1, 1, 1, 1), c(2, 2, 1, 1);
   CompositeIcon group(0, 0);
