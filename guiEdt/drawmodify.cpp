@@ -181,11 +181,17 @@ void DrawEditor::applyParams(DrawingObject* item, OrderedCltn& values, int clamp
   if (frame != nullptr) frame->rebuildFromTarget();
 }
 
+// A side the world would squeeze to the smallest size or below keeps its size, across the edge:
+// flattened, a group or shape loses its members' places and no Undo or Redo can give them back.
+// A line is its box, so it may be squeezed.
 void DrawEditor::clampIntoWorld(DrawingObject* icon) {
   const FloatRect world = graphic_->world();
   double x, y, w, h;
   icon->getBoundingBox(x, y, w, h);
-  const double cw = sizeWithin(x, w, world.width()), ch = sizeWithin(y, h, world.height());
+  const double flatAt = icon->isMemberOf(class_DrawLine) ? -1 : leastSize();
+  double cw = sizeWithin(x, w, world.width()), ch = sizeWithin(y, h, world.height());
+  if (std::fabs(cw) <= flatAt) cw = w;
+  if (std::fabs(ch) <= flatAt) ch = h;
   if (cw != w || ch != h) icon->setBoundingBox(x, y, cw, ch);
 }
 

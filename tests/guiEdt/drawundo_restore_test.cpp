@@ -2,6 +2,7 @@
 // sequence is undone step by step to the drawing it started from and redone to its end, with
 // every object's shape, order and colour, the selection and the frames' handles compared.
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -245,6 +246,35 @@ TEST(DrawUndoRestore, ModifyOfAnObjectAcrossTheWorldsEdgeIsUndoneAcrossIt) {
                             ASSERT_GT(turned.rawOrigin().x() + turned.width(), 960);
                             t.modifyUnchanged();
                           }});
+  });
+}
+
+// A group at the world's left or top edge typed a size that turns it over the edge (as a dialog
+// opened before a turn or a flip still shows): the world would squeeze it flat, and no Undo could
+// give its members back their places; it keeps the typed size instead.
+TEST(DrawUndoRestore, ModifyTurningAGroupOverTheWorldsEdgeIsUndone) {
+  const struct Row {
+    const char* name;
+    int field;
+    const char* typed;  // the group's size the other way
+  } rows[] = {{"width over the left edge", 0, "-60"}, {"height over the top edge", 1, "-50"}};
+  eachRow(rows, [](RestoreRun& t, const Row& k) {
+    SCOPED_TRACE(k.name);
+    // Its members lie in floats far from its origin, as an imported block's do, a ten-thousandth
+    // within the world.
+    DynamicIcon* group = new DynamicIcon(900, 700);
+    group->add(new DrawRect(-899.9999, -699.9999, 40, 20, String("black")));
+    group->add(new DrawRect(-880, -670, 40, 20, String("black")));
+    t.editor_->addDrawingIcon(group);
+    t.selectAlone(group);
+    t.runUndoneAndRedone({[&] {
+      t.editor_->openModifyDialog(t.frame(0));
+      ParamDialog* dialog = t.editor_->gui()->editDialog(group);
+      dialog->setValue(k.field, String(k.typed));
+      dialog->notifyCallbacks(OkButtonPressed, nil);
+    }});
+    const FloatRect box = boxOf(group);
+    EXPECT_NEAR(k.field == 0 ? box.width() : box.height(), std::atof(k.typed), 0.002);
   });
 }
 
