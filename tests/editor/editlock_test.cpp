@@ -942,6 +942,24 @@ TEST(EditLockAccounts, TwoAccountsEnteringNamesAtOnceLoseNoRecord) {
   }
 }
 
+// The user's editors, one a diagram of the folder each ("e0.sta", ...), all of them editing.
+std::vector<std::unique_ptr<lockeditors::Editor>> editorsEditing(int count, const std::string& folder) {
+  std::vector<std::unique_ptr<lockeditors::Editor>> editors;
+  for (int i = 0; i < count; ++i) {
+    editors.push_back(std::make_unique<lockeditors::Editor>(geteuid(), 022, folder));
+    EXPECT_EQ(editors.back()->edit("e" + std::to_string(i) + ".sta").refusal, "");
+  }
+  return editors;
+}
+
+// Waits for every editor and expects each ended as killed by the signal.
+void expectEachEndedBy(std::vector<std::unique_ptr<lockeditors::Editor>>& editors, int sig) {
+  for (auto& editor : editors) {
+    const int status = editor->wait();
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+  }
+}
+
 // Editors ended together by a signal, as at a logout, each wait for the folder's lock that the
 // others hold for a moment, and leave no name: here the folder's lock is held while they end
 // and let go once all of them wait for it.
@@ -949,11 +967,8 @@ TEST(EditLock, EditorsEndedTogetherByASignalLeaveNoName) {
   for (const int sig : {SIGTERM, SIGHUP}) {
     SCOPED_TRACE(sig);
     TempDir dir;
-    std::vector<std::unique_ptr<lockeditors::Editor>> editors;
-    for (int i = 0; i < 3; ++i) {
-      editors.push_back(std::make_unique<lockeditors::Editor>(geteuid(), 022, dir.path()));
-      ASSERT_EQ(editors.back()->edit("e" + std::to_string(i) + ".sta").refusal, "");
-    }
+    std::vector<std::unique_ptr<lockeditors::Editor>> editors = editorsEditing(3, dir.path());
+    ASSERT_FALSE(testing::Test::HasFailure());
     editortest::FolderLockHolder holder;
     holder.hold();
     for (auto& editor : editors) editor->signal(sig);
@@ -961,10 +976,7 @@ TEST(EditLock, EditorsEndedTogetherByASignalLeaveNoName) {
       while (!lockeditors::waitsOrHasEnded(editor->pid())) sched_yield();
     }
     EXPECT_TRUE(holder.letGo());
-    for (auto& editor : editors) {
-      const int status = editor->wait();
-      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
-    }
+    expectEachEndedBy(editors, sig);
     EXPECT_FALSE(lockExists()) << TempDir::read("editfile.qor");
   }
 }
@@ -974,19 +986,13 @@ TEST(EditLock, EditorsEndedTogetherByASignalLeaveNoName) {
 // the next editor to take.
 TEST(EditLock, AFolderLockHeldForGoodDoesNotHoldTheSignalsEndUp) {
   TempDir dir;
-  std::vector<std::unique_ptr<lockeditors::Editor>> editors;
-  for (int i = 0; i < 3; ++i) {
-    editors.push_back(std::make_unique<lockeditors::Editor>(geteuid(), 022, dir.path()));
-    ASSERT_EQ(editors.back()->edit("e" + std::to_string(i) + ".sta").refusal, "");
-  }
+  std::vector<std::unique_ptr<lockeditors::Editor>> editors = editorsEditing(3, dir.path());
+  ASSERT_FALSE(testing::Test::HasFailure());
   editortest::FolderLockHolder holder;
   holder.hold();
   const auto start = std::chrono::steady_clock::now();
   for (auto& editor : editors) editor->signal(SIGTERM);
-  for (auto& editor : editors) {
-    const int status = editor->wait();
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
-  }
+  expectEachEndedBy(editors, SIGTERM);
   // Designed to be within the grace of a second; the bound only tells a wait from a hang.
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   EXPECT_TRUE(holder.letGo());
@@ -1005,16 +1011,10 @@ constexpr int kEditorsEndedAtOnce = 30;
 
 TEST(EditLock, ManyEditorsEndedAtOnceLeaveNoName) {
   TempDir dir;
-  std::vector<std::unique_ptr<lockeditors::Editor>> editors;
-  for (int i = 0; i < kEditorsEndedAtOnce; ++i) {
-    editors.push_back(std::make_unique<lockeditors::Editor>(geteuid(), 022, dir.path()));
-    ASSERT_EQ(editors.back()->edit("e" + std::to_string(i) + ".sta").refusal, "");
-  }
+  std::vector<std::unique_ptr<lockeditors::Editor>> editors = editorsEditing(kEditorsEndedAtOnce, dir.path());
+  ASSERT_FALSE(testing::Test::HasFailure());
   for (auto& editor : editors) editor->signal(SIGTERM);
-  for (auto& editor : editors) {
-    const int status = editor->wait();
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
-  }
+  expectEachEndedBy(editors, SIGTERM);
   EXPECT_FALSE(lockExists()) << TempDir::read("editfile.qor");
 }
 
