@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <istream>
+#include <optional>
 #include <ostream>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "zun/graphtables.h"
 #include "zun/iterator.h"
@@ -13,6 +17,7 @@
 #include "zun/nil.h"
 #include "zun/storebin.h"
 #include "zun/storetext.h"
+#include "zun/str.h"
 #include "zun/traversal.h"
 
 QOR_DEFINE_CLASS(Set, Collection, 1, QOR_READERS(Set), nullptr)
@@ -40,6 +45,32 @@ unsigned* copyHomes(const unsigned* homes, unsigned slots) {
   std::copy(homes, homes + slots, copy);
   return copy;
 }
+
+// The first empty slot at or below each slot of a table, cyclically: where a probe that matches
+// no member ends. An occupied slot points to the one below it and every look-up halves the path it
+// walked, so placing n members takes about n steps however their homes crowd together, where a
+// walk down a run of members from each home takes n squared (texts that differ only in digits
+// share their hash value).
+class FreeSlots {
+ public:
+  FreeSlots(Object* const* slots, unsigned mask) : mask_(mask), next_(size_t{mask} + 1) {
+    for (unsigned i = 0; i <= mask; ++i) next_[i] = slots[i] == nil ? i : (i - 1) & mask;
+  }
+  unsigned mask() const { return mask_; }
+  unsigned from(unsigned home) {
+    unsigned i = home;
+    while (next_[i] != i) {
+      next_[i] = next_[next_[i]];
+      i = next_[i];
+    }
+    return i;
+  }
+  void take(unsigned slot) { next_[slot] = (slot - 1) & mask_; }
+
+ private:
+  unsigned mask_;
+  std::vector<unsigned> next_;
+};
 
 }  // namespace
 
@@ -223,11 +254,14 @@ void Set::reSize(unsigned n) {
   // Members are re-placed from the old last slot down, so equal inputs give equal tables. No
   // two members match, so each goes to the first free slot from its home without a comparison.
   Object* const* s = old->data();
+  FreeSlots free(slots(), mask_);
   for (int i = old->size() - 1; i >= 0; --i)
     if (s[i] != nil) {
-      const Probe probe = probeFrom(static_cast<unsigned>(hashIndex(*s[i])), [](const Object&) { return false; });
-      slots()[probe.slot] = s[i];
-      homes_[probe.slot] = probe.home;
+      const unsigned home = static_cast<unsigned>(hashIndex(*s[i]));
+      const unsigned slot = free.from(home);
+      free.take(slot);
+      slots()[slot] = s[i];
+      homes_[slot] = home;
       ++count_;
     }
   myfree(oldHomes);
@@ -324,29 +358,63 @@ void Set::checkReadMember(const Object&) const {}
 
 unsigned Set::boundedCapacityHint(unsigned stored) { return stored > kLargestReadCapacity ? kLargestReadCapacity : stored; }
 
-void Set::addReadMember(Object* ob, size_t first) {
+// A stored set comes from a file that anybody may have written: its members are placed where
+// Set's add would place them, one after the other, but a set of texts (an edit lock, a list of
+// names) is placed without walking the runs of members that texts sharing a hash value make: the
+// texts read so far are found by their characters and the free slots by FreeSlots. The first
+// member of another kind, or a subclass's placement, takes the add itself from there on.
+class Set::ReadPlacement {
+ public:
+  explicit ReadPlacement(Set& set) : set_(set), textsOnly_(set.isA() == &class_Set) {}
+
+  // The member already read that matches ob, or ob after placing it.
+  Object* add(Object* ob) {
+    if (textsOnly_ && ob != nil && ob->isA() != &class_String) textsOnly_ = false;
+    if (!textsOnly_ || ob == nil) return set_.Set::add(ob);
+    const String& text = static_cast<const String&>(*ob);
+    const auto placed = texts_.emplace(std::string_view(text.chars(), text.length()), ob);
+    if (!placed.second) return placed.first->second;
+    // The table is new after each growth.
+    if (!free_ || free_->mask() != set_.mask_) free_.emplace(set_.slots(), set_.mask_);
+    const unsigned home = static_cast<unsigned>(set_.hashIndex(*ob));
+    const unsigned slot = free_->from(home);
+    free_->take(slot);
+    set_.placeAt(Probe{static_cast<int>(slot), home}, ob);
+    return ob;
+  }
+
+ private:
+  Set& set_;
+  bool textsOnly_;
+  std::unordered_map<std::string_view, Object*> texts_;
+  std::optional<FreeSlots> free_;
+};
+
+void Set::addReadMember(Object* ob, size_t first, ReadPlacement& placement) {
   checkReadMember(*ob);
-  Object* kept = Set::add(ob);
+  Object* kept = placement.add(ob);
   if (kept != ob) dropReadObject(ob, first, kept);
 }
 
-// The members go through Set's own add: a member matching one read before is dropped, where a
-// subclass's add might raise.
+// The members are placed as Set's own add places them: a member matching one read before is
+// dropped, where a subclass's add might raise.
 void Set::readContents(std::istream& in) {
   reSize(boundedCapacityHint(readStoredSize(in)));
   const unsigned count = readStoredSize(in);
+  ReadPlacement placement(*this);
   for (unsigned n = 0; n < count; ++n) {
     const size_t first = nextReadEntry();
-    addReadMember(readText(in, ""), first);
+    addReadMember(readText(in, ""), first, placement);
   }
 }
 
 void Set::readContents(int* fd) {
   reSize(boundedCapacityHint(readStoredSize(fd)));
   const unsigned count = readStoredSize(fd);
+  ReadPlacement placement(*this);
   for (unsigned n = 0; n < count; ++n) {
     const size_t first = nextReadEntry();
-    addReadMember(readBinary(fd, ""), first);
+    addReadMember(readBinary(fd, ""), first, placement);
   }
 }
 

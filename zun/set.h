@@ -109,8 +109,10 @@ class Set : public Collection {
   // when both are had.
   void takeNewTable(unsigned slots);
   void takeCopyOfTable(const Set& other);
+  // Places the members of a stored set as add would, in step with their number.
+  class ReadPlacement;
   // ob was read from read-table entry `first` on.
-  void addReadMember(Object* ob, size_t first);
+  void addReadMember(Object* ob, size_t first, ReadPlacement& placement);
 
   unsigned mask_;      // 2 x capacity - 1: the home-slot divisor and the probe's wrap mask
   unsigned capacity_;  // a power of two; members held before the set grows

@@ -2,7 +2,8 @@
 // account's: every name of the lock is judged to tell the user whether their editor still edits.
 // A sticky folder's lock of 400, 4,000 and 9,000 ended editors' names, and one of as many names
 // as fit in the 1 MiB a lock may hold, each asked for by the user's editor (needs root, to make
-// the other account's lock and to run the editor as the user).
+// the other account's lock and to run the editor as the user). The names are numbered, or made to
+// share their hash values.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -36,17 +37,30 @@ pid_t endedProcess() {
   return ended;
 }
 
+// How the lock's names are made: as a user names diagrams, or by somebody who wants the editors
+// that open the folder's diagrams slowed down: every name, record and stamp then shares its hash
+// value with all the others of its kind (a group of four characters twice folds to nothing).
+enum class Names { Numbered, Colliding };
+
+std::string nameOf(long i, Names names) {
+  if (names == Names::Numbered) return "diagram" + std::to_string(i) + ".sta";
+  std::string group(4, '0');
+  for (long digit = 3, rest = i; digit >= 0; --digit, rest /= 36) group[digit] = "0123456789abcdefghijklmnopqrstuvwxyz"[rest % 36];
+  return group + group + ".sta";
+}
+
 // The stored lock of the names, each with its record and stamp as an editor of the owner's
 // enters them, naming editors that have ended.
-std::string lockOf(long names) {
+std::string lockOf(long count, Names names) {
   const std::string process = hostName() + "/" + std::to_string(endedProcess());
   Set set(16);
-  for (long i = 0; i < names; ++i) {
-    const std::string name = "diagram" + std::to_string(i) + ".sta";
+  for (long i = 0; i < count; ++i) {
+    const std::string name = nameOf(i, names);
     const std::string record = name + "/" + process;
+    const long start = names == Names::Numbered ? 1000000 + i : 1000000;
     set.add(new String(name.c_str()));
     set.add(new String(record.c_str()));
-    set.add(new String(("/" + record + "/" + std::to_string(1000000 + i) + "/" + std::to_string(kLockOwner)).c_str()));
+    set.add(new String(("/" + record + "/" + std::to_string(start) + "/" + std::to_string(kLockOwner)).c_str()));
   }
   std::ostringstream text;
   storeObject(text, set);
@@ -55,10 +69,10 @@ std::string lockOf(long names) {
 }
 
 // As many names as a lock of at most 1 MiB holds.
-long namesFillingTheLargestLock() {
+long namesFillingTheLargestLock(Names kind) {
   const long sample = 1000;
-  long names = kMostLockBytes * sample / static_cast<long>(lockOf(sample).size());
-  while (static_cast<long>(lockOf(names).size()) > kMostLockBytes) names -= 10;
+  long names = kMostLockBytes * sample / static_cast<long>(lockOf(sample, kind).size());
+  while (static_cast<long>(lockOf(names, kind).size()) > kMostLockBytes) names -= 10;
   return names;
 }
 
@@ -67,13 +81,14 @@ void BM_AnotherAccountsLockJudged(benchmark::State& state) {
     state.SkipWithError("needs root");
     return;
   }
-  const long names = state.range(0) > 0 ? state.range(0) : namesFillingTheLargestLock();
+  const Names kind = state.range(1) != 0 ? Names::Colliding : Names::Numbered;
+  const long names = state.range(0) > 0 ? state.range(0) : namesFillingTheLargestLock(kind);
   char folder[] = "/tmp/editlock_bench_XXXXXX";
   if (mkdtemp(folder) == nullptr || chmod(folder, 01777) != 0) {
     state.SkipWithError("no folder");
     return;
   }
-  const std::string lock = std::string(folder) + "/editfile.qor", text = lockOf(names);
+  const std::string lock = std::string(folder) + "/editfile.qor", text = lockOf(names, kind);
   std::ofstream(lock) << text;
   if (chown(lock.c_str(), kLockOwner, kLockOwner) != 0 || chmod(lock.c_str(), 0644) != 0) state.SkipWithError("no lock");
   const String diagram((std::string(folder) + "/new.sta").c_str());
@@ -88,6 +103,9 @@ void BM_AnotherAccountsLockJudged(benchmark::State& state) {
   std::remove(lock.c_str());
   rmdir(folder);
 }
-BENCHMARK(BM_AnotherAccountsLockJudged)->Arg(400)->Arg(4000)->Arg(9000)->Arg(0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnotherAccountsLockJudged)
+    ->ArgsProduct({{400, 4000, 9000, 0}, {0, 1}})
+    ->ArgNames({"names", "colliding"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

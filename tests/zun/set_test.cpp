@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -275,6 +276,53 @@ TEST(Set, StoredFormsReadBackWithTheClassPlacement) {
       copy->deleteContents();
       delete copy;
     }
+  }
+}
+
+// Texts that differ only in digits may share one hash value. A stored set of them (the edit lock
+// of a folder of many diagrams) is read into the table that adding its members one by one makes,
+// duplicates dropped, also when it grows while it is read and after a member of another kind.
+TEST(Set, StoredTextsSharingAHashValueReadIntoTheTableThatAddingMakes) {
+  struct Case {
+    const char* what;
+    bool duplicates;
+    bool number;
+  };
+  for (const Case& c : {Case{"texts", false, false}, Case{"duplicated texts", true, false},
+                        Case{"duplicated texts and a number", true, true}}) {
+    Set original;
+    // A group of four characters twice folds to nothing: each text hashes as "x" does.
+    for (int i = 0; i < 5000; ++i) {
+      const std::string group = std::to_string(10000 + i).substr(1);
+      original.add(new String((group + group + "x").c_str()));
+    }
+    if (c.number) original.add(new Integer(7));
+    std::string text = storedText(original);
+    std::vector<Object*> written;
+    Iterator it(original);
+    while (Object* ob = it.next()) written.push_back(ob);
+    // Now and then a text written again in place of the next one.
+    std::vector<const Object*> stream(written.begin(), written.end());
+    for (size_t k = 1; c.duplicates && k < written.size(); k += 97) {
+      if (!written[k]->isMemberOf(class_String) || !written[k - 1]->isMemberOf(class_String)) continue;
+      const std::string was = static_cast<String*>(written[k])->chars();
+      text.replace(text.find('"' + was + '"'), was.size() + 2, '"' + std::string(static_cast<String*>(written[k - 1])->chars()) + '"');
+      stream[k] = written[k - 1];
+    }
+    // A stored capacity is read as a hint of at most 4096: the set grows while it is read.
+    Set expected(std::min(original.capacity(), 4096u));
+    for (const Object* ob : stream) expected.add(const_cast<Object*>(ob));
+    ASSERT_GT(expected.size(), 4096u) << c.what;
+    std::vector<Object*> read{readBackText(text)};
+    if (!c.duplicates) read.push_back(BinaryStore(original).readBack());
+    for (Object* copy : read) {
+      Set* set = QOR_CAST(Set, copy);
+      EXPECT_EQ(set->size(), expected.size()) << c.what;
+      EXPECT_EQ(storedText(*set), storedText(expected)) << c.what;
+      set->deleteContents();
+      delete set;
+    }
+    original.deleteContents();
   }
 }
 

@@ -164,6 +164,9 @@ void addCraftedRecords(std::vector<FuzzSeed>& seeds) {
       {"calldata-holding-itself", "<CallData>1 @1 }"},
       {"set-key-its-own-entry", "<Set>16 1 <LookupKey>@2 }}"},
       {"set-of-capacity-one", "<Set>1 3 <Integer>1 }#2{2 }#2{3 }}"},
+      {"set-texts-sharing-a-hash-around-a-number",
+       "<Set>1 6 <String>9 10 \"00010001x\"}#2{9 10 \"00020002x\"}#2{9 10 \"00010001x\"}<Integer>7 }"
+       "#2{9 10 \"00020002x\"}#2{9 10 \"00030003x\"}}"},
       {"assoc-its-own-key", "<Assoc>@1 @1 }"},
       {"assocint-its-own-key", "<AssocInt>@1 5}"},
       {"entry-key-holding-entry", "<Set>16 1 <Assoc><OrderedCltn>16 1 @2 }<Integer>4 }}}"},
