@@ -36,10 +36,12 @@
 #include <cerrno>
 #include <climits>
 #include <cstring>
+#include <set>
 #include <sstream>
 #include <vector>
 
 #include "zun/iterator.h"
+#include "zun/orderedc.h"
 
 namespace editlock {
 namespace {
@@ -249,20 +251,32 @@ bool isTheWriter(pid_t pid, const ProcessFacts& named, const Stamp& stamp, const
   return runs == Runs::OwnFile || runs == Runs::MarkedFile || (runs == Runs::Hidden && stamp.kind == Stamp::Good);
 }
 
-void removeAll(Set& names, const std::vector<String*>& entries) {
-  for (String* entry : entries) delete names.remove(*entry);
-}
-
 // The stamps whose record is not in the set: a program that writes records without stamps
-// released or took over the name without knowing of them.
+// released or took over the name without knowing of them. The records are gathered in one walk:
+// records that differ only in digits can share a hash value, and the set's look-up of each would
+// walk all of them.
 void dropStrayStamps(Set& names) {
-  std::vector<String*> stray;
+  std::set<std::string> entries;
+  std::vector<String*> stamps;
   Iterator it(names);
   while (Object* ob = it.next()) {
     String* entry = static_cast<String*>(ob);
-    if (isStamp(*entry) && !names.includes(String(partsOf(*entry).record.c_str()))) stray.push_back(entry);
+    if (isStamp(*entry)) stamps.push_back(entry);
+    else entries.emplace(entry->chars(), entry->length());
   }
-  removeAll(names, stray);
+  std::set<String*> stray;
+  for (String* stamp : stamps)
+    if (entries.count(partsOf(*stamp).record) == 0) stray.insert(stamp);
+  if (stray.empty()) return;
+  // Taking each out would walk the run of those that share its hash value: the others are placed
+  // afresh instead.
+  OrderedCltn kept;
+  Iterator all(names);
+  while (Object* ob = all.next())
+    if (stray.count(static_cast<String*>(ob)) == 0) kept.add(ob);
+  names.empty();
+  names.addAll(kept);
+  for (String* stamp : stray) delete stamp;
 }
 
 }  // namespace

@@ -358,14 +358,22 @@ void Set::checkReadMember(const Object&) const {}
 
 unsigned Set::boundedCapacityHint(unsigned stored) { return stored > kLargestReadCapacity ? kLargestReadCapacity : stored; }
 
-// A stored set comes from a file that anybody may have written: its members are placed where
-// Set's add would place them, one after the other, but a set of texts (an edit lock, a list of
-// names) is placed without walking the runs of members that texts sharing a hash value make: the
-// texts read so far are found by their characters and the free slots by FreeSlots. The first
-// member of another kind, or a subclass's placement, takes the add itself from there on.
-class Set::ReadPlacement {
+// Many members at once (a stored set, which anybody may have written, or another collection's
+// members) are placed where Set's add would place them, one after the other, but a set of texts
+// (an edit lock, a list of names) is filled without walking the runs of members that texts
+// sharing a hash value make: its texts are found by their characters and the free slots by
+// FreeSlots. A member of another kind, or a subclass's placement, takes the add itself from there
+// on.
+class Set::Placement {
  public:
-  explicit ReadPlacement(Set& set) : set_(set), textsOnly_(set.isA() == &class_Set) {}
+  explicit Placement(Set& set) : set_(set), textsOnly_(set.isA() == &class_Set) {
+    Object* const* s = set.slots();
+    for (unsigned i = 0; textsOnly_ && i <= set.mask_; ++i) {
+      if (s[i] == nil) continue;
+      if (s[i]->isA() != &class_String) textsOnly_ = false;
+      else texts_.emplace(std::string_view(static_cast<String*>(s[i])->chars(), static_cast<String*>(s[i])->length()), s[i]);
+    }
+  }
 
   // The member already read that matches ob, or ob after placing it.
   Object* add(Object* ob) {
@@ -390,7 +398,17 @@ class Set::ReadPlacement {
   std::optional<FreeSlots> free_;
 };
 
-void Set::addReadMember(Object* ob, size_t first, ReadPlacement& placement) {
+void Set::addAll(const Collection& c) {
+  if (&c == this || isA() != &class_Set) {
+    Collection::addAll(c);
+    return;
+  }
+  Placement placement(*this);
+  Iterator it(c);
+  while (Object* p = it.next()) placement.add(QOR_CAST(Object, p));
+}
+
+void Set::addReadMember(Object* ob, size_t first, Placement& placement) {
   checkReadMember(*ob);
   Object* kept = placement.add(ob);
   if (kept != ob) dropReadObject(ob, first, kept);
@@ -401,7 +419,7 @@ void Set::addReadMember(Object* ob, size_t first, ReadPlacement& placement) {
 void Set::readContents(std::istream& in) {
   reSize(boundedCapacityHint(readStoredSize(in)));
   const unsigned count = readStoredSize(in);
-  ReadPlacement placement(*this);
+  Placement placement(*this);
   for (unsigned n = 0; n < count; ++n) {
     const size_t first = nextReadEntry();
     addReadMember(readText(in, ""), first, placement);
@@ -411,7 +429,7 @@ void Set::readContents(std::istream& in) {
 void Set::readContents(int* fd) {
   reSize(boundedCapacityHint(readStoredSize(fd)));
   const unsigned count = readStoredSize(fd);
-  ReadPlacement placement(*this);
+  Placement placement(*this);
   for (unsigned n = 0; n < count; ++n) {
     const size_t first = nextReadEntry();
     addReadMember(readBinary(fd, ""), first, placement);

@@ -38,6 +38,8 @@ class Set : public Collection {
 
   // The member already present that matches ob, or ob after adding it; nil is not added.
   Object* add(Object* ob) override;
+  // As add of each member of c, in c's order.
+  void addAll(const Collection& c) override;
   // The member matching ob (which may be another, equal object); REMOVEERR when none.
   Object* remove(const Object& ob) override;
   Object* removeSame(const Object& ob) override;
@@ -109,10 +111,10 @@ class Set : public Collection {
   // when both are had.
   void takeNewTable(unsigned slots);
   void takeCopyOfTable(const Set& other);
-  // Places the members of a stored set as add would, in step with their number.
-  class ReadPlacement;
+  // Places many members as add would, in step with their number.
+  class Placement;
   // ob was read from read-table entry `first` on.
-  void addReadMember(Object* ob, size_t first, ReadPlacement& placement);
+  void addReadMember(Object* ob, size_t first, Placement& placement);
 
   unsigned mask_;      // 2 x capacity - 1: the home-slot divisor and the probe's wrap mask
   unsigned capacity_;  // a power of two; members held before the set grows

@@ -2,7 +2,8 @@
 // account's: every name of the lock is judged to tell the user whether their editor still edits.
 // A sticky folder's lock of 400, 4,000 and 9,000 ended editors' names, and one of as many names
 // as fit in the 1 MiB a lock may hold, each asked for by the user's editor (needs root, to make
-// the other account's lock and to run the editor as the user). The names are numbered, or made to
+// the other account's lock and to run the editor as the user); and the user's own lock of as
+// many names, which a diagram is entered in and given back. The names are numbered, or made to
 // share their hash values.
 #include <benchmark/benchmark.h>
 #include <sys/stat.h>
@@ -39,8 +40,9 @@ pid_t endedProcess() {
 
 // How the lock's names are made: as a user names diagrams, or by somebody who wants the editors
 // that open the folder's diagrams slowed down: every name, record and stamp then shares its hash
-// value with all the others of its kind (a group of four characters twice folds to nothing).
-enum class Names { Numbered, Colliding };
+// value with all the others of its kind (a group of four characters twice folds to nothing), or
+// the lock holds only such stamps, without their names and records, which an editor drops.
+enum class Names { Numbered, Colliding, StrayStamps };
 
 std::string nameOf(long i, Names names) {
   if (names == Names::Numbered) return "diagram" + std::to_string(i) + ".sta";
@@ -58,8 +60,10 @@ std::string lockOf(long count, Names names) {
     const std::string name = nameOf(i, names);
     const std::string record = name + "/" + process;
     const long start = names == Names::Numbered ? 1000000 + i : 1000000;
-    set.add(new String(name.c_str()));
-    set.add(new String(record.c_str()));
+    if (names != Names::StrayStamps) {
+      set.add(new String(name.c_str()));
+      set.add(new String(record.c_str()));
+    }
     set.add(new String(("/" + record + "/" + std::to_string(start) + "/" + std::to_string(kLockOwner)).c_str()));
   }
   std::ostringstream text;
@@ -106,6 +110,38 @@ void BM_AnotherAccountsLockJudged(benchmark::State& state) {
 BENCHMARK(BM_AnotherAccountsLockJudged)
     ->ArgsProduct({{400, 4000, 9000, 0}, {0, 1}})
     ->ArgNames({"names", "colliding"})
+    ->Unit(benchmark::kMillisecond);
+
+// The user's own lock of as many ended editors' names (kind 0 numbered, 1 colliding, 2 stray
+// stamps): a diagram entered and given back, each of which reads the whole lock, judges the
+// name's holder and writes the lock again.
+void BM_OwnLockEnteredAndLeft(benchmark::State& state) {
+  const Names kind = static_cast<Names>(state.range(1));
+  char folder[] = "/tmp/editlock_bench_XXXXXX";
+  if (mkdtemp(folder) == nullptr) {
+    state.SkipWithError("no folder");
+    return;
+  }
+  const std::string lock = std::string(folder) + "/editfile.qor", text = lockOf(state.range(0), kind);
+  const String diagram((std::string(folder) + "/new.sta").c_str());
+  bool entered = true;
+  for (auto _ : state) {
+    // Stray stamps are dropped by the first editor that enters a name.
+    state.PauseTiming();
+    std::ofstream(lock) << text;
+    state.ResumeTiming();
+    entered = entered && registerEditedFile(diagram).length() == 0;
+    unregisterEditedFile(diagram);
+  }
+  if (!entered) state.SkipWithError("the lock refused the user");
+  state.counters["lock_bytes"] = static_cast<double>(text.size());
+  std::remove(lock.c_str());
+  rmdir(folder);
+}
+BENCHMARK(BM_OwnLockEnteredAndLeft)
+    ->ArgsProduct({{400, 4000, 9000}, {static_cast<long>(Names::Numbered), static_cast<long>(Names::Colliding),
+                                      static_cast<long>(Names::StrayStamps)}})
+    ->ArgNames({"names", "kind"})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "roundtrip.h"
 #include "zun/integer.h"
 #include "zun/iterator.h"
+#include "zun/orderedc.h"
 #include "zun/set.h"
 #include "zun/str.h"
 
@@ -323,6 +324,29 @@ TEST(Set, StoredTextsSharingAHashValueReadIntoTheTableThatAddingMakes) {
       delete set;
     }
     original.deleteContents();
+  }
+}
+
+// Another collection's members are placed as adding each one does: texts that share a hash value
+// among texts already held, equal texts that are other objects, and a number held before them.
+TEST(Set, AddAllPlacesTextsSharingAHashValueAsAddingEachDoes) {
+  std::vector<std::unique_ptr<Object>> objects;
+  OrderedCltn members;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string group = std::to_string(10000 + i % 2500).substr(1);
+    objects.push_back(std::make_unique<String>((group + group + "x").c_str()));
+    members.add(objects.back().get());
+  }
+  for (const bool numberHeld : {false, true}) {
+    Set byAll(16), byEach(16);
+    for (Set* set : {&byAll, &byEach}) {
+      set->add(members.atIndex(7));
+      if (numberHeld) set->add(objects.emplace_back(std::make_unique<Integer>(7)).get());
+    }
+    byAll.addAll(members);
+    for (unsigned i = 0; i < members.size(); ++i) byEach.add(members.atIndex(static_cast<int>(i)));
+    EXPECT_EQ(byAll.size(), numberHeld ? 2501u : 2500u);
+    EXPECT_EQ(storedText(byAll), storedText(byEach)) << numberHeld;
   }
 }
 
