@@ -1,5 +1,6 @@
 // The safe save: an exclusive temporary beside the document, the previous version linked (or
-// copied) to the backup name, and one rename of the synced temporary over the document. Each
+// copied) to the backup name, and one rename of the synced temporary over the document (a file
+// that need not wait for the disk exchanges names with its previous version instead). Each
 // temporary is locked while its save runs, so that a later save can tell the temporaries that a
 // killed save left (no process holds their lock) and remove them.
 #include "kelvarin/safesave.h"
@@ -15,6 +16,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <ostream>
@@ -200,6 +202,7 @@ class DocumentSave {
   bool copyDocument();
   bool keepBackup();
   bool replaceDocument();
+  bool exchangeWithPrevious();
   bool syncDirectory();
   bool fail(const std::string& text);
   bool failWriting(int error);
@@ -505,8 +508,28 @@ bool DocumentSave::keepBackup() {
 }
 
 bool DocumentSave::replaceDocument() {
+  if (!waitsForDisk_ && exists_ && exchangeWithPrevious()) return true;
   if (::rename(temporary_.c_str(), path_.c_str()) != 0)
     return fail("The new version cannot take the name: " + systemText(errno));
+  temporary_.clear();
+  return true;
+}
+
+// A file that need not wait for the disk takes the name by exchange with the previous version,
+// which then goes: renamed over a file, the new version is written out at once by some file systems
+// (ext4), and on a busy disk the rename waited for that, in turn for each of many editors ended
+// together. Only the previous version that was inspected is removed; whatever else took the name
+// meanwhile is exchanged back, and the plain rename treats it as it would have. False where the
+// file system cannot exchange names.
+bool DocumentSave::exchangeWithPrevious() {
+  if (::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, path_.c_str(), RENAME_EXCHANGE) != 0) return false;
+  struct stat swapped;
+  const bool found = ::lstat(temporary_.c_str(), &swapped) == 0;
+  const bool previous = found && sameFile(swapped, document_);
+  if (found && !previous &&
+      ::renameat2(AT_FDCWD, temporary_.c_str(), AT_FDCWD, path_.c_str(), RENAME_EXCHANGE) == 0)
+    return false;
+  if (previous) ::unlink(temporary_.c_str());
   temporary_.clear();
   return true;
 }

@@ -44,7 +44,7 @@ int replaceSafely(const String& name, const std::function<void(std::ostream&)>& 
 // replaced, 0 failed with the message set.
 // Waiting until the new version is on the disk (the file's data, then the rename) costs a flush
 // of the disk each; a file whose loss in a power cut costs nothing (the edit lock, whose every
-// holder has ended after one) need not wait.
+// holder has ended after one) need not wait, and takes the name without having to be written out.
 enum class UntilOnDisk { Wait, DoNotWait };
 int replaceOwnFile(const String& name, const std::function<void(std::ostream&)>& write, String& message,
                    UntilOnDisk untilOnDisk = UntilOnDisk::Wait);

@@ -2,6 +2,7 @@
 // modes and owners, backups the program did not make, long and backslashed names, the order in
 // which things reach the disk, and two processes saving one document at once.
 #include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -24,6 +25,7 @@
 #include "kelvarin/objfiles.h"
 #include "kelvarin/safesave.h"
 #include "kelvarin_fixture.h"
+#include "replacing_renames.h"
 #include "tests/zun/another_user.h"
 #include "tests/zun/temp_dir.h"
 #include "zun/str.h"
@@ -495,6 +497,41 @@ TEST(SafeSave, TheTemporaryReachesTheDiskBeforeTheRenamesAndTheDirectoryAfterThe
     EXPECT_EQ(temporary.rfind(dir.path() + "/x.", 0), 0u) << temporary;
     EXPECT_NE(temporary, dir.path() + "/x.tmp");
   }
+}
+
+// Whether the folder's file system can exchange two names.
+bool exchangesNames() {
+  TempDir::write("probe1", "");
+  TempDir::write("probe2", "");
+  const bool exchanged = renameat2(AT_FDCWD, "probe1", AT_FDCWD, "probe2", RENAME_EXCHANGE) == 0;
+  unlink("probe1");
+  unlink("probe2");
+  return exchanged;
+}
+
+// A file that need not wait for the disk (the edit lock) was renamed over its previous version,
+// after which ext4 writes the new file out at once: on a busy disk each of many editors ended
+// together waited for that with the folder's lock held, and the last ones missed the end's grace.
+TEST(SafeSave, AnOwnFileThatNeedNotWaitForTheDiskIsNotRenamedOverItsPreviousVersion) {
+  TempDir dir;
+  if (!exchangesNames()) GTEST_SKIP() << "the file system cannot exchange names";
+  const auto replace = [](const char* text, objfiles::UntilOnDisk untilOnDisk) {
+    String message;
+    EXPECT_EQ(objfiles::replaceOwnFile(
+                  "lock", [text](std::ostream& out) { out << text; }, message, untilOnDisk),
+              1)
+        << message.chars();
+  };
+  replace("first", objfiles::UntilOnDisk::DoNotWait);
+  recordReplacingRenames();
+  replace("second", objfiles::UntilOnDisk::DoNotWait);
+  EXPECT_EQ(takeReplacingRenames(), std::vector<std::string>{});
+  EXPECT_EQ(snapshot(), (std::map<std::string, std::string>{{"lock", "second"}}));
+  // A file that waits for the disk is on it before its rename, which has nothing left to write.
+  recordReplacingRenames();
+  replace("third", objfiles::UntilOnDisk::Wait);
+  EXPECT_EQ(takeReplacingRenames(), std::vector<std::string>{"lock"});
+  EXPECT_EQ(snapshot(), (std::map<std::string, std::string>{{"lock", "third"}}));
 }
 
 // A version of the document that shows whether it was read whole: who wrote it in which round,
