@@ -6,6 +6,7 @@
 
 #include "zun/lookupkey.h"
 #include "zun/nil.h"
+#include "zun/str.h"
 
 int DUPKEY = -1;
 int KEYNOTFOUND = -1;
@@ -136,6 +137,12 @@ Collection& Dictionary::addValuesTo(Collection& c) const {
 void Dictionary::checkReadMember(const Object& member) const {
   if (!member.isKindOf(class_LookupKey))
     ExceptionAction(RDWRONGCLASS, ERROR_SEVERITY, class_LookupKey.name(), member.className());
+}
+
+const String* Dictionary::matchedText(const Object& member) const {
+  if (isA() != &class_Dictionary || !member.isKindOf(class_LookupKey)) return nullptr;
+  const Object* key = static_cast<const LookupKey&>(member).key();
+  return key != nullptr && key->isA() == &class_String ? static_cast<const String*>(key) : nullptr;
 }
 
 Dictionary::Dictionary(std::istream& in, Dictionary& where, ContentsLater)

@@ -50,6 +50,8 @@ class Dictionary : public Set {
   Dictionary(std::istream& in, Dictionary& where, ContentsLater);
   Dictionary(int* fd, Dictionary& where, ContentsLater);
   void checkReadMember(const Object& member) const override;
+  // An entry's key, where it is a text: entries are matched by their keys.
+  const String* matchedText(const Object& member) const override;
   // The probe for the entry holding key: the placement rule of the class applied to a bare key.
   virtual Probe keyProbe(const Object& key) const;
 };

@@ -356,31 +356,36 @@ Set::Set(int* fd, Set& where) : Set(fd, where, ContentsLater{}) { readContents(f
 
 void Set::checkReadMember(const Object&) const {}
 
+const String* Set::matchedText(const Object& member) const {
+  return isA() == &class_Set && member.isA() == &class_String ? static_cast<const String*>(&member) : nullptr;
+}
+
 unsigned Set::boundedCapacityHint(unsigned stored) { return stored > kLargestReadCapacity ? kLargestReadCapacity : stored; }
 
-// Many members at once (a stored set, which anybody may have written, or another collection's
-// members) are placed where Set's add would place them, one after the other, but a set of texts
-// (an edit lock, a list of names) is filled without walking the runs of members that texts
-// sharing a hash value make: its texts are found by their characters and the free slots by
-// FreeSlots. A member of another kind, or a subclass's placement, takes the add itself from there
-// on.
+// Many members at once (a stored set or dictionary, which anybody may have written, or another
+// collection's members) are placed where Set's add would place them, one after the other, but
+// members matched by texts (an edit lock's names, a diagram's icons by their names) are placed
+// without walking the runs of members that texts sharing a hash value make: they are found by
+// their texts' characters and the free slots by FreeSlots. A member matched otherwise takes the
+// add itself from there on.
 class Set::Placement {
  public:
-  explicit Placement(Set& set) : set_(set), textsOnly_(set.isA() == &class_Set) {
+  explicit Placement(Set& set) : set_(set), byText_(true) {
     Object* const* s = set.slots();
-    for (unsigned i = 0; textsOnly_ && i <= set.mask_; ++i) {
+    for (unsigned i = 0; byText_ && i <= set.mask_; ++i) {
       if (s[i] == nil) continue;
-      if (s[i]->isA() != &class_String) textsOnly_ = false;
-      else texts_.emplace(std::string_view(static_cast<String*>(s[i])->chars(), static_cast<String*>(s[i])->length()), s[i]);
+      const String* text = set.matchedText(*s[i]);
+      if (text == nullptr) byText_ = false;
+      else texts_.emplace(viewOf(*text), s[i]);
     }
   }
 
-  // The member already read that matches ob, or ob after placing it.
+  // The member already placed that matches ob, or ob after placing it.
   Object* add(Object* ob) {
-    if (textsOnly_ && ob != nil && ob->isA() != &class_String) textsOnly_ = false;
-    if (!textsOnly_ || ob == nil) return set_.Set::add(ob);
-    const String& text = static_cast<const String&>(*ob);
-    const auto placed = texts_.emplace(std::string_view(text.chars(), text.length()), ob);
+    const String* text = byText_ && ob != nil ? set_.matchedText(*ob) : nullptr;
+    if (text == nullptr && ob != nil) byText_ = false;
+    if (!byText_ || ob == nil) return set_.Set::add(ob);
+    const auto placed = texts_.emplace(viewOf(*text), ob);
     if (!placed.second) return placed.first->second;
     // The table is new after each growth.
     if (!free_ || free_->mask() != set_.mask_) free_.emplace(set_.slots(), set_.mask_);
@@ -392,8 +397,10 @@ class Set::Placement {
   }
 
  private:
+  static std::string_view viewOf(const String& text) { return std::string_view(text.chars(), text.length()); }
+
   Set& set_;
-  bool textsOnly_;
+  bool byText_;
   std::unordered_map<std::string_view, Object*> texts_;
   std::optional<FreeSlots> free_;
 };

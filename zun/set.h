@@ -6,6 +6,8 @@
 #include "zun/collection.h"
 #include "zun/nil.h"
 
+class String;
+
 extern Class class_Set;
 extern Class class_IdentSet;
 
@@ -78,6 +80,10 @@ class Set : public Collection {
   void readContents(int* fd);
   // A read member that this class cannot hold raises a read error.
   virtual void checkReadMember(const Object& member) const;
+  // The text that member is matched by, where this class matches such members by that text's
+  // characters alone (a set's texts); null for any other member. Many members placed at once
+  // are then found by their texts.
+  virtual const String* matchedText(const Object& member) const;
   unsigned capacityMask() const { return mask_; }
   // Where a probe ended (the matching member's slot, or the empty slot where it would go) and
   // the home slot it started from.

@@ -15,6 +15,8 @@
 #include "raised.h"
 #include "roundtrip.h"
 #include "zun/dictionary.h"
+#include "zun/integer.h"
+#include "zun/iterator.h"
 #include "zun/library.h"
 #include "zun/lookupkey.h"
 #include "zun/orderedc.h"
@@ -174,6 +176,32 @@ TEST(Dictionary, StoredFormsRoundTripForBothPlacements) {
   }
   d.deleteContents();
   ident.deleteContents();
+}
+
+// Keys that differ only in digits may share one hash value (a diagram's icons are found by their
+// names): a stored dictionary of such entries is read into the table that adding them one by one
+// makes, also past an entry whose key is no text.
+TEST(Dictionary, StoredEntriesWhoseKeysShareAHashValueReadIntoTheTableThatAddingMakes) {
+  auto* original = new Dictionary;
+  // A group of four characters twice folds to nothing: each key hashes as "x" does.
+  for (int i = 0; i < 5000; ++i) {
+    const std::string group = std::to_string(10000 + i).substr(1);
+    original->addAssoc(new String((group + group + "x").c_str()), new Integer(i));
+  }
+  // Stored after the others: those before it are placed by their keys' characters.
+  original->addAssoc(new Integer(16000), new Integer(7));
+  // A stored capacity is read as a hint of at most 4096: the dictionary grows while it is read.
+  Dictionary expected(std::min(original->capacity(), 4096u));
+  Iterator it(*original);
+  Object* last = nullptr;
+  while (Object* entry = it.next()) last = expected.Set::add(entry);
+  ASSERT_GT(expected.size(), 4096u);
+  ASSERT_TRUE(static_cast<Assoc*>(last)->key()->isMemberOf(class_Integer));
+  for (Object* read : {readBackText(storedText(*original)), BinaryStore(*original).readBack()}) {
+    EXPECT_EQ(storedText(*read), storedText(expected));
+    read->destroyDeep();
+  }
+  original->destroyDeep();
 }
 
 TEST(Dictionary, StoredMemberThatIsNoEntryIsAReadErrorRegression) {

@@ -297,11 +297,13 @@ TEST(Set, StoredTextsSharingAHashValueReadIntoTheTableThatAddingMakes) {
       const std::string group = std::to_string(10000 + i).substr(1);
       original.add(new String((group + group + "x").c_str()));
     }
-    if (c.number) original.add(new Integer(7));
+    // The number is stored after the texts: those before it are placed by their characters.
+    if (c.number) original.add(new Integer(16000));
     std::string text = storedText(original);
     std::vector<Object*> written;
     Iterator it(original);
     while (Object* ob = it.next()) written.push_back(ob);
+    ASSERT_TRUE(written.front()->isMemberOf(class_String)) << c.what;
     // Now and then a text written again in place of the next one.
     std::vector<const Object*> stream(written.begin(), written.end());
     for (size_t k = 1; c.duplicates && k < written.size(); k += 97) {

@@ -167,6 +167,9 @@ void addCraftedRecords(std::vector<FuzzSeed>& seeds) {
       {"set-texts-sharing-a-hash-around-a-number",
        "<Set>1 6 <String>9 10 \"00010001x\"}#2{9 10 \"00020002x\"}#2{9 10 \"00010001x\"}<Integer>7 }"
        "#2{9 10 \"00020002x\"}#2{9 10 \"00030003x\"}}"},
+      {"dictionary-keys-sharing-a-hash",
+       "<Dictionary>1 3 <Assoc><String>9 10 \"00010001x\"}<Integer>1 }}#2{#3{9 10 \"00020002x\"}#4{2 }}"
+       "#2{#3{9 10 \"00010001x\"}#4{3 }}}"},
       {"assoc-its-own-key", "<Assoc>@1 @1 }"},
       {"assocint-its-own-key", "<AssocInt>@1 5}"},
       {"entry-key-holding-entry", "<Set>16 1 <Assoc><OrderedCltn>16 1 @2 }<Integer>4 }}}"},
