@@ -46,6 +46,10 @@ unsigned* copyHomes(const unsigned* homes, unsigned slots) {
   return copy;
 }
 
+// A few members cost little however they crowd: the structures that keep many in step are built
+// only for more.
+constexpr unsigned kPlacedOneByOneBelow = 64;
+
 // The first empty slot at or below each slot of a table, cyclically: where a probe that matches
 // no member ends. An occupied slot points to the one below it and every look-up halves the path it
 // walked, so placing n members takes about n steps however their homes crowd together, where a
@@ -254,12 +258,13 @@ void Set::reSize(unsigned n) {
   // Members are re-placed from the old last slot down, so equal inputs give equal tables. No
   // two members match, so each goes to the first free slot from its home without a comparison.
   Object* const* s = old->data();
-  FreeSlots free(slots(), mask_);
+  std::optional<FreeSlots> free;
+  if (oldCount >= kPlacedOneByOneBelow) free.emplace(slots(), mask_);
   for (int i = old->size() - 1; i >= 0; --i)
     if (s[i] != nil) {
       const unsigned home = static_cast<unsigned>(hashIndex(*s[i]));
-      const unsigned slot = free.from(home);
-      free.take(slot);
+      const unsigned slot = free ? free->from(home) : static_cast<unsigned>(probeFrom(home, [](const Object&) { return false; }).slot);
+      if (free) free->take(slot);
       slots()[slot] = s[i];
       homes_[slot] = home;
       ++count_;
@@ -370,21 +375,14 @@ unsigned Set::boundedCapacityHint(unsigned stored) { return stored > kLargestRea
 // add itself from there on.
 class Set::Placement {
  public:
-  explicit Placement(Set& set) : set_(set), byText_(true) {
-    Object* const* s = set.slots();
-    for (unsigned i = 0; byText_ && i <= set.mask_; ++i) {
-      if (s[i] == nil) continue;
-      const String* text = set.matchedText(*s[i]);
-      if (text == nullptr) byText_ = false;
-      else texts_.emplace(viewOf(*text), s[i]);
-    }
-  }
+  explicit Placement(Set& set) : set_(set) {}
 
   // The member already placed that matches ob, or ob after placing it.
   Object* add(Object* ob) {
-    const String* text = byText_ && ob != nil ? set_.matchedText(*ob) : nullptr;
-    if (text == nullptr && ob != nil) byText_ = false;
-    if (!byText_ || ob == nil) return set_.Set::add(ob);
+    if (mode_ == Mode::OneByOne && set_.count_ >= kPlacedOneByOneBelow) mode_ = textsHeld() ? Mode::ByText : Mode::Never;
+    const String* text = mode_ == Mode::ByText && ob != nil ? set_.matchedText(*ob) : nullptr;
+    if (text == nullptr && mode_ == Mode::ByText && ob != nil) mode_ = Mode::Never;
+    if (mode_ != Mode::ByText || ob == nil) return set_.Set::add(ob);
     const auto placed = texts_.emplace(viewOf(*text), ob);
     if (!placed.second) return placed.first->second;
     // The table is new after each growth.
@@ -397,10 +395,24 @@ class Set::Placement {
   }
 
  private:
+  enum class Mode { OneByOne, ByText, Never };
+
   static std::string_view viewOf(const String& text) { return std::string_view(text.chars(), text.length()); }
 
+  // Gathers the members' texts; false when a member has none.
+  bool textsHeld() {
+    Object* const* s = set_.slots();
+    for (unsigned i = 0; i <= set_.mask_; ++i) {
+      if (s[i] == nil) continue;
+      const String* text = set_.matchedText(*s[i]);
+      if (text == nullptr) return false;
+      texts_.emplace(viewOf(*text), s[i]);
+    }
+    return true;
+  }
+
   Set& set_;
-  bool byText_;
+  Mode mode_ = Mode::OneByOne;
   std::unordered_map<std::string_view, Object*> texts_;
   std::optional<FreeSlots> free_;
 };

@@ -151,6 +151,28 @@ void addGraphs(std::vector<FuzzSeed>& seeds) {
   outer->destroyDeep();
 }
 
+// A text of four characters twice: every one folds to the hash value of "x".
+std::string sharingAHash(int i) {
+  const std::string group = std::to_string(10000 + i).substr(1);
+  return "\"" + group + group + "x\"";
+}
+
+// A set and a dictionary of more texts sharing one hash value than are placed one by one, with a
+// text repeated, then a number among them.
+void addTextsSharingAHash(std::vector<FuzzSeed>& seeds) {
+  constexpr int kTexts = 80;
+  std::string set = "<Set>1 " + std::to_string(kTexts + 2) + " <String>9 10 " + sharingAHash(0) + "}";
+  std::string dictionary = "<Dictionary>1 " + std::to_string(kTexts + 2) + " <Assoc><String>9 10 " + sharingAHash(0) + "}<Integer>0 }}";
+  for (int i = 1; i < kTexts; ++i) {
+    set += "#2{9 10 " + sharingAHash(i) + "}";
+    dictionary += "#2{#3{9 10 " + sharingAHash(i) + "}#4{" + std::to_string(i) + " }}";
+  }
+  set += "#2{9 10 " + sharingAHash(1) + "}<Integer>7 }}";
+  dictionary += "#2{#3{9 10 " + sharingAHash(1) + "}#4{1 }}#2{#4{7 }#4{7 }}}";
+  seeds.push_back({"crafted-set-texts-sharing-a-hash", kTextForm + records(set)});
+  seeds.push_back({"crafted-dictionary-keys-sharing-a-hash", kTextForm + records(dictionary)});
+}
+
 // Text records no live graph would write: the shapes that once crashed, hung or leaked.
 void addCraftedRecords(std::vector<FuzzSeed>& seeds) {
   const struct {
@@ -164,12 +186,6 @@ void addCraftedRecords(std::vector<FuzzSeed>& seeds) {
       {"calldata-holding-itself", "<CallData>1 @1 }"},
       {"set-key-its-own-entry", "<Set>16 1 <LookupKey>@2 }}"},
       {"set-of-capacity-one", "<Set>1 3 <Integer>1 }#2{2 }#2{3 }}"},
-      {"set-texts-sharing-a-hash-around-a-number",
-       "<Set>1 6 <String>9 10 \"00010001x\"}#2{9 10 \"00020002x\"}#2{9 10 \"00010001x\"}<Integer>7 }"
-       "#2{9 10 \"00020002x\"}#2{9 10 \"00030003x\"}}"},
-      {"dictionary-keys-sharing-a-hash",
-       "<Dictionary>1 3 <Assoc><String>9 10 \"00010001x\"}<Integer>1 }}#2{#3{9 10 \"00020002x\"}#4{2 }}"
-       "#2{#3{9 10 \"00010001x\"}#4{3 }}}"},
       {"assoc-its-own-key", "<Assoc>@1 @1 }"},
       {"assocint-its-own-key", "<AssocInt>@1 5}"},
       {"entry-key-holding-entry", "<Set>16 1 <Assoc><OrderedCltn>16 1 @2 }<Integer>4 }}}"},
@@ -187,6 +203,7 @@ void addCraftedRecords(std::vector<FuzzSeed>& seeds) {
   std::string deep = records("<OrderedCltn>16 1 ");
   for (int i = 0; i < 250; ++i) deep += "#1{16 1 ";
   seeds.push_back({"crafted-nesting-cut-short", kTextForm + deep});
+  addTextsSharingAHash(seeds);
 }
 
 }  // namespace
