@@ -46,9 +46,10 @@ unsigned* copyHomes(const unsigned* homes, unsigned slots) {
   return copy;
 }
 
-// A few members cost little however they crowd: the structures that keep many in step are built
-// only for more.
-constexpr unsigned kPlacedOneByOneBelow = 64;
+// A probe that walks a run of more members than this finds them crowding round one home, as texts
+// made to share a hash value do: the structures that keep such members in step are built from
+// then on. Names numbered as users number them make shorter runs, which cost less than building.
+constexpr unsigned kLongRun = 256;
 
 // The first empty slot at or below each slot of a table, cyclically: where a probe that matches
 // no member ends. An occupied slot points to the one below it and every look-up halves the path it
@@ -259,12 +260,20 @@ void Set::reSize(unsigned n) {
   // two members match, so each goes to the first free slot from its home without a comparison.
   Object* const* s = old->data();
   std::optional<FreeSlots> free;
-  if (oldCount >= kPlacedOneByOneBelow) free.emplace(slots(), mask_);
   for (int i = old->size() - 1; i >= 0; --i)
     if (s[i] != nil) {
       const unsigned home = static_cast<unsigned>(hashIndex(*s[i]));
-      const unsigned slot = free ? free->from(home) : static_cast<unsigned>(probeFrom(home, [](const Object&) { return false; }).slot);
-      if (free) free->take(slot);
+      unsigned slot = 0;
+      if (free) {
+        slot = free->from(home);
+        free->take(slot);
+      } else {
+        slot = static_cast<unsigned>(probeFrom(home, [](const Object&) { return false; }).slot);
+        if (((home - slot) & mask_) > kLongRun) {
+          free.emplace(slots(), mask_);
+          free->take(slot);
+        }
+      }
       slots()[slot] = s[i];
       homes_[slot] = home;
       ++count_;
@@ -368,23 +377,39 @@ const String* Set::matchedText(const Object& member) const {
 unsigned Set::boundedCapacityHint(unsigned stored) { return stored > kLargestReadCapacity ? kLargestReadCapacity : stored; }
 
 // Many members at once (a stored set or dictionary, which anybody may have written, or another
-// collection's members) are placed where Set's add would place them, one after the other, but
-// members matched by texts (an edit lock's names, a diagram's icons by their names) are placed
-// without walking the runs of members that texts sharing a hash value make: they are found by
-// their texts' characters and the free slots by FreeSlots. A member matched otherwise takes the
-// add itself from there on.
+// collection's members) are placed where Set's add would place them, one after the other. Once a
+// probe walks a long run, members are indexed instead: those matched by a text (an edit lock's
+// names, a diagram's icons by their names) by its characters, the others by their hash values,
+// and the free slots by FreeSlots, so that texts sharing a hash value no longer walk the runs they
+// make. A text is still matched against the other members of its hash value, which may equal it.
 class Set::Placement {
  public:
-  explicit Placement(Set& set) : set_(set) {}
+  // expected: how many members are to come, a hint (a stored count may be anything).
+  Placement(Set& set, unsigned expected) : set_(set), expected_(std::min(expected, kLargestReadCapacity)) {}
 
   // The member already placed that matches ob, or ob after placing it.
   Object* add(Object* ob) {
-    if (mode_ == Mode::OneByOne && set_.count_ >= kPlacedOneByOneBelow) mode_ = textsHeld() ? Mode::ByText : Mode::Never;
-    const String* text = mode_ == Mode::ByText && ob != nil ? set_.matchedText(*ob) : nullptr;
-    if (text == nullptr && mode_ == Mode::ByText && ob != nil) mode_ = Mode::Never;
-    if (mode_ != Mode::ByText || ob == nil) return set_.Set::add(ob);
-    const auto placed = texts_.emplace(viewOf(*text), ob);
-    if (!placed.second) return placed.first->second;
+    if (ob == nil) return set_.Set::add(ob);
+    if (!indexed_) {
+      const Probe probe = set_.probeFor(*ob);
+      if (Object* member = set_.slots()[probe.slot]; member != nil) return member;
+      // Only texts are indexed to any gain: the run of a member of another kind is walked.
+      if (((probe.home - static_cast<unsigned>(probe.slot)) & set_.mask_) <= kLongRun || set_.matchedText(*ob) == nullptr) {
+        set_.placeAt(probe, ob);
+        return ob;
+      }
+      indexMembers();
+    }
+    const String* text = set_.matchedText(*ob);
+    if (text != nullptr) {
+      if (const auto found = texts_.find(viewOf(*text)); found != texts_.end()) return found->second;
+      if (const auto others = others_.empty() ? others_.end() : others_.find(ob->hashValue()); others != others_.end())
+        for (Object* member : others->second)
+          if (set_.matches(*member, *ob)) return member;
+    } else if (Object* member = set_.slots()[set_.findIndex(*ob)]; member != nil) {
+      return member;
+    }
+    index(*ob, text);
     // The table is new after each growth.
     if (!free_ || free_->mask() != set_.mask_) free_.emplace(set_.slots(), set_.mask_);
     const unsigned home = static_cast<unsigned>(set_.hashIndex(*ob));
@@ -395,25 +420,26 @@ class Set::Placement {
   }
 
  private:
-  enum class Mode { OneByOne, ByText, Never };
-
   static std::string_view viewOf(const String& text) { return std::string_view(text.chars(), text.length()); }
 
-  // Gathers the members' texts; false when a member has none.
-  bool textsHeld() {
+  void index(Object& member, const String* text) {
+    if (text != nullptr) texts_.emplace(viewOf(*text), &member);
+    else others_[member.hashValue()].push_back(&member);
+  }
+
+  void indexMembers() {
+    texts_.reserve(set_.count_ + expected_);
     Object* const* s = set_.slots();
-    for (unsigned i = 0; i <= set_.mask_; ++i) {
-      if (s[i] == nil) continue;
-      const String* text = set_.matchedText(*s[i]);
-      if (text == nullptr) return false;
-      texts_.emplace(viewOf(*text), s[i]);
-    }
-    return true;
+    for (unsigned i = 0; i <= set_.mask_; ++i)
+      if (s[i] != nil) index(*s[i], set_.matchedText(*s[i]));
+    indexed_ = true;
   }
 
   Set& set_;
-  Mode mode_ = Mode::OneByOne;
+  unsigned expected_;
+  bool indexed_ = false;
   std::unordered_map<std::string_view, Object*> texts_;
+  std::unordered_map<unsigned, std::vector<Object*>> others_;
   std::optional<FreeSlots> free_;
 };
 
@@ -422,7 +448,7 @@ void Set::addAll(const Collection& c) {
     Collection::addAll(c);
     return;
   }
-  Placement placement(*this);
+  Placement placement(*this, c.size());
   Iterator it(c);
   while (Object* p = it.next()) placement.add(QOR_CAST(Object, p));
 }
@@ -438,7 +464,7 @@ void Set::addReadMember(Object* ob, size_t first, Placement& placement) {
 void Set::readContents(std::istream& in) {
   reSize(boundedCapacityHint(readStoredSize(in)));
   const unsigned count = readStoredSize(in);
-  Placement placement(*this);
+  Placement placement(*this, count);
   for (unsigned n = 0; n < count; ++n) {
     const size_t first = nextReadEntry();
     addReadMember(readText(in, ""), first, placement);
@@ -448,7 +474,7 @@ void Set::readContents(std::istream& in) {
 void Set::readContents(int* fd) {
   reSize(boundedCapacityHint(readStoredSize(fd)));
   const unsigned count = readStoredSize(fd);
-  Placement placement(*this);
+  Placement placement(*this, count);
   for (unsigned n = 0; n < count; ++n) {
     const size_t first = nextReadEntry();
     addReadMember(readBinary(fd, ""), first, placement);

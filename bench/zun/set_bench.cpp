@@ -1,16 +1,22 @@
 // Set and Dictionary beside std::unordered_set and std::unordered_map doing the same work on the
-// same elements, hashed and compared through the same virtual operations.
+// same elements, hashed and compared through the same virtual operations; and stored sets and
+// dictionaries of texts read back.
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <random>
+#include <sstream>
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "zun/dictionary.h"
+#include "zun/integer.h"
 #include "zun/lookupkey.h"
 #include "zun/set.h"
+#include "zun/storetext.h"
+#include "zun/str.h"
 #include "warmheap.h"
 
 extern Class class_HashedKey;
@@ -230,6 +236,37 @@ void UnorderedMap_EraseEmplace(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// A stored set of n texts, or dictionary of n entries keyed by them, read back: texts numbered as
+// a user names things ("name0" ...), or made to share one hash value (four characters twice fold
+// to nothing), as a hostile file makes them.
+std::string storedTexts(int n, bool dictionary, bool sharingAHash) {
+  Dictionary entries;
+  Set texts;
+  for (int i = 0; i < n; ++i) {
+    const std::string group = std::to_string(100000 + i).substr(2);
+    auto* text = new String((sharingAHash ? group + group + "x" : "name" + std::to_string(i)).c_str());
+    if (dictionary) entries.addAssoc(text, new Integer(i));
+    else texts.add(text);
+  }
+  std::ostringstream out;
+  if (dictionary) storeObject(out, entries);
+  else storeObject(out, texts);
+  entries.destroyContents();
+  texts.deleteContents();
+  return out.str();
+}
+
+void StoredTexts_Read(benchmark::State& state) {
+  const std::string stored = storedTexts(static_cast<int>(state.range(0)), state.range(1) != 0, state.range(2) != 0);
+  for (auto _ : state) {
+    std::istringstream in(stored);
+    Object* read = readText(in, "");
+    benchmark::DoNotOptimize(read);
+    read->destroyDeep();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 void sizes(benchmark::internal::Benchmark* b) {
   for (int n : {1000, 10000, 100000, 1000000}) b->Arg(n);
 }
@@ -246,6 +283,10 @@ BENCHMARK(Dictionary_AtKey)->Apply(sizes);
 BENCHMARK(UnorderedMap_At)->Apply(sizes);
 BENCHMARK(Dictionary_RemoveKeyAdd)->Apply(sizes);
 BENCHMARK(UnorderedMap_EraseEmplace)->Apply(sizes);
+BENCHMARK(StoredTexts_Read)
+    ->ArgsProduct({{1000, 10000}, {0, 1}, {0, 1}})
+    ->ArgNames({"texts", "dictionary", "sharing_a_hash"})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -198,6 +198,10 @@ TEST(Dictionary, StoredEntriesWhoseKeysShareAHashValueReadIntoTheTableThatAdding
   ASSERT_GT(expected.size(), 4096u);
   ASSERT_TRUE(static_cast<Assoc*>(last)->key()->isMemberOf(class_Integer));
   for (Object* read : {readBackText(storedText(*original)), BinaryStore(*original).readBack()}) {
+    unsigned walked = 0;
+    Iterator entries(*static_cast<Dictionary*>(read));
+    while (entries.next() != nullptr) ++walked;
+    EXPECT_EQ(walked, 5001u);
     EXPECT_EQ(storedText(*read), storedText(expected));
     read->destroyDeep();
   }

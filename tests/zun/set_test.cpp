@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "roundtrip.h"
 #include "zun/integer.h"
 #include "zun/iterator.h"
+#include "zun/lookupkey.h"
 #include "zun/orderedc.h"
 #include "zun/set.h"
 #include "zun/str.h"
@@ -280,6 +282,14 @@ TEST(Set, StoredFormsReadBackWithTheClassPlacement) {
   }
 }
 
+// The members a walk meets: a member placed over another is lost to it, whatever the count says.
+unsigned membersWalked(const Collection& c) {
+  unsigned n = 0;
+  Iterator it(c);
+  while (it.next() != nullptr) ++n;
+  return n;
+}
+
 // Texts that differ only in digits may share one hash value. A stored set of them (the edit lock
 // of a folder of many diagrams) is read into the table that adding its members one by one makes,
 // duplicates dropped, also when it grows while it is read and after a member of another kind.
@@ -287,23 +297,23 @@ TEST(Set, StoredTextsSharingAHashValueReadIntoTheTableThatAddingMakes) {
   struct Case {
     const char* what;
     bool duplicates;
-    bool number;
+    int number;  // 0 for none
   };
-  for (const Case& c : {Case{"texts", false, false}, Case{"duplicated texts", true, false},
-                        Case{"duplicated texts and a number", true, true}}) {
+  // 7 is stored before the texts, 16000 after them.
+  for (const Case& c : {Case{"texts", false, 0}, Case{"duplicated texts", true, 0},
+                        Case{"a number, then duplicated texts", true, 7}, Case{"duplicated texts, then a number", true, 16000}}) {
     Set original;
     // A group of four characters twice folds to nothing: each text hashes as "x" does.
     for (int i = 0; i < 5000; ++i) {
       const std::string group = std::to_string(10000 + i).substr(1);
       original.add(new String((group + group + "x").c_str()));
     }
-    // The number is stored after the texts: those before it are placed by their characters.
-    if (c.number) original.add(new Integer(16000));
+    if (c.number != 0) original.add(new Integer(c.number));
     std::string text = storedText(original);
     std::vector<Object*> written;
     Iterator it(original);
     while (Object* ob = it.next()) written.push_back(ob);
-    ASSERT_TRUE(written.front()->isMemberOf(class_String)) << c.what;
+    ASSERT_EQ(written.front()->isMemberOf(class_Integer), c.number == 7) << c.what;
     // Now and then a text written again in place of the next one.
     std::vector<const Object*> stream(written.begin(), written.end());
     for (size_t k = 1; c.duplicates && k < written.size(); k += 97) {
@@ -316,11 +326,14 @@ TEST(Set, StoredTextsSharingAHashValueReadIntoTheTableThatAddingMakes) {
     Set expected(std::min(original.capacity(), 4096u));
     for (const Object* ob : stream) expected.add(const_cast<Object*>(ob));
     ASSERT_GT(expected.size(), 4096u) << c.what;
+    const unsigned distinct = static_cast<unsigned>(std::set<const Object*>(stream.begin(), stream.end()).size());
+    ASSERT_EQ(membersWalked(expected), distinct) << c.what;
     std::vector<Object*> read{readBackText(text)};
     if (!c.duplicates) read.push_back(BinaryStore(original).readBack());
     for (Object* copy : read) {
       Set* set = QOR_CAST(Set, copy);
-      EXPECT_EQ(set->size(), expected.size()) << c.what;
+      EXPECT_EQ(set->size(), distinct) << c.what;
+      EXPECT_EQ(membersWalked(*set), distinct) << c.what;
       EXPECT_EQ(storedText(*set), storedText(expected)) << c.what;
       set->deleteContents();
       delete set;
@@ -330,25 +343,33 @@ TEST(Set, StoredTextsSharingAHashValueReadIntoTheTableThatAddingMakes) {
 }
 
 // Another collection's members are placed as adding each one does: texts that share a hash value
-// among texts already held, equal texts that are other objects, and a number held before them.
+// among texts already held, equal texts that are other objects, a number held before them, and an
+// entry keyed by a text that comes later, which the entry then stands for.
 TEST(Set, AddAllPlacesTextsSharingAHashValueAsAddingEachDoes) {
   std::vector<std::unique_ptr<Object>> objects;
-  OrderedCltn members;
+  std::vector<Object*> texts;
   for (int i = 0; i < 3000; ++i) {
     const std::string group = std::to_string(10000 + i % 2500).substr(1);
     objects.push_back(std::make_unique<String>((group + group + "x").c_str()));
-    members.add(objects.back().get());
+    texts.push_back(objects.back().get());
   }
-  for (const bool numberHeld : {false, true}) {
+  Assoc entry(objects[2000].get(), nil);
+  for (const bool others : {false, true}) {
+    OrderedCltn members;
+    for (size_t i = 0; i < texts.size(); ++i) {
+      members.add(texts[i]);
+      if (others && i == 100) members.add(&entry);
+    }
     Set byAll(16), byEach(16);
     for (Set* set : {&byAll, &byEach}) {
-      set->add(members.atIndex(7));
-      if (numberHeld) set->add(objects.emplace_back(std::make_unique<Integer>(7)).get());
+      set->add(texts[7]);
+      if (others) set->add(objects.emplace_back(std::make_unique<Integer>(7)).get());
     }
     byAll.addAll(members);
     for (unsigned i = 0; i < members.size(); ++i) byEach.add(members.atIndex(static_cast<int>(i)));
-    EXPECT_EQ(byAll.size(), numberHeld ? 2501u : 2500u);
-    EXPECT_EQ(storedText(byAll), storedText(byEach)) << numberHeld;
+    EXPECT_EQ(byAll.size(), others ? 2501u : 2500u);
+    EXPECT_EQ(membersWalked(byAll), byAll.size());
+    EXPECT_EQ(storedText(byAll), storedText(byEach)) << others;
   }
 }
 

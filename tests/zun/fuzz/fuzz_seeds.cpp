@@ -157,8 +157,8 @@ std::string sharingAHash(int i) {
   return "\"" + group + group + "x\"";
 }
 
-// A set and a dictionary of more texts sharing one hash value than are placed one by one, with a
-// text repeated, then a number among them.
+// A set and a dictionary of texts sharing one hash value, with a text repeated, then a number
+// among them.
 void addTextsSharingAHash(std::vector<FuzzSeed>& seeds) {
   constexpr int kTexts = 80;
   std::string set = "<Set>1 " + std::to_string(kTexts + 2) + " <String>9 10 " + sharingAHash(0) + "}";
