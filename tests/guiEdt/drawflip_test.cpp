@@ -1,5 +1,5 @@
-// Flips in the panel editor of imported flat arcs: each mirrors what it flips, and Undo and Redo
-// give back every object's box and colour.
+// Flips in the panel editor of imported flat arcs and of trend charts: each mirrors what it flips,
+// and Undo and Redo give back every object's box and colour.
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "gui/trend.h"
+#include "gui/trendgrid.h"
+#include "gui/trendline.h"
 #include "tests/guiEdt/drawedt_support.h"
 
 namespace {
@@ -173,6 +176,39 @@ TEST(DrawFlip, AnImportedFlatArcKeepsItsLengthAndIsUndone) {
         EXPECT_NEAR(std::hypot(a.width(), a.height()), std::hypot(b.width(), b.height()), kTolerance)
             << "object " << i << " keeps its length " << step;
       }
+    });
+  }
+}
+
+// A trend chart with a curve, flipped: its line lies inside the grid as before, the limit lines
+// keep a colour chosen for the chart, and Undo gives back its size and colours. The line was set
+// 2 units inside the flipped grid the wrong way, and the chart came back 4 to 12 units larger;
+// the limit lines went back to the limit colours at each flip.
+TEST(DrawFlip, ATrendFlippedKeepsItsSizeAndColours) {
+  const Steps rows[] = {
+      {"flipped horizontally", {"Flip Horizontal"}},
+      {"flipped vertically", {"Flip Vertical"}},
+      {"flipped both ways", {"Flip Horizontal", "Flip Vertical"}},
+      {"coloured and flipped", {"red", "Flip Horizontal", "Flip Vertical"}},
+  };
+  for (const Steps& row : rows) {
+    SCOPED_TRACE(row.what);
+    FlipRun t;
+    Trend* trend = new Trend(100, 100, 80, 60, 10);
+    trend->setRange(0, 100, 30, 70);
+    for (double v : {10, 50, 90, 40}) trend->addValue(v);
+    t.editor_->addDrawingIcon(trend);
+    t.editor_->selectIcon(trend, 0, 0);
+    const FloatRect seen = boxOf(trend).normalized();
+    t.runUndoneAndRedone(row.steps, [&](const char* step) {
+      EXPECT_EQ(differences({{seen, "", false}}, {{boxOf(trend).normalized(), "", false}}), "")
+          << "the chart's box as seen, after " << step;
+      const FloatRect grid = boxOf(&trend->grid()).normalized(), line = boxOf(&trend->line()).normalized();
+      EXPECT_NEAR(line.rawOrigin().x(), grid.rawOrigin().x() + 2, kTolerance) << "the line inside the grid";
+      EXPECT_NEAR(line.width(), grid.width() - 4, kTolerance) << "the line inside the grid";
+      EXPECT_NEAR(line.height(), grid.height() - 4, kTolerance) << "the line inside the grid";
+      for (unsigned i = 0; row.steps.front() == std::string("red") && i < trend->grid().size(); ++i)
+        EXPECT_STREQ(trend->grid().atIndex(static_cast<int>(i))->foreground().chars(), "red") << "grid part " << i;
     });
   }
 }
