@@ -1,5 +1,6 @@
-// Flips in the panel editor of imported flat arcs and of trend charts: each mirrors what it flips,
-// and Undo and Redo give back every object's box and colour.
+// Flips in the panel editor of drawings without width or height, alone and activated, of imported
+// flat arcs and of trend charts: each mirrors what it flips, and Undo and Redo give back every
+// object's box and colour.
 #include <cmath>
 #include <fstream>
 #include <functional>
@@ -140,8 +141,58 @@ std::string line(double x1, double y1, double x2, double y2) {
   return "0\nLINE\n8\nWALL\n" + coordinates(10, x1, y1) + coordinates(11, x2, y2);
 }
 
+// Dots as a survey marks them: lines of no length and circles of radius 0.
+std::string dots() {
+  return "0\nLINE\n8\nDOTS\n" + coordinates(10, 20, 20) + coordinates(11, 20, 20) + "0\nCIRCLE\n8\nDOTS\n" +
+         coordinates(10, 35, 80) + "40\n0\n";
+}
+
 std::string entities(const std::string& records) {
   return "0\nSECTION\n2\nENTITIES\n" + records + "0\nENDSEC\n0\nEOF\n";
+}
+
+// A drawing whose frame has no width (an upright wall and its dots) or no height (a flat line and
+// its dots) flipped across that side, alone or activated: the wall stays, the dots go to their
+// mirror images across the frame's line, and Undo puts them back. Activated, the indicator gave
+// its drawing a factor of 1 there, and the dots stayed where they were, up to 1,728 view units
+// from their images.
+TEST(DrawFlip, AFlatDrawingMirrorsItsMarksActivatedOrNot) {
+  const struct Row {
+    const char* what;
+    std::string drawing;
+    const char* flip;
+    bool activated;
+  } rows[] = {
+      {"an upright wall and dots, flipped horizontally", entities(line(60, 10, 60, 90) + dots()), "Flip Horizontal",
+       false},
+      {"the same activated", entities(line(60, 10, 60, 90) + dots()), "Flip Horizontal", true},
+      {"a flat line and dots, flipped vertically", entities(line(10, 50, 90, 50) + dots()), "Flip Vertical", false},
+      {"the same activated", entities(line(10, 50, 90, 50) + dots()), "Flip Vertical", true},
+      {"dots alone activated, flipped horizontally", entities(dots()), "Flip Horizontal", true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    FlipRun t;
+    t.import(row.drawing);
+    ASSERT_EQ(t.editor_->selectedIcons().size(), 1u);
+    if (row.activated) t.editor_->activateIcon(1);
+    const bool horizontal = std::string(row.flip) == "Flip Horizontal";
+    const FloatRect frame = t.frame(0)->frameRect();
+    ASSERT_EQ(horizontal ? frame.width() : frame.height(), 0) << "the frame has no size that way";
+    const std::vector<Part> before = t.parts();
+    t.runUndoneAndRedone({row.flip}, [&](const char*) {
+      const std::vector<Part> after = t.parts();
+      double farthest = 0;
+      for (size_t i = 0; i < before.size(); ++i) {
+        if (!before[i].leaf) continue;
+        const FloatPoint b = before[i].box.center(), a = after[i].box.center();
+        const FloatPoint image = horizontal ? FloatPoint(2 * frame.rawOrigin().x() - b.x(), b.y())
+                                            : FloatPoint(b.x(), 2 * frame.rawOrigin().y() - b.y());
+        farthest = std::max(farthest, std::hypot(a.x() - image.x(), a.y() - image.y()));
+      }
+      EXPECT_LE(farthest, kTolerance) << "the farthest object from its mirror image, in view units";
+    });
+  }
 }
 
 // An arc that an insert's overflowing scale leaves with an ellipse of no width. A flip gave that
