@@ -1,7 +1,9 @@
 // Flips in the panel editor of drawings without width or height, alone and activated, of imported
 // flat arcs and of trend charts: each mirrors what it flips, and Undo and Redo give back every
 // object's box and colour.
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iostream>
