@@ -1,9 +1,10 @@
-// Flips in the panel editor of drawings without width or height, alone and activated, of imported
-// flat arcs and of trend charts: each mirrors what it flips, and Undo and Redo give back every
-// object's box and colour.
+// Flips in the panel editor of drawings without width or height and of every project drawing,
+// alone and activated, of imported flat arcs and of trend charts: each mirrors what it flips, and
+// Undo and Redo give back every object's box and colour.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -194,6 +195,44 @@ TEST(DrawFlip, AFlatDrawingMirrorsItsMarksActivatedOrNot) {
       }
       EXPECT_LE(farthest, kTolerance) << "the farthest object from its mirror image, in view units";
     });
+  }
+}
+
+// Every DXF file of the project's, flipped each way alone and then activated: activated, the
+// drawing flips as it does alone, and each flip is undone. Activated, the marks of a drawing of no
+// width stayed where they were (740.6 view units off in marks.dxf), and both flips of flat_arcs.dxf
+// were undone 91.7 off.
+TEST(DrawFlip, EveryProjectDrawingFlipsAsItDoesAloneWhenActivated) {
+  std::vector<std::string> files;
+  for (const char* folder : {QOR_DXF_FILES, QOR_DXF_CORPUS})
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+      if (entry.path().extension() == ".dxf") files.push_back(entry.path().string());
+  std::sort(files.begin(), files.end());
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file);
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    FlipRun t;
+    t.import(text.str());
+    if (t.editor_->selectedIcons().size() != 1) continue;  // nothing drawn
+    const std::vector<Part> before = t.parts();
+    for (const char* flip : {"Flip Horizontal", "Flip Vertical"}) {
+      SCOPED_TRACE(flip);
+      t.tool(flip);
+      const std::vector<Part> alone = t.parts();
+      t.editor_->undoLast();
+      EXPECT_EQ(differences(before, t.parts()), "");
+      t.editor_->activateIcon(1);
+      const std::vector<Part> wrapped = t.parts();
+      t.tool(flip);
+      std::vector<Part> activated = t.parts();
+      activated.erase(activated.begin());  // the indicator
+      EXPECT_EQ(differences(alone, activated), "");
+      t.editor_->undoLast();
+      EXPECT_EQ(differences(wrapped, t.parts()), "");
+      t.editor_->undoLast();
+    }
   }
 }
 
