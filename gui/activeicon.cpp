@@ -67,6 +67,14 @@ double sizeCovering(double size, double start, double extent) {
   return size > 0 && wholeBefore ? -size : size;
 }
 
+// The factor that takes a side of the size to the new one: 1 where the icon has no size, but -1
+// for the -0 that a flip gives such a side, so that the members (a drawing of one upright line
+// and its marks) are mirrored across the icon's line as they are without it.
+double factor(double size, double newSize) {
+  if (size != 0) return newSize / size;
+  return newSize == 0 && std::signbit(newSize) ? -1 : 1;
+}
+
 }  // namespace
 
 // A float would turn a larger number into an infinity, which scales members to no number and is
@@ -91,8 +99,8 @@ void ActiveIcon::getBoundingBox(double& x, double& y, double& width, double& hei
 }
 
 void ActiveIcon::setBoundingBox(double x, double y, double width, double height) {
-  const double sx = width_ != 0 ? width / width_ : 1;
-  const double sy = height_ != 0 ? height / height_ : 1;
+  const double sx = factor(width_, width);
+  const double sy = factor(height_, height);
   DrawIcon::moveTo(x, y);
   // A member listed twice is scaled once.
   std::unordered_set<const DrawIcon*> scaled;
@@ -107,7 +115,8 @@ void ActiveIcon::setBoundingBox(double x, double y, double width, double height)
 }
 
 // The size keeps the sign of the members' union: the box of an icon whose members are mirrored
-// must still cover them, or a flip, a resize or a move computed from it carries them away.
+// must still cover them, or a flip, a resize or a move computed from it carries them away. A side
+// of no size is kept +0, so that the flip that undoes a flip gives it -0 again.
 void ActiveIcon::takeSizeFromMembers(double width, double height) {
   double ux, uy, uw, uh;
   CompositeIcon::getBoundingBox(ux, uy, uw, uh);
@@ -115,8 +124,8 @@ void ActiveIcon::takeSizeFromMembers(double width, double height) {
     width = uw;
     height = uh;
   }
-  width_ = static_cast<float>(width);
-  height_ = static_cast<float>(height);
+  width_ = static_cast<float>(width == 0 ? 0 : width);
+  height_ = static_cast<float>(height == 0 ? 0 : height);
 }
 
 // Drawings saved while the size was kept unsigned hold a positive size beside members mirrored

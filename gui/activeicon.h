@@ -50,8 +50,9 @@ class ActiveIcon : public DynamicIcon {
 
   void getBoundingBox(double& x, double& y, double& width, double& height) const override;
   // Moves the icon to (x, y) and scales every member by the new size over the old (1 where the
-  // old size is 0); the size is then the members' union with its signs, so that the box of
-  // mirrored members still covers them, or the size given when no member has one.
+  // old size is 0, -1 there for a new size of -0, which a flip gives); the size is then the
+  // members' union with its signs, so that the box of mirrored members still covers them, or the
+  // size given when no member has one.
   void setBoundingBox(double x, double y, double width, double height) override;
 
   // The class name, "::" and the name.

@@ -108,9 +108,13 @@ int Trend::timedSample(Cback&) {
   return 0;
 }
 
-void Trend::syncGrid() {
+void Trend::placeLimitLines() {
   const double dy = line_->y() - grid_->y();
   grid_->setLimitLines(line_->upLimitY() + dy, line_->lowLimitY() + dy);
+}
+
+void Trend::syncGrid() {
+  placeLimitLines();
   grid_->setLimitColours(line_->overColour(), line_->underColour());
 }
 
@@ -190,11 +194,16 @@ void Trend::setParameters(OrderedCltn& values) {
   setPeriodSeconds(seconds);
 }
 
-// The line takes the box inside the grid as the grid came out, which keeps a minimum size.
+// The line takes the box inside the grid as the grid came out, which keeps a minimum size; a
+// side turned over by a flip has its inset the other way, as the grid's inner parts have, or the
+// line would reach past the grid on both ends and the chart come back larger. The limit lines
+// follow the line but keep their colours: a colour chosen for the whole chart stays on them.
 void Trend::setBoundingBox(double x, double y, double width, double height) {
   ValueIcon::setBoundingBox(x, y, width, height);
-  line_->setBoundingBox(kInset, kInset, this->width() - 2 * kInset, this->height() - 2 * kInset);
-  syncGrid();
+  const double insetX = std::copysign(kInset, this->width());
+  const double insetY = std::copysign(kInset, this->height());
+  line_->setBoundingBox(insetX, insetY, this->width() - 2 * insetX, this->height() - 2 * insetY);
+  placeLimitLines();
 }
 
 // A copy is idle and listens to its own line.

@@ -66,7 +66,8 @@ class Trend : public ValueIcon {
   // "UnitOfTime(sec)".
   void getParameters(OrderedCltn& list) override;
   void setParameters(OrderedCltn& values) override;
-  // The members scaled with the box, then the line 2 units inside it.
+  // The members scaled with the box, then the line 2 units inside it (-2 along a side turned
+  // over); the limit lines follow it and keep their colours.
   void setBoundingBox(double x, double y, double width, double height) override;
 
   void resetCopy() override;
@@ -74,6 +75,8 @@ class Trend : public ValueIcon {
   void storer(int* fd) const override;
 
  private:
+  // The grid's limit lines moved to the line's limits; syncGrid also gives them its colours.
+  void placeLimitLines();
   void syncGrid();
   void listen();
   void checkReadState();

@@ -39,6 +39,17 @@ long long angle64Of(double degrees) {
   return static_cast<long long>(angle64);
 }
 
+// One side of the ellipse's box, from its start and extent, for the tight box's side to become
+// the one given. A side that has no extent in the ellipse or in the tight box takes the side
+// given; the other is scaled, so that a flat arc keeps its place along its segment.
+void ellipseSide(double start, double extent, double tightStart, double tightExtent, double& side,
+                 double& sideExtent) {
+  if (extent == 0 || tightExtent == 0) return;
+  const double fraction = (tightStart - start) / extent;
+  sideExtent *= extent / tightExtent;
+  side -= sideExtent * fraction;
+}
+
 }  // namespace
 
 DrawArc::DrawArc(double x, double y, double width, double height, double startDegrees, double extentDegrees)
@@ -132,18 +143,9 @@ void DrawArc::tightBox(bool slice, double& x, double& y, double& width, double& 
 void DrawArc::setBoundingBox(double x, double y, double width, double height) {
   double tx, ty, tw, th;
   getBoundingBox(tx, ty, tw, th);
-  const double w = dx();
-  const double h = dy();
-  if (w == 0 || h == 0 || tw == 0 || th == 0) {
-    DrawLine::setBoundingBox(x, y, width, height);
-    return;
-  }
-  // Where the tight box starts inside the ellipse's box, and how much larger that box is.
-  const double fx = (tx - this->x()) / w;
-  const double fy = (ty - this->y()) / h;
-  const double ellipseWidth = width * (w / tw);
-  const double ellipseHeight = height * (h / th);
-  DrawLine::setBoundingBox(x - ellipseWidth * fx, y - ellipseHeight * fy, ellipseWidth, ellipseHeight);
+  ellipseSide(this->x(), dx(), tx, tw, x, width);
+  ellipseSide(this->y(), dy(), ty, th, y, height);
+  DrawLine::setBoundingBox(x, y, width, height);
 }
 
 void DrawArc::draw(Drawer* drawer) {

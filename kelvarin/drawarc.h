@@ -32,7 +32,9 @@ class DrawArc : public DrawLine {
   void setHeight(double height) override;
   double height() const override;
   void getBoundingBox(double& x, double& y, double& width, double& height) const override;
-  // Scales the ellipse so that the tight box becomes the one given; the angles stay.
+  // Scales the ellipse so that the tight box becomes the one given; the angles stay. A side that
+  // the ellipse or the tight box has no extent along (a flat arc's) takes the side given, while
+  // the other side is scaled.
   void setBoundingBox(double x, double y, double width, double height) override;
   void draw(Drawer* drawer) override;
   // The test on the tight box.

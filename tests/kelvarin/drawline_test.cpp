@@ -172,14 +172,29 @@ TEST(LinesAndArcs, ScalingToABox) {
     EXPECT_EQ(arc->width(), boxOf(*arc).width);
   }
 
-  // Without an ellipse to scale, the box given becomes the ellipse's box.
-  DrawArc flat(5, 5, 0, 50, 0, 90);
-  flat.setBoundingBox(1, 2, 3, 4);
-  EXPECT_EQ(flat.x(), 1);
-  EXPECT_EQ(flat.y(), 2);
-  EXPECT_EQ(flat.ellipseWidth(), 3);
-  EXPECT_EQ(flat.ellipseHeight(), 4);
-  EXPECT_EQ(flat.ellipseCenter(), FloatPoint(2.5, 4));
+  // An ellipse of no width (an imported arc flattened by an insert's scale) has its height
+  // scaled so that the tight box takes the height given, and takes the side of no width as given:
+  // flipped either way, its segment stays the same length, where it shrank to its tight box's.
+  // Its tight box is (5, 5, 0, 25) at first.
+  const struct {
+    const char* what;
+    Box given, ellipse;
+  } flats[] = {
+      {"given a box", {1, 2, 3, 4}, {1, 2, 3, 8}},
+      {"flipped horizontally", {5, 5, -0.0, 25}, {5, 5, 0, 50}},
+      {"flipped vertically", {5, 30, 0, -25}, {5, 30, 0, -50}},
+      {"halved", {5, 5, 0, 12.5}, {5, 5, 0, 25}},
+  };
+  for (const auto& c : flats) {
+    SCOPED_TRACE(c.what);
+    DrawArc flat(5, 5, 0, 50, 0, 90);
+    flat.setBoundingBox(c.given.x, c.given.y, c.given.width, c.given.height);
+    EXPECT_EQ(flat.x(), c.ellipse.x);
+    EXPECT_EQ(flat.y(), c.ellipse.y);
+    EXPECT_EQ(flat.ellipseWidth(), c.ellipse.width);
+    EXPECT_EQ(flat.ellipseHeight(), c.ellipse.height);
+    if (c.given.width == 0) expectBox(flat, c.given, 0, "the tight box is the one given");
+  }
 }
 
 TEST(LinesAndArcs, EachDrawsWithOneDriverCall) {
