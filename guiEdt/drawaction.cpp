@@ -291,12 +291,20 @@ int DrawEditor::editCtrlPnt(int code, ArrayOb& r, const String& label) {
   return 1;
 }
 
-int DrawEditor::turnOrFlip(int code, ArrayOb&, const String&) {
+// A turn's record names the centre each frame turned about, when it was recorded with them.
+int DrawEditor::turnOrFlip(int code, ArrayOb& r, const String&) {
+  const OrderedCltn* pivots = r.at(1) != nil ? &listOf(r.at(1)) : nullptr;
+  if (pivots != nullptr && pivots->size() != selectedIcons_.size()) pivots = nullptr;
   for (unsigned i = 0; i < selectedIcons_.size(); ++i) {
     IconSelector* frame = frameAt(i);
-    if (code == 14 || code == -14) frame->rotate(code > 0);
-    else if (code == 15 || code == -15) frame->flipVertical();
-    else frame->flipHorizontal();
+    if (code == 14 || code == -14) {
+      const FloatPoint pivot = pivots != nullptr ? *static_cast<FloatPoint*>(pivots->atIndex(static_cast<int>(i))) : frame->center();
+      frame->rotate(code > 0, pivot);
+    } else if (code == 15 || code == -15) {
+      frame->flipVertical();
+    } else {
+      frame->flipHorizontal();
+    }
   }
   return 1;
 }

@@ -296,18 +296,23 @@ int DrawEditor::commandEvent(Cback& cb) {
   return 0;
 }
 
+// A turn records each frame's centre: its Undo and Redo turn about the same points. An activated
+// object or a panel icon does not turn, and a group holding one has another frame after the turn.
 void DrawEditor::turnSelection(int code) {
   if (selectedIcons_.size() == 0) return;
+  OrderedCltn* pivots = code == 14 || code == -14 ? new OrderedCltn() : nullptr;
   for (unsigned i = 0; i < selectedIcons_.size(); ++i) {
     IconSelector* frame = frameAt(i);
-    if (code == 16)
+    if (code == 16) {
       frame->flipHorizontal();
-    else if (code == 15)
+    } else if (code == 15) {
       frame->flipVertical();
-    else
-      frame->rotate(code > 0);
+    } else {
+      pivots->add(new FloatPoint(frame->center()));
+      frame->rotate(code > 0, *static_cast<FloatPoint*>(pivots->last()));
+    }
   }
-  doOne(code);
+  doOne(code, pivots != nullptr ? pivots : nil);
   graphic_->redraw();
 }
 

@@ -7,6 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "gui/commandicon.h"
+#include "gui/labelicon.h"
+#include "gui/slidericon.h"
 #include "tests/guiEdt/drawedt_support.h"
 #include "gui/dynicon.h"
 #include "kelvarin/drawarc.h"
@@ -275,6 +278,63 @@ TEST(DrawUndoRestore, ModifyTurningAGroupOverTheWorldsEdgeIsUndone) {
     }});
     const FloatRect box = boxOf(group);
     EXPECT_NEAR(k.field == 0 ? box.width() : box.height(), std::atof(k.typed), 0.002);
+  });
+}
+
+// What a group holds beside a plain rectangle: objects that do not turn and whose size follows
+// rules of its own, each made at (300, 150), or an object activated there once in the drawing.
+struct Companion {
+  const char* name;
+  std::function<DrawingObject*()> make;
+  bool activated;
+};
+
+DrawingObject* linesDrawing() {
+  DynamicIcon* drawing = new DynamicIcon(300, 150);
+  drawing->add(new DrawLine(0, 0, 90, 0, String("black")));
+  drawing->add(new DrawLine(90, 0, 0, 60, String("black")));
+  drawing->add(new DrawArc(10, 10, 40, 30, String("black"), 30, 200));
+  return drawing;
+}
+
+const Companion kCompanions[] = {
+    {"activated rectangle", [] { return new DrawRect(300, 150, 70, 40, String("black")); }, true},
+    {"label", [] { return new LabelIcon(300, 150, 80, 24, 8); }, false},
+    {"box", [] { return new FixedBox(300, 150, 24, 24); }, false},
+    {"slider", [] { return new SliderIcon(300, 150, 24, 80, 0, 100); }, false},
+    {"push button", [] { return new CommandIcon(300, 150, 80, 24, 8); }, false},
+    {"activated drawing", linesDrawing, true},
+};
+
+// A rectangle and the companion grouped, selected alone.
+DrawingObject* groupWithRectangle(RestoreRun& t, const Companion& c) {
+  DrawRect* plain = t.rect(100, 100, 60, 40);
+  DrawingObject* other = c.make();
+  t.editor_->addDrawingIcon(other);
+  if (c.activated) {
+    t.selectAlone(other);
+    t.editor_->activateIcon(0);
+  }
+  t.selectAlone(plain);
+  t.editor_->selectIcon(static_cast<DrawingObject*>(t.editor_->drawingIcons().atIndex(1)), 1, 0);
+  EXPECT_EQ(t.editor_->groupIcons(-1), 1);
+  return t.frame(0)->target();
+}
+
+// The member that does not turn stays; the group's frame after the turn is no longer the turned
+// frame, and the reverse turn goes about the centre the frame had before.
+TEST(DrawUndoRestore, TurnOfAGroupHoldingWhatDoesNotTurnIsUndone) {
+  struct Row {
+    const Companion* companion;
+    const char* turn;
+  };
+  std::vector<Row> rows;
+  for (const Companion& c : kCompanions)
+    for (const char* turn : {"Rotate", "Unrotate"}) rows.push_back({&c, turn});
+  eachRow(rows, [](RestoreRun& t, const Row& k) {
+    SCOPED_TRACE(std::string(k.companion->name) + ", " + k.turn);
+    groupWithRectangle(t, *k.companion);
+    t.runUndoneAndRedone({[&] { t.tool(k.turn); }, [&] { t.tool(k.turn); }});
   });
 }
 
