@@ -376,8 +376,16 @@ int DrawEditor::bubbleStep(int code, ArrayOb& r, const String&) {
   return 1;
 }
 
-int DrawEditor::activateStep(int code, ArrayOb&, const String&) {
-  if (code > 0) activateIcon(0);
-  else deactivateIcon(0);
+// The Undo of a Deactivate puts back the indicator it kept.
+int DrawEditor::activateStep(int code, ArrayOb& r, const String& label) {
+  if (code < 0) {
+    deactivateIcon(0);
+  } else if (r.at(1) == nil) {
+    activateIcon(0);
+  } else {
+    IconSelector* frame = frameAt(0);
+    if (selectedIcons_.size() != 1) return reportActionError(label + " error: icon to activate not found", r);
+    putBack(static_cast<unsigned>(drawingIcons_.indexOf(*frame->target())), *static_cast<DrawingObject*>(r.at(1)));
+  }
   return 1;
 }

@@ -416,6 +416,28 @@ TEST(DrawUndoRestore, ModifyOfAFlatGroupAcrossTheWorldsEdgeIsUndone) {
   });
 }
 
+// Undo of a Deactivate gives back the indicator as it was: its settings, and its size where a
+// resize past its side left it other than its drawing's.
+TEST(DrawUndoRestore, DeactivateIsUndoneToTheSameIndicator) {
+  for (const bool resizedFirst : {false, true}) {
+    RestoreRun t;
+    t.SetUp();
+    SCOPED_TRACE(resizedFirst ? "resized past its side first" : "named");
+    t.selectAlone(t.rect(200, 150, 70, 40));
+    t.editor_->activateIcon(0);
+    t.editor_->openModifyDialog(t.frame(0));
+    ParamDialog* dialog = t.editor_->gui()->editDialog(t.frame(0)->target());
+    dialog->setValue(0, String("Pump"));
+    dialog->notifyCallbacks(OkButtonPressed, nil);
+    if (resizedFirst) t.pressDragRelease(270, 150, 150, 170);
+    t.runUndoneAndRedone({[&] { t.editor_->deactivateIcon(1); }});
+    t.editor_->undoLast();
+    ASSERT_TRUE(t.frame(0)->target()->isMemberOf(class_SolidActive));
+    EXPECT_EQ(std::string(static_cast<SolidActive*>(t.frame(0)->target())->name().chars()), "Pump");
+    t.TearDown();
+  }
+}
+
 // A tool pressed while an object is being inserted only places the object: it stays as sized,
 // selected, recorded as one insertion, with nothing else done to it.
 TEST(DrawUndoRestore, ToolDuringInsertionOnlyFinishesIt) {
