@@ -194,9 +194,8 @@ class DrawEditor : public Object {
   String dialogTitle(class DrawIcon* icon, const String& verb);
   // New Strings the caller owns.
   void collectParams(class DrawIcon* icon, OrderedCltn& labels, OrderedCltn& values);
-  // The object is then kept within the world, unless clampToWorld is 0: an Undo gives the size
-  // back as it was, across the world's edge too.
-  void applyParams(class DrawIcon* icon, OrderedCltn& values, int clampToWorld = 1);
+  // The object is then kept within the world.
+  void applyParams(class DrawIcon* icon, OrderedCltn& values);
 
   // ---- files, printing and the clipboard (drawfile.cpp)
   // Whether no insertion, move or paste is under way, so that the drawing may be replaced or

@@ -183,7 +183,7 @@ IconSelector* DrawEditor::frameOf(const DrawingObject* icon) const {
   return nullptr;
 }
 
-void DrawEditor::applyParams(DrawingObject* item, OrderedCltn& values, int clampToWorld) {
+void DrawEditor::applyParams(DrawingObject* item, OrderedCltn& values) {
   DrawingObject* icon = objectOf(item);
   IconSelector* frame = item != icon ? static_cast<IconSelector*>(item) : frameOf(icon);
   const double t = leastSize();
@@ -193,7 +193,7 @@ void DrawEditor::applyParams(DrawingObject* item, OrderedCltn& values, int clamp
     applyPanelParams(static_cast<ActiveIcon*>(icon), values, t);
   else
     applyShapeParams(*icon, values, t);
-  if (clampToWorld) clampIntoWorld(icon);
+  clampIntoWorld(icon);
   if (frame != nullptr) frame->rebuildFromTarget();
 }
 
