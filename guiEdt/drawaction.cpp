@@ -12,6 +12,7 @@
 #include "guiEdt/iconsel.h"
 #include "kelvarin/drawarc.h"
 #include "kelvarin/drawicon.h"
+#include "kelvarin/drawstr.h"
 #include "kelvarin/graphic.h"
 #include "zun/arrayob.h"
 #include "zun/error.h"
@@ -89,6 +90,21 @@ void DrawEditor::selectIconAt(unsigned index, unsigned position) {
   selectedIcons_.addAtIndex(static_cast<int>(position), frame);
 }
 
+void DrawEditor::putBack(unsigned index, const DrawingObject& kept) {
+  DrawingObject* gone = static_cast<DrawingObject*>(drawingIcons_.atIndex(static_cast<int>(index)));
+  IconSelector* frame = frameOf(gone);
+  const int position = frame != nullptr ? selectedIcons_.indexOf(*frame) : -1;
+  if (frame != nullptr) deselectIcon(frame, 0);
+  closeEditDialogOf(gone);
+  std::vector<DrawingObject*> icons;
+  for (unsigned i = 0; i < drawingIcons_.size(); ++i)
+    icons.push_back(i == index ? static_cast<DrawingObject*>(kept.deepCopy())
+                               : static_cast<DrawingObject*>(drawingIcons_.atIndex(static_cast<int>(i))));
+  replaceDrawing(icons);
+  if (position >= 0) selectIconAt(index, static_cast<unsigned>(position));
+  delete gone;
+}
+
 int DrawEditor::selectMany(int code, ArrayOb& r, const String& label) {
   if (code > 0) {
     OrderedCltn& indexes = listOf(r.at(2));
@@ -149,10 +165,16 @@ int DrawEditor::motion(int code, ArrayOb& r, const String&) {
   return 1;
 }
 
+// A group or panel icon is given back as it was kept before and after: members that keep a size
+// of their own, and positions kept in floats, make a resize of one no scaling that another undoes.
 int DrawEditor::resizeFrame(int code, ArrayOb& r, const String& label) {
   IconSelector* frame = frameAt(unsignedOf(r.at(3)));
   if (frame == nullptr)
     return reportActionError(label + (code > 0 ? " error: icon to resize not found" : " error: icon to unresize not found"), r);
+  if (r.at(code > 0 ? 5 : 4) != nil) {
+    putBack(static_cast<unsigned>(drawingIcons_.indexOf(*frame->target())), *static_cast<DrawingObject*>(r.at(code > 0 ? 5 : 4)));
+    return 1;
+  }
   const FloatRect& recorded = *static_cast<FloatRect*>(r.at(code > 0 ? 1 : 2));
   frame->setFrameRect(sameWayRound(*static_cast<FloatRect*>(r.at(code > 0 ? 2 : 1)), recorded, frame->frameRect()));
   return 1;
@@ -291,12 +313,20 @@ int DrawEditor::editCtrlPnt(int code, ArrayOb& r, const String& label) {
   return 1;
 }
 
-int DrawEditor::turnOrFlip(int code, ArrayOb&, const String&) {
+// A turn's record names the centre each frame turned about, when it was recorded with them.
+int DrawEditor::turnOrFlip(int code, ArrayOb& r, const String&) {
+  const OrderedCltn* pivots = r.at(1) != nil ? &listOf(r.at(1)) : nullptr;
+  if (pivots != nullptr && pivots->size() != selectedIcons_.size()) pivots = nullptr;
   for (unsigned i = 0; i < selectedIcons_.size(); ++i) {
     IconSelector* frame = frameAt(i);
-    if (code == 14 || code == -14) frame->rotate(code > 0);
-    else if (code == 15 || code == -15) frame->flipVertical();
-    else frame->flipHorizontal();
+    if (code == 14 || code == -14) {
+      const FloatPoint pivot = pivots != nullptr ? *static_cast<FloatPoint*>(pivots->atIndex(static_cast<int>(i))) : frame->center();
+      frame->rotate(code > 0, pivot);
+    } else if (code == 15 || code == -15) {
+      frame->flipVertical();
+    } else {
+      frame->flipHorizontal();
+    }
   }
   return 1;
 }
@@ -312,12 +342,30 @@ int DrawEditor::groupStep(int code, ArrayOb& r, const String& label) {
   return 1;
 }
 
+// Undo gives the object back as it was kept: the values it showed, typed back, are rounded, and
+// would not give back a size a member refused or a side the world squeezed where a group has none.
+// A group or a panel icon comes back as a copy; a shape takes back what Modify sets (a text's
+// characters, the box, the colour). Redo types the values again.
 int DrawEditor::modifyStep(int code, ArrayOb& r, const String& label) {
   const unsigned index = unsignedOf(r.at(1));
   if (index >= drawingIcons_.size()) return reportActionError(label + " error: icon to modify not found", r);
   DrawingObject* icon = static_cast<DrawingObject*>(drawingIcons_.atIndex(static_cast<int>(index)));
-  applyParams(icon, listOf(r.at(code > 0 ? 3 : 2)), code > 0);
-  IconSelector::applyColors(*icon, r.at(code > 0 ? 5 : 4));
+  if (code > 0) {
+    applyParams(icon, listOf(r.at(3)));
+    return 1;
+  }
+  const DrawingObject& kept = *static_cast<DrawingObject*>(r.at(2));
+  if (kept.isKindOf(class_CompositeIcon)) {
+    putBack(index, kept);
+    return 1;
+  }
+  double x, y, w, h;
+  kept.getBoundingBox(x, y, w, h);
+  if (icon->isMemberOf(class_DrawString) && kept.isMemberOf(class_DrawString))
+    static_cast<DrawString*>(icon)->setText(static_cast<const DrawString&>(kept).text());
+  icon->setBoundingBox(x, y, w, h);
+  icon->foreground(kept.foreground());
+  if (IconSelector* frame = frameOf(icon)) frame->rebuildFromTarget();
   return 1;
 }
 
@@ -328,8 +376,16 @@ int DrawEditor::bubbleStep(int code, ArrayOb& r, const String&) {
   return 1;
 }
 
-int DrawEditor::activateStep(int code, ArrayOb&, const String&) {
-  if (code > 0) activateIcon(0);
-  else deactivateIcon(0);
+// The Undo of a Deactivate puts back the indicator it kept.
+int DrawEditor::activateStep(int code, ArrayOb& r, const String& label) {
+  if (code < 0) {
+    deactivateIcon(0);
+  } else if (r.at(1) == nil) {
+    activateIcon(0);
+  } else {
+    IconSelector* frame = frameAt(0);
+    if (selectedIcons_.size() != 1) return reportActionError(label + " error: icon to activate not found", r);
+    putBack(static_cast<unsigned>(drawingIcons_.indexOf(*frame->target())), *static_cast<DrawingObject*>(r.at(1)));
+  }
   return 1;
 }

@@ -203,16 +203,19 @@ void DrawEditor::activateIcon(int record) {
   graphic_->redraw();
 }
 
+// The record keeps a copy of the indicator: its Undo gives back its settings, and its size where
+// that is no longer its drawing's.
 void DrawEditor::deactivateIcon(int record) {
   if (status_ != Ready || selectedIcons_.size() != 1 || !frameAt(0)->target()->isMemberOf(class_SolidActive)) return;
   SolidActive* active = static_cast<SolidActive*>(frameAt(0)->target());
+  Object* kept = record ? active->deepCopy() : nil;
   const int index = drawingIcons_.indexOf(*active);
   deselectAll(0);
   removeFromDrawing(active, 0, 0);
   insertIntoDrawing(active->releaseIcon(), 1, 0, 0, index);
   delete active;
   if (!record) return;
-  doOne(-19);
+  doOne(-19, kept);
   graphic_->redraw();
 }
 
@@ -296,18 +299,23 @@ int DrawEditor::commandEvent(Cback& cb) {
   return 0;
 }
 
+// A turn records each frame's centre: its Undo and Redo turn about the same points. An activated
+// object or a panel icon does not turn, and a group holding one has another frame after the turn.
 void DrawEditor::turnSelection(int code) {
   if (selectedIcons_.size() == 0) return;
+  OrderedCltn* pivots = code == 14 || code == -14 ? new OrderedCltn() : nullptr;
   for (unsigned i = 0; i < selectedIcons_.size(); ++i) {
     IconSelector* frame = frameAt(i);
-    if (code == 16)
+    if (code == 16) {
       frame->flipHorizontal();
-    else if (code == 15)
+    } else if (code == 15) {
       frame->flipVertical();
-    else
-      frame->rotate(code > 0);
+    } else {
+      pivots->add(new FloatPoint(frame->center()));
+      frame->rotate(code > 0, *static_cast<FloatPoint*>(pivots->last()));
+    }
   }
-  doOne(code);
+  doOne(code, pivots != nullptr ? pivots : nil);
   graphic_->redraw();
 }
 

@@ -104,6 +104,8 @@ void DrawEditor::clearDrawing() {
   while (deletedIcons_.size() > 0) deletedIcons_.removeLast()->destroyDeep();
   if (currentAction_ != nullptr) currentAction_->destroyDeep();
   currentAction_ = nullptr;
+  if (resizeStart_ != nullptr) resizeStart_->destroyDeep();
+  resizeStart_ = nullptr;
 }
 
 void DrawEditor::setStatus(int status) {

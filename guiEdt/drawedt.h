@@ -194,9 +194,8 @@ class DrawEditor : public Object {
   String dialogTitle(class DrawIcon* icon, const String& verb);
   // New Strings the caller owns.
   void collectParams(class DrawIcon* icon, OrderedCltn& labels, OrderedCltn& values);
-  // The object is then kept within the world, unless clampToWorld is 0: an Undo gives the size
-  // back as it was, across the world's edge too.
-  void applyParams(class DrawIcon* icon, OrderedCltn& values, int clampToWorld = 1);
+  // The object is then kept within the world.
+  void applyParams(class DrawIcon* icon, OrderedCltn& values);
 
   // ---- files, printing and the clipboard (drawfile.cpp)
   // Whether no insertion, move or paste is under way, so that the drawing may be replaced or
@@ -268,12 +267,17 @@ class DrawEditor : public Object {
   IconSelector* selectIndexed(class DrawIcon* icon, int index, int additive, int record);
   // The object's frame, or null.
   IconSelector* frameAt(unsigned position) const;
+  // The frame of the object, or null when it is not selected.
+  IconSelector* frameOf(const class DrawIcon* icon) const;
   void insertDrawingIcon(class DrawIcon* icon, int index);
   void removeDrawingIcon(class DrawIcon* icon);
   // The selected objects in drawing order, their indexes into `indexes` when it is given.
   void removeSelectionInto(OrderedCltn& removed, OrderedCltn* indexes);
   // Replay of the action codes (drawaction.cpp).
   void selectIconAt(unsigned index, unsigned position);
+  // A copy of the kept object takes the place of the object at the index, in the drawing and in
+  // the selection; the object goes, with its dialog.
+  void putBack(unsigned index, const class DrawIcon& kept);
   int deselectMany(const OrderedCltn& positions, const String& label, ArrayOb& r);
   int selectMany(int code, ArrayOb& r, const String& label);
   int selectOne(int code, ArrayOb& r, const String& label);
@@ -349,6 +353,9 @@ class DrawEditor : public Object {
   int fieldNamedBy(class DrawIcon* icon, const String& refusal);
   void commitModify(class DrawIcon* icon);
   void placeNewIcon(class DrawIcon* icon);
+  // A state indicator by its own settings, any other panel icon by setActiveIconParams; t is the
+  // smallest size.
+  void applyPanelParams(ActiveIcon* icon, OrderedCltn& values, double t);
   void clampIntoWorld(class DrawIcon* icon);
 
   // ---- files, printing and the clipboard (drawfile.cpp)
@@ -428,6 +435,8 @@ class DrawEditor : public Object {
   String insertLabel_;           // the kind of the object under insertion
   int insertStatus_ = 0;         // the insertion's phase
   std::unique_ptr<PrintSettings> printSettings_;  // made by the first print
+  // A copy of the group or panel icon a resize began from, owned until the resize is recorded.
+  class DrawIcon* resizeStart_ = nullptr;
   // An arc's start and extent in 64ths of a degree when the drag of one of its ends began.
   int arcStart64Before_ = 0, arcExtent64Before_ = 0;
 };

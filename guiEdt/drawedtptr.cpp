@@ -168,6 +168,9 @@ void DrawEditor::startMove() {
 
 void DrawEditor::startResize() {
   setStatus(ResizingIcon);
+  if (resizeStart_ != nullptr) resizeStart_->destroyDeep();
+  const DrawingObject* target = iconToDrag_ != nullptr ? static_cast<IconSelector*>(iconToDrag_)->target() : nullptr;
+  resizeStart_ = target != nullptr && target->isKindOf(class_CompositeIcon) ? static_cast<DrawingObject*>(target->deepCopy()) : nullptr;
   hideFrames();
 }
 
@@ -262,7 +265,10 @@ void DrawEditor::releaseResize(const FloatPoint& q) {
   IconSelector* frame = static_cast<IconSelector*>(iconToDrag_);
   const int position = selectedIcons_.indexOf(*frame);
   if (position < 0) return failPrecondition("selIndex >= 0");
-  doAdd(4, new FloatRect(frame->savedFrame()), new FloatRect(frame->frameRect()), new Integer(position));
+  Object* before = resizeStart_ != nullptr ? resizeStart_ : nil;
+  resizeStart_ = nullptr;
+  doAdd(4, new FloatRect(frame->savedFrame()), new FloatRect(frame->frameRect()), new Integer(position), before,
+        before != nil ? frame->target()->deepCopy() : nil);
   endPress();
 }
 

@@ -126,6 +126,20 @@ void applyShapeParams(DrawingObject& icon, const OrderedCltn& values, double t) 
   applyForeground(icon, values, 2);
 }
 
+// The values a panel icon takes, new Strings into taken: its Width and Height (values 1 and 2)
+// keep its size when either is at or below the smallest, as a shape's do: empty, 0 or a word
+// would scale its members flat, and no size typed later could give them back their places.
+void panelValues(const ActiveIcon& icon, OrderedCltn& values, double t, OrderedCltn& taken) {
+  const bool keepsSize =
+      values.size() >= 3 && (std::fabs(ActiveIcon::paramDouble(values, 1)) <= t || std::fabs(ActiveIcon::paramDouble(values, 2)) <= t);
+  double x, y, w, h;
+  icon.getBoundingBox(x, y, w, h);
+  for (unsigned i = 0; i < values.size(); ++i) {
+    const bool side = keepsSize && (i == 1 || i == 2);
+    taken.add(new String(side ? formatted("%.9g", i == 1 ? w : h) : fieldIn(values, static_cast<int>(i))));
+  }
+}
+
 // The far edge a size reaches, kept within [0, limit].
 double sizeWithin(double at, double size, double limit) {
   if (at + size > limit) return limit - at;
@@ -163,22 +177,34 @@ void DrawEditor::collectParams(DrawingObject* icon, OrderedCltn& labels, Ordered
     collectShapeParams(*icon, labels, values);
 }
 
-void DrawEditor::applyParams(DrawingObject* item, OrderedCltn& values, int clampToWorld) {
+IconSelector* DrawEditor::frameOf(const DrawingObject* icon) const {
+  for (unsigned i = 0; i < selectedIcons_.size(); ++i)
+    if (frameAt(i)->target() == icon) return frameAt(i);
+  return nullptr;
+}
+
+void DrawEditor::applyParams(DrawingObject* item, OrderedCltn& values) {
   DrawingObject* icon = objectOf(item);
-  IconSelector* frame = item != icon ? static_cast<IconSelector*>(item) : nullptr;
-  for (unsigned i = 0; frame == nullptr && i < selectedIcons_.size(); ++i)
-    if (frameAt(i)->target() == icon) frame = frameAt(i);
+  IconSelector* frame = item != icon ? static_cast<IconSelector*>(item) : frameOf(icon);
   const double t = leastSize();
   if (icon->isMemberOf(class_DrawString))
     applyTextParams(*static_cast<DrawString*>(icon), values, t);
-  else if (icon->isMemberOf(class_SolidActive))
-    static_cast<SolidActive*>(icon)->setParameters(values);
   else if (icon->isKindOf(class_ActiveIcon))
-    setActiveIconParams(static_cast<ActiveIcon*>(icon), values);
+    applyPanelParams(static_cast<ActiveIcon*>(icon), values, t);
   else
     applyShapeParams(*icon, values, t);
-  if (clampToWorld) clampIntoWorld(icon);
+  clampIntoWorld(icon);
   if (frame != nullptr) frame->rebuildFromTarget();
+}
+
+void DrawEditor::applyPanelParams(ActiveIcon* icon, OrderedCltn& values, double t) {
+  OrderedCltn taken;
+  panelValues(*icon, values, t, taken);
+  if (icon->isMemberOf(class_SolidActive))
+    static_cast<SolidActive*>(icon)->setParameters(taken);
+  else
+    setActiveIconParams(icon, taken);
+  taken.deleteContents();
 }
 
 // A side the world would squeeze to the smallest size or below keeps its size, across the edge:
@@ -289,18 +315,15 @@ int DrawEditor::fieldNamedBy(DrawingObject* icon, const String& refusal) {
   return named;
 }
 
+// The record keeps a copy of the object before and the values typed.
 void DrawEditor::commitModify(DrawingObject* icon) {
   OrderedCltn typed;
   gui_->closeEditDialog(icon, &typed);
-  OrderedCltn labels;
-  OrderedCltn* before = new OrderedCltn();
-  collectParams(icon, labels, *before);
-  labels.deleteContents();
+  Object* before = icon->deepCopy();
   OrderedCltn* after = static_cast<OrderedCltn*>(typed.deepCopy());
-  Object* colorsBefore = IconSelector::colorsOf(*icon);
   applyParams(icon, typed);
   typed.deleteContents();
-  doOne(10, new Integer(drawingIcons_.indexOf(*icon)), before, after, colorsBefore, IconSelector::colorsOf(*icon));
+  doOne(10, new Integer(drawingIcons_.indexOf(*icon)), before, after);
 }
 
 // A new object typed in its dialog follows the pointer until a press places it.

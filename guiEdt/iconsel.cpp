@@ -242,8 +242,10 @@ void IconSelector::flipVertical() {
   setBoundingBox(bx, by + bh, bw, -bh);
 }
 
-void IconSelector::rotate(int clockwise) {
-  rotateIcon(target_, center(), clockwise);
+void IconSelector::rotate(int clockwise) { rotate(clockwise, center()); }
+
+void IconSelector::rotate(int clockwise, const FloatPoint& pivot) {
+  rotateIcon(target_, pivot, clockwise);
   rebuildFromTarget();
 }
 

@@ -74,6 +74,9 @@ class IconSelector : public CompositeIcon {
   void flipVertical();
   // A quarter turn about the frame's centre; clockwise as seen on the screen.
   void rotate(int clockwise);
+  // The same about the pivot: the turn's reverse, about the centre the frame had before the turn,
+  // gives the object back even where a member that does not turn left it another frame.
+  void rotate(int clockwise, const FloatPoint& pivot);
   FloatRect frameRect() const;
   void setFrameRect(const FloatRect& r);
 

@@ -1,11 +1,13 @@
 // A headless drawing editor holding 1,000 or 10,000 rectangles: selecting all of them with the
 // rubber band, one whole move of them all by the pointer (press, drag delay on the virtual clock,
-// drag and release, with the view's repaints), and undoing and redoing the selection and the deletion
-// of them all.
+// drag and release, with the view's repaints), undoing and redoing the selection and the deletion
+// of them all, and one whole resize of them grouped, which keeps the group before and after, with
+// its Undo and Redo.
 #include <benchmark/benchmark.h>
 
 #include "guiEdt/drawedt.h"
 #include "guiEdt/drawgui.h"
+#include "guiEdt/iconsel.h"
 #include "kelvarin/drawline.h"
 #include "kelvarin/graphic.h"
 #include "kelvarin/toplevel.h"
@@ -53,13 +55,22 @@ struct LargeDrawing {
     fire(MoveDownGraphic, kWorldWidth - 1, kWorldHeight - 1);
     fire(UpGraphic, kWorldWidth - 1, kWorldHeight - 1);
   }
-  // Pressed in the middle of the first rectangle, held past the drag delay, dragged by (d, d).
+  // Pressed at (x, y), held past the drag delay, dragged by (d, d).
+  void drag(double x, double y, double d) {
+    fire(DownGraphic, x, y);
+    wintest::advanceClock(DrawEditor::kDragDelayMs);
+    fire(MoveDownGraphic, x + d, y + d);
+    fire(UpGraphic, x + d, y + d);
+  }
+  // Pressed in the middle of the first rectangle.
   void moveAll(double d) {
     const FloatPoint middle = static_cast<class DrawIcon*>(editor->drawingIcons().atIndex(0))->center();
-    fire(DownGraphic, middle.x(), middle.y());
-    wintest::advanceClock(DrawEditor::kDragDelayMs);
-    fire(MoveDownGraphic, middle.x() + d, middle.y() + d);
-    fire(UpGraphic, middle.x() + d, middle.y() + d);
+    drag(middle.x(), middle.y(), d);
+  }
+  // The only frame's far corner.
+  void resizeFrame(double d) {
+    const FloatRect r = static_cast<IconSelector*>(editor->selectedIcons().atIndex(0))->frameRect();
+    drag(r.rawOrigin().x() + r.width(), r.rawOrigin().y() + r.height(), d);
   }
 };
 
@@ -77,20 +88,27 @@ void BM_SelectAll(benchmark::State& state) {
 }
 BENCHMARK(BM_SelectAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-void BM_MoveAllSelected(benchmark::State& state) {
-  LargeDrawing drawing(static_cast<int>(state.range(0)));
-  drawing.selectAll();
-  double d = 10;
-  const class DrawIcon* first = static_cast<class DrawIcon*>(drawing.editor->drawingIcons().atIndex(0));
+// Whole drags by d and back, each checked to change what measure reads.
+template <typename Drag, typename Measure>
+void timeDragsToAndFro(benchmark::State& state, double d, Drag drag, Measure measure, const char* failure) {
   for (auto _ : state) {
-    const double before = first->x();
-    drawing.moveAll(d);
+    const double before = measure();
+    drag(d);
     state.PauseTiming();
-    if (first->x() == before) state.SkipWithError("the press did not move the selection");
+    if (measure() == before) state.SkipWithError(failure);
     d = -d;
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_MoveAllSelected(benchmark::State& state) {
+  LargeDrawing drawing(static_cast<int>(state.range(0)));
+  drawing.selectAll();
+  const class DrawIcon* first = static_cast<class DrawIcon*>(drawing.editor->drawingIcons().atIndex(0));
+  timeDragsToAndFro(
+      state, 10, [&drawing](double d) { drawing.moveAll(d); }, [first] { return first->x(); },
+      "the press did not move the selection");
 }
 BENCHMARK(BM_MoveAllSelected)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
@@ -127,5 +145,28 @@ void BM_UndoSelectAll(benchmark::State& state) { undoRedoSelectAll(state, 1); }
 void BM_RedoSelectAll(benchmark::State& state) { undoRedoSelectAll(state, 0); }
 BENCHMARK(BM_UndoSelectAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RedoSelectAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_ResizeGroup(benchmark::State& state) {
+  LargeDrawing drawing(static_cast<int>(state.range(0)));
+  drawing.selectAll();
+  drawing.editor->groupIcons(-1);
+  const class DrawIcon* group = static_cast<class DrawIcon*>(drawing.editor->drawingIcons().atIndex(0));
+  timeDragsToAndFro(
+      state, -100, [&drawing](double d) { drawing.resizeFrame(d); }, [group] { return group->width(); },
+      "the press did not resize the group");
+}
+BENCHMARK(BM_ResizeGroup)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void undoRedoResizeGroup(benchmark::State& state, int timeUndo) {
+  LargeDrawing drawing(static_cast<int>(state.range(0)));
+  drawing.selectAll();
+  drawing.editor->groupIcons(-1);
+  drawing.resizeFrame(-100);
+  undoRedoLast(state, drawing, timeUndo);
+}
+void BM_UndoResizeGroup(benchmark::State& state) { undoRedoResizeGroup(state, 1); }
+void BM_RedoResizeGroup(benchmark::State& state) { undoRedoResizeGroup(state, 0); }
+BENCHMARK(BM_UndoResizeGroup)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RedoResizeGroup)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,11 +1,14 @@
 // A seeded random sweep of every recorded action of the panel drawing editor. Each sequence starts
 // from a plain drawing or an imported DXF drawing (files of a real writer, fuzz seeds, or generated
-// text with mirrored and turned inserts), runs random actions as a user would (insertions, moves,
-// resizes, flips, turns, groups, the clipboard, deletion, colour, stacking, Activate, control
-// points, Modify, selections), then undoes them one by one back to the start and redoes them to
-// the end, comparing the drawing and the selection at every step with the state seen going
-// forward. Each sequence runs in a child process, so that a fault or a crash ends that sequence
-// only. Prints the counts per action kind and the first message of each kind of fault.
+// text with mirrored and turned inserts), runs random actions as a user would (insertions of
+// shapes, texts and panel icons of every kind, moves, resizes, flips, turns, groups, activated
+// objects and panel icons grouped with others, the clipboard, deletion, colour, stacking,
+// Activate, control points, Modify with a size changed, emptied, made 0 or given a word,
+// selections), then undoes them one by one back to the start and redoes them to the end,
+// comparing the drawing and the selection at every step with the state seen going forward. Each
+// sequence runs in a child process, so that a fault or a crash ends that sequence only. Prints the
+// counts per action kind, the failures by the class of the object found off, and the first message
+// of each kind of fault.
 // Usage: guiEdt_undo_sweep SEED SEQUENCES LENGTH [SEQUENCE]
 // With SEQUENCE, that one sequence alone runs and prints its actions and the first difference.
 // QOR_SWEEP_KINDS=resize,rotate,... limits the actions to those kinds (names as the table prints
@@ -28,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/activeicon.h"
 #include "gui/dynicon.h"
 #include "guiEdt/drawgui.h"
 #include "guiEdt/iconsel.h"
@@ -65,8 +69,6 @@ constexpr double kTolerance = 0.002;
 // An arc keeps its angles in 64ths of a degree, its start the same a turn further: they are compared in units of 32 degrees, so that
 // a few of those steps stay within the tolerance and a tenth of a degree does not.
 constexpr double kDegreesPerUnit = 32;
-// Modify records its values as text, positions to two decimals and text sizes to one.
-constexpr double kModifyTolerance = 0.05;
 constexpr double kWorldWidth = 960, kWorldHeight = 720;
 constexpr unsigned kSequenceSeconds = 120;
 
@@ -80,16 +82,19 @@ long onlySequence = -1;
 struct State {
   std::vector<std::string> words;
   std::vector<double> numbers;
+  std::vector<size_t> owners;  // for each number, the word naming the class of the object it belongs to
+  size_t owner = 0;            // that word for the object being described
 };
 
 void addNumbers(State& s, std::initializer_list<double> values) {
-  for (double v : values) s.numbers.push_back(v);
+  for (double v : values) s.numbers.push_back(v), s.owners.push_back(s.owner);
 }
 
 // What the object draws, where: a line by its two ends in either order, a polyline by its
 // vertices, an arc by its signed box and angles, every other box normalized. Groups give their
 // members.
 void dumpObject(State& s, const DrawingObject* icon, double dx, double dy) {
+  s.owner = s.words.size();
   s.words.push_back(icon->className());
   s.words.push_back(icon->isKindOf(class_CompositeIcon) ? "" : icon->foreground().chars());
   double x, y, w, h;
@@ -134,8 +139,10 @@ State stateOf(const DrawEditor& editor) {
   return s;
 }
 
-// Empty when the states agree, else what differs first.
-std::string difference(const State& a, const State& b, double tolerance = kTolerance) {
+// Empty when the states agree, else what differs first; where: the class of the object found
+// furthest off, or "order" when the objects, their order or the selection differ.
+std::string difference(const State& a, const State& b, std::string& where) {
+  where = "order";
   if (a.words != b.words) {
     size_t i = 0;
     while (i < a.words.size() && i < b.words.size() && a.words[i] == b.words[i]) ++i;
@@ -151,13 +158,12 @@ std::string difference(const State& a, const State& b, double tolerance = kToler
                          : (std::isnan(a.numbers[i]) && std::isnan(b.numbers[i]) ? 0 : HUGE_VAL);
     if (d > largest) largest = d, at = i;
   }
-  if (largest <= tolerance) return std::string();
+  if (largest <= kTolerance) return std::string();
+  where = a.words[a.owners[at]];
   std::ostringstream text;
   text << "number " << at << " off by " << largest << " (" << a.numbers[at] << " / " << b.numbers[at] << ")";
   return text.str();
 }
-
-double toleranceOf(const std::string& kind) { return kind == "modify" ? kModifyTolerance : kTolerance; }
 
 // Failures where the drawing holds a state indicator are counted apart.
 std::string withActivated(const State& s) {
@@ -167,8 +173,9 @@ std::string withActivated(const State& s) {
 // ---- the child: one sequence in an editor of its own
 
 // The report goes to the parent one line at a time: "A kind" an action begins, "C kind" its Undo
-// or Redo begins, "N kind" it was done and recorded, "Z kind" it changed the drawing without a record, "U kind" its Undo failed,
-// "R kind" its Redo failed, "F kind message" a fault, "B message" a refusal shown in a box.
+// or Redo begins, "N kind" it was done and recorded, "Z kind" it changed the drawing without a record, "U kind class" its
+// Undo failed, "R kind class" its Redo failed, the class that of the object found off, "F kind message" a fault, "B message"
+// a refusal shown in a box.
 int reportFd = -1;
 bool verbose = false;
 // ",kind,kind,": the kinds of action the sweep is limited to, from $QOR_SWEEP_KINDS; empty for all.
@@ -211,7 +218,8 @@ class Sequence {
       State after = stateOf(*editor_);
       const long mark = editor_->redoIndex();
       if (mark == marks.back()) {
-        if (!difference(after, states.back()).empty()) {
+        std::string where;
+        if (!difference(after, states.back(), where).empty()) {
           say("Z " + kind);
           return;  // what Undo cannot reach makes every later comparison meaningless
         }
@@ -222,33 +230,30 @@ class Sequence {
       marks.push_back(mark);
       kinds.push_back(kind);
     }
-    // A Modify's rounding stays with the objects it touched: every comparison after it, the
-    // Redo's included, takes its tolerance.
-    double tolerance = kTolerance;
     for (size_t k = states.size() - 1; k > 0; --k) {
       say("C " + kinds[k]);
-      tolerance = std::max(tolerance, toleranceOf(kinds[k]));
       while (editor_->redoIndex() > marks[k - 1]) {
         const long before = editor_->redoIndex();
         guarded(kinds[k], "Undo", [this] { editor_->undoLast(); });
         if (editor_->redoIndex() == before) break;
       }
-      const std::string off = difference(stateOf(*editor_), states[k - 1], tolerance);
+      std::string where;
+      const std::string off = difference(stateOf(*editor_), states[k - 1], where);
       // What comes after an Undo that failed is no longer compared: the Redo runs only from
       // the very start.
-      if (!off.empty()) return say("U " + kinds[k] + withActivated(states[k - 1]) + (verbose ? " " + off : ""));
+      if (!off.empty()) return say("U " + kinds[k] + withActivated(states[k - 1]) + " " + where + (verbose ? " " + off : ""));
     }
     for (size_t k = 1; k < states.size(); ++k) {
       say("C " + kinds[k]);
-      tolerance = std::max(tolerance, toleranceOf(kinds[k]));
       while (editor_->redoIndex() < marks[k]) {
         const long before = editor_->redoIndex();
         guarded(kinds[k], "Redo", [this] { editor_->redoNext(); });
         if (editor_->redoIndex() == before) break;
       }
-      const std::string off = difference(stateOf(*editor_), states[k], tolerance);
+      std::string where;
+      const std::string off = difference(stateOf(*editor_), states[k], where);
       if (!off.empty()) {
-        say("R " + kinds[k] + withActivated(states[k]) + (verbose ? " " + off : ""));
+        say("R " + kinds[k] + withActivated(states[k]) + " " + where + (verbose ? " " + off : ""));
         break;
       }
     }
@@ -420,7 +425,7 @@ class Sequence {
     static const char* const kKinds[] = {
         "insert", "text", "move", "resize", "flipH", "flipV", "rotate", "unrotate", "group", "ungroup", "cut",
         "copy", "paste", "delete", "colour", "bubbleUp", "bubbleDown", "activate", "deactivate", "ctrlMove",
-        "ctrlAdd", "ctrlRemove", "modify", "select", "selectMore", "rubberBand", "deselect",
+        "ctrlAdd", "ctrlRemove", "modify", "select", "selectMore", "rubberBand", "deselect", "panel", "groupActive",
     };
     std::string kind = kKinds[pick(sizeof kKinds / sizeof kKinds[0])];
     while (!chosenKinds.empty() && chosenKinds.find("," + kind + ",") == std::string::npos)
@@ -443,6 +448,8 @@ class Sequence {
       return insertShape(shape);
     }
     if (kind == "text") return insertText();
+    if (kind == "panel") return insertPanelIcon();
+    if (kind == "groupActive") return groupActive();
     if (kind == "move") {
       DrawingObject* icon = someObject();
       if (icon == nullptr) return;
@@ -525,17 +532,61 @@ class Sequence {
 
   void insertText() {
     command(InsertIcon, pick(3) == 0 ? "Active Icons" : "Text");
+    placeDescribed(false);
+  }
+
+  // A panel icon of any kind, now and then typed an empty, zero or wordy size.
+  void insertPanelIcon() {
+    static const char* const kPanelKinds[] = {"Label", "String", "Level",       "Box",   "Trend",
+                                              "Bar",   "Text Input", "Push Button", "Slider"};
+    command(InsertIcon, kPanelKinds[pick(sizeof kPanelKinds / sizeof kPanelKinds[0])]);
+    placeDescribed(pick(3) == 0);
+  }
+
+  // The object described in the dialog the insertion opened, confirmed and placed anywhere.
+  void placeDescribed(bool oddSize) {
     OrderedCltn* open = editor_->gui()->iconsWithEditDialog();
     DrawingObject* described = open->size() > 0 ? static_cast<DrawingObject*>(open->last()) : nullptr;
     delete open;
     if (described == nullptr) return;
     ParamDialog* dialog = editor_->gui()->editDialog(described);
     if (described->isKindOf(class_DrawString)) dialog->setValue(0, String("Valve"));
+    if (oddSize) typeOddSize(*dialog, *described);
     dialog->notifyCallbacks(OkButtonPressed, nil);
     const FloatPoint p = anywhere();
     hover(p);
     click(p);
     if (editor_->status() == DrawEditor::InsertingIcon) editor_->finishInsert();
+  }
+
+  // The dialog's first size field: a shape's Width, a text's Character Width, a panel icon's
+  // Width (after its Name).
+  static int firstSizeField(const DrawingObject& icon) {
+    return icon.isKindOf(class_ActiveIcon) || icon.isKindOf(class_DrawString) ? 1 : 0;
+  }
+
+  // A size field emptied, made 0 or given a word.
+  void typeOddSize(ParamDialog& dialog, const DrawingObject& icon) {
+    static const char* const kOdd[] = {"", "0", "wide"};
+    dialog.setValue(firstSizeField(icon) + static_cast<int>(pick(2)), String(kOdd[pick(3)]));
+  }
+
+  // An activated object or a panel icon, grouped with another object; an object is activated
+  // first when the drawing holds neither.
+  void groupActive() {
+    std::vector<DrawingObject*> active;
+    for (unsigned i = 0; i < editor_->drawingIcons().size(); ++i)
+      if (object(i)->isKindOf(class_ActiveIcon)) active.push_back(object(i));
+    if (active.empty()) {
+      if (selectOne() == nullptr) return;
+      editor_->activateIcon(1);
+      if (editor_->selectedIcons().size() != 1) return;
+      active.push_back(static_cast<IconSelector*>(editor_->selectedIcons().atIndex(0))->target());
+    }
+    DrawingObject* other = someObject();
+    click(active[pick(static_cast<unsigned>(active.size()))]->center());
+    click(other->center(), 4);
+    editor_->groupIcons(-1);
   }
 
   // A handle of a selected frame dragged anywhere, now and then past the opposite side.
@@ -578,14 +629,16 @@ class Sequence {
     popupChoice(at, editor_->gui()->userPopup(), kind == "ctrlAdd" ? "Add Control Point" : "Remove Control Point");
   }
 
-  // The Modify dialog's Ok, its first or second number changed, or nothing changed.
+  // The Modify dialog's Ok: a size changed, a size emptied, made 0 or given a word, or nothing
+  // changed.
   void modify() {
     IconSelector* frame = selectOne();
     if (frame == nullptr || editor_->openModifyDialog(frame) != 1) return;
     ParamDialog* dialog = editor_->gui()->editDialog(frame->target());
     if (dialog == nullptr) return;
-    const int field = static_cast<int>(pick(3));
-    if (field < 2) {
+    const unsigned how = pick(4);
+    if (how < 2) {
+      const int field = firstSizeField(*frame->target()) + static_cast<int>(how);
       char* end = nullptr;
       const String value = dialog->getValue(field);
       const double v = std::strtod(value.chars(), &end);
@@ -594,6 +647,8 @@ class Sequence {
         text << v + uniform(-40, 40);
         dialog->setValue(field, String(text.str().c_str()));
       }
+    } else if (how == 2) {
+      typeOddSize(*dialog, *frame->target());
     }
     dialog->notifyCallbacks(OkButtonPressed, nil);
     if (editor_->gui()->editDialog(frame->target()) != nullptr) editor_->gui()->closeEditDialog(frame->target(), nullptr);
@@ -619,6 +674,13 @@ class Sequence {
 
 // ---- the parent: the children's reports added up
 
+std::string secondWord(const std::string& line) {
+  std::istringstream words(line);
+  std::string word;
+  words >> word >> word;
+  return word;
+}
+
 struct Counts {
   long actions = 0, undone = 0, redone = 0, unrecorded = 0, faults = 0;
   long firstUndone = -1, firstRedone = -1;  // the first sequence that failed so
@@ -628,7 +690,8 @@ int runSweep(int, char**) {
   std::map<std::string, Counts> byKind;
   std::map<std::string, std::pair<long, long>> faultKinds;  // message -> count, first sequence
   std::map<std::string, std::pair<long, long>> boxKinds;
-  long undoFailures = 0, redoFailures = 0, faults = 0, unrecorded = 0;
+  std::map<std::string, std::pair<long, long>> offObjects;  // "Undo kind: class" -> count, first sequence
+  long undoFailures = 0, redoFailures = 0, faults = 0, unrecorded = 0, actions = 0, recorded = 0;
   const long firstSequence = onlySequence >= 0 ? onlySequence : 0;
   const long endSequence = onlySequence >= 0 ? onlySequence + 1 : sequenceCount;
   for (long s = firstSequence; s < endSequence; ++s) {
@@ -664,18 +727,21 @@ int runSweep(int, char**) {
       const std::string rest = line.substr(2);
       const std::string kind = rest.substr(0, rest.find(' '));
       switch (line[0]) {
-        case 'A': current = kind, byKind[current].actions++; break;
+        case 'A': current = kind, byKind[current].actions++, ++actions; break;
+        case 'N': ++recorded; break;
         case 'C': current = kind; break;
         case 'U': {
           Counts& c = byKind[kind];
           if (c.undone++ == 0) c.firstUndone = s;
           ++undoFailures;
+          ++offObjects.emplace("Undo " + kind + ": " + secondWord(rest), std::make_pair(0L, s)).first->second.first;
           break;
         }
         case 'R': {
           Counts& c = byKind[kind];
           if (c.redone++ == 0) c.firstRedone = s;
           ++redoFailures;
+          ++offObjects.emplace("Redo " + kind + ": " + secondWord(rest), std::make_pair(0L, s)).first->second.first;
           break;
         }
         case 'Z': byKind[kind].unrecorded++, ++unrecorded; break;
@@ -703,7 +769,8 @@ int runSweep(int, char**) {
       ++entry.first;
     }
   }
-  std::printf("seed %lu, %ld sequences of %d actions\n", sweepSeed, endSequence - firstSequence, sequenceLength);
+  std::printf("seed %lu, %ld sequences of %d actions: %ld actions done (imports included), %ld of them recorded\n",
+              sweepSeed, endSequence - firstSequence, sequenceLength, actions, recorded);
   std::printf("Undo failures %ld, Redo failures (of sequences whose Undo held) %ld, unrecorded changes %ld, faults %ld\n", undoFailures, redoFailures,
               unrecorded, faults);
   std::printf("%-24s %8s %6s %6s %10s %6s   %s\n", "action", "done", "undo", "redo", "unrecorded", "faults",
@@ -711,6 +778,8 @@ int runSweep(int, char**) {
   for (const auto& [kind, c] : byKind)
     std::printf("%-24s %8ld %6ld %6ld %10ld %6ld   %ld %ld\n", kind.c_str(), c.actions, c.undone, c.redone, c.unrecorded,
                 c.faults, c.firstUndone, c.firstRedone);
+  std::printf("Undo and Redo failures by the object found off (count, first sequence):\n");
+  for (const auto& [what, entry] : offObjects) std::printf("  %6ld %6ld  %s\n", entry.first, entry.second, what.c_str());
   std::printf("faults by kind (count, first sequence):\n");
   for (const auto& [message, entry] : faultKinds) std::printf("  %6ld %6ld  %s\n", entry.first, entry.second, message.c_str());
   std::printf("messages shown (count, first sequence):\n");

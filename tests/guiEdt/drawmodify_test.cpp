@@ -175,6 +175,8 @@ TEST_F(DrawModifyTest, AGroupsColourIsUndoneMemberByMember) {
   EXPECT_EQ(group->atIndex(0)->foreground(), "red");
   EXPECT_EQ(group->atIndex(1)->foreground(), "red");
   editor_->undoLast();
+  // The group comes back as a copy of the one kept before the Modify.
+  group = static_cast<DynamicIcon*>(editor_->drawingIcons().atIndex(0));
   EXPECT_EQ(group->atIndex(0)->foreground(), "green");
   EXPECT_EQ(group->atIndex(1)->foreground(), "blue");
 }

@@ -7,9 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "gui/commandicon.h"
+#include "gui/labelicon.h"
+#include "gui/slidericon.h"
 #include "tests/guiEdt/drawedt_support.h"
 #include "gui/dynicon.h"
 #include "kelvarin/drawarc.h"
+#include "kelvarin/drawstr.h"
 #include "kelvarin/paramdia.h"
 #include "zun/integer.h"
 
@@ -273,9 +277,165 @@ TEST(DrawUndoRestore, ModifyTurningAGroupOverTheWorldsEdgeIsUndone) {
       dialog->setValue(k.field, String(k.typed));
       dialog->notifyCallbacks(OkButtonPressed, nil);
     }});
-    const FloatRect box = boxOf(group);
+    // Undo put back a copy of the group, which Redo modified.
+    const FloatRect box = boxOf(static_cast<DrawingObject*>(t.editor_->drawingIcons().atIndex(0)));
     EXPECT_NEAR(k.field == 0 ? box.width() : box.height(), std::atof(k.typed), 0.002);
   });
+}
+
+// What a group holds beside a plain rectangle: objects that do not turn and whose size follows
+// rules of its own, each made at (300, 150), or an object activated there once in the drawing.
+struct Companion {
+  const char* name;
+  std::function<DrawingObject*()> make;
+  bool activated;
+};
+
+DrawingObject* linesDrawing() {
+  DynamicIcon* drawing = new DynamicIcon(300, 150);
+  drawing->add(new DrawLine(0, 0, 90, 0, String("black")));
+  drawing->add(new DrawLine(90, 0, 0, 60, String("black")));
+  drawing->add(new DrawArc(10, 10, 40, 30, String("black"), 30, 200));
+  return drawing;
+}
+
+const Companion kCompanions[] = {
+    {"activated rectangle", [] { return new DrawRect(300, 150, 70, 40, String("black")); }, true},
+    {"label", [] { return new LabelIcon(300, 150, 80, 24, 8); }, false},
+    {"box", [] { return new FixedBox(300, 150, 24, 24); }, false},
+    {"slider", [] { return new SliderIcon(300, 150, 24, 80, 0, 100); }, false},
+    {"push button", [] { return new CommandIcon(300, 150, 80, 24, 8); }, false},
+    {"activated drawing", linesDrawing, true},
+};
+
+// A rectangle and the companion grouped, selected alone.
+DrawingObject* groupWithRectangle(RestoreRun& t, const Companion& c) {
+  DrawRect* plain = t.rect(100, 100, 60, 40);
+  DrawingObject* other = c.make();
+  t.editor_->addDrawingIcon(other);
+  if (c.activated) {
+    t.selectAlone(other);
+    t.editor_->activateIcon(0);
+  }
+  t.selectAlone(plain);
+  t.editor_->selectIcon(static_cast<DrawingObject*>(t.editor_->drawingIcons().atIndex(1)), 1, 0);
+  EXPECT_EQ(t.editor_->groupIcons(-1), 1);
+  return t.frame(0)->target();
+}
+
+// The member that does not turn stays; the group's frame after the turn is no longer the turned
+// frame, and the reverse turn goes about the centre the frame had before.
+TEST(DrawUndoRestore, TurnOfAGroupHoldingWhatDoesNotTurnIsUndone) {
+  struct Row {
+    const Companion* companion;
+    const char* turn;
+  };
+  std::vector<Row> rows;
+  for (const Companion& c : kCompanions)
+    for (const char* turn : {"Rotate", "Unrotate"}) rows.push_back({&c, turn});
+  eachRow(rows, [](RestoreRun& t, const Row& k) {
+    SCOPED_TRACE(std::string(k.companion->name) + ", " + k.turn);
+    groupWithRectangle(t, *k.companion);
+    t.runUndoneAndRedone({[&] { t.tool(k.turn); }, [&] { t.tool(k.turn); }});
+  });
+}
+
+// The group's top-right handle dragged past its left side, through a point where the group is
+// too narrow for a label or a button: the member keeps its size there, then takes the mirrored one.
+TEST(DrawUndoRestore, ResizeOfAGroupHoldingAPanelIconPastItsSideIsUndone) {
+  eachRow(kCompanions, [](RestoreRun& t, const Companion& c) {
+    SCOPED_TRACE(c.name);
+    groupWithRectangle(t, c);
+    const FloatRect box = t.frame(0)->frameRect();
+    const double right = box.rawOrigin().x() + box.width(), top = box.rawOrigin().y();
+    t.runUndoneAndRedone({[&] {
+      t.press(right, top);
+      t.wait();
+      t.dragTo(box.rawOrigin().x() + 8, top + 5);
+      t.dragTo(box.rawOrigin().x() - 120, top + 10);
+      t.release(box.rawOrigin().x() - 120, top + 10);
+    }});
+  });
+}
+
+// A panel icon's or an activated object's Width or Height emptied, made 0 or given a word keeps
+// its size, as a shape's does, where its members once were scaled flat; Undo and Redo hold.
+TEST(DrawUndoRestore, ModifyOfAPanelIconWithAnEmptySizeKeepsItsSize) {
+  struct Row {
+    const Companion* companion;
+    int field;
+    const char* typed;
+  };
+  const Companion text{"activated text", [] { return new DrawString(String("Valve"), 300, 150, 40, 18, String("black")); },
+                       true};
+  std::vector<Row> rows;
+  for (const Companion* c : {&kCompanions[0], &kCompanions[1], &kCompanions[3], &text})
+    for (const char* typed : {"", "0", "wide"})
+      for (int field : {1, 2}) rows.push_back({c, field, typed});
+  eachRow(rows, [](RestoreRun& t, const Row& k) {
+    SCOPED_TRACE(std::string(k.companion->name) + ", field " + std::to_string(k.field) + " \"" + k.typed + "\"");
+    t.editor_->addDrawingIcon(k.companion->make());
+    t.selectAlone(static_cast<DrawingObject*>(t.editor_->drawingIcons().atIndex(0)));
+    if (k.companion->activated) t.editor_->activateIcon(0);
+    const FloatRect before = boxOf(t.frame(0)->target());
+    t.runUndoneAndRedone({[&] {
+      t.editor_->openModifyDialog(t.frame(0));
+      ParamDialog* dialog = t.editor_->gui()->editDialog(t.frame(0)->target());
+      dialog->setValue(k.field, String(k.typed));
+      dialog->notifyCallbacks(OkButtonPressed, nil);
+    }});
+    EXPECT_EQ(boxOf(static_cast<DrawingObject*>(t.editor_->drawingIcons().atIndex(0))), before);
+  });
+}
+
+// Two lines on one line make a group of no height; turned, it crosses the world's bottom edge,
+// and a Modify of its height, which the group refuses for its width of 0, leaves it squeezed into
+// the world: Undo gives back the group as the turn left it.
+TEST(DrawUndoRestore, ModifyOfAFlatGroupAcrossTheWorldsEdgeIsUndone) {
+  // Drawn leftwards: the turn gives them a positive height, which the world's edge clamps.
+  const std::vector<std::vector<double>> rows[] = {
+      {{240, 700, -60, 0}, {160, 700, -60, 0}},
+      {{240, 700, -140, 0}},
+  };
+  eachRow(rows, [](RestoreRun& t, const std::vector<std::vector<double>>& lines) {
+    SCOPED_TRACE(std::to_string(lines.size()) + " lines");
+    for (const std::vector<double>& l : lines) t.line(l[0], l[1], l[2], l[3]);
+    t.press(1, 600), t.dragTo(900, 715), t.release(900, 715);
+    if (lines.size() > 1) {
+      ASSERT_EQ(t.editor_->groupIcons(-1), 1);
+    }
+    t.runUndoneAndRedone({[&] { t.tool("Unrotate"); },
+                          [&] {
+                            const FloatRect turned = t.frame(0)->frameRect();
+                            ASSERT_GT(std::max(turned.rawOrigin().y(), turned.rawOrigin().y() + turned.height()), 720);
+                            t.editor_->openModifyDialog(t.frame(0));
+                            ParamDialog* dialog = t.editor_->gui()->editDialog(t.frame(0)->target());
+                            dialog->setValue(1, String(std::to_string(turned.height() * 0.57).c_str()));
+                            dialog->notifyCallbacks(OkButtonPressed, nil);
+                          }});
+  });
+}
+
+// Undo of a Deactivate gives back the indicator as it was: its settings, and its size where a
+// resize past its side left it other than its drawing's.
+TEST(DrawUndoRestore, DeactivateIsUndoneToTheSameIndicator) {
+  for (const bool resizedFirst : {false, true}) {
+    RestoreRun t;
+    t.SetUp();
+    SCOPED_TRACE(resizedFirst ? "resized past its side first" : "named");
+    t.selectAlone(t.rect(200, 150, 70, 40));
+    t.editor_->activateIcon(0);
+    t.editor_->openModifyDialog(t.frame(0));
+    ParamDialog* dialog = t.editor_->gui()->editDialog(t.frame(0)->target());
+    dialog->setValue(0, String("Pump"));
+    dialog->notifyCallbacks(OkButtonPressed, nil);
+    if (resizedFirst) t.pressDragRelease(270, 150, 150, 170);
+    t.runUndoneAndRedone({[&] { t.editor_->deactivateIcon(1); }});
+    t.editor_->undoLast();
+    ASSERT_TRUE(t.frame(0)->target()->isMemberOf(class_SolidActive));
+    EXPECT_EQ(std::string(static_cast<SolidActive*>(t.frame(0)->target())->name().chars()), "Pump");
+    t.TearDown();
+  }
 }
 
 // A tool pressed while an object is being inserted only places the object: it stays as sized,
