@@ -1,5 +1,5 @@
 // What the drawing editor and the panel editor save opens again: objects made through the editors'
-// own insertion, grouping, activation and DXF import, saved through the editor's save and copied
+// own insertion, grouping, activation and DXF and GIF imports, saved through the editor's save and copied
 // through the clipboard (the two stored forms the editors write, both text), opened and compared;
 // a file written before with two text fields; a drawing that would not open again, left unsaved.
 #include <cmath>
@@ -136,6 +136,22 @@ class Sweeper {
     EXPECT_GE(moved.origin().y(), c.y() + 4);
     EXPECT_LE(moved.origin().x() + moved.width(), c.x() + kCell - 4);
     EXPECT_LE(moved.origin().y() + moved.height(), c.y() + kCell - 4);
+  }
+  // Two GIF pictures of at least 16 by 12 imported (each at the visible top left, where it is
+  // moved from into the cell), grouped and the group activated.
+  void importTwoPictures(int cell, const std::string& gif) {
+    const FloatPoint c = corner(cell);
+    for (int i = 0; i < 2; ++i) {
+      static_cast<QorDrawEditor&>(editor()).importGifFile(String(gif.c_str()));
+      // Pressed in its middle, away from the handles of its frame.
+      const FloatRect box = boxOf(t_.frame(0)->target());
+      t_.pressDragRelease(box.width() / 2, box.height() / 2, c.x() + 30 + 20 * i, c.y() + 30 + 20 * i);
+      EXPECT_EQ(boxOf(t_.frame(0)->target()).width(), box.width());
+    }
+    selectCells(cell, cell);
+    ASSERT_EQ(selected(), 2u);
+    group();
+    activate();
   }
   // Selects what lies wholly within the cells from `first` to `last` (a rectangle of them).
   void selectCells(int first, int last) {
@@ -296,12 +312,14 @@ TEST_F(DrawingSaveOpenTest, ADrawingThatWouldNotOpenAgainIsNotSaved) {
 }
 
 // Every kind the editor inserts, two of each: the first two grouped and recoloured, the next two
-// one activated, both grouped and the group activated; the imports likewise.
+// one activated, both grouped and the group activated; two DXF drawings grouped and recoloured,
+// two GIF pictures grouped and activated.
 void sweepEveryKind(Sweeper& s, bool panel, int& objects) {
   int cell = 0;
   if (panel) {
     s.importTwo(cell++, kDxfFile);
-    objects += 2;
+    s.importTwoPictures(cell++, drawedttest::writeGif("sweep.gif", 16, 12));
+    objects += 4;
   }
   for (const Kind& kind : kKinds) {
     if (kind.panelOnly && !panel) continue;
@@ -330,7 +348,7 @@ TEST_F(SaveOpenTest, EveryKindOfThePanelEditorInTwosGroupedAndActivatedSavesAndO
   Sweeper s(*this, path("every.tvx"));
   int objects = 0;
   sweepEveryKind(s, true, objects);
-  EXPECT_EQ(objects, 82);
+  EXPECT_EQ(objects, 84);
   s.expectSavedAndOpenedAlike("every kind of the panel editor");
   EXPECT_EQ(boxes_, std::vector<std::string>{});
 }
@@ -358,6 +376,7 @@ void sweepAtRandom(Sweeper& s, unsigned seed) {
   const auto chance = [&random](int percent) { return static_cast<int>(random() % 100) < percent; };
   int cell = 0;
   if (chance(30)) s.importTwo(cell++, kDxfFile);
+  if (chance(20)) s.importTwoPictures(cell++, drawedttest::writeGif("random.gif", 20, 14));
   const int cells = 4 + static_cast<int>(random() % 12);
   for (int groupFrom = cell; cell < cells; ++cell) {
     const Kind& kind = kKinds[random() % (sizeof kKinds / sizeof kKinds[0])];
