@@ -120,7 +120,8 @@ auto withReadTables(Body body) -> decltype(body()) {
 
 // Around the store of a record that its reader drops (reads, then deletes with all it holds when
 // the read ends): the objects the record enters are forgotten when it ends, so that a later record
-// writes them in full again rather than refer into the dropped one, which its reader refuses.
+// writes them in full again rather than refer into the dropped one, which readers refuse (for an
+// object a global table adopted, readers before this one did).
 class DroppedRecordStore {
  public:
   DroppedRecordStore();
