@@ -184,14 +184,19 @@ class Sweeper {
   // the drawing opened hold the same text. Then copied whole to the clipboard and read back as
   // Paste reads it.
   // (A text field lays its caret out when it is first drawn, so the drawing is taken as saved.)
-  void expectSavedAndOpenedAlike(const std::string& what) {
-    ASSERT_EQ(editor().saveDrawing(String(path_.c_str())), 1) << what;
+  // Answers the drawing's stored text as saved.
+  std::string expectSavedAndOpened(const std::string& what) {
+    EXPECT_EQ(editor().saveDrawing(String(path_.c_str())), 1) << what;
     const std::string saved = storedText(editor().drawingIcons());
     std::ifstream file(path_);
     EXPECT_EQ(difference(std::string(std::istreambuf_iterator<char>(file), {}), saved), "") << what;
     editor().openDrawing(String());
     editor().openDrawing(String(path_.c_str()));
     EXPECT_EQ(difference(storedText(editor().drawingIcons()), saved), "") << what;
+    return saved;
+  }
+  void expectSavedAndOpenedAlike(const std::string& what) {
+    const std::string saved = expectSavedAndOpened(what);
     t_.pressDragRelease(959, 719, 1, 1);
     ASSERT_EQ(selected(), editor().drawingIcons().size()) << what;
     editor().copyIcons();
@@ -293,6 +298,24 @@ TEST_F(SaveOpenTest, ATextOfHeightZeroOpensZeroHigh) {
   ASSERT_EQ(textOf()->dy(), 0);
   s.expectSavedAndOpenedAlike("a text of height 0");
   EXPECT_EQ(textOf()->dy(), 0);
+}
+
+// A DXF text in an insert of y scale 0 is imported flat and stays so when the drawing is turned
+// back (Unrotate): its height, -0, comes back as it was, where it came back 5.93 high.
+TEST_F(SaveOpenTest, AFlatTextImportedAndTurnedOpensFlat) {
+  const std::string dxf = path("flat.dxf");
+  std::ofstream(dxf) << "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n0\nTEXT\n8\n0\n40\n2\n1\nAbc\n0\nENDBLK\n0\nENDSEC\n"
+                        "0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nB\n10\n5\n20\n5\n41\n0\n42\n1\n"
+                        "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n40\n21\n30\n0\nENDSEC\n0\nEOF\n";
+  std::ostringstream printed;
+  std::streambuf* saved = std::cout.rdbuf(printed.rdbuf());
+  panel_->importDxfFile(String(dxf.c_str()));
+  std::cout.rdbuf(saved);
+  ASSERT_EQ(editor_->selectedIcons().size(), 1u);
+  String unrotate("Unrotate");
+  editor_->gui()->notifyCallbacks(CommandEvent, &unrotate);
+  EXPECT_NE(storedText(editor_->drawingIcons()).find(" -0 #"), std::string::npos) << "a text of no height";
+  Sweeper(*this, path("flat.tvx")).expectSavedAndOpened("a flat text turned back");
 }
 
 // An object whose stored form cannot be read back (here a rectangle at no number) fails the save
