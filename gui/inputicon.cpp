@@ -312,6 +312,9 @@ void InputIcon::resetCopy() {
 void InputIcon::storer(std::ostream& out) const {
   LabelIcon::storer(out);
   text_.storeText(out);
+  // The reader keeps a copy of a caret line of its own and drops its record: what that record
+  // holds (the caret's context, shared with the next field's caret) is written again in full.
+  DroppedRecordStore dropped;
   caretLine_->storeText(out);
 }
 

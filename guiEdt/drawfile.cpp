@@ -2,6 +2,7 @@
 // saving through the File menu's safe save, the File menu's choices, and Copy, Cut and Paste
 // through the system clipboard with the editor's own paste buffer behind it.
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@
 #include "zun/cback.h"
 #include "zun/fileutil.h"
 #include "zun/integer.h"
+#include "zun/qorexcep.h"
+#include "zun/storetext.h"
 
 // The platform declares a function named DrawIcon.
 using DrawingObject = class DrawIcon;
@@ -43,6 +46,32 @@ bool holdsAnotherClass(const String& name) {
   if (start == std::string::npos || head[start] != ':') return false;
   const size_t dot = head.find('.', start);
   return dot != std::string::npos && head.compare(start + 1, dot - start - 1, "OrderedCltn") != 0;
+}
+
+// The drawing's stored text; false with the reason when an object cannot be stored.
+bool storeDrawing(const OrderedCltn& icons, std::string& text, String& why) {
+  std::ostringstream out;
+  try {
+    storeObject(out, icons);
+  } catch (QorException* e) {
+    if (signalErrorRaised()) throw;
+    why = e->message();
+    delete e;
+    return false;
+  }
+  text = out.str();
+  return true;
+}
+
+// Why a drawing stored as text would not open again, "" when it opens: read and checked as
+// opening reads and checks a file.
+String reopenError(FileMenu& files, const std::string& text) {
+  String why;
+  Object* read = files.readObjectString(String(text.c_str()), "OrderedCltn", nullptr, why);
+  if (read == nullptr) return why;
+  why = drawingError(read);
+  read->destroyDeep();
+  return why;
 }
 
 // A copy of each object that shares nothing with it: a group's copy has members of its own.
@@ -111,12 +140,22 @@ void DrawEditor::takeDrawing(OrderedCltn* read) {
   delete read;
 }
 
-// No status test: a save during a move or an insertion writes the drawing as it is.
+// No status test: a save during a move or an insertion writes the drawing as it is. What is
+// written is read back first: a drawing that would not open again is not saved, and the file
+// stays as it was.
 int DrawEditor::saveDrawing(const String& name) {
   FileMenu& files = *gui_->fileMenu();
   if (!files.checkFileWritable(name, shown(), 1)) return 0;
   files.workingMessage(String("Saving file ") + baseName(name));
-  const int saved = files.saveObjectFile(name, &drawingIcons_, shown());
+  std::string text;
+  String why;
+  int saved = 0;
+  if (!storeDrawing(drawingIcons_, text, why))
+    gui_->errorMessage(name + "\n\n The drawing cannot be stored\n\n" + why);
+  else if ((why = reopenError(files, text)).length() > 0)
+    gui_->errorMessage(name + "\n\n The drawing is not saved: it would not open again\n\n" + why);
+  else
+    saved = files.saveTextFile(name, String(text.c_str()), shown());
   if (saved) gui_->setChanged(0);
   files.endWorkingMessage();
   return saved;

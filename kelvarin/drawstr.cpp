@@ -3,6 +3,7 @@
 #include "kelvarin/drawstr.h"
 
 #include <algorithm>
+#include <cmath>
 #include <istream>
 #include <ostream>
 #include <string_view>
@@ -42,10 +43,11 @@ DrawString::DrawString(const String& text, double x, double y, double width, dou
     : DrawLine(x, y, width, height, red, green, blue), text_(text) {}
 
 // Three record shapes read back: the text alone, text and font, and text, font and flags. The
-// oldest kept no height (0 or 1 in its place) and its y was the baseline.
+// oldest kept no height (0 or 1 in its place) and its y was the baseline. A text of height 0 is
+// stored with -0, which no such record holds.
 DrawString::DrawString(std::istream& in, DrawString& where) : DrawLine(in, where) {
   readText(in, text_);
-  if (dy() == 0 || dy() == 1) {
+  if ((dy() == 0 && !std::signbit(dy())) || dy() == 1) {
     const double height = naturalHeightFor(dx(), characterCount(text_));
     DrawLine::setBoundingBox(x(), y(), dx(), height);
     DrawIcon::moveTo(x(), y() - dy());
@@ -172,8 +174,12 @@ void DrawString::resetCopy() {
   new (&font_) String(font);
 }
 
+// The DrawLine part with a height of 0 written as -0, which reads back as 0, where a 0 would read
+// as the oldest records' missing height.
 void DrawString::storer(std::ostream& out) const {
-  DrawLine::storer(out);
+  SimpleIcon::storer(out);
+  storeFloat(out, dx());
+  storeFloat(out, dy() == 0 ? -0.0 : dy());
   text_.storeText(out);
   font_.storeText(out);
   if (flags_ != 0) out << " " << flags_;

@@ -36,7 +36,22 @@ int StoreTables::numberOf(const Object* ob) const {
 int StoreTables::enter(const Object* ob) {
   const int number = static_cast<int>(numbers.size());
   numbers.enter(ob, number);
+  if (noted) noted->push_back(ob);
   return number;
+}
+
+DroppedRecordStore::DroppedRecordStore() : tables_(StoreTables::current()), outer_(tables_ ? tables_->noted : nullptr) {
+  if (tables_) tables_->noted = &entered_;
+}
+
+// An enclosing dropped record forgets these too.
+DroppedRecordStore::~DroppedRecordStore() {
+  if (!tables_) return;
+  tables_->noted = outer_;
+  for (const Object* ob : entered_) {
+    tables_->forget(ob);
+    if (outer_) outer_->push_back(ob);
+  }
 }
 
 int StoreTables::classNumber(const Class* cls, bool& isNew) {
@@ -114,9 +129,11 @@ Object* ReadTables::objectAt(long n) const {
                                       [](size_t e, const Dropped& record) { return e < record.first; });
   const Dropped& record = *(after - 1);
   if (entry >= record.end) return ob;
-  // Whatever holds an object inside the dropped record would outlive it.
-  if (entry != record.first || !record.kept) ExceptionAction(RDREFERR, ERROR_SEVERITY, className, static_cast<int>(n));
-  return record.kept;
+  if (entry == record.first && record.kept) return record.kept;
+  // Whatever holds an object inside the dropped record would outlive it; only an object a global
+  // table adopted (a shared context, a Symbol's text) does not go with the record.
+  if (origin != kAdopted) ExceptionAction(RDREFERR, ERROR_SEVERITY, className, static_cast<int>(n));
+  return ob;
 }
 
 const Class* ReadTables::classAt(long n) const {

@@ -24,6 +24,8 @@ struct StoreTables {
   int enter(const Object* ob);
   // The object written is a temporary: a later object at its address is written in full.
   void forget(const Object* ob) { numbers.forget(ob); }
+  // While a DroppedRecordStore lives, the objects entered.
+  std::vector<const Object*>* noted = nullptr;
   // The class's number, 0 when it is new in this graph (it then gets the next number).
   int classNumber(const Class* cls, bool& isNew);
 };
@@ -74,8 +76,9 @@ struct ReadTables {
   // The records of objects a reader dropped (a set member equal to one read before), with the
   // object kept in the dropped one's place, if any; by entry, none inside another (a record
   // dropped around earlier ones takes their place). Nothing read holds a dropped record: a later
-  // reference to its object names the kept one, any other reference into it is refused, and the
-  // read deletes it when it succeeds.
+  // reference to its object names the kept one, any other reference into it is refused (but to
+  // an object a global table adopted, which the record never owned), and the read deletes it when
+  // it succeeds.
   struct Dropped {
     size_t first;
     size_t end;
@@ -94,7 +97,7 @@ struct ReadTables {
   // Entry n as the target of a back reference: INDEXRANGE beyond the table, RDREFERR for a
   // member embedded in another object or, outside a Symbol's text, an object a global table
   // adopted (deep destruction would free either while its owner still holds it), and for an
-  // object inside a dropped record.
+  // object inside a dropped record that no global table adopted.
   Object* objectAt(long n) const;
   // A class number 0 names no class and is refused like a number beyond the table.
   const Class* classAt(long n) const;
@@ -114,6 +117,23 @@ auto withReadTables(Body body) -> decltype(body()) {
     throw;
   }
 }
+
+// Around the store of a record that its reader drops (reads, then deletes with all it holds when
+// the read ends): the objects the record enters are forgotten when it ends, so that a later record
+// writes them in full again rather than refer into the dropped one, which readers refuse (for an
+// object a global table adopted, readers before this one did).
+class DroppedRecordStore {
+ public:
+  DroppedRecordStore();
+  ~DroppedRecordStore();
+  DroppedRecordStore(const DroppedRecordStore&) = delete;
+  DroppedRecordStore& operator=(const DroppedRecordStore&) = delete;
+
+ private:
+  StoreTables* tables_;
+  std::vector<const Object*>* outer_;
+  std::vector<const Object*> entered_;
+};
 
 // The same for a store.
 template <typename Body>

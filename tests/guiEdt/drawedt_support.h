@@ -1,8 +1,12 @@
 // A drawing editor, plain or the panel one, in a shown top level, worked by pointer events on its
-// view and the virtual clock, with its drawing built from plain rectangles and lines.
+// view and the virtual clock, with its drawing built from plain rectangles and lines, and GIF
+// pictures for its imports.
 #pragma once
 
+#include <gd.h>
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include <string>
 #include <vector>
@@ -140,6 +144,24 @@ class PanelEdtBoxTest : public DrawEdtBoxTest {
   }
   QorDrawEditor* panel_;
 };
+
+// A GIF of the size, written by gd into the test's temporary directory.
+inline std::string writeGif(const std::string& name, int width, int height) {
+  gdImagePtr image = gdImageCreate(width, height);
+  const int white = gdImageColorAllocate(image, 255, 255, 255);
+  const int red = gdImageColorAllocate(image, 255, 0, 0);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) gdImageSetPixel(image, x, y, (x + y) % 3 == 0 ? red : white);
+  int size = 0;
+  void* bytes = gdImageGifPtr(image, &size);
+  const std::string path = testing::TempDir() + name;
+  FILE* file = std::fopen(path.c_str(), "wb");
+  std::fwrite(bytes, 1, static_cast<size_t>(size), file);
+  std::fclose(file);
+  gdFree(bytes);
+  gdImageDestroy(image);
+  return path;
+}
 
 inline FloatRect boxOf(const DrawingObject* icon) {
   double x, y, w, h;

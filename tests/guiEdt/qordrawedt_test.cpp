@@ -1,6 +1,4 @@
 // The panel drawing editor: its panel kinds, the DXF and GIF imports and the Kernel window.
-#include <gd.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -31,24 +29,7 @@ namespace {
 
 using drawedttest::boxOf;
 using drawedttest::DrawingObject;
-
-// A GIF of the size, written by gd into the test's temporary directory.
-std::string writeGif(const std::string& name, int width, int height) {
-  gdImagePtr image = gdImageCreate(width, height);
-  const int white = gdImageColorAllocate(image, 255, 255, 255);
-  const int red = gdImageColorAllocate(image, 255, 0, 0);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) gdImageSetPixel(image, x, y, (x + y) % 3 == 0 ? red : white);
-  int size = 0;
-  void* bytes = gdImageGifPtr(image, &size);
-  const std::string path = testing::TempDir() + name;
-  FILE* file = std::fopen(path.c_str(), "wb");
-  std::fwrite(bytes, 1, static_cast<size_t>(size), file);
-  std::fclose(file);
-  gdFree(bytes);
-  gdImageDestroy(image);
-  return path;
-}
+using drawedttest::writeGif;
 
 class QorDrawEditorTest : public drawedttest::PanelEdtBoxTest {
  public:

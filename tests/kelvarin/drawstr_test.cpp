@@ -232,7 +232,11 @@ TEST(Texts, OlderRecordShapesReadBack) {
 
   // Height 0 counts as none too; an empty text counts its width as one character.
   DrawString empty("", 5, 60, 30, 0);
-  std::unique_ptr<Object> back = kt::readBackText(kt::storedText(empty));
+  std::string oldest = kt::storedText(empty);
+  const size_t height = oldest.find("\n30 -0 ");
+  ASSERT_NE(height, std::string::npos) << oldest;
+  oldest.replace(height, 7, "\n30 0 ");
+  std::unique_ptr<Object> back = kt::readBackText(oldest);
   ASSERT_TRUE(back);
   expectPlaced(static_cast<DrawString&>(*back), {5, 6, 30, 54, ""}, "empty text without height");
   // A real height stays, y with it.
@@ -240,6 +244,20 @@ TEST(Texts, OlderRecordShapesReadBack) {
   back = kt::readBackText(kt::storedText(tall));
   ASSERT_TRUE(back);
   expectPlaced(static_cast<DrawString&>(*back), {0, 100, 30, 2, "abc"}, "a height of 2");
+}
+
+// A text of no height (a flat text turned upright, or one given height 0) is stored with -0, which
+// no older record holds, and comes back where and as high as it was.
+TEST(Texts, ATextOfNoHeightReadsBackWithoutHeight) {
+  for (const double height : {0.0, -0.0}) {
+    DrawString flat("Abc", 4, 50, 30, height);
+    const std::string stored = kt::storedText(flat);
+    EXPECT_NE(stored.find("\n30 -0 "), std::string::npos) << stored;
+    std::unique_ptr<Object> back = kt::readBackText(stored);
+    ASSERT_TRUE(back);
+    expectPlaced(static_cast<DrawString&>(*back), {4, 50, 30, 0, "Abc"}, "no height");
+    EXPECT_EQ(kt::storedText(*back), stored);
+  }
 }
 
 TEST(Texts, StoredFlagsOutsideTheirBitsAreRefused) {

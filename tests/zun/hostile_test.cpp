@@ -337,6 +337,20 @@ TEST(HostileText, AReferenceToADroppedSetMemberNamesTheMemberKept) {
   graph->destroyDeep();
 }
 
+// A Symbol's text belongs to the symbol table, not to the record it was read in: a later Symbol
+// may name it inside a dropped record, where a reference to anything else there is refused.
+TEST(HostileText, ASymbolNamesTheTextOfASymbolInADroppedRecord) {
+  const std::string set = "<Set>16 2 <OrderedCltn>16 1 <Symbol><String>1 2 \"q\"}}}<OrderedCltn>16 1 <Symbol><String>1 2 \"q\"}}}}";
+  std::istringstream in(records("<OrderedCltn>16 2 " + set + "<Symbol>@8 }}"));
+  Object* graph = nullptr;
+  const Raised read = raisedBy([&] { graph = readText(in, ""); });
+  ASSERT_FALSE(read.thrown) << read.message;
+  EXPECT_EQ(QOR_CAST(OrderedCltn, graph)->last()->isEqual(Symbol("q")), 1);
+  graph->destroyDeep();
+  std::istringstream symbol(records("<OrderedCltn>16 2 " + set + "<Symbol>@7 }}"));
+  EXPECT_EQ(raisedBy([&] { readText(symbol, "")->destroyDeep(); }).code, RDREFERR);
+}
+
 TEST(HostileText, StoredSizesAreHintsBoundedByTheText) {
   std::istringstream in(records("<String>2 4000000000 \"ab\"}"));
   String* text = QOR_CAST(String, readText(in, ""));

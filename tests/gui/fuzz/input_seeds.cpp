@@ -1,11 +1,13 @@
 // Seeds of the panel icon reader fuzz target for the icons that take the user's input: sliders and
 // text fields, with records of numbers, parts and carets that no live icon writes.
+#include <cctype>
 #include <string>
 
 #include "gui/inputicon.h"
 #include "gui/slidericon.h"
 #include "tests/gui/fuzz/panel_seeds.h"
 #include "tests/zun/roundtrip.h"
+#include "zun/orderedc.h"
 
 namespace {
 
@@ -46,6 +48,35 @@ void addSliders(std::vector<FuzzSeed>& seeds) {
   for (const auto& c : crafted) seeds.push_back({c.name, kTextForm + edited(text, c.from, c.to)});
 }
 
+// The entry number the reader gives the record that starts at `at`: one for each record started
+// before it (a ":" or "#" header outside a quoted text), the list itself 1.
+int entryAt(const std::string& text, size_t at) {
+  int entry = 0;
+  bool quoted = false;
+  for (size_t i = 0; i <= at && i < text.size(); ++i) {
+    if (text[i] == '\\' && quoted) ++i;
+    else if (text[i] == '"') quoted = !quoted;
+    else if (!quoted && (text[i] == ':' || (text[i] == '#' && i + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[i + 1])))))
+      ++entry;
+  }
+  return entry;
+}
+
+// Two fields as earlier builds stored them: the second caret names the context inside the first
+// caret's record, which the reader drops.
+std::string fieldsSharingACaretContext() {
+  OrderedCltn fields;
+  fields.add(new InputIcon(0, 0, 80, 24, 8));
+  fields.add(new InputIcon(0, 40, 80, 24, 8));
+  std::string text = storedText(fields);
+  fields.deleteContents();
+  const std::string context = "{3 0 0 1 0 0 1 #5{#6{11 12 \"selectColor\"}\n}\n#5{@9 }\n#5{@11 }\n}\n";
+  const size_t first = text.find("#4" + context);
+  const size_t second = first == std::string::npos ? first : text.find("#4" + context, first + 1);
+  if (second == std::string::npos) return text;
+  return text.replace(second, 2 + context.size(), "@" + std::to_string(entryAt(text, first)) + " ");
+}
+
 // After the LabelIcon part: the text, then the caret line, a member while the field has the focus
 // and a record of its own otherwise.
 void addTextFields(std::vector<FuzzSeed>& seeds) {
@@ -65,6 +96,7 @@ void addTextFields(std::vector<FuzzSeed>& seeds) {
   seeds.push_back({"refused-field-caret-nil", kTextForm + head + "@0 }"});
   seeds.push_back({"refused-field-caret-is-the-field", kTextForm + head + "@1 }"});
   seeds.push_back({"refused-field-caret-not-a-line", kTextForm + head + records("<Integer>3 }") + "}"});
+  seeds.push_back({"fields-sharing-a-caret-context-as-stored-before", kTextForm + fieldsSharingACaretContext()});
 }
 
 }  // namespace

@@ -1,0 +1,443 @@
+// What the drawing editor and the panel editor save opens again: objects made through the editors'
+// own insertion, grouping, activation and DXF and GIF imports, saved through the editor's save and copied
+// through the clipboard (the two stored forms the editors write, both text), opened and compared;
+// a file written before with two text fields; a drawing that would not open again, left unsaved.
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <limits>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "gui/inputicon.h"
+#include "gui/solidactive.h"
+#include "guiEdt/qordrawedt.h"
+#include "kelvarin/drawstr.h"
+#include "kelvarin/filemenu.h"
+#include "kelvarin/paramdia.h"
+#include "tests/guiEdt/drawedt_support.h"
+#include "tests/kelvarin/stored_forms.h"
+#include "tests/zun/temp_dir.h"
+
+namespace {
+
+using drawedttest::boxOf;
+using drawedttest::DrawEdtTest;
+using drawedttest::DrawingObject;
+using kt::storedText;
+
+// The stored text of a list without the capacity of the list itself, which a list of the same
+// objects made elsewhere need not share.
+std::string withoutCapacity(const std::string& list) {
+  const size_t open = list.find('{'), blank = list.find(' ', open);
+  return open == std::string::npos || blank == std::string::npos ? list : list.substr(0, open + 1) + list.substr(blank);
+}
+
+// "" for equal texts, else the first line where they differ, both ways.
+std::string difference(const std::string& a, const std::string& b) {
+  if (a == b) return "";
+  std::istringstream inA(a), inB(b);
+  std::string lineA, lineB;
+  for (int line = 1;; ++line) {
+    const bool moreA = static_cast<bool>(std::getline(inA, lineA)), moreB = static_cast<bool>(std::getline(inB, lineB));
+    if (!moreA) lineA = "(end)";
+    if (!moreB) lineB = "(end)";
+    if (lineA != lineB || !moreA || !moreB) return "line " + std::to_string(line) + ": " + lineA + "\n  against " + lineB;
+  }
+}
+
+// How a kind is inserted: sized by a second click, an arc's two angles after that, a point list
+// ended by the right button, described in a dialog and then placed, or imported from a DXF file.
+enum class Way { Box, Arc, Points, Dialog, Import };
+
+struct Kind {
+  const char* label;
+  Way way;
+  bool panelOnly;
+  // A panel icon cannot be activated.
+  bool activates;
+};
+
+const Kind kKinds[] = {
+    {"Line", Way::Box, false, true},
+    {"Rectangle", Way::Box, false, true},
+    {"Filled Rectangle", Way::Box, false, true},
+    {"Ellipse", Way::Box, false, true},
+    {"Filled Ellipse", Way::Box, false, true},
+    {"Arc", Way::Arc, false, true},
+    {"Filled Arc", Way::Arc, false, true},
+    {"Polyline", Way::Points, false, true},
+    {"Polygon", Way::Points, false, true},
+    {"Filled Polygon", Way::Points, false, true},
+    {"Text", Way::Dialog, false, true},
+    {"Label", Way::Dialog, true, false},
+    {"String", Way::Dialog, true, false},
+    {"Level", Way::Dialog, true, false},
+    {"Box", Way::Dialog, true, false},
+    {"Trend", Way::Dialog, true, false},
+    {"Bar", Way::Dialog, true, false},
+    {"Text Input", Way::Dialog, true, false},
+    {"Push Button", Way::Dialog, true, false},
+    {"Slider", Way::Dialog, true, false},
+};
+
+// The world of 960 x 720 in cells of 120: every cell holds what one step of a sweep makes.
+constexpr double kCell = 120;
+constexpr int kColumns = 8;
+constexpr int kRows = 6;
+
+// An editor worked as its user works it, with a file of its own to save into.
+class Sweeper {
+ public:
+  Sweeper(DrawEdtTest& t, const std::string& path) : t_(t), path_(path) {}
+
+  DrawEditor& editor() const { return *t_.editor_; }
+  // The cell's top left corner.
+  static FloatPoint corner(int cell) { return FloatPoint((cell % kColumns) * kCell, (cell / kColumns) * kCell); }
+
+  // One object of the kind in the cell, the n-th of it there (later ones lower right).
+  void insert(const Kind& kind, int cell, int n, const char* text) {
+    const FloatPoint c = corner(cell);
+    const double x = c.x() + 10 + 6 * n, y = c.y() + 10 + 6 * n;
+    editor().startInsert(String(kind.label));
+    switch (kind.way) {
+      case Way::Box: place(x, y), place(x + 60, y + 40); break;
+      case Way::Arc: place(x, y), place(x + 60, y + 60), place(x + 30, y + 1), place(x + 30, y + 59); break;
+      case Way::Points:
+        place(x, y), place(x + 70, y), place(x + 70, y + 50), t_.hover(x + 10, y + 80);
+        t_.fire(DownGraphic, x + 10, y + 80, 3, 0), t_.fire(UpGraphic, x + 10, y + 80, 3, 0);
+        break;
+      case Way::Dialog: describe(text), place(x, y); break;
+      case Way::Import: break;
+    }
+    EXPECT_EQ(editor().status(), DrawEditor::Ready) << kind.label;
+  }
+  // Two DXF drawings imported, grouped, and made to fit the cell; the imports fill the world,
+  // so they come first.
+  void importTwo(int cell, const char* file) {
+    for (int i = 0; i < 2; ++i) {
+      std::ostringstream printed;
+      std::streambuf* saved = std::cout.rdbuf(printed.rdbuf());
+      static_cast<QorDrawEditor&>(editor()).importDxfFile(String(file));
+      std::cout.rdbuf(saved);
+    }
+    t_.pressDragRelease(1, 1, 959, 719);
+    ASSERT_EQ(editor().selectedIcons().size(), 2u);
+    ASSERT_EQ(editor().groupIcons(-1), 1);
+    modify({{0, "100"}, {1, "100"}, {2, "blue"}});
+    const FloatRect box = boxOf(t_.frame(0)->target()).normalized();
+    const FloatPoint c = corner(cell);
+    t_.pressDragRelease(box.origin().x() + box.width() / 2, box.origin().y() + box.height() / 2, c.x() + 60, c.y() + 60);
+    const FloatRect moved = boxOf(t_.frame(0)->target()).normalized();
+    EXPECT_GE(moved.origin().x(), c.x() + 4);
+    EXPECT_GE(moved.origin().y(), c.y() + 4);
+    EXPECT_LE(moved.origin().x() + moved.width(), c.x() + kCell - 4);
+    EXPECT_LE(moved.origin().y() + moved.height(), c.y() + kCell - 4);
+  }
+  // Two GIF pictures of at least 16 by 12 imported (each at the visible top left, where it is
+  // moved from into the cell), grouped and the group activated.
+  void importTwoPictures(int cell, const std::string& gif) {
+    const FloatPoint c = corner(cell);
+    for (int i = 0; i < 2; ++i) {
+      static_cast<QorDrawEditor&>(editor()).importGifFile(String(gif.c_str()));
+      // Pressed in its middle, away from the handles of its frame.
+      const FloatRect box = boxOf(t_.frame(0)->target());
+      t_.pressDragRelease(box.width() / 2, box.height() / 2, c.x() + 30 + 20 * i, c.y() + 30 + 20 * i);
+      EXPECT_EQ(boxOf(t_.frame(0)->target()).width(), box.width());
+    }
+    selectCells(cell, cell);
+    ASSERT_EQ(selected(), 2u);
+    group();
+    activate();
+  }
+  // Selects what lies wholly within the cells from `first` to `last` (a rectangle of them).
+  void selectCells(int first, int last) {
+    const FloatPoint a = corner(first), b = corner(last);
+    t_.pressDragRelease(a.x() + 2, a.y() + 2, b.x() + kCell - 2, b.y() + kCell - 2);
+  }
+  size_t selected() const { return editor().selectedIcons().size(); }
+  // A click where nothing lies: the world's last corner, which no cell's objects reach.
+  void deselect() { t_.press(959, 719), t_.release(959, 719); }
+  // The first selected object.
+  DrawingObject* target() const { return t_.frame(0)->target(); }
+  void group() { ASSERT_EQ(editor().groupIcons(-1), 1); }
+  void activate() {
+    ASSERT_EQ(selected(), 1u);
+    editor().activateIcon(1);
+    EXPECT_TRUE(t_.frame(0)->target()->isMemberOf(class_SolidActive));
+  }
+  // The selected object's Modify dialog, given the values by their places, then Ok.
+  void modify(const std::vector<std::pair<int, const char*>>& values) {
+    ASSERT_EQ(selected(), 1u);
+    DrawingObject* target = t_.frame(0)->target();
+    ASSERT_EQ(editor().openModifyDialog(t_.frame(0)), 1);
+    ParamDialog* dialog = editor().gui()->editDialog(target);
+    ASSERT_NE(dialog, nullptr);
+    for (const auto& value : values) dialog->setValue(value.first, String(value.second));
+    dialog->notifyCallbacks(OkButtonPressed, nil);
+  }
+
+  // Saved through the editor's save and opened again: the drawing stored before, the file and
+  // the drawing opened hold the same text. Then copied whole to the clipboard and read back as
+  // Paste reads it.
+  // (A text field lays its caret out when it is first drawn, so the drawing is taken as saved.)
+  // Answers the drawing's stored text as saved.
+  std::string expectSavedAndOpened(const std::string& what) {
+    EXPECT_EQ(editor().saveDrawing(String(path_.c_str())), 1) << what;
+    const std::string saved = storedText(editor().drawingIcons());
+    std::ifstream file(path_);
+    EXPECT_EQ(difference(std::string(std::istreambuf_iterator<char>(file), {}), saved), "") << what;
+    editor().openDrawing(String());
+    editor().openDrawing(String(path_.c_str()));
+    EXPECT_EQ(difference(storedText(editor().drawingIcons()), saved), "") << what;
+    return saved;
+  }
+  void expectSavedAndOpenedAlike(const std::string& what) {
+    const std::string saved = expectSavedAndOpened(what);
+    t_.pressDragRelease(959, 719, 1, 1);
+    ASSERT_EQ(selected(), editor().drawingIcons().size()) << what;
+    editor().copyIcons();
+    EXPECT_EQ(difference(withoutCapacity(t_.graphic()->getClipboardText().chars()), withoutCapacity(saved)), "") << what;
+    editor().pasteIcons();
+    EXPECT_EQ(difference(withoutCapacity(storedText(editor().pasteBuffer())), withoutCapacity(saved)), "") << what;
+    t_.press(480, 360), t_.release(480, 360);
+  }
+
+ private:
+  void place(double x, double y) {
+    t_.hover(x, y);
+    t_.press(x, y);
+    t_.release(x, y);
+  }
+  // The dialog of the object under insertion: the text given to a text, then Ok.
+  void describe(const char* text) {
+    OrderedCltn* open = editor().gui()->iconsWithEditDialog();
+    ASSERT_EQ(open->size(), 1u);
+    DrawingObject* icon = static_cast<DrawingObject*>(open->atIndex(0));
+    delete open;
+    ParamDialog* dialog = editor().gui()->editDialog(icon);
+    if (icon->isMemberOf(class_DrawString)) dialog->setValue(0, String(text));
+    dialog->notifyCallbacks(OkButtonPressed, nil);
+  }
+
+  DrawEdtTest& t_;
+  std::string path_;
+};
+
+const char kDxfFile[] = QOR_DXF_FILES "/every_kind.dxf";
+
+// In the panel editor, which holds every kind, and in the plain one.
+class SaveOpenTest : public drawedttest::PanelEdtBoxTest {
+ public:
+  std::string path(const char* name) const { return dir_.path() + "/" + name; }
+  TempDir dir_;
+};
+
+class DrawingSaveOpenTest : public drawedttest::DrawEdtBoxTest {
+ public:
+  TempDir dir_;
+};
+
+const InputIcon& field(const DrawEditor& editor, int i) {
+  const Object* ob = editor.drawingIcons().atIndex(i);
+  EXPECT_TRUE(ob->isMemberOf(class_InputIcon));
+  return *static_cast<const InputIcon*>(ob);
+}
+
+// Two text fields: their caret lines share a context, which the first one's record holds.
+TEST_F(SaveOpenTest, TwoTextFieldsSaveAndOpenWithTheirCaretLines) {
+  Sweeper s(*this, path("fields.tvx"));
+  const Kind input = kKinds[17];
+  ASSERT_STREQ(input.label, "Text Input");
+  s.insert(input, 0, 0, "");
+  s.insert(input, 1, 0, "");
+  s.expectSavedAndOpenedAlike("two text fields");
+  ASSERT_EQ(editor_->drawingIcons().size(), 4u) << "the two fields and their pasted copies";
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(field(*editor_, i).caretLine().foreground(), "selectColor");
+    EXPECT_EQ(boxOf(&field(*editor_, i).caretLine()).height(), 16);
+  }
+  EXPECT_EQ(boxes_, std::vector<std::string>{});
+}
+
+// Written by the build before: the second field's caret refers to the context inside the first
+// one's caret record. Opened, it holds both fields with their carets, and saved again it no longer
+// refers into that record.
+TEST_F(SaveOpenTest, TwoTextFieldsSavedBeforeOpenWithBoth) {
+  const std::string before = std::string(QOR_GUIEDT_FILES) + "/two-text-inputs.tvx";
+  editor_->openDrawing(String(before.c_str()));
+  EXPECT_EQ(boxes_, std::vector<std::string>{});
+  ASSERT_EQ(editor_->drawingIcons().size(), 2u);
+  EXPECT_EQ(boxOf(&field(*editor_, 0)), FloatRect(100, 100, 80, 24));
+  EXPECT_EQ(boxOf(&field(*editor_, 1)), FloatRect(100, 200, 80, 24));
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(field(*editor_, i).caretLine().foreground(), "selectColor");
+    EXPECT_EQ(boxOf(&field(*editor_, i).caretLine()).height(), 16);
+  }
+  const std::string again = path("again.tvx");
+  ASSERT_EQ(editor_->saveDrawing(String(again.c_str())), 1);
+  EXPECT_EQ(TempDir::read("again.tvx").find("\n#11{8.4 4 @62 "), std::string::npos);
+  editor_->openDrawing(String(again.c_str()));
+  EXPECT_EQ(editor_->drawingIcons().size(), 2u);
+  EXPECT_EQ(boxes_, std::vector<std::string>{});
+}
+
+// A text activated and given height 0 in its Modify dialog comes back 0 high, where it came back
+// as high as its width makes it.
+TEST_F(SaveOpenTest, ATextOfHeightZeroOpensZeroHigh) {
+  Sweeper s(*this, path("flat.tvx"));
+  s.insert(kKinds[10], 0, 0, "Abc");
+  s.activate();
+  s.modify({{2, "0"}});
+  const auto textOf = [this] {
+    return static_cast<const DrawString*>(static_cast<SolidActive*>(editor_->drawingIcons().atIndex(0))->icon());
+  };
+  ASSERT_EQ(textOf()->dy(), 0);
+  s.expectSavedAndOpenedAlike("a text of height 0");
+  EXPECT_EQ(textOf()->dy(), 0);
+}
+
+// A DXF text in an insert of y scale 0 is imported flat and stays so when the drawing is turned
+// back (Unrotate): its height, -0, comes back as it was, where it came back 5.93 high.
+TEST_F(SaveOpenTest, AFlatTextImportedAndTurnedOpensFlat) {
+  const std::string dxf = path("flat.dxf");
+  std::ofstream(dxf) << "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n2\nB\n0\nTEXT\n8\n0\n40\n2\n1\nAbc\n0\nENDBLK\n0\nENDSEC\n"
+                        "0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nB\n10\n5\n20\n5\n41\n0\n42\n1\n"
+                        "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n40\n21\n30\n0\nENDSEC\n0\nEOF\n";
+  std::ostringstream printed;
+  std::streambuf* saved = std::cout.rdbuf(printed.rdbuf());
+  panel_->importDxfFile(String(dxf.c_str()));
+  std::cout.rdbuf(saved);
+  ASSERT_EQ(editor_->selectedIcons().size(), 1u);
+  String unrotate("Unrotate");
+  editor_->gui()->notifyCallbacks(CommandEvent, &unrotate);
+  EXPECT_NE(storedText(editor_->drawingIcons()).find(" -0 #"), std::string::npos) << "a text of no height";
+  Sweeper(*this, path("flat.tvx")).expectSavedAndOpened("a flat text turned back");
+}
+
+// An object whose stored form cannot be read back (here a rectangle at no number) fails the save
+// with a message; the file keeps what it held.
+TEST_F(DrawingSaveOpenTest, ADrawingThatWouldNotOpenAgainIsNotSaved) {
+  rect(10, 10, 20, 20);
+  const std::string path = dir_.path() + "/kept.tvx";
+  ASSERT_EQ(editor_->saveDrawing(String(path.c_str())), 1);
+  const std::string kept = TempDir::read("kept.tvx");
+  rect(std::numeric_limits<double>::quiet_NaN(), 10, 20, 20);
+  editor_->gui()->setChanged(1);
+  EXPECT_EQ(editor_->saveDrawing(String(path.c_str())), 0);
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0].rfind(path + "\n\n The drawing is not saved: it would not open again\n\n", 0), 0u) << boxes_[0];
+  EXPECT_EQ(TempDir::read("kept.tvx"), kept);
+  EXPECT_EQ(editor_->gui()->fileMenu()->isChanged(), 1);
+}
+
+// Every kind the editor inserts, two of each: the first two grouped and recoloured, the next two
+// one activated, both grouped and the group activated; two DXF drawings grouped and recoloured,
+// two GIF pictures grouped and activated.
+void sweepEveryKind(Sweeper& s, bool panel, int& objects) {
+  int cell = 0;
+  if (panel) {
+    s.importTwo(cell++, kDxfFile);
+    s.importTwoPictures(cell++, drawedttest::writeGif("sweep.gif", 16, 12));
+    objects += 4;
+  }
+  for (const Kind& kind : kKinds) {
+    if (kind.panelOnly && !panel) continue;
+    SCOPED_TRACE(kind.label);
+    s.insert(kind, cell, 0, "Ab");
+    s.insert(kind, cell, 1, "Cd");
+    s.selectCells(cell, cell);
+    ASSERT_EQ(s.selected(), 2u);
+    s.group();
+    s.modify({{2, "red"}});
+    ++cell;
+    s.insert(kind, cell, 0, "Ef");
+    if (kind.activates) s.activate();
+    s.insert(kind, cell, 1, "Gh");
+    s.selectCells(cell, cell);
+    ASSERT_EQ(s.selected(), 2u);
+    s.group();
+    s.activate();
+    ++cell;
+    objects += 4;
+  }
+  ASSERT_LE(cell, kColumns * kRows);
+}
+
+TEST_F(SaveOpenTest, EveryKindOfThePanelEditorInTwosGroupedAndActivatedSavesAndOpensAlike) {
+  Sweeper s(*this, path("every.tvx"));
+  int objects = 0;
+  sweepEveryKind(s, true, objects);
+  EXPECT_EQ(objects, 84);
+  s.expectSavedAndOpenedAlike("every kind of the panel editor");
+  EXPECT_EQ(boxes_, std::vector<std::string>{});
+}
+
+TEST_F(DrawingSaveOpenTest, EveryKindOfTheDrawingEditorInTwosGroupedAndActivatedSavesAndOpensAlike) {
+  Sweeper s(*this, dir_.path() + "/every.tvx");
+  int objects = 0;
+  sweepEveryKind(s, false, objects);
+  EXPECT_EQ(objects, 44);
+  s.expectSavedAndOpenedAlike("every kind of the drawing editor");
+  EXPECT_EQ(boxes_, std::vector<std::string>{});
+}
+
+// The seeds the random sweep runs: QOR_SAVE_SWEEP_SEEDS=N runs seeds 1 to N (20 when unset).
+int sweepSeeds() {
+  const char* text = std::getenv("QOR_SAVE_SWEEP_SEEDS");
+  const int n = text != nullptr ? std::atoi(text) : 0;
+  return n > 0 ? n : 20;
+}
+
+// One seed's drawing: kinds, how many of each, and how they are grouped, activated and nested
+// in groups of the cells before them, all drawn from the seed.
+void sweepAtRandom(Sweeper& s, unsigned seed) {
+  std::mt19937 random(seed);
+  const auto chance = [&random](int percent) { return static_cast<int>(random() % 100) < percent; };
+  int cell = 0;
+  if (chance(30)) s.importTwo(cell++, kDxfFile);
+  if (chance(20)) s.importTwoPictures(cell++, drawedttest::writeGif("random.gif", 20, 14));
+  const int cells = 4 + static_cast<int>(random() % 12);
+  for (int groupFrom = cell; cell < cells; ++cell) {
+    const Kind& kind = kKinds[random() % (sizeof kKinds / sizeof kKinds[0])];
+    SCOPED_TRACE(kind.label);
+    s.deselect();
+    const int count = 1 + static_cast<int>(random() % 3);
+    for (int n = 0; n < count; ++n) {
+      s.insert(kind, cell, n, n % 2 ? "xyz" : "Q");
+      if (kind.activates && chance(25)) s.activate();
+    }
+    s.selectCells(cell, cell);
+    if (s.selected() > 1 && chance(60)) s.group();
+    if (s.selected() == 1 && !s.target()->isKindOf(class_ActiveIcon) && chance(30)) s.activate();
+    // Cells of one row, from the last nesting on, go into one group.
+    if (cell % kColumns > groupFrom % kColumns && cell / kColumns == groupFrom / kColumns && chance(25)) {
+      s.selectCells(groupFrom, cell);
+      if (s.selected() > 1) s.group();
+      groupFrom = cell + 1;
+    }
+  }
+}
+
+TEST(SaveOpenSweep, SeededDrawingsOfEveryKindSaveAndOpenAlike) {
+  const int seeds = sweepSeeds();
+  for (int seed = 1; seed <= seeds; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    class Run : public SaveOpenTest {
+     public:
+      void TestBody() override {}
+    } run;
+    run.SetUp();
+    Sweeper s(run, run.dir_.path() + "/random.tvx");
+    sweepAtRandom(s, static_cast<unsigned>(seed));
+    s.expectSavedAndOpenedAlike("seed " + std::to_string(seed));
+    EXPECT_EQ(run.boxes_, std::vector<std::string>{});
+    run.TearDown();
+    if (::testing::Test::HasFailure()) break;
+  }
+}
+
+}  // namespace
