@@ -22,6 +22,7 @@
 #include "tests/editor/editor_support.h"
 #include "tests/editor/lock_editors.h"
 #include "tests/zun/another_user.h"
+#include "tests/zun/roundtrip.h"
 #include "tests/zun/temp_dir.h"
 #include "zun/dictionary.h"
 #include "zun/error.h"
@@ -104,23 +105,15 @@ const ForeignMembers kForeignMembers[] = {
      }},
 };
 
-// A stored set of the members in the order given: the stored form of a sequence of them under
-// the set's name, both being a capacity, a count and the members.
-std::string storedSetInOrder(const std::vector<Object*>& members) {
-  OrderedCltn sequence;
-  for (Object* ob : members) sequence.add(ob);
-  std::string text = stored(sequence);
-  const std::string sequenceName = ":OrderedCltn." + std::to_string(class_OrderedCltn.signature()) + "{";
-  EXPECT_EQ(text.rfind(sequenceName, 0), 0u);
-  text.replace(0, sequenceName.size(), ":Set." + std::to_string(class_Set.signature()) + "{");
-  for (Object* ob : members) ob->destroyDeep();
-  return text;
-}
-
 // The lock of a.sta and its holder's record with the foreign members.
 std::string lockWithForeignMembers(pid_t holder, const ForeignMembers& foreign) {
-  return storedSetInOrder(
-      foreign.around(new String("a.sta"), new String(("a.sta/" + thisHost() + "/" + std::to_string(holder)).c_str())));
+  OrderedCltn sequence;
+  for (Object* ob :
+       foreign.around(new String("a.sta"), new String(("a.sta/" + thisHost() + "/" + std::to_string(holder)).c_str())))
+    sequence.add(ob);
+  const std::string text = storedTextAsSet(sequence);
+  sequence.destroyContents();
+  return text;
 }
 
 // How many members of the lock are not texts.
