@@ -254,6 +254,8 @@ bool isTheWriter(pid_t pid, const ProcessFacts& named, const Stamp& stamp, const
   return runs == Runs::OwnFile || runs == Runs::MarkedFile || (runs == Runs::Hidden && stamp.kind == Stamp::Good);
 }
 
+// Stray stamps up to this many are taken out one by one; more are dropped by placing the others
+// afresh.
 constexpr size_t kFewStrayStamps = 4;
 
 // The stamps whose record is not in the set: a program that writes records without stamps

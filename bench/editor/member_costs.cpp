@@ -22,6 +22,7 @@
 #include "platform/win32.h"
 #include "zun/dictionary.h"
 #include "zun/integer.h"
+#include "zun/lookupkey.h"
 #include "zun/library.h"
 #include "zun/orderedc.h"
 #include "zun/qorexcep.h"
@@ -98,11 +99,34 @@ std::unique_ptr<Dictionary> dictionaryOf(const std::vector<Object*>& keys) {
   return dictionary;
 }
 
-void readAsText(std::unique_ptr<Set> stored) {
+std::string storedText(std::unique_ptr<Set> set) {
   std::ostringstream out;
-  storeObject(out, *stored);
-  stored.release()->destroyDeep();
-  std::istringstream in(out.str());
+  storeObject(out, *set);
+  set.release()->destroyDeep();
+  return out.str();
+}
+
+// The stored form of a set or dictionary of the members in their order, written without placing
+// them: texts that share a hash value, added one by one, would cost the square of their number
+// before the case began. A sequence is stored as a set is, a capacity, a count and the members.
+std::string storedTextInOrder(const Class& cls, const std::vector<Object*>& members) {
+  OrderedCltn sequence;
+  for (Object* ob : members) sequence.add(ob);
+  std::ostringstream out;
+  storeObject(out, sequence);
+  sequence.destroyContents();
+  const std::string name = ":OrderedCltn." + std::to_string(class_OrderedCltn.signature()) + "{";
+  return out.str().replace(0, name.size(), std::string(":") + cls.name() + "." + std::to_string(cls.signature()) + "{");
+}
+
+std::vector<Object*> entriesOf(const std::vector<Object*>& keys) {
+  std::vector<Object*> entries;
+  for (size_t i = 0; i < keys.size(); ++i) entries.push_back(new Assoc(keys[i], new Integer(static_cast<int>(i))));
+  return entries;
+}
+
+void readAsText(const std::string& stored) {
+  std::istringstream in(stored);
   Object* read = nil;
   countedWork([&] { read = readText(in, ""); });
   read->destroyDeep();
@@ -165,15 +189,16 @@ const std::vector<Case>& cases() {
       {"numbers-added", [] { addedOneByOne(numbers()); }},
       {"names-added", [] { addedOneByOne(texts(numberedName)); }},
       {"symbols-added", [] { addedOneByOne(symbols()); }},
-      {"numbers-read-text", [] { readAsText(setOf(numbers())); }},
+      {"numbers-read-text", [] { readAsText(storedText(setOf(numbers()))); }},
       {"numbers-read-binary", [] { readAsBinary(setOf(numbers())); }},
-      {"names-read-text", [] { readAsText(setOf(texts(numberedName))); }},
+      {"names-read-text", [] { readAsText(storedText(setOf(texts(numberedName)))); }},
       {"names-read-binary", [] { readAsBinary(setOf(texts(numberedName))); }},
-      {"names-dictionary-read-text", [] { readAsText(dictionaryOf(texts(numberedName))); }},
+      {"names-dictionary-read-text", [] { readAsText(storedText(dictionaryOf(texts(numberedName)))); }},
       {"own-lock-2", [] { ownLockEnteredAndLeft(2); }},
       {"own-lock-400", [] { ownLockEnteredAndLeft(400); }},
-      {"colliding-read-text", [] { readAsText(setOf(texts(collidingText))); }},
-      {"colliding-dictionary-read-text", [] { readAsText(dictionaryOf(texts(collidingText))); }},
+      {"colliding-read-text", [] { readAsText(storedTextInOrder(class_Set, texts(collidingText))); }},
+      {"colliding-dictionary-read-text",
+       [] { readAsText(storedTextInOrder(class_Dictionary, entriesOf(texts(collidingText)))); }},
       {"colliding-added-at-once", [] { addedAtOnce(texts(collidingText)); }},
   };
   return all;
