@@ -429,36 +429,64 @@ class Set::Placement {
   // add, once the members are indexed.
   Object* addIndexed(Object* ob);
 
-  // The slot of the member of the home that a probe for the text ob would stop at.
-  std::optional<unsigned> nearestMatch(unsigned home, const Object& ob, const String& text) const {
-    std::optional<unsigned> nearest;
-    if (const auto found = texts_.find(viewOf(text)); found != texts_.end()) nearest = found->second;
+  // The member of the home that a probe for the text ob would stop at, or null.
+  Object* nearestMatch(unsigned home, const Object& ob, const String& text) const {
+    const auto found = texts_.find(viewOf(text));
+    Object* nearest = found != texts_.end() ? found->second.member : nullptr;
     const auto others = others_.empty() ? others_.end() : others_.find(home);
     if (others == others_.end()) return nearest;
-    for (const unsigned slot : others->second)
-      if ((!nearest || distance(home, slot) < distance(home, *nearest)) && set_.matches(*set_.slots()[slot], ob))
-        nearest = slot;
+    // The texts' slots are kept while other members are held.
+    unsigned nearestSlot = nearest != nullptr ? found->second.slot : 0;
+    for (const unsigned slot : others->second) {
+      Object* member = set_.slots()[slot];
+      if ((nearest == nullptr || distance(home, slot) < distance(home, nearestSlot)) && set_.matches(*member, ob)) {
+        nearest = member;
+        nearestSlot = slot;
+      }
+    }
     return nearest;
   }
 
-  void index(unsigned slot, unsigned home, const String* text) {
-    if (text != nullptr) texts_[viewOf(*text)] = slot;
-    else others_[home].push_back(slot);
+  void index(Object& member, unsigned slot, unsigned home, const String* text) {
+    if (text != nullptr) {
+      texts_[viewOf(*text)] = Placed{&member, slot};
+      return;
+    }
+    if (!textSlotsKept_) indexTable();
+    others_[home].push_back(slot);
   }
 
+  // The free slots of a new table (the first, or one after growth). The texts' slots are looked
+  // at only beside other members of their home: without such members they are not indexed again.
   void indexMembers() {
+    const bool first = !free_;
+    free_.emplace(set_.slots(), set_.mask_);
+    textSlotsKept_ = false;
+    if (first || !others_.empty()) indexTable();
+  }
+
+  void indexTable() {
     others_.clear();
     Object* const* s = set_.slots();
     for (unsigned i = 0; i <= set_.mask_; ++i)
-      if (s[i] != nil) index(i, set_.homes_[i], set_.matchedText(*s[i]));
-    free_.emplace(s, set_.mask_);
+      if (s[i] != nil) {
+        if (const String* text = set_.matchedText(*s[i])) texts_[viewOf(*text)] = Placed{s[i], i};
+        else others_[set_.homes_[i]].push_back(i);
+      }
+    textSlotsKept_ = true;
   }
 
   Set& set_;
   unsigned expected_;
   bool indexed_ = false;
-  // The slots of the members, while indexed: texts by their characters, the others by their homes.
-  std::unordered_map<std::string_view, unsigned> texts_;
+  bool textSlotsKept_ = false;
+  // The members, while indexed: texts by their characters, with their slots (kept current from
+  // the first other member on), the others' slots by their homes.
+  struct Placed {
+    Object* member;
+    unsigned slot;
+  };
+  std::unordered_map<std::string_view, Placed> texts_;
   std::unordered_map<unsigned, std::vector<unsigned>> others_;
   std::optional<FreeSlots> free_;
 };
@@ -480,12 +508,12 @@ Object* Set::Placement::addIndexed(Object* ob) {
   if (text == nullptr) {
     const Probe probe = set_.probeFor(*ob);
     if (Object* member = set_.slots()[probe.slot]; member != nil) return member;
-  } else if (const std::optional<unsigned> found = nearestMatch(home, *ob, *text)) {
-    return set_.slots()[*found];
+  } else if (Object* member = nearestMatch(home, *ob, *text)) {
+    return member;
   }
   const unsigned slot = free_->from(home);
   free_->take(slot);
-  index(slot, home, text);
+  index(*ob, slot, home, text);
   set_.placeAt(Probe{static_cast<int>(slot), home}, ob);
   return ob;
 }
