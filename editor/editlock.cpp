@@ -81,14 +81,26 @@ String busyFolder(const LockTarget& t) {
          " cannot be locked for editing: another program holds the folder's lock";
 }
 
-// Deletes a set read or made here with the names in it.
+// Whether every member of the set is a text, as this program writes them.
+bool holdsTextsOnly(const Set& names) {
+  Iterator it(names);
+  while (Object* ob = it.next())
+    if (editlock::lockText(ob) == nullptr) return false;
+  return true;
+}
+
+// Deletes a set read or made here with the names in it; members of other classes, which another
+// program may have stored there holding parts of each other, go with all they hold.
 struct OwnedSet {
   Set* set = nullptr;
   ~OwnedSet() {
-    if (set != nullptr) {
-      set->deleteContents();
-      delete set;
+    if (set == nullptr) return;
+    if (!holdsTextsOnly(*set)) {
+      set->destroyDeep();
+      return;
     }
+    set->deleteContents();
+    delete set;
   }
 };
 
@@ -145,11 +157,13 @@ String unsafeLockFile(const LockTarget& t) {
   return refusal + t.lockFile + what;
 }
 
-// The set when what was read is one; otherwise deletes what was read and answers null.
+// The set when what was read is one; otherwise deletes all that was read and answers null. A set of
+// another class (a dictionary, one keyed by identity) is no lock: its members are placed and
+// found by another rule, and a dictionary holds no names.
 Set* asSet(Object* read) {
   if (read == nil) return nullptr;
-  if (read->isKindOf(class_Set)) return static_cast<Set*>(read);
-  delete read;
+  if (read->isMemberOf(class_Set)) return static_cast<Set*>(read);
+  read->destroyDeep();
   return nullptr;
 }
 
@@ -191,14 +205,15 @@ LockHolding holdingOfNames(const Set& names) {
   const editlock::Holders holders(names);
   Iterator it(names);
   while (Object* ob = it.next()) {
-    const String& entry = *static_cast<String*>(ob);
-    if (entry.indexOf(String("/")) >= 0) continue;  // a holder record or its stamp
-    const String* record = holders.recordOf(entry);
+    const String* entry = editlock::lockText(ob);
+    // A holder record, its stamp, or a member that no program of ours writes.
+    if (entry == nullptr || entry->indexOf(String("/")) >= 0) continue;
+    const String* record = holders.recordOf(*entry);
     if (record == nullptr) {
       holding = LockHolding{LockHolding::Unrecorded, std::string()};
       continue;
     }
-    const Holder holder = holders.holderOf(*record, entry);
+    const Holder holder = holders.holderOf(*record, *entry);
     if (holder.kind == Holder::Held) return LockHolding{LockHolding::Held, std::string()};
     if (holder.kind == Holder::Elsewhere && holding.kind != LockHolding::Unrecorded)
       holding = LockHolding{LockHolding::Elsewhere, holder.host};

@@ -38,6 +38,8 @@
 #include <cstring>
 #include <set>
 #include <sstream>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "zun/iterator.h"
@@ -62,7 +64,7 @@ bool writableHost(const std::string& host) {
 
 // A number as this program writes one in a record, decimal digits with no sign, blank or leading
 // zero, at most most; false for any other text.
-bool writtenNumber(const std::string& text, unsigned long long most, unsigned long long& value) {
+bool writtenNumber(std::string_view text, unsigned long long most, unsigned long long& value) {
   if (text.empty() || (text[0] == '0' && text.size() > 1)) return false;
   value = 0;
   for (const char c : text) {
@@ -137,15 +139,16 @@ long long accountOf(pid_t pid) {
 // A stamp: "/" + record + "/" + start + "/" + uid.
 bool isStamp(const String& entry) { return entry.length() != 0 && entry.chars()[0] == '/'; }
 
+// The parts of a stamp, within its characters.
 struct StampParts {
-  std::string record, start, uid;
+  std::string_view record, start, uid;
 };
 
 StampParts partsOf(const String& stamp) {
-  const std::string text = stamp.chars() + 1;
+  const std::string_view text = stamp.chars() + 1;
   const size_t last = text.rfind('/');
-  const size_t before = last == std::string::npos || last == 0 ? std::string::npos : text.rfind('/', last - 1);
-  if (before == std::string::npos) return StampParts();
+  const size_t before = last == std::string_view::npos || last == 0 ? std::string_view::npos : text.rfind('/', last - 1);
+  if (before == std::string_view::npos) return StampParts();
   return StampParts{text.substr(0, before), text.substr(before + 1, last - before - 1), text.substr(last + 1)};
 }
 
@@ -251,25 +254,44 @@ bool isTheWriter(pid_t pid, const ProcessFacts& named, const Stamp& stamp, const
   return runs == Runs::OwnFile || runs == Runs::MarkedFile || (runs == Runs::Hidden && stamp.kind == Stamp::Good);
 }
 
+// Stray stamps up to this many are taken out one by one; more are dropped by placing the others
+// afresh.
+constexpr size_t kFewStrayStamps = 4;
+
 // The stamps whose record is not in the set: a program that writes records without stamps
-// released or took over the name without knowing of them. The records are gathered in one walk:
-// records that differ only in digits can share a hash value, and the set's look-up of each would
-// walk all of them.
+// released or took over the name without knowing of them. The entries are gathered in one walk,
+// without a copy of their characters: records that differ only in digits can share a hash value,
+// and the set's look-up of each would walk all of them.
 void dropStrayStamps(Set& names) {
-  std::set<std::string> entries;
+  std::vector<std::string_view> entries;
   std::vector<String*> stamps;
   Iterator it(names);
   while (Object* ob = it.next()) {
-    String* entry = static_cast<String*>(ob);
+    String* entry = lockText(ob);
+    if (entry == nullptr) continue;
     if (isStamp(*entry)) stamps.push_back(entry);
-    else entries.emplace(entry->chars(), entry->length());
+    else entries.emplace_back(entry->chars(), entry->length());
   }
+  if (stamps.empty()) return;
+  const std::unordered_set<std::string_view> records(entries.begin(), entries.end(), entries.size());
   std::set<String*> stray;
   for (String* stamp : stamps)
-    if (entries.count(partsOf(*stamp).record) == 0) stray.insert(stamp);
+    if (records.count(partsOf(*stamp).record) == 0) stray.insert(stamp);
+  // A few (the stamp of the record a program has just taken out) are taken out one by one, each
+  // where the set finds it.
+  if (stray.size() <= kFewStrayStamps) {
+    for (auto stamp = stray.begin(); stamp != stray.end();) {
+      if (names.find(**stamp) != *stamp) {
+        ++stamp;
+        continue;
+      }
+      delete names.remove(**stamp);
+      stamp = stray.erase(stamp);
+    }
+  }
   if (stray.empty()) return;
-  // Taking each out would walk the run of those that share its hash value: the others are placed
-  // afresh instead.
+  // Taking many out would walk the run of those that share their hash value each time: the others
+  // are placed afresh instead.
   OrderedCltn kept;
   Iterator all(names);
   while (Object* ob = all.next())
@@ -281,12 +303,17 @@ void dropStrayStamps(Set& names) {
 
 }  // namespace
 
+// This program writes Strings.
+String* lockText(Object* member) { return member->isA() == &class_String ? static_cast<String*>(member) : nullptr; }
+
 Holders::Holders(const Set& names) : host_(hostName()), own_(ownProgram()) {
-  std::map<std::string, StampParts> stamps;
-  std::map<std::string, bool> doubled;
+  // Within the members' characters, which outlive the walk.
+  std::map<std::string_view, StampParts> stamps;
+  std::map<std::string_view, bool> doubled;
   Iterator it(names);
   while (Object* ob = it.next()) {
-    const String* entry = static_cast<String*>(ob);
+    const String* entry = lockText(ob);
+    if (entry == nullptr) continue;
     if (isStamp(*entry)) {
       StampParts parts = partsOf(*entry);
       const auto found = doubled.emplace(parts.record, false);
@@ -294,9 +321,9 @@ Holders::Holders(const Set& names) : host_(hostName()), own_(ownProgram()) {
       else stamps.emplace(parts.record, std::move(parts));
       continue;
     }
-    const std::string text = entry->chars();
+    const std::string_view text = entry->chars();
     const size_t slash = text.find('/');
-    if (slash != std::string::npos) records_.emplace(text.substr(0, slash), entry);
+    if (slash != std::string_view::npos) records_.emplace(text.substr(0, slash), entry);
   }
   for (const auto& stamp : stamps) stamps_.emplace(stamp.first, stampOf(stamp.second, doubled[stamp.first]));
 }
@@ -333,8 +360,8 @@ String* holderRecordOf(const Set& names, const String& base) {
   const std::string prefix = std::string(base.chars()) + "/";
   Iterator it(names);
   while (Object* ob = it.next()) {
-    String* entry = static_cast<String*>(ob);
-    if (std::string(entry->chars()).rfind(prefix, 0) == 0) return entry;
+    String* entry = lockText(ob);
+    if (entry != nullptr && std::string_view(entry->chars()).substr(0, prefix.size()) == prefix) return entry;
   }
   return nullptr;
 }

@@ -54,6 +54,9 @@ class Holders {
   OwnProgram own_;
 };
 
+// A member of the lock as a text, or null: a member of any other class is what no program of ours
+// writes, a record that holds nothing.
+String* lockText(Object* member);
 // The holder record of the name, or null.
 String* holderRecordOf(const Set& names, const String& base);
 // What the name's record (one of names) says of it.

@@ -10,8 +10,10 @@
 # lang_fuzz over the process and transition language (declarations, a rule and actions), and
 # dxf_fuzz over the DXF reader, whose records it then converts into a drawing and deletes, and
 # drawing_file_fuzz over drawing files and clipboard drawings as the drawing editor reads and
-# checks them, which it stores again, face_file_cache_fuzz over the stored list of face files, and
-# helptext_fuzz over help text files, each asked for a keyword twice.
+# checks them, which it stores again, face_file_cache_fuzz over the stored list of face files,
+# helptext_fuzz over help text files, each asked for a keyword twice, and editlock_fuzz over edit
+# lock files, each judged by an editor that enters and gives back a diagram and, as root, by
+# another account's.
 # The readers' seeds and dictionaries are written from live objects, so they carry the current
 # class signatures; the seeds kept in git are added to the library's. The parsers' seeds and
 # dictionaries are kept in git.
@@ -26,7 +28,7 @@ trap 'rm -rf "$work"' EXIT
 if ! cmake --build build/fuzz -j "$(nproc)" --target readers_fuzz readers_fuzz_seeds shapes_fuzz shapes_fuzz_seeds \
   gif_import_fuzz gif_import_fuzz_seeds latex_fuzz diagram_fuzz diagram_fuzz_seeds panel_fuzz panel_fuzz_seeds \
   statetra_fuzz statetra_fuzz_seeds lang_fuzz dxf_fuzz drawing_file_fuzz drawing_file_fuzz_seeds face_file_cache_fuzz \
-  helptext_fuzz \
+  helptext_fuzz editlock_fuzz editlock_fuzz_seeds \
   >"$work/build.log" 2>&1; then
   cat "$work/build.log"
   exit 1
@@ -76,3 +78,4 @@ fuzz_target dxf_fuzz tests/dxf/fuzz tests/dxf/fuzz/corpus
 fuzz_target drawing_file_fuzz tests/guiEdt/fuzz
 fuzz_target face_file_cache_fuzz tests/platform/fuzz tests/platform/fuzz/corpus
 fuzz_target helptext_fuzz tests/kelvarin/fuzz tests/kelvarin/fuzz/helptext_corpus
+fuzz_target editlock_fuzz tests/editor/fuzz

@@ -9,6 +9,7 @@ if(TARGET kelvarin)
 endif()
 if(TARGET editor)
   qor_library(seeds_diagram SOURCES ${QOR_ROOT_DIR}/tests/editor/fuzz/diagram_seeds.cpp LINKS editor seeds_library)
+  qor_library(seeds_editlock SOURCES ${QOR_ROOT_DIR}/tests/editor/fuzz/editlock_seeds.cpp LINKS editor seeds_library)
 endif()
 if(TARGET gui)
   qor_library(seeds_panel SOURCES ${QOR_ROOT_DIR}/tests/gui/fuzz/panel_seeds.cpp

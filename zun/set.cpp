@@ -77,6 +77,22 @@ class FreeSlots {
   std::vector<unsigned> next_;
 };
 
+// Places ob in the first free slot from its home, as growth re-places a member; false when that
+// slot lies beyond a long run from the home. Most members find their home free (a table is at
+// most half full) and walk no run: they cost no more than before the runs were measured.
+bool placedNearHome(Object** table, unsigned* homes, unsigned mask, unsigned home, Object* ob) {
+  unsigned slot = home;
+  bool near = true;
+  if (__builtin_expect(table[slot] != nil, 0)) {
+    do slot = (slot - 1) & mask;
+    while (table[slot] != nil);
+    near = ((home - slot) & mask) <= kLongRun;
+  }
+  table[slot] = ob;
+  homes[slot] = home;
+  return near;
+}
+
 }  // namespace
 
 Set::Set(unsigned capacity) : mask_(0), capacity_(0), count_(0), table_(nullptr), homes_(nullptr) {
@@ -257,29 +273,29 @@ void Set::reSize(unsigned n) {
     throw;
   }
   // Members are re-placed from the old last slot down, so equal inputs give equal tables. No
-  // two members match, so each goes to the first free slot from its home without a comparison.
+  // two members match, so each goes to the first free slot from its home without a comparison;
+  // once one walks a long run, the rest go through the free slots.
   Object* const* s = old->data();
-  std::optional<FreeSlots> free;
   for (int i = old->size() - 1; i >= 0; --i)
-    if (s[i] != nil) {
-      const unsigned home = static_cast<unsigned>(hashIndex(*s[i]));
-      unsigned slot = 0;
-      if (free) {
-        slot = free->from(home);
-        free->take(slot);
-      } else {
-        slot = static_cast<unsigned>(probeFrom(home, [](const Object&) { return false; }).slot);
-        if (((home - slot) & mask_) > kLongRun) {
-          free.emplace(slots(), mask_);
-          free->take(slot);
-        }
-      }
-      slots()[slot] = s[i];
-      homes_[slot] = home;
-      ++count_;
+    if (s[i] != nil && !placedNearHome(slots(), homes_, mask_, static_cast<unsigned>(hashIndex(*s[i])), s[i])) {
+      placeThroughFreeSlots(s, i);
+      break;
     }
+  count_ = oldCount;
   myfree(oldHomes);
   delete old;
+}
+
+void Set::placeThroughFreeSlots(Object* const* members, int below) {
+  FreeSlots free(slots(), mask_);
+  for (int i = below - 1; i >= 0; --i)
+    if (members[i] != nil) {
+      const unsigned home = static_cast<unsigned>(hashIndex(*members[i]));
+      const unsigned slot = free.from(home);
+      free.take(slot);
+      slots()[slot] = members[i];
+      homes_[slot] = home;
+    }
 }
 
 Object* Set::doNext(Iterator& it) const {
@@ -377,71 +393,130 @@ const String* Set::matchedText(const Object& member) const {
 unsigned Set::boundedCapacityHint(unsigned stored) { return stored > kLargestReadCapacity ? kLargestReadCapacity : stored; }
 
 // Many members at once (a stored set or dictionary, which anybody may have written, or another
-// collection's members) are placed where Set's add would place them, one after the other. Once a
-// probe walks a long run, members are indexed instead: those matched by a text (an edit lock's
-// names, a diagram's icons by their names) by its characters, the others by their hash values,
-// and the free slots by FreeSlots, so that texts sharing a hash value no longer walk the runs they
-// make. A text is still matched against the other members of its hash value, which may equal it.
+// collection's members) are placed where Set's add would place them, one after the other, and
+// each one that matches a member placed before stands for the member that add would find. Once a
+// probe for a text walks a long run, members are indexed instead: those matched by a text (an edit
+// lock's names, a diagram's icons by their names) by its characters, the others by their home
+// slots, and the free slots by FreeSlots, so that texts sharing a hash value no longer walk the
+// runs they make. A probe stops at the first member of its home that matches, whatever its class
+// (a symbol matches a text of its characters): a text is looked for among the other members of
+// its home as well, and the nearer to the home wins.
 class Set::Placement {
  public:
   // expected: how many members are to come, a hint (a stored count may be anything).
   Placement(Set& set, unsigned expected) : set_(set), expected_(std::min(expected, kLargestReadCapacity)) {}
 
-  // The member already placed that matches ob, or ob after placing it.
+  // The member already placed that matches ob, or ob after placing it. Most members find their
+  // home free or walk a short run, as add would place them: they cost what add costs.
   Object* add(Object* ob) {
-    if (ob == nil) return set_.Set::add(ob);
-    if (!indexed_) {
-      const Probe probe = set_.probeFor(*ob);
-      if (Object* member = set_.slots()[probe.slot]; member != nil) return member;
-      // Only texts are indexed to any gain: the run of a member of another kind is walked.
-      if (((probe.home - static_cast<unsigned>(probe.slot)) & set_.mask_) <= kLongRun || set_.matchedText(*ob) == nullptr) {
-        set_.placeAt(probe, ob);
-        return ob;
-      }
-      indexMembers();
-    }
-    const String* text = set_.matchedText(*ob);
-    if (text != nullptr) {
-      if (const auto found = texts_.find(viewOf(*text)); found != texts_.end()) return found->second;
-      if (const auto others = others_.empty() ? others_.end() : others_.find(ob->hashValue()); others != others_.end())
-        for (Object* member : others->second)
-          if (set_.matches(*member, *ob)) return member;
-    } else if (Object* member = set_.slots()[set_.findIndex(*ob)]; member != nil) {
-      return member;
-    }
-    index(*ob, text);
-    // The table is new after each growth.
-    if (!free_ || free_->mask() != set_.mask_) free_.emplace(set_.slots(), set_.mask_);
-    const unsigned home = static_cast<unsigned>(set_.hashIndex(*ob));
-    const unsigned slot = free_->from(home);
-    free_->take(slot);
-    set_.placeAt(Probe{static_cast<int>(slot), home}, ob);
+    if (ob == nil) return nil;
+    if (__builtin_expect(indexed_, 0)) return addIndexed(ob);
+    const Probe probe = set_.probeFor(*ob);
+    if (Object* member = set_.slots()[probe.slot]; member != nil) return member;
+    const unsigned slot = static_cast<unsigned>(probe.slot);
+    if (__builtin_expect(slot != probe.home, 0) && distance(probe.home, slot) > kLongRun && startsIndex(*ob))
+      return addIndexed(ob);
+    set_.placeAt(probe, ob);
     return ob;
   }
 
  private:
   static std::string_view viewOf(const String& text) { return std::string_view(text.chars(), text.length()); }
+  unsigned distance(unsigned home, unsigned slot) const { return (home - slot) & set_.mask_; }
 
-  void index(Object& member, const String* text) {
-    if (text != nullptr) texts_.emplace(viewOf(*text), &member);
-    else others_[member.hashValue()].push_back(&member);
+  // Whether the members are indexed from ob on, whose probe walked a long run.
+  bool startsIndex(const Object& ob);
+  // add, once the members are indexed.
+  Object* addIndexed(Object* ob);
+
+  // The member of the home that a probe for the text ob would stop at, or null.
+  Object* nearestMatch(unsigned home, const Object& ob, const String& text) const {
+    const auto found = texts_.find(viewOf(text));
+    Object* nearest = found != texts_.end() ? found->second.member : nullptr;
+    const auto others = others_.empty() ? others_.end() : others_.find(home);
+    if (others == others_.end()) return nearest;
+    // The texts' slots are kept while other members are held.
+    unsigned nearestSlot = nearest != nullptr ? found->second.slot : 0;
+    for (const unsigned slot : others->second) {
+      Object* member = set_.slots()[slot];
+      if ((nearest == nullptr || distance(home, slot) < distance(home, nearestSlot)) && set_.matches(*member, ob)) {
+        nearest = member;
+        nearestSlot = slot;
+      }
+    }
+    return nearest;
   }
 
+  void index(Object& member, unsigned slot, unsigned home, const String* text) {
+    if (text != nullptr) {
+      texts_[viewOf(*text)] = Placed{&member, slot};
+      return;
+    }
+    if (!textSlotsKept_) indexTable();
+    others_[home].push_back(slot);
+  }
+
+  // The free slots of a new table (the first, or one after growth). The texts' slots are looked
+  // at only beside other members of their home: without such members they are not indexed again.
   void indexMembers() {
-    texts_.reserve(set_.count_ + expected_);
+    const bool first = !free_;
+    free_.emplace(set_.slots(), set_.mask_);
+    textSlotsKept_ = false;
+    if (first || !others_.empty()) indexTable();
+  }
+
+  void indexTable() {
+    others_.clear();
     Object* const* s = set_.slots();
     for (unsigned i = 0; i <= set_.mask_; ++i)
-      if (s[i] != nil) index(*s[i], set_.matchedText(*s[i]));
-    indexed_ = true;
+      if (s[i] != nil) {
+        if (const String* text = set_.matchedText(*s[i])) texts_[viewOf(*text)] = Placed{s[i], i};
+        else others_[set_.homes_[i]].push_back(i);
+      }
+    textSlotsKept_ = true;
   }
 
   Set& set_;
   unsigned expected_;
   bool indexed_ = false;
-  std::unordered_map<std::string_view, Object*> texts_;
-  std::unordered_map<unsigned, std::vector<Object*>> others_;
+  bool textSlotsKept_ = false;
+  // The members, while indexed: texts by their characters, with their slots (kept current from
+  // the first other member on), the others' slots by their homes.
+  struct Placed {
+    Object* member;
+    unsigned slot;
+  };
+  std::unordered_map<std::string_view, Placed> texts_;
+  std::unordered_map<unsigned, std::vector<unsigned>> others_;
   std::optional<FreeSlots> free_;
 };
+
+// Out of line, as addIndexed is, so that add stays small enough to be placed in its callers. Only
+// texts are indexed to any gain: the run of a member of another kind is walked.
+bool Set::Placement::startsIndex(const Object& ob) {
+  if (set_.matchedText(ob) == nullptr) return false;
+  texts_.reserve(set_.count_ + expected_);
+  indexed_ = true;
+  return true;
+}
+
+Object* Set::Placement::addIndexed(Object* ob) {
+  // The table is new after each growth.
+  if (!free_ || free_->mask() != set_.mask_) indexMembers();
+  const unsigned home = static_cast<unsigned>(set_.hashIndex(*ob));
+  const String* text = set_.matchedText(*ob);
+  if (text == nullptr) {
+    const Probe probe = set_.probeFor(*ob);
+    if (Object* member = set_.slots()[probe.slot]; member != nil) return member;
+  } else if (Object* member = nearestMatch(home, *ob, *text)) {
+    return member;
+  }
+  const unsigned slot = free_->from(home);
+  free_->take(slot);
+  index(*ob, slot, home, text);
+  set_.placeAt(Probe{static_cast<int>(slot), home}, ob);
+  return ob;
+}
 
 void Set::addAll(const Collection& c) {
   if (&c == this || isA() != &class_Set) {

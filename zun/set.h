@@ -117,6 +117,9 @@ class Set : public Collection {
   // when both are had.
   void takeNewTable(unsigned slots);
   void takeCopyOfTable(const Set& other);
+  // Re-places the members before `below` of a table, the last first, as growth does, through
+  // the free slots: their homes crowd together.
+  void placeThroughFreeSlots(Object* const* members, int below);
   // Places many members as add would, in step with their number.
   class Placement;
   // ob was read from read-table entry `first` on.

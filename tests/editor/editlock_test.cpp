@@ -22,12 +22,18 @@
 #include "tests/editor/editor_support.h"
 #include "tests/editor/lock_editors.h"
 #include "tests/zun/another_user.h"
+#include "tests/zun/roundtrip.h"
 #include "tests/zun/temp_dir.h"
+#include "zun/dictionary.h"
 #include "zun/error.h"
+#include "zun/integer.h"
 #include "zun/iterator.h"
+#include "zun/lookupkey.h"
+#include "zun/orderedc.h"
 #include "zun/qorexcep.h"
 #include "zun/set.h"
 #include "zun/storetext.h"
+#include "zun/symbol.h"
 
 namespace {
 
@@ -69,6 +75,57 @@ std::string lockWithRecord(const std::string& record, const std::vector<std::str
 // A lock holding a.sta with the holder record of the process on the host.
 std::string lockHeldBy(const std::string& host, pid_t holder) {
   return lockWithRecord("a.sta/" + host + "/" + std::to_string(holder));
+}
+
+// Members of other classes than texts, which no program of ours writes, as another program may
+// store them in a lock beside its texts, in the order given: before the texts, after them, many.
+struct ForeignMembers {
+  const char* title;
+  std::vector<Object*> (*around)(Object* name, Object* record);
+};
+
+const ForeignMembers kForeignMembers[] = {
+    {"a number before the texts", [](Object* name, Object* record) { return std::vector<Object*>{new Integer(7), name, record}; }},
+    {"numbers after the texts",
+     [](Object* name, Object* record) { return std::vector<Object*>{name, record, new Integer(7), new Integer(8)}; }},
+    {"9,000 numbers around the texts",
+     [](Object* name, Object* record) {
+       std::vector<Object*> members;
+       for (int i = 0; i < 9000; ++i) {
+         members.push_back(new Integer(i));
+         if (i == 4500) members.insert(members.end(), {name, record});
+       }
+       return members;
+     }},
+    {"a symbol, an entry and a set among the texts",
+     [](Object* name, Object* record) {
+       auto* inner = new Set;
+       inner->add(new String("a.sta"));
+       return std::vector<Object*>{new Symbol("x"), name, new Assoc(new String("x"), new String("a.sta")), record, inner};
+     }},
+};
+
+// The lock of a.sta and its holder's record with the foreign members.
+std::string lockWithForeignMembers(pid_t holder, const ForeignMembers& foreign) {
+  OrderedCltn sequence;
+  for (Object* ob :
+       foreign.around(new String("a.sta"), new String(("a.sta/" + thisHost() + "/" + std::to_string(holder)).c_str())))
+    sequence.add(ob);
+  const std::string text = storedTextAsSet(sequence);
+  sequence.destroyContents();
+  return text;
+}
+
+// How many members of the lock are not texts.
+unsigned foreignMembersInLock() {
+  String error;
+  Object* read = tryReadText(error, TempDir::read("editfile.qor").c_str(), "Set");
+  if (read == nil) return 0;
+  unsigned foreign = 0;
+  Iterator it(*static_cast<Set*>(read));
+  while (Object* ob = it.next()) foreign += ob->isKindOf(class_String) ? 0 : 1;
+  read->destroyDeep();
+  return foreign;
 }
 
 // Holder records of a.sta that no program of ours writes. Read leniently, most would name the
@@ -503,6 +560,45 @@ TEST(EditLock, ARecordNoProgramWritesIsALeftoverTakenOver) {
   EXPECT_EQ(TempDir::read("editfile.qor"), elsewhere);
 }
 
+// Another program may store anything in the lock beside its texts: a member of another class is
+// a record that no program of ours writes, which holds nothing and stays, where the editor took
+// every member for a text and ended. A name whose holder has ended is taken over beside it, and
+// one this program holds stays refused. A dictionary in place of the set is no lock: it is
+// started afresh.
+TEST(EditLock, MembersOfOtherClassesThanTextsHoldNothingAndStay) {
+  TempDir dir;
+  const pid_t ended = fork();
+  if (ended == 0) _exit(0);
+  ASSERT_EQ(waitpid(ended, nullptr, 0), ended);
+  for (const ForeignMembers& foreign : kForeignMembers) {
+    SCOPED_TRACE(foreign.title);
+    const std::string held = lockWithForeignMembers(getpid(), foreign);
+    TempDir::write("editfile.qor", held);
+    const unsigned count = foreignMembersInLock();
+    String notice;
+    EXPECT_EQ(std::string(registerEditedFile("a.sta", notice).chars()), dir.path() + "/a.sta\n\nThe file is already edited");
+    EXPECT_EQ(TempDir::read("editfile.qor"), held);
+    TempDir::write("editfile.qor", lockWithForeignMembers(ended, foreign));
+    EXPECT_EQ(std::string(registerEditedFile("a.sta", notice).chars()), "");
+    EXPECT_EQ(std::string(notice.chars()), dir.path() + "/a.sta\n\nThe program that edited the file (process " +
+                                               std::to_string(ended) + ") has ended without releasing it: the file is "
+                                               "taken over");
+    EXPECT_EQ(lockedNames(), (std::set<std::string>{"a.sta"}));
+    unregisterEditedFile("a.sta");
+    EXPECT_EQ(lockedNames(), (std::set<std::string>{}));
+    EXPECT_EQ(foreignMembersInLock(), count);
+  }
+  Dictionary entries;
+  entries.addAssoc(new String("a.sta"), new String(("a.sta/" + thisHost() + "/" + std::to_string(getpid())).c_str()));
+  TempDir::write("editfile.qor", stored(entries));
+  entries.destroyContents();
+  ErrorStreamCapture errors;
+  EXPECT_EQ(std::string(registerEditedFile("a.sta").chars()), "");
+  EXPECT_EQ(errors.text(), "Bad file " + dir.path() + "/editfile.qor, is not a Set\n");
+  EXPECT_EQ(lockedNames(), (std::set<std::string>{"a.sta"}));
+  unregisterEditedFile("a.sta");
+}
+
 // A lock cut short (a full disk, a crash) at any byte leaves no name that holds for good: what is
 // left is no stored set, and the lock is started afresh.
 TEST(EditLock, ALockCutShortAnywhereHoldsNoNameForGood) {
@@ -674,6 +770,17 @@ TEST(EditLock, AnotherUsersLockInAStickyFolderIsToldHeldOrLeftOverAndLeftAlone) 
                     "cannot be written\n\nThe folder's edit lock belongs to another user (uid 4242)" + leftOver +
                         "Ask them or an administrator to remove it; until then " + holdsOff});
   }
+  // Members of other classes than texts hold nothing, and what the texts say holds still.
+  for (const ForeignMembers& foreign : kForeignMembers) {
+    rows.push_back({std::string("left by a program that has ended, with ") + foreign.title,
+                    lockWithForeignMembers(ended, foreign), 0644, 0, rows[1].refusal});
+    rows.push_back({std::string("held by a running program of theirs, with ") + foreign.title,
+                    lockWithForeignMembers(theirs.pid(), foreign), 0644, 0, rows[0].refusal});
+  }
+  Dictionary entries;
+  entries.addAssoc(new String("a.sta"), new String(("a.sta/" + thisHost() + "/" + std::to_string(theirs.pid())).c_str()));
+  rows.push_back({"a dictionary in place of the set", stored(entries), 0644, 0, rows[1].refusal});
+  entries.destroyContents();
   for (const auto& row : rows) {
     SCOPED_TRACE(row.title);
     TempDir::write("editfile.qor", row.contents);
@@ -968,7 +1075,7 @@ TEST(EditLock, EditorsEndedTogetherByASignalLeaveNoName) {
     SCOPED_TRACE(sig);
     TempDir dir;
     std::vector<std::unique_ptr<lockeditors::Editor>> editors = editorsEditing(3, dir.path());
-    ASSERT_FALSE(testing::Test::HasFailure());
+    ASSERT_FALSE(testing::Test::HasFailure()) << "an editor did not take its diagram";
     editortest::FolderLockHolder holder;
     holder.hold();
     for (auto& editor : editors) editor->signal(sig);
@@ -987,7 +1094,7 @@ TEST(EditLock, EditorsEndedTogetherByASignalLeaveNoName) {
 TEST(EditLock, AFolderLockHeldForGoodDoesNotHoldTheSignalsEndUp) {
   TempDir dir;
   std::vector<std::unique_ptr<lockeditors::Editor>> editors = editorsEditing(3, dir.path());
-  ASSERT_FALSE(testing::Test::HasFailure());
+  ASSERT_FALSE(testing::Test::HasFailure()) << "an editor did not take its diagram";
   editortest::FolderLockHolder holder;
   holder.hold();
   const auto start = std::chrono::steady_clock::now();
@@ -1012,7 +1119,7 @@ constexpr int kEditorsEndedAtOnce = 30;
 TEST(EditLock, ManyEditorsEndedAtOnceLeaveNoName) {
   TempDir dir;
   std::vector<std::unique_ptr<lockeditors::Editor>> editors = editorsEditing(kEditorsEndedAtOnce, dir.path());
-  ASSERT_FALSE(testing::Test::HasFailure());
+  ASSERT_FALSE(testing::Test::HasFailure()) << "an editor did not take its diagram";
   for (auto& editor : editors) editor->signal(SIGTERM);
   expectEachEndedBy(editors, SIGTERM);
   EXPECT_FALSE(lockExists()) << TempDir::read("editfile.qor");

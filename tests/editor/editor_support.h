@@ -66,12 +66,13 @@ inline std::set<std::string> lockedNames(const std::string& lockFile = "editfile
   Set* set = static_cast<Set*>(read);
   Iterator it(*set);
   while (Object* ob = it.next()) {
-    // Holder records ("name/host/pid") stand beside the names.
+    // Holder records ("name/host/pid") stand beside the names, and whatever else another program
+    // put there.
+    if (!ob->isKindOf(class_String)) continue;
     const std::string entry = static_cast<String*>(ob)->chars();
     if (entry.find('/') == std::string::npos) names.insert(entry);
   }
-  set->deleteContents();
-  delete set;
+  set->destroyDeep();
   return names;
 }
 

@@ -65,10 +65,13 @@ class Editor {
     commands_ = commands[1];
     answers_ = answers[0];
   }
+  // An editor still serving is ended: each editor holds the others' pipes as well (all are forked
+  // from the test), so none would see its commands end, and a test that failed before it ended
+  // its editors would wait for them for good.
   ~Editor() {
     close(commands_);
     close(answers_);
-    if (pid_ > 0) waitpid(pid_, nullptr, 0);
+    if (pid_ > 0) end(SIGKILL);
   }
   Editor(const Editor&) = delete;
   Editor& operator=(const Editor&) = delete;

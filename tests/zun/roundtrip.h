@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include "zun/orderedc.h"
+#include "zun/set.h"
 #include "zun/storebin.h"
 #include "zun/storetext.h"
 
@@ -21,10 +23,13 @@ inline Object* readBackText(const std::string& text) {
   return readText(in, "");
 }
 
-// A temporary file holding the bytes of one binary store.
+// A temporary file holding the bytes of one binary store, or the bytes given.
 class BinaryStore {
  public:
   explicit BinaryStore(const Object& ob) : file_(std::tmpfile()), fd_(fileno(file_)) { storeBinary(&fd_, ob); }
+  explicit BinaryStore(const std::string& bytes) : file_(std::tmpfile()), fd_(fileno(file_)) {
+    writeBinBytes(&fd_, bytes.data(), static_cast<unsigned>(bytes.size()));
+  }
   ~BinaryStore() { std::fclose(file_); }
   BinaryStore(const BinaryStore&) = delete;
   BinaryStore& operator=(const BinaryStore&) = delete;
@@ -46,3 +51,29 @@ class BinaryStore {
   FILE* file_;
   int fd_;
 };
+
+// The stored forms of a set whose members come in the order of the sequence, as a file another
+// program wrote may hold them: the sequence's under the set's name, both storing a capacity, a
+// count and the members.
+inline std::string storedTextAsSet(const OrderedCltn& sequence) {
+  std::string text = storedText(sequence);
+  const std::string name = ":OrderedCltn." + std::to_string(class_OrderedCltn.signature()) + "{";
+  if (text.rfind(name, 0) != 0) return std::string();
+  return text.replace(0, name.size(), ":Set." + std::to_string(class_Set.signature()) + "{");
+}
+
+inline std::string storedBytesAsSet(const OrderedCltn& sequence) {
+  // A class is stored as its name's length, its name and its signature, the least byte first.
+  const auto classRecord = [](const Class& cls) {
+    const unsigned signature = cls.signature();
+    std::string record(1, static_cast<char>(std::string(cls.name()).size()));
+    record += cls.name();
+    for (int byte = 0; byte < 4; ++byte) record += static_cast<char>((signature >> (8 * byte)) & 0xFF);
+    return record;
+  };
+  std::string bytes = BinaryStore(sequence).bytes();
+  const std::string name = classRecord(class_OrderedCltn);
+  const size_t at = bytes.find(name);
+  if (at == std::string::npos) return std::string();
+  return bytes.replace(at, name.size(), classRecord(class_Set));
+}

@@ -20,6 +20,7 @@
 #include "zun/orderedc.h"
 #include "zun/set.h"
 #include "zun/str.h"
+#include "zun/symbol.h"
 
 namespace {
 
@@ -370,6 +371,55 @@ TEST(Set, AddAllPlacesTextsSharingAHashValueAsAddingEachDoes) {
     EXPECT_EQ(byAll.size(), others ? 2501u : 2500u);
     EXPECT_EQ(membersWalked(byAll), byAll.size());
     EXPECT_EQ(storedText(byAll), storedText(byEach)) << others;
+  }
+}
+
+// A symbol matches a text of its characters, not the other way round: where the two share a home,
+// adding one by one keeps the symbol alone when it comes first, and both when the text does.
+// Many members at once land as adding each does, also once texts sharing a hash value have made
+// the placement find its texts by their characters: a stored set, read in either form, and
+// another collection added kept both.
+TEST(Set, ASymbolAndATextOfItsCharactersLandAsAddingEachDoes) {
+  constexpr unsigned kCapacity = 512;
+  const unsigned homes = 2 * kCapacity - 1;
+  // A name whose symbol and text share a home in a table of that capacity.
+  std::string name;
+  for (int k = 0; k < 100000 && name.empty(); ++k) {
+    const std::string candidate = "pair" + std::to_string(k);
+    if (Symbol(candidate.c_str()).hashValue() % homes == String(candidate.c_str()).hashValue() % homes) name = candidate;
+  }
+  ASSERT_FALSE(name.empty());
+  const struct {
+    const char* what;
+    bool symbolFirst;
+    unsigned pairKept;
+  } rows[] = {{"a symbol, then a text of its characters", true, 1}, {"a text, then a symbol of its characters", false, 2}};
+  for (const auto& row : rows) {
+    std::vector<std::unique_ptr<Object>> objects;
+    // A group of four characters twice folds to nothing: each text hashes as "x" does, and the
+    // last of them walk a long run.
+    for (int i = 0; i < 258; ++i) {
+      const std::string group = std::to_string(10000 + i).substr(1);
+      objects.push_back(std::make_unique<String>((group + group + "x").c_str()));
+    }
+    std::unique_ptr<Object> symbol = std::make_unique<Symbol>(name.c_str());
+    std::unique_ptr<Object> text = std::make_unique<String>(name.c_str());
+    objects.push_back(std::move(row.symbolFirst ? symbol : text));
+    objects.push_back(std::move(row.symbolFirst ? text : symbol));
+    OrderedCltn sequence(kCapacity);
+    Set byEach(kCapacity), byAll(kCapacity);
+    for (const auto& ob : objects) {
+      sequence.add(ob.get());
+      byEach.add(ob.get());
+    }
+    ASSERT_EQ(byEach.size(), 258 + row.pairKept) << row.what;
+    byAll.addAll(sequence);
+    EXPECT_EQ(storedText(byAll), storedText(byEach)) << row.what;
+    for (Object* read : {readBackText(storedTextAsSet(sequence)), BinaryStore(storedBytesAsSet(sequence)).readBack()}) {
+      EXPECT_EQ(read->size(), byEach.size()) << row.what;
+      EXPECT_EQ(storedText(*read), storedText(byEach)) << row.what;
+      read->destroyDeep();
+    }
   }
 }
 

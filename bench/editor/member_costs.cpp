@@ -1,0 +1,230 @@
+// One case of sets, dictionaries and the edit lock per process, for bench/editor/member_costs.sh to
+// count its instructions under callgrind: ordinary members (numbers, numbered names, symbols) added
+// one by one and read from their stored forms, the user's own lock of ended editors' numbered names
+// entered and left, and texts sharing a hash value read and added at once. Only the work inside
+// countedWork is counted; building the members and the stored forms, and freeing what was made,
+// are not.
+// Usage: member_costs CASE (member_costs alone lists the cases)
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "editor/editlock.h"
+#include "kelvarin/loop.h"
+#include "platform/win32.h"
+#include "zun/dictionary.h"
+#include "zun/integer.h"
+#include "zun/lookupkey.h"
+#include "zun/library.h"
+#include "zun/orderedc.h"
+#include "zun/qorexcep.h"
+#include "zun/set.h"
+#include "zun/storebin.h"
+#include "zun/storetext.h"
+#include "zun/str.h"
+#include "zun/symbol.h"
+
+// The toolkit's program entry calls the application's main; here the case replaces it.
+int userMain(int, char**) { std::abort(); }
+
+namespace {
+
+constexpr int kMembers = 10000;
+
+// The counted part of a case; the name is what the script's callgrind option selects.
+__attribute__((noinline)) void countedWork(const std::function<void()>& work) { work(); }
+
+std::string numberedName(int i) { return "name" + std::to_string(i); }
+
+// A group of four characters twice folds to nothing: each text hashes as "x" does, as a hostile
+// file makes them.
+std::string collidingText(int i) {
+  const std::string group = std::to_string(100000 + i).substr(2);
+  return group + group + "x";
+}
+
+std::vector<Object*> numbers() {
+  std::vector<Object*> made;
+  for (int i = 0; i < kMembers; ++i) made.push_back(new Integer(i));
+  return made;
+}
+
+std::vector<Object*> texts(std::string (*text)(int)) {
+  std::vector<Object*> made;
+  for (int i = 0; i < kMembers; ++i) made.push_back(new String(text(i).c_str()));
+  return made;
+}
+
+std::vector<Object*> symbols() {
+  std::vector<Object*> made;
+  for (int i = 0; i < kMembers; ++i) made.push_back(new Symbol(numberedName(i).c_str()));
+  return made;
+}
+
+void addedOneByOne(std::vector<Object*> members) {
+  countedWork([&] {
+    Set set;
+    for (Object* ob : members) set.add(ob);
+  });
+  for (Object* ob : members) delete ob;
+}
+
+void addedAtOnce(std::vector<Object*> members) {
+  OrderedCltn all;
+  for (Object* ob : members) all.add(ob);
+  countedWork([&] {
+    Set set;
+    set.addAll(all);
+  });
+  for (Object* ob : members) delete ob;
+}
+
+std::unique_ptr<Set> setOf(const std::vector<Object*>& members) {
+  auto set = std::make_unique<Set>();
+  for (Object* ob : members) set->add(ob);
+  return set;
+}
+
+std::unique_ptr<Dictionary> dictionaryOf(const std::vector<Object*>& keys) {
+  auto dictionary = std::make_unique<Dictionary>();
+  for (size_t i = 0; i < keys.size(); ++i) dictionary->addAssoc(keys[i], new Integer(static_cast<int>(i)));
+  return dictionary;
+}
+
+std::string storedText(std::unique_ptr<Set> set) {
+  std::ostringstream out;
+  storeObject(out, *set);
+  set.release()->destroyDeep();
+  return out.str();
+}
+
+// The stored form of a set or dictionary of the members in their order, written without placing
+// them: texts that share a hash value, added one by one, would cost the square of their number
+// before the case began. A sequence is stored as a set is, a capacity, a count and the members.
+std::string storedTextInOrder(const Class& cls, const std::vector<Object*>& members) {
+  OrderedCltn sequence;
+  for (Object* ob : members) sequence.add(ob);
+  std::ostringstream out;
+  storeObject(out, sequence);
+  sequence.destroyContents();
+  const std::string name = ":OrderedCltn." + std::to_string(class_OrderedCltn.signature()) + "{";
+  return out.str().replace(0, name.size(), std::string(":") + cls.name() + "." + std::to_string(cls.signature()) + "{");
+}
+
+std::vector<Object*> entriesOf(const std::vector<Object*>& keys) {
+  std::vector<Object*> entries;
+  for (size_t i = 0; i < keys.size(); ++i) entries.push_back(new Assoc(keys[i], new Integer(static_cast<int>(i))));
+  return entries;
+}
+
+void readAsText(const std::string& stored) {
+  std::istringstream in(stored);
+  Object* read = nil;
+  countedWork([&] { read = readText(in, ""); });
+  read->destroyDeep();
+}
+
+void readAsBinary(std::unique_ptr<Set> stored) {
+  FILE* file = std::tmpfile();
+  int fd = fileno(file);
+  storeBinary(&fd, *stored);
+  stored.release()->destroyDeep();
+  lseek(fd, 0, SEEK_SET);
+  Object* read = nil;
+  countedWork([&] { read = readBinary(&fd, ""); });
+  read->destroyDeep();
+  std::fclose(file);
+}
+
+// The user's own lock of names numbered as a user names diagrams, each with the record and stamp of
+// an editor that has ended: a diagram entered and given back, each of which reads the whole lock,
+// judges the name's holder and writes the lock again. The records name a process number above
+// any the system gives (at most 2^22), the same at every run: the texts' hash values, and with
+// them the count, do not change from run to run.
+void ownLockEnteredAndLeft(int names) {
+  char host[256] = "";
+  gethostname(host, sizeof host - 1);
+  const std::string process = std::string(host) + "/999999999";
+  Set lock;
+  for (int i = 0; i < names; ++i) {
+    const std::string name = "diagram" + std::to_string(i) + ".sta", record = name + "/" + process;
+    lock.add(new String(name.c_str()));
+    lock.add(new String(record.c_str()));
+    lock.add(new String(("/" + record + "/" + std::to_string(1000000 + i) + "/" + std::to_string(geteuid())).c_str()));
+  }
+  char folder[] = "/tmp/member_costs_XXXXXX";
+  if (mkdtemp(folder) == nullptr) std::abort();
+  const std::string lockFile = std::string(folder) + "/editfile.qor";
+  {
+    std::ofstream out(lockFile);
+    storeObject(out, lock);
+  }
+  lock.deleteContents();
+  const String diagram((std::string(folder) + "/new.sta").c_str());
+  bool entered = false;
+  countedWork([&] {
+    entered = registerEditedFile(diagram).length() == 0;
+    unregisterEditedFile(diagram);
+  });
+  std::remove(lockFile.c_str());
+  rmdir(folder);
+  if (!entered) std::abort();
+}
+
+struct Case {
+  const char* name;
+  std::function<void()> run;
+};
+
+const std::vector<Case>& cases() {
+  static const std::vector<Case> all = {
+      {"numbers-added", [] { addedOneByOne(numbers()); }},
+      {"names-added", [] { addedOneByOne(texts(numberedName)); }},
+      {"symbols-added", [] { addedOneByOne(symbols()); }},
+      {"numbers-read-text", [] { readAsText(storedText(setOf(numbers()))); }},
+      {"numbers-read-binary", [] { readAsBinary(setOf(numbers())); }},
+      {"names-read-text", [] { readAsText(storedText(setOf(texts(numberedName)))); }},
+      {"names-read-binary", [] { readAsBinary(setOf(texts(numberedName))); }},
+      {"names-dictionary-read-text", [] { readAsText(storedText(dictionaryOf(texts(numberedName)))); }},
+      {"own-lock-2", [] { ownLockEnteredAndLeft(2); }},
+      {"own-lock-400", [] { ownLockEnteredAndLeft(400); }},
+      {"colliding-read-text", [] { readAsText(storedTextInOrder(class_Set, texts(collidingText))); }},
+      {"colliding-dictionary-read-text",
+       [] { readAsText(storedTextInOrder(class_Dictionary, entriesOf(texts(collidingText)))); }},
+      {"colliding-added-at-once", [] { addedAtOnce(texts(collidingText)); }},
+  };
+  return all;
+}
+
+int runCase(int argc, char** argv) {
+  exitMainLoop(0);
+  for (const Case& c : cases())
+    if (argc == 2 && std::strcmp(argv[1], c.name) == 0) {
+      try {
+        c.run();
+      } catch (QorException* e) {
+        std::fprintf(stderr, "%s: %s\n", c.name, e->text());
+        delete e;
+        return 1;
+      }
+      return 0;
+    }
+  for (const Case& c : cases()) std::printf("%s\n", c.name);
+  return argc == 1 ? 0 : 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  setenv("QOR_HEADLESS", "1", 0);
+  libraryReplacementMain = runCase;
+  return runWinMain(argc, argv, WinMain);
+}
