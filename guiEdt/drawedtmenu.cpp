@@ -170,8 +170,8 @@ void DrawEditor::redoChosen() { redoNext(); }
 
 // The press that showed the popup left the status at PopupMenuUp; whatever the popup reports,
 // a choice or its going away, brings it back to Ready. A report that finds no popup up comes
-// late, the popup being answered already (a choice in the Insert cascade leaves the popup's
-// timeout to report its going away): it is dropped, whatever the choice left the editor doing.
+// late, the popup being answered already: it is dropped, whatever the choice left the editor
+// doing.
 int DrawEditor::popupCallbackActs() {
   if (status_ != PopupMenuUp) return 0;
   setStatus(Ready);
@@ -212,6 +212,9 @@ void DrawEditor::showIconPopup(GraphicEventData& e) {
 
 int DrawEditor::newIconPopupChosen(Cback& cb) {
   if (!popupCallbackActs() || cb.reason() != MenuPressed) return 0;
+  // A choice in the Insert cascade answers the popup too: its timeout, still to come, reports
+  // nothing.
+  if (cb.owner() == gui_->newIconPopupInsert()) gui_->newIconPopup()->clearButton();
   const String label = chosenLabel(cb);
   if (!runEditEntry(label)) startInsert(label);
   return 0;

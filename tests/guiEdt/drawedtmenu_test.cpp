@@ -241,26 +241,39 @@ POINT linePoint(MotifMenu* menu, const char* text) {
   return wintest::menuItemPoint(reinterpret_cast<HMENU>(menu->getHWnd()), linePosition(menu, text));
 }
 
-// The pointer moved to a drawing point and right clicked there, then `clicks` left clicks on a line of the popup
-// it shows, all queued at once as a display delivers them; a line of a cascade is reached through
-// the parent's line `via`. The error the clicks raised, "" for none.
-std::string clickPopupLine(DrawEditor* editor, const FloatPoint& at, MotifMenu* menu, const char* line, int clicks,
-                           MotifMenu* parent = nullptr, const char* via = nullptr) {
+// The pointer moved to a drawing point and right clicked there, then `clicks` left clicks on a
+// line of the popup it shows, all queued at once as a display delivers them; a line of a cascade is
+// reached through its parent's line `via`. The popup may stay up a while first, and the loop runs
+// on a while after the clicks.
+struct LineClicks {
+  FloatPoint at;
+  MotifMenu* menu;
+  const char* line;
+  int clicks = 1;
+  MotifMenu* parent = nullptr;
+  const char* via = nullptr;
+  uint64_t heldMs = 0;
+  uint64_t afterMs = 1000;
+};
+
+// The error the clicks raised, "" for none.
+std::string clickPopupLine(DrawEditor* editor, const LineClicks& c) {
   CppGraphic* view = editor->gui()->graphic();
-  const Point p = view->worldToDevice(at);
+  const Point p = view->worldToDevice(c.at);
   const HWND window = view->view()->getHWnd();
   std::vector<std::function<void()>> steps;
-  if (via != nullptr) steps.push_back([=] { wintest::moveMouseOnScreen(linePoint(parent, via)); });
+  if (c.heldMs > 0) steps.push_back([=] { wintest::advanceClock(c.heldMs); });
+  if (c.via != nullptr) steps.push_back([=] { wintest::moveMouseOnScreen(linePoint(c.parent, c.via)); });
   steps.push_back([=] {
-    const POINT q = linePoint(menu, line);
+    const POINT q = linePoint(c.menu, c.line);
     wintest::moveMouseOnScreen(q);
-    for (int i = 0; i < clicks; ++i) {
+    for (int i = 0; i < c.clicks; ++i) {
       wintest::mouseButtonOnScreen(q, wintest::Button::Left, true);
       wintest::mouseButtonOnScreen(q, wintest::Button::Left, false);
     }
     // A greyed line takes no click: the popup goes with Escape.
-    const HMENU handle = reinterpret_cast<HMENU>(menu->getHWnd());
-    if (GetMenuState(handle, static_cast<UINT>(linePosition(menu, line)), MF_BYPOSITION) & MF_GRAYED)
+    const HMENU handle = reinterpret_cast<HMENU>(c.menu->getHWnd());
+    if (GetMenuState(handle, static_cast<UINT>(linePosition(c.menu, c.line)), MF_BYPOSITION) & MF_GRAYED)
       wintest::pressKey(VK_ESCAPE);
   });
   wintest::whenIdle(steps);
@@ -268,7 +281,10 @@ std::string clickPopupLine(DrawEditor* editor, const FloatPoint& at, MotifMenu* 
   wintest::mouseDown(window, p.x(), p.y(), wintest::Button::Right);
   wintest::mouseUp(window, p.x(), p.y(), wintest::Button::Right);
   try {
-    wintest::runFor(1000);
+    if (c.afterMs > 0)
+      wintest::runFor(c.afterMs);
+    else
+      wintest::runUntilIdle();
   } catch (QorException* e) {
     const std::string message = e->message().chars();
     delete e;
@@ -289,7 +305,7 @@ void cancelEditDialogs(DrawEdtGui* gui) {
 // popup's own callbacks after the choice found the editor pasting and raised an assertion.
 TEST_F(DrawMenuTest, PasteChosenFromAPopupByAClickOrADoubleClickPastes) {
   rect(100, 100, 80, 60);
-  ASSERT_EQ(clickPopupLine(editor_, FloatPoint(140, 130), editor_->gui()->editIconPopup(), "Copy", 1), "");
+  ASSERT_EQ(clickPopupLine(editor_, {FloatPoint(140, 130), editor_->gui()->editIconPopup(), "Copy"}), "");
   const struct {
     const char* popup;
     FloatPoint at;
@@ -305,7 +321,7 @@ TEST_F(DrawMenuTest, PasteChosenFromAPopupByAClickOrADoubleClickPastes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.popup) + " popup, clicks " + std::to_string(c.clicks));
     const unsigned before = editor_->drawingIcons().size();
-    EXPECT_EQ(clickPopupLine(editor_, c.at, c.menu, "Paste", c.clicks), "");
+    EXPECT_EQ(clickPopupLine(editor_, {c.at, c.menu, "Paste", c.clicks}), "");
     EXPECT_EQ(editor_->status(), c.after);
     EXPECT_EQ(editor_->drawingIcons().size(), before + 1);
     if (editor_->status() == DrawEditor::PastingIcons) press(400, 100), release(400, 100);
@@ -339,14 +355,45 @@ TEST_F(DrawMenuTest, EveryPopupLineDoubleClickedRaisesNoError) {
       polyline(300, 300, 400, 340, 460, 300);
       // The polyline's control points are shown for its popup, the rectangle copied for Paste.
       if (popup.menu == gui->userPopup()) press(400, 320), release(400, 320), doubleClick(400, 320);
-      if (entry.choice == DrawChoice::Paste) clickPopupLine(editor_, popups[0].at, gui->editIconPopup(), "Copy", 1);
-      EXPECT_EQ(clickPopupLine(editor_, popup.at, popup.menu, line.chars(), 2), "");
+      if (entry.choice == DrawChoice::Paste) clickPopupLine(editor_, {popups[0].at, gui->editIconPopup(), "Copy"});
+      EXPECT_EQ(clickPopupLine(editor_, {popup.at, popup.menu, line.chars(), 2}), "");
       cancelEditDialogs(gui);
       EXPECT_EQ(editor_->status(), DrawEditor::Ready);
       EXPECT_EQ(boxes_, std::vector<std::string>{});
       boxes_.clear();
     }
   }
+}
+
+// A choice in the Insert cascade answers the popup, whose timeout is still to come; a popup shown
+// before it came, the same one or another, took its report of going away for its own, so that its
+// own choice was dropped and the press's action group left open for the next press to trip over.
+TEST_F(DrawMenuTest, ALaterPopupTakesNoReportOfAPopupAnsweredInItsCascade) {
+  DrawEdtGui* gui = editor_->gui();
+  const struct {
+    const char* popup;
+    PopupMenu* menu;
+    FloatPoint at;
+  } cases[] = {{"the same", gui->newIconPopup(), FloatPoint(400, 200)},
+               {"another", gui->editIconPopup(), FloatPoint(140, 130)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.popup);
+    rect(100, 100, 80, 60);
+    press(140, 130), release(140, 130);
+    EXPECT_EQ(clickPopupLine(editor_, {FloatPoint(400, 200), gui->newIconPopupInsert(), "Text", 1,
+                                       gui->newIconPopup(), "Insert", 0, 0}),
+              "");
+    cancelEditDialogs(gui);
+    // Up past the first popup's timeout.
+    EXPECT_EQ(clickPopupLine(editor_, {c.at, c.menu, "Delete", 1, nullptr, nullptr, 300}), "");
+    EXPECT_EQ(editor_->drawingIcons().size(), 0u) << "the rectangle was deleted";
+    EXPECT_EQ(editor_->status(), DrawEditor::Ready);
+    // An object's popup opens a group of its own.
+    rect(100, 100, 80, 60);
+    EXPECT_EQ(clickPopupLine(editor_, {FloatPoint(140, 130), gui->editIconPopup(), "Copy"}), "");
+    choose(edit(), "Delete");
+  }
+  EXPECT_EQ(boxes_, std::vector<std::string>{});
 }
 
 }  // namespace
