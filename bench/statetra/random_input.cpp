@@ -3,8 +3,9 @@
 // not the user's own, every sanitizer report and every error box is written down with the seed,
 // run and event that replay it.
 //   qor_random_input [--program PATH] [--mode gui|statetra|text|panel|all] [--seconds N per mode]
-//                    [--seed S] [--run R --events N] [--pace MS] [--out DIR] [--log]
-// --run and --events replay one run of a seed up to its event N (with --log: each event written).
+//                    [--seed S] [--run R --events N] [--pace MS] [--out DIR] [--log] [--display :N]
+// --run and --events replay one run of a seed up to its event N (with --log: each event written);
+// --display plays on a display of one's own, to watch, in place of a private Xvfb.
 // The exit status is 1 when anything was found.
 #include <dirent.h>
 #include <fcntl.h>
@@ -22,6 +23,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <random>
 #include <set>
 #include <sstream>
@@ -51,6 +53,7 @@ struct Options {
   int paceMs = 15;
   std::string out = "random-input";
   bool log = false;
+  std::string display;  // an X display of one's own to watch, in place of a private Xvfb
 };
 
 double now() {
@@ -274,7 +277,7 @@ class Player {
     const int x1 = w.x + static_cast<int>(pick(static_cast<size_t>(w.width)));
     const int y1 = w.y + static_cast<int>(pick(static_cast<size_t>(w.height)));
     const unsigned button = chance(85) ? 1 : 3;
-    note(index, button == 1 ? "drag" : "right drag", x, y);
+    if (log_) std::printf("  %ld %s %d,%d to %d,%d\n", index, button == 1 ? "drag" : "right drag", x, y, x1, y1);
     XTestFakeMotionEvent(d_, 0, x, y, 0);
     XTestFakeButtonEvent(d_, button, True, 0);
     XSync(d_, False);
@@ -481,6 +484,8 @@ bool parse(int argc, char** argv, Options& o) {
       o.paceMs = std::atoi(argv[++i]);
     } else if (a == "--out") {
       o.out = argv[++i];
+    } else if (a == "--display") {
+      o.display = argv[++i];
     } else {
       return false;
     }
@@ -497,16 +502,20 @@ int main(int argc, char** argv) {
   if (!parse(argc, argv, o)) {
     std::fprintf(stderr,
                  "usage: qor_random_input [--program PATH] [--mode gui|statetra|text|panel|all] [--seconds N]\n"
-                 "       [--seed S] [--run R --events N] [--pace MS] [--out DIR] [--log]\n");
+                 "       [--seed S] [--run R --events N] [--pace MS] [--out DIR] [--log] [--display :N]\n");
     return 2;
   }
   mkdir(o.out.c_str(), 0700);
-  x11test::PrivateXvfb xvfb;
-  if (xvfb.name().empty()) {
-    std::fprintf(stderr, "%s\n", xvfb.problem().c_str());
-    return 2;
+  std::unique_ptr<x11test::PrivateXvfb> xvfb;
+  if (o.display.empty()) {
+    xvfb.reset(new x11test::PrivateXvfb);
+    if (xvfb->name().empty()) {
+      std::fprintf(stderr, "%s\n", xvfb->problem().c_str());
+      return 2;
+    }
+    o.display = xvfb->name();
   }
-  Display* d = XOpenDisplay(xvfb.name().c_str());
+  Display* d = XOpenDisplay(o.display.c_str());
   int eventBase = 0, errorBase = 0, major = 0, minor = 0;
   if (!d || !XTestQueryExtension(d, &eventBase, &errorBase, &major, &minor)) {
     std::fprintf(stderr, "no XTest on the private display\n");
@@ -521,7 +530,7 @@ int main(int argc, char** argv) {
     Tally tally;
     const double start = now(), until = start + o.seconds;
     for (int run = o.run < 0 ? 0 : o.run; now() < until; ++run) {
-      tally.events += playRun(o, xvfb.name(), d, mode, run, until, report, tally);
+      tally.events += playRun(o, o.display, d, mode, run, until, report, tally);
       ++tally.runs;
       if (o.run >= 0) break;
     }
