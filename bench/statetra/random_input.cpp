@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <memory>
 #include <random>
@@ -424,7 +425,12 @@ long playRun(const Options& o, const std::string& display, Display* d, const std
       pause(150);
       const std::string picture = folder + "-box-" + std::to_string(event) + ".png";
       if (report.firstOfItsPicture(writePicture(d, w, picture))) {
-        report.finding(mode, o.seed, run, event, "a box titled \"" + w.title + "\": " + picture);
+        // The screen too: what the box came over.
+        XWindowAttributes root;
+        XGetWindowAttributes(d, DefaultRootWindow(d), &root);
+        const std::string screen = folder + "-screen-" + std::to_string(event) + ".png";
+        writePicture(d, Shown{DefaultRootWindow(d), 0, 0, root.width, root.height, ""}, screen);
+        report.finding(mode, o.seed, run, event, "a box titled \"" + w.title + "\": " + picture + ", on " + screen);
         ++tally.findings;
       } else {
         std::remove(picture.c_str());
@@ -528,7 +534,8 @@ int main(int argc, char** argv) {
   long allFindings = 0;
   for (const std::string& mode : o.modes) {
     Tally tally;
-    const double start = now(), until = start + o.seconds;
+    // A replay up to its event takes the time it needs.
+    const double start = now(), until = o.events >= 0 ? std::numeric_limits<double>::infinity() : start + o.seconds;
     for (int run = o.run < 0 ? 0 : o.run; now() < until; ++run) {
       tally.events += playRun(o, o.display, d, mode, run, until, report, tally);
       ++tally.runs;
