@@ -347,6 +347,15 @@ TEST_F(UserSession, EveryLineOfANodesPopupDoubleClickedRaisesNoError) {
     EXPECT_LT(editor_->status(), GraphEditor::CriticalStatus);
     EXPECT_EQ(boxes_, std::vector<std::string>{});
     boxes_.clear();
+    // The parameter window a line opened is cancelled, the comment's text window closed.
+    for (HWND window = GetTopWindow(nullptr); window != nullptr; window = GetWindow(window, GW_HWNDNEXT)) {
+      if (!IsWindowVisible(window)) continue;
+      if (const HWND cancel = findChild(window, "button", "&Cancel"))
+        wintest::click(cancel, 5, 5);
+      else if (titleOf(window).rfind("Comment of", 0) == 0)
+        wintest::chooseSystemCommand(window, SC_CLOSE);
+    }
+    wintest::runFor(300);
   }
 }
 
