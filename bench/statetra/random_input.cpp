@@ -421,8 +421,8 @@ long playRun(const Options& o, const std::string& display, Display* d, const std
     const std::vector<Shown> windows = shownWindows(d, program.pid());
     for (const Shown& w : windows) {
       if (!isErrorTitle(w.title) || !seenBoxes.insert(w.id).second) continue;
-      // Drawn once the box has painted.
-      pause(150);
+      // Taken once the box has painted, also under load.
+      pause(500);
       const std::string picture = folder + "-box-" + std::to_string(event) + ".png";
       if (report.firstOfItsPicture(writePicture(d, w, picture))) {
         // The screen too: what the box came over.
