@@ -44,18 +44,14 @@ int graphEditorMain(Semantic* rules, int argc, char** argv) {
     editor->information(notice);
   }
 
-  while (!quitRequested) {
-    try {
-      mainLoop();
-    } catch (QorException* e) {
-      clearErrorState();
-      std::cout << e->text() << "\n";
-      // A signal or fault has already been reported on its own; the editor is gone once it closed.
-      if (e->code() != SYSERR && !quitRequested) editor->error(e->message());
-      delete e;
-      exitMainLoop(0);
-    }
-  }
+  runRecovering([] { return quitRequested != 0; },
+                [](const QorException& e) {
+                  std::cout << e.text() << "\n";
+                  // A signal or fault has already been reported on its own.
+                  return e.code() != SYSERR;
+                },
+                // The editor is gone once it closed, and nothing is shown after that.
+                [editor](const String& message) { editor->error(message); });
   exitMainLoop(0);
   return 0;
 }

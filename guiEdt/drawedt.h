@@ -307,8 +307,8 @@ class DrawEditor : public Object {
   int newIconPopupChosen(Cback& cb);
   int iconPopupChosen(Cback& cb);
   int pointPopupChosen(Cback& cb);
-  // Answers 1 when the popup's callback may act; the status is then back to Ready.
-  int popupCallbackActs(const Cback& cb);
+  // Answers 1 when a popup's report may act; the status is then back to Ready.
+  int popupCallbackActs();
   // 1 when the label is one of the Edit entries, which then ran.
   int runEditEntry(const String& label);
   void otherPressReady(GraphicEventData& e);

@@ -56,10 +56,14 @@ void DrawEditor::registerMenuCallbacks() {
   addCallbackOn(gui_->editMenu(), MenuPressed, &DrawEditor::editMenuChosen, nil);
   addCallbackOn(gui_->optionMenu(), MenuPressed, &DrawEditor::optionMenuChosen, nil);
   addCallbackOn(gui_->commandMenu(), MenuPressed, &DrawEditor::commandMenuChosen, nil);
-  addCallbackOn(gui_->newIconPopup(), AnyCback, &DrawEditor::newIconPopupChosen, nil);
-  addCallbackOn(gui_->newIconPopupInsert(), AnyCback, &DrawEditor::newIconPopupChosen, nil);
-  addCallbackOn(gui_->editIconPopup(), AnyCback, &DrawEditor::iconPopupChosen, nil);
-  addCallbackOn(gui_->userPopup(), AnyCback, &DrawEditor::pointPopupChosen, nil);
+  // A popup's two reports, a choice and its going away without one; the menu's other callbacks
+  // (the command that carries a choice, the timeout) come after a choice has acted.
+  for (const Symbol* report : {&MenuPressed, &MenuDown}) {
+    addCallbackOn(gui_->newIconPopup(), *report, &DrawEditor::newIconPopupChosen, nil);
+    addCallbackOn(gui_->editIconPopup(), *report, &DrawEditor::iconPopupChosen, nil);
+    addCallbackOn(gui_->userPopup(), *report, &DrawEditor::pointPopupChosen, nil);
+  }
+  addCallbackOn(gui_->newIconPopupInsert(), MenuPressed, &DrawEditor::newIconPopupChosen, nil);
   addCallbackOn(gui_->insertMenu(), MenuPressed, &DrawEditor::insertChosen, nil);
   addCallbackOn(gui_, InsertIcon, &DrawEditor::insertChosen, nil);
 }
@@ -165,11 +169,11 @@ void DrawEditor::redoChosen() { redoNext(); }
 // ---- popups
 
 // The press that showed the popup left the status at PopupMenuUp; whatever the popup reports,
-// a choice or its going away, brings it back to Ready.
-int DrawEditor::popupCallbackActs(const Cback& cb) {
-  const bool chosen = cb.reason() == MenuPressed;
-  if (!chosen && status_ == Ready) return 0;
-  if (status_ != PopupMenuUp) return failPrecondition("status == PopupMenuUp"), 0;
+// a choice or its going away, brings it back to Ready. A report that finds no popup up comes
+// late, the popup being answered already: it is dropped, whatever the choice left the editor
+// doing.
+int DrawEditor::popupCallbackActs() {
+  if (status_ != PopupMenuUp) return 0;
   setStatus(Ready);
   return 1;
 }
@@ -207,14 +211,17 @@ void DrawEditor::showIconPopup(GraphicEventData& e) {
 }
 
 int DrawEditor::newIconPopupChosen(Cback& cb) {
-  if (!popupCallbackActs(cb) || cb.reason() != MenuPressed) return 0;
+  if (!popupCallbackActs() || cb.reason() != MenuPressed) return 0;
+  // A choice in the Insert cascade answers the popup too: its timeout, still to come, reports
+  // nothing.
+  if (cb.owner() == gui_->newIconPopupInsert()) gui_->newIconPopup()->clearButton();
   const String label = chosenLabel(cb);
   if (!runEditEntry(label)) startInsert(label);
   return 0;
 }
 
 int DrawEditor::iconPopupChosen(Cback& cb) {
-  if (!popupCallbackActs(cb)) return 0;
+  if (!popupCallbackActs()) return 0;
   if (currentAction_ != nullptr) endDo();
   IconSelector* frame = static_cast<IconSelector*>(iconToDrag_);
   iconToDrag_ = nullptr;
@@ -236,7 +243,7 @@ int DrawEditor::iconPopupChosen(Cback& cb) {
 }
 
 int DrawEditor::pointPopupChosen(Cback& cb) {
-  if (!popupCallbackActs(cb)) return 0;
+  if (!popupCallbackActs()) return 0;
   IconSelector* frame = static_cast<IconSelector*>(iconToDrag_);
   iconToDrag_ = nullptr;
   if (frame == nullptr || !frame->isMemberOf(class_IconSelector)) return failPrecondition("iconToDrag is a frame"), 0;

@@ -212,6 +212,16 @@ void DrawEditor::printDrawing(const String& fileName) {
                              s.device, String()))
     return;
   const PrintingMode mode(graphic_->view(), s.device.isEqual(String("__HDC__")));
+  // The print is of the drawing: the selection's frames are neither on it nor counted among the
+  // view's objects in its warning.
+  struct FramesBack {
+    DrawEditor* editor;
+    ~FramesBack() {
+      editor->showFrames();
+      editor->graphic_->redraw();
+    }
+  } framesBack{this};
+  hideFrames();
   files.print(graphic_, s.postScript, name, 0, s.width, s.height, s.landscape, s.color, s.fillBackground, s.device,
               shown());
 }

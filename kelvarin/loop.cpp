@@ -1,10 +1,14 @@
 // The nested message loop and its neighbours: pending events, loop levels, screen size.
 #include "kelvarin/loop.h"
 
+#include <deque>
+
 #include "kelvarin/toplevel.h"
 #include "platform/win32.h"
 #include "zun/cback.h"
+#include "zun/error.h"
 #include "zun/library.h"
+#include "zun/qorexcep.h"
 #include "zun/str.h"
 
 namespace {
@@ -75,6 +79,30 @@ int runApplication() {
   const int result = mainLoop();
   exitMainLoop(0);
   return result;
+}
+
+void runRecovering(const std::function<bool()>& done, const std::function<bool(const QorException&)>& note,
+                   const std::function<void(const String&)>& show) {
+  std::deque<String> unshown;
+  while (!done()) {
+    const int base = loopLevel();
+    try {
+      while (!unshown.empty() && !done()) {
+        const String message = unshown.front();
+        unshown.pop_front();
+        show(message);
+      }
+      if (done()) return;
+      mainLoop();
+    } catch (QorException* e) {
+      clearErrorState();
+      if (note(*e)) unshown.push_back(e->message());
+      delete e;
+      // The level the error left open, if it came out of one, closes before the loop is entered
+      // again.
+      if (loopLevel() > base) exitMainLoop(0);
+    }
+  }
 }
 
 void realizeTopLevel() {

@@ -1,10 +1,13 @@
 // The nested message loop: one step with the accelerator lookup, levels ended one at a time.
 #pragma once
 
+#include <functional>
+
 #include "platform/win32.h"
 
 class CppWidget;
 class Object;
+class QorException;
 class String;
 class Symbol;
 
@@ -24,6 +27,13 @@ int exitMainLoop(int value);
 int loopLevel();
 // Realizes the main top level unless managed, runs the loop, then detaches the hooks.
 int runApplication();
+// Runs the loop until done answers true. A library error ends the loop level it came out of;
+// note writes it down and answers whether show is to show its message; the loop is then entered
+// again, so that no editor loses its work. The messages are shown inside the loop's guard: an
+// error raised while a box is up (a timer's, a click in a window the box leaves enabled) is
+// caught and shown in its turn.
+void runRecovering(const std::function<bool()>& done, const std::function<bool(const QorException&)>& note,
+                   const std::function<void(const String&)>& show);
 // Lays the main top level out around its content, shows and raises it: also when a program started
 // again in the same process finds it realized around an earlier content.
 void realizeTopLevel();

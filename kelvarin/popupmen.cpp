@@ -14,6 +14,15 @@ namespace {
 // The timeout armed by the last popup; 0 once it fired or was removed.
 int popupTimer = 0;
 
+// The last popup's timeout, when still to come, reports at once: coming while another popup is
+// up, its owner would take it for that one's.
+void reportPendingTimeout() {
+  if (!popupTimer) return;
+  Object* target = removeXTimeOut(popupTimer);
+  popupTimer = 0;
+  if (target != nil && validObject(target)) target->notifyCallbacks(XTimeOut, nullptr);
+}
+
 }  // namespace
 
 PopupMenu::PopupMenu(CppWidget* parent, const char* name, const String& title) : MotifMenu(parent, name) {
@@ -47,6 +56,9 @@ void PopupMenu::listen() {
 }
 
 void PopupMenu::popup(int x, int y, CppWidget* relativeTo) {
+  // Before this one's button is cleared: a timeout of this same popup's last showing reports
+  // nothing, the caller having set the button for this one.
+  reportPendingTimeout();
   CppWidget* holder = getParent() ? getParent() : this;
   const HWND owner = holder->topLevelOf()->getHWnd();
   POINT at{x, y};

@@ -24,7 +24,8 @@ class PopupMenu : public MotifMenu {
   void setButton3() { mouseButton_ = 3; }
   // A pending timeout then reports nothing.
   void clearButton() { mouseButton_ = 0; }
-  // Shows the menu at (x, y) in relativeTo's client coordinates and returns when it is gone.
+  // Shows the menu at (x, y) in relativeTo's client coordinates and returns when it is gone. The
+  // last popup's timeout, if still to come, reports first.
   void popup(int x, int y, CppWidget* relativeTo);
   // Builders call it after filling the menu; nothing is left to prepare.
   void prepare() {}

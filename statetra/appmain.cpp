@@ -36,24 +36,17 @@ int closeEditorLoop(Cback&) {
   return 0;
 }
 
-// Runs the loop until done answers true. A library error ends the loop level it came out of:
-// its message goes on the standard output and, unless it is a signal's or a fault's, to show;
-// then the loop is entered again, so that no editor loses its work.
+// Runs the loop until done answers true. A library error's message goes on the standard output
+// and, unless it is a signal's or a fault's, to show.
 void recoveringLoop(const std::function<bool()>& done, const std::function<void(const String&)>& show) {
-  while (!done()) {
-    try {
-      mainLoop();
-    } catch (QorException* e) {
-      clearErrorState();
-      // Flushed, so that the output window shows it now, not when later output fills the buffer.
-      std::cout << e->message().chars() << std::endl;
-      const String message = e->message();
-      const bool signal = e->code() == SYSERR;
-      delete e;
-      if (!signal) show(message);
-      exitMainLoop(0);
-    }
-  }
+  runRecovering(
+      done,
+      [](const QorException& e) {
+        // Flushed, so that the output window shows it now, not when later output fills the buffer.
+        std::cout << e.message().chars() << std::endl;
+        return e.code() != SYSERR;
+      },
+      show);
 }
 
 }  // namespace

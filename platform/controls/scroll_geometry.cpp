@@ -46,6 +46,10 @@ RECT span(const RECT& bar, bool vertical, int from, int to) {
   return vertical ? RECT{bar.left, from, bar.right, to} : RECT{from, bar.top, to, bar.bottom};
 }
 
+// How far a position lies past the range's start, in a width that a range of the whole int
+// span and its product with a shaft's length fit in.
+long long offsetOf(int position, const ScrollState& s) { return static_cast<long long>(position) - s.min; }
+
 }  // namespace
 
 ScrollLayout scrollLayout(const RECT& bar, bool vertical, const ScrollState& s) {
@@ -69,7 +73,7 @@ ScrollLayout scrollLayout(const RECT& bar, bool vertical, const ScrollState& s) 
   if (!l.hasThumb) {
     // The position point splits the shaft into its two page areas.
     const long long range = static_cast<long long>(s.max) - s.min;
-    l.thumbStart = l.shaftStart + (range > 0 ? static_cast<int>((shown - s.min) * l.shaftLength / range) : 0);
+    l.thumbStart = l.shaftStart + (range > 0 ? static_cast<int>(offsetOf(shown, s) * l.shaftLength / range) : 0);
     l.thumbLength = 0;
     return l;
   }
@@ -78,7 +82,7 @@ ScrollLayout scrollLayout(const RECT& bar, bool vertical, const ScrollState& s) 
   thumb = std::clamp(thumb, minThumb, l.shaftLength);
   const int travel = l.shaftLength - thumb;
   l.thumbLength = thumb;
-  l.thumbStart = l.shaftStart + (positions > 0 ? static_cast<int>((shown - s.min) * travel / positions) : 0);
+  l.thumbStart = l.shaftStart + (positions > 0 ? static_cast<int>(offsetOf(shown, s) * travel / positions) : 0);
   l.thumb = span(bar, vertical, l.thumbStart, l.thumbStart + thumb);
   return l;
 }

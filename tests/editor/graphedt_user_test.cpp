@@ -1,6 +1,7 @@
 // The diagram editor as a user finds it: a shown editor on a diagram file, driven by pointer and
 // keys and its dialogs answered: a label typed in a node's parameter window, the default node's
-// colour, a copy pasted into its own diagram, and Transform on a link whose window is open.
+// colour, a copy pasted into its own diagram, Transform on a link whose window is open, and the
+// lines of a node's popup double clicked.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,6 +35,7 @@
 #include "tests/zun/temp_dir.h"
 #include "zun/calldata.h"
 #include "zun/iterator.h"
+#include "zun/qorexcep.h"
 
 namespace editortest {
 namespace {
@@ -300,6 +302,61 @@ TEST_F(UserSession, ThePrintDialogsFileFieldRunsFromItsLabelToBrowseAndShowsItsC
   EXPECT_GT(field.right - field.left, 80) << "room for a file name";
   // A lone "&" would be taken as the mark of a mnemonic and shown as an underline.
   EXPECT_EQ(colourChoice, "Black && White");
+}
+
+// Each line of a node's popup double clicked, as the display delivers it: the first click chooses
+// the line, the second lands on whatever lies under it, and neither raises an error; the editor is
+// back out of the popup's status. (The drawing editor's popups met an assertion this way.)
+TEST_F(UserSession, EveryLineOfANodesPopupDoubleClickedRaisesNoError) {
+  // Resize is greyed for the base rules' nodes.
+  for (const char* line : {"Open", "Modify...", "Comment", "Cut", "Copy"}) {
+    SCOPED_TRACE(line);
+    open();
+    IconNode* a = node(2, 2);
+    node(8, 2);
+    const Point p = panel().worldToDevice(FloatPoint(a->x() + 0.5, a->y() + 0.5));
+    PopupMenu* popup = editor_->window()->selectionPopup();
+    const HMENU menu = reinterpret_cast<HMENU>(popup->getHWnd());
+    // The line's place once the popup shows; the dialogs some lines open go with Escape.
+    wintest::whenIdle({[&] {
+                         const std::vector<std::string> items = graphguitest::nativeItems(popup);
+                         int place = -1;
+                         for (size_t i = 0; i < items.size(); ++i) {
+                           std::string text = items[i];
+                           text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
+                           if (text == line) place = static_cast<int>(i);
+                         }
+                         ASSERT_GE(place, 0) << testing::PrintToString(items);
+                         const POINT q = wintest::menuItemPoint(menu, place);
+                         wintest::moveMouseOnScreen(q);
+                         for (int i = 0; i < 2; ++i) {
+                           wintest::mouseButtonOnScreen(q, wintest::Button::Left, true);
+                           wintest::mouseButtonOnScreen(q, wintest::Button::Left, false);
+                         }
+                       },
+                       [] { wintest::pressKey(VK_ESCAPE); }, [] { wintest::pressKey(VK_ESCAPE); }});
+    wintest::moveMouse(view(), p.x(), p.y());
+    wintest::mouseDown(view(), p.x(), p.y(), wintest::Button::Right);
+    wintest::mouseUp(view(), p.x(), p.y(), wintest::Button::Right);
+    try {
+      wintest::runFor(1000);
+    } catch (QorException* e) {
+      ADD_FAILURE() << e->message().chars();
+      delete e;
+    }
+    EXPECT_LT(editor_->status(), GraphEditor::CriticalStatus);
+    EXPECT_EQ(boxes_, std::vector<std::string>{});
+    boxes_.clear();
+    // The parameter window a line opened is cancelled, the comment's text window closed.
+    for (HWND window = GetTopWindow(nullptr); window != nullptr; window = GetWindow(window, GW_HWNDNEXT)) {
+      if (!IsWindowVisible(window)) continue;
+      if (const HWND cancel = findChild(window, "button", "&Cancel"))
+        wintest::click(cancel, 5, 5);
+      else if (titleOf(window).rfind("Comment of", 0) == 0)
+        wintest::chooseSystemCommand(window, SC_CLOSE);
+    }
+    wintest::runFor(300);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // DrawEditor's menus and popups: Edit entries run their commands, the Edit menu and tool bar
 // follow the selection and history, the three popups of a right press, the Option menu, help, and
 // the editor's loop that survives an error.
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,15 +11,19 @@
 #include "gui/kernel.h"
 #include "gui/solidactive.h"
 #include "kelvarin/dialog.h"
+#include "kelvarin/drawarea.h"
 #include "kelvarin/loop.h"
 #include "kelvarin/menubar.h"
+#include "kelvarin/paramdia.h"
 #include "kelvarin/popupmen.h"
 #include "kelvarin/pulldown.h"
 #include "kelvarin/xtimeout.h"
+#include "guiEdt/drawmenus.h"
 #include "tests/guiEdt/drawedt_support.h"
 #include "zun/cback.h"
 #include "zun/error.h"
 #include "zun/integer.h"
+#include "zun/qorexcep.h"
 
 namespace {
 
@@ -158,7 +164,7 @@ TEST_F(DrawMenuTest, TheNewObjectPopupRunsEditEntries) {
 }
 
 // A choice in the Insert cascade leaves the popup's own timeout to report its going away later;
-// that report finds the editor Ready and is ignored.
+// that report comes after the choice was taken and is dropped.
 TEST_F(DrawMenuTest, TheNewObjectPopupsInsertCascadeStartsAnInsertion) {
   popupChoice(600, 500, editor_->gui()->newIconPopupInsert(), "Text");
   EXPECT_EQ(editor_->status(), DrawEditor::Ready);
@@ -216,6 +222,178 @@ TEST_F(DrawMenuTest, TheLoopShowsAnErrorAndRunsOn) {
   ASSERT_EQ(boxes_.size(), 1u);
   EXPECT_NE(boxes_[0].find("x > 0"), std::string::npos);
   EXPECT_EQ(loopLevel(), 0);
+}
+
+// ---- popup lines chosen by the user's clicks, through the platform's menu tracking
+
+// The position of a popup's line, found by its text as it shows now; -1 for none.
+int linePosition(MotifMenu* menu, const char* text) {
+  const HMENU handle = reinterpret_cast<HMENU>(menu->getHWnd());
+  for (int i = 0; i < GetMenuItemCount(handle); ++i) {
+    char label[128] = "";
+    GetMenuStringA(handle, static_cast<UINT>(i), label, sizeof label, MF_BYPOSITION);
+    if (drawMenuItemText(label).isEqual(String(text))) return i;
+  }
+  return -1;
+}
+
+POINT linePoint(MotifMenu* menu, const char* text) {
+  return wintest::menuItemPoint(reinterpret_cast<HMENU>(menu->getHWnd()), linePosition(menu, text));
+}
+
+// The pointer moved to a drawing point and right clicked there, then `clicks` left clicks on a
+// line of the popup it shows, all queued at once as a display delivers them; a line of a cascade is
+// reached through its parent's line `via`. The popup may stay up a while first, and the loop runs
+// on a while after the clicks.
+struct LineClicks {
+  FloatPoint at;
+  MotifMenu* menu;
+  const char* line;
+  int clicks = 1;
+  MotifMenu* parent = nullptr;
+  const char* via = nullptr;
+  uint64_t heldMs = 0;
+  uint64_t afterMs = 1000;
+};
+
+// The error the clicks raised, "" for none.
+std::string clickPopupLine(DrawEditor* editor, const LineClicks& c) {
+  CppGraphic* view = editor->gui()->graphic();
+  const Point p = view->worldToDevice(c.at);
+  const HWND window = view->view()->getHWnd();
+  std::vector<std::function<void()>> steps;
+  if (c.heldMs > 0) steps.push_back([=] { wintest::advanceClock(c.heldMs); });
+  if (c.via != nullptr) steps.push_back([=] { wintest::moveMouseOnScreen(linePoint(c.parent, c.via)); });
+  steps.push_back([=] {
+    const POINT q = linePoint(c.menu, c.line);
+    wintest::moveMouseOnScreen(q);
+    for (int i = 0; i < c.clicks; ++i) {
+      wintest::mouseButtonOnScreen(q, wintest::Button::Left, true);
+      wintest::mouseButtonOnScreen(q, wintest::Button::Left, false);
+    }
+    // A greyed line takes no click: the popup goes with Escape.
+    const HMENU handle = reinterpret_cast<HMENU>(c.menu->getHWnd());
+    if (GetMenuState(handle, static_cast<UINT>(linePosition(c.menu, c.line)), MF_BYPOSITION) & MF_GRAYED)
+      wintest::pressKey(VK_ESCAPE);
+  });
+  wintest::whenIdle(steps);
+  wintest::moveMouse(window, p.x(), p.y());
+  wintest::mouseDown(window, p.x(), p.y(), wintest::Button::Right);
+  wintest::mouseUp(window, p.x(), p.y(), wintest::Button::Right);
+  try {
+    if (c.afterMs > 0)
+      wintest::runFor(c.afterMs);
+    else
+      wintest::runUntilIdle();
+  } catch (QorException* e) {
+    const std::string message = e->message().chars();
+    delete e;
+    return message;
+  }
+  return "";
+}
+
+void cancelEditDialogs(DrawEdtGui* gui) {
+  std::unique_ptr<OrderedCltn> open(gui->iconsWithEditDialog());
+  for (unsigned i = 0; i < open->size(); ++i)
+    gui->editDialog(static_cast<DrawingObject*>(open->atIndex(static_cast<int>(i))))
+        ->notifyCallbacks(CancelButtonPressed, nil);
+}
+
+// Paste from either popup, chosen by a click or a double click: the choice pastes, and the
+// double click's second click, which lands on the view, sets the pasted copy down there. The
+// popup's own callbacks after the choice found the editor pasting and raised an assertion.
+TEST_F(DrawMenuTest, PasteChosenFromAPopupByAClickOrADoubleClickPastes) {
+  rect(100, 100, 80, 60);
+  ASSERT_EQ(clickPopupLine(editor_, {FloatPoint(140, 130), editor_->gui()->editIconPopup(), "Copy"}), "");
+  const struct {
+    const char* popup;
+    FloatPoint at;
+    PopupMenu* menu;
+    int clicks;
+    DrawEditor::Status after;
+  } cases[] = {
+      {"object", FloatPoint(140, 130), editor_->gui()->editIconPopup(), 1, DrawEditor::PastingIcons},
+      {"object", FloatPoint(140, 130), editor_->gui()->editIconPopup(), 2, DrawEditor::Ready},
+      {"new object", FloatPoint(400, 300), editor_->gui()->newIconPopup(), 1, DrawEditor::PastingIcons},
+      {"new object", FloatPoint(400, 300), editor_->gui()->newIconPopup(), 2, DrawEditor::Ready},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.popup) + " popup, clicks " + std::to_string(c.clicks));
+    const unsigned before = editor_->drawingIcons().size();
+    EXPECT_EQ(clickPopupLine(editor_, {c.at, c.menu, "Paste", c.clicks}), "");
+    EXPECT_EQ(editor_->status(), c.after);
+    EXPECT_EQ(editor_->drawingIcons().size(), before + 1);
+    if (editor_->status() == DrawEditor::PastingIcons) press(400, 100), release(400, 100);
+    EXPECT_EQ(editor_->status(), DrawEditor::Ready);
+  }
+  EXPECT_EQ(boxes_, std::vector<std::string>{});
+}
+
+// Every line of the three popups double clicked, on a drawing that enables most of them: none
+// raises an error, and the editor is ready again once the second click has landed on the view.
+TEST_F(DrawMenuTest, EveryPopupLineDoubleClickedRaisesNoError) {
+  DrawEdtGui* gui = editor_->gui();
+  const struct {
+    MotifMenu* menu;
+    const DrawMenuTable& lines;
+    FloatPoint at;
+  } popups[] = {{gui->editIconPopup(), drawIconPopup, FloatPoint(140, 130)},
+                {gui->newIconPopup(), drawNewIconPopup, FloatPoint(400, 200)},
+                {gui->userPopup(), drawPointPopup, FloatPoint(300, 300)}};
+  for (const auto& popup : popups) {
+    for (int i = 0; i < popup.lines.count; ++i) {
+      const DrawMenuEntry& entry = popup.lines.entries[i];
+      // Plain drawing windows have no Open line.
+      if (entry.label == nullptr || entry.choice == DrawChoice::InsertCascade || entry.choice == DrawChoice::Open)
+        continue;
+      const String line = drawMenuItemText(entry.label);
+      SCOPED_TRACE(line.chars());
+      press(1, 1), dragTo(900, 700), release(900, 700);
+      choose(edit(), "Delete");
+      rect(100, 100, 80, 60);
+      polyline(300, 300, 400, 340, 460, 300);
+      // The polyline's control points are shown for its popup, the rectangle copied for Paste.
+      if (popup.menu == gui->userPopup()) press(400, 320), release(400, 320), doubleClick(400, 320);
+      if (entry.choice == DrawChoice::Paste) clickPopupLine(editor_, {popups[0].at, gui->editIconPopup(), "Copy"});
+      EXPECT_EQ(clickPopupLine(editor_, {popup.at, popup.menu, line.chars(), 2}), "");
+      cancelEditDialogs(gui);
+      EXPECT_EQ(editor_->status(), DrawEditor::Ready);
+      EXPECT_EQ(boxes_, std::vector<std::string>{});
+      boxes_.clear();
+    }
+  }
+}
+
+// A choice in the Insert cascade answers the popup, whose timeout is still to come; a popup shown
+// before it came, the same one or another, took its report of going away for its own, so that its
+// own choice was dropped and the press's action group left open for the next press to trip over.
+TEST_F(DrawMenuTest, ALaterPopupTakesNoReportOfAPopupAnsweredInItsCascade) {
+  DrawEdtGui* gui = editor_->gui();
+  const struct {
+    const char* popup;
+    PopupMenu* menu;
+    FloatPoint at;
+  } cases[] = {{"the same", gui->newIconPopup(), FloatPoint(400, 200)},
+               {"another", gui->editIconPopup(), FloatPoint(140, 130)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.popup);
+    rect(100, 100, 80, 60);
+    press(140, 130), release(140, 130);
+    EXPECT_EQ(clickPopupLine(editor_, {FloatPoint(400, 200), gui->newIconPopupInsert(), "Text", 1,
+                                       gui->newIconPopup(), "Insert", 0, 0}),
+              "");
+    cancelEditDialogs(gui);
+    // Up past the first popup's timeout.
+    EXPECT_EQ(clickPopupLine(editor_, {c.at, c.menu, "Delete", 1, nullptr, nullptr, 300}), "");
+    EXPECT_EQ(editor_->drawingIcons().size(), 0u) << "the rectangle was deleted";
+    EXPECT_EQ(editor_->status(), DrawEditor::Ready);
+    // An object's popup opens a group of its own.
+    rect(100, 100, 80, 60);
+    EXPECT_EQ(clickPopupLine(editor_, {FloatPoint(140, 130), gui->editIconPopup(), "Copy"}), "");
+    choose(edit(), "Delete");
+  }
+  EXPECT_EQ(boxes_, std::vector<std::string>{});
 }
 
 }  // namespace

@@ -301,6 +301,31 @@ TEST_F(DrawFileTest, PrintWritesAPostScriptPageAndAGifPictureUnderTheDrawingsNam
   unsetenv("QOR_HEADER_PS");
 }
 
+// A rectangle selected beside one that crosses the view's edge: the warning counts the drawing's
+// two objects, not the selection's frame with them, and the page holds no frame; the frame is
+// back in the view afterwards.
+TEST_F(DrawFileTest, APrintsWarningCountsTheDrawingsObjectsAloneAndThePageHoldsNoFrame) {
+  setenv("QOR_HEADER_PS", QOR_PROLOGUE_DIR, 1);
+  rect(100, 100, 80, 60);
+  rect(450, 100, 80, 60);
+  press(140, 100), release(140, 100);
+  ASSERT_EQ(editor_->selectedIcons().size(), 1u);
+  const unsigned viewed = graphic()->icons()->size();
+  wintest::whenIdle({[this] { clickOkOfPrintDialog(); }});
+  choose("Print");
+  ASSERT_EQ(boxes_.size(), 1u);
+  EXPECT_EQ(boxes_[0].rfind("1 of the view's 2 objects is left out of the page written to ", 0), 0u) << boxes_[0];
+  // The page holds the one rectangle inside the view; a frame would add its eight handles.
+  const std::string page = TempDir::read("noname.ps");
+  const std::string drawn = page.substr(std::min(page.find("%%EndProlog"), page.size()));
+  int shapes = 0;
+  for (size_t at = drawn.find(" hh "); at != std::string::npos; at = drawn.find(" hh ", at + 1)) ++shapes;
+  EXPECT_EQ(shapes, 1) << drawn;
+  EXPECT_EQ(graphic()->icons()->size(), viewed);
+  EXPECT_EQ(graphic()->icons()->last(), editor_->selectedIcons().atIndex(0));
+  unsetenv("QOR_HEADER_PS");
+}
+
 // ---- clipboard
 
 class DrawClipboardTest : public DrawFileTest {

@@ -136,6 +136,34 @@ TEST(ScrollGeometry, WithoutAThumbTheShaftSplitsAtThePosition) {
   EXPECT_EQ(scrollPartAt(l, POINT{8, 70}), ScrollPart::HighPage);
 }
 
+// Ranges as wide as an int's: the thumb, or the position point without one, lies where the
+// position's share of the range puts it. Its place was computed in an int, which a position
+// millions from the range's start times a shaft's length overflows.
+TEST(ScrollGeometry, AWideRangePlacesTheThumbByItsShareOfTheRange) {
+  wintest::resetLayer();
+  const RECT bar{0, 0, 16, 1000};
+  const struct {
+    const char* name;
+    ScrollState s;
+  } cases[] = {{"a text's lines", state(0, 10000000, 10, 5614769)},
+               {"the whole int span", state(-2000000000, 2000000000, 1000, 1500000000)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const bool thumbShown : {true, false}) {
+      ScrollState s = c.s;
+      if (!thumbShown) s.disabledArrows = ESB_DISABLE_BOTH;
+      const ScrollLayout l = scrollLayout(bar, true, s);
+      ASSERT_EQ(l.hasThumb, thumbShown);
+      const long long offset = static_cast<long long>(s.pos) - s.min;
+      const long long along = thumbShown ? l.shaftLength - l.thumbLength : l.shaftLength;
+      const long long over = thumbShown ? static_cast<long long>(maxScrollPos(s)) - s.min
+                                        : static_cast<long long>(s.max) - s.min;
+      EXPECT_EQ(l.thumbStart, l.shaftStart + offset * along / over);
+      EXPECT_GT(l.thumbStart, l.shaftStart + along / 2) << "past the middle";
+    }
+  }
+}
+
 // ---------------------------------------------------------------------------------------------
 // The control.
 class ScrollBarControl : public ControlsTest {

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -211,6 +212,32 @@ TEST_P(EachMode, RunsItsWindowUntilItIsClosedAndEndsWithZero) {
   EXPECT_EQ(applicationMain(), 0);
   EXPECT_NE(title.find(GetParam().title), std::string::npos) << title;
   EXPECT_EQ(left, GetParam().left);
+}
+
+// An error raised while the box of an earlier one is up (a timer's, or a click in a window the
+// box leaves enabled) comes out of the box: it is shown in its turn, and the mode runs on until
+// the user closes it. It ended the program with a fatal error, losing the user's work.
+TEST_P(EachMode, AnErrorRaisedWhileAnErrorsBoxIsUpIsShownInTurn) {
+  TempDir::write("notes.txt", "some notes\n");
+  Arguments args(GetParam().args);
+  platform::setMessageBoxResponder([this](const std::string& text, const std::string&, UINT) {
+    boxes.push_back(text);
+    if (text.find("the first error") != std::string::npos) QOR_ASSERT_TEXT(0, "raised while the first box is up");
+    return IDOK;
+  });
+  bool runsOn = false;
+  wintest::whenIdle({[] { QOR_ASSERT_TEXT(0, "the first error"); },
+                     [&] {
+                       runsOn = IsWindowVisible(topLevelWidget->getHWnd()) != 0;
+                       wintest::chooseSystemCommand(topLevelWidget->getHWnd(), SC_CLOSE);
+                     }});
+  EXPECT_EQ(applicationMain(), 0);
+  EXPECT_TRUE(runsOn);
+  // A mode whose file is not there said so first.
+  const auto first = std::find_if(boxes.begin(), boxes.end(),
+                                  [](const std::string& box) { return box.find("the first error") != std::string::npos; });
+  ASSERT_LT(first - boxes.begin() + 1, static_cast<long>(boxes.size()));
+  EXPECT_NE(first[1].find("raised while the first box is up"), std::string::npos) << first[1];
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, EachMode,
