@@ -285,13 +285,16 @@ TEST_F(SaveOpenTest, TwoTextFieldsSavedBeforeOpenWithBoth) {
   EXPECT_EQ(boxes_, std::vector<std::string>{});
 }
 
-// A text activated and given height 0 in its Modify dialog comes back 0 high, where it came back
-// as high as its width makes it.
+// An activated text of height 0 comes back 0 high, where it came back as high as its width makes
+// it. Modify keeps a size typed 0, so the text is made flat as a flattened import leaves it.
 TEST_F(SaveOpenTest, ATextOfHeightZeroOpensZeroHigh) {
   Sweeper s(*this, path("flat.tvx"));
   s.insert(kKinds[10], 0, 0, "Abc");
+  double x, y, w, h;
+  s.target()->getBoundingBox(x, y, w, h);
+  s.target()->setBoundingBox(x, y, w, 0);
+  frame(0)->rebuildFromTarget();
   s.activate();
-  s.modify({{2, "0"}});
   const auto textOf = [this] {
     return static_cast<const DrawString*>(static_cast<SolidActive*>(editor_->drawingIcons().atIndex(0))->icon());
   };
