@@ -7,6 +7,7 @@
 #include "editor/diaghost.h"
 #include "editor/iconnode.h"
 #include "kelvarin/paramdia.h"
+#include "statetra/heldwindows.h"
 #include "statetra/stateicon.h"
 #include "statetra/stpar.h"
 #include "statetra/translink.h"
@@ -143,8 +144,11 @@ int BaseStateTransSem::iconPageParameters(IconNode* item, int page, OrderedCltn&
 
 int BaseStateTransSem::canModify() { return editor() != nullptr && !editor()->isReadOnly(); }
 
-int BaseStateTransSem::acceptMessage(const String& message) {
+// The window takes no input while the box about its entry is up: an Ok, Cancel or close box used
+// under the box put the window away, and the box's end showed it again, empty and deaf.
+int BaseStateTransSem::acceptMessage(StateTransPar* window, const String& message) {
   if (message.length() == 0) return 1;
+  const HeldWindows held{window->dialog()->dialogWindow()};
   if (startsWith(message, "Warning\n")) {
     editor()->warning(message);
     return 1;
@@ -181,7 +185,7 @@ int BaseStateTransSem::paramWindowEvent(Cback& cb) {
   int nextPage = 0;
   String message;
   checkIconParameters(message, item, window->labels(), window->values(), nextPage);
-  if (!acceptMessage(message)) {
+  if (!acceptMessage(window, message)) {
     // The item keeps its committed texts; it must not stay erased, and the window stays up with
     // what was typed.
     if (erased) editor()->drawIcon(item);

@@ -47,7 +47,7 @@ class BaseStateTransSem : public Semantic {
   int showPage(IconNode* item, int page, const String& title);
   // Keeps the window, deletes its lists' Strings and forgets its item.
   void putAway(StateTransPar* window, Cback& cb);
-  // Answers 1 when the check's message lets the values through.
-  int acceptMessage(const String& message);
+  // Answers 1 when the check's message lets the values through; the window waits for its box.
+  int acceptMessage(StateTransPar* window, const String& message);
   StateTransPar* takeKeptWindow(const String& key);
 };

@@ -180,6 +180,9 @@ void StateTransSem::parseDeclaration(ProcessIcon* process, LangText& in, Diction
                 name + " " + token + "\n" + in.rest());
   }
   if (token != ";") syntaxError(process, "';'", token, in);
+  // Told as the user's fault: the dictionary's own refusal is a library error naming no process.
+  if (vars.includesKey(probe(name)))
+    syntaxError(process, "a new variable name", name, in, "The variable " + name + " is declared twice");
   auto* key = new String(name.c_str());
   auto* variable = new Assoc(new String(keyword.c_str()), new String(value.c_str()));
   try {

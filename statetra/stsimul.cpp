@@ -17,6 +17,7 @@
 #include "gui/kernel.h"
 #include "kelvarin/toplevel.h"
 #include "platform/win32.h"
+#include "statetra/heldwindows.h"
 #include "statetra/prefetch.h"
 #include "statetra/simloop.h"
 #include "statetra/stateicon.h"
@@ -106,37 +107,15 @@ double firstQueuedTime(const EventQueue& queue, const String& name, double now) 
   return event != nullptr ? event->time() : now;
 }
 
-// Keeps the simulation's windows from taking input while it lives, also when what runs meanwhile
-// throws. The editor's error box disables only the editor: a Step, Go or panel button pressed
-// under it would run the engine inside the box's loop, and a second error there would take the
-// box and the simulation's loop away under the first.
-class SimulationWindowsHeld {
- public:
-  explicit SimulationWindowsHeld(std::initializer_list<CppTopLevel*> tops) {
-    for (CppTopLevel* top : tops)
-      if (top != nullptr && IsWindowEnabled(top->getHWnd())) {
-        EnableWindow(top->getHWnd(), FALSE);
-        held_.push_back(top->getHWnd());
-      }
-  }
-  ~SimulationWindowsHeld() {
-    // A window closed meanwhile is not enabled again.
-    for (HWND window : held_)
-      if (IsWindow(window)) EnableWindow(window, TRUE);
-  }
-  SimulationWindowsHeld(const SimulationWindowsHeld&) = delete;
-  SimulationWindowsHeld& operator=(const SimulationWindowsHeld&) = delete;
-
- private:
-  std::vector<HWND> held_;
-};
-
 }  // namespace
 
 // ---- Run, start and stop
 
+// The simulation's windows take no input while the error is shown: a Step, Go or panel button
+// pressed under the box would run the engine inside the box's loop, and a second error there would
+// take the box and the simulation's loop away under the first.
 void StateTransSem::reportSimulationError(const String& message) {
-  SimulationWindowsHeld held{simulTop_, panelTop_};
+  const HeldWindows held{simulTop_ ? simulTop_->getHWnd() : nullptr, panelTop_ ? panelTop_->getHWnd() : nullptr};
   editor()->error(message);
 }
 

@@ -113,6 +113,11 @@ const LangCase kCases[] = {
     {"Event e = \"x\";", 'a', "", "e", error("Event Type or Number", "x", ";")},
     {"Event e = 5; Event e = 6;", 'a', "", "e",
      error("duplicate event", "P::e", "6;") + "\n\n The event e is declared twice"},
+    // A name declared twice, of one kind or of two.
+    {"Number n; Number n; String s;", 'a', "", "n",
+     error("a new variable name", "n", "String s;") + "\n\n The variable n is declared twice"},
+    {"Number e; Event e = 5;", 'a', "", "e", error("a new variable name", "e", "") + "\n\n The variable e is declared twice"},
+    {"Event e; String e = \"x\";", 'a', "", "e", error("a new variable name", "e", "") + "\n\n The variable e is declared twice"},
     // Assignments: values as "%f" text, compound assignment rewritten as text.
     {"Number n = - 3;", 'a', "n = n + 1;", "n", "-2.000000"},
     {"Number x = 4;", 'a', "x *= 2 + 1;", "x", "9.000000"},
@@ -229,10 +234,9 @@ TEST(Language, DeclarationsInstallVariablesAndCycleEvents) {
   ASSERT_NE(cycle, nil);
   EXPECT_GE(static_cast<CycleEvent*>(cycle)->last(), 8);
   EXPECT_EQ(s.rules.cycleEvents().assocAt(String("P::g")), nil) << "an event without a generator";
-  // A name declared twice is the library's duplicate key; nothing is installed.
+  // A name declared twice installs no variable.
   Simulation twice("Number n; Number n;");
-  const Raised r = raisedBy([&] { twice.rules.parseDeclarations(&twice.p); });
-  EXPECT_NE(r.message.find("DUPKEY"), std::string::npos) << r.message;
+  EXPECT_TRUE(raisedBy([&] { twice.rules.parseDeclarations(&twice.p); }).thrown);
   EXPECT_EQ(twice.p.variables().size(), 0u);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 #include "editor/graphedt.h"
 #include "editor/graphgui.h"
@@ -290,6 +291,66 @@ TEST_F(StrDiagrams, TheParameterWindowRefusesAnEmptyOrATakenProcessName) {
   answer(rules().last, "Valve");
   EXPECT_EQ(boxes.size(), 1u);
   EXPECT_STREQ(valve->processName().chars(), "Valve");
+}
+
+// The refusal's box is modal, but the parameter window it speaks of is a window of its own. Its
+// Cancel, close box or Ok used while the box was up put the window away, and the box's end showed
+// it again with empty lists: its Ok then raised "Collection empty", its Cancel did nothing. The
+// window takes no input until its refusal has been read, and is then as it was.
+TEST_F(StrDiagrams, TheParameterWindowTakesNoInputWhileItsRefusalIsUp) {
+  open("plant.str");
+  top->show();
+  platform::setMessageBoxResponder(nullptr);
+  const auto clickOn = [](CppWidget* button) {
+    const POINT at = wintest::screenPoint(button->getHWnd(), 4, 4);
+    wintest::moveMouseOnScreen(at);
+    wintest::mouseButtonOnScreen(at, wintest::Button::Left, true);
+    wintest::mouseButtonOnScreen(at, wintest::Button::Left, false);
+  };
+  struct Used {
+    const char* what;
+    std::function<void(StateTransPar*)> use;
+  };
+  const std::vector<Used> uses{
+      {"Cancel", [&](StateTransPar* w) { clickOn(w->dialog()->cancelButton()); }},
+      {"close box", [](StateTransPar* w) { wintest::clickCloseBox(w->dialog()->dialogWindow()); }},
+      {"a name and Ok", [&](StateTransPar* w) {
+         w->dialog()->setValue(0, String("Typed"));
+         clickOn(w->dialog()->okButton());
+       }}};
+  for (size_t i = 0; i < uses.size(); ++i) {
+    SCOPED_TRACE(uses[i].what);
+    rules().last = nullptr;
+    editor->insertIcon(String("Process"), 0, 0);
+    StateTransPar* window = rules().last;
+    ASSERT_NE(window, nullptr);
+    bool enabledUnderBox = true;
+    wintest::whenIdle({[&] {
+                         enabledUnderBox = IsWindowEnabled(window->dialog()->dialogWindow()) != 0;
+                         uses[i].use(window);
+                       },
+                       [] { wintest::pressKey(VK_RETURN); }});
+    const String name = String("P") + formatToString("%d", static_cast<int>(i));
+    try {
+      clickOn(window->dialog()->okButton());
+      wintest::runUntilIdle();
+      EXPECT_FALSE(enabledUnderBox);
+      ASSERT_TRUE(IsWindowVisible(window->dialog()->dialogWindow()));
+      EXPECT_TRUE(IsWindowEnabled(window->dialog()->dialogWindow()));
+      EXPECT_EQ(rules().processes().size(), i);
+      window->dialog()->setValue(0, name);
+      clickOn(window->dialog()->okButton());
+      wintest::runUntilIdle();
+    } catch (QorException* e) {
+      ADD_FAILURE() << e->message().chars();
+      delete e;
+    }
+    EXPECT_FALSE(IsWindowVisible(window->dialog()->dialogWindow()));
+    put(10.5, 10.5 + 20.0 * static_cast<double>(i));
+    ASSERT_EQ(rules().processes().size(), i + 1);
+    EXPECT_STREQ(static_cast<ProcessIcon*>(rules().processes().atIndex(static_cast<int>(i)))->processName().chars(),
+                 name.chars());
+  }
 }
 
 // The diagram has one title. The editor copies no title of its own, but the clipboard may hold
