@@ -10,7 +10,8 @@ case "$kind" in
   asan)    flags=(-DCMAKE_BUILD_TYPE=Debug -DQOR_SANITIZE=ON -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g") ;;
   *) echo "unknown build kind: $kind" >&2; exit 2 ;;
 esac
-jobs=$(nproc)
+# QOR_BUILD_JOBS lets builds that share the machine take a part of it each.
+jobs=${QOR_BUILD_JOBS:-$(nproc)}
 . scripts/ccache-env.sh
 # A folder this script configured with the same settings by the same cmake, and that nothing has
 # configured since, is not configured again: that alone took most of a start through run.sh. Ninja
