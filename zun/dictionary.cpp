@@ -139,6 +139,8 @@ void Dictionary::checkReadMember(const Object& member) const {
     ExceptionAction(RDWRONGCLASS, ERROR_SEVERITY, class_LookupKey.name(), member.className());
 }
 
+bool Dictionary::placesByEquality() const { return isA() == &class_Dictionary; }
+
 const String* Dictionary::matchedText(const Object& member) const {
   if (isA() != &class_Dictionary || !member.isKindOf(class_LookupKey)) return nullptr;
   const Object* key = static_cast<const LookupKey&>(member).key();

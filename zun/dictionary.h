@@ -52,6 +52,7 @@ class Dictionary : public Set {
   void checkReadMember(const Object& member) const override;
   // An entry's key, where it is a text: entries are matched by their keys.
   const String* matchedText(const Object& member) const override;
+  bool placesByEquality() const override;
   // The probe for the entry holding key: the placement rule of the class applied to a bare key.
   virtual Probe keyProbe(const Object& key) const;
 };

@@ -6,18 +6,26 @@
 #include <cstdint>
 #include <istream>
 #include <optional>
+#include <random>
 #include <ostream>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "zun/date.h"
+#include "zun/float.h"
 #include "zun/graphtables.h"
+#include "zun/integer.h"
 #include "zun/iterator.h"
+#include "zun/lookupkey.h"
 #include "zun/myalloc.h"
 #include "zun/nil.h"
+#include "zun/point.h"
 #include "zun/storebin.h"
 #include "zun/storetext.h"
 #include "zun/str.h"
+#include "zun/substring.h"
+#include "zun/symbol.h"
 #include "zun/traversal.h"
 
 QOR_DEFINE_CLASS(Set, Collection, 1, QOR_READERS(Set), nullptr)
@@ -91,6 +99,47 @@ bool placedNearHome(Object** table, unsigned* homes, unsigned mask, unsigned hom
   table[slot] = ob;
   homes[slot] = home;
   return near;
+}
+
+// The characters of a text, a part of one or a symbol, or of an entry keyed with one: where a
+// member matches a text, it has the text's characters.
+std::optional<std::string_view> charactersOf(const Object& ob, bool inEntry = false) {
+  const Class* cls = ob.isA();
+  if (cls == &class_String) return std::string_view(static_cast<const String&>(ob).chars(), static_cast<const String&>(ob).length());
+  if (cls == &class_SubString)
+    return std::string_view(static_cast<const SubString&>(ob).chars(), static_cast<const SubString&>(ob).length());
+  if (cls == &class_Symbol) {
+    const String* name = static_cast<const Symbol&>(ob).string();
+    return std::string_view(name->chars(), name->length());
+  }
+  if (!inEntry && ob.isKindOf(class_LookupKey)) {
+    const Object* key = static_cast<const LookupKey&>(ob).key();
+    if (key != nullptr && key != nil) return charactersOf(*key, true);
+  }
+  return std::nullopt;
+}
+
+// A value that equal members share, where equality alone decides (Set's rule): only members of
+// one home and one such value need be compared. For most classes it is the hash value; a symbol
+// equals a text of its characters and hashes by its name's place, so it goes by the text's; the
+// two zeros of a number with a fraction are equal, with a hash value each. An entry goes by its
+// key. None for a member of any other class (a collection, an entry keyed with an entry), whose
+// equality may reach further: it is compared with every member of its home.
+std::optional<unsigned> equalityValue(const Object& ob, bool inEntry = false) {
+  const Class* cls = ob.isA();
+  if (cls == &class_Integer || cls == &class_String || cls == &class_SubString || cls == &class_Point ||
+      cls == &class_Date)
+    return ob.hashValue();
+  if (cls == &class_Symbol) {
+    const String* name = static_cast<const Symbol&>(ob).string();
+    return stringHash(name->chars(), name->length());
+  }
+  if (cls == &class_Float) return static_cast<const Float&>(ob).value() == 0 ? Float(0.0).hashValue() : ob.hashValue();
+  if (!inEntry && ob.isKindOf(class_LookupKey)) {
+    const Object* key = static_cast<const LookupKey&>(ob).key();
+    if (key != nullptr && key != nil) return equalityValue(*key, true);
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -386,6 +435,8 @@ Set::Set(int* fd, Set& where) : Set(fd, where, ContentsLater{}) { readContents(f
 
 void Set::checkReadMember(const Object&) const {}
 
+bool Set::placesByEquality() const { return isA() == &class_Set; }
+
 const String* Set::matchedText(const Object& member) const {
   return isA() == &class_Set && member.isA() == &class_String ? static_cast<const String*>(&member) : nullptr;
 }
@@ -395,16 +446,19 @@ unsigned Set::boundedCapacityHint(unsigned stored) { return stored > kLargestRea
 // Many members at once (a stored set or dictionary, which anybody may have written, or another
 // collection's members) are placed where Set's add would place them, one after the other, and
 // each one that matches a member placed before stands for the member that add would find. Once a
-// probe for a text walks a long run, members are indexed instead: those matched by a text (an edit
-// lock's names, a diagram's icons by their names) by its characters, the others by their home
-// slots, and the free slots by FreeSlots, so that texts sharing a hash value no longer walk the
-// runs they make. A probe stops at the first member of its home that matches, whatever its class
-// (a symbol matches a text of its characters): a text is looked for among the other members of
-// its home as well, and the nearer to the home wins.
+// probe walks a long run, members are indexed instead: those matched by a text (an edit lock's
+// names, a diagram's icons by their names) by its characters, the others by their home slots and,
+// where equality alone decides, by the value equal members share, and the free slots by
+// FreeSlots, so that members crowding round one home (texts sharing a hash value, numbers a
+// multiple of the table's size apart) no longer walk the runs they make. A probe stops at the
+// first member of its home that matches, whatever its class (a symbol matches a text of its
+// characters): a member is looked for among every member of its home that may match it, and the
+// nearer to the home wins.
 class Set::Placement {
  public:
   // expected: how many members are to come, a hint (a stored count may be anything).
-  Placement(Set& set, unsigned expected) : set_(set), expected_(std::min(expected, kLargestReadCapacity)) {}
+  Placement(Set& set, unsigned expected)
+      : set_(set), expected_(std::min(expected, kLargestReadCapacity)), byEquality_(set.placesByEquality()) {}
 
   // The member already placed that matches ob, or ob after placing it. Most members find their
   // home free or walk a short run, as add would place them: they cost what add costs.
@@ -414,8 +468,10 @@ class Set::Placement {
     const Probe probe = set_.probeFor(*ob);
     if (Object* member = set_.slots()[probe.slot]; member != nil) return member;
     const unsigned slot = static_cast<unsigned>(probe.slot);
-    if (__builtin_expect(slot != probe.home, 0) && distance(probe.home, slot) > kLongRun && startsIndex(*ob))
+    if (__builtin_expect(slot != probe.home, 0) && distance(probe.home, slot) > kLongRun) {
+      startIndex();
       return addIndexed(ob);
+    }
     set_.placeAt(probe, ob);
     return ob;
   }
@@ -424,27 +480,51 @@ class Set::Placement {
   static std::string_view viewOf(const String& text) { return std::string_view(text.chars(), text.length()); }
   unsigned distance(unsigned home, unsigned slot) const { return (home - slot) & set_.mask_; }
 
-  // Whether the members are indexed from ob on, whose probe walked a long run.
-  bool startsIndex(const Object& ob);
+  // The members are indexed from now on: a probe walked a long run.
+  void startIndex();
   // add, once the members are indexed.
   Object* addIndexed(Object* ob);
 
-  // The member of the home that a probe for the text ob would stop at, or null.
-  Object* nearestMatch(unsigned home, const Object& ob, const String& text) const {
-    const auto found = texts_.find(viewOf(text));
-    Object* nearest = found != texts_.end() ? found->second.member : nullptr;
-    const auto others = others_.empty() ? others_.end() : others_.find(home);
-    if (others == others_.end()) return nearest;
-    // The texts' slots are kept while other members are held.
-    unsigned nearestSlot = nearest != nullptr ? found->second.slot : 0;
-    for (const unsigned slot : others->second) {
+  // What a member other than a text is indexed by: the value equal members share, or none.
+  std::optional<unsigned> valueOf(const Object& ob) const {
+    return byEquality_ ? equalityValue(ob) : std::nullopt;
+  }
+
+  // The member of the home that a probe for ob would stop at, or null; found through the index
+  // when it tells every member ob may match (ob a text, or of a value shared by equal members).
+  // Answers false when it does not, for the probe to walk the run.
+  bool nearestMatch(unsigned home, const Object& ob, const String* text, Object*& nearest) const {
+    const std::optional<unsigned> value = text != nullptr ? std::nullopt : valueOf(ob);
+    if (text == nullptr && !value) return false;
+    nearest = nullptr;
+    unsigned nearestSlot = 0;
+    const auto consider = [&](unsigned slot, bool known) {
       Object* member = set_.slots()[slot];
-      if ((nearest == nullptr || distance(home, slot) < distance(home, nearestSlot)) && set_.matches(*member, ob)) {
+      if ((nearest == nullptr || distance(home, slot) < distance(home, nearestSlot)) &&
+          (known || set_.matches(*member, ob))) {
         nearest = member;
         nearestSlot = slot;
       }
+    };
+    // A text of the same characters, found by them: equal to a text, and the one text that
+    // another member may match.
+    const std::optional<std::string_view> characters = text != nullptr ? viewOf(*text) : charactersOf(ob);
+    if (characters) {
+      const auto found = texts_.find(*characters);
+      if (found != texts_.end()) {
+        nearest = found->second.member;
+        // The texts' slots are kept while other members are held.
+        nearestSlot = found->second.slot;
+        if (text == nullptr && !set_.matches(*nearest, ob)) nearest = nullptr;
+      }
     }
-    return nearest;
+    if (textSlotsKept_) {
+      const unsigned shared = text != nullptr ? equalityValue(ob).value_or(0) : *value;
+      for (unsigned slot = valuedFirst_[bucketOf(home, shared)]; slot != kNoSlot; slot = nextOfKind_[slot])
+        if (set_.homes_[slot] == home && values_[slot] == shared) consider(slot, false);
+      for (unsigned slot = unvaluedFirst_[home]; slot != kNoSlot; slot = nextOfKind_[slot]) consider(slot, false);
+    }
+    return true;
   }
 
   void index(Object& member, unsigned slot, unsigned home, const String* text) {
@@ -453,51 +533,85 @@ class Set::Placement {
       return;
     }
     if (!textSlotsKept_) indexTable();
-    others_[home].push_back(slot);
+    indexOther(member, slot, home);
+    textSlotsKept_ = true;
+  }
+
+  // Chained through the slots, from the first of each home and value or of each home.
+  void indexOther(const Object& member, unsigned slot, unsigned home) {
+    unsigned* first = &unvaluedFirst_[home];
+    if (const std::optional<unsigned> value = valueOf(member)) {
+      values_[slot] = *value;
+      first = &valuedFirst_[bucketOf(home, *value)];
+    }
+    nextOfKind_[slot] = *first;
+    *first = slot;
+    hasOthers_ = true;
+  }
+
+  // Where the members of one home and value are chained: the value mixed with a key of this
+  // process's, so that no stored set can choose values that crowd into one chain.
+  unsigned bucketOf(unsigned home, unsigned value) const {
+    uint64_t mixed = ((uint64_t{home} << 32) | value) ^ chainKey();
+    mixed = (mixed ^ (mixed >> 33)) * 0xff51afd7ed558ccdULL;
+    mixed = (mixed ^ (mixed >> 33)) * 0xc4ceb9fe1a85ec53ULL;
+    return static_cast<unsigned>(mixed ^ (mixed >> 33)) & set_.mask_;
+  }
+  static uint64_t chainKey() {
+    static const uint64_t key = (uint64_t{std::random_device()()} << 32) | std::random_device()();
+    return key;
   }
 
   // The free slots of a new table (the first, or one after growth). The texts' slots are looked
-  // at only beside other members of their home: without such members they are not indexed again.
+  // at only beside other members: without such members they are not indexed again.
   void indexMembers() {
     const bool first = !free_;
     free_.emplace(set_.slots(), set_.mask_);
+    const bool others = textSlotsKept_;
     textSlotsKept_ = false;
-    if (first || !others_.empty()) indexTable();
+    if (first || others) indexTable();
   }
 
   void indexTable() {
-    others_.clear();
+    const size_t slots = size_t{set_.mask_} + 1;
+    valuedFirst_.assign(slots, kNoSlot);
+    unvaluedFirst_.assign(slots, kNoSlot);
+    nextOfKind_.assign(slots, kNoSlot);
+    values_.assign(slots, 0);
+    hasOthers_ = false;
     Object* const* s = set_.slots();
     for (unsigned i = 0; i <= set_.mask_; ++i)
       if (s[i] != nil) {
         if (const String* text = set_.matchedText(*s[i])) texts_[viewOf(*text)] = Placed{s[i], i};
-        else others_[set_.homes_[i]].push_back(i);
+        else indexOther(*s[i], i, set_.homes_[i]);
       }
-    textSlotsKept_ = true;
+    textSlotsKept_ = hasOthers_;
   }
 
   Set& set_;
   unsigned expected_;
+  bool byEquality_;
   bool indexed_ = false;
+  // Whether members other than texts are held and indexed, and with them the texts' slots.
   bool textSlotsKept_ = false;
   // The members, while indexed: texts by their characters, with their slots (kept current from
-  // the first other member on), the others' slots by their homes.
+  // the first other member on), the others' slots by their homes and the values equal members
+  // share, or by their homes alone.
   struct Placed {
     Object* member;
     unsigned slot;
   };
   std::unordered_map<std::string_view, Placed> texts_;
-  std::unordered_map<unsigned, std::vector<unsigned>> others_;
+  static constexpr unsigned kNoSlot = ~0u;
+  std::vector<unsigned> valuedFirst_, unvaluedFirst_, nextOfKind_, values_;
+  bool hasOthers_ = false;
   std::optional<FreeSlots> free_;
 };
 
-// Out of line, as addIndexed is, so that add stays small enough to be placed in its callers. Only
-// texts are indexed to any gain: the run of a member of another kind is walked.
-bool Set::Placement::startsIndex(const Object& ob) {
-  if (set_.matchedText(ob) == nullptr) return false;
+// Out of line, as addIndexed is, so that add stays small enough to be placed in its callers.
+void Set::Placement::startIndex() {
   texts_.reserve(set_.count_ + expected_);
   indexed_ = true;
-  return true;
 }
 
 Object* Set::Placement::addIndexed(Object* ob) {
@@ -505,12 +619,13 @@ Object* Set::Placement::addIndexed(Object* ob) {
   if (!free_ || free_->mask() != set_.mask_) indexMembers();
   const unsigned home = static_cast<unsigned>(set_.hashIndex(*ob));
   const String* text = set_.matchedText(*ob);
-  if (text == nullptr) {
+  Object* member = nullptr;
+  if (!nearestMatch(home, *ob, text, member)) {
+    // A member whose equality may reach further walks its run.
     const Probe probe = set_.probeFor(*ob);
-    if (Object* member = set_.slots()[probe.slot]; member != nil) return member;
-  } else if (Object* member = nearestMatch(home, *ob, *text)) {
-    return member;
+    member = set_.slots()[probe.slot] != nil ? set_.slots()[probe.slot] : nullptr;
   }
+  if (member != nullptr) return member;
   const unsigned slot = free_->from(home);
   free_->take(slot);
   index(*ob, slot, home, text);

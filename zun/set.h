@@ -84,6 +84,9 @@ class Set : public Collection {
   // characters alone (a set's texts); null for any other member. Many members placed at once
   // are then found by their texts.
   virtual const String* matchedText(const Object& member) const;
+  // Whether members are placed and found by hashValue and isEqual alone, as Set's are: many members
+  // placed at once are then also found by the values equal members share.
+  virtual bool placesByEquality() const;
   unsigned capacityMask() const { return mask_; }
   // Where a probe ended (the matching member's slot, or the empty slot where it would go) and
   // the home slot it started from.

@@ -1,7 +1,8 @@
 // One case of sets, dictionaries and the edit lock per process, for bench/editor/member_costs.sh to
 // count its instructions under callgrind: ordinary members (numbers, numbered names, symbols) added
 // one by one and read from their stored forms, the user's own lock of ended editors' numbered names
-// entered and left, and texts sharing a hash value read and added at once. Only the work inside
+// entered and left, texts sharing a hash value read and added at once, and locks of numbers that
+// crowd one home slot or 8 adjacent ones beside consecutive ones, read and entered. Only the work inside
 // countedWork is counted; building the members and the stored forms, and freeing what was made,
 // are not.
 // Usage: member_costs CASE (member_costs alone lists the cases)
@@ -144,30 +145,13 @@ void readAsBinary(std::unique_ptr<Set> stored) {
   std::fclose(file);
 }
 
-// The user's own lock of names numbered as a user names diagrams, each with the record and stamp of
-// an editor that has ended: a diagram entered and given back, each of which reads the whole lock,
-// judges the name's holder and writes the lock again. The records name a process number above
-// any the system gives (at most 2^22), the same at every run: the texts' hash values, and with
-// them the count, do not change from run to run.
-void ownLockEnteredAndLeft(int names) {
-  char host[256] = "";
-  gethostname(host, sizeof host - 1);
-  const std::string process = std::string(host) + "/999999999";
-  Set lock;
-  for (int i = 0; i < names; ++i) {
-    const std::string name = "diagram" + std::to_string(i) + ".sta", record = name + "/" + process;
-    lock.add(new String(name.c_str()));
-    lock.add(new String(record.c_str()));
-    lock.add(new String(("/" + record + "/" + std::to_string(1000000 + i) + "/" + std::to_string(geteuid())).c_str()));
-  }
+// The user's own lock of the stored form given: a diagram entered and given back, each of which
+// reads the whole lock, judges the name's holder and writes the lock again.
+void ownLockEnteredAndLeft(const std::string& stored) {
   char folder[] = "/tmp/member_costs_XXXXXX";
   if (mkdtemp(folder) == nullptr) std::abort();
   const std::string lockFile = std::string(folder) + "/editfile.qor";
-  {
-    std::ofstream out(lockFile);
-    storeObject(out, lock);
-  }
-  lock.deleteContents();
+  std::ofstream(lockFile) << stored;
   const String diagram((std::string(folder) + "/new.sta").c_str());
   bool entered = false;
   countedWork([&] {
@@ -177,6 +161,37 @@ void ownLockEnteredAndLeft(int names) {
   std::remove(lockFile.c_str());
   rmdir(folder);
   if (!entered) std::abort();
+}
+
+// The user's own lock of names numbered as a user names diagrams, each with the record and stamp of
+// an editor that has ended. The records name a process number above any the system gives (at most
+// 2^22), the same at every run: the texts' hash values, and with them the count, do not change
+// from run to run.
+void ownLockOfNamesEnteredAndLeft(int names) {
+  char host[256] = "";
+  gethostname(host, sizeof host - 1);
+  const std::string process = std::string(host) + "/999999999";
+  auto lock = std::make_unique<Set>();
+  for (int i = 0; i < names; ++i) {
+    const std::string name = "diagram" + std::to_string(i) + ".sta", record = name + "/" + process;
+    lock->add(new String(name.c_str()));
+    lock->add(new String(record.c_str()));
+    lock->add(new String(("/" + record + "/" + std::to_string(1000000 + i) + "/" + std::to_string(geteuid())).c_str()));
+  }
+  ownLockEnteredAndLeft(storedText(std::move(lock)));
+}
+
+// Numbers as many as a crowded lock holds (0.73 MB stored), all of one home slot of the table
+// they end in (65,536 slots), of 8 adjacent ones, or consecutive, as a lock another program
+// filled with numbers holds them.
+constexpr int kLockNumbers = 30000;
+constexpr int kLockSlots = 65535;
+
+std::vector<Object*> lockNumbers(int homes) {
+  std::vector<Object*> made;
+  for (int i = 0; i < kLockNumbers; ++i)
+    made.push_back(new Integer(homes == 0 ? i : (i / homes + 1) * kLockSlots + i % homes));
+  return made;
 }
 
 struct Case {
@@ -194,12 +209,18 @@ const std::vector<Case>& cases() {
       {"names-read-text", [] { readAsText(storedText(setOf(texts(numberedName)))); }},
       {"names-read-binary", [] { readAsBinary(setOf(texts(numberedName))); }},
       {"names-dictionary-read-text", [] { readAsText(storedText(dictionaryOf(texts(numberedName)))); }},
-      {"own-lock-2", [] { ownLockEnteredAndLeft(2); }},
-      {"own-lock-400", [] { ownLockEnteredAndLeft(400); }},
+      {"own-lock-2", [] { ownLockOfNamesEnteredAndLeft(2); }},
+      {"own-lock-400", [] { ownLockOfNamesEnteredAndLeft(400); }},
       {"colliding-read-text", [] { readAsText(storedTextInOrder(class_Set, texts(collidingText))); }},
       {"colliding-dictionary-read-text",
        [] { readAsText(storedTextInOrder(class_Dictionary, entriesOf(texts(collidingText)))); }},
       {"colliding-added-at-once", [] { addedAtOnce(texts(collidingText)); }},
+      {"lock-numbers-consecutive-read-text", [] { readAsText(storedTextInOrder(class_Set, lockNumbers(0))); }},
+      {"lock-numbers-one-slot-read-text", [] { readAsText(storedTextInOrder(class_Set, lockNumbers(1))); }},
+      {"lock-numbers-8-slots-read-text", [] { readAsText(storedTextInOrder(class_Set, lockNumbers(8))); }},
+      {"lock-numbers-consecutive-entered", [] { ownLockEnteredAndLeft(storedTextInOrder(class_Set, lockNumbers(0))); }},
+      {"lock-numbers-one-slot-entered", [] { ownLockEnteredAndLeft(storedTextInOrder(class_Set, lockNumbers(1))); }},
+      {"lock-numbers-8-slots-entered", [] { ownLockEnteredAndLeft(storedTextInOrder(class_Set, lockNumbers(8))); }},
   };
   return all;
 }

@@ -423,6 +423,57 @@ TEST(Set, ASymbolAndATextOfItsCharactersLandAsAddingEachDoes) {
   }
 }
 
+// Members of any kind crowding round one home (numbers a multiple of the table's size apart, as a
+// hostile lock holds them) are placed in step with their number once one walks a long run, and
+// land as adding each does: equal numbers that are other objects, an entry keyed with a number
+// held before it and one held after it, a symbol and a text of its characters either way round,
+// and a set, whose equality reaches into its members, with an equal one after it.
+TEST(Set, MembersOfAnyKindCrowdingOneHomeLandAsAddingEachDoes) {
+  constexpr unsigned kCapacity = 512;
+  const unsigned homes = 2 * kCapacity - 1;
+  std::string name;
+  for (int k = 0; k < 100000 && name.empty(); ++k) {
+    const std::string candidate = "pair" + std::to_string(k);
+    if (Symbol(candidate.c_str()).hashValue() % homes == String(candidate.c_str()).hashValue() % homes) name = candidate;
+  }
+  ASSERT_FALSE(name.empty());
+  const int home = static_cast<int>(String(name.c_str()).hashValue() % homes);
+  // A set of one number hashes as 1 ^ the number.
+  int inSet = home;
+  while ((1u ^ static_cast<unsigned>(inSet)) % homes != static_cast<unsigned>(home)) inSet += static_cast<int>(homes);
+  for (const bool symbolFirst : {true, false}) {
+    SCOPED_TRACE(symbolFirst ? "the symbol first" : "the text first");
+    std::vector<std::unique_ptr<Object>> objects;
+    const auto made = [&objects](Object* ob) { return objects.emplace_back(ob).get(); };
+    const auto crowded = [&](int k) { return made(new Integer(home + k * static_cast<int>(homes))); };
+    const auto setOf = [&](int number) {
+      auto* set = new Set;
+      set->add(made(new Integer(number)));
+      return made(set);
+    };
+    OrderedCltn sequence(kCapacity);
+    for (int k = 0; k < 300; ++k) sequence.add(crowded(k));
+    for (Object* ob : {crowded(5), made(new Assoc(crowded(7), nil)), made(new Assoc(crowded(400), nil)), crowded(400),
+                       setOf(inSet), setOf(inSet)})
+      sequence.add(ob);
+    Object* symbol = made(new Symbol(name.c_str()));
+    Object* text = made(new String(name.c_str()));
+    sequence.add(symbolFirst ? symbol : text);
+    sequence.add(symbolFirst ? text : symbol);
+    Set byEach(kCapacity), byAll(kCapacity);
+    for (unsigned i = 0; i < sequence.size(); ++i) byEach.add(sequence.atIndex(static_cast<int>(i)));
+    ASSERT_EQ(byEach.size(), 300u + 3 + (symbolFirst ? 1 : 2));
+    ASSERT_EQ(byEach.capacity(), kCapacity);
+    byAll.addAll(sequence);
+    EXPECT_EQ(storedText(byAll), storedText(byEach));
+    for (Object* read : {readBackText(storedTextAsSet(sequence)), BinaryStore(storedBytesAsSet(sequence)).readBack()}) {
+      EXPECT_EQ(read->size(), byEach.size());
+      EXPECT_EQ(storedText(*read), storedText(byEach));
+      read->destroyDeep();
+    }
+  }
+}
+
 // A capacity from a damaged file is a hint: the set grows as its members arrive instead. 2^31 - 1
 // would ask for a table of 2^32 slots; a number beyond 2^31 - 1 is refused like any stored size.
 TEST(Set, StoredCapacityIsBoundedAsAHintRegression) {
