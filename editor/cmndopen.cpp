@@ -112,8 +112,8 @@ GraphEditor* BaseCmndPanel::openDiagramEditor(Class* semanticClass, const String
   }
   // Locked before the editor reads the file: an editor that refuses the file gives up its name and
   // the lock it then holds, and is not kept as the file's editor.
-  String message;
-  if (name.length() != 0) GraphEditor::lockFile(message, name);
+  String message, notice;
+  if (name.length() != 0) GraphEditor::lockFile(message, notice, name);
   CppTopLevel* top = new CppTopLevel("editor");
   GraphEditor* editor = new GraphEditor(top, semanticClass, name, 1, 0, hidden, 1, String());
   addCallbackOn(editor, CloseEditor, &BaseCmndPanel::editorClosed, nil);
@@ -125,6 +125,7 @@ GraphEditor* BaseCmndPanel::openDiagramEditor(Class* semanticClass, const String
     editor->setFileName(String(), 0);
   } else if (editor->fileName(held).length() != 0) {
     GraphEditor::registerEditor(name, editor);
+    if (notice.length() != 0) editor->warning(notice);
   }
   return editor;
 }

@@ -28,14 +28,17 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "editor/dirlock.h"
+#include "editor/folderholding.h"
 #include "editor/lockholder.h"
 #include "kelvarin/filemenu.h"
 #include "kelvarin/safesave.h"
 #include "zun/error.h"
 #include "zun/fileutil.h"
 #include "zun/iterator.h"
+#include "zun/orderedc.h"
 #include "zun/set.h"
 #include "zun/signalgrace.h"
 #include "zun/storetext.h"
@@ -90,17 +93,37 @@ bool holdsTextsOnly(const Set& names) {
 }
 
 // Deletes a set read or made here with the names in it; members of other classes, which another
-// program may have stored there holding parts of each other, go with all they hold.
+// program may have stored there holding parts of each other, go with all they hold, and so do
+// those taken out of it.
 struct OwnedSet {
   Set* set = nullptr;
+  std::vector<Object*> takenOut;
+  OwnedSet() = default;
+  OwnedSet(const OwnedSet&) = delete;
+  OwnedSet& operator=(const OwnedSet&) = delete;
   ~OwnedSet() {
     if (set == nullptr) return;
+    if (!takenOut.empty()) {
+      auto* all = new OrderedCltn;
+      all->add(set);
+      for (Object* ob : takenOut) all->add(ob);
+      all->destroyDeep();
+      return;
+    }
     if (!holdsTextsOnly(*set)) {
       set->destroyDeep();
       return;
     }
     set->deleteContents();
     delete set;
+  }
+  // Enters the name. A member of another class that the set takes for it holds nothing, but the
+  // set cannot hold both: it gives way.
+  void enter(const String& base) {
+    Object* member = set->find(base);
+    if (member != nil && editlock::lockText(member) != nullptr) return;
+    if (member != nil) takenOut.push_back(set->remove(*member));
+    set->add(new String(base));
   }
 };
 
@@ -186,8 +209,28 @@ std::set<std::string>& heldNames() {
 
 // Another program would otherwise find the names taken until it decided that this one has ended.
 void holdUntilRemoved(const LockTarget& t) {
-  heldNames().insert(t.full.chars());
+  if (heldNames().insert(t.full.chars()).second) editlock::holdFolder(t.directory);
   setSignalExitHook(releaseHeldEditLocks);
+}
+
+// The name is no longer this program's to remove.
+void forgetHeld(const LockTarget& t) {
+  if (heldNames().erase(t.full.chars()) != 0) editlock::releaseFolder(t.directory);
+}
+
+// The user's lock file holds no set this program can read (damaged, or another program's
+// dictionary): it says nothing of the names it held. Where an editor of this computer holds names
+// there, it is left alone and the diagram refused, since starting it afresh would let a second
+// editor take those names' diagrams; where none does, it is started afresh, and notice says so.
+String unreadableOwnLock(const LockTarget& t, const String& error, String& notice) {
+  const String why = error.length() ? error : String("Bad file ") + t.lockFile + ", is not a Set";
+  if (editlock::folderHeld(t.directory))
+    return t.full + "\n\nThe folder's edit lock " + t.lockFile + " cannot be read (" + why +
+           "), and an editor on this computer holds diagrams of this folder in it: they cannot be told from the "
+           "others. Close the other editors of this folder's diagrams, and the lock is started afresh";
+  notice = t.lockFile + "\n\nThe folder's edit lock cannot be read (" + why +
+           ") and no editor on this computer holds a diagram of this folder: it is started afresh";
+  return String();
 }
 
 // What another user's lock file says of its diagrams; host is the one a program of Elsewhere ran on.
@@ -318,7 +361,7 @@ String registerEditedFile(const String& fileName, String& notice) {
     if (!fileAccess(t.lockFile, 2)) return t.lockFile + "\n\nThe file cannot be written" + othersLock(t);
     String error;
     names.set = asSet(readLockFile(t.lockFile, error));
-    if (names.set != nullptr && names.set->includes(t.base)) {
+    if (names.set != nullptr && editlock::nameIn(*names.set, t.base) != nullptr) {
       const String edited = t.full + "\n\nThe file is already edited";
       const String* record = holderRecordOf(*names.set, t.base);
       if (record == nullptr)
@@ -329,15 +372,14 @@ String registerEditedFile(const String& fileName, String& notice) {
       notice = takenOver(t, holder);
     }
     if (names.set == nullptr) {
-      // A damaged lock file cannot say which names it held; it is started afresh.
-      const String line = error.length() ? error : String("Bad file ") + t.lockFile + ", is not a Set";
-      std::cerr << line.chars() << std::endl;
+      const String refusal = unreadableOwnLock(t, error, notice);
+      if (refusal.length() != 0) return refusal;
     }
   } else if (!fileAccess(t.directory.length() ? t.directory : String("/"), 2)) {
     return t.lockFile + "\n\nThe file cannot be written";
   }
   if (names.set == nullptr) names.set = new Set(16);
-  if (!names.set->includes(t.base)) names.set->add(new String(t.base));
+  names.enter(t.base);
   // In place of a record left by a program that released the name without knowing of records.
   editlock::addOwnHolder(*names.set, t.base);
   const String failure = writeLockFile(t, *names.set);
@@ -356,7 +398,7 @@ namespace {
 // through notice that the name stays.
 void unregisterName(const LockTarget& t, int waitMs, String& notice) {
   notice = String();
-  heldNames().erase(t.full.chars());
+  forgetHeld(t);
   const DirectoryLock guard(t.directory, waitMs);
   if (guard.busy()) {
     notice = t.full + "\n\nAnother program holds the lock of the folder " + t.directory +
@@ -370,7 +412,8 @@ void unregisterName(const LockTarget& t, int waitMs, String& notice) {
   String error;
   OwnedSet names;
   names.set = asSet(readLockFile(t.lockFile, error));
-  if (names.set == nullptr || !names.set->includes(t.base)) {
+  String* name = names.set != nullptr ? editlock::nameIn(*names.set, t.base) : nullptr;
+  if (name == nullptr) {
     const String line = names.set == nullptr && error.length() ? error : t.full + " not present in " + t.lockFile;
     std::cerr << line.chars() << std::endl;
     return;
@@ -383,7 +426,7 @@ void unregisterName(const LockTarget& t, int waitMs, String& notice) {
     return;
   }
   editlock::dropHolder(*names.set, t.base);
-  delete names.set->remove(t.base);
+  delete names.set->remove(*name);
   if (names.set->size() == 0) {
     if (::unlink(t.lockFile.chars()) != 0) std::cerr << "Cannot remove file " << t.lockFile.chars() << std::endl;
     return;

@@ -210,7 +210,9 @@ class GraphEditor : public Editor, public DiagramHost {
   static GraphEditor* editorForFile(const String& fileName);
   static void registerEditor(const String& fileName, GraphEditor* editor);
   static void unregisterEditor(GraphEditor* editor);
-  static String& lockFile(String& message, const String& fileName);
+  // message: the refusal, empty when the file is entered; notice: what the user learns of an
+  // entry that took over a name or started the lock afresh.
+  static String& lockFile(String& message, String& notice, const String& fileName);
   // notice: a name that stays in the folder's lock, for the user to see.
   static void unlockFile(GraphEditor* editor, String& notice);
 

@@ -57,13 +57,14 @@ CppTopLevel* topOf(Editor* editor) { return QOR_CAST(CppTopLevel, editor->topLev
 // Enters a shown file-backed child in its directory's edit lock and the registry; a refused lock
 // is shown and leaves the child without a file name.
 void lockAndRegister(GraphEditor& parent, GraphEditor* child, const String& fileName) {
-  String message;
-  GraphEditor::lockFile(message, fileName);
+  String message, notice;
+  GraphEditor::lockFile(message, notice, fileName);
   if (message.length() != 0) {
     parent.error(message);
     child->setFileName(String(), 0);
   } else {
     GraphEditor::registerEditor(fileName, child);
+    if (notice.length() != 0) parent.warning(notice);
   }
 }
 
@@ -126,8 +127,8 @@ void GraphEditor::followFileName() {
   if (!now.empty() && !editorsByPath().emplace(now, this).second) entry->second.clear();
 }
 
-String& GraphEditor::lockFile(String& message, const String& fileName) {
-  message = registerEditedFile(fileName);
+String& GraphEditor::lockFile(String& message, String& notice, const String& fileName) {
+  message = registerEditedFile(fileName, notice);
   return message;
 }
 

@@ -236,7 +236,7 @@ int GraphEdtGui::enterLock(const String& name) {
     error(refusal);
     return 0;
   }
-  if (notice.length() != 0) information(notice);
+  if (notice.length() != 0) warning(notice);
   return 1;
 }
 

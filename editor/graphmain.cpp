@@ -41,7 +41,7 @@ int graphEditorMain(Semantic* rules, int argc, char** argv) {
     editor->error(refusal);
     editor->setFileName(String(), 0);
   } else if (notice.length()) {
-    editor->information(notice);
+    editor->warning(notice);
   }
 
   runRecovering([] { return quitRequested != 0; },

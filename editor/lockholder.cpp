@@ -274,7 +274,8 @@ void dropStrayStamps(Set& names) {
   }
   if (stamps.empty()) return;
   const std::unordered_set<std::string_view> records(entries.begin(), entries.end(), entries.size());
-  std::set<String*> stray;
+  // Kept as members: the walk below meets members of every class, which are never texts to it.
+  std::set<Object*> stray;
   for (String* stamp : stamps)
     if (records.count(partsOf(*stamp).record) == 0) stray.insert(stamp);
   // A few (the stamp of the record a program has just taken out) are taken out one by one, each
@@ -295,10 +296,10 @@ void dropStrayStamps(Set& names) {
   OrderedCltn kept;
   Iterator all(names);
   while (Object* ob = all.next())
-    if (stray.count(static_cast<String*>(ob)) == 0) kept.add(ob);
+    if (stray.count(ob) == 0) kept.add(ob);
   names.empty();
   names.addAll(kept);
-  for (String* stamp : stray) delete stamp;
+  for (Object* stamp : stray) delete stamp;
 }
 
 }  // namespace
@@ -354,6 +355,11 @@ Holder Holders::holderOf(const String& record, const String& base) const {
       (named.state == ProcessFacts::Running && isTheWriter(static_cast<pid_t>(pid), named, stamp, own_)))
     holder.kind = Holder::Held;
   return holder;
+}
+
+String* nameIn(const Set& names, const String& base) {
+  Object* member = names.find(base);
+  return member != nil ? lockText(member) : nullptr;
 }
 
 String* holderRecordOf(const Set& names, const String& base) {

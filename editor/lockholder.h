@@ -57,6 +57,9 @@ class Holders {
 // A member of the lock as a text, or null: a member of any other class is what no program of ours
 // writes, a record that holds nothing.
 String* lockText(Object* member);
+// The lock's member for the name when that is a text, or null: a member of another class that the
+// set takes for the name (an entry or a key keyed with it) holds nothing.
+String* nameIn(const Set& names, const String& base);
 // The holder record of the name, or null.
 String* holderRecordOf(const Set& names, const String& base);
 // What the name's record (one of names) says of it.

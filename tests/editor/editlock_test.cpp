@@ -260,13 +260,14 @@ TEST(EditLock, UnlockingWhatIsNotLockedLeavesTheFileAndSaysWhy) {
 }
 
 // A lock file that does not hold a readable Set: unlocking leaves it as it is and says why;
-// locking gives it up for a Set of the new name alone, with one line on the error stream.
+// locking, where no editor holds names in it, gives it up for a Set of the new name alone and
+// says why.
 TEST(EditLock, ADamagedLockFile) {
   const std::string storedSet = storedSetOf("a.sta");
   const struct {
     std::string contents;
     const char* unlockLine;  // a part of the error line
-    const char* lockLine;    // the start of the error line
+    const char* lockLine;    // the start of the reason given
   } cases[] = {
       {"garbage that is no stored object", "", ""},
       {"", "", ""},
@@ -290,8 +291,10 @@ TEST(EditLock, ADamagedLockFile) {
     ErrorStreamCapture errors;
     EXPECT_EQ(std::string(registerEditedFile("a.sta").chars()), "") << c.contents;
     EXPECT_NE(errors.text(), "") << c.contents;
+    EXPECT_EQ(errors.text().rfind(dir.path() + "/editfile.qor\n\nThe folder's edit lock cannot be read (", 0), 0u)
+        << errors.text();
     if (*c.lockLine) {
-      EXPECT_EQ(errors.text().rfind(c.lockLine, 0), 0u) << errors.text();
+      EXPECT_NE(errors.text().find(std::string("(") + c.lockLine), std::string::npos) << errors.text();
     }
     EXPECT_EQ(lockedNames(), (std::set<std::string>{"a.sta"})) << c.contents;
   }
@@ -563,8 +566,7 @@ TEST(EditLock, ARecordNoProgramWritesIsALeftoverTakenOver) {
 // Another program may store anything in the lock beside its texts: a member of another class is
 // a record that no program of ours writes, which holds nothing and stays, where the editor took
 // every member for a text and ended. A name whose holder has ended is taken over beside it, and
-// one this program holds stays refused. A dictionary in place of the set is no lock: it is
-// started afresh.
+// one this program holds stays refused.
 TEST(EditLock, MembersOfOtherClassesThanTextsHoldNothingAndStay) {
   TempDir dir;
   const pid_t ended = fork();
@@ -588,15 +590,87 @@ TEST(EditLock, MembersOfOtherClassesThanTextsHoldNothingAndStay) {
     EXPECT_EQ(lockedNames(), (std::set<std::string>{}));
     EXPECT_EQ(foreignMembersInLock(), count);
   }
+}
+
+// A dictionary in place of the lock's set says nothing of the names the lock held. While the
+// user's other editor holds a diagram of the folder, a second editor is refused that diagram and
+// every other, and the lock is left as it is: started afresh, it let the second editor in, and one
+// save overwrote the other. Once no editor holds one, the lock is started afresh, and the user is
+// told.
+TEST(EditLock, AnUnreadableOwnLockIsStartedAfreshOnlyWhereNoEditorHoldsNames) {
+  TempDir dir;
+  using lockeditors::Editor;
+  Editor first(geteuid(), 022, dir.path()), second(geteuid(), 022, dir.path());
+  ASSERT_EQ(first.edit("plan.sta").refusal, "");
   Dictionary entries;
-  entries.addAssoc(new String("a.sta"), new String(("a.sta/" + thisHost() + "/" + std::to_string(getpid())).c_str()));
-  TempDir::write("editfile.qor", stored(entries));
+  entries.addAssoc(new String("plan.sta"), new String(("plan.sta/" + thisHost() + "/" + std::to_string(first.pid())).c_str()));
+  const std::string dictionary = stored(entries);
   entries.destroyContents();
+  TempDir::write("editfile.qor", dictionary);
+  const std::string unreadable = "The folder's edit lock " + dir.path() + "/editfile.qor cannot be read (Bad file " +
+                                 dir.path() + "/editfile.qor, is not a Set)";
+  for (const char* name : {"plan.sta", "other.sta"}) {
+    const lockeditors::Answer refused = second.edit(name);
+    EXPECT_EQ(refused.refusal, dir.path() + "/" + name + "\n\n" + unreadable +
+                                   ", and an editor on this computer holds diagrams of this folder in it: they cannot "
+                                   "be told from the others. Close the other editors of this folder's diagrams, and "
+                                   "the lock is started afresh");
+    EXPECT_EQ(refused.notice, "");
+    EXPECT_EQ(TempDir::read("editfile.qor"), dictionary);
+  }
+  first.giveBack("plan.sta");
+  const lockeditors::Answer taken = second.edit("plan.sta");
+  EXPECT_EQ(taken.refusal, "");
+  EXPECT_EQ(taken.notice, dir.path() + "/editfile.qor\n\nThe folder's edit lock cannot be read (Bad file " + dir.path() +
+                              "/editfile.qor, is not a Set) and no editor on this computer holds a diagram of this "
+                              "folder: it is started afresh");
+  EXPECT_EQ(lockedNames(), (std::set<std::string>{"plan.sta"}));
+  // An editor that ended without giving its diagrams back holds none.
+  TempDir::write("editfile.qor", dictionary);
+  second.kill();
   ErrorStreamCapture errors;
-  EXPECT_EQ(std::string(registerEditedFile("a.sta").chars()), "");
-  EXPECT_EQ(errors.text(), "Bad file " + dir.path() + "/editfile.qor, is not a Set\n");
-  EXPECT_EQ(lockedNames(), (std::set<std::string>{"a.sta"}));
-  unregisterEditedFile("a.sta");
+  EXPECT_EQ(std::string(registerEditedFile("plan.sta").chars()), "");
+  EXPECT_NE(errors.text().find("it is started afresh"), std::string::npos) << errors.text();
+  unregisterEditedFile("plan.sta");
+}
+
+// Entries and keys keyed with a diagram's name, which a set takes for the name itself.
+const struct {
+  const char* title;
+  Object* (*make)();
+} kKeyedWithTheName[] = {
+    {"an entry", [] { return static_cast<Object*>(new Assoc(new String("a.sta"), new String("x"))); }},
+    {"a key", [] { return static_cast<Object*>(new LookupKey(new String("a.sta"))); }},
+    {"an entry of a number", [] { return static_cast<Object*>(new AssocInt(new String("a.sta"), 7)); }},
+};
+
+// A lock of b.sta, held by this process, and a member of another class keyed with a.sta.
+std::string lockKeyedWithTheName(Object* keyed) {
+  OrderedCltn sequence;
+  for (Object* ob : {keyed, static_cast<Object*>(new String("b.sta")),
+                     static_cast<Object*>(new String(("b.sta/" + thisHost() + "/" + std::to_string(getpid())).c_str()))})
+    sequence.add(ob);
+  const std::string text = storedTextAsSet(sequence);
+  sequence.destroyContents();
+  return text;
+}
+
+// A member keyed with the name is no text and holds nothing, in the user's own lock as in one a
+// group shares, where the set took it for the name, held by a program that says nothing of it. It
+// gives way to the name, which the set cannot hold beside it; the other names stay.
+TEST(EditLock, AMemberOfAnotherClassKeyedWithTheNameHoldsNothing) {
+  for (const auto& keyed : kKeyedWithTheName) {
+    SCOPED_TRACE(keyed.title);
+    TempDir dir;
+    TempDir::write("editfile.qor", lockKeyedWithTheName(keyed.make()));
+    String notice;
+    EXPECT_EQ(std::string(registerEditedFile("a.sta", notice).chars()), "");
+    EXPECT_EQ(std::string(notice.chars()), "");
+    EXPECT_EQ(lockedNames(), (std::set<std::string>{"a.sta", "b.sta"}));
+    EXPECT_EQ(foreignMembersInLock(), 0u);
+    unregisterEditedFile("a.sta");
+    EXPECT_EQ(lockedNames(), (std::set<std::string>{"b.sta"}));
+  }
 }
 
 // A lock cut short (a full disk, a crash) at any byte leaves no name that holds for good: what is
@@ -856,6 +930,22 @@ TEST(EditLockAccounts, ARunningEditorsNameHoldsWhoeverWroteTheLockLast) {
                                     ") has ended without releasing it: the file is taken over");
       }
     }
+  }
+}
+
+// The same in a folder a group shares, the lock another member's program wrote.
+TEST(EditLockAccounts, AMemberOfAnotherClassKeyedWithTheNameHoldsNothingInAGroupsLock) {
+  if (geteuid() != 0) GTEST_SKIP() << "runs an editor of another account";
+  for (const auto& keyed : kKeyedWithTheName) {
+    SCOPED_TRACE(keyed.title);
+    TempDir dir;
+    makeFolder(kFolderKinds[0]);
+    TempDir::write("editfile.qor", lockKeyedWithTheName(keyed.make()));
+    ASSERT_EQ(chown("editfile.qor", anotheruser::kNamelessUid, lockeditors::kGroup), 0);
+    ASSERT_EQ(chmod("editfile.qor", 0664), 0);
+    lockeditors::Editor user(anotheruser::kUid, 002, dir.path());
+    EXPECT_EQ(user.edit("a.sta").refusal, "");
+    EXPECT_EQ(lockedNames(), (std::set<std::string>{"a.sta", "b.sta"}));
   }
 }
 

@@ -56,6 +56,15 @@ std::vector<Object*> colliding(int count) {
   return members;
 }
 
+// Stamps whose records the lock does not hold, as a program that writes no stamps leaves them:
+// more than are taken out one by one.
+std::vector<Object*> strayStamps(int count) {
+  std::vector<Object*> stamps;
+  for (int i = 0; i < count; ++i)
+    stamps.push_back(new String(("/gone" + std::to_string(i) + ".sta/" + hostName() + "/1/100/0").c_str()));
+  return stamps;
+}
+
 bool becomes(uid_t account) { return setresgid(account, account, 0) == 0 && setresuid(account, account, 0) == 0; }
 
 }  // namespace
@@ -76,6 +85,8 @@ std::vector<FuzzSeed> editLockSeeds() {
        lockOf(with(entered(), {new Symbol("a.sta"), new Assoc(new String("x"), new String("a.sta")), inner}, false))},
       {"dictionary", storedText(entries)},
       {"colliding", lockOf(with(entered(), colliding(70), false))},
+      {"stray-stamps-number", lockOf(with(with(entered(), strayStamps(6), false), {new Integer(7)}, false))},
+      {"symbol-stray-stamps", lockOf(with(with(entered(), strayStamps(6), false), {new Symbol("a.sta")}, true))},
   };
   entries.destroyContents();
   return seeds;
