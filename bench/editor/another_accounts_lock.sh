@@ -4,23 +4,32 @@
 # wrote, full of ended editors' numbered names with their records and stamps. The program runs as
 # nobody on a private Xvfb; each round is a fresh process, and its time (user and system, all its
 # threads, from /proc/PID/stat) is read once it waits at the box, whose title the first round
-# shows. Needs root and Xvfb.
-# Usage: bench/editor/another_accounts_lock.sh BUILD/bin/qor [ROUNDS]
+# shows; a round that waits at any other box (a Warning) ends the script. Needs root and Xvfb.
+# Usage: [XVFB_DISPLAY=:N] bench/editor/another_accounts_lock.sh BUILD/bin/qor [ROUNDS]
 set -eu
 program=$(readlink -f "$1")
 rounds=${2:-5}
 work=$(mktemp -d)
 server=
 trap 'rm -rf "$work"; [ -z "$server" ] || kill "$server"' EXIT
-# The server picks a display that no other one has.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-server=$!
-while [ ! -s "$work/display" ]; do sleep 0.1; done
-display=:$(cat "$work/display")
+# The server picks a display that no other one has, or takes the one XVFB_DISPLAY names (:N).
+if [ -n "${XVFB_DISPLAY:-}" ]; then
+  Xvfb "$XVFB_DISPLAY" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  server=$!
+  display=$XVFB_DISPLAY
+  until xdpyinfo -display "$display" >/dev/null 2>&1; do sleep 0.1; done
+else
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  server=$!
+  while [ ! -s "$work/display" ]; do sleep 0.1; done
+  display=:$(cat "$work/display")
+fi
 folder=$work/shared
 mkdir "$folder"
 chmod 1777 "$folder" "$work"
+# The diagram is the user's own, so that the only box on the way is the one that refuses it.
 cp "$(dirname "$0")/../../examples/example.str" "$folder/plan.str"
+chown 65534:65534 "$folder/plan.str"
 chmod 644 "$folder/plan.str"
 # The stored set as the program writes it: 7,500 names, each with the record of an editor that
 # has ended (a process number no process has) and its stamp.
@@ -53,7 +62,13 @@ while [ "$round" -lt "$rounds" ]; do
     sleep 1
     now=$(sed 's/.*) //' "/proc/$editor/stat" | cut -d' ' -f12,13 | tr ' ' '+' | bc)
   done
-  [ "$round" -gt 0 ] || xwininfo -root -tree -display "$display" | sed -n 's/^ *0x[0-9a-f]* "\(.*\)": .*/window: \1/p'
+  windows=$(xwininfo -root -tree -display "$display" | sed -n 's/^ *0x[0-9a-f]* "\(.*\)": .*/\1/p')
+  [ "$round" -gt 0 ] || printf '%s\n' "$windows" | sed 's/^/window: /'
+  # The time counts up to the refusal only when the refusal's box is the one it waits at.
+  if ! printf '%s\n' "$windows" | grep -qx 'Error' || printf '%s\n' "$windows" | grep -qx 'Warning'; then
+    echo "round $round: the editor does not wait at the box that refuses the diagram" >&2
+    exit 1
+  fi
   kill "$editor"
   wait "$editor" 2>/dev/null || true
   echo "$now $(getconf CLK_TCK)" | awk '{printf "round: %.2f s of CPU\n", $1 / $2}'
