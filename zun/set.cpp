@@ -539,6 +539,7 @@ class Set::Placement {
 
   // Chained through the slots, from the first of each home and value or of each home.
   void indexOther(const Object& member, unsigned slot, unsigned home) {
+    if (!hasOthers_) startChains();
     unsigned* first = &unvaluedFirst_[home];
     if (const std::optional<unsigned> value = valueOf(member)) {
       values_[slot] = *value;
@@ -547,6 +548,16 @@ class Set::Placement {
     nextOfKind_[slot] = *first;
     *first = slot;
     hasOthers_ = true;
+  }
+
+  // Empty chains for the table, made only once a member other than a text is held: a set of texts
+  // alone needs none.
+  void startChains() {
+    const size_t slots = size_t{set_.mask_} + 1;
+    valuedFirst_.assign(slots, kNoSlot);
+    unvaluedFirst_.assign(slots, kNoSlot);
+    nextOfKind_.assign(slots, kNoSlot);
+    values_.assign(slots, 0);
   }
 
   // Where the members of one home and value are chained: the value mixed with a key of this
@@ -573,11 +584,6 @@ class Set::Placement {
   }
 
   void indexTable() {
-    const size_t slots = size_t{set_.mask_} + 1;
-    valuedFirst_.assign(slots, kNoSlot);
-    unvaluedFirst_.assign(slots, kNoSlot);
-    nextOfKind_.assign(slots, kNoSlot);
-    values_.assign(slots, 0);
     hasOthers_ = false;
     Object* const* s = set_.slots();
     for (unsigned i = 0; i <= set_.mask_; ++i)
