@@ -374,6 +374,15 @@ TEST(Set, AddAllPlacesTextsSharingAHashValueAsAddingEachDoes) {
   }
 }
 
+// A name whose symbol and text share a home in a table of that many homes; empty when none is found.
+std::string nameSharingAHomeWithItsSymbol(unsigned homes) {
+  for (int k = 0; k < 100000; ++k) {
+    const std::string candidate = "pair" + std::to_string(k);
+    if (Symbol(candidate.c_str()).hashValue() % homes == String(candidate.c_str()).hashValue() % homes) return candidate;
+  }
+  return std::string();
+}
+
 // A symbol matches a text of its characters, not the other way round: where the two share a home,
 // adding one by one keeps the symbol alone when it comes first, and both when the text does.
 // Many members at once land as adding each does, also once texts sharing a hash value have made
@@ -382,12 +391,7 @@ TEST(Set, AddAllPlacesTextsSharingAHashValueAsAddingEachDoes) {
 TEST(Set, ASymbolAndATextOfItsCharactersLandAsAddingEachDoes) {
   constexpr unsigned kCapacity = 512;
   const unsigned homes = 2 * kCapacity - 1;
-  // A name whose symbol and text share a home in a table of that capacity.
-  std::string name;
-  for (int k = 0; k < 100000 && name.empty(); ++k) {
-    const std::string candidate = "pair" + std::to_string(k);
-    if (Symbol(candidate.c_str()).hashValue() % homes == String(candidate.c_str()).hashValue() % homes) name = candidate;
-  }
+  const std::string name = nameSharingAHomeWithItsSymbol(homes);
   ASSERT_FALSE(name.empty());
   const struct {
     const char* what;
@@ -431,11 +435,7 @@ TEST(Set, ASymbolAndATextOfItsCharactersLandAsAddingEachDoes) {
 TEST(Set, MembersOfAnyKindCrowdingOneHomeLandAsAddingEachDoes) {
   constexpr unsigned kCapacity = 512;
   const unsigned homes = 2 * kCapacity - 1;
-  std::string name;
-  for (int k = 0; k < 100000 && name.empty(); ++k) {
-    const std::string candidate = "pair" + std::to_string(k);
-    if (Symbol(candidate.c_str()).hashValue() % homes == String(candidate.c_str()).hashValue() % homes) name = candidate;
-  }
+  const std::string name = nameSharingAHomeWithItsSymbol(homes);
   ASSERT_FALSE(name.empty());
   const int home = static_cast<int>(String(name.c_str()).hashValue() % homes);
   // A set of one number hashes as 1 ^ the number.
