@@ -116,11 +116,16 @@ void DrawEditor::openDrawing(const String& name) {
     gui_->errorMessage(name + " is not a drawing");
     return;
   } else {
+    // A file refused is said once the working message is down.
+    String refusal;
     Object* read = [&] {
       const FileMenu::Working working(files, String("Opening file ") + baseName(name));
-      return files.readObjectFile(name, "OrderedCltn", nullptr, shown());
+      return files.readObjectFile(name, "OrderedCltn", nullptr, refusal);
     }();
-    if (read == nullptr) return;
+    if (read == nullptr) {
+      gui_->errorMessage(refusal);
+      return;
+    }
     const String error = drawingError(read);
     if (error.length() > 0) {
       read->destroyDeep();
