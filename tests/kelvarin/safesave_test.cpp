@@ -302,6 +302,37 @@ TEST(SafeSave, ABackupThisProgramDidNotMakeIsReplacedOnlyWithConsentElseSkipped)
   EXPECT_EQ(TempDir::read("report.bak"), "q3");
 }
 
+// A link or a FIFO planted under the backup's name is asked about as any file the program did not
+// make: agreed, it is replaced as itself (the link's target untouched); refused, it stays and the
+// document is saved without a backup.
+TEST(SafeSave, ALinkOrFifoUnderTheBackupsNameIsReplacedAsItselfOnlyWithConsent) {
+  const struct {
+    const char* what;
+    std::function<void()> plant;
+    std::string planted;
+  } cases[] = {
+      {"a link", [] { ASSERT_EQ(symlink("victim", "x.bak"), 0); }, "link to victim"},
+      {"a FIFO", [] { ASSERT_EQ(mkfifo("x.bak", 0600), 0); }, "special"},
+  };
+  for (const auto& c : cases) {
+    for (const int agreed : {0, 1}) {
+      TempDir dir;
+      TempDir::write("victim", "another user's file");
+      TempDir::write("x.str", "previous");
+      c.plant();
+      String message;
+      RecordingSink sink;
+      sink.answer = agreed;
+      EXPECT_EQ(save("x.str", "new", message, &sink), 1) << c.what << message.chars();
+      EXPECT_EQ(sink.questions.size(), 1u) << c.what;
+      EXPECT_EQ(snapshot(), (std::map<std::string, std::string>{{"victim", "another user's file"},
+                                                                {"x.str", "new"},
+                                                                {"x.bak", agreed ? "previous" : c.planted}}))
+          << c.what << " " << agreed;
+    }
+  }
+}
+
 // In a sticky folder nobody but its owner (and the folder's owner) may replace another user's file
 // under the backup's name: agreeing to overwrite it failed the save with "Operation not
 // permitted". No file replaces a directory there either, whoever's it is: the save failed, and
