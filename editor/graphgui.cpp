@@ -4,6 +4,7 @@
 #include "editor/runningcmd.h"
 
 #include <memory>
+#include <optional>
 
 #include "editor/editlock.h"
 #include "kelvarin/buttmenu.h"
@@ -281,9 +282,11 @@ int GraphEdtGui::readDiagram(int quiet) {
       notifyCallbacks(GraphEdtGuiNew, nil);
       return 1;
     }
-    if (!quiet) workingMessage(String("Opening ") + baseName(name));
-    Object* array = fileMenu_->readObjectString(contents_, "ArrayOb", nil, FileMenu::interactiveMessage);
-    if (!quiet) endWorkingMessage();
+    Object* array = [&] {
+      std::optional<FileMenu::Working> working;
+      if (!quiet) working.emplace(*fileMenu_, String("Opening ") + baseName(name));
+      return fileMenu_->readObjectString(contents_, "ArrayOb", nil, FileMenu::interactiveMessage);
+    }();
     if (array == nullptr || array == nil) {
       notifyCallbacks(GraphEdtGuiNew, nil);
       return 1;
@@ -309,10 +312,12 @@ int GraphEdtGui::readDiagram(int quiet) {
   if (!quiet) {
     message = String();
     if (!fileMenu_->checkFileWritable(name, message, 1)) warning(message);
-    workingMessage(String("Opening file ") + baseName(name));
   }
-  Object* array = fileMenu_->readObjectFile(name, "ArrayOb", nil, FileMenu::interactiveMessage);
-  if (!quiet) endWorkingMessage();
+  Object* array = [&] {
+    std::optional<FileMenu::Working> working;
+    if (!quiet) working.emplace(*fileMenu_, String("Opening file ") + baseName(name));
+    return fileMenu_->readObjectFile(name, "ArrayOb", nil, FileMenu::interactiveMessage);
+  }();
   if (array == nullptr || array == nil) {
     releaseLockAndForgetName();
     notifyCallbacks(GraphEdtGuiNew, nil);
@@ -340,11 +345,10 @@ int GraphEdtGui::openFile(const String& chosen) {
 }
 
 int GraphEdtGui::saveFile(Object* diagram) {
-  workingMessage(String("Saving file ") + baseName(fileName()));
+  const FileMenu::Working working(*fileMenu_, String("Saving file ") + baseName(fileName()));
   const int ok = fromFile_ ? fileMenu_->saveObjectFile(fileName(), diagram, FileMenu::interactiveMessage)
                            : fileMenu_->writeObjectString(contents_, diagram, FileMenu::interactiveMessage);
   setChanged(ok ? 0 : 1);
-  endWorkingMessage();
   return ok;
 }
 

@@ -116,10 +116,16 @@ void DrawEditor::openDrawing(const String& name) {
     gui_->errorMessage(name + " is not a drawing");
     return;
   } else {
-    files.workingMessage(String("Opening file ") + baseName(name));
-    Object* read = files.readObjectFile(name, "OrderedCltn", nullptr, shown());
-    files.endWorkingMessage();
-    if (read == nullptr) return;
+    // A file refused is said once the working message is down.
+    String refusal;
+    Object* read = [&] {
+      const FileMenu::Working working(files, String("Opening file ") + baseName(name));
+      return files.readObjectFile(name, "OrderedCltn", nullptr, refusal);
+    }();
+    if (read == nullptr) {
+      gui_->errorMessage(refusal);
+      return;
+    }
     const String error = drawingError(read);
     if (error.length() > 0) {
       read->destroyDeep();
@@ -146,7 +152,7 @@ void DrawEditor::takeDrawing(OrderedCltn* read) {
 int DrawEditor::saveDrawing(const String& name) {
   FileMenu& files = *gui_->fileMenu();
   if (!files.checkFileWritable(name, shown(), 1)) return 0;
-  files.workingMessage(String("Saving file ") + baseName(name));
+  const FileMenu::Working working(files, String("Saving file ") + baseName(name));
   std::string text;
   String why;
   int saved = 0;
@@ -157,7 +163,6 @@ int DrawEditor::saveDrawing(const String& name) {
   else
     saved = files.saveTextFile(name, String(text.c_str()), shown());
   if (saved) gui_->setChanged(0);
-  files.endWorkingMessage();
   return saved;
 }
 

@@ -175,12 +175,7 @@ void QorDrawEditor::importDxfFile(const String& fileName) {
   FileMenu* files = gui()->fileMenu();
   DynamicIcon* drawing = nullptr;
   {
-    // The message goes also when an error passes through the import.
-    struct Working {
-      FileMenu* files;
-      ~Working() { files->endWorkingMessage(); }
-    } working{files};
-    files->workingMessage(String("Reading DXF file ") + baseName(fileName));
+    const FileMenu::Working working(*files, String("Reading DXF file ") + baseName(fileName));
     drawing = importDxfDrawing(fileName, message, notes);
   }
   if (message.length() > 0) gui()->errorMessage(message);

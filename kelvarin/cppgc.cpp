@@ -447,7 +447,9 @@ CppGC* CppGC::commitChange() {
   ++found->reference_;
   if (this == defaultCppGC) return found;
   --reference_;
-  if (reference_ <= 0 && static_cast<int>(sharedContexts->size()) > kKeepUnheldUpTo) {
+  // While a read runs, a context let go stays in the set, so that a later record of the read that
+  // names it finds it unheld and is refused, whatever the set's size.
+  if (reference_ <= 0 && static_cast<int>(sharedContexts->size()) > kKeepUnheldUpTo && ReadTables::current() == nullptr) {
     if (reference_ < 0) report("Delete CppGC: ");
     // Only a registered context leaves the set; one already dropped, or never registered, has
     // nothing there to remove.
@@ -523,8 +525,11 @@ CppGC* CppGC::readUnique(std::istream& in) {
       read = QOR_CAST(CppGC, readText(in, "CppGC"));
     }
     Object* member = sharedContexts->find(*read);
+    // A back reference may name a context of this read that its drawings have let go since (a
+    // caret given the select colour): it is no drawing's to share.
+    if (read->reference_ != kReadMark && read != defaultCppGC && (member != read || read->reference_ <= 0))
+      ExceptionAction(RDFAIL, ERROR_SEVERITY, "a drawing context named again after its drawings let it go");
     if (member == nil) {
-      QOR_ASSERT_TEXT(read->reference_ == kReadMark, "cppGC->reference == -1000");
       read->reference_ = 1;
       read->registerContext();
       // The set owns it now: a read that fails later must not delete it or its names.

@@ -96,6 +96,20 @@ class FileMenu : public Object {
   int questionCancelMessage(const String& text);
   void workingMessage(const String& text);
   void endWorkingMessage();
+  // Whether a working message is up.
+  bool workingMessageShown() const;
+  // The working message while it lives, so that every way out of the work, an error thrown
+  // through it included, puts it down: one left up refused the next one.
+  class Working {
+   public:
+    Working(FileMenu& menu, const String& text) : menu_(menu) { menu_.workingMessage(text); }
+    ~Working() { menu_.endWorkingMessage(); }
+    Working(const Working&) = delete;
+    Working& operator=(const Working&) = delete;
+
+   private:
+    FileMenu& menu_;
+  };
   // Nestable: only restoreCursor with the outermost token (-1) brings the cursor back.
   int setBusyCursor();
   void restoreCursor(int token);

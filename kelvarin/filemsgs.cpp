@@ -61,6 +61,8 @@ void FileMenu::endWorkingMessage() {
   restoreCursor(-1);
 }
 
+bool FileMenu::workingMessageShown() const { return workingDialog_ != nullptr && workingDialog_->popup() != nullptr; }
+
 int FileMenu::setBusyCursor() {
   if (savedCursor_ != kNoSavedCursor) return static_cast<int>(reinterpret_cast<intptr_t>(savedCursor_));
   savedCursor_ = topLevel_->setCursorByName(String("watch"));

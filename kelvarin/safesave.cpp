@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <cstring>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -44,7 +45,17 @@ constexpr int kMostLinks = 40;
 
 std::string systemText(int error) { return std::strerror(error); }
 
-std::string absolute(const std::string& path) { return absolutePath(String(path.c_str())).chars(); }
+// The path as the record of backups made knows it. A relative one in a current folder that was
+// removed since has no full name: it stays as it is rather than fail the save.
+std::string absolute(const std::string& path) {
+  try {
+    return absolutePath(String(path.c_str())).chars();
+  } catch (QorException* e) {
+    if (signalErrorRaised()) throw;
+    delete e;
+    return path;
+  }
+}
 
 // A backup this process made, known by its inode even where the file system keeps no marks.
 struct MadeBackup {
@@ -201,6 +212,8 @@ class DocumentSave {
   bool writeTemporary(const std::function<void(std::ostream&)>& write);
   bool copyDocument();
   bool keepBackup();
+  bool takeBackupName();
+  void restoreBackup();
   bool replaceDocument();
   bool exchangeWithPrevious();
   bool syncDirectory();
@@ -223,12 +236,19 @@ class DocumentSave {
   struct stat document_ {};
   std::string temporary_;  // the new version while it has no name of its own
   std::string keptCopy_;   // the backup while it has no name of its own
+  // Until the new version has the name, the backup that was there before, under a temporary name,
+  // or, where there was none, that the backup is new: a save that fails puts the backup back.
+  std::string displacedBackup_;
+  bool backupIsNew_ = false;
+  struct stat madeBackup_ {};                  // the backup this save put under the name
+  std::optional<MadeBackup> previousRecord_;  // what the record of backups made held before
   std::vector<int> locks_;  // held on the temporaries until the save ends
   std::string error_;
 };
 
 DocumentSave::~DocumentSave() {
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
+  if (!displacedBackup_.empty()) ::unlink(displacedBackup_.c_str());
   if (!keptCopy_.empty()) ::unlink(keptCopy_.c_str());
   for (const int lock : locks_) ::close(lock);
 }
@@ -246,9 +266,12 @@ int DocumentSave::run(const std::function<void(std::ostream&)>& write, String& m
     message = notice;
     return 0;
   }
-  if (!writeTemporary(write) || (backup == Backup::Replace && !keepBackup()) || !replaceDocument() ||
-      (waitsForDisk_ && !syncDirectory()))
+  if (!writeTemporary(write) || (backup == Backup::Replace && !keepBackup())) return report(message);
+  if (!replaceDocument()) {
+    restoreBackup();
     return report(message);
+  }
+  if (waitsForDisk_ && !syncDirectory()) return report(message);
   message = notice;
   // The user's edits are saved; that the previous version was not kept is said, not asked again.
   if (backup == Backup::Skipped && sink_) sink_->showWarning(message);
@@ -495,16 +518,57 @@ bool DocumentSave::keepBackup() {
   const std::string file = fileName();
   // Without extended attributes only this process's own record knows the backup.
   ::lsetxattr(keptCopy_.c_str(), kBackupMark, file.data(), file.size(), 0);
-  if (::rename(keptCopy_.c_str(), backup_.c_str()) != 0)
-    return fail("The previous version cannot be kept as " + backup_ + ": " + systemText(errno));
-  // A rename between two links of one file (another save linked the same version a moment ago)
-  // succeeds and leaves both names.
-  ::unlink(keptCopy_.c_str());
-  keptCopy_.clear();
-  struct stat made;
-  if (::lstat(backup_.c_str(), &made) == 0)
-    backupsMade()[absolute(backup_)] = MadeBackup{made.st_dev, made.st_ino, absolute(path_)};
+  if (!takeBackupName()) return fail("The previous version cannot be kept as " + backup_ + ": " + systemText(errno));
+  const auto known = backupsMade().find(absolute(backup_));
+  if (known != backupsMade().end()) previousRecord_ = known->second;
+  if (::lstat(backup_.c_str(), &madeBackup_) == 0)
+    backupsMade()[absolute(backup_)] = MadeBackup{madeBackup_.st_dev, madeBackup_.st_ino, absolute(path_)};
   return true;
+}
+
+// The kept copy takes the backup's name by exchange, so that the backup before stays whole under
+// the copy's temporary name until the new version has the document's name. Where the file system
+// cannot exchange names, by a plain rename.
+bool DocumentSave::takeBackupName() {
+  if (::renameat2(AT_FDCWD, keptCopy_.c_str(), AT_FDCWD, backup_.c_str(), RENAME_EXCHANGE) == 0) {
+    displacedBackup_ = keptCopy_;
+    // Locked as a temporary, or another save would take it for one that a killed save left.
+    lockCreated(::open(displacedBackup_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC), displacedBackup_);
+  } else if (errno == ENOENT &&
+             ::renameat2(AT_FDCWD, keptCopy_.c_str(), AT_FDCWD, backup_.c_str(), RENAME_NOREPLACE) == 0) {
+    backupIsNew_ = true;
+  } else if (errno == EEXIST || ::rename(keptCopy_.c_str(), backup_.c_str()) != 0) {
+    return false;
+  } else {
+    // A rename between two links of one file (another save linked the same version a moment
+    // ago) succeeds and leaves both names.
+    ::unlink(keptCopy_.c_str());
+  }
+  keptCopy_.clear();
+  return true;
+}
+
+// The backup as it was before the save: the one before back under its name, or a new one gone.
+// Only the backup this save made is taken away, never what another save put there since.
+void DocumentSave::restoreBackup() {
+  if (displacedBackup_.empty() && !backupIsNew_) return;
+  struct stat found;
+  if (!displacedBackup_.empty()) {
+    // The exchange back leaves this save's backup under the temporary name, which then goes. Where
+    // it fails, the backup before stays under that name, and the next save removes it.
+    if (::renameat2(AT_FDCWD, displacedBackup_.c_str(), AT_FDCWD, backup_.c_str(), RENAME_EXCHANGE) != 0) {
+      displacedBackup_.clear();
+      return;
+    }
+  } else if (::lstat(backup_.c_str(), &found) != 0 || !sameFile(found, madeBackup_) || ::unlink(backup_.c_str()) != 0) {
+    return;
+  }
+  // The backup's mark went onto the document's own file with the link.
+  if (sameFile(madeBackup_, document_)) ::lremovexattr(path_.c_str(), kBackupMark);
+  if (previousRecord_)
+    backupsMade()[absolute(backup_)] = *previousRecord_;
+  else
+    backupsMade().erase(absolute(backup_));
 }
 
 bool DocumentSave::replaceDocument() {

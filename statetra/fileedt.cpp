@@ -27,18 +27,6 @@ class BusyCursor {
   int token_;
 };
 
-// The working message while it lives.
-class WorkingMessage {
- public:
-  WorkingMessage(FileMenu& menu, const String& text) : menu_(menu) { menu_.workingMessage(text); }
-  ~WorkingMessage() { menu_.endWorkingMessage(); }
-  WorkingMessage(const WorkingMessage&) = delete;
-  WorkingMessage& operator=(const WorkingMessage&) = delete;
-
- private:
-  FileMenu& menu_;
-};
-
 }  // namespace
 
 // No default extension: a text file keeps the name it has.
@@ -85,7 +73,7 @@ void FileEditor::load() {
   // Made where it is read, not assigned, and handed on to be the saved text: the text of a large
   // file is not copied once more.
   String text = [&] {
-    WorkingMessage working(menu, String("Loading file ") + baseName(name));
+    FileMenu::Working working(menu, String("Loading file ") + baseName(name));
     return menu.readTextFile(name, message);
   }();
   if (message.length() != 0) {
@@ -101,7 +89,7 @@ int FileEditor::save() {
   FileMenu& menu = *fileMenu();
   BusyCursor busy(menu);
   const String name = menu.fileName();
-  WorkingMessage working(menu, String("Saving file ") + baseName(name));
+  FileMenu::Working working(menu, String("Saving file ") + baseName(name));
   const int ok = menu.saveTextFile(name, text(), FileMenu::interactiveMessage);
   if (ok) setModified(0);
   return ok;

@@ -151,6 +151,9 @@ void StateTransSem::parseDeclaration(ProcessIcon* process, LangText& in, Diction
   if (kind != kIdentifierToken) syntaxError(process, "Identifier", keyword, in);
   const std::string name = nextToken(in, kind);
   if (kind != kIdentifierToken) syntaxError(process, "Identifier", name, in);
+  // A name declared twice is found once its declaration is read: the rest shown is what followed
+  // the name.
+  const std::string afterName = in.rest();
   std::string token = nextToken(in, kind);
   if (token != ";" && kind != kOperatorToken) syntaxError(process, "';' or Operator", token, in);
   std::string value;
@@ -182,7 +185,8 @@ void StateTransSem::parseDeclaration(ProcessIcon* process, LangText& in, Diction
   if (token != ";") syntaxError(process, "';'", token, in);
   // Told as the user's fault: the dictionary's own refusal is a library error naming no process.
   if (vars.includesKey(probe(name)))
-    syntaxError(process, "a new variable name", name, in, "The variable " + name + " is declared twice");
+    syntaxError(process->processName(), "a new variable name", name, afterName,
+                "The variable " + name + " is declared twice");
   auto* key = new String(name.c_str());
   auto* variable = new Assoc(new String(keyword.c_str()), new String(value.c_str()));
   try {

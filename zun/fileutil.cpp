@@ -396,6 +396,8 @@ const char* currentDirectory() {
 }
 
 String absolutePath(const String& path) {
+  // A full name needs no current folder, which may have been removed since the program started.
+  if (native(path, false).compare(0, 1, "/") == 0) return absolutePath(path, String());
   // Joined to a current folder deeper than PATH_MAX, a name is longer than the system takes: it
   // stays relative to that folder, as names against an unknown start folder do.
   const String full = absolutePath(path, String(currentDirectory()));

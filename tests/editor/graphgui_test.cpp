@@ -33,6 +33,7 @@
 #include "platform/dialogs/message_box.h"
 #include "tests/editor/editor_support.h"
 #include "tests/kelvarin/kelvarin_fixture.h"
+#include "tests/kelvarin/save_failures.h"
 #include "tests/zun/temp_dir.h"
 #include "zun/arrayob.h"
 #include "zun/calldata.h"
@@ -444,6 +445,25 @@ TEST_F(GraphWindowTest, SaveAsExitAndQuit) {
   EXPECT_EQ(fired(), Fired{"GraphEdtGuiNew"});
   EXPECT_EQ(name(), "");
   EXPECT_EQ(std::string(registerEditedFile("d.dia").chars()), "");
+}
+
+TEST_F(GraphWindowTest, ASaveThatFailsSaysSoLeavesTheFolderAsItWasAndTheNextSaveWorks) {
+  ASSERT_EQ(mkdir("work", 0777), 0);
+  make(path("work/a.dia").c_str());
+  window_->loadFile(0);
+  int edits = 0;
+  kt::expectEverySaveCauseHandled(path("work/a.dia"), {[&edits] { ++edits; },
+                                                       [&edits, this] {
+                                                         ArrayOb array(1);
+                                                         String tag(std::to_string(edits).c_str());
+                                                         array[0] = &tag;
+                                                         const int saved = window_->saveFile(&array);
+                                                         array[0] = nil;
+                                                         return saved;
+                                                       },
+                                                       [this] { return boxes_.size(); },
+                                                       [this] { return window_->fileMenu()->workingMessageShown(); }});
+  EXPECT_EQ(name(), path("work/a.dia"));
 }
 
 TEST_F(GraphWindowTest, ADiagramKeptInTextIsWrittenThereAndRestoredFromIt) {

@@ -1,6 +1,6 @@
 // The panel fuzz target's seeds: each reaches the panel icon readers; the hostile records end in a
 // read error, the others read, route, copy and store again; and either way the read leaves no
-// block behind.
+// block behind, and no refusal is an assertion.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,6 +26,7 @@ TEST(PanelSeeds, EachReadsOrIsRefusedAndLeavesNothingBehind) {
     const bool refused = seed.name.find("refused-") != std::string::npos;
     EXPECT_EQ(raised.thrown, refused) << seed.name << ": " << raised.message;
     EXPECT_NE(raised.code, RDUNKCLASS) << seed.name;
+    EXPECT_NE(raised.code, ASSERTFLD) << seed.name << ": a refusal is a read error";
     EXPECT_NE(raised.code, RDVERSERR) << seed.name;
     EXPECT_EQ(totalAllocated(), before) << seed.name << ": " << raised.message;
   }

@@ -1,6 +1,9 @@
 // DrawEditor's files and clipboard through the File menu and the Edit commands: saving and
 // reopening, files refused whole, names taken only by a save that worked, Exit on an unnamed
 // drawing, printing, and Copy, Cut and Paste with a busy or hostile clipboard.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -19,10 +22,13 @@
 #include "guiEdt/drawcheck.h"
 #include "tests/guiEdt/drawedt_support.h"
 #include "tests/guiEdt/fuzz/drawing_file_seeds.h"
+#include "tests/kelvarin/save_failures.h"
+#include "tests/zun/raised.h"
 #include "tests/zun/temp_dir.h"
 #include "zun/arrayob.h"
 #include "zun/calldata.h"
 #include "zun/cback.h"
+#include "zun/error.h"
 #include "zun/integer.h"
 #include "zun/qorexcep.h"
 #include "zun/storetext.h"
@@ -201,6 +207,38 @@ TEST_F(DrawFileTest, SaveAsTakesTheNewNameOnlyWhenTheSaveWorked) {
   EXPECT_EQ(fileName(), here("other.data")) << "the name keeps the extension it was written under";
   EXPECT_EQ(TempDir::read("other.data"), drawing());
   EXPECT_EQ(changed(), 0);
+}
+
+TEST_F(DrawFileTest, ASaveThatFailsSaysSoLeavesTheFolderAsItWasAndTheNextSaveWorks) {
+  ASSERT_EQ(mkdir(here("work").c_str(), 0777), 0);
+  savedSample("work/d.tvx");
+  kt::expectEverySaveCauseHandled(here("work/d.tvx"),
+                                  {[this] { rect(1, 1, 5, 5); },
+                                   [this] { return editor_->saveDrawing(String(fileName().c_str())); },
+                                   [this] { return boxes_.size(); },
+                                   [this] { return editor_->gui()->fileMenu()->workingMessageShown(); }});
+  EXPECT_EQ(fileName(), here("work/d.tvx"));
+}
+
+// An error raised while a save's box is up (the display lost, say) passes through the save: its
+// working message goes down on the way, or the next save's would be refused.
+TEST_F(DrawFileTest, AnErrorPassingThroughASaveTakesItsWorkingMessageDown) {
+  savedSample("d.tvx");
+  ASSERT_EQ(unlink("d.tvx"), 0);
+  ASSERT_EQ(mkfifo("d.tvx", 0600), 0);
+  platform::setMessageBoxResponder([](const std::string&, const std::string&, UINT) -> int {
+    ExceptionAction(SYSERR, ERROR_SEVERITY, "the display", "", "lost");
+    return IDOK;
+  });
+  EXPECT_TRUE(raisedBy([this] { editor_->saveDrawing(String(here("d.tvx").c_str())); }).thrown);
+  EXPECT_FALSE(editor_->gui()->fileMenu()->workingMessageShown());
+  platform::setMessageBoxResponder([this](const std::string& text, const std::string&, UINT) {
+    boxes_.push_back(text);
+    return IDOK;
+  });
+  ASSERT_EQ(unlink("d.tvx"), 0);
+  EXPECT_EQ(editor_->saveDrawing(String(here("d.tvx").c_str())), 1);
+  EXPECT_EQ(boxes_, Texts{});
 }
 
 TEST_F(DrawFileTest, ExitOnAnUnnamedDrawingAsksForANameFirst) {

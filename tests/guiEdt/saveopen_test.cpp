@@ -18,6 +18,7 @@
 #include "kelvarin/drawstr.h"
 #include "kelvarin/filemenu.h"
 #include "kelvarin/paramdia.h"
+#include "platform/dialogs/message_box.h"
 #include "tests/guiEdt/drawedt_support.h"
 #include "tests/kelvarin/stored_forms.h"
 #include "tests/zun/temp_dir.h"
@@ -283,6 +284,26 @@ TEST_F(SaveOpenTest, TwoTextFieldsSavedBeforeOpenWithBoth) {
   editor_->openDrawing(String(again.c_str()));
   EXPECT_EQ(editor_->drawingIcons().size(), 2u);
   EXPECT_EQ(boxes_, std::vector<std::string>{});
+}
+
+// Made by hand: a fourth member of the first field, a line with a context of its own, is that
+// field's caret, and the second field's caret is a line of that context, which the first caret's
+// select colour let go. The file is refused as one that cannot be read, in a box shown once the
+// working message is down, and the drawing stays.
+TEST_F(SaveOpenTest, AFieldWhoseCaretNamesAContextAnotherCaretLetGoIsRefused) {
+  editor_->openDrawing(String((std::string(QOR_GUIEDT_FILES) + "/two-text-inputs.tvx").c_str()));
+  const std::string before = storedText(editor_->drawingIcons());
+  std::vector<bool> workingAtBox;
+  platform::setMessageBoxResponder([this, &workingAtBox](const std::string& text, const std::string&, UINT) {
+    boxes_.push_back(text);
+    workingAtBox.push_back(editor_->gui()->fileMenu()->workingMessageShown());
+    return IDOK;
+  });
+  editor_->openDrawing(String((std::string(QOR_GUIEDT_FILES) + "/caret-member-and-its-context.tvx").c_str()));
+  EXPECT_EQ(boxes_, std::vector<std::string>{"[RDFAIL] Input stream read failed ... a drawing context named again "
+                                             "after its drawings let it go ..."});
+  EXPECT_EQ(workingAtBox, std::vector<bool>{false});
+  EXPECT_EQ(storedText(editor_->drawingIcons()), before);
 }
 
 // An activated text of height 0 comes back 0 high, where it came back as high as its width makes

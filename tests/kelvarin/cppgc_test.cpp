@@ -272,8 +272,9 @@ TEST(CppGC, BackReferencesInOneStreamReachTheSharedContext) {
 }
 
 // A later record that refers back to a context the same read registered, after a change through it
-// dropped it from the set, finds no shared context to stand for it.
-TEST(CppGC, ABackReferenceToAContextDroppedSinceIsRefused) {
+// let it go, is refused as a read error: the context stays in the set while the read runs, as an
+// unheld one, whatever the set's size.
+TEST(CppGC, ABackReferenceToAContextLetGoSinceIsRefused) {
   fillSharedSet();
   CppGC* stored = fromDefault()->setLineWidth(83);
   std::ostringstream out;
@@ -289,14 +290,14 @@ TEST(CppGC, ABackReferenceToAContextDroppedSinceIsRefused) {
     withReadTables([&] {
       CppGC* first = CppGC::readUnique(in);
       first->setLineWidth(85);
-      EXPECT_EQ(first->colors(), nullptr);
+      EXPECT_NE(first->colors(), nullptr);
       return CppGC::readUnique(in);
     });
   } catch (QorException* e) {
     message = e->text();
     delete e;
   }
-  EXPECT_NE(message.find("cppGC->reference == -1000"), std::string::npos) << message;
+  EXPECT_EQ(message, "[RDFAIL] Input stream read failed ... a drawing context named again after its drawings let it go ...");
 }
 
 // A context owns its names: a stored name that refers back to another name of the stream is

@@ -204,6 +204,56 @@ TEST(SafeSave, AFailedSaveChangesNothingAndSaysWhy) {
   }
 }
 
+nlink_t linksOf(const std::string& path) {
+  struct stat status;
+  return lstat(path.c_str(), &status) == 0 ? status.st_nlink : 0;
+}
+
+// A new version that cannot take the document's name leaves the document and its backup as they
+// were, each a file of its own, whether the backup was there before or not; the next save keeps
+// the backup without a question, as one of its own.
+TEST(SafeSave, ANewVersionThatCannotTakeTheNameLeavesTheDocumentAndItsBackupAsTheyWere) {
+  for (const bool backupBefore : {true, false}) {
+    TempDir dir;
+    String message;
+    if (backupBefore) {
+      ASSERT_EQ(save("x.str", "older", message), 1) << message.chars();
+    }
+    ASSERT_EQ(save("x.str", "previous", message), 1) << message.chars();
+    const auto before = snapshot();
+    RecordingSink sink;
+    {
+      const FailingRenamesOnto failing("x.str", EROFS);
+      EXPECT_EQ(save("x.str", "new", message, &sink), 0) << backupBefore;
+    }
+    EXPECT_STREQ(message, "Write error on x.str\nThe new version cannot take the name: Read-only file system");
+    EXPECT_EQ(snapshot(), before) << backupBefore;
+    EXPECT_EQ(linksOf("x.str"), 1u) << backupBefore;
+    ASSERT_EQ(save("x.str", "new", message, &sink), 1) << message.chars();
+    ASSERT_EQ(save("x.str", "newer", message, &sink), 1) << message.chars();
+    EXPECT_EQ(snapshot(), (std::map<std::string, std::string>{{"x.str", "newer"}, {"x.bak", "new"}}));
+    EXPECT_TRUE(sink.questions.empty()) << backupBefore;
+  }
+}
+
+// A full name needs no current folder: one removed and made again under its name (as a checkout or
+// a clean does) takes the saves, with their backups.
+TEST(SafeSave, AFullNameIsSavedAfterTheCurrentFolderWasRemovedAndMadeAgain) {
+  TempDir dir;
+  ASSERT_EQ(mkdir("work", 0777), 0);
+  ASSERT_EQ(chdir("work"), 0);
+  const std::string name = dir.path() + "/work/x.str";
+  String message;
+  ASSERT_EQ(save(name, "first", message), 1) << message.chars();
+  ASSERT_EQ(unlink(name.c_str()), 0);
+  ASSERT_EQ(rmdir((dir.path() + "/work").c_str()), 0);
+  ASSERT_EQ(mkdir((dir.path() + "/work").c_str(), 0777), 0);
+  for (const char* text : {"second", "third", "fourth"}) EXPECT_EQ(save(name, text, message), 1) << message.chars();
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
+  EXPECT_EQ(snapshot(), (std::map<std::string, std::string>{
+                            {"work", "directory"}, {"work/x.str", "fourth"}, {"work/x.bak", "third"}}));
+}
+
 mode_t modeOf(const std::string& path) {
   struct stat status;
   return stat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
@@ -250,6 +300,37 @@ TEST(SafeSave, ABackupThisProgramDidNotMakeIsReplacedOnlyWithConsentElseSkipped)
                         "its previous version"));
   EXPECT_EQ(TempDir::read("report.txt"), "t2");
   EXPECT_EQ(TempDir::read("report.bak"), "q3");
+}
+
+// A link or a FIFO planted under the backup's name is asked about as any file the program did not
+// make: agreed, it is replaced as itself (the link's target untouched); refused, it stays and the
+// document is saved without a backup.
+TEST(SafeSave, ALinkOrFifoUnderTheBackupsNameIsReplacedAsItselfOnlyWithConsent) {
+  const struct {
+    const char* what;
+    std::function<void()> plant;
+    std::string planted;
+  } cases[] = {
+      {"a link", [] { ASSERT_EQ(symlink("victim", "x.bak"), 0); }, "link to victim"},
+      {"a FIFO", [] { ASSERT_EQ(mkfifo("x.bak", 0600), 0); }, "special"},
+  };
+  for (const auto& c : cases) {
+    for (const int agreed : {0, 1}) {
+      TempDir dir;
+      TempDir::write("victim", "another user's file");
+      TempDir::write("x.str", "previous");
+      c.plant();
+      String message;
+      RecordingSink sink;
+      sink.answer = agreed;
+      EXPECT_EQ(save("x.str", "new", message, &sink), 1) << c.what << message.chars();
+      EXPECT_EQ(sink.questions.size(), 1u) << c.what;
+      EXPECT_EQ(snapshot(), (std::map<std::string, std::string>{{"victim", "another user's file"},
+                                                                {"x.str", "new"},
+                                                                {"x.bak", agreed ? "previous" : c.planted}}))
+          << c.what << " " << agreed;
+    }
+  }
 }
 
 // In a sticky folder nobody but its owner (and the folder's owner) may replace another user's file

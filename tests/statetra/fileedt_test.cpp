@@ -2,6 +2,8 @@
 // the File menu, and the close request.
 #include "statetra/fileedt.h"
 
+#include <sys/stat.h>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "platform/dialogs/file_dialog.h"
 #include "platform/dialogs/message_box.h"
 #include "tests/kelvarin/kelvarin_fixture.h"
+#include "tests/kelvarin/save_failures.h"
 #include "tests/zun/temp_dir.h"
 #include "zun/calldata.h"
 #include "zun/error.h"
@@ -145,6 +148,17 @@ TEST_F(FileEditorTest, SaveWritesAFreshBackupAndExitAsksToClose) {
   EXPECT_EQ(TempDir::read("a.bak"), "old\n");
   EXPECT_EQ(quits(), 1);
   EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(FileEditorTest, ASaveThatFailsSaysSoLeavesTheFolderAsItWasAndTheNextSaveWorks) {
+  ASSERT_EQ(mkdir("work", 0777), 0);
+  TempDir::write("work/a.txt", "first\n");
+  open("work/a.txt");
+  kt::expectEverySaveCauseHandled(dir_.path() + "/work/a.txt",
+                                  {[this] { editor_->textWidget()->replaceFrom(0, String((text() + "more ").c_str())); },
+                                   [this] { return editor_->save(); }, [this] { return boxes_.size(); },
+                                   [this] { return editor_->fileMenu()->workingMessageShown(); }});
+  EXPECT_EQ(fileName(), dir_.path() + "/work/a.txt");
 }
 
 TEST_F(FileEditorTest, NewEmptiesTextAndNameButKeepsTheWindow) {

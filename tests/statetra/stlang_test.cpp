@@ -114,10 +114,13 @@ const LangCase kCases[] = {
     {"Event e = 5; Event e = 6;", 'a', "", "e",
      error("duplicate event", "P::e", "6;") + "\n\n The event e is declared twice"},
     // A name declared twice, of one kind or of two.
+    // The rest shown is what follows the name declared twice.
     {"Number n; Number n; String s;", 'a', "", "n",
-     error("a new variable name", "n", "String s;") + "\n\n The variable n is declared twice"},
-    {"Number e; Event e = 5;", 'a', "", "e", error("a new variable name", "e", "") + "\n\n The variable e is declared twice"},
-    {"Event e; String e = \"x\";", 'a', "", "e", error("a new variable name", "e", "") + "\n\n The variable e is declared twice"},
+     error("a new variable name", "n", "; String s;") + "\n\n The variable n is declared twice"},
+    {"Number n; Number n = 1;", 'a', "", "n", error("a new variable name", "n", "= 1;") + "\n\n The variable n is declared twice"},
+    {"Number e; Event e = 5;", 'a', "", "e", error("a new variable name", "e", "= 5;") + "\n\n The variable e is declared twice"},
+    {"Event e; String e = \"x\";", 'a', "", "e",
+     error("a new variable name", "e", "= \"x\";") + "\n\n The variable e is declared twice"},
     // Assignments: values as "%f" text, compound assignment rewritten as text.
     {"Number n = - 3;", 'a', "n = n + 1;", "n", "-2.000000"},
     {"Number x = 4;", 'a', "x *= 2 + 1;", "x", "9.000000"},

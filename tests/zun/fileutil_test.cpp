@@ -12,6 +12,7 @@
 #include "deep_folder.h"
 #include "raised.h"
 #include "temp_dir.h"
+#include "zun/error.h"
 #include "zun/fileutil.h"
 #include "zun/orderedc.h"
 
@@ -60,6 +61,18 @@ TEST(PathTexts, AbsolutePathFoldsDotsAgainstTheCurrentDirectory) {
       {"/a/b/..", "/a/b/.."},     {"", ""},
   };
   for (const auto& row : rows) EXPECT_EQ(text(absolutePath(row.path)), row.absolute) << row.path;
+}
+
+// A current folder that was removed has no name: a full name is still folded, a relative one
+// cannot be made full.
+TEST(PathTexts, AFullNameNeedsNoCurrentFolder) {
+  TempDir dir;
+  ASSERT_EQ(mkdir("gone", 0777), 0);
+  ASSERT_EQ(chdir("gone"), 0);
+  ASSERT_EQ(rmdir((dir.path() + "/gone").c_str()), 0);
+  EXPECT_EQ(text(absolutePath("/a/./b/../c")), "/a/c");
+  EXPECT_EQ(text(absolutePath("\\x")), "/x");
+  EXPECT_EQ(raisedBy([] { absolutePath("x"); }).code, SYSERR);
 }
 
 // A start folder whose full name cannot be read is kept as "."; a ".." there that has no name

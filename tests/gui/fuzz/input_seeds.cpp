@@ -62,19 +62,46 @@ int entryAt(const std::string& text, size_t at) {
   return entry;
 }
 
-// Two fields as earlier builds stored them: the second caret names the context inside the first
-// caret's record, which the reader drops.
-std::string fieldsSharingACaretContext() {
+// A caret's context record after its class number: the select colour on the icons' background.
+const std::string kCaretContext = "{3 0 0 1 0 0 1 #5{#6{11 12 \"selectColor\"}\n}\n#5{@9 }\n#5{@11 }\n}\n";
+
+// Two text fields as a list holds them.
+std::string twoFields() {
   OrderedCltn fields;
   fields.add(new InputIcon(0, 0, 80, 24, 8));
   fields.add(new InputIcon(0, 40, 80, 24, 8));
   std::string text = storedText(fields);
   fields.deleteContents();
-  const std::string context = "{3 0 0 1 0 0 1 #5{#6{11 12 \"selectColor\"}\n}\n#5{@9 }\n#5{@11 }\n}\n";
-  const size_t first = text.find("#4" + context);
-  const size_t second = first == std::string::npos ? first : text.find("#4" + context, first + 1);
+  return text;
+}
+
+// Two fields as earlier builds stored them: the second caret names the context inside the first
+// caret's record, which the reader drops.
+std::string fieldsSharingACaretContext() {
+  std::string text = twoFields();
+  const size_t first = text.find("#4" + kCaretContext);
+  const size_t second = first == std::string::npos ? first : text.find("#4" + kCaretContext, first + 1);
   if (second == std::string::npos) return text;
-  return text.replace(second, 2 + context.size(), "@" + std::to_string(entryAt(text, first)) + " ");
+  return text.replace(second, 2 + kCaretContext.size(), "@" + std::to_string(entryAt(text, first)) + " ");
+}
+
+// Two fields as a hand-made file has them: the first field's caret record, given a context of its
+// own, is moved among its members and named as its caret, and the second field's caret names that
+// context, which the first caret's select colour let go.
+std::string caretOfAContextLetGo() {
+  std::string text = twoFields();
+  const size_t caret = text.find(":DrawLine.");
+  const size_t caretEnd = caret == std::string::npos ? caret : text.find("0 16 }\n", caret);
+  const size_t membersEnd = text.find("}\n@0 ");
+  const size_t second = caretEnd == std::string::npos ? caretEnd : text.find("#4" + kCaretContext, caretEnd);
+  if (second == std::string::npos || membersEnd > caret) return text;
+  const std::string member =
+      edited(text.substr(caret, caretEnd + 7 - caret), "11 12 \"selectColor\"", "7 8 \"#1E2D3C\"");
+  const int line = entryAt(text, membersEnd) + 1;
+  text.replace(second, 2 + kCaretContext.size(), "@" + std::to_string(line + 1) + " ");
+  text.replace(caret, caretEnd + 7 - caret, "@" + std::to_string(line) + " ");
+  text.insert(membersEnd, member);
+  return edited(text, "{16 3", "{16 4");
 }
 
 // After the LabelIcon part: the text, then the caret line, a member while the field has the focus
@@ -97,6 +124,7 @@ void addTextFields(std::vector<FuzzSeed>& seeds) {
   seeds.push_back({"refused-field-caret-is-the-field", kTextForm + head + "@1 }"});
   seeds.push_back({"refused-field-caret-not-a-line", kTextForm + head + records("<Integer>3 }") + "}"});
   seeds.push_back({"fields-sharing-a-caret-context-as-stored-before", kTextForm + fieldsSharingACaretContext()});
+  seeds.push_back({"refused-field-caret-of-a-context-let-go", kTextForm + caretOfAContextLetGo()});
 }
 
 }  // namespace
