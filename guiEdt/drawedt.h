@@ -439,4 +439,6 @@ class DrawEditor : public Object {
   class DrawIcon* resizeStart_ = nullptr;
   // An arc's start and extent in 64ths of a degree when the drag of one of its ends began.
   int arcStart64Before_ = 0, arcExtent64Before_ = 0;
+  // A polyline's steps into and out of the vertex whose drag began.
+  FloatPoint vertexInBefore_, vertexOutBefore_;
 };

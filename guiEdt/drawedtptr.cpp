@@ -10,6 +10,7 @@
 #include "kelvarin/drawline.h"
 #include "kelvarin/drawstr.h"
 #include "kelvarin/graphic.h"
+#include "kelvarin/polyline.h"
 #include "kelvarin/widget.h"
 #include "zun/cback.h"
 #include "zun/error.h"
@@ -180,6 +181,7 @@ void DrawEditor::startMoveCtrlPnt() {
     arcStart64Before_ = arc->startAngle64();
     arcExtent64Before_ = arc->extentAngle64();
   }
+  static_cast<IconSelector*>(iconToDrag_)->vertexSteps(vertexInBefore_, vertexOutBefore_);
   hideFrames();
 }
 
@@ -282,16 +284,25 @@ void DrawEditor::releaseCtrlPnt(const FloatPoint& q) {
   frame->repositionControlPoints();
   frame->currentHandleCenter(after);
   // An arc's end put back on its old place cannot tell a full ellipse from an empty arc, nor one
-  // turn from another: the record keeps the angles before and after.
-  Object* angles = nil;
+  // turn from another: the record keeps the angles before and after. A polyline's vertex put back
+  // on its handle's centre lands a float's rounding off its neighbours, which can turn a step that
+  // was none into one that decides the side its box is anchored on: the record keeps the steps
+  // into and out of the vertex before and after.
+  Object* shape = nil;
   if (const DrawArc* arc = arcOf(frame)) {
     OrderedCltn* list = new OrderedCltn();
     for (int angle64 : {arcStart64Before_, arcExtent64Before_, arc->startAngle64(), arc->extentAngle64()})
       list->add(new Integer(angle64));
-    angles = list;
+    shape = list;
+  } else if (frame->target()->isKindOf(class_PolyLine)) {
+    FloatPoint in, out;
+    frame->vertexSteps(in, out);
+    OrderedCltn* list = new OrderedCltn();
+    for (const FloatPoint& step : {vertexInBefore_, vertexOutBefore_, in, out}) list->add(new FloatPoint(step));
+    shape = list;
   }
   doAdd(11, new FloatPoint(before), new FloatPoint(after), new Integer(handle),
-        new Integer(selectedIcons_.indexOf(*frame)), angles);
+        new Integer(selectedIcons_.indexOf(*frame)), shape);
   endPress();
 }
 

@@ -347,6 +347,24 @@ void IconSelector::moveControlPoint(double x, double y) {
   }
 }
 
+void IconSelector::vertexSteps(FloatPoint& in, FloatPoint& out) const {
+  in = out = FloatPoint(0, 0);
+  if (!target_->isKindOf(class_PolyLine)) return;
+  const PolyLine& line = *static_cast<const PolyLine*>(target_);
+  const int vertex = currentHandle_ - kFirstControlHandle;
+  double dx, dy;
+  if (vertex >= 1 && vertex <= line.pointCount()) line.point(vertex, dx, dy), in = FloatPoint(dx, dy);
+  if (vertex >= 0 && vertex < line.pointCount()) line.point(vertex + 1, dx, dy), out = FloatPoint(dx, dy);
+}
+
+void IconSelector::setVertexSteps(const FloatPoint& in, const FloatPoint& out) {
+  if (!target_->isKindOf(class_PolyLine)) return;
+  PolyLine& line = *static_cast<PolyLine*>(target_);
+  const int vertex = currentHandle_ - kFirstControlHandle;
+  if (vertex >= 1 && vertex <= line.pointCount()) line.setPoint(vertex, in.x(), in.y());
+  if (vertex >= 0 && vertex < line.pointCount()) line.setPoint(vertex + 1, out.x(), out.y());
+}
+
 // The new handle copies a control handle (the current one, or the last when the vertex goes after
 // the last, as an Undo of removing the last vertex puts it) and takes the current handle's place in
 // the member list, so that the handles after it move one place on. Every control handle is then

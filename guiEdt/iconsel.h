@@ -90,6 +90,11 @@ class IconSelector : public CompositeIcon {
 
   void addControlPoints(const String& color);
   void moveControlPoint(double x, double y);
+  // The steps into and out of the polyline vertex the current handle stands for: the offsets that
+  // give its place beside its neighbours, exactly. A step the vertex lacks (the first has none in,
+  // the last none out) reads (0, 0) and is not set; a target other than a polyline has none.
+  void vertexSteps(FloatPoint& in, FloatPoint& out) const;
+  void setVertexSteps(const FloatPoint& in, const FloatPoint& out);
   void repositionControlPoints();
   void insertControlPoint(const FloatPoint& p);
   void removeControlPoint();

@@ -51,14 +51,17 @@ void describe(const DrawingObject& icon, Shot& s) {
   }
 }
 
-Shot shotOf(const DrawEditor& editor) {
+// The frames' handles are left out where a step shows or drops control points that its Undo
+// need not give back.
+Shot shotOf(const DrawEditor& editor, bool withHandles = true) {
   Shot s;
   const OrderedCltn& icons = editor.drawingIcons();
   for (unsigned i = 0; i < icons.size(); ++i) describe(*static_cast<const DrawingObject*>(icons.atIndex(static_cast<int>(i))), s);
   for (unsigned i = 0; i < editor.selectedIcons().size(); ++i) {
     const IconSelector& frame = *static_cast<const IconSelector*>(editor.selectedIcons().atIndex(static_cast<int>(i)));
-    s.words.push_back("frame of " + std::to_string(icons.indexOf(*frame.target())) + " handles " +
-                      std::to_string(frame.size()));
+    s.words.push_back("frame of " + std::to_string(icons.indexOf(*frame.target())));
+    if (!withHandles) continue;
+    s.words.back() += " handles " + std::to_string(frame.size());
     for (unsigned k = 0; k < frame.size(); ++k) {
       const FloatRect h = boxOf(frame.atIndex(static_cast<int>(k)));
       s.numbers.insert(s.numbers.end(), {frame.x() + h.center().x(), frame.y() + h.center().y()});
@@ -91,21 +94,21 @@ class RestoreRun : public drawedttest::DrawEdtBoxTest {
 
   // Runs the steps, each one recorded group, then undoes them one by one back to the start and
   // redoes them to the end, comparing the drawing after each with the one it must be.
-  void runUndoneAndRedone(const std::vector<std::function<void()>>& steps) {
-    std::vector<Shot> shots{shotOf(*editor_)};
+  void runUndoneAndRedone(const std::vector<std::function<void()>>& steps, bool withHandles = true) {
+    std::vector<Shot> shots{shotOf(*editor_, withHandles)};
     for (const auto& step : steps) {
       const unsigned groups = editor_->actionsDone().size();
       step();
       ASSERT_EQ(editor_->actionsDone().size(), groups + 1) << "step " << shots.size();
-      shots.push_back(shotOf(*editor_));
+      shots.push_back(shotOf(*editor_, withHandles));
     }
     for (size_t k = steps.size(); k > 0; --k) {
       editor_->undoLast();
-      EXPECT_TRUE(same(shots[k - 1], shotOf(*editor_))) << "undo to " << k - 1;
+      EXPECT_TRUE(same(shots[k - 1], shotOf(*editor_, withHandles))) << "undo to " << k - 1;
     }
     for (size_t k = 1; k <= steps.size(); ++k) {
       editor_->redoNext();
-      EXPECT_TRUE(same(shots[k], shotOf(*editor_))) << "redo to " << k;
+      EXPECT_TRUE(same(shots[k], shotOf(*editor_, withHandles))) << "redo to " << k;
     }
     EXPECT_EQ(boxes_, std::vector<std::string>{});
   }
@@ -459,6 +462,44 @@ TEST(DrawUndoRestore, ToolDuringInsertionOnlyFinishesIt) {
     ASSERT_EQ(e.selectedIcons().size(), 1u);
     EXPECT_EQ(t.frame(0)->target(), e.drawingIcons().atIndex(1));
     EXPECT_EQ(e.actionsDone().size(), groups + 1);
+  });
+}
+
+// A polygon or polyline made lower in Modify, its first vertex dragged up and the whole flipped:
+// three Undos give back the shape it had, the right way up, and Redo replays each step. (The
+// flip drops the control points that its Undo does not show again.)
+TEST(DrawUndoRestore, FlipAfterAVertexMoveOfAModifiedPolygonIsUndone) {
+  struct Row {
+    std::function<PolyLine*()> make;
+    const char* flip;
+  };
+  std::vector<Row> rows;
+  for (const char* flip : {"Flip Horizontal", "Flip Vertical"}) {
+    rows.push_back({[] { return new class Polygon(124, 292, String("black")); }, flip});
+    rows.push_back({[] { return new PolyLine(124, 292, String("black")); }, flip});
+  }
+  eachRow(rows, [](RestoreRun& t, const Row& k) {
+    PolyLine* shape = k.make();
+    SCOPED_TRACE(std::string(shape->className()) + ", " + k.flip);
+    const double vertices[][2] = {{148, 292}, {148, 356}, {132, 368}, {120, 324}};
+    for (const auto& v : vertices) shape->addPoint(v[0], v[1]);
+    t.editor_->addDrawingIcon(shape);
+    t.selectAlone(shape);
+    t.runUndoneAndRedone({[&] {
+                            t.editor_->openModifyDialog(t.frame(0));
+                            ParamDialog* dialog = t.editor_->gui()->editDialog(shape);
+                            dialog->setValue(1, String("41.8"));
+                            dialog->notifyCallbacks(OkButtonPressed, nil);
+                          },
+                          [&] {
+                            t.doubleClick(134, 310);
+                            ASSERT_EQ(t.frame(0)->size(), 13u);
+                            double x, y;
+                            shape->vertexPosition(0, x, y);
+                            t.pressDragRelease(x, y, x, y - 4);
+                          },
+                          [&] { t.tool(k.flip); }},
+                         false);
   });
 }
 
