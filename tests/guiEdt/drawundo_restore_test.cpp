@@ -503,4 +503,44 @@ TEST(DrawUndoRestore, FlipAfterAVertexMoveOfAModifiedPolygonIsUndone) {
   });
 }
 
+// Labels squashed below their smallest size (12 by 6, as a resize of their group that floats
+// round leaves them, or a stored panel holds them), grouped, and a String icon so squashed in an
+// activated group: a flip mirrors each within the group, where a label kept its side's sign and
+// landed its own length off, and Undo gives the group back.
+TEST(DrawUndoRestore, FlipOfAGroupOfSquashedLabelsIsUndone) {
+  const struct Row {
+    const char* flip;
+    bool stringIcon;  // else two labels
+  } rows[] = {{"Flip Vertical", false}, {"Flip Horizontal", false}, {"Flip Vertical", true}, {"Flip Horizontal", true}};
+  eachRow(rows, [](RestoreRun& t, const Row& k) {
+    SCOPED_TRACE(std::string(k.flip) + (k.stringIcon ? ", String icon in an activated group" : ", two labels"));
+    // At (100, 100) and (110, 120), each 12 by 6: the group's box runs from (100, 100) to (122, 126).
+    if (k.stringIcon) {
+      StringIcon* text = new StringIcon(100, 100, 12, 6, 8);
+      text->setLabelText(String("AB"));
+      t.editor_->addDrawingIcon(text);
+    } else {
+      LabelIcon* label = new LabelIcon(100, 100, 12, 6, 8);
+      label->setLabel(String("AB"));
+      t.editor_->addDrawingIcon(label);
+    }
+    LabelIcon* other = new LabelIcon(110, 120, 12, 6, 8);
+    other->setLabel(String("CD"));
+    t.editor_->addDrawingIcon(other);
+    t.selectAlone(static_cast<DrawingObject*>(t.editor_->drawingIcons().atIndex(0)));
+    t.editor_->selectIcon(static_cast<DrawingObject*>(t.editor_->drawingIcons().atIndex(1)), 1, 0);
+    ASSERT_EQ(t.editor_->groupIcons(-1), 1);
+    if (k.stringIcon) t.editor_->activateIcon(0);
+    t.runUndoneAndRedone({[&] { t.tool(k.flip); }});
+    if (k.stringIcon) return;
+    // The first label now lies where the other lay across the flip's axis.
+    const DrawingObject& first = *static_cast<const CompositeIcon*>(t.frame(0)->target())->atIndex(0);
+    const bool vertical = std::string(k.flip) == "Flip Vertical";
+    double x, y, w, h;
+    first.getBoundingBox(x, y, w, h);
+    const double parent = vertical ? t.frame(0)->target()->y() : t.frame(0)->target()->x();
+    EXPECT_NEAR(parent + (vertical ? std::min(y, y + h) : std::min(x, x + w)), vertical ? 120 : 110, 0.002);
+  });
+}
+
 }  // namespace
