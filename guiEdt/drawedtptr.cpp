@@ -169,6 +169,7 @@ void DrawEditor::startMove() {
 
 void DrawEditor::startResize() {
   setStatus(ResizingIcon);
+  resized_ = false;
   if (resizeStart_ != nullptr) resizeStart_->destroyDeep();
   const DrawingObject* target = iconToDrag_ != nullptr ? static_cast<IconSelector*>(iconToDrag_)->target() : nullptr;
   resizeStart_ = target != nullptr && target->isKindOf(class_CompositeIcon) ? static_cast<DrawingObject*>(target->deepCopy()) : nullptr;
@@ -186,7 +187,7 @@ void DrawEditor::startMoveCtrlPnt() {
 }
 
 void DrawEditor::dragFrame(const FloatPoint& q) {
-  if (iconToDrag_ != nullptr) static_cast<IconSelector*>(iconToDrag_)->resize(q.x(), q.y());
+  if (iconToDrag_ != nullptr && static_cast<IconSelector*>(iconToDrag_)->resize(q.x(), q.y())) resized_ = true;
 }
 
 void DrawEditor::dragControlPoint(const FloatPoint& q) {
@@ -269,6 +270,13 @@ void DrawEditor::releaseResize(const FloatPoint& q) {
   if (position < 0) return failPrecondition("selIndex >= 0");
   Object* before = resizeStart_ != nullptr ? resizeStart_ : nil;
   resizeStart_ = nullptr;
+  // A drag whose every step was refused (a handle of a drawing of no height along its height)
+  // changed nothing, and leaves no step to undo.
+  if (!resized_) {
+    if (before != nil) before->destroyDeep();
+    endPress();
+    return;
+  }
   doAdd(4, new FloatRect(frame->savedFrame()), new FloatRect(frame->frameRect()), new Integer(position), before,
         before != nil ? frame->target()->deepCopy() : nil);
   endPress();

@@ -543,4 +543,67 @@ TEST(DrawUndoRestore, FlipOfAGroupOfSquashedLabelsIsUndone) {
   });
 }
 
+// A group of a line from (x, y) by (dx, dy) and the same line moved by (ox, oy).
+DrawingObject* twoLines(double x, double y, double dx, double dy, double ox, double oy) {
+  DynamicIcon* group = new DynamicIcon(0, 0);
+  group->add(new DrawLine(x, y, dx, dy, String("black")));
+  group->add(new DrawLine(x + ox, y + oy, dx, dy, String("black")));
+  return group;
+}
+
+// A drawing of no height (two lines on one level, grouped, or a level polyline) and one of no
+// width: a handle dragged along the side of no size changes nothing and leaves no step to undo;
+// one that moves the side that has a size resizes that side alone, and Undo gives it back.
+TEST(DrawUndoRestore, HandleOfADrawingOfNoHeightResizesItsWidthAlone) {
+  const struct Row {
+    const char* name;
+    std::function<DrawingObject*()> make;
+    bool upright;  // no width, else no height
+  } rows[] = {
+      {"two lines on one level", [] { return twoLines(100, 200, 60, 0, 80, 0); }, false},
+      {"a level polyline",
+       [] {
+         PolyLine* line = new PolyLine(100, 200, String("black"));
+         line->addPoint(170, 200);
+         line->addPoint(240, 200);
+         return line;
+       },
+       false},
+      {"two lines one above the other", [] { return twoLines(200, 100, 0, 60, 0, 80); }, true},
+  };
+  for (const Row& k : rows) {
+    for (int handle = 1; handle <= 8; ++handle) {
+      RestoreRun t;
+      t.SetUp();
+      SCOPED_TRACE(std::string(k.name) + ", handle " + std::to_string(handle));
+      DrawingObject* icon = k.make();
+      t.editor_->addDrawingIcon(icon);
+      t.selectAlone(icon);
+      const FloatRect r = t.frame(0)->frameRect();
+      const double x = r.rawOrigin().x(), y = r.rawOrigin().y(), w = r.width(), h = r.height();
+      const FloatPoint handles[8] = {{x, y},         {x + w, y},     {x, y + h},         {x + w, y + h},
+                                     {x + w / 2, y}, {x, y + h / 2}, {x + w, y + h / 2}, {x + w / 2, y + h}};
+      const FloatPoint from = handles[handle - 1];
+      // Handles 5 and 8 move only the top or bottom, 6 and 7 only the left or right.
+      const bool alongItsSize = k.upright ? handle != 6 && handle != 7 : handle != 5 && handle != 8;
+      if (!alongItsSize) {
+        const unsigned groups = t.editor_->actionsDone().size();
+        t.pressDragRelease(from.x(), from.y(), from.x() + 32, from.y() + 20);
+        EXPECT_EQ(t.editor_->actionsDone().size(), groups);
+        EXPECT_EQ(boxOf(icon), r);
+      } else {
+        t.runUndoneAndRedone({[&] { t.pressDragRelease(from.x(), from.y(), from.x() + 32, from.y() + 20); }});
+        // Undo and Redo put back a group as it was kept: the drawing holds a copy now.
+        const FloatRect now = boxOf(static_cast<DrawingObject*>(t.editor_->drawingIcons().atIndex(0)));
+        // The handle's side of the frame, the left or the top, moves; else the right or the bottom.
+        const bool nearSide = k.upright ? handle == 1 || handle == 2 || handle == 5 : handle == 1 || handle == 3 || handle == 6;
+        const double by = k.upright ? 20 : 32;
+        EXPECT_NEAR(k.upright ? now.height() : now.width(), 140 + (nearSide ? -by : by), 0.002);
+        EXPECT_EQ(k.upright ? now.width() : now.height(), 0);
+      }
+      t.TearDown();
+    }
+  }
+}
+
 }  // namespace
