@@ -44,9 +44,13 @@ void FrameValue::setBoundingBox(double x, double y, double width, double height)
   frame_->setBoundingBox(0, 0, width, height);
   DrawIcon::moveTo(x, y);
   setOwnSize(frame_->width(), frame_->height());
+  // The box stands inside the frame whichever way its sides run, as the frame's bands do: inset
+  // the other way along a side of no or negative size, so that a flip mirrors it within the frame
+  // instead of hanging it out on the other side.
   if (innerBox_ != nullptr) {
-    const double t = frame_->thickness();
-    innerBox_->setBoundingBox(t, t, frame_->width() - 2 * t, frame_->height() - 2 * t);
+    const double t = frame_->thickness(), w = frame_->width(), h = frame_->height();
+    const double tx = w > 0 ? t : -t, ty = h > 0 ? t : -t;
+    innerBox_->setBoundingBox(tx, ty, w - 2 * tx, h - 2 * ty);
   }
 }
 

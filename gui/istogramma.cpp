@@ -89,8 +89,10 @@ void Istogramma::checkReadState() {
 
 void Istogramma::updateScale() { scaleRange(minValue_, maxValue_, scale_, offset_); }
 
+// A base outside the range is drawn at the range's end, as a value is kept there: the bar stays
+// within the box.
 void Istogramma::placeBar() {
-  const double base = level(baseValue_);
+  const double base = level(clampToRange(baseValue_, minValue_, maxValue_));
   bar_->setBoundingBox(10, height() - inset(height()) + base, width() - 12, level(value_) - base);
 }
 

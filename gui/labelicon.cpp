@@ -171,10 +171,18 @@ void LabelIcon::background(const String& colourName) {
 
 String LabelIcon::background() const { return FrameValue::background(); }
 
+namespace {
+
+// A side below the smallest keeps its length, but turns the way asked: a flip of a label at its
+// smallest size mirrors it as it does any other.
+double keptSide(double asked, double current) { return asked != 0 ? std::copysign(std::fabs(current), asked) : current; }
+
+}  // namespace
+
 void LabelIcon::setBoundingBox(double x, double y, double w, double h) {
   const double currentWidth = width();
-  if (std::fabs(w) < 16) w = currentWidth;
-  if (std::fabs(h) < 8) h = height();
+  if (std::fabs(w) < 16) w = keptSide(w, currentWidth);
+  if (std::fabs(h) < 8) h = keptSide(h, height());
   const double ratio = currentWidth != 0 ? std::fabs(w / currentWidth) : 1;
   FrameValue::setBoundingBox(x, y, w, h);
   charWidth_ = static_cast<float>(charWidth_ * ratio);

@@ -49,8 +49,8 @@ class LabelIcon : public FrameValue {
   // The inner box and the label's background together.
   void background(const String& colourName) override;
   String background() const override;
-  // Below 16 wide or 8 high the size in that direction stays; the character width scales with
-  // the width.
+  // Below 16 wide or 8 high the length in that direction stays, turned the way asked; the
+  // character width scales with the width.
   void setBoundingBox(double x, double y, double width, double height) override;
 
   void resetCopy() override;

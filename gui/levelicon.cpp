@@ -91,7 +91,9 @@ void LevelIcon::placeParts() {
   const double ix = inset(w);
   const double iy = inset(h);
   bottomStrip_->setBoundingBox(ix, h - iy, w - 2 * ix, 0);
-  const double base = level(baseValue_);
+  // A base outside the range is drawn at the range's end, as a value is kept there: the level
+  // stays within the box.
+  const double base = level(clamped(baseValue_));
   level_->setBoundingBox(ix, h - iy + base, w - 2 * ix, level(value_) - base);
 }
 

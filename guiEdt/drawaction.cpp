@@ -14,6 +14,7 @@
 #include "kelvarin/drawicon.h"
 #include "kelvarin/drawstr.h"
 #include "kelvarin/graphic.h"
+#include "kelvarin/polyline.h"
 #include "zun/arrayob.h"
 #include "zun/error.h"
 #include "zun/floatrect.h"
@@ -294,6 +295,12 @@ int DrawEditor::moveCtrlPnt(int code, ArrayOb& r, const String& label) {
   } else {
     const FloatPoint& to = *static_cast<FloatPoint*>(r.at(code > 0 ? 2 : 1));
     frame->moveControlPoint(to.x(), to.y());
+    // A polyline's record keeps the steps into and out of the vertex: before, then after.
+    if (r.at(5) != nil && target->isKindOf(class_PolyLine)) {
+      OrderedCltn& steps = listOf(r.at(5));
+      const int first = code > 0 ? 2 : 0;
+      frame->setVertexSteps(*static_cast<FloatPoint*>(steps.atIndex(first)), *static_cast<FloatPoint*>(steps.atIndex(first + 1)));
+    }
   }
   frame->repositionControlPoints();
   return 1;

@@ -437,6 +437,10 @@ class DrawEditor : public Object {
   std::unique_ptr<PrintSettings> printSettings_;  // made by the first print
   // A copy of the group or panel icon a resize began from, owned until the resize is recorded.
   class DrawIcon* resizeStart_ = nullptr;
+  // Whether the resize under way has changed the object's box yet.
+  bool resized_ = false;
   // An arc's start and extent in 64ths of a degree when the drag of one of its ends began.
   int arcStart64Before_ = 0, arcExtent64Before_ = 0;
+  // A polyline's steps into and out of the vertex whose drag began.
+  FloatPoint vertexInBefore_, vertexOutBefore_;
 };

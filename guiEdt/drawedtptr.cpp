@@ -10,6 +10,7 @@
 #include "kelvarin/drawline.h"
 #include "kelvarin/drawstr.h"
 #include "kelvarin/graphic.h"
+#include "kelvarin/polyline.h"
 #include "kelvarin/widget.h"
 #include "zun/cback.h"
 #include "zun/error.h"
@@ -168,6 +169,7 @@ void DrawEditor::startMove() {
 
 void DrawEditor::startResize() {
   setStatus(ResizingIcon);
+  resized_ = false;
   if (resizeStart_ != nullptr) resizeStart_->destroyDeep();
   const DrawingObject* target = iconToDrag_ != nullptr ? static_cast<IconSelector*>(iconToDrag_)->target() : nullptr;
   resizeStart_ = target != nullptr && target->isKindOf(class_CompositeIcon) ? static_cast<DrawingObject*>(target->deepCopy()) : nullptr;
@@ -180,11 +182,12 @@ void DrawEditor::startMoveCtrlPnt() {
     arcStart64Before_ = arc->startAngle64();
     arcExtent64Before_ = arc->extentAngle64();
   }
+  static_cast<IconSelector*>(iconToDrag_)->vertexSteps(vertexInBefore_, vertexOutBefore_);
   hideFrames();
 }
 
 void DrawEditor::dragFrame(const FloatPoint& q) {
-  if (iconToDrag_ != nullptr) static_cast<IconSelector*>(iconToDrag_)->resize(q.x(), q.y());
+  if (iconToDrag_ != nullptr && static_cast<IconSelector*>(iconToDrag_)->resize(q.x(), q.y())) resized_ = true;
 }
 
 void DrawEditor::dragControlPoint(const FloatPoint& q) {
@@ -267,6 +270,13 @@ void DrawEditor::releaseResize(const FloatPoint& q) {
   if (position < 0) return failPrecondition("selIndex >= 0");
   Object* before = resizeStart_ != nullptr ? resizeStart_ : nil;
   resizeStart_ = nullptr;
+  // A drag whose every step was refused (a handle of a drawing of no height along its height)
+  // changed nothing, and leaves no step to undo.
+  if (!resized_) {
+    if (before != nil) before->destroyDeep();
+    endPress();
+    return;
+  }
   doAdd(4, new FloatRect(frame->savedFrame()), new FloatRect(frame->frameRect()), new Integer(position), before,
         before != nil ? frame->target()->deepCopy() : nil);
   endPress();
@@ -282,16 +292,25 @@ void DrawEditor::releaseCtrlPnt(const FloatPoint& q) {
   frame->repositionControlPoints();
   frame->currentHandleCenter(after);
   // An arc's end put back on its old place cannot tell a full ellipse from an empty arc, nor one
-  // turn from another: the record keeps the angles before and after.
-  Object* angles = nil;
+  // turn from another: the record keeps the angles before and after. A polyline's vertex put back
+  // on its handle's centre lands a float's rounding off its neighbours, which can turn a step that
+  // was none into one that decides the side its box is anchored on: the record keeps the steps
+  // into and out of the vertex before and after.
+  Object* shape = nil;
   if (const DrawArc* arc = arcOf(frame)) {
     OrderedCltn* list = new OrderedCltn();
     for (int angle64 : {arcStart64Before_, arcExtent64Before_, arc->startAngle64(), arc->extentAngle64()})
       list->add(new Integer(angle64));
-    angles = list;
+    shape = list;
+  } else if (frame->target()->isKindOf(class_PolyLine)) {
+    FloatPoint in, out;
+    frame->vertexSteps(in, out);
+    OrderedCltn* list = new OrderedCltn();
+    for (const FloatPoint& step : {vertexInBefore_, vertexOutBefore_, in, out}) list->add(new FloatPoint(step));
+    shape = list;
   }
   doAdd(11, new FloatPoint(before), new FloatPoint(after), new Integer(handle),
-        new Integer(selectedIcons_.indexOf(*frame)), angles);
+        new Integer(selectedIcons_.indexOf(*frame)), shape);
   endPress();
 }
 

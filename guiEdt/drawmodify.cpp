@@ -2,6 +2,7 @@
 // shape's size, a panel icon's settings, the colour), taking typed values back within the
 // smallest size and the world, the kind names of the dialog titles and popups, and the dialog's
 // Ok, Cancel and Help for an object of the drawing or one about to be inserted.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -147,6 +148,23 @@ double sizeWithin(double at, double size, double limit) {
   return size;
 }
 
+// A side from at over size, kept within [0, limit]: its far edge is brought back to the world's
+// edge it passed. Where that would leave it at flatAt or less (it stands at that edge, turned over
+// it), it keeps its length, up to the world's, and lies against that edge on the world's side, still
+// turned: flattened, a group or shape would lose its members' places and no Undo or Redo could
+// give them back, and kept across the edge it would lie out of sight.
+void sideWithin(double& at, double& size, double limit, double flatAt) {
+  const double within = sizeWithin(at, size, limit);
+  if (std::fabs(within) > flatAt || std::fabs(size) <= flatAt) {
+    size = within;
+    return;
+  }
+  const double length = std::min(std::fabs(size), limit);
+  const double low = at + size < 0 ? 0 : limit - length;
+  at = size < 0 ? low + length : low;
+  size = size < 0 ? -length : length;
+}
+
 }  // namespace
 
 String DrawEditor::iconKindName(DrawingObject* icon) {
@@ -207,18 +225,16 @@ void DrawEditor::applyPanelParams(ActiveIcon* icon, OrderedCltn& values, double 
   taken.deleteContents();
 }
 
-// A side the world would squeeze to the smallest size or below keeps its size, across the edge:
-// flattened, a group or shape loses its members' places and no Undo or Redo can give them back.
-// A line is its box, so it may be squeezed.
+// A line is its box, so it may be squeezed flat.
 void DrawEditor::clampIntoWorld(DrawingObject* icon) {
   const FloatRect world = graphic_->world();
   double x, y, w, h;
   icon->getBoundingBox(x, y, w, h);
   const double flatAt = icon->isMemberOf(class_DrawLine) ? -1 : leastSize();
-  double cw = sizeWithin(x, w, world.width()), ch = sizeWithin(y, h, world.height());
-  if (std::fabs(cw) <= flatAt) cw = w;
-  if (std::fabs(ch) <= flatAt) ch = h;
-  if (cw != w || ch != h) icon->setBoundingBox(x, y, cw, ch);
+  double cx = x, cy = y, cw = w, ch = h;
+  sideWithin(cx, cw, world.width(), flatAt);
+  sideWithin(cy, ch, world.height(), flatAt);
+  if (cx != x || cy != y || cw != w || ch != h) icon->setBoundingBox(cx, cy, cw, ch);
 }
 
 int DrawEditor::openIconEntry(IconSelector* frame) {

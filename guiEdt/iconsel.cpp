@@ -206,12 +206,16 @@ void IconSelector::dragTo(double x, double y) {
   target_->moveTo(ox, oy);
 }
 
-void IconSelector::resize(double x, double y) {
+int IconSelector::resize(double x, double y) {
   x -= grabOffset_.x();
   y -= grabOffset_.y();
   double x1, y1, w, h;
   getBoundingBox(x1, y1, w, h);
+  const double least = handle(0)->width() / 2;
+  const bool line = target_->isMemberOf(class_DrawLine);
+  const bool flatAcross = !line && std::abs(w) < least, flatDown = !line && std::abs(h) < least;
   double x2 = x1 + w, y2 = y1 + h;
+  const double keptX1 = x1, keptX2 = x2, keptY1 = y1, keptY2 = y2;
   switch (currentHandle_) {
     case 1: x1 = x, y1 = y; break;
     case 2: x2 = x, y1 = y; break;
@@ -223,11 +227,14 @@ void IconSelector::resize(double x, double y) {
     case 8: y2 = y; break;
     default: QOR_ASSERT(0);
   }
+  if (flatAcross) x1 = keptX1, x2 = keptX2;
+  if (flatDown) y1 = keptY1, y2 = keptY2;
+  if (x1 == keptX1 && x2 == keptX2 && y1 == keptY1 && y2 == keptY2) return 0;
   w = x2 - x1;
   h = y2 - y1;
-  const double least = handle(0)->width() / 2;
-  if (!target_->isMemberOf(class_DrawLine) && (std::abs(w) < least || std::abs(h) < least)) return;
+  if (!line && ((!flatAcross && std::abs(w) < least) || (!flatDown && std::abs(h) < least))) return 0;
   setBoundingBox(x1, y1, w, h);
+  return 1;
 }
 
 void IconSelector::flipHorizontal() {
@@ -345,6 +352,24 @@ void IconSelector::moveControlPoint(double x, double y) {
     else
       setArcEnd(angle, arc);
   }
+}
+
+void IconSelector::vertexSteps(FloatPoint& in, FloatPoint& out) const {
+  in = out = FloatPoint(0, 0);
+  if (!target_->isKindOf(class_PolyLine)) return;
+  const PolyLine& line = *static_cast<const PolyLine*>(target_);
+  const int vertex = currentHandle_ - kFirstControlHandle;
+  double dx, dy;
+  if (vertex >= 1 && vertex <= line.pointCount()) line.point(vertex, dx, dy), in = FloatPoint(dx, dy);
+  if (vertex >= 0 && vertex < line.pointCount()) line.point(vertex + 1, dx, dy), out = FloatPoint(dx, dy);
+}
+
+void IconSelector::setVertexSteps(const FloatPoint& in, const FloatPoint& out) {
+  if (!target_->isKindOf(class_PolyLine)) return;
+  PolyLine& line = *static_cast<PolyLine*>(target_);
+  const int vertex = currentHandle_ - kFirstControlHandle;
+  if (vertex >= 1 && vertex <= line.pointCount()) line.setPoint(vertex, in.x(), in.y());
+  if (vertex >= 0 && vertex < line.pointCount()) line.setPoint(vertex + 1, out.x(), out.y());
 }
 
 // The new handle copies a control handle (the current one, or the last when the vertex goes after

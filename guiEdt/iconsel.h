@@ -67,9 +67,11 @@ class IconSelector : public CompositeIcon {
   void setIndex(int index) { index_ = index; }
 
   void dragTo(double x, double y);
-  // Moves the edges the current frame handle stands for; a frame thinner than half a handle is
-  // refused, except for a plain line.
-  void resize(double x, double y);
+  // Moves the edges the current frame handle stands for; a frame made thinner than half a handle
+  // is refused, except for a plain line. A side already that thin (a drawing of no width or no
+  // height) keeps its edges, so that the handles resize the side that has a size. 1 when the
+  // target took another box.
+  int resize(double x, double y);
   void flipHorizontal();
   void flipVertical();
   // A quarter turn about the frame's centre; clockwise as seen on the screen.
@@ -90,6 +92,11 @@ class IconSelector : public CompositeIcon {
 
   void addControlPoints(const String& color);
   void moveControlPoint(double x, double y);
+  // The steps into and out of the polyline vertex the current handle stands for: the offsets that
+  // give its place beside its neighbours, exactly. A step the vertex lacks (the first has none in,
+  // the last none out) reads (0, 0) and is not set; a target other than a polyline has none.
+  void vertexSteps(FloatPoint& in, FloatPoint& out) const;
+  void setVertexSteps(const FloatPoint& in, const FloatPoint& out);
   void repositionControlPoints();
   void insertControlPoint(const FloatPoint& p);
   void removeControlPoint();

@@ -130,6 +130,18 @@ TEST(FrameValueBox, InsetByTwoThenByTheThicknessAndColouredAsBackground) {
   EXPECT_DOUBLE_EQ(value.thickness(), 4);
 }
 
+// Flipped, the box stays one thickness inside the frame, mirrored with it, as the frame's bands
+// are, instead of hanging a thickness out past the frame's edge.
+TEST(FrameValueBox, FlippedTheBoxStaysInsideTheFrame) {
+  FrameValue value(0, 0, 40, 20, 1, 4);
+  value.setBoundingBox(0, 20, 40, -20);
+  expectBox(*value.atIndex(0), 4, -4, 32, -12, "flipped vertically");
+  value.setBoundingBox(40, 20, -40, -20);
+  expectBox(*value.atIndex(0), -4, -4, -32, -12, "flipped both ways");
+  value.setBoundingBox(0, 0, 40, 20);
+  expectBox(*value.atIndex(0), 4, 4, 32, 12, "flipped back");
+}
+
 TEST(FrameStoredForms, TextBinaryAndCopyKeepBandsOfTheirOwn) {
   FrameIcon frame(5, 6, 40, 20, 0, 2);
   frame.setName("f");

@@ -210,6 +210,36 @@ TEST(LevelGauge, EqualEndsRefusedAndSettingsApplied) {
   EXPECT_STREQ(gauge.typeName(type).chars(), "Level");
 }
 
+// A base outside the range (25 beside a range up to 0.0001 or 10, or below it) is drawn at the
+// range's end, as the value is: the level and the bar stay within their 80 by 80 boxes, where
+// they once reached 19,000,000 units up.
+TEST(GaugeBase, OutsideTheRangeDrawnAtItsEnd) {
+  const struct Row {
+    const char* max;
+    const char* base;
+    const char* value;
+    double top, bottom;  // of the level or bar; the inner box runs from 2 to 78
+  } rows[] = {
+      {"0.0001", "25", "50", 2, 2},  {"10", "25", "50", 2, 2},    {"10", "25", "5", 2, 40},
+      {"10", "-40", "5", 40, 78},    {"10", "-40", "-80", 78, 78},
+  };
+  for (const Row& k : rows) {
+    const std::string what = std::string("max ") + k.max + ", base " + k.base + ", value " + k.value;
+    LevelIcon gauge(0, 0, 80, 80);
+    panelt::Settings level({"g", "80", "80", "0", k.max, k.base, k.value, "red"});
+    gauge.setParameters(level.list);
+    Istogramma bar(0, 0, 80, 80, 0);
+    panelt::Settings barred({"b", "80", "80", "0", k.max, k.base, k.value, "0", "0", "0", "0", "0", "red"});
+    bar.setParameters(barred.list);
+    for (const class DrawIcon* shown : {&member(gauge, 3), &member(bar, 2)}) {
+      double x, y, w, h;
+      shown->getBoundingBox(x, y, w, h);
+      EXPECT_NEAR(std::min(y, y + h), k.top, 1e-3) << what;
+      EXPECT_NEAR(std::max(y, y + h), k.bottom, 1e-3) << what;
+    }
+  }
+}
+
 TEST(GaugeStoredForms, BothFormsAndCopiesKeepEverything) {
   Istogramma bar(3, 4, 100, 200, 4);
   bar.setRange(-10, 10, 0, 4);

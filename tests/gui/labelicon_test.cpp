@@ -73,6 +73,19 @@ TEST(LabelLayout, ResizingBelowSixteenByEightKeepsTheSizeAndTheWidthScalesCharac
   expectBox(*label.atIndex(0), 2, 2, 396, 56, "inner box");
 }
 
+// A label at or below its smallest size keeps its length when flipped, but mirrored: it once kept
+// its side's sign as well and so was moved its own length instead.
+TEST(LabelLayout, FlippedBelowSixteenByEightMirrors) {
+  LabelIcon label(0, 0, 12, 6, 6);
+  label.setLabel("ab");
+  label.setBoundingBox(0, 6, 12, -6);
+  expectBox(label, 0, 6, 12, -6, "flipped vertically");
+  label.setBoundingBox(12, 6, -12, -6);
+  expectBox(label, 12, 6, -12, -6, "flipped both ways");
+  label.setBoundingBox(12, 6, -0.0, 0.0);
+  expectBox(label, 12, 6, -12, -6, "a side of no size asked keeps the side as it is");
+}
+
 TEST(LabelValues, NumbersShownWithPercentGAndReadBack) {
   LabelIcon label(0, 0, 200, 50, 6);
   label.setValue(2.5);

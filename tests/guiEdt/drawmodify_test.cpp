@@ -2,6 +2,7 @@
 // within the smallest size and the world, the dialog's Ok with its Undo, the refusal while the
 // editor is busy, and the kind names of titles and popups.
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,41 @@ TEST_F(DrawModifyTest, TypedSizesRespectTheSmallestSizeAndTheWorld) {
     apply(icon, c.typed);
     EXPECT_EQ(boxOf(icon), c.box);
   }
+}
+
+// A side typed negative at the world's edge (the world is 960 by 720) would be squeezed flat
+// there: it keeps its length, up to the world's, and lies against that edge inside the world,
+// still turned, where it once lay wholly out of sight across the edge. Saved and opened, it is
+// where it was.
+TEST_F(DrawModifyTest, ASizeTurnedOverTheWorldsEdgeStaysInside) {
+  const struct {
+    const char* what;
+    FloatRect from;
+    Texts typed;
+    FloatRect box;
+  } cases[] = {
+      {"height -30 at the top", FloatRect(100, 0, 80, 60), {"80", "-30", ""}, FloatRect(100, 30, 80, -30)},
+      {"width -300 at the left", FloatRect(0, 100, 80, 60), {"-300", "60", ""}, FloatRect(300, 100, -300, 60)},
+      {"height -1e6 at the top", FloatRect(100, 0, 80, 60), {"80", "-1e6", ""}, FloatRect(100, 720, 80, -720)},
+      {"height 30 at the bottom", FloatRect(100, 720, 80, -60), {"80", "30", ""}, FloatRect(100, 690, 80, 30)},
+      {"width 1e6 at the right", FloatRect(960, 100, -80, 60), {"1e6", "60", ""}, FloatRect(0, 100, 960, 60)},
+      {"height -30 a hair below the top", FloatRect(100, 0.01, 80, 60), {"80", "-30", ""}, FloatRect(100, 30, 80, -30)},
+      {"height -30 away from the edge is squeezed", FloatRect(100, 10, 80, 60), {"80", "-30", ""},
+       FloatRect(100, 10, 80, -10)},
+  };
+  const std::string path = testing::TempDir() + "turned_over_the_edge.tvx";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    editor_->openDrawing(String(""));
+    DrawRect* r = rect(c.from.rawOrigin().x(), c.from.rawOrigin().y(), c.from.width(), c.from.height());
+    apply(r, c.typed);
+    EXPECT_EQ(boxOf(r), c.box);
+    ASSERT_EQ(editor_->saveDrawing(String(path.c_str())), 1);
+    editor_->openDrawing(String(path.c_str()));
+    ASSERT_EQ(editor_->drawingIcons().size(), 1u);
+    EXPECT_EQ(boxOf(static_cast<DrawingObject*>(editor_->drawingIcons().atIndex(0))), c.box);
+  }
+  std::remove(path.c_str());
 }
 
 // Points are floats: a polyline scaled beyond them once kept endless points, stored so, and the

@@ -51,14 +51,17 @@ void describe(const DrawingObject& icon, Shot& s) {
   }
 }
 
-Shot shotOf(const DrawEditor& editor) {
+// The frames' handles are left out where a step shows or drops control points that its Undo
+// need not give back.
+Shot shotOf(const DrawEditor& editor, bool withHandles = true) {
   Shot s;
   const OrderedCltn& icons = editor.drawingIcons();
   for (unsigned i = 0; i < icons.size(); ++i) describe(*static_cast<const DrawingObject*>(icons.atIndex(static_cast<int>(i))), s);
   for (unsigned i = 0; i < editor.selectedIcons().size(); ++i) {
     const IconSelector& frame = *static_cast<const IconSelector*>(editor.selectedIcons().atIndex(static_cast<int>(i)));
-    s.words.push_back("frame of " + std::to_string(icons.indexOf(*frame.target())) + " handles " +
-                      std::to_string(frame.size()));
+    s.words.push_back("frame of " + std::to_string(icons.indexOf(*frame.target())));
+    if (!withHandles) continue;
+    s.words.back() += " handles " + std::to_string(frame.size());
     for (unsigned k = 0; k < frame.size(); ++k) {
       const FloatRect h = boxOf(frame.atIndex(static_cast<int>(k)));
       s.numbers.insert(s.numbers.end(), {frame.x() + h.center().x(), frame.y() + h.center().y()});
@@ -91,21 +94,21 @@ class RestoreRun : public drawedttest::DrawEdtBoxTest {
 
   // Runs the steps, each one recorded group, then undoes them one by one back to the start and
   // redoes them to the end, comparing the drawing after each with the one it must be.
-  void runUndoneAndRedone(const std::vector<std::function<void()>>& steps) {
-    std::vector<Shot> shots{shotOf(*editor_)};
+  void runUndoneAndRedone(const std::vector<std::function<void()>>& steps, bool withHandles = true) {
+    std::vector<Shot> shots{shotOf(*editor_, withHandles)};
     for (const auto& step : steps) {
       const unsigned groups = editor_->actionsDone().size();
       step();
       ASSERT_EQ(editor_->actionsDone().size(), groups + 1) << "step " << shots.size();
-      shots.push_back(shotOf(*editor_));
+      shots.push_back(shotOf(*editor_, withHandles));
     }
     for (size_t k = steps.size(); k > 0; --k) {
       editor_->undoLast();
-      EXPECT_TRUE(same(shots[k - 1], shotOf(*editor_))) << "undo to " << k - 1;
+      EXPECT_TRUE(same(shots[k - 1], shotOf(*editor_, withHandles))) << "undo to " << k - 1;
     }
     for (size_t k = 1; k <= steps.size(); ++k) {
       editor_->redoNext();
-      EXPECT_TRUE(same(shots[k], shotOf(*editor_))) << "redo to " << k;
+      EXPECT_TRUE(same(shots[k], shotOf(*editor_, withHandles))) << "redo to " << k;
     }
     EXPECT_EQ(boxes_, std::vector<std::string>{});
   }
@@ -460,6 +463,147 @@ TEST(DrawUndoRestore, ToolDuringInsertionOnlyFinishesIt) {
     EXPECT_EQ(t.frame(0)->target(), e.drawingIcons().atIndex(1));
     EXPECT_EQ(e.actionsDone().size(), groups + 1);
   });
+}
+
+// A polygon or polyline made lower in Modify, its first vertex dragged up and the whole flipped:
+// three Undos give back the shape it had, the right way up, and Redo replays each step. (The
+// flip drops the control points that its Undo does not show again.)
+TEST(DrawUndoRestore, FlipAfterAVertexMoveOfAModifiedPolygonIsUndone) {
+  struct Row {
+    std::function<PolyLine*()> make;
+    const char* flip;
+  };
+  std::vector<Row> rows;
+  for (const char* flip : {"Flip Horizontal", "Flip Vertical"}) {
+    rows.push_back({[] { return new class Polygon(124, 292, String("black")); }, flip});
+    rows.push_back({[] { return new PolyLine(124, 292, String("black")); }, flip});
+  }
+  eachRow(rows, [](RestoreRun& t, const Row& k) {
+    PolyLine* shape = k.make();
+    SCOPED_TRACE(std::string(shape->className()) + ", " + k.flip);
+    const double vertices[][2] = {{148, 292}, {148, 356}, {132, 368}, {120, 324}};
+    for (const auto& v : vertices) shape->addPoint(v[0], v[1]);
+    t.editor_->addDrawingIcon(shape);
+    t.selectAlone(shape);
+    t.runUndoneAndRedone({[&] {
+                            t.editor_->openModifyDialog(t.frame(0));
+                            ParamDialog* dialog = t.editor_->gui()->editDialog(shape);
+                            dialog->setValue(1, String("41.8"));
+                            dialog->notifyCallbacks(OkButtonPressed, nil);
+                          },
+                          [&] {
+                            t.doubleClick(134, 310);
+                            ASSERT_EQ(t.frame(0)->size(), 13u);
+                            double x, y;
+                            shape->vertexPosition(0, x, y);
+                            t.pressDragRelease(x, y, x, y - 4);
+                          },
+                          [&] { t.tool(k.flip); }},
+                         false);
+  });
+}
+
+// Labels squashed below their smallest size (12 by 6, as a resize of their group that floats
+// round leaves them, or a stored panel holds them), grouped, and a String icon so squashed in an
+// activated group: a flip mirrors each within the group, where a label kept its side's sign and
+// landed its own length off, and Undo gives the group back.
+TEST(DrawUndoRestore, FlipOfAGroupOfSquashedLabelsIsUndone) {
+  const struct Row {
+    const char* flip;
+    bool stringIcon;  // else two labels
+  } rows[] = {{"Flip Vertical", false}, {"Flip Horizontal", false}, {"Flip Vertical", true}, {"Flip Horizontal", true}};
+  eachRow(rows, [](RestoreRun& t, const Row& k) {
+    SCOPED_TRACE(std::string(k.flip) + (k.stringIcon ? ", String icon in an activated group" : ", two labels"));
+    // At (100, 100) and (110, 120), each 12 by 6: the group's box runs from (100, 100) to (122, 126).
+    if (k.stringIcon) {
+      StringIcon* text = new StringIcon(100, 100, 12, 6, 8);
+      text->setLabelText(String("AB"));
+      t.editor_->addDrawingIcon(text);
+    } else {
+      LabelIcon* label = new LabelIcon(100, 100, 12, 6, 8);
+      label->setLabel(String("AB"));
+      t.editor_->addDrawingIcon(label);
+    }
+    LabelIcon* other = new LabelIcon(110, 120, 12, 6, 8);
+    other->setLabel(String("CD"));
+    t.editor_->addDrawingIcon(other);
+    t.selectAlone(static_cast<DrawingObject*>(t.editor_->drawingIcons().atIndex(0)));
+    t.editor_->selectIcon(static_cast<DrawingObject*>(t.editor_->drawingIcons().atIndex(1)), 1, 0);
+    ASSERT_EQ(t.editor_->groupIcons(-1), 1);
+    if (k.stringIcon) t.editor_->activateIcon(0);
+    t.runUndoneAndRedone({[&] { t.tool(k.flip); }});
+    if (k.stringIcon) return;
+    // The first label now lies where the other lay across the flip's axis.
+    const DrawingObject& first = *static_cast<const CompositeIcon*>(t.frame(0)->target())->atIndex(0);
+    const bool vertical = std::string(k.flip) == "Flip Vertical";
+    double x, y, w, h;
+    first.getBoundingBox(x, y, w, h);
+    const double parent = vertical ? t.frame(0)->target()->y() : t.frame(0)->target()->x();
+    EXPECT_NEAR(parent + (vertical ? std::min(y, y + h) : std::min(x, x + w)), vertical ? 120 : 110, 0.002);
+  });
+}
+
+// A group of a line from (x, y) by (dx, dy) and the same line moved by (ox, oy).
+DrawingObject* twoLines(double x, double y, double dx, double dy, double ox, double oy) {
+  DynamicIcon* group = new DynamicIcon(0, 0);
+  group->add(new DrawLine(x, y, dx, dy, String("black")));
+  group->add(new DrawLine(x + ox, y + oy, dx, dy, String("black")));
+  return group;
+}
+
+// A drawing of no height (two lines on one level, grouped, or a level polyline) and one of no
+// width: a handle dragged along the side of no size changes nothing and leaves no step to undo;
+// one that moves the side that has a size resizes that side alone, and Undo gives it back.
+TEST(DrawUndoRestore, HandleOfADrawingOfNoHeightResizesItsWidthAlone) {
+  const struct Row {
+    const char* name;
+    std::function<DrawingObject*()> make;
+    bool upright;  // no width, else no height
+  } rows[] = {
+      {"two lines on one level", [] { return twoLines(100, 200, 60, 0, 80, 0); }, false},
+      {"a level polyline",
+       [] {
+         PolyLine* line = new PolyLine(100, 200, String("black"));
+         line->addPoint(170, 200);
+         line->addPoint(240, 200);
+         return line;
+       },
+       false},
+      {"two lines one above the other", [] { return twoLines(200, 100, 0, 60, 0, 80); }, true},
+  };
+  for (const Row& k : rows) {
+    for (int handle = 1; handle <= 8; ++handle) {
+      RestoreRun t;
+      t.SetUp();
+      SCOPED_TRACE(std::string(k.name) + ", handle " + std::to_string(handle));
+      DrawingObject* icon = k.make();
+      t.editor_->addDrawingIcon(icon);
+      t.selectAlone(icon);
+      const FloatRect r = t.frame(0)->frameRect();
+      const double x = r.rawOrigin().x(), y = r.rawOrigin().y(), w = r.width(), h = r.height();
+      const FloatPoint handles[8] = {{x, y},         {x + w, y},     {x, y + h},         {x + w, y + h},
+                                     {x + w / 2, y}, {x, y + h / 2}, {x + w, y + h / 2}, {x + w / 2, y + h}};
+      const FloatPoint from = handles[handle - 1];
+      // Handles 5 and 8 move only the top or bottom, 6 and 7 only the left or right.
+      const bool alongItsSize = k.upright ? handle != 6 && handle != 7 : handle != 5 && handle != 8;
+      if (!alongItsSize) {
+        const unsigned groups = t.editor_->actionsDone().size();
+        t.pressDragRelease(from.x(), from.y(), from.x() + 32, from.y() + 20);
+        EXPECT_EQ(t.editor_->actionsDone().size(), groups);
+        EXPECT_EQ(boxOf(icon), r);
+      } else {
+        t.runUndoneAndRedone({[&] { t.pressDragRelease(from.x(), from.y(), from.x() + 32, from.y() + 20); }});
+        // Undo and Redo put back a group as it was kept: the drawing holds a copy now.
+        const FloatRect now = boxOf(static_cast<DrawingObject*>(t.editor_->drawingIcons().atIndex(0)));
+        // The handle's side of the frame, the left or the top, moves; else the right or the bottom.
+        const bool nearSide = k.upright ? handle == 1 || handle == 2 || handle == 5 : handle == 1 || handle == 3 || handle == 6;
+        const double by = k.upright ? 20 : 32;
+        EXPECT_NEAR(k.upright ? now.height() : now.width(), 140 + (nearSide ? -by : by), 0.002);
+        EXPECT_EQ(k.upright ? now.width() : now.height(), 0);
+      }
+      t.TearDown();
+    }
+  }
 }
 
 }  // namespace
