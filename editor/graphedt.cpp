@@ -10,6 +10,7 @@
 #include "editor/semantic.h"
 #include "kelvarin/compicon.h"
 #include "kelvarin/drawline.h"
+#include "kelvarin/filemenu.h"
 #include "kelvarin/graphic.h"
 #include "kelvarin/toplevel.h"
 #include "kelvarin/xtimeout.h"
@@ -52,6 +53,7 @@ GraphEditor::GraphEditor(CppWidget* parent, Class* semanticClass, const String& 
     window_ = new GraphEdtGui(Editor::form(), name, semant_->defaultExtension(), readOnly, isFile, contents);
     window_->graphic()->disableMouseMove();
     window_->setRunningCommand(semant_);
+    window_->fileMenu()->holdBesideBoxes([this](std::vector<HWND>& windows) { addChildWindows(windows); });
     if (!readOnly) {
       updateEditMenu(0);
       OrderedCltn commands(16), icons(16), links(16);
@@ -101,7 +103,10 @@ void GraphEditor::releaseParts() {
   delete selectionArea_;
   delete rubberLine_;
   // A link whose target was still being chosen belongs to no node yet.
-  if (newLink_ != nullptr) semant_->destroyLink(newLink_);
+  if (newLink_ != nullptr) {
+    iconGoes(newLink_);
+    semant_->destroyLink(newLink_);
+  }
   // The idle parameter dialogs: one per icon class, or a list of them; names are the only keys
   // owned here.
   OrderedCltn entries;
@@ -168,6 +173,7 @@ void GraphEditor::restoreStatus(int s) {
 void GraphEditor::destroyIcon(IconNode* icon) {
   QOR_ASSERT_TEXT(icon != nil, "icon != nil");
   QOR_ASSERT_TEXT(icon != 0, "icon != 0");
+  iconGoes(icon);
   icon->clearIcon();
   if (icon->isKindOf(class_IconArc)) {
     semant_->destroyLink(static_cast<IconArc*>(icon));

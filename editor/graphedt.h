@@ -36,11 +36,13 @@
 #pragma once
 
 #include <iosfwd>
+#include <vector>
 
 #include "editor/diaghost.h"
 #include "editor/editorbase.h"
 #include "editor/identityindex.h"
 #include "kelvarin/form.h"
+#include "platform/win32.h"
 #include "zun/dictionary.h"
 #include "zun/floatpoint.h"
 #include "zun/orderedc.h"
@@ -59,6 +61,7 @@ class IconArc;
 class IconNode;
 class Semantic;
 class Symbol;
+class TextEditor;
 
 // The text form of an object graph on the clipboard, at most this many characters.
 constexpr int kClipboardLimit = 64000;
@@ -110,8 +113,14 @@ class GraphEditor : public Editor, public DiagramHost {
   void restoreStatus(int s);
   int status() const { return status_; }
   int previousStatus() const { return previousStatus_; }
-  // Clears the icon's drawing and footprint, then the rules object deletes it.
+  // Clears the icon's drawing and footprint, then the rules object deletes it; the windows about
+  // it close first (iconGoes).
   void destroyIcon(IconNode* icon) override;
+  // The windows about an icon that is about to be destroyed close: a comment window keeps what
+  // was typed in the icon first, a parameter window goes without touching it.
+  void iconGoes(IconNode* icon);
+  // What is typed and not yet saved in the comment windows about the icon goes into it.
+  void keepTypedComments(IconNode* icon);
   static void setIconFile(const String& fileName);
 
   Semantic* semantic() const { return semant_; }
@@ -231,6 +240,8 @@ class GraphEditor : public Editor, public DiagramHost {
   virtual Editor* openChildEditor(Class* editorClass, const String& contents, const String& title,
                                   Object* userData, int show, int isFile) override;
   void closeChild(Editor* child);
+  // The user data the child's window was opened with (the rules object's tie), or null.
+  Object* childUserData(Editor* child) const;
   void hideChildren();
   void deleteChildren();
   int childTextEvent(Cback& cb);
@@ -341,6 +352,8 @@ class GraphEditor : public Editor, public DiagramHost {
   void releaseOne(GraphicEventData& event);
   void releaseMany(GraphicEventData& event);
   void releaseIdle(GraphicEventData& event);
+  // True when the action on currentIcon ended because there is no current icon any more.
+  bool endedWithoutIcon();
   // dragStep's two ways: the current icon, or every selected node, follows the pointer.
   void followWithOne(const FloatPoint& pointer);
   void followWithMany(const FloatPoint& pointer);
@@ -377,6 +390,12 @@ class GraphEditor : public Editor, public DiagramHost {
                          GraphEditor*& elsewhere);
   // A shown child is listed as open and its editor listens to it.
   void listenToChild(Editor* child, Object* userData);
+  // A text child's text kept by its node (the rules object's); 0 when the node went.
+  int saveChildText(TextEditor* child, Object* userData);
+  // The shown children's windows: a box of the editor's holds them too.
+  void addChildWindows(std::vector<HWND>& windows) const;
+  // The shown children whose window is about the icon.
+  std::vector<Editor*> childrenAbout(IconNode* icon) const;
 
   // -- insertion (graphedtins.cpp)
   void startNewIconPlacement(int mode);

@@ -455,6 +455,9 @@ void GraphEditor::cutIcons(IconNode* iconToCut) {
       error(String("Cannot cut an edited icon"));
       return;
     }
+  // A comment typed and not yet saved goes onto the clipboard with its icon, and comes back with
+  // the paste; the windows close as their icons go.
+  for (IconNode* icon : iconsOf(cut.icons())) keepTypedComments(icon);
   if (!cut.store()) {
     error(String("Nothing was cut: the icons do not fit on the clipboard (at most ") +
           String(std::to_string(kClipboardLimit).c_str()) + " characters)");

@@ -126,7 +126,22 @@ void GraphEditor::liftIcon(IconNode* icon) {
   semant_->iconDragged(icon);
 }
 
+// The diagram emptied under the action (its icon destroyed): nothing is left to follow the
+// pointer or to put down, so the action ends where it is.
+bool GraphEditor::endedWithoutIcon() {
+  if (currentIcon_ != nullptr) return false;
+  CppGraphic* graphic = window_->graphic();
+  graphic->ungrabPointer();
+  graphic->disableMouseMove();
+  graphic->suspendResizeRedraw(0);
+  showStatus(String(""));
+  restoreStatus(0);
+  invalidate();
+  return true;
+}
+
 void GraphEditor::dragOne(GraphicEventData& event) {
+  if (endedWithoutIcon()) return;
   if (currentIcon_->isKindOf(class_IconArc))
     moveLinkEnd(event, static_cast<IconArc*>(currentIcon_));
   else
@@ -134,6 +149,7 @@ void GraphEditor::dragOne(GraphicEventData& event) {
 }
 
 void GraphEditor::dragStep(GraphicEventData& event) {
+  if (status_ != MovingManyIcons && endedWithoutIcon()) return;
   if (status_ == NewIconWaiting) {
     window_->graphic()->redrawNoErase(1, nullptr);
     status_ = NewIconFollowing;
@@ -217,7 +233,7 @@ void GraphEditor::moveLinkEnd(GraphicEventData& event, IconArc* link) {
 // ---- the release
 
 void GraphEditor::releaseOne(GraphicEventData& event) {
-  QOR_ASSERT_TEXT(currentIcon_ != nullptr && currentIcon_ != nil, "nil != currentIcon");
+  if (endedWithoutIcon()) return;
   CppGraphic* panel = window_->graphic();
   IconNode* icon = currentIcon_;
   const bool isLink = icon->isKindOf(class_IconArc);

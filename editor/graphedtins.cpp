@@ -116,6 +116,7 @@ void GraphEditor::resumeNewIconPlacement() {
 }
 
 void GraphEditor::dropFollowingIcon(GraphicEventData& event) {
+  if (endedWithoutIcon()) return;
   dragStep(event);
   dropNewIcon(event);
 }

@@ -54,6 +54,8 @@ GraphEditor::FileEditorMaker& fileEditorMaker() {
 
 CppTopLevel* topOf(Editor* editor) { return QOR_CAST(CppTopLevel, editor->topLevel()); }
 
+const char kChildIconGone[] = "The icon of this window is no longer in the diagram: nothing was saved";
+
 // Enters a shown file-backed child in its directory's edit lock and the registry; a refused lock
 // is shown and leaves the child without a file name.
 void lockAndRegister(GraphEditor& parent, GraphEditor* child, const String& fileName) {
@@ -349,7 +351,10 @@ void GraphEditor::closeChild(Editor* child) {
 
 void GraphEditor::hideChildren() {
   while (openChildren_->size() != 0) {
-    Editor* child = QOR_CAST(Editor, openChildren_->removeFirst());
+    Editor* child = QOR_CAST(Editor, openChildren_->first());
+    // The rules object lets go of what it tied to the window, as when the window closes itself.
+    semant_->childEditorClosed(childUserData(child));
+    openChildren_->removeFirst();
     removeChildCallback(this, child);
     releaseFile(*this, child);
     topOf(child)->hide();
@@ -380,18 +385,68 @@ int GraphEditor::childTextEvent(Cback& cb) {
   TextEditor* child = QOR_CAST(TextEditor, cb.owner());
   const Symbol& reason = cb.reason();
   if (reason == LoadEditor) {
-    String text;
+    String text = child->text();
     child->setText(semant_->childText(text, cb.userData()));
   } else if (reason == SaveEditor) {
-    const String text = child->text();
-    child->setModified(0);
-    semant_->childTextSaved(text, cb.userData());
-    window_->setChanged(1);
+    // The window stays marked unsaved, and may still be left with its close box.
+    if (!saveChildText(child, cb.userData())) error(String(kChildIconGone));
   } else if (reason == CloseEditor) {
     semant_->childEditorClosed(cb.userData());
     closeChild(child);
   }
   return 0;
+}
+
+int GraphEditor::saveChildText(TextEditor* child, Object* userData) {
+  if (!semant_->childTextSaved(child->text(), userData)) return 0;
+  child->setModified(0);
+  window_->setChanged(1);
+  return 1;
+}
+
+Object* GraphEditor::childUserData(Editor* child) const {
+  Object* records = child->ownCallbacks();
+  if (records == nil) return nullptr;
+  Iterator it(*QOR_CAST(Collection, records));
+  while (Object* ob = it.next()) {
+    const Cback* record = static_cast<const Cback*>(ob);
+    if (record->consumer() == this) return record->userData();
+  }
+  return nullptr;
+}
+
+std::vector<Editor*> GraphEditor::childrenAbout(IconNode* icon) const {
+  std::vector<Editor*> about;
+  Iterator it(*openChildren_);
+  while (Object* ob = it.next()) {
+    Editor* child = static_cast<Editor*>(ob);
+    if (semant_->childIcon(childUserData(child)) == icon) about.push_back(child);
+  }
+  return about;
+}
+
+void GraphEditor::addChildWindows(std::vector<HWND>& windows) const {
+  Iterator it(*openChildren_);
+  while (Object* ob = it.next()) windows.push_back(topOf(static_cast<Editor*>(ob))->getHWnd());
+}
+
+void GraphEditor::iconGoes(IconNode* icon) {
+  icon->notifyCallbacks(IconGoing, nullptr);
+  if (modify_icons_.findSame(*icon) != nil) {
+    modify_icons_.removeSame(*icon);
+    if (openChildren_->size() == 0 && modify_icons_.size() == 0) window_->setChildCount(0);
+  }
+  keepTypedComments(icon);
+  for (Editor* child : childrenAbout(icon)) {
+    semant_->childEditorClosed(childUserData(child));
+    closeChild(child);
+  }
+}
+
+void GraphEditor::keepTypedComments(IconNode* icon) {
+  for (Editor* child : childrenAbout(icon))
+    if (child->isMemberOf(class_TextEditor) && static_cast<TextEditor*>(child)->isModified())
+      saveChildText(static_cast<TextEditor*>(child), childUserData(child));
 }
 
 int GraphEditor::childShowerClosed(Cback& cb) {

@@ -144,6 +144,9 @@ void GraphEditor::transformIcon(Object* choice) {
   }
   removeIcon(old);
   newIcon->setName(*old->name());
+  // The comment, with what its window holds unsaved, stays with the icon that takes the place.
+  keepTypedComments(old);
+  newIcon->comment() = old->comment();
   transferLinks(old, newIcon);
   semant_->placeLike(newIcon, old);
   destroyIcon(old);

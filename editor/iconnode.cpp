@@ -22,10 +22,13 @@
 #include "zun/qorexcep.h"
 #include "zun/storebin.h"
 #include "zun/storetext.h"
+#include "zun/symbol.h"
 #include "zun/textscan.h"
 #include "zun/textprint.h"
 
 QOR_DEFINE_CLASS(IconNode, LookupKey, 2, QOR_READERS(IconNode), nullptr)
+
+const Symbol IconGoing("IconGoing");
 
 const char* COMMENT() { return "COMMENT"; }
 const char* FROMLINKS() { return "FROMLINKS"; }

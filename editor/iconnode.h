@@ -15,8 +15,13 @@ class CompositeIcon;
 class DrawString;
 class IconArc;
 class IconField;
+class Symbol;
 
 extern Class class_IconNode;
+
+// Fired on a node, without call data, by its editor just before the node is destroyed: a window
+// about the node closes then.
+extern const Symbol IconGoing;
 
 // The category texts of the fields every node has.
 const char* COMMENT();

@@ -88,7 +88,10 @@ LinkParamEdt::LinkParamEdt(CppWidget* parent, IconNode* icon, OrderedCltn& label
   dialog_->setWidth(400);
 }
 
-int LinkParamEdt::firstLabelLine() const { return isPlainClassArc(icon_) ? 1 : 0; }
+int LinkParamEdt::firstLabelLine() const {
+  const IconNode* link = icon();
+  return link != nullptr && isPlainClassArc(link) ? 1 : 0;
+}
 
 void LinkParamEdt::showLabelLines() {
   String lines;

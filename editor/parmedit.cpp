@@ -12,6 +12,7 @@
 #include "zun/error.h"
 #include "zun/iterator.h"
 #include "zun/nil.h"
+#include "zun/objectwatch.h"
 
 QOR_DEFINE_CLASS(ParamEditor, Object, 1, QOR_READERS(ParamEditor), nullptr)
 
@@ -19,6 +20,7 @@ const Symbol ParamCancelPressed("ParamCancelPressed");
 const Symbol ParamConfirmPressed("ParamConfirmPressed");
 const Symbol ParamCommentPressed("ParamCommentPressed");
 const Symbol ParamHelpPressed("ParamHelpPressed");
+const Symbol ParamIconGone("ParamIconGone");
 
 namespace {
 
@@ -35,11 +37,14 @@ void copyInto(OrderedCltn& to, const Collection& from) {
 ParamEditor::ParamEditor() : labels_(16), values_(16) {}
 
 ParamEditor::ParamEditor(IconNode* icon, const OrderedCltn& labels, const OrderedCltn& values)
-    : labels_(labels), values_(values), icon_(icon) {}
+    : labels_(labels), values_(values) {
+  watch(icon);
+}
 
 ParamEditor::ParamEditor(CppWidget* parent, IconNode* icon, OrderedCltn& labels, OrderedCltn& values,
                          const String& title)
-    : labels_(labels), values_(values), icon_(icon) {
+    : labels_(labels), values_(values) {
+  watch(icon);
   labels_.reSize(labels_.size());
   values_.reSize(values_.size());
   makeDialog(parent, title);
@@ -53,6 +58,7 @@ ParamEditor::ParamEditor(std::istream& in, ParamEditor& where) : Object(in, wher
 ParamEditor::ParamEditor(int* fd, ParamEditor& where) : Object(fd, where) { illegalBinaryConstructor(); }
 
 ParamEditor::~ParamEditor() {
+  delete iconWatch_;
   if (dialog_) {
     disconnectButtons();
     dialog_->popdownDialog(2);
@@ -64,7 +70,8 @@ void ParamEditor::storer(std::ostream&) const { illegalStreamStorer(); }
 void ParamEditor::storer(int*) const { illegalBinaryStorer(); }
 
 // The byte copy's lists are the original's and unregistered: made anew in place, they are
-// registered live. Deleting a copy that held the dialog would delete the original's window.
+// registered live. Deleting a copy that held the dialog would delete the original's window; the
+// copy watches the icon on its own.
 void ParamEditor::resetCopy() {
   Object::resetCopy();
   const OrderedCltn labels(labels_);
@@ -73,6 +80,29 @@ void ParamEditor::resetCopy() {
   new (&values_) OrderedCltn(values);
   dialog_ = nullptr;
   labelToggle_ = nullptr;
+  IconNode* icon = iconWatch_ ? static_cast<IconNode*>(iconWatch_->watched()) : nullptr;
+  iconWatch_ = nullptr;
+  watch(icon);
+}
+
+IconNode* ParamEditor::icon() const { return iconWatch_ ? static_cast<IconNode*>(iconWatch_->watched()) : nullptr; }
+
+void ParamEditor::watch(IconNode* icon) {
+  forgetIcon();
+  if (icon == nullptr) return;
+  iconWatch_ = new ObjectWatch(icon);
+  addCallbackOn(icon, IconGoing, &ParamEditor::iconGoing, nil);
+}
+
+void ParamEditor::forgetIcon() {
+  if (IconNode* held = icon()) removeCallbackOn(held, IconGoing, &ParamEditor::iconGoing, nil);
+  delete iconWatch_;
+  iconWatch_ = nullptr;
+}
+
+int ParamEditor::iconGoing(Cback&) {
+  notifyCallbacks(ParamIconGone, nullptr);
+  return 0;
 }
 
 void ParamEditor::makeDialog(CppWidget* parent, const String& title) {
@@ -82,11 +112,12 @@ void ParamEditor::makeDialog(CppWidget* parent, const String& title) {
 }
 
 ToggleButton* ParamEditor::makeLabelToggle(CppWidget* above) {
-  if (!icon_ || !icon_->canUseAsLabel()) return labelToggle_ = nullptr;
+  IconNode* edited = icon();
+  if (!edited || !edited->canUseAsLabel()) return labelToggle_ = nullptr;
   labelToggle_ = new ToggleButton(dialog_, "UseAsLabel", 0);
   labelToggle_->setLabel(String("Use entry as label"));
   labelToggle_->afterSetup();
-  checkLabelToggleFor(icon_);
+  checkLabelToggleFor(edited);
   dialog_->attachVert(above ? above : static_cast<CppWidget*>(dialog_), labelToggle_, 8);
   dialog_->attachHoriz(dialog_, labelToggle_, 4);
   return labelToggle_;
@@ -144,7 +175,7 @@ void ParamEditor::fireEnd() {
 void ParamEditor::cancelPressed() { notifyCallbacks(ParamCancelPressed, nullptr); }
 
 void ParamEditor::takeLists(IconNode* icon, Collection& labels, Collection& values) {
-  icon_ = icon;
+  watch(icon);
   QOR_ASSERT_TEXT(labels_.size() == 0 && values_.size() == 0, "labels.isEmpty() && values.isEmpty()");
   copyInto(labels_, labels);
   copyInto(values_, values);
@@ -164,7 +195,7 @@ void ParamEditor::load(IconNode* icon, Collection& labels, Collection& values) {
 void ParamEditor::clear() {
   labels_.empty();
   values_.empty();
-  icon_ = nullptr;
+  forgetIcon();
 }
 
 void ParamEditor::setTitle(const String& title) { dialog_->setTitle(title); }

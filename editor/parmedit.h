@@ -1,7 +1,9 @@
 // ParamEditor: the controller of one modeless parameter dialog, rows of labels and editable
 // values for one diagram icon, with an optional "Use entry as label" check box. The value Strings
 // are the icon's own: OK writes the fields into them in place, Cancel leaves them. Idle dialogs
-// are kept per icon class and loaded again for the next icon of that class.
+// are kept per icon class and loaded again for the next icon of that class. The icon is held by
+// a checked reference: once it went, icon() answers null, and when its editor destroys it the
+// dialog's end is fired as "ParamIconGone".
 #pragma once
 
 #include "zun/class.h"
@@ -13,6 +15,7 @@ class Cback;
 class Collection;
 class CppWidget;
 class IconNode;
+class ObjectWatch;
 class ParamDialog;
 class ToggleButton;
 
@@ -23,6 +26,8 @@ extern const Symbol ParamCancelPressed;
 extern const Symbol ParamConfirmPressed;
 extern const Symbol ParamCommentPressed;
 extern const Symbol ParamHelpPressed;
+// The icon is about to be destroyed: the dialog goes away without touching it.
+extern const Symbol ParamIconGone;
 
 class ParamEditor : public Object {
   QOR_CLASS_MEMBERS(ParamEditor)
@@ -64,7 +69,8 @@ class ParamEditor : public Object {
   void clear();
   void setTitle(const String& title);
 
-  IconNode* icon() const { return icon_; }
+  // The icon while it lives; null once it went or was forgotten.
+  IconNode* icon() const;
   OrderedCltn& labels() { return labels_; }
   OrderedCltn& values() { return values_; }
   ParamDialog* dialog() const { return dialog_; }
@@ -81,7 +87,6 @@ class ParamEditor : public Object {
 
   OrderedCltn labels_;
   OrderedCltn values_;
-  IconNode* icon_ = nullptr;
   ParamDialog* dialog_ = nullptr;
   ToggleButton* labelToggle_ = nullptr;
 
@@ -89,5 +94,11 @@ class ParamEditor : public Object {
   int okButton(Cback& cb);
   int cancelButton(Cback& cb);
   int helpButton(Cback& cb);
+  int iconGoing(Cback& cb);
   void disconnectButtons();
+  // Holds the icon (null: none) and listens for its going.
+  void watch(IconNode* icon);
+  void forgetIcon();
+
+  ObjectWatch* iconWatch_ = nullptr;  // owned
 };

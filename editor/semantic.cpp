@@ -35,6 +35,7 @@
 #include "zun/iterator.h"
 #include "zun/language.h"
 #include "zun/nil.h"
+#include "zun/objectwatch.h"
 #include "zun/point.h"
 #include "zun/storetext.h"
 
@@ -58,12 +59,21 @@ int readDiagramSize(std::istream& in) {
   return static_cast<int>(cells);
 }
 
-// The comment association's node.
+bool isCommentTie(Object* userData) {
+  return userData != nullptr && userData->isMemberOf(class_Assoc) && static_cast<Assoc*>(userData)->key() == &commentKey;
+}
+
+// The comment association's node; null once it went.
 IconNode* commentedNode(Object* userData) {
   Assoc* ass = QOR_CAST(Assoc, userData);
   QOR_ASSERT_TEXT(ass->key() == &commentKey, "ass->key() == &commentKey");
-  return QOR_CAST(IconNode, ass->value());
+  Object* node = QOR_CAST(ObjectWatch, ass->value())->watched();
+  return node != nullptr ? QOR_CAST(IconNode, node) : nullptr;
 }
+
+// Every end of a parameter dialog, and its help.
+const Symbol* const kParamReasons[] = {&ParamCancelPressed, &ParamConfirmPressed, &ParamCommentPressed,
+                                       &ParamHelpPressed, &ParamIconGone};
 
 double clampInto(double v, double low, double high) {
   if (v <= low) return low;
@@ -285,18 +295,26 @@ int Semantic::findFreeCell(IconNode* icon, int x0, int y0, int x1, int y1, int d
   return 0;
 }
 
-void Semantic::childTextSaved(const String& text, Object* userData) { commentedNode(userData)->comment() = text; }
+int Semantic::childTextSaved(const String& text, Object* userData) {
+  IconNode* node = commentedNode(userData);
+  if (node == nullptr) return 0;
+  node->comment() = text;
+  return 1;
+}
 
 String& Semantic::childText(String& out, Object* userData) {
-  out = commentedNode(userData)->comment();
+  if (IconNode* node = commentedNode(userData)) out = node->comment();
   return out;
 }
 
 void Semantic::childEditorClosed(Object* userData) {
   if (!userData || !userData->isMemberOf(class_Assoc)) return;
   QOR_ASSERT_TEXT(static_cast<Assoc*>(userData)->key() == &commentKey, "ass->key() == &commentKey");
+  delete static_cast<Assoc*>(userData)->value();
   delete userData;
 }
+
+IconNode* Semantic::childIcon(Object* userData) { return isCommentTie(userData) ? commentedNode(userData) : nullptr; }
 
 const char* Semantic::linkError(IconNode* from, IconNode* to, const Class*, const FloatPoint&, const FloatPoint&) {
   QOR_CAST(IconNode, from);
@@ -349,8 +367,7 @@ ParamEditor* Semantic::newParamEditor(IconNode* icon, const Class* iconClass, co
 }
 
 ParamEditor* Semantic::addParamCallbacks(ParamEditor* editor, Object* data) {
-  for (const Symbol* reason : {&ParamCancelPressed, &ParamConfirmPressed, &ParamCommentPressed, &ParamHelpPressed})
-    addCallbackOn(editor, *reason, &Semantic::paramEditorEvent, data);
+  for (const Symbol* reason : kParamReasons) addCallbackOn(editor, *reason, &Semantic::paramEditorEvent, data);
   return editor;
 }
 
@@ -407,8 +424,7 @@ int Semantic::paramEditorEvent(Cback& cb) {
   ParamEditor* dialog = QOR_CAST(ParamEditor, cb.owner());
   const Symbol& reason = cb.reason();
   if (reason == ParamHelpPressed) {
-    IconNode* node = dialog->icon();
-    if (node && validObject(node) && node->isKindOf(class_IconNode)) {
+    if (IconNode* node = dialog->icon()) {
       String topic, file;
       node->kindName(topic);
       host().showHelp(topic, helpFile(file, topic), dialog->dialog());
@@ -417,11 +433,10 @@ int Semantic::paramEditorEvent(Cback& cb) {
   }
   Class* iconClass = QOR_CAST(Class, cb.userData());
   dialog->hide();
-  for (const Symbol* r : {&ParamHelpPressed, &ParamCancelPressed, &ParamConfirmPressed, &ParamCommentPressed})
-    removeCallbackOn(dialog, *r, &Semantic::paramEditorEvent, iconClass);
+  for (const Symbol* r : kParamReasons) removeCallbackOn(dialog, *r, &Semantic::paramEditorEvent, iconClass);
   keepIdle(dialog, iconClass);
   IconNode* node = dialog->icon();
-  if (!node || !validObject(node) || !node->isKindOf(class_IconNode)) {
+  if (node == nullptr || reason == ParamIconGone) {
     dialog->clear();
     return 0;
   }
@@ -613,7 +628,9 @@ const char* Semantic::editComment(IconNode* icon) {
 
 int Semantic::openCommentEditor(const String& title, IconNode* icon) {
   // The window owns the association from here on and hands it back to childEditorClosed.
-  std::unique_ptr<Assoc> tie(new Assoc(const_cast<Symbol*>(&commentKey), icon));
+  std::unique_ptr<ObjectWatch> node(new ObjectWatch(icon));
+  std::unique_ptr<Assoc> tie(new Assoc(const_cast<Symbol*>(&commentKey), node.get()));
+  node.release();
   host().openChildEditor(&class_TextEditor, String(icon->comment()), title, tie.get(), 1, 1);
   tie.release();
   return 0;

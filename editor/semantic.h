@@ -26,7 +26,8 @@ class Section;
 
 extern Class class_Semantic;
 
-// The key of the associations that tie an open comment window to its node.
+// The key of the associations that tie an open comment window to its node; the value is an
+// ObjectWatch of the node, so that a window outliving its node reaches no other object.
 extern const Symbol commentKey;
 
 class Semantic : public Object, public RunningCommand {
@@ -65,9 +66,13 @@ class Semantic : public Object, public RunningCommand {
   virtual int findFreeCell(IconNode* icon, int x0, int y0, int x1, int y1, int dx, int dy);
   // Every callback of a child diagram editor.
   virtual void childEditorEvent(DiagramHost* child, const Symbol& reason, Object* userData, Object* data);
-  virtual void childTextSaved(const String& text, Object* userData);
+  // A child text window's text kept by its node; 0 when the node went.
+  virtual int childTextSaved(const String& text, Object* userData);
+  // out is left as it is when the node went.
   virtual String& childText(String& out, Object* userData);
   virtual void childEditorClosed(Object* userData);
+  // The live node a child window is about; null for a window about none, or whose node went.
+  virtual IconNode* childIcon(Object* userData);
   virtual const char* linkError(IconNode* from, IconNode* to, const Class* linkClass, const FloatPoint& a,
                                 const FloatPoint& b);
   virtual const char* linkStartError(IconNode* node, IconArc* link, const FloatPoint& where);
@@ -210,13 +215,13 @@ class Semantic : public Object, public RunningCommand {
   void clampPoints(Collection& points);
   void addMenuEntry(OrderedCltn& menu, const String& label, const String& mnemonic, const String& accelerator);
   void addMenuSeparator(OrderedCltn& menu);
-  // Registers paramEditorEvent on the dialog for its four callbacks, with data as user data.
+  // Registers paramEditorEvent on the dialog for its callbacks, with data as user data.
   ParamEditor* addParamCallbacks(ParamEditor* editor, Object* data);
   IconNode* rebuildIcon(IconNode* icon);
 
  protected:
-  // Help stays up; any other end hides the dialog, keeps it idle for its class and hands the
-  // lists to the node.
+  // Help stays up; any other end hides the dialog and keeps it idle for its class; the lists go
+  // to the node unless the node went or is going.
   int paramEditorEvent(Cback& cb);
 
  private:

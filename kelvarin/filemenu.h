@@ -2,6 +2,9 @@
 // work, title), and the file, selection, help and message services every editor calls.
 #pragma once
 
+#include <functional>
+#include <vector>
+
 #include "kelvarin/objfiles.h"
 #include "platform/win32.h"
 #include "zun/object.h"
@@ -153,6 +156,12 @@ class FileMenu : public Object {
   FormDialog* printDialog() const { return printDialog_; }
   PrintDialogParts* printParts() const { return printParts_; }
 
+  // --- windows held while a box or dialog of this menu asks ---
+  // A box disables only the top level; its other windows (its own dialogs, and those its editor
+  // names here, asked each time) take no input either until the box is answered.
+  using WindowsBesideBoxes = std::function<void(std::vector<HWND>&)>;
+  void holdBesideBoxes(WindowsBesideBoxes windows) { besideBoxes_ = std::move(windows); }
+
   // --- help ---
   // A null owner means the top level.
   void showHelp(const String& keyword, const String& helpFile, CppWidget* owner = nullptr);
@@ -179,6 +188,8 @@ class FileMenu : public Object {
   int closeRequested(Cback& cb);
   int filesDropped(Cback& cb);
   int helpPressed(Cback& cb);
+  // The windows a box or dialog of this menu holds while it is up.
+  std::vector<HWND> windowsBesideBoxes() const;
   // The box of every modal message: a MessageDialog of the type under the top level.
   int runMessageBox(const String& text, const String& title, int type, int defaultYes);
   // The sink when the message is interactiveMessage itself (not an equal text), else none.
@@ -212,6 +223,7 @@ class FileMenu : public Object {
   String extension_;
   int changed_ = 0;
   HCURSOR savedCursor_ = reinterpret_cast<HCURSOR>(-1);  // -1: no busy cursor is on
+  WindowsBesideBoxes besideBoxes_;
   String defaultExtension_;
   Sink sink_{*this};
 };

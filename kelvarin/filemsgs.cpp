@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "kelvarin/filemenu.h"
+#include "kelvarin/heldwindows.h"
 #include "kelvarin/msgdialo.h"
 #include "kelvarin/toplevel.h"
 
@@ -12,7 +13,14 @@ const HCURSOR kNoSavedCursor = reinterpret_cast<HCURSOR>(-1);
 
 }  // namespace
 
+std::vector<HWND> FileMenu::windowsBesideBoxes() const {
+  std::vector<HWND> windows = ownedWindowsOf(GetAncestor(topLevel_->getHWnd(), GA_ROOT));
+  if (besideBoxes_) besideBoxes_(windows);
+  return windows;
+}
+
 int FileMenu::runMessageBox(const String& text, const String& title, int type, int defaultYes) {
+  const HeldWindows held(windowsBesideBoxes());
   const int token = setBusyCursor();
   std::unique_ptr<MessageDialog> dialog(new MessageDialog(type, topLevel_, "MessageDialog"));
   dialog->setTitle(title);

@@ -17,6 +17,7 @@
 #include "kelvarin/gif2icons.h"
 #include "kelvarin/gifdraw.h"
 #include "kelvarin/graphic.h"
+#include "kelvarin/heldwindows.h"
 #include "kelvarin/label.h"
 #include "kelvarin/printdlg.h"
 #include "kelvarin/psdrawer.h"
@@ -301,6 +302,7 @@ int FileMenu::printParameters(int& postScript, String& fileName, float& width, f
 
   // A GIF picture is a file: the printer choice, greyed for it, may still be ticked from PostScript.
   auto toPrinter = [&p] { return p.postScript && p.printerToggle->isSet(); };
+  const HeldWindows held(windowsBesideBoxes());
   for (;;) {
     if (!printDialog_->runModal()) return 0;
     const double typedWidth = p.widthField->getText().toDouble(), typedHeight = p.heightField->getText().toDouble();

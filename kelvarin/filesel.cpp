@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "kelvarin/filemenu.h"
+#include "kelvarin/heldwindows.h"
 #include "zun/cback.h"
 #include "zun/fileutil.h"
 
@@ -155,6 +156,7 @@ int FileMenu::fileSelection(String& fileName, const String& title, const String&
   const std::unique_ptr<String> topic(new String(helpTopic.length() > 0 ? helpTopic : String("File Selection")));
   addCallbackOn(fileDialog_, HelpButtonPressed, &FileMenu::helpPressed, topic.get());
   int result = 0;
+  const HeldWindows held(windowsBesideBoxes());
   while (!result && fileDialog_->runModal()) {
     const bool chDirRequest = fileName == "chDir";
     fileName = fileDialog_->fileName();
@@ -186,6 +188,7 @@ int FileMenu::directorySelection(String& directory, const String& title, const S
       new String(helpTopic.length() > 0 ? helpTopic : String("Directory Selection")));
   addCallbackOn(dialog.get(), HelpButtonPressed, &FileMenu::helpPressed, topic.get());
   int result = 0;
+  const HeldWindows held(windowsBesideBoxes());
   while (!result && dialog->runModal()) {
     directory = dialog->fileName();
     if (directory.length() == 0) {

@@ -7,7 +7,6 @@
 #include "editor/diaghost.h"
 #include "editor/iconnode.h"
 #include "kelvarin/paramdia.h"
-#include "statetra/heldwindows.h"
 #include "statetra/stateicon.h"
 #include "statetra/stpar.h"
 #include "statetra/translink.h"
@@ -24,7 +23,7 @@ const Symbol IconChanged("IconChanged");
 namespace {
 
 const Symbol* const kWindowReasons[] = {&ParamCancelPressed, &ParamConfirmPressed, &ParamCommentPressed,
-                                        &ParamHelpPressed};
+                                        &ParamHelpPressed, &ParamIconGone};
 
 String pageKey(IconNode* item, int page) { return String(item->className()) + formatToString("_%d", page); }
 
@@ -144,11 +143,10 @@ int BaseStateTransSem::iconPageParameters(IconNode* item, int page, OrderedCltn&
 
 int BaseStateTransSem::canModify() { return editor() != nullptr && !editor()->isReadOnly(); }
 
-// The window takes no input while the box about its entry is up: an Ok, Cancel or close box used
+// The box holds the window (the editor's boxes hold its dialogs): an Ok, Cancel or close box used
 // under the box put the window away, and the box's end showed it again, empty and deaf.
-int BaseStateTransSem::acceptMessage(StateTransPar* window, const String& message) {
+int BaseStateTransSem::acceptMessage(const String& message) {
   if (message.length() == 0) return 1;
-  const HeldWindows held{window->dialog()->dialogWindow()};
   if (startsWith(message, "Warning\n")) {
     editor()->warning(message);
     return 1;
@@ -162,13 +160,13 @@ int BaseStateTransSem::paramWindowEvent(Cback& cb) {
   StateTransPar* window = QOR_CAST(StateTransPar, cb.owner());
   const Symbol& reason = cb.reason();
   IconNode* item = window->icon();
-  const bool validItem = item != nullptr && validObject(item) && item->isKindOf(class_IconNode);
-  if (reason == ParamHelpPressed && validItem) {
+  if (reason == ParamHelpPressed && item != nullptr) {
     String topic, file;
     item->kindName(topic);
     showHelp(topic, helpFile(file, topic), window->dialog());
   }
-  if (!validItem) {
+  // A window whose item went, or is going, takes nothing back.
+  if (item == nullptr || reason == ParamIconGone) {
     putAway(window, cb);
     return 0;
   }
@@ -185,7 +183,7 @@ int BaseStateTransSem::paramWindowEvent(Cback& cb) {
   int nextPage = 0;
   String message;
   checkIconParameters(message, item, window->labels(), window->values(), nextPage);
-  if (!acceptMessage(window, message)) {
+  if (!acceptMessage(message)) {
     // The item keeps its committed texts; it must not stay erased, and the window stays up with
     // what was typed.
     if (erased) editor()->drawIcon(item);

@@ -48,6 +48,6 @@ class BaseStateTransSem : public Semantic {
   // Keeps the window, deletes its lists' Strings and forgets its item.
   void putAway(StateTransPar* window, Cback& cb);
   // Answers 1 when the check's message lets the values through; the window waits for its box.
-  int acceptMessage(StateTransPar* window, const String& message);
+  int acceptMessage(const String& message);
   StateTransPar* takeKeptWindow(const String& key);
 };

@@ -15,9 +15,9 @@
 
 #include "editor/diaghost.h"
 #include "gui/kernel.h"
+#include "kelvarin/heldwindows.h"
 #include "kelvarin/toplevel.h"
 #include "platform/win32.h"
-#include "statetra/heldwindows.h"
 #include "statetra/prefetch.h"
 #include "statetra/simloop.h"
 #include "statetra/stateicon.h"

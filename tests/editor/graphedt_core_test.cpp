@@ -23,6 +23,7 @@
 #include "zun/integer.h"
 #include "zun/iterator.h"
 #include "zun/lookupkey.h"
+#include "zun/objectwatch.h"
 #include "zun/orderedc.h"
 
 using namespace editortest;
@@ -564,7 +565,8 @@ TEST_F(ChildEditors, ShownFileChildTakesTheLockAndRegistersUntilClosed) {
 TEST_F(ChildEditors, CommentWindowLoadsSavesAndClosesThroughTheRules) {
   IconNode* n = node(3, 3);
   n->comment() = "old words";
-  Editor* child = open(&class_TextEditor, "", "comment", 1, 0, new Assoc(const_cast<Symbol*>(&commentKey), n));
+  Editor* child =
+      open(&class_TextEditor, "", "comment", 1, 0, new Assoc(const_cast<Symbol*>(&commentKey), new ObjectWatch(n)));
   TextEditor* text = static_cast<TextEditor*>(child);
   child->notifyCallbacks(LoadEditor, nil);
   EXPECT_EQ(text->text(), String("old words"));

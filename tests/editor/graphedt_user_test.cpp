@@ -14,6 +14,7 @@
 #include "editor/graphgui.h"
 #include "editor/iconnode.h"
 #include "editor/semantic.h"
+#include "editor/textedit.h"
 #include "kelvarin/command.h"
 #include "kelvarin/drawarea.h"
 #include "kelvarin/drawstr.h"
@@ -277,6 +278,35 @@ TEST_F(UserSession, TransformIsRefusedOnALinkWhoseParameterWindowIsOpen) {
   // closes with it on its way.
   EXPECT_EQ(editor_->status(), GraphEditor::PlacingComment);
   EXPECT_EQ(editor_->iconCltn()->assocAt(name), link);
+}
+
+// The comment window of a transformed link held the old link, which the transformation destroys:
+// the comment, with what the window held unsaved, stays with the link that takes the place.
+TEST_F(UserSession, ATransformedLinkKeepsItsCommentAndItsCommentWindowCloses) {
+  open();
+  IconNode* a = node(2, 2);
+  IconNode* b = node(8, 2);
+  IconArc* link = new IconArc;
+  editor_->insertLink(link, a, b, FloatPoint(2.5, 2.5), FloatPoint(8.5, 2.5));
+  editor_->addIcon(link);
+  const String name = *link->name();
+  editor_->semantic()->editComment(link);
+  wintest::runUntilIdle();
+  ASSERT_EQ(editor_->openChildren()->size(), 1u);
+  TextEditor* comment = QOR_CAST(TextEditor, editor_->openChildren()->first());
+  comment->textWidget()->replaceSelection(String("carries the order"));
+  wintest::whenIdle({[] { wintest::pressKey(VK_ESCAPE); }});
+  fire(DownGraphic, 5.5, 2.5, 3);
+  ASSERT_EQ(editor_->currentIcon(), link);
+  editor_->window()->selectionPopup()->clearButton();
+  String choice("ClassArc");
+  editor_->selectionMenuChoice(GraphEdtGuiTransfMenu, &choice);
+  wintest::runUntilIdle();
+  IconNode* now = QOR_CAST(IconNode, editor_->iconCltn()->assocAt(name));
+  ASSERT_TRUE(now->isMemberOf(class_ClassArc));
+  EXPECT_STREQ(now->comment().chars(), "carries the order");
+  EXPECT_EQ(editor_->openChildren()->size(), 0u);
+  EXPECT_TRUE(boxes_.empty()) << boxes_[0];
 }
 
 TEST_F(UserSession, ThePrintDialogsFileFieldRunsFromItsLabelToBrowseAndShowsItsChoicesAsWritten) {

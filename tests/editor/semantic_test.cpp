@@ -13,8 +13,10 @@
 #include "editor/semantic.h"
 #include "editor_support.h"
 #include "fake_host.h"
+#include "tests/zun/reused_place.h"
 #include "zun/arrayob.h"
 #include "zun/dictionary.h"
+#include "zun/objectwatch.h"
 #include "zun/point.h"
 #include "zun/storebin.h"
 #include "zun/storetext.h"
@@ -282,7 +284,7 @@ TEST(Semantic, ServicesGoToTheEditor) {
   // A comment window's association ties it to its node.
   IconNode node;
   node.comment() = "old";
-  Assoc* ass = new Assoc(const_cast<Symbol*>(&commentKey), &node);
+  Assoc* ass = new Assoc(const_cast<Symbol*>(&commentKey), new ObjectWatch(&node));
   String text;
   EXPECT_STREQ("old", rules.childText(text, ass).chars());
   rules.childTextSaved(String("new"), ass);
@@ -393,9 +395,32 @@ TEST(Semantic, CommentWindowCarriesItsAssociationUntilClosed) {
   EXPECT_EQ(1, child.show);
   EXPECT_EQ(1, child.isFile);
   // The window saves through the association and hands it back when it closes.
-  rules.childTextSaved(String("stops it"), child.userData);
+  EXPECT_EQ(1, rules.childTextSaved(String("stops it"), child.userData));
   EXPECT_STREQ("stops it", node.comment().chars());
+  EXPECT_EQ(&node, rules.childIcon(child.userData));
   rules.childEditorClosed(child.userData);
+}
+
+// A window that outlives its node (cast to a node, the freed address raised "Cast bad object")
+// saves nothing, and never into a node made since at the same address.
+TEST(Semantic, ACommentWindowWhoseNodeWentReachesNoOtherNode) {
+  Semantic rules;
+  FakeHost host;
+  rules.setEditor(&host);
+  auto* gone = new IconNode;
+  gone->comment() = "first";
+  rules.editComment(gone);
+  ASSERT_EQ(1u, host.children.size());
+  Object* tie = host.children[0].userData;
+  const void* place = gone;
+  delete gone;
+  const std::vector<std::unique_ptr<IconNode>> later = madeAt<IconNode>(place);
+  EXPECT_EQ(nullptr, rules.childIcon(tie));
+  EXPECT_EQ(0, rules.childTextSaved(String("typed"), tie));
+  String shown("typed");
+  EXPECT_STREQ("typed", rules.childText(shown, tie).chars()) << "the window keeps its text";
+  for (const std::unique_ptr<IconNode>& node : later) EXPECT_STREQ("", node->comment().chars());
+  rules.childEditorClosed(tie);
 }
 
 namespace {
