@@ -6,7 +6,8 @@
 //                    [--seed S] [--run R --events N] [--pace MS] [--out DIR] [--log] [--display :N]
 // --run and --events replay one run of a seed up to its event N (with --log: each event written);
 // --display plays on a display of one's own, to watch, in place of a private Xvfb.
-// The exit status is 1 when anything was found.
+// The exit status is 1 when anything was found, 2 when the program cannot be played: it is not an
+// executable file, or it ends or shows no window before any input reaches it.
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -17,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -96,6 +98,38 @@ void prepareFolder(const std::string& folder) {
 
 // ---- the program under test
 
+// What stops the whole play: the program cannot be started, so every run would fail alike.
+struct CannotPlay {
+  std::string why;
+};
+
+// The program's absolute name: each run starts it from a folder of its own, where a relative name
+// names nothing. Empty, with the reason, unless it names an executable file.
+std::string absoluteProgram(const std::string& name, std::string& why) {
+  std::string absolute = name;
+  if (name.empty() || name[0] != '/') {
+    std::vector<char> here(4096);
+    while (getcwd(here.data(), here.size()) == nullptr) {
+      if (errno != ERANGE) {
+        why = std::string("the current folder: ") + std::strerror(errno);
+        return std::string();
+      }
+      here.resize(2 * here.size());
+    }
+    absolute = std::string(here.data()) + "/" + name;
+  }
+  struct stat file {};
+  if (stat(absolute.c_str(), &file) != 0) {
+    why = std::strerror(errno);
+    return std::string();
+  }
+  if (!S_ISREG(file.st_mode) || access(absolute.c_str(), X_OK) != 0) {
+    why = "not an executable file";
+    return std::string();
+  }
+  return absolute;
+}
+
 class Program {
  public:
   Program(const Options& o, const std::string& display, const std::string& folder, const std::string& mode,
@@ -123,7 +157,10 @@ class Program {
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
     posix_spawnattr_setpgroup(&attributes, 0);
     posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
-    if (posix_spawn(&pid_, o.program.c_str(), &actions, &attributes, argv.data(), envp.data()) != 0) pid_ = 0;
+    if (const int failed = posix_spawn(&pid_, o.program.c_str(), &actions, &attributes, argv.data(), envp.data())) {
+      pid_ = 0;
+      problem_ = std::strerror(failed);
+    }
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
   }
@@ -132,6 +169,8 @@ class Program {
   Program& operator=(const Program&) = delete;
 
   pid_t pid() const { return pid_; }
+  // Why it did not start.
+  const std::string& problem() const { return problem_; }
   // True once it has ended; its wait status in status.
   bool ended(int& status) {
     if (pid_ <= 0) return true;
@@ -160,6 +199,7 @@ class Program {
  private:
   pid_t pid_ = 0;
   int status_ = 0;
+  std::string problem_;
 };
 
 // ---- the display
@@ -390,26 +430,48 @@ std::string sanitizerReport(const std::string& text) {
 
 bool isErrorTitle(const std::string& title) { return title == "Error" || title == "ZUN Error"; }
 
+std::string endOf(int status) {
+  return WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
+                           : "signal " + std::to_string(WTERMSIG(status));
+}
+
+// What the error stream says first: its report, or else its first line.
+std::string firstWords(const std::string& err) {
+  const std::string report = sanitizerReport(err);
+  if (!report.empty()) return report;
+  const size_t start = err.find_first_not_of("\n");
+  if (start == std::string::npos) return "nothing";
+  return err.substr(start, std::min<size_t>(err.find('\n', start) - start, 300));
+}
+
 // One run: the program started afresh in its folder and played until the time is up, the replay's
-// last event is played or it ends. Answers the events played.
+// last event is played or it ends. Answers the events played. A program that does not start, or
+// ends before its first window, before any input could have caused it, raises CannotPlay, as does
+// one that shows no window on the mode's first run.
 long playRun(const Options& o, const std::string& display, Display* d, const std::string& mode, int run,
-             double until, Report& report, Tally& tally) {
+             bool firstOfMode, double until, Report& report, Tally& tally) {
   const std::string folder = o.out + "/" + mode + "-" + std::to_string(run);
   prepareFolder(folder);
   const std::string errFile = folder + ".stderr";
   Program program(o, display, folder, mode, errFile);
-  if (program.pid() <= 0) {
-    report.finding(mode, o.seed, run, 0, "the program did not start: " + o.program);
-    ++tally.findings;
-    return 0;
-  }
+  if (program.pid() <= 0) throw CannotPlay{"the program " + o.program + " did not start: " + program.problem()};
   std::seed_seq seeds{o.seed, static_cast<uint32_t>(std::hash<std::string>()(mode)), static_cast<uint32_t>(run)};
   std::mt19937 random(seeds);
   Player player(d, random, o.log);
   // The first window, within half a minute.
   const double started = now();
   int status = 0;
-  while (shownWindows(d, program.pid()).empty() && now() - started < 30 && !program.ended(status)) pause(50);
+  bool shown = false;
+  while (!shown && now() - started < 30) {
+    if (program.ended(status))
+      throw CannotPlay{"the program " + o.program + " ended before it showed a window, with " + endOf(status) +
+                       " (mode " + mode + ", run " + std::to_string(run) + "); its error stream (" + errFile +
+                       ") says: " + firstWords(readFile(errFile))};
+    shown = !shownWindows(d, program.pid()).empty();
+    if (!shown) pause(50);
+  }
+  if (!shown && firstOfMode)
+    throw CannotPlay{"the program " + o.program + " showed no window within 30 s (mode " + mode + ")"};
   std::set<::Window> seenBoxes;
   long event = 0;
   bool ended = false;
@@ -456,9 +518,7 @@ long playRun(const Options& o, const std::string& display, Display* d, const std
   const bool badEnd = ended ? !(WIFEXITED(status) && WEXITSTATUS(status) == 0)
                             : status != -1 && WIFSIGNALED(status) && WTERMSIG(status) != SIGTERM;
   if (badEnd) {
-    const std::string how = WIFEXITED(status) ? "exit status " + std::to_string(WEXITSTATUS(status))
-                                              : "signal " + std::to_string(WTERMSIG(status));
-    report.finding(mode, o.seed, run, event, "the program ended by itself with " + how);
+    report.finding(mode, o.seed, run, event, "the program ended by itself with " + endOf(status));
     ++tally.findings;
   }
   if (o.log) std::printf("run %d: %ld events, %s\n", run, event, ended ? "ended by itself" : "stopped");
@@ -511,6 +571,13 @@ int main(int argc, char** argv) {
                  "       [--seed S] [--run R --events N] [--pace MS] [--out DIR] [--log] [--display :N]\n");
     return 2;
   }
+  std::string why;
+  const std::string program = absoluteProgram(o.program, why);
+  if (program.empty()) {
+    std::fprintf(stderr, "qor_random_input: the program %s cannot be started: %s\n", o.program.c_str(), why.c_str());
+    return 2;
+  }
+  o.program = program;
   mkdir(o.out.c_str(), 0700);
   std::unique_ptr<x11test::PrivateXvfb> xvfb;
   if (o.display.empty()) {
@@ -532,20 +599,27 @@ int main(int argc, char** argv) {
   std::printf("qor_random_input: %s, seed %u, %.0f s a mode, pace %d ms, findings in %s/findings.txt\n",
               o.program.c_str(), o.seed, o.seconds, o.paceMs, o.out.c_str());
   long allFindings = 0;
-  for (const std::string& mode : o.modes) {
-    Tally tally;
-    // A replay up to its event takes the time it needs.
-    const double start = now(), until = o.events >= 0 ? std::numeric_limits<double>::infinity() : start + o.seconds;
-    for (int run = o.run < 0 ? 0 : o.run; now() < until; ++run) {
-      tally.events += playRun(o, o.display, d, mode, run, until, report, tally);
-      ++tally.runs;
-      if (o.run >= 0) break;
+  try {
+    for (const std::string& mode : o.modes) {
+      Tally tally;
+      // A replay up to its event takes the time it needs.
+      const double start = now(), until = o.events >= 0 ? std::numeric_limits<double>::infinity() : start + o.seconds;
+      const int first = o.run < 0 ? 0 : o.run;
+      for (int run = first; now() < until; ++run) {
+        tally.events += playRun(o, o.display, d, mode, run, run == first, until, report, tally);
+        ++tally.runs;
+        if (o.run >= 0) break;
+      }
+      tally.seconds = now() - start;
+      std::printf("mode %s: %ld runs, %ld events in %.0f s, %ld findings\n", mode.c_str(), tally.runs, tally.events,
+                  tally.seconds, tally.findings);
+      std::fflush(stdout);
+      allFindings += tally.findings;
     }
-    tally.seconds = now() - start;
-    std::printf("mode %s: %ld runs, %ld events in %.0f s, %ld findings\n", mode.c_str(), tally.runs, tally.events,
-                tally.seconds, tally.findings);
-    std::fflush(stdout);
-    allFindings += tally.findings;
+  } catch (const CannotPlay& stop) {
+    std::fprintf(stderr, "qor_random_input: %s\n", stop.why.c_str());
+    XCloseDisplay(d);
+    return 2;
   }
   XCloseDisplay(d);
   return allFindings > 0 ? 1 : 0;

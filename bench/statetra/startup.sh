@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # What a user pays for a first window, on a private Xvfb: each start is a fresh process, through
-# `build/bench/bench/statetra/startup_probe`, which gives the time from starting the program until
+# `build/release/bench/statetra/startup_probe`, which gives the time from starting the program until
 # its window is viewable and until it shows painted content, and the CPU the whole program used
 # until it went idle after that paint. Each figure is printed beside its peer from the same run,
 # the commands taking turns, as the least and the median of RUNS starts:
@@ -13,13 +13,13 @@
 #     processes that make_diagram writes.
 # A peer that is not installed is left out with a note.
 # Usage: bench/statetra/startup.sh [PROGRAM] [RUNS] [PROBE]
-#   PROGRAM defaults to build/release/bin/qor, PROBE to build/bench/bench/statetra/startup_probe
+#   PROGRAM defaults to build/release/bin/qor, PROBE to build/release/bench/statetra/startup_probe
 #   (built with the benchmarks, see the README; bare_window and make_diagram are beside it).
 #   STARTUP_DISPLAY=:N chooses the Xvfb's display, a random one from :90 to :189 by default.
 set -euo pipefail
 program=$(realpath "${1:-build/release/bin/qor}")
 runs=${2:-7}
-probe=$(realpath "${3:-build/bench/bench/statetra/startup_probe}")
+probe=$(realpath "${3:-build/release/bench/statetra/startup_probe}")
 tools=$(dirname "$probe")
 for tool in "$probe" "$tools/bare_window" "$tools/make_diagram"; do
   if [ ! -x "$tool" ]; then

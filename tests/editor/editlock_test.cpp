@@ -1139,12 +1139,18 @@ TEST(EditLockAccounts, TwoAccountsEnteringNamesAtOnceLoseNoRecord) {
   }
 }
 
-// The user's editors, one a diagram of the folder each ("e0.sta", ...), all of them editing.
+// The user's editors, one a diagram of the folder each ("e0.sta", ...), all of them editing; none
+// when one was refused its diagram, a failure that names the diagram and the refusal.
 std::vector<std::unique_ptr<lockeditors::Editor>> editorsEditing(int count, const std::string& folder) {
   std::vector<std::unique_ptr<lockeditors::Editor>> editors;
   for (int i = 0; i < count; ++i) {
+    const std::string name = "e" + std::to_string(i) + ".sta";
     editors.push_back(std::make_unique<lockeditors::Editor>(geteuid(), 022, folder));
-    EXPECT_EQ(editors.back()->edit("e" + std::to_string(i) + ".sta").refusal, "");
+    const std::string refusal = editors.back()->edit(name).refusal;
+    if (!refusal.empty()) {
+      ADD_FAILURE() << "an editor did not take " << name << ": " << refusal;
+      return {};
+    }
   }
   return editors;
 }
@@ -1157,24 +1163,41 @@ void expectEachEndedBy(std::vector<std::unique_ptr<lockeditors::Editor>>& editor
   }
 }
 
-// Editors ended together by a signal, as at a logout, each wait for the folder's lock that the
-// others hold for a moment, and leave no name: here the folder's lock is held while they end
-// and let go once all of them wait for it.
-TEST(EditLock, EditorsEndedTogetherByASignalLeaveNoName) {
-  for (const int sig : {SIGTERM, SIGHUP}) {
-    SCOPED_TRACE(sig);
-    TempDir dir;
-    std::vector<std::unique_ptr<lockeditors::Editor>> editors = editorsEditing(3, dir.path());
-    ASSERT_FALSE(testing::Test::HasFailure()) << "an editor did not take its diagram";
-    editortest::FolderLockHolder holder;
-    holder.hold();
-    for (auto& editor : editors) editor->signal(sig);
-    for (auto& editor : editors) {
-      while (!lockeditors::waitsOrHasEnded(editor->pid())) sched_yield();
+// Three editors ended together by the signal while the folder's lock is held, let go once all of
+// them wait for it. Whatever fails, the editors and the lock's holder are gone when it returns and
+// the next signal starts afresh.
+void endTogetherWhileTheFolderIsLocked(int sig) {
+  TempDir dir;
+  std::vector<std::unique_ptr<lockeditors::Editor>> editors = editorsEditing(3, dir.path());
+  ASSERT_EQ(editors.size(), 3u);
+  editortest::FolderLockHolder holder;
+  holder.hold();
+  for (auto& editor : editors) editor->signal(sig);
+  // The holder lets go of its own after ten seconds; an editor that neither waits nor ends by
+  // then has not taken the signal.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  for (auto& editor : editors) {
+    while (!lockeditors::waitsOrHasEnded(editor->pid())) {
+      ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "an editor neither waited for the folder's lock nor ended";
+      sched_yield();
     }
-    EXPECT_TRUE(holder.letGo());
-    expectEachEndedBy(editors, sig);
-    EXPECT_FALSE(lockExists()) << TempDir::read("editfile.qor");
+  }
+  EXPECT_TRUE(holder.letGo());
+  expectEachEndedBy(editors, sig);
+  EXPECT_FALSE(lockExists()) << TempDir::read("editfile.qor");
+}
+
+// Editors ended together by a signal, as at a logout, each wait for the folder's lock that the
+// others hold for a moment, and leave no name. Each signal is a row of its own: a row that fails
+// says so under its signal and leaves the next one to run as if it were alone.
+TEST(EditLock, EditorsEndedTogetherByASignalLeaveNoName) {
+  const struct {
+    int sig;
+    const char* name;
+  } rows[] = {{SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.name);
+    endTogetherWhileTheFolderIsLocked(row.sig);
   }
 }
 
@@ -1184,7 +1207,7 @@ TEST(EditLock, EditorsEndedTogetherByASignalLeaveNoName) {
 TEST(EditLock, AFolderLockHeldForGoodDoesNotHoldTheSignalsEndUp) {
   TempDir dir;
   std::vector<std::unique_ptr<lockeditors::Editor>> editors = editorsEditing(3, dir.path());
-  ASSERT_FALSE(testing::Test::HasFailure()) << "an editor did not take its diagram";
+  ASSERT_EQ(editors.size(), 3u);
   editortest::FolderLockHolder holder;
   holder.hold();
   const auto start = std::chrono::steady_clock::now();
@@ -1209,7 +1232,7 @@ constexpr int kEditorsEndedAtOnce = 30;
 TEST(EditLock, ManyEditorsEndedAtOnceLeaveNoName) {
   TempDir dir;
   std::vector<std::unique_ptr<lockeditors::Editor>> editors = editorsEditing(kEditorsEndedAtOnce, dir.path());
-  ASSERT_FALSE(testing::Test::HasFailure()) << "an editor did not take its diagram";
+  ASSERT_EQ(editors.size(), static_cast<size_t>(kEditorsEndedAtOnce));
   for (auto& editor : editors) editor->signal(SIGTERM);
   expectEachEndedBy(editors, SIGTERM);
   EXPECT_FALSE(lockExists()) << TempDir::read("editfile.qor");

@@ -396,4 +396,51 @@ TEST_F(DrawMenuTest, ALaterPopupTakesNoReportOfAPopupAnsweredInItsCascade) {
   EXPECT_EQ(boxes_, std::vector<std::string>{});
 }
 
+// A popup's report that comes once the popup is answered is dropped, whatever the answer put the
+// editor to: its going away after a choice that started a paste, as a timeout still to come would
+// report it, or its choice after its going away. It raised "status == PopupMenuUp".
+TEST_F(DrawMenuTest, AReportOfAPopupAlreadyAnsweredIsDropped) {
+  DrawEdtGui* gui = editor_->gui();
+  rect(100, 100, 80, 60);
+  press(140, 130), release(140, 130);
+  choose(edit(), "Copy");
+  const struct {
+    const char* what;
+    PopupMenu* menu;
+    FloatPoint at;
+    const char* choice;
+    const Symbol& report;
+    DrawEditor::Status status;
+  } cases[] = {
+      {"the new-object popup gone after its Paste", gui->newIconPopup(), FloatPoint(600, 500), "Paste", MenuDown,
+       DrawEditor::PastingIcons},
+      {"the object popup gone after its Paste", gui->editIconPopup(), FloatPoint(140, 130), "Paste", MenuDown,
+       DrawEditor::PastingIcons},
+      {"a choice of the new-object popup after it went", gui->newIconPopup(), FloatPoint(600, 500), nullptr,
+       MenuPressed, DrawEditor::Ready},
+      {"a choice of the object popup after it went", gui->editIconPopup(), FloatPoint(140, 130), nullptr, MenuPressed,
+       DrawEditor::Ready},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const unsigned objects = editor_->drawingIcons().size();
+    popupChoice(c.at.x(), c.at.y(), c.menu, c.choice);
+    ASSERT_EQ(editor_->status(), c.status);
+    std::string raised;
+    try {
+      c.menu->notifyCallbacks(c.report, nullptr);
+    } catch (QorException* e) {
+      raised = e->message().chars();
+      delete e;
+    }
+    EXPECT_EQ(raised, "");
+    EXPECT_EQ(editor_->status(), c.status);
+    // The paste goes on, and the press sets it down.
+    press(400, 100), release(400, 100);
+    EXPECT_EQ(editor_->status(), DrawEditor::Ready);
+    EXPECT_EQ(editor_->drawingIcons().size(), objects + (c.choice != nullptr ? 1 : 0));
+  }
+  EXPECT_EQ(boxes_, std::vector<std::string>{});
+}
+
 }  // namespace

@@ -52,28 +52,39 @@ class BinaryStore {
   int fd_;
 };
 
-// The stored forms of a set whose members come in the order of the sequence, as a file another
-// program wrote may hold them: the sequence's under the set's name, both storing a capacity, a
-// count and the members.
-inline std::string storedTextAsSet(const OrderedCltn& sequence) {
-  std::string text = storedText(sequence);
+// The stored forms of a graph whose first sequence is stored as a set with the members in the
+// sequence's order, as a file another program wrote may hold them: the sequence's form under the
+// set's name, both storing a capacity, a count and the members. A capacity given is stored in
+// place of the sequence's own, which is never below its count.
+inline std::string storedTextAsSet(const Object& graph, unsigned capacity = 0) {
+  std::string text = storedText(graph);
   const std::string name = ":OrderedCltn." + std::to_string(class_OrderedCltn.signature()) + "{";
-  if (text.rfind(name, 0) != 0) return std::string();
-  return text.replace(0, name.size(), ":Set." + std::to_string(class_Set.signature()) + "{");
+  const std::string setName = ":Set." + std::to_string(class_Set.signature()) + "{";
+  const size_t at = text.find(name);
+  if (at == std::string::npos) return std::string();
+  text.replace(at, name.size(), setName);
+  const size_t number = at + setName.size();
+  if (capacity != 0) text.replace(number, text.find(' ', number) - number, std::to_string(capacity));
+  return text;
 }
 
-inline std::string storedBytesAsSet(const OrderedCltn& sequence) {
-  // A class is stored as its name's length, its name and its signature, the least byte first.
-  const auto classRecord = [](const Class& cls) {
-    const unsigned signature = cls.signature();
-    std::string record(1, static_cast<char>(std::string(cls.name()).size()));
-    record += cls.name();
-    for (int byte = 0; byte < 4; ++byte) record += static_cast<char>((signature >> (8 * byte)) & 0xFF);
-    return record;
+inline std::string storedBytesAsSet(const Object& graph, unsigned capacity = 0) {
+  // A class is stored as its name's length, its name and its signature, the least byte first; a
+  // capacity as four bytes, the least first.
+  const auto littleEndian = [](unsigned value) {
+    std::string bytes;
+    for (int byte = 0; byte < 4; ++byte) bytes += static_cast<char>((value >> (8 * byte)) & 0xFF);
+    return bytes;
   };
-  std::string bytes = BinaryStore(sequence).bytes();
-  const std::string name = classRecord(class_OrderedCltn);
+  const auto classRecord = [&](const Class& cls) {
+    return std::string(1, static_cast<char>(std::string(cls.name()).size())) + cls.name() +
+           littleEndian(cls.signature());
+  };
+  std::string bytes = BinaryStore(graph).bytes();
+  const std::string name = classRecord(class_OrderedCltn), setName = classRecord(class_Set);
   const size_t at = bytes.find(name);
   if (at == std::string::npos) return std::string();
-  return bytes.replace(at, name.size(), classRecord(class_Set));
+  bytes.replace(at, name.size(), setName);
+  if (capacity != 0) bytes.replace(at + setName.size(), 4, littleEndian(capacity));
+  return bytes;
 }

@@ -474,6 +474,67 @@ TEST(Set, MembersOfAnyKindCrowdingOneHomeLandAsAddingEachDoes) {
   }
 }
 
+// Of a symbol and a text of its characters in one home, the nearer to the home is the member a
+// text of those characters finds, as adding's probe meets it first. The text comes nearer when it
+// was added first, the symbol when a growth turned them round: growth places the members again
+// from the old table's last slot down, so that the one that lay higher in the smaller table lies
+// nearer in the larger. A stored set holding the text once more, read once texts sharing a hash
+// value have the placement find texts by their characters, drops it for that member, which the
+// graph's other use of the text (here an entry's value) then is.
+TEST(Set, OfTwoMembersMatchingATextTheOneNearerItsHomeStandsForIt) {
+  constexpr unsigned kSmall = 256;  // the stored capacity: the members make it grow to 512
+  const unsigned smallHomes = 2 * kSmall - 1, largeHomes = 4 * kSmall - 1;
+  // Names whose symbol and text share a home in the larger table, the symbol's home in the smaller
+  // one lying above the text's, and below it.
+  std::string symbolAbove, symbolBelow;
+  for (int k = 0; k < 100000 && (symbolAbove.empty() || symbolBelow.empty()); ++k) {
+    const std::string candidate = "near" + std::to_string(k);
+    const unsigned symbol = Symbol(candidate.c_str()).hashValue(), text = String(candidate.c_str()).hashValue();
+    if (symbol % largeHomes != text % largeHomes || symbol % smallHomes == text % smallHomes) continue;
+    std::string& name = symbol % smallHomes > text % smallHomes ? symbolAbove : symbolBelow;
+    if (name.empty()) name = candidate;
+  }
+  ASSERT_FALSE(symbolAbove.empty() || symbolBelow.empty());
+  const struct {
+    const char* what;
+    const std::string& name;
+    const Class& nearer;
+  } rows[] = {{"the symbol below the text before the growth", symbolBelow, class_String},
+              {"the symbol above the text before the growth", symbolAbove, class_Symbol}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::vector<std::unique_ptr<Object>> objects;
+    objects.push_back(std::make_unique<String>(row.name.c_str()));
+    objects.push_back(std::make_unique<Symbol>(row.name.c_str()));
+    // Texts that each hash as "x" does (a group of four characters twice folds to nothing): the
+    // last of them walk a long run once the set has grown.
+    for (int i = 0; i < 258; ++i) {
+      const std::string group = std::to_string(10000 + i).substr(1);
+      objects.push_back(std::make_unique<String>((group + group + "x").c_str()));
+    }
+    objects.push_back(std::make_unique<String>(row.name.c_str()));
+    Object* again = objects.back().get();
+    OrderedCltn sequence;
+    Set byEach(kSmall);
+    Object* found = nullptr;
+    for (const auto& ob : objects) {
+      sequence.add(ob.get());
+      found = byEach.add(ob.get());
+    }
+    ASSERT_EQ(byEach.size(), objects.size() - 1);
+    ASSERT_EQ(found->isA(), &row.nearer) << "adding finds the nearer";
+    Assoc entry(&sequence, again);
+    for (Object* read :
+         {readBackText(storedTextAsSet(entry, kSmall)), BinaryStore(storedBytesAsSet(entry, kSmall)).readBack()}) {
+      ASSERT_NE(read, nullptr);
+      const Assoc& readEntry = *static_cast<Assoc*>(read);
+      EXPECT_EQ(storedText(*readEntry.key()), storedText(byEach));
+      EXPECT_EQ(readEntry.value()->isA(), &row.nearer);
+      read->destroyDeep();
+    }
+  }
+}
+
 // A capacity from a damaged file is a hint: the set grows as its members arrive instead. 2^31 - 1
 // would ask for a table of 2^32 slots; a number beyond 2^31 - 1 is refused like any stored size.
 TEST(Set, StoredCapacityIsBoundedAsAHintRegression) {
