@@ -439,8 +439,7 @@ TEST(Set, MembersOfAnyKindCrowdingOneHomeLandAsAddingEachDoes) {
   ASSERT_FALSE(name.empty());
   const int home = static_cast<int>(String(name.c_str()).hashValue() % homes);
   // A set of one number hashes as 1 ^ the number.
-  int inSet = home;
-  while ((1u ^ static_cast<unsigned>(inSet)) % homes != static_cast<unsigned>(home)) inSet += static_cast<int>(homes);
+  const int inSet = home ^ 1;
   for (const bool symbolFirst : {true, false}) {
     SCOPED_TRACE(symbolFirst ? "the symbol first" : "the text first");
     std::vector<std::unique_ptr<Object>> objects;
