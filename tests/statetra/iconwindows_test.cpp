@@ -134,11 +134,13 @@ TEST_F(IconWindows, AParameterWindowGoesWithItsStateAndANodeMadeLaterIsNotTouche
     window->dialog()->setValue(0, String("Typed"));
     way.clear(editor);
     wintest::runUntilIdle();
-    EXPECT_FALSE(IsWindowVisible(window->dialog()->dialogWindow()));
+    const bool stillUp = IsWindowVisible(window->dialog()->dialogWindow()) != 0;
+    EXPECT_FALSE(stillUp);
     EXPECT_EQ(editor->modifiedIcons().size(), 0u);
     EXPECT_EQ(window->icon(), nullptr);
+    // A window put away is the editor's again, and may be reused or deleted by the next one.
     drop("State", "Later", 60.5, 30.5);
-    if (IsWindowVisible(window->dialog()->dialogWindow())) window->okPressed();
+    if (stillUp) window->okPressed();
     wintest::runUntilIdle();
     EXPECT_NE(named("Later"), nullptr);
     EXPECT_EQ(named("Typed"), nullptr);
