@@ -170,7 +170,7 @@ void DrawEditor::startResize() {
   setStatus(ResizingIcon);
   if (resizeStart_ != nullptr) resizeStart_->destroyDeep();
   const DrawingObject* target = iconToDrag_ != nullptr ? static_cast<IconSelector*>(iconToDrag_)->target() : nullptr;
-  resizeStart_ = target != nullptr && target->isKindOf(class_CompositeIcon) ? static_cast<DrawingObject*>(target->deepCopy()) : nullptr;
+  resizeStart_ = target != nullptr && target->isKindOf(class_CompositeIcon) ? keptForUndo(*target, false) : nullptr;
   hideFrames();
 }
 
@@ -268,7 +268,7 @@ void DrawEditor::releaseResize(const FloatPoint& q) {
   Object* before = resizeStart_ != nullptr ? resizeStart_ : nil;
   resizeStart_ = nullptr;
   doAdd(4, new FloatRect(frame->savedFrame()), new FloatRect(frame->frameRect()), new Integer(position), before,
-        before != nil ? frame->target()->deepCopy() : nil);
+        before != nil ? keptForUndo(*frame->target(), false) : nil);
   endPress();
 }
 

@@ -180,3 +180,5 @@ void DrawArc::storer(int* fd) const {
   writeBin(fd, start64_);
   writeBin(fd, extent64_);
 }
+
+bool DrawArc::keepsWholeShape() const { return isA() == &class_DrawArc || isA() == &class_FillArc; }

@@ -46,6 +46,8 @@ class DrawArc : public DrawLine {
   double extentAngle() const { return extent64_ / 64.0; }
   int startAngle64() const { return start64_; }
   int extentAngle64() const { return extent64_; }
+  // A box or a pen leaves the angles as they are.
+  bool keepsWholeShape() const override;
   // The ellipse's box, unlike width and height.
   double ellipseWidth() const { return dx(); }
   double ellipseHeight() const { return dy(); }

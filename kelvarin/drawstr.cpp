@@ -186,3 +186,5 @@ void DrawString::storer(std::ostream& out) const {
 }
 
 void DrawString::storer(int* fd) const { DrawLine::storer(fd); }
+
+bool DrawString::keepsWholeShape() const { return isA() == &class_DrawString || isA() == &class_DrawImageString; }

@@ -64,6 +64,10 @@ class SimpleIcon : public DrawIcon {
   // The colour highLight replaced; empty while the object is not highlighted.
   const String& savedForeground() const;
 
+  // The position, and with a record's pens the drawing context.
+  void keepShape(ShapeRecord& record) const override;
+  void takeShape(ShapeRecord::Reader& reader) override;
+
   void resetCopy() override;
   void storer(std::ostream& out) const override;
   void storer(int* fd) const override;
