@@ -97,6 +97,12 @@ Object* DrawEditor::keptForUndo(const DrawingObject& icon, bool withPens) {
   return icon.deepCopy();
 }
 
+Object* DrawEditor::keptAfter(const DrawingObject& icon, const Object& before) {
+  if (!before.isMemberOf(class_ShapeRecord)) return icon.deepCopy();
+  const ShapeRecord& shape = static_cast<const ShapeRecord&>(before);
+  return new ShapeRecord(icon, shape.withPens(), &shape);
+}
+
 int DrawEditor::giveBack(unsigned index, const Object& kept) {
   if (!kept.isMemberOf(class_ShapeRecord)) {
     putBack(index, static_cast<const DrawingObject&>(kept));

@@ -288,6 +288,8 @@ class DrawEditor : public Object {
   // What a record keeps of an object for Undo to give it back: its shape (ShapeRecord, with pens
   // when asked) where that is all its changes leave, else a whole copy.
   static Object* keptForUndo(const class DrawIcon& icon, bool withPens);
+  // The same, after a change kept before as `before`, which tells how it is kept.
+  static Object* keptAfter(const class DrawIcon& icon, const Object& before);
   // The object at the index takes back what keptForUndo kept: a shape in place, the object staying
   // where windows and the selection hold it, or else a copy of the kept object in its place, in the
   // drawing and in the selection, the object going with its dialog. 0 when the shape does not fit.

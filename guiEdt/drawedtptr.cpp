@@ -268,7 +268,7 @@ void DrawEditor::releaseResize(const FloatPoint& q) {
   Object* before = resizeStart_ != nullptr ? resizeStart_ : nil;
   resizeStart_ = nullptr;
   doAdd(4, new FloatRect(frame->savedFrame()), new FloatRect(frame->frameRect()), new Integer(position), before,
-        before != nil ? keptForUndo(*frame->target(), false) : nil);
+        before != nil ? keptAfter(*frame->target(), *before) : nil);
   endPress();
 }
 

@@ -195,4 +195,7 @@ void DrawArc::storer(int* fd) const {
   writeBin(fd, extent64_);
 }
 
-bool DrawArc::keepsWholeShape() const { return isA() == &class_DrawArc || isA() == &class_FillArc; }
+bool DrawArc::keepsWholeShape() const {
+  const Class* kind = isA();
+  return kind == &class_DrawArc || kind == &class_FillArc;
+}

@@ -123,11 +123,6 @@ void DrawIcon::moveTo(double x, double y) {
   reportChange();
 }
 
-void DrawIcon::keepShape(ShapeRecord& record) const {
-  record.put(x_);
-  record.put(y_);
-}
-
 void DrawIcon::takeShape(ShapeRecord::Reader& reader) {
   x_ = reader.takeFloat();
   y_ = reader.takeFloat();

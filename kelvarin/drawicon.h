@@ -73,7 +73,7 @@ class DrawIcon : public Object {
   // whether that is all such a change leaves in the object and its members: only the classes
   // whose whole state the record covers answer true, each for its own class alone, so that a
   // subclass adding state of its own is never taken for whole.
-  virtual void keepShape(ShapeRecord& record) const;
+  virtual void keepShape(ShapeRecord& record) const { record.put(x_, y_); }
   virtual void takeShape(ShapeRecord::Reader& reader);
   virtual bool keepsWholeShape() const { return false; }
 

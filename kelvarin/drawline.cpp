@@ -83,8 +83,7 @@ void FillRect::draw(Drawer* drawer) { drawer->drawRect(contextAddress(), x(), y(
 
 void DrawLine::keepShape(ShapeRecord& record) const {
   SimpleIcon::keepShape(record);
-  record.put(dx_);
-  record.put(dy_);
+  record.put(dx_, dy_);
 }
 
 void DrawLine::takeShape(ShapeRecord::Reader& reader) {
@@ -94,5 +93,6 @@ void DrawLine::takeShape(ShapeRecord::Reader& reader) {
 }
 
 bool DrawLine::keepsWholeShape() const {
-  return isA() == &class_DrawLine || isA() == &class_DrawRect || isA() == &class_FillRect;
+  const Class* kind = isA();
+  return kind == &class_DrawRect || kind == &class_DrawLine || kind == &class_FillRect;
 }

@@ -319,5 +319,6 @@ void PolyLine::takeShape(ShapeRecord::Reader& reader) {
 }
 
 bool PolyLine::keepsWholeShape() const {
-  return isA() == &class_PolyLine || isA() == &class_Polygon || isA() == &class_FillPoly;
+  const Class* kind = isA();
+  return kind == &class_PolyLine || kind == &class_Polygon || kind == &class_FillPoly;
 }

@@ -9,9 +9,11 @@ QOR_DEFINE_CLASS(ShapeRecord, Object, 1, QOR_READERS(ShapeRecord), nullptr)
 
 ShapeRecord::ShapeRecord() : words_(new std::vector<uint32_t>()) {}
 
-ShapeRecord::ShapeRecord(const class DrawIcon& icon, bool withPens) : words_(new std::vector<uint32_t>()), withPens_(withPens) {
+ShapeRecord::ShapeRecord(const class DrawIcon& icon, bool withPens, const ShapeRecord* likeThis)
+    : words_(new std::vector<uint32_t>()), withPens_(withPens) {
+  // Else room for a group of rectangles, which most large drawings are near.
+  words_->reserve(likeThis != nullptr ? likeThis->words_->size() : 8 + 6 * size_t{icon.size()});
   icon.keepShape(*this);
-  words_->shrink_to_fit();
 }
 
 ShapeRecord::ShapeRecord(std::istream&, ShapeRecord&) : words_(nullptr) { illegalStreamConstructor(); }
@@ -34,12 +36,6 @@ bool ShapeRecord::restore(class DrawIcon& icon) const {
 }
 
 size_t ShapeRecord::bytes() const { return sizeof *this + sizeof *words_ + words_->capacity() * sizeof(uint32_t); }
-
-uint32_t ShapeRecord::bitsOf(float value) {
-  uint32_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
 
 void ShapeRecord::put(double value) {
   uint32_t bits[2];

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <vector>
 
@@ -22,8 +23,9 @@ class ShapeRecord : public Object {
  public:
   // The class creator: an empty record.
   ShapeRecord();
-  // The object's shape as it is now; with pens, also each simple object's drawing context.
-  ShapeRecord(const class DrawIcon& icon, bool withPens);
+  // The object's shape as it is now; with pens, also each simple object's drawing context. The
+  // shape of another record of the object tells how much room it takes.
+  ShapeRecord(const class DrawIcon& icon, bool withPens, const ShapeRecord* likeThis = nullptr);
   // The readers: refused.
   ShapeRecord(std::istream& in, ShapeRecord& where);
   ShapeRecord(int* fd, ShapeRecord& where);
@@ -43,6 +45,10 @@ class ShapeRecord : public Object {
 
   // The drawing classes' side: each keeps its part in turn and takes it back in the same order.
   void put(float value) { words_->push_back(bitsOf(value)); }
+  void put(float first, float second) {
+    words_->push_back(bitsOf(first));
+    words_->push_back(bitsOf(second));
+  }
   void put(double value);
   void put(int value) { words_->push_back(static_cast<uint32_t>(value)); }
   void put(const void* pointer);
@@ -68,7 +74,11 @@ class ShapeRecord : public Object {
   };
 
  private:
-  static uint32_t bitsOf(float value);
+  static uint32_t bitsOf(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+  }
 
   std::vector<uint32_t>* words_;  // owned
   bool withPens_ = false;

@@ -119,11 +119,6 @@ void SimpleIcon::shareContext(const SimpleIcon& other) {
   reportChange();
 }
 
-void SimpleIcon::keepShape(ShapeRecord& record) const {
-  DrawIcon::keepShape(record);
-  if (record.withPens()) record.put(static_cast<const void*>(context_));
-}
-
 // Contexts are shared and never released: the one kept is still there to share again.
 void SimpleIcon::takeShape(ShapeRecord::Reader& reader) {
   DrawIcon::takeShape(reader);

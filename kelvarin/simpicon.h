@@ -65,7 +65,10 @@ class SimpleIcon : public DrawIcon {
   const String& savedForeground() const;
 
   // The position, and with a record's pens the drawing context.
-  void keepShape(ShapeRecord& record) const override;
+  void keepShape(ShapeRecord& record) const override {
+    DrawIcon::keepShape(record);
+    if (record.withPens()) record.put(static_cast<const void*>(context_));
+  }
   void takeShape(ShapeRecord::Reader& reader) override;
 
   void resetCopy() override;
