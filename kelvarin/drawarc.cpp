@@ -157,6 +157,8 @@ void DrawArc::setBoundingBox(double x, double y, double width, double height) {
 // Out of line, so that an arc of extent both ways, nearly every one, pays nothing for it.
 __attribute__((noinline)) void DrawArc::setFlatBoundingBox(double x, double y, double width, double height, double tx,
                                                            double ty, double tw, double th) {
+  // A mark (an ellipse of no size) takes the box given, as ellipseSide would give it.
+  if (dx() == 0 && dy() == 0) return DrawLine::setBoundingBox(x, y, width, height);
   ellipseSide(this->x(), dx(), tx, tw, x, width);
   ellipseSide(this->y(), dy(), ty, th, y, height);
   DrawLine::setBoundingBox(x, y, width, height);
