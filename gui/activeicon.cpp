@@ -160,3 +160,15 @@ void ActiveIcon::storer(std::ostream& out) const {
 }
 
 void ActiveIcon::storer(int* fd) const { DynamicIcon::storer(fd); }
+
+void ActiveIcon::keepShape(ShapeRecord& record) const {
+  DynamicIcon::keepShape(record);
+  record.put(width_);
+  record.put(height_);
+}
+
+void ActiveIcon::takeShape(ShapeRecord::Reader& reader) {
+  DynamicIcon::takeShape(reader);
+  width_ = reader.takeFloat();
+  height_ = reader.takeFloat();
+}

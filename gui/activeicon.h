@@ -54,6 +54,9 @@ class ActiveIcon : public DynamicIcon {
   // members' union with its signs, so that the box of mirrored members still covers them, or the
   // size given when no member has one.
   void setBoundingBox(double x, double y, double width, double height) override;
+  // The group's shape, then the own size.
+  void keepShape(ShapeRecord& record) const override;
+  void takeShape(ShapeRecord::Reader& reader) override;
 
   // The class name, "::" and the name.
   void printTo(std::ostream& out) const override;

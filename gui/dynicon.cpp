@@ -210,3 +210,5 @@ void DynamicIcon::storer(std::ostream& out) const {
 }
 
 void DynamicIcon::storer(int* fd) const { CompositeIcon::storer(fd); }
+
+bool DynamicIcon::keepsWholeShape() const { return isA() == &class_DynamicIcon && membersKeepWholeShape(); }

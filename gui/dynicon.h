@@ -60,6 +60,9 @@ class DynamicIcon : public CompositeIcon {
   // Moves and scales the icon to the given size at its current position.
   void setSize(double width, double height);
 
+  // A plain panel drawing (as a DXF import gives) is its group's shape.
+  bool keepsWholeShape() const override;
+
   // Hands a pointer event of a drawing area ("DownGraphic", "UpGraphic", "MoveDownGraphic",
   // "MoveGraphic", "DoubleClickGraphic") to the grabbed icon wherever the pointer is, or else to
   // the topmost (last) active panel icon of `icons` that contains the point; icons below it never

@@ -470,3 +470,11 @@ void StringIcon::storer(int* fd) const {
   SolidActive::storer(fd);
   storeBinaryStrings(fd, texts_);
 }
+
+bool SolidActive::keepsWholeShape() const { return isA() == &class_SolidActive && membersKeepWholeShape(); }
+
+void SolidActive::wrapAgain(DrawIcon* icon) {
+  QOR_ASSERT_TEXT(icon_ == nullptr, "icon == 0");
+  add(icon);
+  icon_ = icon;
+}

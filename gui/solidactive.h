@@ -69,6 +69,10 @@ class SolidActive : public ValueIcon {
   String background() const override;
   // Follows the blink phase first; draws nothing without an icon.
   void draw(Drawer* drawer) override;
+  // A box leaves the state and colours as they are.
+  bool keepsWholeShape() const override;
+  // Wraps the icon released before, as it is, beside the size, state and colours this kept.
+  void wrapAgain(DrawIcon* icon);
 
   void resetCopy() override;
   void storer(std::ostream& out) const override;

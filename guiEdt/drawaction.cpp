@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "gui/solidactive.h"
 #include "guiEdt/drawedt.h"
 #include "guiEdt/drawgui.h"
 #include "guiEdt/iconsel.h"
@@ -15,6 +16,7 @@
 #include "kelvarin/drawstr.h"
 #include "kelvarin/graphic.h"
 #include "kelvarin/polyline.h"
+#include "kelvarin/shaperecord.h"
 #include "zun/arrayob.h"
 #include "zun/error.h"
 #include "zun/floatrect.h"
@@ -89,6 +91,28 @@ void DrawEditor::selectIconAt(unsigned index, unsigned position) {
   if (position >= selectedIcons_.size()) return;
   selectedIcons_.removeLast();
   selectedIcons_.addAtIndex(static_cast<int>(position), frame);
+}
+
+Object* DrawEditor::keptForUndo(const DrawingObject& icon, bool withPens) {
+  if (icon.keepsWholeShape()) return new ShapeRecord(icon, withPens);
+  return icon.deepCopy();
+}
+
+Object* DrawEditor::keptAfter(const DrawingObject& icon, const Object& before) {
+  if (!before.isMemberOf(class_ShapeRecord)) return icon.deepCopy();
+  const ShapeRecord& shape = static_cast<const ShapeRecord&>(before);
+  return new ShapeRecord(icon, shape.withPens(), &shape);
+}
+
+int DrawEditor::giveBack(unsigned index, const Object& kept) {
+  if (!kept.isMemberOf(class_ShapeRecord)) {
+    putBack(index, static_cast<const DrawingObject&>(kept));
+    return 1;
+  }
+  DrawingObject* icon = static_cast<DrawingObject*>(drawingIcons_.atIndex(static_cast<int>(index)));
+  const bool fits = static_cast<const ShapeRecord&>(kept).restore(*icon);
+  if (IconSelector* frame = frameOf(icon)) frame->rebuildFromTarget();
+  return fits ? 1 : 0;
 }
 
 void DrawEditor::putBack(unsigned index, const DrawingObject& kept) {
@@ -168,12 +192,14 @@ int DrawEditor::motion(int code, ArrayOb& r, const String&) {
 
 // A group or panel icon is given back as it was kept before and after: members that keep a size
 // of their own, and positions kept in floats, make a resize of one no scaling that another undoes.
+// A drag scales step by step, so that no single scaling from the state before gives the state after.
 int DrawEditor::resizeFrame(int code, ArrayOb& r, const String& label) {
   IconSelector* frame = frameAt(unsignedOf(r.at(3)));
-  if (frame == nullptr)
-    return reportActionError(label + (code > 0 ? " error: icon to resize not found" : " error: icon to unresize not found"), r);
+  const String failure = label + (code > 0 ? " error: icon to resize not found" : " error: icon to unresize not found");
+  if (frame == nullptr) return reportActionError(failure, r);
   if (r.at(code > 0 ? 5 : 4) != nil) {
-    putBack(static_cast<unsigned>(drawingIcons_.indexOf(*frame->target())), *static_cast<DrawingObject*>(r.at(code > 0 ? 5 : 4)));
+    if (!giveBack(static_cast<unsigned>(drawingIcons_.indexOf(*frame->target())), *r.at(code > 0 ? 5 : 4)))
+      return reportActionError(failure, r);
     return 1;
   }
   const FloatRect& recorded = *static_cast<FloatRect*>(r.at(code > 0 ? 1 : 2));
@@ -351,8 +377,8 @@ int DrawEditor::groupStep(int code, ArrayOb& r, const String& label) {
 
 // Undo gives the object back as it was kept: the values it showed, typed back, are rounded, and
 // would not give back a size a member refused or a side the world squeezed where a group has none.
-// A group or a panel icon comes back as a copy; a shape takes back what Modify sets (a text's
-// characters, the box, the colour). Redo types the values again.
+// A group takes back its shape and pens in place, a panel icon comes back as a copy; a shape takes
+// back what Modify sets (a text's characters, the box, the colour). Redo types the values again.
 int DrawEditor::modifyStep(int code, ArrayOb& r, const String& label) {
   const unsigned index = unsignedOf(r.at(1));
   if (index >= drawingIcons_.size()) return reportActionError(label + " error: icon to modify not found", r);
@@ -361,11 +387,11 @@ int DrawEditor::modifyStep(int code, ArrayOb& r, const String& label) {
     applyParams(icon, listOf(r.at(3)));
     return 1;
   }
-  const DrawingObject& kept = *static_cast<DrawingObject*>(r.at(2));
-  if (kept.isKindOf(class_CompositeIcon)) {
-    putBack(index, kept);
+  if (r.at(2)->isMemberOf(class_ShapeRecord) || r.at(2)->isKindOf(class_CompositeIcon)) {
+    if (!giveBack(index, *r.at(2))) return reportActionError(label + " error: icon to modify not found", r);
     return 1;
   }
+  const DrawingObject& kept = *static_cast<DrawingObject*>(r.at(2));
   double x, y, w, h;
   kept.getBoundingBox(x, y, w, h);
   if (icon->isMemberOf(class_DrawString) && kept.isMemberOf(class_DrawString))
@@ -383,16 +409,27 @@ int DrawEditor::bubbleStep(int code, ArrayOb& r, const String&) {
   return 1;
 }
 
-// The Undo of a Deactivate puts back the indicator it kept.
+// The Undo of a Deactivate wraps the drawing again, where it lay inside, in a copy of the emptied
+// indicator it kept: its name, colours, state and size.
 int DrawEditor::activateStep(int code, ArrayOb& r, const String& label) {
   if (code < 0) {
     deactivateIcon(0);
-  } else if (r.at(1) == nil) {
-    activateIcon(0);
-  } else {
-    IconSelector* frame = frameAt(0);
-    if (selectedIcons_.size() != 1) return reportActionError(label + " error: icon to activate not found", r);
-    putBack(static_cast<unsigned>(drawingIcons_.indexOf(*frame->target())), *static_cast<DrawingObject*>(r.at(1)));
+    return 1;
   }
+  if (r.at(1) == nil) {
+    activateIcon(0);
+    return 1;
+  }
+  if (selectedIcons_.size() != 1 || frameAt(0)->target()->isKindOf(class_ActiveIcon))
+    return reportActionError(label + " error: icon to activate not found", r);
+  DrawingObject* icon = frameAt(0)->target();
+  const int index = drawingIcons_.indexOf(*icon);
+  SolidActive* active = static_cast<SolidActive*>(r.at(1)->deepCopy());
+  deselectAll(0);
+  removeFromDrawing(icon, 0, 0);
+  const FloatPoint& inside = *static_cast<FloatPoint*>(r.at(2));
+  icon->DrawIcon::moveTo(inside.x(), inside.y());
+  active->wrapAgain(icon);
+  insertIntoDrawing(active, 1, 0, 0, index);
   return 1;
 }

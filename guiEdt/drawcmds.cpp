@@ -203,19 +203,22 @@ void DrawEditor::activateIcon(int record) {
   graphic_->redraw();
 }
 
-// The record keeps a copy of the indicator: its Undo gives back its settings, and its size where
-// that is no longer its drawing's.
+// The record keeps the indicator, emptied, and where its drawing lay inside it: its Undo gives back
+// its settings, and its size where that is no longer its drawing's, with the drawing itself.
 void DrawEditor::deactivateIcon(int record) {
   if (status_ != Ready || selectedIcons_.size() != 1 || !frameAt(0)->target()->isMemberOf(class_SolidActive)) return;
   SolidActive* active = static_cast<SolidActive*>(frameAt(0)->target());
-  Object* kept = record ? active->deepCopy() : nil;
+  if (active->icon() == nullptr) return;
+  const FloatPoint inside(active->icon()->DrawIcon::x(), active->icon()->DrawIcon::y());
   const int index = drawingIcons_.indexOf(*active);
   deselectAll(0);
   removeFromDrawing(active, 0, 0);
   insertIntoDrawing(active->releaseIcon(), 1, 0, 0, index);
-  delete active;
-  if (!record) return;
-  doOne(-19, kept);
+  if (!record) {
+    delete active;
+    return;
+  }
+  doOne(-19, active, new FloatPoint(inside));
   graphic_->redraw();
 }
 

@@ -100,6 +100,8 @@ void DrawEditor::clearDrawing() {
   if (status_ == InsertingIcon) delete iconToDrag_;
   iconToDrag_ = nullptr;
   while (actionsDone_.size() > 0) actionsDone_.removeLast()->destroyDeep();
+  groupBytes_.clear();
+  historyBytes_ = 0;
   redoIndex_ = 0;
   while (deletedIcons_.size() > 0) deletedIcons_.removeLast()->destroyDeep();
   if (currentAction_ != nullptr) currentAction_->destroyDeep();

@@ -8,6 +8,8 @@
 // drawcmds.cpp and the Modify dialog in drawmodify.cpp.
 #pragma once
 
+#include <cstddef>
+#include <deque>
 #include <iosfwd>
 #include <memory>
 #include <unordered_map>
@@ -112,8 +114,10 @@ class DrawEditor : public Object {
   // first. With addToView the view lists it too (else it is there already, after the drawing).
   void addNewIcon(class DrawIcon* icon, int addToView = 1);
 
-  // ---- undo history (drawundo.cpp)
+  // ---- undo history (drawundo.cpp): the newest groups, at most kHistoryLimit of them and, past
+  // the newest, no more than kHistoryBytes of what their records hold; the oldest go first.
   static constexpr int kHistoryLimit = 500;
+  static constexpr size_t kHistoryBytes = size_t{64} << 20;
   // The action code's name; "Unknown action %d" for any other value.
   static String actionName(int code);
   // A DO sequence: one group opened, records added, the group closed and kept.
@@ -132,6 +136,10 @@ class DrawEditor : public Object {
   OrderedCltn* pushDeleted();
   OrderedCltn* popDeleted();
   int redoIndex() const { return redoIndex_; }
+  // What the groups of the history hold, in bytes, as counted when each joined it.
+  size_t historyBytes() const { return historyBytes_; }
+  // The size the history keeps within from the next group on; kHistoryBytes unless set.
+  void limitHistoryBytes(size_t bytes) { historyByteLimit_ = bytes; }
   // Groups of records, oldest first; owned with everything in them.
   const OrderedCltn& actionsDone() const { return actionsDone_; }
   // Sets of removed objects, newest last; owned with their objects.
@@ -255,6 +263,8 @@ class DrawEditor : public Object {
   void setStatus(int status);
   void recordSelection(int code, const OrderedCltn& frames);
   void invertGroup(OrderedCltn& group);
+  // The group joins the history, its bytes counted.
+  void keepGroup(OrderedCltn* group);
   void runGroup(OrderedCltn& group, int undo);
   int reportActionError(const String& text, ArrayOb& record);
   // Each element's place in the list, in one pass: a large selection looks its frames and
@@ -275,8 +285,15 @@ class DrawEditor : public Object {
   void removeSelectionInto(OrderedCltn& removed, OrderedCltn* indexes);
   // Replay of the action codes (drawaction.cpp).
   void selectIconAt(unsigned index, unsigned position);
-  // A copy of the kept object takes the place of the object at the index, in the drawing and in
-  // the selection; the object goes, with its dialog.
+  // What a record keeps of an object for Undo to give it back: its shape (ShapeRecord, with pens
+  // when asked) where that is all its changes leave, else a whole copy.
+  static Object* keptForUndo(const class DrawIcon& icon, bool withPens);
+  // The same, after a change kept before as `before`, which tells how it is kept.
+  static Object* keptAfter(const class DrawIcon& icon, const Object& before);
+  // The object at the index takes back what keptForUndo kept: a shape in place, the object staying
+  // where windows and the selection hold it, or else a copy of the kept object in its place, in the
+  // drawing and in the selection, the object going with its dialog. 0 when the shape does not fit.
+  int giveBack(unsigned index, const Object& kept);
   void putBack(unsigned index, const class DrawIcon& kept);
   int deselectMany(const OrderedCltn& positions, const String& label, ArrayOb& r);
   int selectMany(int code, ArrayOb& r, const String& label);
@@ -428,6 +445,9 @@ class DrawEditor : public Object {
   int redoIndex_ = 0;
   OrderedCltn* currentAction_ = nullptr;  // the open group, owned
   OrderedCltn actionsDone_{16};
+  std::deque<size_t> groupBytes_;  // of each group of actionsDone_, in the same order
+  size_t historyBytes_ = 0;
+  size_t historyByteLimit_ = kHistoryBytes;
   OrderedCltn deletedIcons_{16};
   HCURSOR savedCursor_ = nullptr;
   int hasSavedCursor_ = 0;
@@ -435,8 +455,9 @@ class DrawEditor : public Object {
   String insertLabel_;           // the kind of the object under insertion
   int insertStatus_ = 0;         // the insertion's phase
   std::unique_ptr<PrintSettings> printSettings_;  // made by the first print
-  // A copy of the group or panel icon a resize began from, owned until the resize is recorded.
-  class DrawIcon* resizeStart_ = nullptr;
+  // What Undo needs of the group or panel icon a resize began from (keptForUndo), owned until the
+  // resize is recorded.
+  Object* resizeStart_ = nullptr;
   // Whether the resize under way has changed the object's box yet.
   bool resized_ = false;
   // An arc's start and extent in 64ths of a degree when the drag of one of its ends began.

@@ -172,7 +172,7 @@ void DrawEditor::startResize() {
   resized_ = false;
   if (resizeStart_ != nullptr) resizeStart_->destroyDeep();
   const DrawingObject* target = iconToDrag_ != nullptr ? static_cast<IconSelector*>(iconToDrag_)->target() : nullptr;
-  resizeStart_ = target != nullptr && target->isKindOf(class_CompositeIcon) ? static_cast<DrawingObject*>(target->deepCopy()) : nullptr;
+  resizeStart_ = target != nullptr && target->isKindOf(class_CompositeIcon) ? keptForUndo(*target, false) : nullptr;
   hideFrames();
 }
 
@@ -278,7 +278,7 @@ void DrawEditor::releaseResize(const FloatPoint& q) {
     return;
   }
   doAdd(4, new FloatRect(frame->savedFrame()), new FloatRect(frame->frameRect()), new Integer(position), before,
-        before != nil ? frame->target()->deepCopy() : nil);
+        before != nil ? keptAfter(*frame->target(), *before) : nil);
   endPress();
 }
 

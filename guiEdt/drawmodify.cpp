@@ -331,11 +331,13 @@ int DrawEditor::fieldNamedBy(DrawingObject* icon, const String& refusal) {
   return named;
 }
 
-// The record keeps a copy of the object before and the values typed.
+// The record keeps the object before and the values typed: a group's shape and pens, which are all
+// Modify changes in it, or a copy of anything else.
 void DrawEditor::commitModify(DrawingObject* icon) {
   OrderedCltn typed;
   gui_->closeEditDialog(icon, &typed);
-  Object* before = icon->deepCopy();
+  Object* before = icon->isKindOf(class_CompositeIcon) && !icon->isKindOf(class_ActiveIcon) ? keptForUndo(*icon, true)
+                                                                                             : icon->deepCopy();
   OrderedCltn* after = static_cast<OrderedCltn*>(typed.deepCopy());
   applyParams(icon, typed);
   typed.deleteContents();

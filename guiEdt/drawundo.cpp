@@ -1,5 +1,5 @@
-// DrawEditor's history: action records gathered into groups, the 500 newest groups kept, Undo and
-// Redo replaying them, and the stack of objects that Cut and Delete removed.
+// DrawEditor's history: action records gathered into groups, the newest groups kept within a number
+// and a size, Undo and Redo replaying them, and the stack of objects that Cut and Delete removed.
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -9,6 +9,8 @@
 #include "guiEdt/iconsel.h"
 #include "kelvarin/drawicon.h"
 #include "kelvarin/graphic.h"
+#include "kelvarin/polyline.h"
+#include "kelvarin/shaperecord.h"
 #include "zun/arrayob.h"
 #include "zun/error.h"
 #include "zun/integer.h"
@@ -33,6 +35,30 @@ const char* const kActionNames[][2] = {
 constexpr int kLastCode = static_cast<int>(sizeof kActionNames / sizeof kActionNames[0]);
 
 int codeOf(const ArrayOb& record) { return static_cast<Integer*>(record.atIndex(0))->value(); }
+
+// What an operand holds, in bytes: a kept shape exactly, kept objects and lists by an estimate of
+// their parts; numbers, points, rectangles and texts are small.
+size_t heldBytes(const Object* ob) {
+  constexpr size_t kSmall = 48;
+  if (ob == nil) return 0;
+  if (ob->isMemberOf(class_ShapeRecord)) return static_cast<const ShapeRecord*>(ob)->bytes();
+  if (ob->isKindOf(class_PolyLine)) return kSmall + static_cast<const PolyLine*>(ob)->pointCount() * kSmall;
+  if (!ob->isKindOf(class_CompositeIcon) && !ob->isKindOf(class_OrderedCltn)) return kSmall;
+  const OrderedCltn& parts = ob->isKindOf(class_CompositeIcon) ? static_cast<const CompositeIcon*>(ob)->icons()
+                                                                : *static_cast<const OrderedCltn*>(ob);
+  size_t bytes = kSmall + parts.capacity() * sizeof(Object*);
+  for (unsigned i = 0; i < parts.size(); ++i) bytes += heldBytes(parts.atIndex(static_cast<int>(i)));
+  return bytes;
+}
+
+size_t groupBytesOf(const OrderedCltn& group) {
+  size_t bytes = heldBytes(&group);
+  for (unsigned i = 0; i < group.size(); ++i) {
+    const ArrayOb& record = *static_cast<const ArrayOb*>(group.atIndex(static_cast<int>(i)));
+    for (int k = 1; k < kRecordSize; ++k) bytes += heldBytes(record.atIndex(k));
+  }
+  return bytes;
+}
 
 }  // namespace
 
@@ -71,8 +97,13 @@ void DrawEditor::endDo() {
   // Undone groups stay reachable: their inverses follow them, newest undone first.
   for (int i = static_cast<int>(actionsDone_.size()) - 1; i >= redoIndex_; --i)
     invertGroup(*static_cast<OrderedCltn*>(actionsDone_.atIndex(i)));
-  actionsDone_.add(group);
-  while (actionsDone_.size() > static_cast<unsigned>(kHistoryLimit)) actionsDone_.removeFirst()->destroyDeep();
+  keepGroup(group);
+  while (actionsDone_.size() > static_cast<unsigned>(kHistoryLimit) ||
+         (actionsDone_.size() > 1 && historyBytes_ > historyByteLimit_)) {
+    actionsDone_.removeFirst()->destroyDeep();
+    historyBytes_ -= groupBytes_.front();
+    groupBytes_.pop_front();
+  }
   gui_->setChanged(1);
   redoIndex_ = static_cast<int>(actionsDone_.size());
 }
@@ -102,7 +133,13 @@ void DrawEditor::invertGroup(OrderedCltn& group) {
     }
     inverse->add(copy);
   }
-  actionsDone_.add(inverse);
+  keepGroup(inverse);
+}
+
+void DrawEditor::keepGroup(OrderedCltn* group) {
+  actionsDone_.add(group);
+  groupBytes_.push_back(groupBytesOf(*group));
+  historyBytes_ += groupBytes_.back();
 }
 
 int DrawEditor::undoLast() {

@@ -357,3 +357,24 @@ void CompositeIcon::storer(int* fd) const {
   DrawIcon::storer(fd);
   icons_->storeBinary(fd);
 }
+
+void CompositeIcon::keepShape(ShapeRecord& record) const {
+  DrawIcon::keepShape(record);
+  record.put(static_cast<int>(size()));
+  for (unsigned i = 0; i < size(); ++i) member(static_cast<int>(i))->keepShape(record);
+}
+
+// A member shared by two groups is taken back twice, to the same values.
+void CompositeIcon::takeShape(ShapeRecord::Reader& reader) {
+  DrawIcon::takeShape(reader);
+  if (reader.takeInt() != static_cast<int>(size())) return reader.misfit();
+  for (unsigned i = 0; i < size() && reader.fits(); ++i) member(static_cast<int>(i))->takeShape(reader);
+}
+
+bool CompositeIcon::keepsWholeShape() const { return isA() == &class_CompositeIcon && membersKeepWholeShape(); }
+
+bool CompositeIcon::membersKeepWholeShape() const {
+  for (unsigned i = 0; i < size(); ++i)
+    if (!member(static_cast<int>(i))->keepsWholeShape()) return false;
+  return true;
+}

@@ -80,6 +80,10 @@ class CompositeIcon : public DrawIcon {
   // The same, last member first.
   void erase(Drawer* drawer) override;
   void setForeground(double red, double green, double blue) override;
+  // The origin, then the number of members and each member's in drawing order.
+  void keepShape(ShapeRecord& record) const override;
+  void takeShape(ShapeRecord::Reader& reader) override;
+  bool keepsWholeShape() const override;
 
   // The argument must be a group (BADARGCLM); then top to bottom, left to right.
   int compare(const Object& ob) const override;
@@ -91,6 +95,8 @@ class CompositeIcon : public DrawIcon {
   void storer(int* fd) const override;
 
  protected:
+  // Whether every member, and every member of theirs, keeps its whole shape.
+  bool membersKeepWholeShape() const;
   // Whether setBoundingBox scales by the group's rule, so that a group holding this one may hand
   // it its factors; false for a group that scales otherwise.
   virtual bool scalesAsGroup() const { return true; }

@@ -143,6 +143,22 @@ void DrawArc::tightBox(bool slice, double& x, double& y, double& width, double& 
 void DrawArc::setBoundingBox(double x, double y, double width, double height) {
   double tx, ty, tw, th;
   getBoundingBox(tx, ty, tw, th);
+  const double w = dx();
+  const double h = dy();
+  if (w == 0 || h == 0 || tw == 0 || th == 0) return setFlatBoundingBox(x, y, width, height, tx, ty, tw, th);
+  // Where the tight box starts inside the ellipse's box, and how much larger that box is.
+  const double fx = (tx - this->x()) / w;
+  const double fy = (ty - this->y()) / h;
+  const double ellipseWidth = width * (w / tw);
+  const double ellipseHeight = height * (h / th);
+  DrawLine::setBoundingBox(x - ellipseWidth * fx, y - ellipseHeight * fy, ellipseWidth, ellipseHeight);
+}
+
+// Out of line, so that an arc of extent both ways, nearly every one, pays nothing for it.
+__attribute__((noinline)) void DrawArc::setFlatBoundingBox(double x, double y, double width, double height, double tx,
+                                                           double ty, double tw, double th) {
+  // A mark (an ellipse of no size) takes the box given, as ellipseSide would give it.
+  if (dx() == 0 && dy() == 0) return DrawLine::setBoundingBox(x, y, width, height);
   ellipseSide(this->x(), dx(), tx, tw, x, width);
   ellipseSide(this->y(), dy(), ty, th, y, height);
   DrawLine::setBoundingBox(x, y, width, height);
@@ -179,4 +195,9 @@ void DrawArc::storer(int* fd) const {
   DrawLine::storer(fd);
   writeBin(fd, start64_);
   writeBin(fd, extent64_);
+}
+
+bool DrawArc::keepsWholeShape() const {
+  const Class* kind = isA();
+  return kind == &class_DrawArc || kind == &class_FillArc;
 }

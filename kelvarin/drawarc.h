@@ -46,6 +46,8 @@ class DrawArc : public DrawLine {
   double extentAngle() const { return extent64_ / 64.0; }
   int startAngle64() const { return start64_; }
   int extentAngle64() const { return extent64_; }
+  // A box or a pen leaves the angles as they are.
+  bool keepsWholeShape() const override;
   // The ellipse's box, unlike width and height.
   double ellipseWidth() const { return dx(); }
   double ellipseHeight() const { return dy(); }
@@ -55,6 +57,10 @@ class DrawArc : public DrawLine {
   void storer(int* fd) const override;
 
  protected:
+  // setBoundingBox for an arc without extent in the ellipse or the tight box: that side takes the
+  // side given, the other is scaled; (tx, ty, tw, th) is the tight box.
+  void setFlatBoundingBox(double x, double y, double width, double height, double tx, double ty, double tw,
+                          double th);
   // The tight box as fractions of the ellipse's box; a slice also holds the centre.
   void tightBox(bool slice, double& x, double& y, double& width, double& height) const;
 

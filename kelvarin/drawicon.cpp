@@ -123,6 +123,12 @@ void DrawIcon::moveTo(double x, double y) {
   reportChange();
 }
 
+void DrawIcon::takeShape(ShapeRecord::Reader& reader) {
+  x_ = reader.takeFloat();
+  y_ = reader.takeFloat();
+  reportChange();
+}
+
 DrawIcon::PlacedAtOrigin::PlacedAtOrigin(DrawIcon& icon, double originX, double originY)
     : icon_(icon), x_(icon.x_), y_(icon.y_) {
   icon_.x_ = static_cast<float>(x_ + originX);

@@ -5,6 +5,7 @@
 #include <iosfwd>
 
 #include "kelvarin/changejournal.h"
+#include "kelvarin/shaperecord.h"
 #include "zun/floatrect.h"
 
 class Drawer;
@@ -66,6 +67,15 @@ class DrawIcon : public Object {
   virtual void setForeground(double red, double green, double blue);
   // Whether the point lies in the normalised bounding box, edges included.
   virtual int contains(double px, double py) const;
+
+  // For Undo: what a change of box, a flip or a new pen leaves, kept into the record and taken
+  // back from its reader in the same order (the root: the position). keepsWholeShape answers
+  // whether that is all such a change leaves in the object and its members: only the classes
+  // whose whole state the record covers answer true, each for its own class alone, so that a
+  // subclass adding state of its own is never taken for whole.
+  virtual void keepShape(ShapeRecord& record) const { record.put(x_, y_); }
+  virtual void takeShape(ShapeRecord::Reader& reader);
+  virtual bool keepsWholeShape() const { return false; }
 
   // The bounding box with its sizes made non-negative.
   void normalizedBoundingBox(double& x, double& y, double& width, double& height) const;

@@ -80,3 +80,19 @@ void DrawLine::storer(int* fd) const {
 void DrawRect::draw(Drawer* drawer) { drawer->drawRect(contextAddress(), x(), y(), dx(), dy(), 0); }
 
 void FillRect::draw(Drawer* drawer) { drawer->drawRect(contextAddress(), x(), y(), dx(), dy(), 1); }
+
+void DrawLine::keepShape(ShapeRecord& record) const {
+  SimpleIcon::keepShape(record);
+  record.put(dx_, dy_);
+}
+
+void DrawLine::takeShape(ShapeRecord::Reader& reader) {
+  SimpleIcon::takeShape(reader);
+  dx_ = reader.takeFloat();
+  dy_ = reader.takeFloat();
+}
+
+bool DrawLine::keepsWholeShape() const {
+  const Class* kind = isA();
+  return kind == &class_DrawRect || kind == &class_DrawLine || kind == &class_FillRect;
+}

@@ -40,6 +40,10 @@ class DrawLine : public SimpleIcon {
   void setEnd(double x2, double y2);
   double dx() const { return dx_; }
   double dy() const { return dy_; }
+  // The displacement after the position and pen.
+  void keepShape(ShapeRecord& record) const override;
+  void takeShape(ShapeRecord::Reader& reader) override;
+  bool keepsWholeShape() const override;
 
   void storer(std::ostream& out) const override;
   void storer(int* fd) const override;

@@ -186,3 +186,8 @@ void DrawString::storer(std::ostream& out) const {
 }
 
 void DrawString::storer(int* fd) const { DrawLine::storer(fd); }
+
+bool DrawString::keepsWholeShape() const {
+  const Class* kind = isA();
+  return kind == &class_DrawString || kind == &class_DrawImageString;
+}

@@ -62,6 +62,8 @@ class DrawString : public DrawLine {
   int isImage() const { return (flags_ & kImageFlag) != 0; }
   void setImage(int on);
   int flags() const { return flags_; }
+  // A box or a pen leaves the characters, font and flags as they are.
+  bool keepsWholeShape() const override;
 
   // The natural height of the current text in the current width (1.8 for an empty text).
   double naturalHeight() const;

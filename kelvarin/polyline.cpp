@@ -291,3 +291,34 @@ void PolyLine::storer(int* fd) const {
   SimpleIcon::storer(fd);
   pts_.storeBinary(fd);
 }
+
+void PolyLine::keepShape(ShapeRecord& record) const {
+  SimpleIcon::keepShape(record);
+  record.put(pointCount());
+  for (int i = 0; i < pointCount(); ++i) {
+    record.put(static_cast<float>(offsetAt(i).x()));
+    record.put(static_cast<float>(offsetAt(i).y()));
+  }
+  record.put(boxCache_.has_value() ? 1 : 0);
+  if (boxCache_)
+    for (double side : {boxCache_->x, boxCache_->y, boxCache_->width, boxCache_->height}) record.put(side);
+}
+
+void PolyLine::takeShape(ShapeRecord::Reader& reader) {
+  SimpleIcon::takeShape(reader);
+  if (reader.takeInt() != pointCount()) return reader.misfit();
+  for (int i = 0; i < pointCount(); ++i) {
+    const float x = reader.takeFloat();
+    offsetAt(i) = FloatPoint(x, reader.takeFloat());
+  }
+  boxCache_.reset();
+  if (reader.takeInt() == 0) return;
+  RelativeBox box;
+  for (double* side : {&box.x, &box.y, &box.width, &box.height}) *side = reader.takeDouble();
+  boxCache_ = box;
+}
+
+bool PolyLine::keepsWholeShape() const {
+  const Class* kind = isA();
+  return kind == &class_PolyLine || kind == &class_Polygon || kind == &class_FillPoly;
+}

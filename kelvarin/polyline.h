@@ -64,6 +64,12 @@ class PolyLine : public SimpleIcon {
   // The vertices after the position.
   int pointCount() const { return static_cast<int>(pts_.size()); }
 
+  // The vertices and the box kept for them after the position and pen; the number of vertices
+  // must be the same when it is taken back.
+  void keepShape(ShapeRecord& record) const override;
+  void takeShape(ShapeRecord::Reader& reader) override;
+  bool keepsWholeShape() const override;
+
   void resetCopy() override;
   void storer(std::ostream& out) const override;
   void storer(int* fd) const override;

@@ -119,6 +119,14 @@ void SimpleIcon::shareContext(const SimpleIcon& other) {
   reportChange();
 }
 
+// Contexts are shared and never released: the one kept is still there to share again.
+void SimpleIcon::takeShape(ShapeRecord::Reader& reader) {
+  DrawIcon::takeShape(reader);
+  if (!reader.withPens()) return;
+  CppGC* kept = static_cast<CppGC*>(const_cast<void*>(reader.takePointer()));
+  if (kept != nullptr && kept != context_) context_ = kept->addReference();
+}
+
 void SimpleIcon::resetCopy() {
   DrawIcon::resetCopy();
   savedForeground_ = copyOf(savedForeground_);

@@ -64,6 +64,13 @@ class SimpleIcon : public DrawIcon {
   // The colour highLight replaced; empty while the object is not highlighted.
   const String& savedForeground() const;
 
+  // The position, and with a record's pens the drawing context.
+  void keepShape(ShapeRecord& record) const override {
+    DrawIcon::keepShape(record);
+    if (record.withPens()) record.put(static_cast<const void*>(context_));
+  }
+  void takeShape(ShapeRecord::Reader& reader) override;
+
   void resetCopy() override;
   void storer(std::ostream& out) const override;
   void storer(int* fd) const override;

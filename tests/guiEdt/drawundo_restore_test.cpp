@@ -280,7 +280,7 @@ TEST(DrawUndoRestore, ModifyTurningAGroupOverTheWorldsEdgeIsUndone) {
       dialog->setValue(k.field, String(k.typed));
       dialog->notifyCallbacks(OkButtonPressed, nil);
     }});
-    // Undo put back a copy of the group, which Redo modified.
+    // Undo gave the group back in place, and Redo modified it.
     const FloatRect box = boxOf(static_cast<DrawingObject*>(t.editor_->drawingIcons().atIndex(0)));
     EXPECT_NEAR(k.field == 0 ? box.width() : box.height(), std::atof(k.typed), 0.002);
   });
@@ -439,6 +439,94 @@ TEST(DrawUndoRestore, DeactivateIsUndoneToTheSameIndicator) {
     EXPECT_EQ(std::string(static_cast<SolidActive*>(t.frame(0)->target())->name().chars()), "Pump");
     t.TearDown();
   }
+}
+
+// Undo and Redo of a resize, a Modify and a Deactivate give back the very objects, which the
+// selection, an open dialog or another window may hold: the drawing, each of its members and an
+// activated drawing stay the ones they were, where copies of them once took their places.
+TEST(DrawUndoRestore, UndoAndRedoKeepTheVeryObjects) {
+  const auto resizeByCorner = [](RestoreRun& t) {
+    const FloatRect r = t.frame(0)->frameRect();
+    const double x = r.rawOrigin().x() + r.width(), y = r.rawOrigin().y() + r.height();
+    t.pressDragRelease(x, y, x + 60, y + 50);
+    EXPECT_GT(t.frame(0)->frameRect().width(), r.width() + 30);
+  };
+  const struct Row {
+    const char* name;
+    bool activatedFirst;
+    std::function<void(RestoreRun&)> step;
+  } rows[] = {
+      {"resize", false, resizeByCorner},
+      {"resize of the activated drawing", true, resizeByCorner},
+      {"modify", false,
+       [](RestoreRun& t) {
+         t.editor_->openModifyDialog(t.frame(0));
+         ParamDialog* dialog = t.editor_->gui()->editDialog(t.frame(0)->target());
+         dialog->setValue(0, String("95.5"));
+         dialog->setValue(2, String("red"));
+         dialog->notifyCallbacks(OkButtonPressed, nil);
+       }},
+      {"deactivate", true, [](RestoreRun& t) { t.editor_->deactivateIcon(1); }},
+  };
+  eachRow(rows, [](RestoreRun& t, const Row& k) {
+    SCOPED_TRACE(k.name);
+    DynamicIcon* drawing = new DynamicIcon(200, 150);
+    drawing->add(new DrawRect(0, 0, 40, 20, String("black")));
+    drawing->add(new DrawArc(30, 10, 40, 30, String("blue"), 30, 200));
+    t.editor_->addDrawingIcon(drawing);
+    t.selectAlone(drawing);
+    if (k.activatedFirst) t.editor_->activateIcon(0);
+    const std::vector<DrawingObject*> members{drawing->atIndex(0), drawing->atIndex(1)};
+    // The object the drawing is in the editor's list: itself, or the indicator wrapping it.
+    const auto held = [&t] {
+      DrawingObject* icon = static_cast<DrawingObject*>(t.editor_->drawingIcons().atIndex(0));
+      return icon->isMemberOf(class_SolidActive) ? static_cast<SolidActive*>(icon)->icon() : icon;
+    };
+    t.runUndoneAndRedone({[&] { k.step(t); }});
+    for (const bool undone : {true, false}) {
+      if (undone) t.editor_->undoLast();
+      else t.editor_->redoNext();
+      SCOPED_TRACE(undone ? "undone" : "redone");
+      ASSERT_EQ(held(), drawing);
+      EXPECT_EQ(std::vector<DrawingObject*>({drawing->atIndex(0), drawing->atIndex(1)}), members);
+    }
+  });
+}
+
+// Past its size, the history lets its oldest steps go: the newest are undone and redone exactly,
+// and Undo stops where the oldest kept one began.
+using DrawUndoRestoreTest = RestoreRun;
+TEST_F(DrawUndoRestoreTest, HistoryKeepsItsNewestStepsWithinItsSize) {
+  for (int i = 0; i < 100; ++i) editor_->addDrawingIcon(new DrawRect(100 + i % 10 * 20, 100 + i / 10 * 15, 12, 9, String("black")));
+  for (unsigned i = 0; i < editor_->drawingIcons().size(); ++i)
+    editor_->selectIcon(static_cast<DrawingObject*>(editor_->drawingIcons().atIndex(static_cast<int>(i))), 1, 0);
+  ASSERT_EQ(editor_->groupIcons(-1), 1);
+  const auto resize = [this](double by) {
+    const FloatRect r = frame(0)->frameRect();
+    const double x = r.rawOrigin().x() + r.width(), y = r.rawOrigin().y() + r.height();
+    pressDragRelease(x, y, x + by, y + by);
+  };
+  const size_t before = editor_->historyBytes();
+  resize(-20);
+  const size_t oneResize = editor_->historyBytes() - before;
+  ASSERT_GT(oneResize, 100 * 2 * 16u);
+  editor_->limitHistoryBytes(before + oneResize * 7 / 2);
+  std::vector<Shot> shots{shotOf(*editor_)};
+  for (int i = 0; i < 8; ++i) {
+    resize(i % 2 == 0 ? 30 : -20);
+    shots.push_back(shotOf(*editor_));
+  }
+  EXPECT_LE(editor_->historyBytes(), before + oneResize * 7 / 2);
+  size_t undone = 0;
+  while (editor_->redoIndex() > 0) {
+    editor_->undoLast();
+    ++undone;
+    ASSERT_LT(undone, shots.size() - 1) << "the oldest steps stayed";
+    ASSERT_TRUE(same(shots[shots.size() - 1 - undone], shotOf(*editor_))) << "undo " << undone;
+  }
+  EXPECT_GE(undone, 2u);
+  while (undone-- > 0) editor_->redoNext();
+  EXPECT_TRUE(same(shots.back(), shotOf(*editor_)));
 }
 
 // A tool pressed while an object is being inserted only places the object: it stays as sized,

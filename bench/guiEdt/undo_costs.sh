@@ -1,0 +1,24 @@
+#!/bin/sh
+# The instructions of each step of guiEdt_undo_costs, each in a fresh process under callgrind,
+# only the step counted (the function measuredStep): a group of 10,000 rectangles and the DXF
+# drawing imported, resized by the frame's corner with its Undo and Redo, Modified with its Undo,
+# Deactivated with its Undo; then the peak resident size of RESIZES resizes of the import.
+# Instruction counts do not depend on the load.
+# Usage: bench/guiEdt/undo_costs.sh BUILD/bench/guiEdt/guiEdt_undo_costs DXF_FILE [RESIZES]
+set -eu
+program=$1
+file=$2
+resizes=${3:-100}
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+for drawing in group import; do
+  for step in resize undo-resize redo-resize modify undo-modify deactivate undo-deactivate; do
+    [ "$drawing" = group ] && args="" || args=$file
+    # shellcheck disable=SC2086
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null --toggle-collect='*measuredStep*' \
+      "$program" "$drawing" "$step" $args >/dev/null 2>"$log"
+    sed -n 's/.*Collected : *\([0-9]*\).*/\1/p' "$log" |
+      awk -v d="$drawing" -v s="$step" '{printf "%s %s: %.2f M instructions\n", d, s, $1 / 1e6}'
+  done
+done
+"$program" import resizes "$file" "$resizes" | head -1
