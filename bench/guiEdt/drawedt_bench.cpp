@@ -5,6 +5,7 @@
 // its Undo and Redo.
 #include <benchmark/benchmark.h>
 
+#include "bench/guiEdt/pointerevent.h"
 #include "guiEdt/drawedt.h"
 #include "guiEdt/drawgui.h"
 #include "guiEdt/iconsel.h"
@@ -41,14 +42,7 @@ struct LargeDrawing {
   LargeDrawing& operator=(const LargeDrawing&) = delete;
 
   CppGraphic* graphic() const { return editor->gui()->graphic(); }
-  void fire(const Symbol& reason, double x, double y) {
-    GraphicEventData& e = graphic()->eventData();
-    e.x = static_cast<float>(x);
-    e.y = static_cast<float>(y);
-    e.button = 1;
-    e.modifiers = 0;
-    graphic()->notifyCallbacks(reason, &e);
-  }
+  void fire(const Symbol& reason, double x, double y) { fireLeftButtonEvent(graphic(), reason, x, y); }
   // A rubber band from the world's corner to the far one.
   void selectAll() {
     fire(DownGraphic, 1, 1);

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <string>
 
+#include "bench/guiEdt/pointerevent.h"
 #include "guiEdt/drawgui.h"
 #include "guiEdt/iconsel.h"
 #include "guiEdt/qordrawedt.h"
@@ -151,14 +152,7 @@ class Bench {
  private:
   CppGraphic* graphic() const { return editor_->gui()->graphic(); }
   IconSelector* frame() const { return static_cast<IconSelector*>(editor_->selectedIcons().atIndex(0)); }
-  void fire(const Symbol& reason, double x, double y) {
-    GraphicEventData& e = graphic()->eventData();
-    e.x = static_cast<float>(x);
-    e.y = static_cast<float>(y);
-    e.button = 1;
-    e.modifiers = 0;
-    graphic()->notifyCallbacks(reason, &e);
-  }
+  void fire(const Symbol& reason, double x, double y) { fireLeftButtonEvent(graphic(), reason, x, y); }
 
   CppTopLevel* top_ = new CppTopLevel("undo costs");
   QorDrawEditor* editor_ = new QorDrawEditor(top_, String(""), 0);
