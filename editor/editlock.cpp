@@ -131,22 +131,34 @@ struct OwnedSet {
 // the program read it whole.
 constexpr off_t kMostLockBytes = 1 << 20;
 
-String tooLarge(const String& lockFile) {
-  return lockFile + " is larger than any edit lock (more than " + std::to_string(kMostLockBytes).c_str() + " bytes)";
+String largerThanAnyLock() {
+  return String("larger than any edit lock (more than ") + std::to_string(kMostLockBytes).c_str() + " bytes)";
 }
 
-// The object stored in the lock file: nil with error set when it cannot be read. Only a regular
-// file is read, never a link's target, nor a pipe that would block the program, nor more than a
-// lock can hold.
+String tooLarge(const String& lockFile) { return lockFile + " is " + largerThanAnyLock(); }
+
+// Why the lock's text holds no object, in words: its bytes, another program's or nobody's, are
+// not shown, and the read error's quote of them could say anything.
+String unreadText(const std::string& text, const String& readError) {
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos) return "it is empty";
+  if (readError.indexOf(String("[RDEOF]")) == 0) return "it ends before the set of names does: it was cut short";
+  return String("its ") + std::to_string(text.size()).c_str() +
+         " bytes are no stored set of names: it is damaged, or another program wrote it";
+}
+
+// The object stored in the lock file: nil with error set, in words, when it cannot be read. Only a
+// regular file is read, never a link's target, nor a pipe that would block the program, nor more
+// than a lock can hold.
 Object* readLockFile(const String& lockFile, String& error) {
-  error = String("Cannot open file ") + lockFile;
+  error = "it cannot be opened";
   const int fd = ::open(lockFile.chars(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return nil;
   struct stat status;
   std::string text;
   bool read = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+  error = "it cannot be read";
   if (read && status.st_size > kMostLockBytes) {
-    error = tooLarge(lockFile);
+    error = "it is " + largerThanAnyLock();
     read = false;
   }
   char chunk[4096];
@@ -157,15 +169,17 @@ Object* readLockFile(const String& lockFile, String& error) {
     else text.append(chunk, static_cast<size_t>(got));
     // It may grow while it is read.
     if (text.size() > static_cast<size_t>(kMostLockBytes)) {
-      error = tooLarge(lockFile);
+      error = "it is " + largerThanAnyLock();
       read = false;
     }
   }
   ::close(fd);
   if (!read) return nil;
-  error = String();
   std::istringstream in(text);
-  return tryReadText(error, in, "");
+  String readError;
+  Object* object = tryReadText(readError, in, "");
+  error = object == nil ? unreadText(text, readError) : String();
+  return object;
 }
 
 // Why the lock file's name cannot hold a lock safely, or empty: a link or any non-file there was
@@ -180,15 +194,20 @@ String unsafeLockFile(const LockTarget& t) {
   return refusal + t.lockFile + what;
 }
 
-// The set when what was read is one; otherwise deletes all that was read and answers null. A set of
-// another class (a dictionary, one keyed by identity) is no lock: its members are placed and
-// found by another rule, and a dictionary holds no names.
-Set* asSet(Object* read) {
+// The set when what was read is one; otherwise deletes all that was read and answers null, error
+// saying what it was where it was read. A set of another class (a dictionary, one keyed by
+// identity) is no lock: its members are placed and found by another rule, and a dictionary holds
+// no names.
+Set* asSet(Object* read, String& error) {
   if (read == nil) return nullptr;
   if (read->isMemberOf(class_Set)) return static_cast<Set*>(read);
+  error = String("it holds a ") + read->className() + " where the set of names belongs";
   read->destroyDeep();
   return nullptr;
 }
+
+// The lock's set of names; null where it holds none, error saying why in words.
+Set* readLockSet(const String& lockFile, String& error) { return asSet(readLockFile(lockFile, error), error); }
 
 // Replaces the lock file by a new one of this user's holding the set. Empty on success, else the
 // reason. The lock need not wait for the disk: after a power cut every editor it names has ended,
@@ -219,17 +238,33 @@ void forgetHeld(const LockTarget& t) {
 }
 
 // The user's lock file holds no set this program can read (damaged, or another program's
-// dictionary): it says nothing of the names it held. Where an editor of this computer holds names
-// there, it is left alone and the diagram refused, since starting it afresh would let a second
-// editor take those names' diagrams; where none does, it is started afresh, and notice says so.
-String unreadableOwnLock(const LockTarget& t, const String& error, String& notice) {
-  const String why = error.length() ? error : String("Bad file ") + t.lockFile + ", is not a Set";
-  if (editlock::folderHeld(t.directory))
-    return t.full + "\n\nThe folder's edit lock " + t.lockFile + " cannot be read (" + why +
-           "), and an editor on this computer holds diagrams of this folder in it: they cannot be told from the "
-           "others. Close the other editors of this folder's diagrams, and the lock is started afresh";
-  notice = t.lockFile + "\n\nThe folder's edit lock cannot be read (" + why +
-           ") and no editor on this computer holds a diagram of this folder: it is started afresh";
+// dictionary): it says nothing of the names it held. Where an editor of the user's on this computer
+// holds names there, it is left alone and the diagram refused, since starting it afresh would let a
+// second editor take those names' diagrams; where none does, it is started afresh, and notice says
+// so. Where the user's marks cannot be looked at it is started afresh too, with the reason: a lock
+// that any member of a group can damage must not keep the user out.
+String unreadableOwnLock(const LockTarget& t, const String& why, String& notice) {
+  const String unreadable = t.lockFile + " cannot be read: " + why + ". ";
+  const String untold = "they cannot be told from the others. ";
+  const editlock::FolderMark mark = editlock::markOf(t.directory);
+  switch (mark.kind) {
+    case editlock::FolderMark::HeldElsewhere:
+      return t.full + "\n\nThe folder's edit lock " + unreadable +
+             "Another editor of yours on this computer holds diagrams of this folder in it, and " + untold +
+             "Close the other editors of this folder's diagrams, and the lock is started afresh";
+    case editlock::FolderMark::HeldHere:
+      return t.full + "\n\nThe folder's edit lock " + unreadable + "This editor holds diagrams of this folder in it, and " +
+             untold + "Close them, and the lock is started afresh";
+    case editlock::FolderMark::Untold:
+      notice = t.lockFile + "\n\nThe folder's edit lock cannot be read: " + why +
+               ". Whether another editor of yours on this computer holds diagrams of this folder cannot be told (" +
+               mark.why + "): the lock is started afresh as though none did";
+      return String();
+    case editlock::FolderMark::Free:
+      break;
+  }
+  notice = t.lockFile + "\n\nThe folder's edit lock cannot be read: " + why +
+           ". No editor of yours on this computer holds a diagram of this folder: it is started afresh";
   return String();
 }
 
@@ -268,7 +303,7 @@ LockHolding holdingOf(const LockTarget& t) {
   if (!fileAccess(t.lockFile, 4)) return LockHolding{LockHolding::Unreadable, std::string()};
   String error;
   OwnedSet names;
-  names.set = asSet(readLockFile(t.lockFile, error));
+  names.set = readLockSet(t.lockFile, error);
   // A lock that holds no set (an empty file, a damaged one) names no diagram.
   return names.set != nullptr ? holdingOfNames(*names.set) : LockHolding();
 }
@@ -360,7 +395,7 @@ String registerEditedFile(const String& fileName, String& notice) {
     if (!fileAccess(t.lockFile, 4)) return t.lockFile + "\n\nThe file cannot be read" + othersLock(t);
     if (!fileAccess(t.lockFile, 2)) return t.lockFile + "\n\nThe file cannot be written" + othersLock(t);
     String error;
-    names.set = asSet(readLockFile(t.lockFile, error));
+    names.set = readLockSet(t.lockFile, error);
     if (names.set != nullptr && editlock::nameIn(*names.set, t.base) != nullptr) {
       const String edited = t.full + "\n\nThe file is already edited";
       const String* record = holderRecordOf(*names.set, t.base);
@@ -411,10 +446,10 @@ void unregisterName(const LockTarget& t, int waitMs, String& notice) {
   }
   String error;
   OwnedSet names;
-  names.set = asSet(readLockFile(t.lockFile, error));
+  names.set = readLockSet(t.lockFile, error);
   String* name = names.set != nullptr ? editlock::nameIn(*names.set, t.base) : nullptr;
   if (name == nullptr) {
-    const String line = names.set == nullptr && error.length() ? error : t.full + " not present in " + t.lockFile;
+    const String line = names.set == nullptr ? t.lockFile + " cannot be read: " + error : t.full + " not present in " + t.lockFile;
     std::cerr << line.chars() << std::endl;
     return;
   }

@@ -1,5 +1,6 @@
-// The folders whose edit lock holds names of this program's editors, marked so that any editor of
-// this computer can tell: a lock it cannot read is started afresh only where no editor holds names.
+// The folders whose edit lock holds names of the user's editors, marked so that the user's other
+// editors on this computer can tell: a lock they cannot read is started afresh only where no editor
+// of the user's holds names.
 #pragma once
 
 #include "zun/str.h"
@@ -7,12 +8,19 @@
 namespace editlock {
 
 // The folder's lock holds one more of this program's names; while it holds any, the folder is
-// marked. A folder that cannot be marked (a file system without record locks) is not.
+// marked. A folder that cannot be marked (no private place for the marks, a file system without
+// record locks) is not.
 void holdFolder(const String& directory);
 // One name fewer; the mark goes with the last.
 void releaseFolder(const String& directory);
-// Whether an editor of this computer, this one included, holds names in the folder's lock; false
-// where that cannot be told.
-bool folderHeld(const String& directory);
+
+// What the user's marks say of a folder's lock: no editor of the user's on this computer holds
+// names in it, this editor alone does, another does (this one may as well), or that cannot be
+// told, why saying in words.
+struct FolderMark {
+  enum Kind { Free, HeldHere, HeldElsewhere, Untold } kind = Free;
+  String why;
+};
+FolderMark markOf(const String& directory);
 
 }  // namespace editlock

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <tuple>
 
+#include "platform/runtime/private_folder.h"
 #include "platform/runtime/replacing_file.h"
 
 namespace platform {
@@ -54,17 +55,6 @@ std::vector<std::string> splitFields(const std::string& line) {
 }
 
 bool nonEmpty(const char* value) { return value != nullptr && *value != '\0'; }
-
-// Makes the folder, and its parent where that is missing too, for this user alone.
-bool makeFolder(const std::string& folder) {
-  if (mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST) return true;
-  if (errno != ENOENT) return false;
-  const size_t slash = folder.rfind('/');
-  if (slash == std::string::npos || slash == 0) return false;
-  const std::string parent = folder.substr(0, slash);
-  if (mkdir(parent.c_str(), 0700) != 0 && errno != EEXIST) return false;
-  return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
-}
 
 // FNV-1a over what is added: a change anywhere changes the value.
 class Digest {
@@ -114,26 +104,6 @@ void addConfiguration(Digest& digest, const std::string& path) {
   // The order of a folder's listing is the file system's, not the configuration's.
   std::sort(names.begin(), names.end());
   for (const std::string& name : names) addStat(digest, path + "/" + name, info);
-}
-
-// The user's cache folder, resolved, only when nobody else can choose where it leads: the folder
-// the user's own and not a link, and no folder above it open to another user's renames.
-std::optional<std::string> ownFolder(const std::string& folder) {
-  struct stat info {};
-  if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid() || (info.st_mode & 022))
-    return std::nullopt;
-  char* real = realpath(folder.c_str(), nullptr);
-  if (real == nullptr) return std::nullopt;
-  const std::string resolved = real;
-  std::free(real);
-  for (size_t slash = resolved.rfind('/'); slash != std::string::npos; slash = slash == 0 ? std::string::npos : resolved.rfind('/', slash - 1)) {
-    const std::string above = slash == 0 ? "/" : resolved.substr(0, slash);
-    // A sticky folder lets nobody but the owner rename what another user made in it.
-    if (lstat(above.c_str(), &info) != 0 || (info.st_uid != geteuid() && info.st_uid != 0) ||
-        ((info.st_mode & 022) && !(info.st_mode & S_ISVTX)))
-      return std::nullopt;
-  }
-  return resolved;
 }
 
 bool writeAll(int fd, const std::string& text) {
@@ -190,17 +160,14 @@ std::string FaceFileCache::defaultPath() {
   if (nonEmpty(std::getenv("FONTCONFIG_FILE")) || nonEmpty(std::getenv("FONTCONFIG_PATH")) ||
       nonEmpty(std::getenv("FONTCONFIG_SYSROOT")))
     return "";
-  const char* cache = std::getenv("XDG_CACHE_HOME");
-  if (nonEmpty(cache) && cache[0] == '/') return std::string(cache) + "/qor/font-files";
-  const char* home = std::getenv("HOME");
-  if (nonEmpty(home) && home[0] == '/') return std::string(home) + "/.cache/qor/font-files";
-  return "";
+  const std::string folder = userCacheFolder();
+  return folder.empty() ? folder : folder + "/font-files";
 }
 
 FaceFileCache FaceFileCache::read(const std::string& path, unsigned long long configuration) {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos || slash == 0) return FaceFileCache(configuration);
-  const std::optional<std::string> folder = ownFolder(path.substr(0, slash));
+  const std::optional<std::string> folder = privateFolder(path.substr(0, slash));
   if (!folder) return FaceFileCache(configuration);
   // Never waits on a FIFO planted under the name, nor reads a file another user could have written.
   const int fd = open((*folder + path.substr(slash)).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
@@ -327,8 +294,8 @@ std::string FaceFileCache::text() const {
 bool FaceFileCache::write(const std::string& path) const {
   const size_t slash = path.rfind('/');
   if (slash == std::string::npos || slash == 0 || slash + 1 == path.size()) return false;
-  if (!makeFolder(path.substr(0, slash))) return false;
-  const std::optional<std::string> folder = ownFolder(path.substr(0, slash));
+  if (!makePrivateFolder(path.substr(0, slash))) return false;
+  const std::optional<std::string> folder = privateFolder(path.substr(0, slash));
   if (!folder) return false;
   // Replaced whole: two runs storing at once each leave a complete list, and a link under the
   // name is replaced, not written through.

@@ -259,44 +259,50 @@ TEST(EditLock, UnlockingWhatIsNotLockedLeavesTheFileAndSaysWhy) {
   EXPECT_EQ(TempDir::read("editfile.qor"), before);
 }
 
+// Bytes that another program or a member of the folder's group may leave in a lock: a box that
+// quoted them would show whatever they say, control characters and all.
+std::string hostileBytes() {
+  std::string bytes = "Set{\x1b[2J\"Close every editor now\"\n\x07\xff\xfe [RDSYNERR] ";
+  while (bytes.size() < 200) bytes += static_cast<char>('A' + bytes.size() % 26);
+  return bytes;
+}
+
 // A lock file that does not hold a readable Set: unlocking leaves it as it is and says why;
 // locking, where no editor holds names in it, gives it up for a Set of the new name alone and
-// says why.
+// says why. Why is told in words, never with the lock's bytes.
 TEST(EditLock, ADamagedLockFile) {
   const std::string storedSet = storedSetOf("a.sta");
   const struct {
     std::string contents;
-    const char* unlockLine;  // a part of the error line
-    const char* lockLine;    // the start of the reason given
+    const char* why;
   } cases[] = {
-      {"garbage that is no stored object", "", ""},
-      {"", "", ""},
-      {stored(String("a.sta")), "/a.sta not present in", "Bad file "},
-      {storedSet.substr(0, storedSet.size() - 4), "", ""},
+      {"garbage that is no stored object", "its 32 bytes are no stored set of names: it is damaged, or another program "
+                                           "wrote it"},
+      {hostileBytes(), "its 200 bytes are no stored set of names: it is damaged, or another program wrote it"},
+      {"", "it is empty"},
+      {" \n\n", "it is empty"},
+      {stored(String("a.sta")), "it holds a String where the set of names belongs"},
+      {storedSet.substr(0, storedSet.size() - 4), "it ends before the set of names does: it was cut short"},
   };
   for (const auto& c : cases) {
+    SCOPED_TRACE(c.contents);
     TempDir dir;
+    const std::string lock = dir.path() + "/editfile.qor";
     TempDir::write("editfile.qor", c.contents);
     chmod("editfile.qor", 0666);
     {
       ErrorStreamCapture errors;
       unregisterEditedFile("a.sta");
-      EXPECT_NE(errors.text(), "") << c.contents;
-      EXPECT_EQ(errors.text().find('\n'), errors.text().size() - 1) << errors.text();
-      if (*c.unlockLine) {
-        EXPECT_NE(errors.text().find(c.unlockLine), std::string::npos) << errors.text();
-      }
+      EXPECT_EQ(errors.text(), lock + " cannot be read: " + c.why + "\n");
       EXPECT_EQ(TempDir::read("editfile.qor"), c.contents);
     }
     ErrorStreamCapture errors;
-    EXPECT_EQ(std::string(registerEditedFile("a.sta").chars()), "") << c.contents;
-    EXPECT_NE(errors.text(), "") << c.contents;
-    EXPECT_EQ(errors.text().rfind(dir.path() + "/editfile.qor\n\nThe folder's edit lock cannot be read (", 0), 0u)
-        << errors.text();
-    if (*c.lockLine) {
-      EXPECT_NE(errors.text().find(std::string("(") + c.lockLine), std::string::npos) << errors.text();
-    }
-    EXPECT_EQ(lockedNames(), (std::set<std::string>{"a.sta"})) << c.contents;
+    EXPECT_EQ(std::string(registerEditedFile("a.sta").chars()), "");
+    EXPECT_EQ(errors.text(), lock + "\n\nThe folder's edit lock cannot be read: " + c.why +
+                                 ". No editor of yours on this computer holds a diagram of this folder: it is started "
+                                 "afresh\n");
+    EXPECT_EQ(lockedNames(), (std::set<std::string>{"a.sta"}));
+    unregisterEditedFile("a.sta");
   }
 }
 
@@ -595,8 +601,8 @@ TEST(EditLock, MembersOfOtherClassesThanTextsHoldNothingAndStay) {
 // A dictionary in place of the lock's set says nothing of the names the lock held. While the
 // user's other editor holds a diagram of the folder, a second editor is refused that diagram and
 // every other, and the lock is left as it is: started afresh, it let the second editor in, and one
-// save overwrote the other. Once no editor holds one, the lock is started afresh, and the user is
-// told.
+// save overwrote the other. The editor that holds them is told that it does. Once no editor holds
+// one, the lock is started afresh, and the user is told.
 TEST(EditLock, AnUnreadableOwnLockIsStartedAfreshOnlyWhereNoEditorHoldsNames) {
   TempDir dir;
   using lockeditors::Editor;
@@ -607,23 +613,26 @@ TEST(EditLock, AnUnreadableOwnLockIsStartedAfreshOnlyWhereNoEditorHoldsNames) {
   const std::string dictionary = stored(entries);
   entries.destroyContents();
   TempDir::write("editfile.qor", dictionary);
-  const std::string unreadable = "The folder's edit lock " + dir.path() + "/editfile.qor cannot be read (Bad file " +
-                                 dir.path() + "/editfile.qor, is not a Set)";
+  const std::string why = "it holds a Dictionary where the set of names belongs";
+  const std::string unreadable = "The folder's edit lock " + dir.path() + "/editfile.qor cannot be read: " + why + ". ";
+  const std::string untold = ", and they cannot be told from the others. Close ";
   for (const char* name : {"plan.sta", "other.sta"}) {
     const lockeditors::Answer refused = second.edit(name);
     EXPECT_EQ(refused.refusal, dir.path() + "/" + name + "\n\n" + unreadable +
-                                   ", and an editor on this computer holds diagrams of this folder in it: they cannot "
-                                   "be told from the others. Close the other editors of this folder's diagrams, and "
-                                   "the lock is started afresh");
+                                   "Another editor of yours on this computer holds diagrams of this folder in it" +
+                                   untold + "the other editors of this folder's diagrams, and the lock is started afresh");
     EXPECT_EQ(refused.notice, "");
     EXPECT_EQ(TempDir::read("editfile.qor"), dictionary);
   }
+  EXPECT_EQ(first.edit("other.sta").refusal, dir.path() + "/other.sta\n\n" + unreadable +
+                                                 "This editor holds diagrams of this folder in it" + untold +
+                                                 "them, and the lock is started afresh");
   first.giveBack("plan.sta");
   const lockeditors::Answer taken = second.edit("plan.sta");
   EXPECT_EQ(taken.refusal, "");
-  EXPECT_EQ(taken.notice, dir.path() + "/editfile.qor\n\nThe folder's edit lock cannot be read (Bad file " + dir.path() +
-                              "/editfile.qor, is not a Set) and no editor on this computer holds a diagram of this "
-                              "folder: it is started afresh");
+  EXPECT_EQ(taken.notice, dir.path() + "/editfile.qor\n\nThe folder's edit lock cannot be read: " + why +
+                              ". No editor of yours on this computer holds a diagram of this folder: it is started "
+                              "afresh");
   EXPECT_EQ(lockedNames(), (std::set<std::string>{"plan.sta"}));
   // An editor that ended without giving its diagrams back holds none.
   TempDir::write("editfile.qor", dictionary);
@@ -946,6 +955,101 @@ TEST(EditLockAccounts, AMemberOfAnotherClassKeyedWithTheNameHoldsNothingInAGroup
     lockeditors::Editor user(anotheruser::kUid, 002, dir.path());
     EXPECT_EQ(user.edit("a.sta").refusal, "");
     EXPECT_EQ(lockedNames(), (std::set<std::string>{"a.sta", "b.sta"}));
+  }
+}
+
+// The mark editors set before: a read lock of one byte far out on the folder itself, which any
+// account that can read the folder can take and keep. Held by a process of the account until this
+// goes.
+class FolderByteHeld {
+ public:
+  FolderByteHeld(uid_t account, const std::string& folder) {
+    int ready[2];
+    if (pipe(ready) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(ready[0]);
+      struct flock byte {};
+      byte.l_type = F_RDLCK;
+      byte.l_whence = SEEK_SET;
+      byte.l_start = off_t{1} << 40;
+      byte.l_len = 1;
+      const bool becomes = setgroups(0, nullptr) == 0 && setgid(lockeditors::kGroup) == 0 && setuid(account) == 0;
+      const int fd = becomes ? open(folder.c_str(), O_RDONLY | O_DIRECTORY) : -1;
+      const char taken = fd >= 0 && fcntl(fd, F_OFD_SETLK, &byte) == 0 ? 'y' : 'n';
+      if (write(ready[1], &taken, 1) != 1) _exit(1);
+      for (;;) pause();
+    }
+    close(ready[1]);
+    char answer = 'n';
+    taken_ = pid_ > 0 && read(ready[0], &answer, 1) == 1 && answer == 'y';
+    close(ready[0]);
+  }
+  ~FolderByteHeld() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+  FolderByteHeld(const FolderByteHeld&) = delete;
+  FolderByteHeld& operator=(const FolderByteHeld&) = delete;
+  bool taken() const { return taken_; }
+
+ private:
+  pid_t pid_ = -1;
+  bool taken_ = false;
+};
+
+// Only the user's own editors can set the user's mark. Another account that holds the byte an
+// editor once marked the folder with keeps the user out of nothing: the user's own lock that
+// cannot be read, and the user's lock in a group's folder that another member wrote 200 bytes
+// into, are started afresh with a Warning box while no editor of the user's holds names (they
+// were refused every diagram of the folder). The user's editors still see each other's marks.
+TEST(EditLockAccounts, AnotherAccountsByteOnTheFolderIsNoMarkOfTheUsers) {
+  if (geteuid() != 0) GTEST_SKIP() << "runs editors of two accounts";
+  const uid_t user = anotheruser::kUid, other = anotheruser::kNamelessUid;
+  Dictionary entries;
+  entries.addAssoc(new String("plan.sta"), new String(("plan.sta/" + thisHost() + "/1").c_str()));
+  const std::string dictionary = stored(entries);
+  entries.destroyContents();
+  const struct {
+    const char* title;
+    const FolderKind& kind;
+    std::string contents;
+    mode_t mode;
+    const char* why;
+  } rows[] = {
+      {"a dictionary in the lock of the user's own folder", kFolderKinds[2], dictionary, 0644,
+       "it holds a Dictionary where the set of names belongs"},
+      {"200 bytes a member wrote into the user's lock in a group's folder", kFolderKinds[0], hostileBytes(), 0664,
+       "its 200 bytes are no stored set of names: it is damaged, or another program wrote it"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.title);
+    TempDir dir;
+    makeFolder(row.kind);
+    const auto damage = [&] {
+      TempDir::write("editfile.qor", row.contents);
+      ASSERT_EQ(chown("editfile.qor", user, lockeditors::kGroup), 0);
+      ASSERT_EQ(chmod("editfile.qor", row.mode), 0);
+    };
+    damage();
+    const lockeditors::CacheFolder cache(user);
+    const FolderByteHeld byte(other, dir.path());
+    ASSERT_TRUE(byte.taken());
+    lockeditors::Editor first(user, 002, dir.path()), second(user, 002, dir.path());
+    const lockeditors::Answer taken = first.edit("plan.sta");
+    EXPECT_EQ(taken.refusal, "");
+    EXPECT_EQ(taken.notice, dir.path() + "/editfile.qor\n\nThe folder's edit lock cannot be read: " + row.why +
+                                ". No editor of yours on this computer holds a diagram of this folder: it is started "
+                                "afresh");
+    EXPECT_EQ(lockedNames(), (std::set<std::string>{"plan.sta"}));
+    damage();
+    EXPECT_EQ(second.edit("other.sta").refusal,
+              dir.path() + "/other.sta\n\nThe folder's edit lock " + dir.path() + "/editfile.qor cannot be read: " +
+                  row.why + ". Another editor of yours on this computer holds diagrams of this folder in it, and they "
+                            "cannot be told from the others. Close the other editors of this folder's diagrams, and "
+                            "the lock is started afresh");
+    EXPECT_EQ(TempDir::read("editfile.qor"), row.contents);
   }
 }
 

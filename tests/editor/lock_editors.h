@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -169,6 +170,37 @@ class Editor {
   pid_t pid_ = -1;
   int commands_ = -1;
   int answers_ = -1;
+};
+
+// A cache folder of the account's own, where its editors keep their marks, named by
+// XDG_CACHE_HOME for the editors started (and the calls made) while it stands.
+class CacheFolder {
+ public:
+  explicit CacheFolder(uid_t account) {
+    char pattern[] = "/tmp/qor-cache-XXXXXX";
+    if (mkdtemp(pattern) == nullptr || chown(pattern, account, static_cast<gid_t>(-1)) != 0) std::abort();
+    path_ = pattern;
+    const char* before = getenv("XDG_CACHE_HOME");
+    hadBefore_ = before != nullptr;
+    if (hadBefore_) before_ = before;
+    setenv("XDG_CACHE_HOME", path_.c_str(), 1);
+  }
+  ~CacheFolder() {
+    if (hadBefore_) setenv("XDG_CACHE_HOME", before_.c_str(), 1);
+    else unsetenv("XDG_CACHE_HOME");
+    const std::string command = "rm -rf '" + path_ + "'";
+    if (std::system(command.c_str()) != 0) std::abort();
+  }
+  CacheFolder(const CacheFolder&) = delete;
+  CacheFolder& operator=(const CacheFolder&) = delete;
+
+  const std::string& path() const { return path_; }
+  std::string marks() const { return path_ + "/qor/marks"; }
+
+ private:
+  std::string path_;
+  std::string before_;
+  bool hadBefore_ = false;
 };
 
 // Whether the process is asleep in a timed wait (or has ended): an editor on its way out that
