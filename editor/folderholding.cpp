@@ -180,12 +180,13 @@ FolderMark markOf(const String& directory) {
     const int error = errno;
     return heldHere || error == ENOENT ? here : FolderMark{FolderMark::Untold, unopened(place.file, error)};
   }
-  const String foreign = notOwnMark(fd, place.file);
+  String untold = notOwnMark(fd, place.file);
   struct flock byte = markByte(F_WRLCK);
-  const bool others = foreign.length() == 0 && recordLock(fd, F_OFD_GETLK, byte) == 0 && byte.l_type != F_UNLCK;
+  if (untold.length() == 0 && recordLock(fd, F_OFD_GETLK, byte) != 0)
+    untold = String("the file system of ") + place.file.c_str() + " keeps no record locks";
   if (!ownOpen) ::close(fd);
-  if (others) return FolderMark{FolderMark::HeldElsewhere, String()};
-  return heldHere || foreign.length() == 0 ? here : FolderMark{FolderMark::Untold, foreign};
+  if (untold.length() == 0 && byte.l_type != F_UNLCK) return FolderMark{FolderMark::HeldElsewhere, String()};
+  return heldHere || untold.length() == 0 ? here : FolderMark{FolderMark::Untold, untold};
 }
 
 }  // namespace editlock
