@@ -14,6 +14,7 @@
 #include "gui/iconparts.h"
 #include "gui/labelicon.h"
 #include "kelvarin/cppgc.h"
+#include "kelvarin/drawer.h"
 #include "zun/clock.h"
 #include "zun/error.h"
 #include "zun/storebin.h"
@@ -260,7 +261,7 @@ void SolidActive::followBlinkPhase() {
 
 void SolidActive::draw(Drawer* drawer) {
   if (icon_ == nullptr) return;
-  followBlinkPhase();
+  if (drawer->animates()) followBlinkPhase();
   ValueIcon::draw(drawer);
 }
 
