@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "gui/inputicon.h"
+#include "gui/kernel.h"
 #include "gui/solidactive.h"
 #include "guiEdt/qordrawedt.h"
 #include "kelvarin/drawarea.h"
@@ -399,6 +400,18 @@ TEST_F(SaveOpenTest, ASecondSaveOfTheExampleLeavesItsBoxAnEmptyFrame) {
     wintest::advanceClock(kLongerThanABlinkMs);
   }
   EXPECT_EQ(first.size(), 6007u);
+  // Tried out in the Kernel window, the panel's copy of the Box blinks; the drawing's stays.
+  panel_->runKernel();
+  for (int draw = 0; draw < 2; ++draw) {
+    wintest::advanceClock(kLongerThanABlinkMs);
+    panel_->kernel()->redraw(0);
+  }
+  const ActiveIcon* tried = panel_->kernel()->getActiveIconAt(String("Consumer::state"), 1);
+  ASSERT_NE(tried, nullptr);
+  EXPECT_STREQ(tried->foreground().chars(), "grey");
+  EXPECT_STREQ(box->foreground().chars(), "background");
+  ASSERT_EQ(editor_->saveDrawing(String(path.c_str())), 1);
+  EXPECT_EQ(difference(TempDir::read("example.tvx"), first), "");
   editor_->openDrawing(String(path.c_str()));
   EXPECT_EQ(storedText(editor_->drawingIcons()), first);
   EXPECT_EQ(boxes_, std::vector<std::string>{});
