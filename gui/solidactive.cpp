@@ -244,7 +244,7 @@ void SolidActive::applyColour(DrawIcon* object, const String& colour) {
   }
 }
 
-// Without blinking panels the indicators keep blinking whenever they are drawn 700 ms apart.
+// In a panel view without blink ticks the indicators keep blinking whenever drawn 700 ms apart.
 void SolidActive::followBlinkPhase() {
   if (blinkColours_.size() == 0) return;
   if (state_ < 0) state_ = 0;
