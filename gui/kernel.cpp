@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "gui/solidactive.h"
+#include "kelvarin/drawer.h"
 #include "kelvarin/graphic.h"
 #include "kelvarin/toplevel.h"
 #include "kelvarin/xtimeout.h"
@@ -73,6 +74,7 @@ GraphicKernel::GraphicKernel(std::istream& in, GraphicKernel& where) : Object(in
 GraphicKernel::GraphicKernel(int* fd, GraphicKernel& where) : Object(fd, where) { illegalBinaryConstructor(); }
 
 void GraphicKernel::init(const String& file) {
+  drawPanel_->drawer()->setAnimates(true);
   drawPanel_->world(0, 0, 800, 600);
   if (drawPanel_->deviceRect().width() < kNarrowestView) drawPanel_->resize(400, 300);
   if (file.length() > 0) loadFile(file);

@@ -14,6 +14,7 @@
 #include "gui/iconparts.h"
 #include "gui/labelicon.h"
 #include "kelvarin/cppgc.h"
+#include "kelvarin/drawer.h"
 #include "zun/clock.h"
 #include "zun/error.h"
 #include "zun/storebin.h"
@@ -243,7 +244,7 @@ void SolidActive::applyColour(DrawIcon* object, const String& colour) {
   }
 }
 
-// Without blinking panels the indicators keep blinking whenever they are drawn 700 ms apart.
+// In a panel view without blink ticks the indicators keep blinking whenever drawn 700 ms apart.
 void SolidActive::followBlinkPhase() {
   if (blinkColours_.size() == 0) return;
   if (state_ < 0) state_ = 0;
@@ -260,7 +261,7 @@ void SolidActive::followBlinkPhase() {
 
 void SolidActive::draw(Drawer* drawer) {
   if (icon_ == nullptr) return;
-  followBlinkPhase();
+  if (drawer->animates()) followBlinkPhase();
   ValueIcon::draw(drawer);
 }
 

@@ -67,7 +67,8 @@ class SolidActive : public ValueIcon {
   String foreground() const override;
   void background(const String& colourName) override;
   String background() const override;
-  // Follows the blink phase first; draws nothing without an icon.
+  // Follows the blink phase first where the output animates (a running panel); draws nothing
+  // without an icon.
   void draw(Drawer* drawer) override;
   // A box leaves the state and colours as they are.
   bool keepsWholeShape() const override;

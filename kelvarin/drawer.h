@@ -52,6 +52,10 @@ class Drawer : public Object {
   // Removes the object from the output. (The class is named with its keyword: the platform has a
   // function of that name, which would hide it wherever both are seen.)
   virtual void erase(CppGC** gc, class DrawIcon* icon);
+  // Whether this output shows a running panel, whose drawings may change as they are drawn (a
+  // state indicator blinks). Elsewhere (an editor's view, a page, a picture) drawing a drawing
+  // leaves it as it is, so that what an editor shows and saves is what its user made.
+  virtual bool animates() const { return false; }
 
   // Both refuse with ILLEGALMETHOD in the name of the object's class.
   void storer(std::ostream& out) const override;
@@ -90,9 +94,13 @@ class WindowDrawer : public Drawer {
                   double height, int image, int alignment) override;
   FloatPoint textExtent(CppGC** gc, const String& text, const String& font, double width, double height) override;
   void erase(CppGC** gc, class DrawIcon* icon) override;
+  bool animates() const override { return animates_; }
+  // A panel's run time sets it for its view; it is off for every other view.
+  void setAnimates(bool on) { animates_ = on; }
 
  private:
   DrawArea& area() const;
 
   DrawArea* area_;  // not owned
+  bool animates_ = false;
 };

@@ -9,6 +9,7 @@
 #include "gui/istogramma.h"
 #include "gui/labelicon.h"
 #include "gui/solidactive.h"
+#include "kelvarin/drawer.h"
 #include "kelvarin/drawline.h"
 #include "kelvarin/graphic.h"
 #include "kelvarin/toplevel.h"
@@ -142,39 +143,73 @@ TEST(IndicatorStoredForms, ListsReadAsTheirOwnAndCopiesIndependent) {
   EXPECT_STREQ(copy->labelText().chars(), "AN");
 }
 
-// Drawn in a view: the blink colour alternates with the shared phase, a negative state becomes 0,
-// and without ticks the indicators flip the phase themselves when drawn over 700 ms apart.
-TEST(IndicatorBlink, FollowsThePhaseAndFlipsItAloneOutsideAPanel) {
-  CppTopLevel* top = new CppTopLevel("blink");
-  auto* view = new CppGraphic(top, "panel", 0, 1, 1);
-  view->resize(200, 100);
-  view->manage();
-  view->world(0, 0, 100, 50);
-  auto* indicator = new SolidActive(new class FillRect(0, 0, 20, 10));
-  indicator->addColours("red", "yellow");
-  view->icons()->add(indicator);
-  auto colourAfterDraw = [&] {
-    view->redraw(0, nullptr);
-    return std::string(indicator->icon()->foreground().chars());
-  };
+// An indicator of a red state 0 that blinks yellow, alone in a view of its own: a panel's view
+// when it animates.
+class ViewWithIndicator {
+ public:
+  explicit ViewWithIndicator(bool animates) {
+    view_->drawer()->setAnimates(animates);
+    view_->resize(200, 100);
+    view_->manage();
+    view_->world(0, 0, 100, 50);
+    indicator_->addColours("red", "yellow");
+    view_->icons()->add(indicator_);
+  }
+  ~ViewWithIndicator() {
+    view_->removeAllIcons();
+    delete indicator_;
+    delete top_;
+  }
+  ViewWithIndicator(const ViewWithIndicator&) = delete;
+  ViewWithIndicator& operator=(const ViewWithIndicator&) = delete;
+
+  const SolidActive& indicator() const { return *indicator_; }
+  std::string colourAfterDraw() {
+    view_->redraw(0, nullptr);
+    return indicator_->icon()->foreground().chars();
+  }
+
+ private:
+  CppTopLevel* top_ = new CppTopLevel("blink");
+  CppGraphic* view_ = new CppGraphic(top_, "view", 0, 1, 1);
+  SolidActive* indicator_ = new SolidActive(new class FillRect(0, 0, 20, 10));
+};
+
+// Drawn in a panel's view: the blink colour alternates with the shared phase, a negative state
+// becomes 0, and without ticks the indicators flip the phase themselves when drawn over 700 ms apart.
+TEST(IndicatorBlink, FollowsThePhaseAndFlipsItAloneWithoutTicks) {
+  ViewWithIndicator panel(true);
   SolidActive::advanceBlinkPhase(0);  // in step with the panels' phase from here on
   SolidActive::advanceBlinkPhase(1);
-  EXPECT_EQ(colourAfterDraw(), "red");
-  EXPECT_EQ(indicator->state(), 0) << "a negative state becomes 0";
+  EXPECT_EQ(panel.colourAfterDraw(), "red");
+  EXPECT_EQ(panel.indicator().state(), 0) << "a negative state becomes 0";
   SolidActive::advanceBlinkPhase(0);
-  EXPECT_EQ(colourAfterDraw(), "yellow");
+  EXPECT_EQ(panel.colourAfterDraw(), "yellow");
   SolidActive::advanceBlinkPhase(1);
-  EXPECT_EQ(colourAfterDraw(), "red");
+  EXPECT_EQ(panel.colourAfterDraw(), "red");
   const int phase = SolidActive::indicatorPhase();
   wintest::advanceClock(500);
-  EXPECT_EQ(colourAfterDraw(), "red");
+  EXPECT_EQ(panel.colourAfterDraw(), "red");
   wintest::advanceClock(300);
-  colourAfterDraw();
+  panel.colourAfterDraw();
   EXPECT_NE(SolidActive::indicatorPhase(), phase) << "flipped after 700 ms without a tick";
-  EXPECT_EQ(colourAfterDraw(), "yellow");
-  view->removeAllIcons();
-  delete indicator;
-  delete top;
+  EXPECT_EQ(panel.colourAfterDraw(), "yellow");
+}
+
+// Drawn in any other view (an editor's), an indicator leaves its drawing, state and the shared
+// phase as they are, whatever the ticks and the time between draws: what an editor shows and saves
+// stays what its user made.
+TEST(IndicatorBlink, DrawnOutsideAPanelItChangesNothing) {
+  ViewWithIndicator still(false);
+  SolidActive::advanceBlinkPhase(0);
+  SolidActive::advanceBlinkPhase(1);
+  const int phase = SolidActive::indicatorPhase();
+  for (int draw = 0; draw < 4; ++draw) {
+    wintest::advanceClock(800);
+    EXPECT_EQ(still.colourAfterDraw(), "defaultIconForeground") << "draw " << draw;
+  }
+  EXPECT_EQ(still.indicator().state(), -1);
+  EXPECT_EQ(SolidActive::indicatorPhase(), phase);
 }
 
 }  // namespace

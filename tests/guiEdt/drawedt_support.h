@@ -36,7 +36,8 @@ class DrawEdtTest : public ::testing::Test {
  public:
   void SetUp() override {
     // The indicators' blink is shared and times itself on the clock, which each test sets back:
-    // every test starts it afresh, so that no earlier test decides when a drawn box changes colour.
+    // every test starts it afresh, so that no earlier test decides when a box drawn in the Kernel
+    // window changes colour.
     SolidActive::advanceBlinkPhase(0);
     top_->show();
     wintest::resizeWindow(top_->getHWnd(), 700, 560);

@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "gui/inputicon.h"
+#include "gui/kernel.h"
 #include "gui/solidactive.h"
 #include "guiEdt/qordrawedt.h"
+#include "kelvarin/drawarea.h"
 #include "kelvarin/drawstr.h"
 #include "kelvarin/filemenu.h"
 #include "kelvarin/paramdia.h"
@@ -84,6 +86,11 @@ const Kind kKinds[] = {
     {"Push Button", Way::Dialog, true, false},
     {"Slider", Way::Dialog, true, false},
 };
+
+// An indicator drawn again later than this changed its colour, wherever it was drawn.
+constexpr int kLongerThanABlinkMs = 800;
+// A state's foreground and blink colours, as the settings of an indicator take them.
+constexpr const char* kBlinkingState = "grey,yellow";
 
 // The world of 960 x 720 in cells of 120: every cell holds what one step of a sweep makes.
 constexpr double kCell = 120;
@@ -165,10 +172,12 @@ class Sweeper {
   // The first selected object.
   DrawingObject* target() const { return t_.frame(0)->target(); }
   void group() { ASSERT_EQ(editor().groupIcons(-1), 1); }
+  // The indicator made is given a state 0 that blinks, as the example's Box has one.
   void activate() {
     ASSERT_EQ(selected(), 1u);
     editor().activateIcon(1);
     EXPECT_TRUE(t_.frame(0)->target()->isMemberOf(class_SolidActive));
+    modify({{4, kBlinkingState}});
   }
   // The selected object's Modify dialog, given the values by their places, then Ok.
   void modify(const std::vector<std::pair<int, const char*>>& values) {
@@ -194,7 +203,19 @@ class Sweeper {
     editor().openDrawing(String());
     editor().openDrawing(String(path_.c_str()));
     EXPECT_EQ(difference(storedText(editor().drawingIcons()), saved), "") << what;
+    expectSavedAgainAlike(saved, what);
     return saved;
+  }
+  // Saved twice more with no edit, each time after the view was drawn anew later than a state
+  // indicator blinks: each save writes the bytes given and leaves the drawing holding them.
+  void expectSavedAgainAlike(const std::string& saved, const std::string& what) {
+    for (int again = 2; again <= 3; ++again) {
+      wintest::advanceClock(kLongerThanABlinkMs);
+      t_.graphic()->redraw(0, nullptr);
+      EXPECT_EQ(editor().saveDrawing(String(path_.c_str())), 1) << what;
+      EXPECT_EQ(difference(TempDir::read(path_), saved), "") << what << ", save " << again;
+      EXPECT_EQ(difference(storedText(editor().drawingIcons()), saved), "") << what << ", save " << again;
+    }
   }
   void expectSavedAndOpenedAlike(const std::string& what) {
     const std::string saved = expectSavedAndOpened(what);
@@ -221,6 +242,8 @@ class Sweeper {
     delete open;
     ParamDialog* dialog = editor().gui()->editDialog(icon);
     if (icon->isMemberOf(class_DrawString)) dialog->setValue(0, String(text));
+    if (icon->isMemberOf(class_FixedBox)) dialog->setValue(4, String(kBlinkingState));
+    if (icon->isMemberOf(class_StringIcon)) dialog->setValue(6, String((std::string(text) + "," + kBlinkingState).c_str()));
     dialog->notifyCallbacks(OkButtonPressed, nil);
   }
 
@@ -340,6 +363,58 @@ TEST_F(SaveOpenTest, AFlatTextImportedAndTurnedOpensFlat) {
   editor_->gui()->notifyCallbacks(CommandEvent, &unrotate);
   EXPECT_NE(storedText(editor_->drawingIcons()).find(" -0 #"), std::string::npos) << "a text of no height";
   Sweeper(*this, path("flat.tvx")).expectSavedAndOpened("a flat text turned back");
+}
+
+// The shipped panel opened and saved twice with no edit: the second save drew the view more than
+// 700 ms after the first had, which gave the Box its state 0 colour, grey, so that it showed as a
+// filled square and was saved with a context of its own, 6,060 bytes where the first save wrote 6,007.
+TEST_F(SaveOpenTest, ASecondSaveOfTheExampleLeavesItsBoxAnEmptyFrame) {
+  TempDir::write("example.tvx", TempDir::read(std::string(QOR_EXAMPLES_DIR) + "/example.tvx"));
+  const std::string path = dir_.path() + "/example.tvx";
+  editor_->openDrawing(String(path.c_str()));
+  const SolidActive* box = nullptr;
+  for (unsigned i = 0; i < editor_->drawingIcons().size(); ++i)
+    if (editor_->drawingIcons().atIndex(static_cast<int>(i))->isMemberOf(class_FixedBox))
+      box = static_cast<const SolidActive*>(editor_->drawingIcons().atIndex(static_cast<int>(i)));
+  ASSERT_NE(box, nullptr);
+  // The Box stands at the world's right: the right half in view.
+  graphic()->setHorizontalScroll(0.5, 0.5, 1);
+  double x, y, w, h;
+  box->getBoundingBox(x, y, w, h);
+  const Point middle = graphic()->worldToDevice(FloatPoint(x + w / 2, y + h / 2));
+  const HWND view = graphic()->view()->getHWnd();
+  const auto shown = [&] {
+    wintest::runUntilIdle();
+    return wintest::pixel(view, middle.x(), middle.y());
+  };
+  const COLORREF unfilled = shown();
+  std::string first;
+  for (int save = 1; save <= 3; ++save) {
+    SCOPED_TRACE("save " + std::to_string(save));
+    ASSERT_EQ(editor_->saveDrawing(String(path.c_str())), 1);
+    if (save == 1) first = TempDir::read("example.tvx");
+    EXPECT_EQ(difference(TempDir::read("example.tvx"), first), "");
+    EXPECT_STREQ(box->foreground().chars(), "background");
+    EXPECT_EQ(shown(), unfilled);
+    EXPECT_EQ(editor_->gui()->fileMenu()->isChanged(), 0);
+    wintest::advanceClock(kLongerThanABlinkMs);
+  }
+  EXPECT_EQ(first.size(), 6007u);
+  // Tried out in the Kernel window, the panel's copy of the Box blinks; the drawing's stays.
+  panel_->runKernel();
+  for (int draw = 0; draw < 2; ++draw) {
+    wintest::advanceClock(kLongerThanABlinkMs);
+    panel_->kernel()->redraw(0);
+  }
+  const ActiveIcon* tried = panel_->kernel()->getActiveIconAt(String("Consumer::state"), 1);
+  ASSERT_NE(tried, nullptr);
+  EXPECT_STREQ(tried->foreground().chars(), "grey");
+  EXPECT_STREQ(box->foreground().chars(), "background");
+  ASSERT_EQ(editor_->saveDrawing(String(path.c_str())), 1);
+  EXPECT_EQ(difference(TempDir::read("example.tvx"), first), "");
+  editor_->openDrawing(String(path.c_str()));
+  EXPECT_EQ(storedText(editor_->drawingIcons()), first);
+  EXPECT_EQ(boxes_, std::vector<std::string>{});
 }
 
 // An object whose stored form cannot be read back (here a rectangle at no number) fails the save

@@ -161,6 +161,21 @@ TEST_F(FileEditorTest, ASaveThatFailsSaysSoLeavesTheFolderAsItWasAndTheNextSaveW
   EXPECT_EQ(fileName(), dir_.path() + "/work/a.txt");
 }
 
+// Saved twice with no edit, the shipped diagram's text is written as it was read, both times.
+TEST_F(FileEditorTest, SavingTwiceWritesTheSameBytes) {
+  const std::string example = TempDir::read(std::string(QOR_EXAMPLES_DIR) + "/example.str");
+  ASSERT_FALSE(example.empty());
+  TempDir::write("example.str", example);
+  open("example.str");
+  const std::string shown = text();
+  for (int save = 1; save <= 2; ++save) {
+    choose("Save");
+    EXPECT_EQ(TempDir::read("example.str"), example) << "save " << save;
+    EXPECT_EQ(text(), shown) << "save " << save;
+  }
+  EXPECT_TRUE(boxes_.empty());
+}
+
 TEST_F(FileEditorTest, NewEmptiesTextAndNameButKeepsTheWindow) {
   TempDir::write("a.txt", "text\n");
   open("a.txt");

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "editor/graphedt.h"
 #include "editor/graphgui.h"
@@ -101,6 +102,43 @@ TEST(StateDiagram, ANewDiagramOpensReadableWithItsTitleInView) {
   GetClientRect(view->view()->getHWnd(), &shown);
   EXPECT_TRUE(left >= 0 && top_ >= 0 && right <= shown.right && bottom <= shown.bottom)
       << left << "," << top_ << " " << right << "," << bottom << " in " << shown.right << "x" << shown.bottom;
+  delete editor;
+  delete top;
+  platform::setMessageBoxResponder(nullptr);
+}
+
+// The shipped example saved twice with no edit, the view drawn anew between the saves: the second
+// save writes the bytes of the first, and the diagram stays unchanged.
+TEST(StateDiagram, TheExampleSavedTwiceWritesTheSameBytes) {
+  TempDir dir;
+  for (const char* name : {"example.str", "example.tvx"})
+    TempDir::write(name, TempDir::read(std::string(QOR_EXAMPLES_DIR) + "/" + name));
+  std::vector<std::string> boxes;
+  platform::setMessageBoxResponder([&boxes](const std::string& text, const std::string&, UINT) {
+    boxes.push_back(text);
+    return IDOK;
+  });
+  auto* top = new CppTopLevel("example");
+  auto* editor = new GraphEditor(top, &class_StateTransSem, String("example.str"), 1, 0, 0, 0, String());
+  top->show();
+  wintest::runUntilIdle();
+  const auto save = [editor] {
+    Integer saved(-1);
+    editor->window()->notifyCallbacks(GraphEdtGuiSave, &saved);
+    return saved.value();
+  };
+  ASSERT_EQ(save(), 1);
+  const std::string first = TempDir::read("example.str");
+  const std::string diagram = storedText(*editor->iconCltn());
+  for (int again = 2; again <= 3; ++again) {
+    wintest::advanceClock(800);
+    editor->window()->graphic()->redraw(0, nullptr);
+    ASSERT_EQ(save(), 1);
+    EXPECT_EQ(TempDir::read("example.str"), first) << "save " << again;
+    EXPECT_EQ(storedText(*editor->iconCltn()), diagram) << "save " << again;
+  }
+  EXPECT_EQ(editor->semantic()->isModified(), 0);
+  EXPECT_EQ(boxes, std::vector<std::string>{});
   delete editor;
   delete top;
   platform::setMessageBoxResponder(nullptr);
