@@ -208,7 +208,7 @@ class DocumentSave {
   std::string temporaryCandidate() const { return head_ + prefix_ + "." + randomLetters() + kTemporaryEnd; }
   bool lockCreated(int lock, const std::string& name);
   int createExclusive(std::string& created);
-  bool linkPreviousVersion();
+  bool linkUnderTemporaryName(const std::string& file, std::string& linked);
   bool writeTemporary(const std::function<void(std::ostream&)>& write);
   bool copyDocument();
   bool keepBackup();
@@ -488,20 +488,21 @@ bool DocumentSave::copyDocument() {
   return true;
 }
 
-// The previous version under a temporary name of its own, linked, not copied. It is locked as the
-// new version's temporary is: once another save renames over the document, the link is that
-// file's only one and would otherwise look like a temporary that a killed save left.
-bool DocumentSave::linkPreviousVersion() {
+// The file (the previous version, or the backup before) under a temporary name of its own, linked,
+// not copied. It is locked as the new version's temporary is: once another save renames over the
+// file's name, the link is that file's only one and would otherwise look like a temporary that a
+// killed save left.
+bool DocumentSave::linkUnderTemporaryName(const std::string& file, std::string& linked) {
   for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
     const std::string candidate = temporaryCandidate();
-    if (::link(path_.c_str(), candidate.c_str()) != 0) {
+    if (::link(file.c_str(), candidate.c_str()) != 0) {
       if (errno != EEXIST) return false;
       continue;
     }
     const int lock = ::open(candidate.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    // A document its owner may not read cannot be copied either: its link goes unlocked.
+    // A file its owner may not read cannot be copied either: its link goes unlocked.
     if ((lock < 0 && errno == EACCES) || lockCreated(lock, candidate)) {
-      keptCopy_ = candidate;
+      linked = candidate;
       return true;
     }
     // Another save took it for stale between the link and the lock.
@@ -511,7 +512,7 @@ bool DocumentSave::linkPreviousVersion() {
 }
 
 bool DocumentSave::keepBackup() {
-  linkPreviousVersion();
+  linkUnderTemporaryName(path_, keptCopy_);
   // Where no link may be made (another user's file, a file system without links) the backup is
   // a copy.
   if (keptCopy_.empty() && !copyDocument()) return false;
@@ -528,7 +529,7 @@ bool DocumentSave::keepBackup() {
 
 // The kept copy takes the backup's name by exchange, so that the backup before stays whole under
 // the copy's temporary name until the new version has the document's name. Where the file system
-// cannot exchange names, by a plain rename.
+// cannot exchange names, by a plain rename, the backup before kept meanwhile by a link of its own.
 bool DocumentSave::takeBackupName() {
   if (::renameat2(AT_FDCWD, keptCopy_.c_str(), AT_FDCWD, backup_.c_str(), RENAME_EXCHANGE) == 0) {
     displacedBackup_ = keptCopy_;
@@ -537,9 +538,13 @@ bool DocumentSave::takeBackupName() {
   } else if (errno == ENOENT &&
              ::renameat2(AT_FDCWD, keptCopy_.c_str(), AT_FDCWD, backup_.c_str(), RENAME_NOREPLACE) == 0) {
     backupIsNew_ = true;
-  } else if (errno == EEXIST || ::rename(keptCopy_.c_str(), backup_.c_str()) != 0) {
+  } else if (errno == EEXIST) {
     return false;
   } else {
+    struct stat before;
+    if (::lstat(backup_.c_str(), &before) == 0 && S_ISREG(before.st_mode))
+      linkUnderTemporaryName(backup_, displacedBackup_);
+    if (::rename(keptCopy_.c_str(), backup_.c_str()) != 0) return false;
     // A rename between two links of one file (another save linked the same version a moment
     // ago) succeeds and leaves both names.
     ::unlink(keptCopy_.c_str());
@@ -555,10 +560,12 @@ void DocumentSave::restoreBackup() {
   struct stat found;
   if (!displacedBackup_.empty()) {
     // The exchange back leaves this save's backup under the temporary name, which then goes. Where
-    // it fails, the backup before stays under that name, and the next save removes it.
+    // names cannot be exchanged, the backup before is renamed back over this save's; where that
+    // fails too, it stays under the temporary name, and the next save removes it.
     if (::renameat2(AT_FDCWD, displacedBackup_.c_str(), AT_FDCWD, backup_.c_str(), RENAME_EXCHANGE) != 0) {
+      const bool back = ::rename(displacedBackup_.c_str(), backup_.c_str()) == 0;
       displacedBackup_.clear();
-      return;
+      if (!back) return;
     }
   } else if (::lstat(backup_.c_str(), &found) != 0 || !sameFile(found, madeBackup_) || ::unlink(backup_.c_str()) != 0) {
     return;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <utility>
 
 #include "platform/dialogs/modal_dialog.h"
 #include "platform/win32.h"
@@ -213,7 +214,7 @@ const char* messageBoxLabel(int result) {
   }
 }
 
-void setMessageBoxResponder(MessageBoxResponder r) { responder = std::move(r); }
+MessageBoxResponder setMessageBoxResponder(MessageBoxResponder r) { return std::exchange(responder, std::move(r)); }
 
 }  // namespace platform
 

@@ -16,8 +16,9 @@ int messageBoxCloseAnswer(UINT type);
 // The label of a button result ("OK", "&Yes", ...).
 const char* messageBoxLabel(int result);
 
-// Tests may answer boxes without showing them; null shows them again.
+// Tests may answer boxes without showing them; null shows them again. Answers the responder it
+// replaces, so that a test may pass boxes on to it.
 using MessageBoxResponder = std::function<int(const std::string& text, const std::string& caption, UINT type)>;
-void setMessageBoxResponder(MessageBoxResponder responder);
+MessageBoxResponder setMessageBoxResponder(MessageBoxResponder responder);
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 // Test seam: this binary brings its own rename, which records each rename over a name already
 // taken, the kind after which some file systems write the new file out at once, and can be made
-// to fail onto one name.
+// to fail onto one name; and its own renameat2, which can refuse to exchange names, as some file
+// systems (NFS among them) do.
 #pragma once
 
 #include <string>
@@ -20,6 +21,16 @@ class FailingRenamesOnto {
   ~FailingRenamesOnto();
   FailingRenamesOnto(const FailingRenamesOnto&) = delete;
   FailingRenamesOnto& operator=(const FailingRenamesOnto&) = delete;
+};
+
+// While the guard lives, an exchange of two names fails with EINVAL (ENOENT where a name is
+// missing, as the system checks that first); every other rename works.
+class NamesNotExchanged {
+ public:
+  NamesNotExchanged();
+  ~NamesNotExchanged();
+  NamesNotExchanged(const NamesNotExchanged&) = delete;
+  NamesNotExchanged& operator=(const NamesNotExchanged&) = delete;
 };
 
 }  // namespace kt

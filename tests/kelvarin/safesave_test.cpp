@@ -16,10 +16,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "current_folder_reads.h"
 #include "disk_syncs.h"
 #include "file_service_helpers.h"
 #include "kelvarin/objfiles.h"
@@ -27,6 +29,7 @@
 #include "kelvarin_fixture.h"
 #include "replacing_renames.h"
 #include "tests/zun/another_user.h"
+#include "tests/zun/raised.h"
 #include "tests/zun/temp_dir.h"
 #include "zun/str.h"
 
@@ -210,48 +213,89 @@ nlink_t linksOf(const std::string& path) {
 }
 
 // A new version that cannot take the document's name leaves the document and its backup as they
-// were, each a file of its own, whether the backup was there before or not; the next save keeps
-// the backup without a question, as one of its own.
+// were, each a file of its own, whether the backup was there before or not, and on a file system
+// that cannot exchange names too; the next save keeps the backup without a question, as one of its
+// own.
 TEST(SafeSave, ANewVersionThatCannotTakeTheNameLeavesTheDocumentAndItsBackupAsTheyWere) {
-  for (const bool backupBefore : {true, false}) {
-    TempDir dir;
-    String message;
-    if (backupBefore) {
-      ASSERT_EQ(save("x.str", "older", message), 1) << message.chars();
+  for (const bool exchanges : {true, false}) {
+    for (const bool backupBefore : {true, false}) {
+      SCOPED_TRACE(std::string(exchanges ? "" : "names not exchanged, ") + (backupBefore ? "a backup before" : "none"));
+      TempDir dir;
+      std::optional<NamesNotExchanged> plainRenames;
+      if (!exchanges) plainRenames.emplace();
+      String message;
+      if (backupBefore) {
+        ASSERT_EQ(save("x.str", "older", message), 1) << message.chars();
+      }
+      ASSERT_EQ(save("x.str", "previous", message), 1) << message.chars();
+      const auto before = snapshot();
+      RecordingSink sink;
+      {
+        const FailingRenamesOnto failing("x.str", EROFS);
+        EXPECT_EQ(save("x.str", "new", message, &sink), 0);
+      }
+      EXPECT_STREQ(message, "Write error on x.str\nThe new version cannot take the name: Read-only file system");
+      EXPECT_EQ(snapshot(), before);
+      EXPECT_EQ(linksOf("x.str"), 1u);
+      ASSERT_EQ(save("x.str", "new", message, &sink), 1) << message.chars();
+      ASSERT_EQ(save("x.str", "newer", message, &sink), 1) << message.chars();
+      EXPECT_EQ(snapshot(), (std::map<std::string, std::string>{{"x.str", "newer"}, {"x.bak", "new"}}));
+      EXPECT_EQ(linksOf("x.str") + linksOf("x.bak"), 2u);
+      EXPECT_TRUE(sink.questions.empty());
     }
-    ASSERT_EQ(save("x.str", "previous", message), 1) << message.chars();
-    const auto before = snapshot();
-    RecordingSink sink;
-    {
-      const FailingRenamesOnto failing("x.str", EROFS);
-      EXPECT_EQ(save("x.str", "new", message, &sink), 0) << backupBefore;
-    }
-    EXPECT_STREQ(message, "Write error on x.str\nThe new version cannot take the name: Read-only file system");
-    EXPECT_EQ(snapshot(), before) << backupBefore;
-    EXPECT_EQ(linksOf("x.str"), 1u) << backupBefore;
-    ASSERT_EQ(save("x.str", "new", message, &sink), 1) << message.chars();
-    ASSERT_EQ(save("x.str", "newer", message, &sink), 1) << message.chars();
-    EXPECT_EQ(snapshot(), (std::map<std::string, std::string>{{"x.str", "newer"}, {"x.bak", "new"}}));
-    EXPECT_TRUE(sink.questions.empty()) << backupBefore;
   }
 }
 
-// A full name needs no current folder: one removed and made again under its name (as a checkout or
-// a clean does) takes the saves, with their backups.
-TEST(SafeSave, AFullNameIsSavedAfterTheCurrentFolderWasRemovedAndMadeAgain) {
-  TempDir dir;
-  ASSERT_EQ(mkdir("work", 0777), 0);
-  ASSERT_EQ(chdir("work"), 0);
-  const std::string name = dir.path() + "/work/x.str";
-  String message;
-  ASSERT_EQ(save(name, "first", message), 1) << message.chars();
-  ASSERT_EQ(unlink(name.c_str()), 0);
-  ASSERT_EQ(rmdir((dir.path() + "/work").c_str()), 0);
-  ASSERT_EQ(mkdir((dir.path() + "/work").c_str(), 0777), 0);
-  for (const char* text : {"second", "third", "fourth"}) EXPECT_EQ(save(name, text, message), 1) << message.chars();
-  ASSERT_EQ(chdir(dir.path().c_str()), 0);
-  EXPECT_EQ(snapshot(), (std::map<std::string, std::string>{
-                            {"work", "directory"}, {"work/x.str", "fourth"}, {"work/x.bak", "third"}}));
+// A current folder that was removed (a checkout or a clean does it under a running editor) has no
+// name. A full name needs none and never asks for it: in a folder removed and made again under its
+// name it takes the saves, with their backups. So does a relative name that leads out of the removed
+// folder into the one made again, which the record of backups keeps as it is written. One inside
+// the removed folder is refused, saying why, and nothing is made.
+TEST(SafeSave, NamesAfterTheCurrentFolderWasRemoved) {
+  const struct {
+    const char* what;
+    const char* name;  // null: the full name of work/x.str
+    bool madeAgain;
+    const char* refusal;  // null: saved
+  } rows[] = {
+      {"a full name", nullptr, true, nullptr},
+      {"a relative name out of the removed folder", "../work/x.str", true, nullptr},
+      {"a relative name in the removed folder", "x.str", false,
+       "Write error on x.str\nCannot create a file in the directory .: No such file or directory"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    TempDir dir;
+    const std::string work = dir.path() + "/work";
+    ASSERT_EQ(mkdir(work.c_str(), 0777), 0);
+    ASSERT_EQ(chdir(work.c_str()), 0);
+    const std::string name = row.name ? row.name : work + "/x.str";
+    String message;
+    ASSERT_EQ(save(name, "first", message), 1) << message.chars();
+    ASSERT_EQ(unlink((work + "/x.str").c_str()), 0);
+    ASSERT_EQ(rmdir(work.c_str()), 0);
+    if (row.madeAgain) {
+      ASSERT_EQ(mkdir(work.c_str(), 0777), 0);
+    }
+    RecordingSink sink;
+    countCurrentFolderReads();
+    for (const char* text : {"second", "third", "fourth"}) {
+      int saved = -1;
+      const Raised raised = raisedBy([&] { saved = save(name, text, message, &sink); });
+      EXPECT_FALSE(raised.thrown) << raised.message;
+      EXPECT_EQ(saved, row.refusal ? 0 : 1) << message.chars();
+    }
+    const int reads = takeCurrentFolderReads();
+    if (!row.name) {
+      EXPECT_EQ(reads, 0) << "the removed folder's name was asked for";
+    }
+    EXPECT_STREQ(message, row.refusal ? row.refusal : "");
+    EXPECT_EQ(sink.errors.size(), row.refusal ? 3u : 0u);
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    const std::map<std::string, std::string> saved{
+        {"work", "directory"}, {"work/x.str", "fourth"}, {"work/x.bak", "third"}};
+    EXPECT_EQ(snapshot(), row.refusal ? decltype(saved)() : saved);
+  }
 }
 
 mode_t modeOf(const std::string& path) {
@@ -593,26 +637,32 @@ bool exchangesNames() {
 // A file that need not wait for the disk (the edit lock) was renamed over its previous version,
 // after which ext4 writes the new file out at once: on a busy disk each of many editors ended
 // together waited for that with the folder's lock held, and the last ones missed the end's grace.
-TEST(SafeSave, AnOwnFileThatNeedNotWaitForTheDiskIsNotRenamedOverItsPreviousVersion) {
-  TempDir dir;
-  if (!exchangesNames()) GTEST_SKIP() << "the file system cannot exchange names";
-  const auto replace = [](const char* text, objfiles::UntilOnDisk untilOnDisk) {
-    String message;
-    EXPECT_EQ(objfiles::replaceOwnFile(
-                  "lock", [text](std::ostream& out) { out << text; }, message, untilOnDisk),
-              1)
-        << message.chars();
-  };
-  replace("first", objfiles::UntilOnDisk::DoNotWait);
-  recordReplacingRenames();
-  replace("second", objfiles::UntilOnDisk::DoNotWait);
-  EXPECT_EQ(takeReplacingRenames(), std::vector<std::string>{});
-  EXPECT_EQ(snapshot(), (std::map<std::string, std::string>{{"lock", "second"}}));
-  // A file that waits for the disk is on it before its rename, which has nothing left to write.
-  recordReplacingRenames();
-  replace("third", objfiles::UntilOnDisk::Wait);
-  EXPECT_EQ(takeReplacingRenames(), std::vector<std::string>{"lock"});
-  EXPECT_EQ(snapshot(), (std::map<std::string, std::string>{{"lock", "third"}}));
+// Where names cannot be exchanged, it is renamed over its previous version all the same.
+TEST(SafeSave, AnOwnFileThatNeedNotWaitForTheDiskIsNotRenamedOverItsPreviousVersionWhereNamesCanBeExchanged) {
+  for (const bool exchanges : {false, true}) {
+    SCOPED_TRACE(exchanges ? "names exchanged" : "names not exchanged");
+    TempDir dir;
+    if (exchanges && !exchangesNames()) GTEST_SKIP() << "the file system cannot exchange names";
+    std::optional<NamesNotExchanged> plainRenames;
+    if (!exchanges) plainRenames.emplace();
+    const auto replace = [](const char* text, objfiles::UntilOnDisk untilOnDisk) {
+      String message;
+      EXPECT_EQ(objfiles::replaceOwnFile(
+                    "lock", [text](std::ostream& out) { out << text; }, message, untilOnDisk),
+                1)
+          << message.chars();
+    };
+    replace("first", objfiles::UntilOnDisk::DoNotWait);
+    recordReplacingRenames();
+    replace("second", objfiles::UntilOnDisk::DoNotWait);
+    EXPECT_EQ(takeReplacingRenames(), exchanges ? std::vector<std::string>{} : std::vector<std::string>{"lock"});
+    EXPECT_EQ(snapshot(), (std::map<std::string, std::string>{{"lock", "second"}}));
+    // A file that waits for the disk is on it before its rename, which has nothing left to write.
+    recordReplacingRenames();
+    replace("third", objfiles::UntilOnDisk::Wait);
+    EXPECT_EQ(takeReplacingRenames(), std::vector<std::string>{"lock"});
+    EXPECT_EQ(snapshot(), (std::map<std::string, std::string>{{"lock", "third"}}));
+  }
 }
 
 // A version of the document that shows whether it was read whole: who wrote it in which round,

@@ -1,7 +1,9 @@
 // Test helper for every editor's saves: the ways a save fails, each brought about on a document that
 // has its backup, which the save must refuse in one box, with the folder as it was (no file two
-// links of one) and no working message left up, and after which the next save must work; and the
-// document's folder removed and made again under its name, which the save must still reach.
+// links of one) and no working message left up, and after which the next save must work; an error
+// raised while that box is up (the display lost), which passes through the save and must take its
+// working message down on the way; and the document's folder removed and made again under its
+// name, which the save must still reach.
 #pragma once
 
 #include <dirent.h>
@@ -16,8 +18,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/dialogs/message_box.h"
 #include "tests/kelvarin/file_service_helpers.h"
+#include "tests/zun/raised.h"
 #include "tests/zun/temp_dir.h"
+#include "zun/error.h"
 
 namespace kt {
 
@@ -33,7 +38,7 @@ struct EditorUnderSave {
 
 struct SaveCause {
   const char* what;
-  bool fails;
+  enum Outcome { Saves, Fails, Raises } outcome;
   // Brings the cause about for the document; what it answers holds it while the save runs.
   std::function<std::shared_ptr<void>(const std::string& document)> bring;
   // Takes it away again, so that the next save works.
@@ -62,36 +67,66 @@ inline std::map<std::string, std::string> folderListing(const std::string& folde
   return entries;
 }
 
+// While it lives, every box goes to the test's own answers, which count it, and then raises an
+// error, as the loss of the display does.
+class RaisingUnderBoxes {
+ public:
+  RaisingUnderBoxes() : answers_(platform::setMessageBoxResponder(nullptr)) {
+    platform::setMessageBoxResponder([this](const std::string& text, const std::string& caption, UINT type) {
+      if (answers_) answers_(text, caption, type);
+      ExceptionAction(SYSERR, ERROR_SEVERITY, "the display", "", "lost");
+      return IDOK;
+    });
+  }
+  ~RaisingUnderBoxes() { platform::setMessageBoxResponder(answers_); }
+  RaisingUnderBoxes(const RaisingUnderBoxes&) = delete;
+  RaisingUnderBoxes& operator=(const RaisingUnderBoxes&) = delete;
+
+ private:
+  const platform::MessageBoxResponder answers_;
+};
+
+inline void makeFifo(const std::string& document) {
+  unlink(document.c_str());
+  mkfifo(document.c_str(), 0600);
+}
+
 inline std::vector<SaveCause> saveCauses() {
   const auto nothing = [](const std::string&) {};
+  const auto removeFifo = [](const std::string& document) { unlink(document.c_str()); };
   std::vector<SaveCause> causes = {
       // A checkout or a clean does this under a running editor.
-      {"the folder removed and made again", false,
+      {"the folder removed and made again", SaveCause::Saves,
        [](const std::string& document) {
          removeFolder(folderOf(document));
          mkdir(folderOf(document).c_str(), 0777);
          return std::shared_ptr<void>();
        },
        nothing},
-      {"the folder gone", true,
+      {"the folder gone", SaveCause::Fails,
        [](const std::string& document) {
          removeFolder(folderOf(document));
          return std::shared_ptr<void>();
        },
        [](const std::string& document) { mkdir(folderOf(document).c_str(), 0777); }},
-      {"a FIFO under the name", true,
+      {"a FIFO under the name", SaveCause::Fails,
        [](const std::string& document) {
-         unlink(document.c_str());
-         mkfifo(document.c_str(), 0600);
+         makeFifo(document);
          return std::shared_ptr<void>();
        },
-       [](const std::string& document) { unlink(document.c_str()); }},
-      {"the disk full", true, [](const std::string&) { return std::shared_ptr<void>(std::make_shared<FileSizeLimit>(8)); },
-       nothing},
+       removeFifo},
+      {"the disk full", SaveCause::Fails,
+       [](const std::string&) { return std::shared_ptr<void>(std::make_shared<FileSizeLimit>(8)); }, nothing},
+      {"an error raised under the failed save's box", SaveCause::Raises,
+       [](const std::string& document) {
+         makeFifo(document);
+         return std::shared_ptr<void>(std::make_shared<RaisingUnderBoxes>());
+       },
+       removeFifo},
   };
   // Root writes into any folder.
   if (geteuid() != 0) {
-    causes.push_back({"the folder not writable", true,
+    causes.push_back({"the folder not writable", SaveCause::Fails,
                       [](const std::string& document) {
                         chmod(folderOf(document).c_str(), 0555);
                         return std::shared_ptr<void>();
@@ -118,11 +153,14 @@ inline void expectEverySaveCauseHandled(const std::string& document, const Edito
     std::shared_ptr<void> held = cause.bring(document);
     const auto before = folderListing(folderOf(document));
     const size_t boxes = editor.boxes();
-    EXPECT_EQ(editor.save(), cause.fails ? 0 : 1);
+    int saved = -1;
+    EXPECT_EQ(raisedBy([&] { saved = editor.save(); }).thrown, cause.outcome == SaveCause::Raises);
+    EXPECT_EQ(saved, cause.outcome == SaveCause::Saves ? 1 : cause.outcome == SaveCause::Fails ? 0 : -1);
     held.reset();
-    EXPECT_EQ(editor.boxes(), boxes + (cause.fails ? 1 : 0));
+    const bool fails = cause.outcome != SaveCause::Saves;
+    EXPECT_EQ(editor.boxes(), boxes + (fails ? 1 : 0));
     EXPECT_FALSE(editor.workingMessageShown());
-    if (cause.fails) {
+    if (fails) {
       EXPECT_EQ(folderListing(folderOf(document)), before);
     }
     cause.takeAway(document);
