@@ -1,7 +1,6 @@
 // BoxIcon: the framed box and its stored forms.
 #include "gui/boxicon.h"
 
-#include <algorithm>
 #include <iostream>
 
 #include "gui/iconparts.h"
@@ -42,8 +41,4 @@ void BoxIcon::scaleRange(double min, double max, float& scale, float& offset) co
   }
   scale = static_cast<float>(-(height() - 2 * inset(height())) / (max - min));
   offset = static_cast<float>(-min * static_cast<double>(scale));
-}
-
-double BoxIcon::clampToRange(double value, double min, double max) {
-  return std::clamp(value, std::min(min, max), std::max(min, max));
 }

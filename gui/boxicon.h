@@ -34,6 +34,4 @@ class BoxIcon : public FrameValue {
   // Y(v) = scale v + offset runs from 0 at the inner bottom edge for min to the inner top edge for
   // max (upward is negative).
   void scaleRange(double min, double max, float& scale, float& offset) const;
-  // Between the two ends, whichever is larger.
-  static double clampToRange(double value, double min, double max);
 };

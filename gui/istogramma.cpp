@@ -96,15 +96,18 @@ void Istogramma::placeBar() {
   bar_->setBoundingBox(10, height() - inset(height()) + base, width() - 12, level(value_) - base);
 }
 
+// Limits are kept within the range when set, but a range set since, or a stored bar, may leave
+// them outside: they are drawn at the range's end.
 void Istogramma::placeZones() {
   const double w = width();
   const double h = height();
   const double ix = inset(w);
   const double iy = inset(h);
-  upUpZone_->setBoundingBox(ix, iy, 6, h - 2 * iy + level(upUpLimit_));
-  upZone_->setBoundingBox(ix, h - iy + level(upUpLimit_), 6, level(upLimit_) - level(upUpLimit_));
-  lowLowZone_->setBoundingBox(ix, h - iy, 6, level(lowLowLimit_));
-  lowZone_->setBoundingBox(ix, h - iy + level(lowLowLimit_), 6, level(lowLimit_) - level(lowLowLimit_));
+  auto at = [this](float limit) { return level(clampToRange(limit, minValue_, maxValue_)); };
+  upUpZone_->setBoundingBox(ix, iy, 6, h - 2 * iy + at(upUpLimit_));
+  upZone_->setBoundingBox(ix, h - iy + at(upUpLimit_), 6, at(upLimit_) - at(upUpLimit_));
+  lowLowZone_->setBoundingBox(ix, h - iy, 6, at(lowLowLimit_));
+  lowZone_->setBoundingBox(ix, h - iy + at(lowLowLimit_), 6, at(lowLimit_) - at(lowLowLimit_));
 }
 
 // Tick i of n stands at min + i (max - min) / n: a line 2 long just outside the right edge, and

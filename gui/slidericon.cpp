@@ -103,7 +103,7 @@ void SliderIcon::checkReadState() {
   for (const Float* number : {&minimum_, &maximum_, &value_})
     if (!std::isfinite(number->value())) ExceptionAction(RDFAIL, ERROR_SEVERITY, "a slider number that is not finite");
   setActive(1);
-  value_.value(std::clamp(value_.value(), std::min(minimum(), maximum()), std::max(minimum(), maximum())));
+  value_.value(clampToRange(value_.value(), minimum(), maximum()));
 }
 
 double SliderIcon::valueToY(double value) const {
@@ -125,7 +125,7 @@ double SliderIcon::yToValue(double y) const {
 // A value that is no number leaves the knob where it is.
 void SliderIcon::setValue(double value) {
   if (std::isnan(value)) return;
-  value_.value(std::clamp(value, std::min(minimum(), maximum()), std::max(minimum(), maximum())));
+  value_.value(clampToRange(value, minimum(), maximum()));
   placeKnob();
 }
 

@@ -156,8 +156,7 @@ void TrendLine::dropOldestPiece() {
 
 void TrendLine::addSample() {
   if (std::isnan(value_)) return;
-  const double d = std::clamp(static_cast<double>(value_), std::min<double>(minValue_, maxValue_),
-                              std::max<double>(minValue_, maxValue_));
+  const double d = clampToRange(value_, minValue_, maxValue_);
   if (count_ == 0) {
     startPiece(0, yOf(d), zoneColour(d));
     count_ = 1;

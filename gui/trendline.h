@@ -52,9 +52,10 @@ class TrendLine : public ValueIcon {
   const String& overColour() const { return overColour_; }
   const String& underColour() const { return underColour_; }
   const OrderedCltn& pieces() const { return pieces_; }
-  // Where the limits stand in the line's own coordinates.
-  double upLimitY() const { return yOf(upLimit_); }
-  double lowLimitY() const { return yOf(lowLimit_); }
+  // Where the limits are drawn in the line's own coordinates: a limit outside the range at the
+  // range's end, as a value there is, so that its line stays within the box.
+  double upLimitY() const { return yOf(clampToRange(upLimit_, minValue_, maxValue_)); }
+  double lowLimitY() const { return yOf(clampToRange(lowLimit_, minValue_, maxValue_)); }
 
   // The current value, unclamped; the curve takes it at the next sample.
   void setValue(double value) override { value_ = static_cast<float>(value); }

@@ -18,4 +18,9 @@ class ValueIcon : public ActiveIcon {
   // and answers 0.
   virtual void setValue(double value);
   virtual double getValue() const;
+
+ protected:
+  // Between the two ends, whichever is larger: where a gauge draws a value, a base or a limit
+  // outside its range, so that nothing it draws leaves its box.
+  static double clampToRange(double value, double min, double max);
 };

@@ -445,22 +445,27 @@ CppGC* CppGC::commitChange() {
   }
   if (found == this) return found;
   ++found->reference_;
-  if (this == defaultCppGC) return found;
+  release();
+  return found;
+}
+
+// The default context is held without counting, so it is never let go.
+void CppGC::release() {
+  if (this == defaultCppGC) return;
   --reference_;
   // While a read runs, a context let go stays in the set, so that a later record of the read that
   // names it finds it unheld and is refused, whatever the set's size.
-  if (reference_ <= 0 && static_cast<int>(sharedContexts->size()) > kKeepUnheldUpTo && ReadTables::current() == nullptr) {
-    if (reference_ < 0) report("Delete CppGC: ");
-    // Only a registered context leaves the set; one already dropped, or never registered, has
-    // nothing there to remove.
-    if (!colors_) return found;
-    Object* removed = sharedContexts->remove(*this);
-    QOR_ASSERT_TEXT(removed == this, "ob == this");
-    delete colors_;
-    colors_ = nullptr;
-    droppedContexts->push_back(this);
-  }
-  return found;
+  if (reference_ > 0 || static_cast<int>(sharedContexts->size()) <= kKeepUnheldUpTo || ReadTables::current() != nullptr)
+    return;
+  if (reference_ < 0) report("Delete CppGC: ");
+  // Only a registered context leaves the set; one already dropped, or never registered, has
+  // nothing there to remove.
+  if (!colors_) return;
+  Object* removed = sharedContexts->remove(*this);
+  QOR_ASSERT_TEXT(removed == this, "ob == this");
+  delete colors_;
+  colors_ = nullptr;
+  droppedContexts->push_back(this);
 }
 
 CppGC* CppGC::withAttribute(int CppGC::*attribute, int value) {

@@ -100,6 +100,9 @@ class CppGC : public Object {
 
   // One holder more; holders that copy a context pointer call it.
   CppGC* addReference();
+  // One holder fewer. A context left without holders leaves the set once it holds more than a
+  // few; it lives on, no longer registered, for pointers that were never counted.
+  void release();
   // Erasing by redrawing: the foreground's cached value and slot become the background's until
   // restoreForeground puts the saved ones back.
   void useBackgroundAsForeground(COLORREF& savedRgb, int& savedIndex);

@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "kelvarin/cppgc.h"
 #include "kelvarin/drawicon.h"
 
 QOR_DEFINE_CLASS(ShapeRecord, Object, 1, QOR_READERS(ShapeRecord), nullptr)
@@ -10,7 +11,7 @@ QOR_DEFINE_CLASS(ShapeRecord, Object, 1, QOR_READERS(ShapeRecord), nullptr)
 ShapeRecord::ShapeRecord() : words_(new std::vector<uint32_t>()) {}
 
 ShapeRecord::ShapeRecord(const class DrawIcon& icon, bool withPens, const ShapeRecord* likeThis)
-    : words_(new std::vector<uint32_t>()), withPens_(withPens) {
+    : words_(new std::vector<uint32_t>()), pens_(withPens ? new std::vector<CppGC*>() : nullptr), withPens_(withPens) {
   // Else room for a group of rectangles, which most large drawings are near.
   words_->reserve(likeThis != nullptr ? likeThis->words_->size() : 8 + 6 * size_t{icon.size()});
   icon.keepShape(*this);
@@ -21,12 +22,24 @@ ShapeRecord::ShapeRecord(int*, ShapeRecord&) : words_(nullptr) { illegalBinaryCo
 void ShapeRecord::storer(std::ostream&) const { illegalStreamStorer(); }
 void ShapeRecord::storer(int*) const { illegalBinaryStorer(); }
 
-ShapeRecord::~ShapeRecord() { delete words_; }
+ShapeRecord::~ShapeRecord() {
+  releasePens();
+  delete words_;
+}
 
-// The byte copy shares the words; the copy takes its own.
+void ShapeRecord::releasePens() {
+  if (!pens_) return;
+  for (CppGC* pen : *pens_) pen->release();
+  delete pens_;
+}
+
+// The byte copy shares the words and pens; the copy takes its own, and its own references.
 void ShapeRecord::resetCopy() {
   Object::resetCopy();
   words_ = new std::vector<uint32_t>(*words_);
+  if (!pens_) return;
+  pens_ = new std::vector<CppGC*>(*pens_);
+  for (CppGC* pen : *pens_) pen->addReference();
 }
 
 bool ShapeRecord::restore(class DrawIcon& icon) const {
@@ -35,7 +48,10 @@ bool ShapeRecord::restore(class DrawIcon& icon) const {
   return reader.fits() && reader.atEnd();
 }
 
-size_t ShapeRecord::bytes() const { return sizeof *this + sizeof *words_ + words_->capacity() * sizeof(uint32_t); }
+size_t ShapeRecord::bytes() const {
+  const size_t penBytes = pens_ ? sizeof *pens_ + pens_->capacity() * sizeof(CppGC*) : 0;
+  return sizeof *this + sizeof *words_ + words_->capacity() * sizeof(uint32_t) + penBytes;
+}
 
 void ShapeRecord::put(double value) {
   uint32_t bits[2];
@@ -43,10 +59,11 @@ void ShapeRecord::put(double value) {
   words_->insert(words_->end(), bits, bits + 2);
 }
 
-void ShapeRecord::put(const void* pointer) {
-  uint32_t bits[sizeof pointer / sizeof(uint32_t)];
-  std::memcpy(bits, &pointer, sizeof bits);
-  words_->insert(words_->end(), bits, bits + sizeof bits / sizeof bits[0]);
+// Members drawn alike follow each other, so one reference serves a run of them; the words name
+// the pen by its place in the list.
+void ShapeRecord::putPen(CppGC* pen) {
+  if (pens_->empty() || pens_->back() != pen) pens_->push_back(pen->addReference());
+  put(static_cast<int>(pens_->size() - 1));
 }
 
 uint32_t ShapeRecord::Reader::next() {
@@ -71,10 +88,11 @@ double ShapeRecord::Reader::takeDouble() {
   return value;
 }
 
-const void* ShapeRecord::Reader::takePointer() {
-  uint32_t bits[sizeof(const void*) / sizeof(uint32_t)];
-  for (uint32_t& word : bits) word = next();
-  const void* pointer;
-  std::memcpy(&pointer, bits, sizeof pointer);
-  return pointer;
+CppGC* ShapeRecord::Reader::takePen() {
+  const uint32_t place = next();
+  if (!record_.pens_ || place >= record_.pens_->size()) {
+    fits_ = false;
+    return nullptr;
+  }
+  return (*record_.pens_)[place];
 }

@@ -10,6 +10,7 @@
 
 #include "zun/class.h"
 
+class CppGC;
 class DrawIcon;
 
 extern Class class_ShapeRecord;
@@ -17,7 +18,9 @@ extern Class class_ShapeRecord;
 // A drawing's undo record: positions, sizes, vertices and, when asked, pens, of the object and of
 // every member in drawing order, far smaller than a copy of the objects. Putting it back needs the
 // objects it was kept from with the same members and vertices; only classes that answer
-// keepsWholeShape are kept whole by it. Records are never stored.
+// keepsWholeShape are kept whole by it. The record holds a reference on each pen it keeps, so that
+// a pen its objects let go meanwhile is still a shared context when Undo gives it back. Records are
+// never stored.
 class ShapeRecord : public Object {
   QOR_CLASS_MEMBERS(ShapeRecord)
  public:
@@ -51,7 +54,8 @@ class ShapeRecord : public Object {
   }
   void put(double value);
   void put(int value) { words_->push_back(static_cast<uint32_t>(value)); }
-  void put(const void* pointer);
+  // A pen, held by the record until it goes.
+  void putPen(CppGC* pen);
 
   class Reader {
    public:
@@ -59,7 +63,8 @@ class ShapeRecord : public Object {
     float takeFloat();
     double takeDouble();
     int takeInt() { return static_cast<int>(next()); }
-    const void* takePointer();
+    // Null, and the record misfit, where no pen was kept.
+    CppGC* takePen();
     bool withPens() const { return record_.withPens_; }
     // False once a class found the object other than it was kept, or read past the end.
     bool fits() const { return fits_; }
@@ -80,6 +85,11 @@ class ShapeRecord : public Object {
     return bits;
   }
 
+  void releasePens();
+
   std::vector<uint32_t>* words_;  // owned
+  // Owned; each pen kept once for each run of members drawing with it, one reference each. Null
+  // for a record without pens.
+  std::vector<CppGC*>* pens_ = nullptr;
   bool withPens_ = false;
 };

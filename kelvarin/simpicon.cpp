@@ -119,12 +119,16 @@ void SimpleIcon::shareContext(const SimpleIcon& other) {
   reportChange();
 }
 
-// Contexts are shared and never released: the one kept is still there to share again.
+// The record holds the context it kept, so it is still a shared one; the context given up is let
+// go as a change of attribute lets it go.
 void SimpleIcon::takeShape(ShapeRecord::Reader& reader) {
   DrawIcon::takeShape(reader);
   if (!reader.withPens()) return;
-  CppGC* kept = static_cast<CppGC*>(const_cast<void*>(reader.takePointer()));
-  if (kept != nullptr && kept != context_) context_ = kept->addReference();
+  CppGC* kept = reader.takePen();
+  if (kept == nullptr || kept == context_) return;
+  CppGC* givenUp = context_;
+  context_ = kept->addReference();
+  givenUp->release();
 }
 
 void SimpleIcon::resetCopy() {

@@ -9,8 +9,8 @@ class CppGC;
 extern Class class_SimpleIcon;
 
 // The context is shared by reference count and never changed in place: every attribute change
-// replaces the pointer by the shared context that has the new value. Drawing objects never
-// release a context, not even when destroyed.
+// replaces the pointer by the shared context that has the new value and lets the old one go.
+// Drawing objects let a context go only when they take another, never when destroyed.
 class SimpleIcon : public DrawIcon {
   QOR_CLASS_MEMBERS(SimpleIcon)
  public:
@@ -67,7 +67,7 @@ class SimpleIcon : public DrawIcon {
   // The position, and with a record's pens the drawing context.
   void keepShape(ShapeRecord& record) const override {
     DrawIcon::keepShape(record);
-    if (record.withPens()) record.put(static_cast<const void*>(context_));
+    if (record.withPens()) record.putPen(context_);
   }
   void takeShape(ShapeRecord::Reader& reader) override;
 

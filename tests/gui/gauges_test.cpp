@@ -3,12 +3,15 @@
 // gauge's pointer and keys with the class-wide pressed gauge.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <sstream>
 #include <string>
 
 #include "gui/istogramma.h"
 #include "gui/levelicon.h"
+#include "gui/trend.h"
+#include "gui/trendgrid.h"
 #include "kelvarin/drawline.h"
 #include "kelvarin/drawstr.h"
 #include "tests/gui/panel_testing.h"
@@ -213,6 +216,8 @@ TEST(LevelGauge, EqualEndsRefusedAndSettingsApplied) {
 // A base outside the range (25 beside a range up to 0.0001 or 10, or below it) is drawn at the
 // range's end, as the value is: the level and the bar stay within their 80 by 80 boxes, where
 // they once reached 19,000,000 units up.
+// The trend's limit lines, at the base and the value, span what the level and the bar fill, and
+// come back from the stored form where they were.
 TEST(GaugeBase, OutsideTheRangeDrawnAtItsEnd) {
   const struct Row {
     const char* max;
@@ -221,7 +226,13 @@ TEST(GaugeBase, OutsideTheRangeDrawnAtItsEnd) {
     double top, bottom;  // of the level or bar; the inner box runs from 2 to 78
   } rows[] = {
       {"0.0001", "25", "50", 2, 2},  {"10", "25", "50", 2, 2},    {"10", "25", "5", 2, 40},
-      {"10", "-40", "5", 40, 78},    {"10", "-40", "-80", 78, 78},
+      {"10", "-40", "5", 40, 78},    {"10", "-40", "-80", 78, 78}, {"0.0001", "0", "100", 2, 78},
+  };
+  auto span = [](const class DrawIcon& first, const class DrawIcon& second) {
+    double x, y, w, h, x2, y2, w2, h2;
+    first.getBoundingBox(x, y, w, h);
+    second.getBoundingBox(x2, y2, w2, h2);
+    return std::make_pair(std::min({y, y + h, y2, y2 + h2}), std::max({y, y + h, y2, y2 + h2}));
   };
   for (const Row& k : rows) {
     const std::string what = std::string("max ") + k.max + ", base " + k.base + ", value " + k.value;
@@ -231,12 +242,43 @@ TEST(GaugeBase, OutsideTheRangeDrawnAtItsEnd) {
     Istogramma bar(0, 0, 80, 80, 0);
     panelt::Settings barred({"b", "80", "80", "0", k.max, k.base, k.value, "0", "0", "0", "0", "0", "red"});
     bar.setParameters(barred.list);
-    for (const class DrawIcon* shown : {&member(gauge, 3), &member(bar, 2)}) {
-      double x, y, w, h;
-      shown->getBoundingBox(x, y, w, h);
-      EXPECT_NEAR(std::min(y, y + h), k.top, 1e-3) << what;
-      EXPECT_NEAR(std::max(y, y + h), k.bottom, 1e-3) << what;
+    Trend trend(0, 0, 80, 80, 10);
+    panelt::Settings trended({"t", "80", "80", "0", k.max, k.base, k.value, "10", "1"});
+    trend.setParameters(trended.list);
+    const auto trendLimits = [](const Trend& t) {
+      const OrderedCltn& lines = t.grid().lines();
+      return std::make_pair(static_cast<const class DrawIcon*>(lines[static_cast<int>(lines.size()) - 2]),
+                            static_cast<const class DrawIcon*>(lines.last()));
+    };
+    const auto limits = trendLimits(trend);
+    const std::pair<double, double> spans[] = {span(member(gauge, 3), member(gauge, 3)),
+                                               span(member(bar, 2), member(bar, 2)),
+                                               span(*limits.first, *limits.second)};
+    for (const auto& shown : spans) {
+      EXPECT_NEAR(shown.first, k.top, 1e-3) << what;
+      EXPECT_NEAR(shown.second, k.bottom, 1e-3) << what;
     }
+    const std::unique_ptr<Object> read(kt::readBackText(kt::storedText(trend)));
+    ASSERT_TRUE(read && read->isMemberOf(class_Trend)) << what;
+    // Stored with the six digits of every coordinate.
+    const auto readLimits = trendLimits(static_cast<const Trend&>(*read));
+    const auto reopened = span(*readLimits.first, *readLimits.second);
+    EXPECT_NEAR(reopened.first, spans[2].first, 1e-4) << what;
+    EXPECT_NEAR(reopened.second, spans[2].second, 1e-4) << what;
+  }
+}
+
+// Limits are kept within the range when set; a range narrowed since leaves them outside it.
+TEST(GaugeBase, LimitsOutsideANarrowedRangeDrawnAtItsEnd) {
+  Istogramma bar(0, 0, 80, 80, 0);
+  bar.setLimits(10, 20, 80, 90);
+  bar.setRange(0, 0.0001, 0, 0);
+  bar.setBoundingBox(0, 0, 80, 80);
+  for (int zone = 3; zone <= 6; ++zone) {
+    double x, y, w, h;
+    member(bar, zone).getBoundingBox(x, y, w, h);
+    EXPECT_GE(std::min(y, y + h), 2 - 1e-3) << "zone " << zone;
+    EXPECT_LE(std::max(y, y + h), 78 + 1e-3) << "zone " << zone;
   }
 }
 

@@ -11,6 +11,7 @@
 #include "gui/levelicon.h"
 #include "gui/solidactive.h"
 #include "kelvarin/command.h"
+#include "kelvarin/cppgc.h"
 #include "kelvarin/dialog.h"
 #include "kelvarin/drawarc.h"
 #include "kelvarin/drawstr.h"
@@ -18,6 +19,7 @@
 #include "kelvarin/polyline.h"
 #include "kelvarin/paramdia.h"
 #include "tests/guiEdt/drawedt_support.h"
+#include "zun/zunmisc.h"
 
 namespace {
 
@@ -215,6 +217,48 @@ TEST_F(DrawModifyTest, AGroupsColourIsUndoneMemberByMember) {
   group = static_cast<DynamicIcon*>(editor_->drawingIcons().atIndex(0));
   EXPECT_EQ(group->atIndex(0)->foreground(), "green");
   EXPECT_EQ(group->atIndex(1)->foreground(), "blue");
+}
+
+// The Modify's record held the lines' old pen by a bare pointer: with more than 10 contexts in
+// the shared set, the pen the Modify left unused was let go, and Undo gave the lines a context no
+// longer shared, which a later change reported as deleted and a single-buffered erase asserted on.
+TEST_F(DrawModifyTest, AGroupsPenLetGoByItsModifyIsSharedAgainAfterUndo) {
+  for (int i = 1; i <= 11; ++i) rect(20 * i, 600, 10, 10)->foreground(String(formatRing("drawEditorColor%d", i)));
+  // A colour of this run alone: a context left in the set by an earlier run would be held by it.
+  static int run = 0;
+  const String pen(formatRing("#1234%02X", ++run % 256));
+  DrawLine* lines[] = {line(100, 100, 80, 0), line(100, 140, 80, 0)};
+  for (DrawLine* l : lines) l->foreground(pen);
+  ASSERT_GT(CppGC::registeredCount(), 10);
+  CppGC* shared = lines[0]->context();
+  ASSERT_EQ(lines[1]->context(), shared);
+  press(90, 90), dragTo(200, 150), release(200, 150);
+  editor_->groupIcons(-1);
+  DynamicIcon* group = static_cast<DynamicIcon*>(editor_->drawingIcons().last());
+  doubleClick(140, 100);
+  ParamDialog* dialog = editor_->gui()->editDialog(group);
+  ASSERT_NE(dialog, nullptr);
+  dialog->setValue(2, String("red"));
+  dialog->notifyCallbacks(OkButtonPressed, nil);
+  ASSERT_EQ(lines[0]->foreground(), "red");
+  EXPECT_NE(shared->colors(), nullptr) << "held by the Modify's record";
+
+  kt::OutCapture out;
+  CppGraphic single(top_, "single", 0, 1, 0);
+  for (int round = 0; round < 2; ++round) {
+    editor_->undoLast();
+    SCOPED_TRACE(round);
+    for (DrawLine* l : lines) {
+      ASSERT_EQ(l->context(), shared);
+      EXPECT_NE(l->context()->colors(), nullptr) << "in the shared set";
+      single.eraseIcon(l);
+    }
+    editor_->redoNext();
+    EXPECT_EQ(lines[1]->foreground(), "red");
+  }
+  editor_->undoLast();
+  lines[0]->setLineWidth(3);
+  EXPECT_EQ(out.text().find("Use Deleted CppGC"), std::string::npos) << out.text();
 }
 
 TEST_F(DrawModifyTest, OkWhileTheEditorIsBusyIsRefusedAndTheDialogStays) {
