@@ -11,6 +11,7 @@
 #include "guiEdt/drawedt.h"
 #include "guiEdt/drawgui.h"
 #include "guiEdt/iconsel.h"
+#include "guiEdt/keptobjects.h"
 #include "kelvarin/drawarc.h"
 #include "kelvarin/drawicon.h"
 #include "kelvarin/drawstr.h"
@@ -95,18 +96,18 @@ void DrawEditor::selectIconAt(unsigned index, unsigned position) {
 
 Object* DrawEditor::keptForUndo(const DrawingObject& icon, bool withPens) {
   if (icon.keepsWholeShape()) return new ShapeRecord(icon, withPens);
-  return icon.deepCopy();
+  return KeptObjects::copyOf(icon);
 }
 
 Object* DrawEditor::keptAfter(const DrawingObject& icon, const Object& before) {
-  if (!before.isMemberOf(class_ShapeRecord)) return icon.deepCopy();
+  if (!before.isMemberOf(class_ShapeRecord)) return KeptObjects::copyOf(icon);
   const ShapeRecord& shape = static_cast<const ShapeRecord&>(before);
   return new ShapeRecord(icon, shape.withPens(), &shape);
 }
 
 int DrawEditor::giveBack(unsigned index, const Object& kept) {
-  if (!kept.isMemberOf(class_ShapeRecord)) {
-    putBack(index, static_cast<const DrawingObject&>(kept));
+  if (kept.isMemberOf(class_KeptObjects)) {
+    putBack(index, *static_cast<const DrawingObject*>(static_cast<const KeptObjects&>(kept).objects()));
     return 1;
   }
   DrawingObject* icon = static_cast<DrawingObject*>(drawingIcons_.atIndex(static_cast<int>(index)));
@@ -226,22 +227,29 @@ int DrawEditor::insertion(int code, ArrayOb& r, const String& label) {
   return 1;
 }
 
-// Cut and Delete take the selected objects into a new set on the stack; their reverses put the
-// newest set back at the recorded indexes, lowest index first so that each lands where it was,
-// and select the objects again in the order they had been selected, so that later records naming
-// places in the selection find the same frames.
-int DrawEditor::removal(int code, ArrayOb& r, const String&) {
+// Cut and Delete take the selected objects into the record, which keeps them while they are out of
+// the drawing; an inverse made of the record shares them, so that whichever of the two takes them
+// out, the other puts them back. The reverses put them back at the recorded indexes, lowest index
+// first so that each lands where it was, and select the objects again in the order they had been
+// selected, so that later records naming places in the selection find the same frames.
+int DrawEditor::removal(int code, ArrayOb& r, const String& label) {
+  // A record made without a place for them gets one.
+  if (r.at(2) == nil) r.at(2) = new KeptObjects();
+  KeptObjects& kept = *static_cast<KeptObjects*>(r.at(2));
   if (code > 0) {
+    OrderedCltn* removed = new OrderedCltn();
     // A Cut also gives the clipboard the objects again.
     if (code == 6)
-      cutSelection(nullptr);
+      cutSelection(*removed, nullptr);
     else
-      removeSelectionInto(*pushDeleted(), nullptr);
+      removeSelectionInto(*removed, nullptr);
+    kept.keep(removed);
     return 1;
   }
   OrderedCltn& indexes = listOf(r.at(1));
-  OrderedCltn* deleted = popDeleted();
-  QOR_ASSERT_TEXT(indexes.size() == deleted->size(), "indexes->size() == deleted->size()");
+  if (kept.objects() == nil || kept.objects()->size() != indexes.size())
+    return reportActionError(label + " error: removed icons not found", r);
+  OrderedCltn* deleted = static_cast<OrderedCltn*>(kept.take());
   std::vector<std::pair<int, DrawingObject*>> byIndex;
   for (unsigned i = 0; i < indexes.size(); ++i)
     byIndex.emplace_back(intOf(indexes.atIndex(static_cast<int>(i))),
@@ -387,11 +395,13 @@ int DrawEditor::modifyStep(int code, ArrayOb& r, const String& label) {
     applyParams(icon, listOf(r.at(3)));
     return 1;
   }
-  if (r.at(2)->isMemberOf(class_ShapeRecord) || r.at(2)->isKindOf(class_CompositeIcon)) {
-    if (!giveBack(index, *r.at(2))) return reportActionError(label + " error: icon to modify not found", r);
+  const Object& before = *r.at(2);
+  const Object* keptCopy = before.isMemberOf(class_KeptObjects) ? static_cast<const KeptObjects&>(before).objects() : nil;
+  if (before.isMemberOf(class_ShapeRecord) || keptCopy->isKindOf(class_CompositeIcon)) {
+    if (!giveBack(index, before)) return reportActionError(label + " error: icon to modify not found", r);
     return 1;
   }
-  const DrawingObject& kept = *static_cast<DrawingObject*>(r.at(2));
+  const DrawingObject& kept = *static_cast<const DrawingObject*>(keptCopy);
   double x, y, w, h;
   kept.getBoundingBox(x, y, w, h);
   if (icon->isMemberOf(class_DrawString) && kept.isMemberOf(class_DrawString))

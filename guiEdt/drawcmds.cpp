@@ -11,6 +11,7 @@
 #include "guiEdt/drawedt.h"
 #include "guiEdt/drawgui.h"
 #include "guiEdt/iconsel.h"
+#include "guiEdt/keptobjects.h"
 #include "kelvarin/graphic.h"
 #include "zun/arrayob.h"
 #include "zun/cback.h"
@@ -87,12 +88,17 @@ IconSelector* DrawEditor::insertIntoDrawing(DrawingObject* icon, int select, int
 
 // ---- Delete
 
+// The record keeps the objects for Undo and counts them in the history's size; unrecorded, they go.
 void DrawEditor::deleteIcons(int record) {
   if (status_ != Ready || selectedIcons_.size() == 0) return;
+  OrderedCltn* removed = new OrderedCltn();
   OrderedCltn* indexes = record ? new OrderedCltn() : nullptr;
-  removeSelectionInto(*pushDeleted(), indexes);
-  if (!record) return;
-  doOne(13, indexes);
+  removeSelectionInto(*removed, indexes);
+  if (!record) {
+    removed->destroyDeep();
+    return;
+  }
+  doOne(13, indexes, KeptObjects::measured(removed));
   updateMenus();
   graphic_->redraw();
 }

@@ -103,7 +103,6 @@ void DrawEditor::clearDrawing() {
   groupBytes_.clear();
   historyBytes_ = 0;
   redoIndex_ = 0;
-  while (deletedIcons_.size() > 0) deletedIcons_.removeLast()->destroyDeep();
   if (currentAction_ != nullptr) currentAction_->destroyDeep();
   currentAction_ = nullptr;
   if (resizeStart_ != nullptr) resizeStart_->destroyDeep();

@@ -133,8 +133,6 @@ class DrawEditor : public Object {
   int redoNext();
   // 1 when done, 0 when the record does not fit the drawing and selection (reported).
   int executeAction(int code, ArrayOb& record, const String& label);
-  OrderedCltn* pushDeleted();
-  OrderedCltn* popDeleted();
   int redoIndex() const { return redoIndex_; }
   // What the groups of the history hold, in bytes, as counted when each joined it.
   size_t historyBytes() const { return historyBytes_; }
@@ -142,8 +140,6 @@ class DrawEditor : public Object {
   void limitHistoryBytes(size_t bytes) { historyByteLimit_ = bytes; }
   // Groups of records, oldest first; owned with everything in them.
   const OrderedCltn& actionsDone() const { return actionsDone_; }
-  // Sets of removed objects, newest last; owned with their objects.
-  const OrderedCltn& deletedIcons() const { return deletedIcons_; }
 
   // The selection follows the point, clamped so that no selected object leaves the world;
   // answers the point taken.
@@ -377,8 +373,9 @@ class DrawEditor : public Object {
 
   // ---- files, printing and the clipboard (drawfile.cpp)
   int fileMenuEvent(Cback& cb);
-  // The selection out of the drawing onto the clipboard; their indexes into indexes when given.
-  void cutSelection(OrderedCltn* indexes);
+  // The selection out of the drawing into removed and onto the clipboard; their indexes into
+  // indexes when given.
+  void cutSelection(OrderedCltn& removed, OrderedCltn* indexes);
   int saveDrawingAs();
   void printDrawing(const String& fileName);
   void takeDrawing(OrderedCltn* read);
@@ -448,7 +445,6 @@ class DrawEditor : public Object {
   std::deque<size_t> groupBytes_;  // of each group of actionsDone_, in the same order
   size_t historyBytes_ = 0;
   size_t historyByteLimit_ = kHistoryBytes;
-  OrderedCltn deletedIcons_{16};
   HCURSOR savedCursor_ = nullptr;
   int hasSavedCursor_ = 0;
   OrderedCltn pasteBuffer_{16};  // owned, with its objects

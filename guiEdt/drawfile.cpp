@@ -10,6 +10,7 @@
 #include "guiEdt/drawedt.h"
 #include "guiEdt/drawgui.h"
 #include "guiEdt/iconsel.h"
+#include "guiEdt/keptobjects.h"
 #include "kelvarin/drawarea.h"
 #include "kelvarin/drawicon.h"
 #include "kelvarin/filemenu.h"
@@ -261,23 +262,27 @@ void DrawEditor::copyIcons() {
 
 void DrawEditor::cutIcons(int record) {
   if (status_ != Ready || selectedIcons_.size() == 0) return;
+  OrderedCltn* removed = new OrderedCltn();
   OrderedCltn* indexes = record ? new OrderedCltn() : nullptr;
-  cutSelection(indexes);
-  if (!record) return;
-  doOne(6, indexes);
+  cutSelection(*removed, indexes);
+  if (!record) {
+    removed->destroyDeep();
+    return;
+  }
+  doOne(6, indexes, KeptObjects::measured(removed));
   updateMenus();
   graphic_->redraw();
 }
 
-// The cut objects stay in the newest set of removed objects, for Undo, in the order they were
-// selected as Delete keeps them: Uncut selects them again in that order, so that older records
-// naming places in the selection find the same frames. The clipboard has them in drawing order.
-// A Redo cuts again, so the clipboard holds the cut objects again.
-void DrawEditor::cutSelection(OrderedCltn* indexes) {
+// The cut objects are kept for Undo in the order they were selected, as Delete keeps them: Uncut
+// selects them again in that order, so that older records naming places in the selection find the
+// same frames. The clipboard has them in drawing order. A Redo cuts again, so the clipboard holds
+// the cut objects again.
+void DrawEditor::cutSelection(OrderedCltn& removed, OrderedCltn* indexes) {
   OrderedCltn inDrawingOrder;
   for (IconSelector* frame : sortedSelection()) inDrawingOrder.add(frame->target());
   dropPasteBuffer();
-  removeSelectionInto(*pushDeleted(), indexes);
+  removeSelectionInto(removed, indexes);
   if (!storeInClipboard(inDrawingOrder)) addCopies(pasteBuffer_, inDrawingOrder);
 }
 

@@ -16,6 +16,7 @@
 #include "guiEdt/drawedt.h"
 #include "guiEdt/drawgui.h"
 #include "guiEdt/iconsel.h"
+#include "guiEdt/keptobjects.h"
 #include "kelvarin/drawarc.h"
 #include "kelvarin/drawline.h"
 #include "kelvarin/drawstr.h"
@@ -332,12 +333,12 @@ int DrawEditor::fieldNamedBy(DrawingObject* icon, const String& refusal) {
 }
 
 // The record keeps the object before and the values typed: a group's shape and pens, which are all
-// Modify changes in it, or a copy of anything else.
+// Modify changes in it, or a copy of anything else, its size counted while copying.
 void DrawEditor::commitModify(DrawingObject* icon) {
   OrderedCltn typed;
   gui_->closeEditDialog(icon, &typed);
   Object* before = icon->isKindOf(class_CompositeIcon) && !icon->isKindOf(class_ActiveIcon) ? keptForUndo(*icon, true)
-                                                                                             : icon->deepCopy();
+                                                                                             : KeptObjects::copyOf(*icon);
   OrderedCltn* after = static_cast<OrderedCltn*>(typed.deepCopy());
   applyParams(icon, typed);
   typed.deleteContents();

@@ -1,5 +1,5 @@
 // DrawEditor's history: action records gathered into groups, the newest groups kept within a number
-// and a size, Undo and Redo replaying them, and the stack of objects that Cut and Delete removed.
+// and a size, Undo and Redo replaying them.
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -7,10 +7,9 @@
 #include "guiEdt/drawedt.h"
 #include "guiEdt/drawgui.h"
 #include "guiEdt/iconsel.h"
+#include "guiEdt/keptobjects.h"
 #include "kelvarin/drawicon.h"
 #include "kelvarin/graphic.h"
-#include "kelvarin/polyline.h"
-#include "kelvarin/shaperecord.h"
 #include "zun/arrayob.h"
 #include "zun/error.h"
 #include "zun/integer.h"
@@ -36,26 +35,12 @@ constexpr int kLastCode = static_cast<int>(sizeof kActionNames / sizeof kActionN
 
 int codeOf(const ArrayOb& record) { return static_cast<Integer*>(record.atIndex(0))->value(); }
 
-// What an operand holds, in bytes: a kept shape exactly, kept objects and lists by an estimate of
-// their parts; numbers, points, rectangles and texts are small.
-size_t heldBytes(const Object* ob) {
-  constexpr size_t kSmall = 48;
-  if (ob == nil) return 0;
-  if (ob->isMemberOf(class_ShapeRecord)) return static_cast<const ShapeRecord*>(ob)->bytes();
-  if (ob->isKindOf(class_PolyLine)) return kSmall + static_cast<const PolyLine*>(ob)->pointCount() * kSmall;
-  if (!ob->isKindOf(class_CompositeIcon) && !ob->isKindOf(class_OrderedCltn)) return kSmall;
-  const OrderedCltn& parts = ob->isKindOf(class_CompositeIcon) ? static_cast<const CompositeIcon*>(ob)->icons()
-                                                                : *static_cast<const OrderedCltn*>(ob);
-  size_t bytes = kSmall + parts.capacity() * sizeof(Object*);
-  for (unsigned i = 0; i < parts.size(); ++i) bytes += heldBytes(parts.atIndex(static_cast<int>(i)));
-  return bytes;
-}
-
+// Kept copies and removed objects are counted when kept, the rest part by part.
 size_t groupBytesOf(const OrderedCltn& group) {
-  size_t bytes = heldBytes(&group);
+  size_t bytes = KeptObjects::bytesOf(&group);
   for (unsigned i = 0; i < group.size(); ++i) {
     const ArrayOb& record = *static_cast<const ArrayOb*>(group.atIndex(static_cast<int>(i)));
-    for (int k = 1; k < kRecordSize; ++k) bytes += heldBytes(record.atIndex(k));
+    for (int k = 1; k < kRecordSize; ++k) bytes += KeptObjects::bytesOf(record.atIndex(k));
   }
   return bytes;
 }
@@ -185,23 +170,4 @@ int DrawEditor::reportActionError(const String& text, ArrayOb& record) {
     std::cerr << '\n';
   }
   return 0;
-}
-
-OrderedCltn* DrawEditor::pushDeleted() {
-  OrderedCltn* toDelete = new OrderedCltn();
-  deletedIcons_.add(toDelete);
-  if (deletedIcons_.size() > static_cast<unsigned>(kHistoryLimit)) {
-    Object* deleted = deletedIcons_.removeFirst();
-    QOR_ASSERT(deleted != toDelete);
-    deleted->destroyDeep();
-  }
-  return toDelete;
-}
-
-OrderedCltn* DrawEditor::popDeleted() {
-  if (deletedIcons_.size() == 0) {
-    std::cerr << "Warning popDeleted on empty collection\n";
-    return new OrderedCltn();
-  }
-  return static_cast<OrderedCltn*>(deletedIcons_.removeLast());
 }

@@ -373,8 +373,10 @@ void CompositeIcon::takeShape(ShapeRecord::Reader& reader) {
 
 bool CompositeIcon::keepsWholeShape() const { return isA() == &class_CompositeIcon && membersKeepWholeShape(); }
 
+// Asked before every Modify of a group: the list is read as a constant, which marks no change in it.
 bool CompositeIcon::membersKeepWholeShape() const {
-  for (unsigned i = 0; i < size(); ++i)
-    if (!member(static_cast<int>(i))->keepsWholeShape()) return false;
+  const OrderedCltn& members = *icons_;
+  for (unsigned i = 0; i < members.size(); ++i)
+    if (!static_cast<const DrawIcon*>(members[static_cast<int>(i)])->keepsWholeShape()) return false;
   return true;
 }

@@ -1,11 +1,17 @@
 // What exact Undo costs in the panel drawing editor, one case per process: a group of 10,000
-// rectangles, or an imported DXF drawing, resized by its frame's corner (the whole drag), Modified
-// (the dialog's Ok with the width changed), Activated and then Deactivated, each with its Undo and
-// Redo. Only the step named is done inside measuredStep, which bench/guiEdt/undo_costs.sh counts
-// under callgrind; "resizes" does N resizes of the drawing and prints the peak resident size after
-// the drawing was made and at the end.
-// Usage: guiEdt_undo_costs group|import STEP [DXF_FILE] [N]
-//   STEP: resize, undo-resize, redo-resize, modify, undo-modify, deactivate, undo-deactivate, resizes
+// rectangles (with a Label: labelled), or an imported DXF drawing, resized by its frame's corner
+// (the whole drag), Modified (the dialog's Ok with the width changed; modify-active: Activated
+// first), Activated and then Deactivated, Deleted, each with its Undo and Redo; 10,000 rectangles
+// (rects) selected by a band (band). Only the step named is done inside measuredStep, which bench/guiEdt/undo_costs.sh counts
+// under callgrind. A session does N steps of one kind in turn and prints the peak resident size
+// after the drawing was made and at the end, with what the history counts and how many steps it
+// kept: resizes, moves, modifies (of the drawing, or activated first), colours, flips,
+// group-ungroup, activate-deactivate, paste-delete (the drawing copied first), cut-paste.
+// Usage: guiEdt_undo_costs group|labelled|rects|import STEP [DXF_FILE] [N]
+//   STEP: resize, undo-resize, redo-resize, modify, undo-modify, modify-active, deactivate,
+//   undo-deactivate, delete, undo-delete, band, or a
+//   session: resizes, moves, modifies, modifies-active, colours, flips, group-ungroup,
+//   activate-deactivate, paste-delete, cut-paste
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -16,7 +22,11 @@
 #include <sstream>
 #include <string>
 
+// Before the platform's names, one of which a panel icon's part shares.
+#include "gui/labelicon.h"
+
 #include "bench/guiEdt/pointerevent.h"
+#include "gui/activeicon.h"
 #include "guiEdt/drawgui.h"
 #include "guiEdt/iconsel.h"
 #include "guiEdt/qordrawedt.h"
@@ -42,7 +52,7 @@ namespace {
 const char* drawingKind = nullptr;
 const char* step = nullptr;
 const char* dxfFile = nullptr;
-int resizeCount = 100;
+int stepCount = 100;
 
 // What callgrind counts: the step alone.
 __attribute__((noinline)) void measuredStep(const std::function<void()>& run) { run(); }
@@ -69,14 +79,18 @@ class Bench {
   Bench(const Bench&) = delete;
   Bench& operator=(const Bench&) = delete;
 
-  // 10,000 rectangles of 40 x 30 in rows of 100, grouped; or the file imported. Either is then
-  // the only object, selected.
+  // 10,000 rectangles of 40 x 30 in rows of 100, grouped (with a Label beside them: labelled), or
+  // all selected (rects); or the file imported. A group or the import is then the only object,
+  // selected.
   bool makeDrawing() {
-    if (std::strcmp(drawingKind, "group") == 0) {
+    const std::string kind = drawingKind;
+    if (kind != "import") {
       for (int i = 0; i < 10000; ++i)
         editor_->addDrawingIcon(new DrawRect(50 + i % 100 * 78, 50 + i / 100 * 58, 40, 30, String("black")));
+      if (kind == "labelled") editor_->addDrawingIcon(new LabelIcon(50, 5900, 200, 50, 6));
       for (unsigned i = 0; i < editor_->drawingIcons().size(); ++i)
         editor_->selectIcon(static_cast<class DrawIcon*>(editor_->drawingIcons().atIndex(static_cast<int>(i))), 1, 0);
+      if (kind == "rects") return editor_->selectedIcons().size() == 10000;
       editor_->groupIcons(-1);
     } else {
       std::ostringstream quiet;
@@ -102,13 +116,73 @@ class Bench {
     fire(UpGraphic, x + d, y + d);
   }
 
-  // The Modify dialog's Ok with the width made nine tenths.
-  ParamDialog* openModify() {
+  // The Modify dialog with the width made nine tenths, or ten ninths; a panel icon's width follows
+  // its name.
+  ParamDialog* openModify(bool narrower = true) {
     editor_->openModifyDialog(frame());
     ParamDialog* dialog = editor_->gui()->editDialog(frame()->target());
-    const double width = std::strtod(dialog->getValue(0).chars(), nullptr);
-    dialog->setValue(0, String(std::to_string(width * 0.9).c_str()));
+    const int field = frame()->target()->isKindOf(class_ActiveIcon) ? 1 : 0;
+    const double width = std::strtod(dialog->getValue(field).chars(), nullptr);
+    dialog->setValue(field, String(std::to_string(narrower ? width * 0.9 : width / 0.9).c_str()));
     return dialog;
+  }
+
+  // The frame pressed at its centre, held past the drag delay and dragged by a twentieth of its
+  // width, to the right or back.
+  void move(bool right) {
+    const FloatRect r = frame()->frameRect().normalized();
+    const double x = r.center().x(), y = r.center().y(), d = (right ? 0.05 : -0.05) * r.width();
+    fire(DownGraphic, x, y);
+    wintest::advanceClock(DrawEditor::kDragDelayMs);
+    fire(MoveDownGraphic, x + d, y);
+    fire(UpGraphic, x + d, y);
+  }
+
+  // The paste buffer's objects placed with a click where the pointer is.
+  void paste() {
+    const FloatPoint at = graphic()->world().center();
+    editor_->pasteIcons();
+    fire(MoveGraphic, at.x(), at.y());
+    fire(DownGraphic, at.x(), at.y());
+    fire(UpGraphic, at.x(), at.y());
+  }
+
+  void command(const Symbol& reason, const char* name) {
+    String text(name);
+    editor_->gui()->notifyCallbacks(reason, &text);
+  }
+
+  void recolour(const char* colour) {
+    editor_->gui()->setCurrentColor(String(colour));
+    editor_->gui()->notifyCallbacks(ChangeColor, nil);
+  }
+
+  // Step i of a session; false for an unknown kind.
+  bool sessionStep(const std::string& kind, int i) {
+    const bool even = i % 2 == 0;
+    if (kind == "resizes") resize(even);
+    else if (kind == "moves") move(even);
+    else if (kind == "modifies" || kind == "modifies-active") openModify(even)->notifyCallbacks(OkButtonPressed, nil);
+    else if (kind == "colours") recolour(even ? "red" : "blue");
+    else if (kind == "flips") command(CommandEvent, "Flip Horizontal");
+    else if (kind == "group-ungroup") even ? void(editor_->ungroupIcons(nullptr)) : void(editor_->groupIcons(-1));
+    else if (kind == "activate-deactivate") even ? editor_->activateIcon(1) : editor_->deactivateIcon(1);
+    else if (kind == "paste-delete") even ? paste() : editor_->deleteIcons(1);
+    else if (kind == "cut-paste") even ? editor_->cutIcons(1) : paste();
+    else return false;
+    return true;
+  }
+
+  int session(const std::string& kind, long madeKilobytes) {
+    if (kind == "modifies-active") editor_->activateIcon(1);
+    if (kind == "paste-delete") editor_->copyIcons();
+    for (int i = 0; i < stepCount; ++i)
+      if (!sessionStep(kind, i)) return std::fprintf(stderr, "unknown step %s\n", step), 2;
+    std::printf("%s %s: peak %.1f MB once made, %.1f MB after %d steps (+%.1f MB); the history counts %.1f MB in %u steps\n",
+                drawingKind, step, madeKilobytes / 1024.0, peakKilobytes() / 1024.0, stepCount,
+                (peakKilobytes() - madeKilobytes) / 1024.0, static_cast<double>(editor_->historyBytes()) / (1 << 20),
+                editor_->actionsDone().size());
+    return 0;
   }
 
   int run() {
@@ -130,6 +204,22 @@ class Bench {
     } else if (what == "undo-modify") {
       openModify()->notifyCallbacks(OkButtonPressed, nil);
       measuredStep([&] { editor_->undoLast(); });
+    } else if (what == "modify-active") {
+      editor_->activateIcon(1);
+      ParamDialog* dialog = openModify();
+      measuredStep([&] { dialog->notifyCallbacks(OkButtonPressed, nil); });
+    } else if (what == "delete") {
+      measuredStep([&] { editor_->deleteIcons(1); });
+    } else if (what == "undo-delete") {
+      editor_->deleteIcons(1);
+      measuredStep([&] { editor_->undoLast(); });
+    } else if (what == "band") {
+      editor_->deselectAll(0);
+      measuredStep([&] {
+        fire(DownGraphic, 1, 1);
+        fire(MoveDownGraphic, 7990, 5990);
+        fire(UpGraphic, 7990, 5990);
+      });
     } else if (what == "deactivate") {
       editor_->activateIcon(1);
       measuredStep([&] { editor_->deactivateIcon(1); });
@@ -137,12 +227,8 @@ class Bench {
       editor_->activateIcon(1);
       editor_->deactivateIcon(1);
       measuredStep([&] { editor_->undoLast(); });
-    } else if (what == "resizes") {
-      for (int i = 0; i < resizeCount; ++i) resize(i % 2 == 0);
-      std::printf("%s: peak %.1f MB once made, %.1f MB after %d resizes\n", drawingKind, madeKilobytes / 1024.0,
-                  peakKilobytes() / 1024.0, resizeCount);
-    } else {
-      return std::fprintf(stderr, "unknown step %s\n", step), 2;
+    } else if (const int status = session(what, madeKilobytes)) {
+      return status;
     }
     std::printf("%s %s: %u objects, %u selected, frame width %.6g\n", drawingKind, step, editor_->drawingIcons().size(),
                 editor_->selectedIcons().size(), editor_->selectedIcons().size() > 0 ? frame()->frameRect().width() : 0.0);
@@ -171,16 +257,17 @@ int runOnce(int, char**) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3 || (std::strcmp(argv[1], "group") != 0 && std::strcmp(argv[1], "import") != 0) ||
-      (std::strcmp(argv[1], "import") == 0 && argc < 4)) {
-    std::fprintf(stderr, "usage: %s group|import STEP [DXF_FILE] [N]\n", argv[0]);
+  const std::string kind = argc > 1 ? argv[1] : "";
+  if (argc < 3 || (kind != "group" && kind != "labelled" && kind != "rects" && kind != "import") ||
+      (kind == "import" && argc < 4)) {
+    std::fprintf(stderr, "usage: %s group|labelled|rects|import STEP [DXF_FILE] [N]\n", argv[0]);
     return 2;
   }
   drawingKind = argv[1];
   step = argv[2];
   const int next = std::strcmp(drawingKind, "import") == 0 ? 4 : 3;
   if (next == 4) dxfFile = argv[3];
-  if (argc > next) resizeCount = std::atoi(argv[next]);
+  if (argc > next) stepCount = std::atoi(argv[next]);
   setenv("QOR_HEADLESS", "1", 0);
   libraryReplacementMain = runOnce;
   char* programOnly[] = {argv[0], nullptr};

@@ -2,13 +2,14 @@
 # The instructions of each step of guiEdt_undo_costs, each in a fresh process under callgrind,
 # only the step counted (the function measuredStep): a group of 10,000 rectangles and the DXF
 # drawing imported, resized by the frame's corner with its Undo and Redo, Modified with its Undo,
-# Deactivated with its Undo; then the peak resident size of RESIZES resizes of the import.
+# Deactivated with its Undo; then, each in a fresh process, the peak resident size of a session of
+# STEPS steps of each kind on the import, with what the history counts.
 # Instruction counts do not depend on the load.
-# Usage: bench/guiEdt/undo_costs.sh BUILD/bench/guiEdt/guiEdt_undo_costs DXF_FILE [RESIZES]
+# Usage: bench/guiEdt/undo_costs.sh BUILD/bench/guiEdt/guiEdt_undo_costs DXF_FILE [STEPS]
 set -eu
 program=$1
 file=$2
-resizes=${3:-100}
+steps=${3:-200}
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 for drawing in group import; do
@@ -21,4 +22,7 @@ for drawing in group import; do
       awk -v d="$drawing" -v s="$step" '{printf "%s %s: %.2f M instructions\n", d, s, $1 / 1e6}'
   done
 done
-"$program" import resizes "$file" "$resizes" | head -1
+for session in resizes moves modifies modifies-active colours flips group-ungroup activate-deactivate \
+  paste-delete cut-paste; do
+  "$program" import "$session" "$file" "$steps" | head -1
+done

@@ -16,6 +16,7 @@
 #include "kelvarin/drawstr.h"
 #include "kelvarin/paramdia.h"
 #include "zun/integer.h"
+#include "zun/myalloc.h"
 
 namespace {
 
@@ -527,6 +528,29 @@ TEST_F(DrawUndoRestoreTest, HistoryKeepsItsNewestStepsWithinItsSize) {
   EXPECT_GE(undone, 2u);
   while (undone-- > 0) editor_->redoNext();
   EXPECT_TRUE(same(shots.back(), shotOf(*editor_)));
+}
+
+// A Modify of a group holding a panel icon, or of an activated drawing, keeps a copy of it: the
+// history counts what the copy takes, as a copy made beside it does in the allocator's total.
+TEST_F(DrawUndoRestoreTest, HistoryCountsTheCopyAModifyKeeps) {
+  for (int i = 0; i < 100; ++i) editor_->addDrawingIcon(new DrawRect(100 + i % 10 * 20, 100 + i / 10 * 15, 12, 9, String("black")));
+  editor_->addDrawingIcon(new LabelIcon(100, 300, 80, 24, 8));
+  for (unsigned i = 0; i < editor_->drawingIcons().size(); ++i)
+    editor_->selectIcon(static_cast<DrawingObject*>(editor_->drawingIcons().atIndex(static_cast<int>(i))), 1, 0);
+  ASSERT_EQ(editor_->groupIcons(-1), 1);
+  for (const bool activated : {false, true}) {
+    SCOPED_TRACE(activated ? "activated" : "group");
+    if (activated) editor_->activateIcon(1);
+    const unsigned total = totalAllocated();
+    Object* copy = frame(0)->target()->deepCopy();
+    const size_t copyBytes = totalAllocated() - total;
+    copy->destroyDeep();
+    const size_t before = editor_->historyBytes();
+    modifyUnchanged();
+    EXPECT_GE(editor_->historyBytes() - before, copyBytes);
+    // The record's own parts: the typed values.
+    EXPECT_LE(editor_->historyBytes() - before, copyBytes + copyBytes / 4);
+  }
 }
 
 // A tool pressed while an object is being inserted only places the object: it stays as sized,

@@ -16,6 +16,7 @@
 #include "kelvarin/pulldown.h"
 #include "zun/arrayob.h"
 #include "zun/integer.h"
+#include "zun/objectwatch.h"
 
 namespace {
 
@@ -123,12 +124,54 @@ TEST_F(DrawUndoTest, TheHistoryKeepsTheNewest500Groups) {
   EXPECT_EQ(editor_->drawingIcons().size(), 1u);  // the first insertion is no longer undoable
 }
 
-TEST_F(DrawUndoTest, TheDeletedSetsKeepTheNewest500) {
-  for (int i = 0; i < 501; ++i) {
-    editor_->addNewIcon(new DrawRect(i, 0, 1, 1, String("black")));
-    editor_->deleteIcons(1);
+// The objects a Delete or Cut took are its record's: the history's size counts them, and they go
+// when the step leaves the history, by the number of steps or by the size.
+TEST_F(DrawUndoTest, TheObjectsADeleteOrCutTookAreCountedAndGoWithItsStep) {
+  for (const bool cut : {false, true}) {
+    for (const bool bySize : {false, true}) {
+      SCOPED_TRACE(std::string(cut ? "Cut" : "Delete") + (bySize ? ", size" : ", number"));
+      editor_->selectIcons(editor_->drawingIcons(), 0);
+      editor_->deleteIcons(0);
+      editor_->limitHistoryBytes(DrawEditor::kHistoryBytes);
+      for (int i = 0; i < 200; ++i) rect(10 + i % 20 * 40, 10 + i / 20 * 40, 30, 30);
+      ObjectWatch first(editor_->drawingIcons().atIndex(0));
+      editor_->selectIcons(editor_->drawingIcons(), 0);
+      const size_t before = editor_->historyBytes();
+      if (cut) editor_->cutIcons(1);
+      else editor_->deleteIcons(1);
+      EXPECT_GE(editor_->historyBytes() - before, 200 * class_DrawRect.size());
+      editor_->undoLast();
+      ASSERT_EQ(editor_->drawingIcons().size(), 200u);
+      editor_->redoNext();
+      ASSERT_EQ(editor_->drawingIcons().size(), 0u);
+      EXPECT_NE(first.watched(), nullptr);
+      if (bySize) editor_->limitHistoryBytes(1);
+      for (int i = 0; i < (bySize ? 1 : DrawEditor::kHistoryLimit); ++i)
+        editor_->addNewIcon(new DrawRect(i % 100, 0, 1, 1, String("black")));
+      EXPECT_EQ(first.watched(), nullptr);
+    }
   }
-  EXPECT_EQ(editor_->deletedIcons().size(), 500u);
+}
+
+// An undone Delete shares its objects with the inverse a later step makes of it: undoing that
+// step, the inverse takes them out again, and the Delete's own Undo puts those very objects back.
+TEST_F(DrawUndoTest, AnUndoneDeleteAndItsInverseShareTheObjects) {
+  DrawRect* a = rect(100, 100, 40, 40);
+  rect(200, 100, 40, 40);
+  press(120, 120), release(120, 120);
+  editor_->deleteIcons(1);
+  editor_->undoLast();
+  editor_->addNewIcon(new DrawRect(300, 300, 20, 20, String("black")));
+  const size_t groups = editor_->actionsDone().size();
+  editor_->undoLast();
+  editor_->undoLast();
+  EXPECT_EQ(editor_->drawingIcons().size(), 1u);
+  editor_->undoLast();
+  ASSERT_EQ(editor_->drawingIcons().size(), 2u);
+  EXPECT_EQ(editor_->drawingIcons().atIndex(0), a);
+  EXPECT_EQ(editor_->actionsDone().size(), groups);
+  while (editor_->redoIndex() < static_cast<int>(groups)) editor_->redoNext();
+  EXPECT_EQ(editor_->drawingIcons().size(), 3u);
 }
 
 TEST_F(DrawUndoTest, AClickOnASelectedObjectLeavesNoGroupAndNoChangedMark) {
@@ -310,13 +353,7 @@ TEST(DrawEditorUndo, EveryReplayedCodeIsUndoneAndRedone) {
          e.doOne(12, new Integer(10), new Integer(0), new FloatPoint(450, 400));
        }},
       {13, nothing, [](UndoRun&, DrawEditor& e) { e.deleteIcons(1); }},
-      {6, nothing,
-       [](UndoRun&, DrawEditor& e) {
-         OrderedCltn* indexes = new OrderedCltn();
-         indexes->add(new Integer(2));
-         e.deleteIcons(0);
-         e.doOne(6, indexes);
-       }},
+      {6, nothing, [](UndoRun&, DrawEditor& e) { e.cutIcons(1); }},
       {8, addRectangle, [](UndoRun&, DrawEditor& e) { e.groupIcons(-1); }},
       {-8, groupBoth, [](UndoRun&, DrawEditor& e) { e.ungroupIcons(nullptr); }},
       {10, nothing,
