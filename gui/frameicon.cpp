@@ -69,7 +69,7 @@ FrameIcon::FrameIcon(std::istream& in, FrameIcon& where) : ActiveIcon(in, where)
   if (first->isMemberOf(class_FillRect)) {
     readOlderForm(in, first);
   } else {
-    top_ = checkedBand(static_cast<DrawIcon*>(castPnt(class_FillPoly, first, QOR_CAST_SOURCE, __LINE__)));
+    top_ = checkedBand(panelparts::ofClass(first, class_FillPoly));
     left_ = checkedBand(panelparts::read(in, *this, class_FillPoly));
     right_ = checkedBand(panelparts::read(in, *this, class_FillPoly));
     bottom_ = checkedBand(panelparts::read(in, *this, class_FillPoly));

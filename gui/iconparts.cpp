@@ -1,6 +1,7 @@
 // Reading and copying the parts of panel icons: references into the icon's own member list.
 #include "gui/iconparts.h"
 
+#include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -17,10 +18,21 @@ namespace {
 DrawIcon* checkedPart(Object* ob, const DynamicIcon& icon, const Class& cls) {
   if (ob == nil || !ob->isKindOf(class_DrawIcon) || icon.indexOf(static_cast<DrawIcon*>(ob)) < 0)
     ExceptionAction(RDFAIL, ERROR_SEVERITY, "a panel icon part that is not one of its members");
-  return static_cast<DrawIcon*>(castPnt(cls, ob, QOR_CAST_SOURCE, __LINE__));
+  return ofClass(static_cast<DrawIcon*>(ob), cls);
 }
 
 }  // namespace
+
+// A member of another class in a part's place is a damaged file, read as such: the icon would
+// reshape or recolour it as what the place holds.
+DrawIcon* ofClass(DrawIcon* member, const Class& cls) {
+  if (!member->isKindOf(cls)) {
+    const std::string why = std::string("a panel icon part that is a ") + member->className() + " where a " +
+                            cls.name() + " belongs";
+    ExceptionAction(RDFAIL, ERROR_SEVERITY, why.c_str());
+  }
+  return member;
+}
 
 // The member list took its drawings over, so references to them are allowed while a part is read.
 DrawIcon* read(std::istream& in, const DynamicIcon& icon, const Class& cls) {
@@ -39,7 +51,7 @@ void readList(std::istream& in, const DynamicIcon& icon, const Class& cls, Order
 DrawIcon* at(const DynamicIcon& icon, int index, const Class& cls) {
   if (index < 0 || static_cast<unsigned>(index) >= icon.size())
     ExceptionAction(RDFAIL, ERROR_SEVERITY, "a panel icon without the members its parts are");
-  return static_cast<DrawIcon*>(castPnt(cls, icon.atIndex(index), QOR_CAST_SOURCE, __LINE__));
+  return ofClass(icon.atIndex(index), cls);
 }
 
 void checkDistinct(const std::vector<const DrawIcon*>& parts) {
@@ -77,7 +89,9 @@ void readOwnedStrings(std::istream& in, std::initializer_list<OrderedCltn*> list
   std::vector<size_t> entries;
   for (OrderedCltn* list : lists)
     for (unsigned i = 0; i < list->size(); ++i) {
-      Object* element = castPnt(class_String, (*list)[static_cast<int>(i)], QOR_CAST_SOURCE, __LINE__);
+      Object* element = (*list)[static_cast<int>(i)];
+      if (!element->isKindOf(class_String))
+        ExceptionAction(RDFAIL, ERROR_SEVERITY, "a list of texts holding another object");
       auto found = built.find(element);
       if (found == built.end()) ExceptionAction(RDFAIL, ERROR_SEVERITY, "a list naming a text it does not own");
       entries.push_back(found->second);

@@ -12,13 +12,15 @@ namespace panelparts {
 
 // One stored part: a reference to a member of icon, read after the member list, of class cls or
 // one derived from it. Anything else (a record of its own, another icon's drawing, nil) raises
-// RDFAIL; a member of another class raises CASTBADCL.
+// RDFAIL, and so does a member of another class.
 DrawIcon* read(std::istream& in, const DynamicIcon& icon, const Class& cls);
 // A stored list of parts, read into list, each element as read checks it.
 void readList(std::istream& in, const DynamicIcon& icon, const Class& cls, OrderedCltn& list);
 // The member at index as a part of class cls, for the binary form, which names no parts: RDFAIL
-// when there is no such member, CASTBADCL for another class.
+// when there is no such member or it is of another class.
 DrawIcon* at(const DynamicIcon& icon, int index, const Class& cls);
+// A part already taken from the members, as a part of class cls: RDFAIL for another class.
+DrawIcon* ofClass(DrawIcon* member, const Class& cls);
 // RDFAIL when two parts are one drawing: each part is reshaped, recoloured or replaced on its own.
 void checkDistinct(const std::vector<const DrawIcon*>& parts);
 // Replaces every listing of a member just read by another drawing, and deletes the member, which

@@ -356,12 +356,12 @@ StringIcon::StringIcon(double x, double y, double width, double height, double c
     : SolidActive(new LabelIcon(x, y, width, height, charWidth)) {}
 
 StringIcon::StringIcon(std::istream& in, StringIcon& where) : SolidActive(in, where) {
-  if (icon() != nullptr) castPnt(class_LabelIcon, icon(), QOR_CAST_SOURCE, __LINE__);
+  if (icon() != nullptr) panelparts::ofClass(icon(), class_LabelIcon);
   panelparts::readOwnedStrings(in, {&texts_});
 }
 
 StringIcon::StringIcon(int* fd, StringIcon& where) : SolidActive(fd, where) {
-  if (icon() != nullptr) castPnt(class_LabelIcon, icon(), QOR_CAST_SOURCE, __LINE__);
+  if (icon() != nullptr) panelparts::ofClass(icon(), class_LabelIcon);
   readBinaryStrings(fd, texts_);
 }
 

@@ -67,14 +67,10 @@ String pageSizeRefusal(double width, double height) {
   return formatToString("Page width and height must be numbers from 0.1 to %.0f", kPageLimitCm);
 }
 
-bool sameFolder(const String& a, const String& b) {
-  return std::strcmp(absolutePath(a).chars(), absolutePath(b).chars()) == 0;
-}
-
 // A name typed without a folder lies in the folder of the name proposed, the document's.
 String inFolderOf(const String& proposed, const String& typed) {
   const String folder = dirName(proposed);
-  if (typed.length() == 0 || typed.chars()[0] == '/' || sameFolder(folder, String("."))) return typed;
+  if (typed.length() == 0 || typed.chars()[0] == '/' || folder == ".") return typed;
   return folder + "/" + typed;
 }
 
@@ -286,7 +282,9 @@ int FileMenu::printParameters(int& postScript, String& fileName, float& width, f
   const float shownWidth = width == 0 ? p.pageWidth : width;
   const float shownHeight = height == 0 ? p.pageHeight : height;
   String name = fileName;
-  if (name.length() > 0 && sameFolder(dirName(name), String("."))) name = baseName(name);
+  // Only a name in the current folder by no folder of its own is shown without one: the current
+  // folder, which may have been removed under the program, is not asked for its name.
+  if (name.length() > 0 && dirName(name) == ".") name = baseName(name);
 
   p.printerToggle->setState(postScript && device.length() > 0);
   showPrintKind(postScript);

@@ -120,7 +120,8 @@ String FileMenu::selectionExtension(const String& extension) const {
 
 String FileMenu::selectionPattern(const String& dir, const String& ext) {
   const String pattern = String("*") + ext;
-  return dir == "." || dir == currentDirectory() ? pattern : dir + "/" + pattern;
+  // A folder removed under the program, also one made again under its name, is kept by its name.
+  return dir == "." || namesCurrentDirectory(dir) ? pattern : dir + "/" + pattern;
 }
 
 void FileMenu::prepareSelectDialog(FileSelectDialog* dialog, const String& fileName, const String& title,
@@ -132,7 +133,10 @@ void FileMenu::prepareSelectDialog(FileSelectDialog* dialog, const String& fileN
   if (ext.indexOf(String("*")) < 0) base = removeExtension(base);
   if (base.length() == 0) base = String("*") + ext;
   dialog->setFileName(base);
-  dialog->setPattern(selectionPattern(dirName(fileName), ext));
+  // A name with no folder (an import, a print file) is chosen where the document is.
+  String dir = dirName(fileName);
+  if (dir == "." && fileName_.length() > 0 && fileName_[0] == '/') dir = dirName(fileName_);
+  dialog->setPattern(selectionPattern(dir, ext));
 }
 
 int FileMenu::helpPressed(Cback& cb) {

@@ -14,6 +14,8 @@ endif()
 if(TARGET gui)
   qor_library(seeds_panel SOURCES ${QOR_ROOT_DIR}/tests/gui/fuzz/panel_seeds.cpp
                              ${QOR_ROOT_DIR}/tests/gui/fuzz/input_seeds.cpp LINKS gui seeds_library)
+  # Panel files altered by hand are seeds too.
+  target_compile_definitions(seeds_panel PRIVATE QOR_PANEL_FILES="${QOR_ROOT_DIR}/tests/gui/files")
 endif()
 if(TARGET statetra)
   qor_library(seeds_statetra SOURCES ${QOR_ROOT_DIR}/tests/statetra/fuzz/statetra_seeds.cpp LINKS statetra seeds_diagram)

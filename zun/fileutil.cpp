@@ -374,6 +374,17 @@ int enterPartByPart(const std::string& path) {
   return entered;
 }
 
+// Asked for a buffer of its own size, the system names a folder of any depth: one of PATH_MAX
+// refused a deeper folder, and the program ended at its start. The root loses its separator, so
+// that joining "/" and a name never doubles it. False where the folder has no name.
+bool readCurrentDirectory(std::string& name) {
+  char* const read = ::getcwd(nullptr, 0);
+  if (read == nullptr) return false;
+  name = std::strcmp(read, "/") == 0 ? "" : read;
+  std::free(read);
+  return true;
+}
+
 }  // namespace
 
 int checkSystemCall(int result, int failure, const char* call, const char* argument, int code, int severity) {
@@ -384,15 +395,14 @@ int checkSystemCall(int result, int failure, const char* call, const char* argum
 String toNativePath(const String& path, bool completeRoot) { return String(native(path, completeRoot).c_str()); }
 
 const char* currentDirectory() {
-  // Asked for a buffer of its own size, the system names a folder of any depth: one of PATH_MAX
-  // refused a deeper folder, and the program ended at its start.
   static std::string name;
-  char* const read = ::getcwd(nullptr, 0);
-  if (read == nullptr) failWithSystemError("getcwd", "");
-  // The root loses its separator, so that joining "/" and a name never doubles it.
-  name = std::strcmp(read, "/") == 0 ? "" : read;
-  std::free(read);
+  if (!readCurrentDirectory(name)) failWithSystemError("getcwd", "");
   return name.c_str();
+}
+
+bool namesCurrentDirectory(const String& path) {
+  std::string name;
+  return readCurrentDirectory(name) && name == path.chars();
 }
 
 String absolutePath(const String& path) {

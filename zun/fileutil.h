@@ -30,6 +30,10 @@ String changeExtension(const String& newExtension, const String& path);
 // The current directory in a static buffer, overwritten by the next call; the root is "". Its
 // name may be longer than PATH_MAX, which names given to the system may not be.
 const char* currentDirectory();
+// Whether the path is the current directory's name as currentDirectory gives it; never where the
+// current directory has no name (removed under the program, also when a folder was made again
+// under its name), where currentDirectory raises.
+bool namesCurrentDirectory(const String& path);
 
 // There are no drives: always false, nothing changes.
 bool changeDrive(const String& path);

@@ -40,6 +40,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/XKBlib.h>
+#include "tests/platform/x11_program_windows.h"
 #include <X11/extensions/XTest.h>
 
 extern char** environ;
@@ -204,46 +205,9 @@ class Program {
 
 // ---- the display
 
-struct Shown {
-  ::Window id;
-  int x, y, width, height;
-  std::string title;
-};
-
-long pidOf(Display* d, ::Window w) {
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  const Atom property = XInternAtom(d, "_NET_WM_PID", False);
-  if (XGetWindowProperty(d, w, property, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) != Success)
-    return 0;
-  const long pid = data && count == 1 && format == 32 ? *reinterpret_cast<long*>(data) : 0;
-  if (data) XFree(data);
-  return pid;
-}
+using Shown = x11test::ShownWindow;
 
 int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
-
-// The program's viewable top levels, bottom to top.
-std::vector<Shown> shownWindows(Display* d, pid_t pid) {
-  std::vector<Shown> out;
-  ::Window root = 0, parent = 0, *children = nullptr;
-  unsigned count = 0;
-  if (!XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count)) return out;
-  for (unsigned i = 0; i < count; ++i) {
-    XWindowAttributes a;
-    if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable) continue;
-    if (pidOf(d, children[i]) != pid) continue;
-    char* name = nullptr;
-    std::string title;
-    if (XFetchName(d, children[i], &name) && name) title = name;
-    if (name) XFree(name);
-    out.push_back(Shown{children[i], a.x, a.y, a.width, a.height, title});
-  }
-  if (children) XFree(children);
-  return out;
-}
 
 // The window's pixels as the screen shows them, written to a PNG; its hash.
 uint64_t writePicture(Display* d, const Shown& w, const std::string& path) {
@@ -467,7 +431,7 @@ long playRun(const Options& o, const std::string& display, Display* d, const std
       throw CannotPlay{"the program " + o.program + " ended before it showed a window, with " + endOf(status) +
                        " (mode " + mode + ", run " + std::to_string(run) + "); its error stream (" + errFile +
                        ") says: " + firstWords(readFile(errFile))};
-    shown = !shownWindows(d, program.pid()).empty();
+    shown = !x11test::shownWindowsOf(d, program.pid()).empty();
     if (!shown) pause(50);
   }
   if (!shown && firstOfMode)
@@ -480,7 +444,7 @@ long playRun(const Options& o, const std::string& display, Display* d, const std
       ended = true;
       break;
     }
-    const std::vector<Shown> windows = shownWindows(d, program.pid());
+    const std::vector<Shown> windows = x11test::shownWindowsOf(d, program.pid());
     for (const Shown& w : windows) {
       if (!isErrorTitle(w.title) || !seenBoxes.insert(w.id).second) continue;
       // Taken once the box has painted, also under load.

@@ -1,6 +1,7 @@
 // GetOpenFileNameA: a dialog of the layer's own controls over Linux paths.
 #include "platform/dialogs/file_dialog.h"
 
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -195,13 +196,21 @@ bool dialogKey(FileDialog& d, const MSG& msg) {
   }
 }
 
-std::string startingDirectory(const OPENFILENAMEA& request) {
-  // The system names a folder of any depth in a buffer of its own size.
-  char* const name = getcwd(nullptr, 0);
-  const std::string cwd = name ? name : "/";
-  std::free(name);
-  if (!request.lpstrInitialDir || !*request.lpstrInitialDir) return cwd;
-  return fullPathIn(cwd, request.lpstrInitialDir);
+bool isFolder(const std::string& path) {
+  struct stat status;
+  return ::stat(systemName(path).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
+// The user's home: $HOME where it names a folder, else the folder the user's entry names.
+std::string homeFolder() {
+  const char* home = std::getenv("HOME");
+  if (home && *home == '/' && isFolder(home)) return home;
+  std::vector<char> buffer(16384);
+  struct passwd entry, *found = nullptr;
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+      found->pw_dir && *found->pw_dir == '/' && isFolder(found->pw_dir))
+    return found->pw_dir;
+  return "/";
 }
 
 // Writes the chosen path into the caller's buffer, with the offsets of its name and extension.
@@ -261,6 +270,20 @@ std::string fullPathIn(const std::string& directory, const std::string& name) {
   return full.empty() ? "/" : full;
 }
 
+// A name typed in the root is a file in the root: the user's home is the place of last resort.
+std::string fileDialogFolder(const OPENFILENAMEA& request) {
+  // The system names a folder of any depth in a buffer of its own size.
+  char* const name = getcwd(nullptr, 0);
+  const std::string cwd = name ? name : "";
+  std::free(name);
+  const std::string asked = request.lpstrInitialDir ? request.lpstrInitialDir : "";
+  if (asked.empty()) return cwd.empty() ? homeFolder() : cwd;
+  const bool relative = asked[0] != '/' && asked[0] != '\\';
+  if (relative && cwd.empty()) return homeFolder();
+  const std::string folder = fullPathIn(cwd, asked);
+  return isFolder(folder) ? folder : homeFolder();
+}
+
 void setFileDialogResponder(FileDialogResponder r) { responder = std::move(r); }
 
 }  // namespace platform
@@ -281,7 +304,7 @@ BOOL GetOpenFileNameA(LPOPENFILENAMEA request) {
   }
   FileDialog d;
   d.room = request->nMaxFile;
-  d.directory = startingDirectory(*request);
+  d.directory = fileDialogFolder(*request);
   d.filters = parseFileFilter(request->lpstrFilter);
   const std::string proposed = request->lpstrFile;
   if (!d.filters.empty()) {

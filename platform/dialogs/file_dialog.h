@@ -20,6 +20,11 @@ std::vector<std::pair<std::string, std::string>> parseFileFilter(const char* fil
 // and ".." steps are folded.
 std::string fullPathIn(const std::string& directory, const std::string& name);
 
+// The folder the dialog opens in: the one asked for, else the current one; where the folder asked
+// for is gone, or the current one has no name (removed under the program, also when a folder was
+// made again under its name), the user's home, never the root.
+std::string fileDialogFolder(const OPENFILENAMEA& request);
+
 // Tests may answer file dialogs without showing them: the chosen name (full or relative to the
 // dialog's directory), or nothing for Cancel; null shows them again.
 using FileDialogResponder = std::function<std::optional<std::string>(const OPENFILENAMEA& request)>;

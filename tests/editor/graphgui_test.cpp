@@ -32,6 +32,7 @@
 #include "platform/dialogs/file_dialog.h"
 #include "platform/dialogs/message_box.h"
 #include "tests/editor/editor_support.h"
+#include "tests/kelvarin/file_selections.h"
 #include "tests/kelvarin/kelvarin_fixture.h"
 #include "tests/kelvarin/save_failures.h"
 #include "tests/zun/temp_dir.h"
@@ -463,6 +464,17 @@ TEST_F(GraphWindowTest, ASaveThatFailsSaysSoLeavesTheFolderAsItWasAndTheNextSave
                                                        },
                                                        [this] { return boxes_.size(); },
                                                        [this] { return window_->fileMenu()->workingMessageShown(); }});
+  EXPECT_EQ(name(), path("work/a.dia"));
+}
+
+// With its folder removed and made again, Open and Save As showed no file selection at all.
+TEST_F(GraphWindowTest, OpenAndSaveAsOpenWhereTheDiagramIs) {
+  ASSERT_EQ(mkdir("work", 0777), 0);
+  make(path("work/a.dia").c_str());
+  window_->loadFile(0);
+  kt::expectSelectionsOpenWhereTheDocumentIs(path("work"), true, [this] { return boxes_.size(); },
+                                             {{"Open", [this] { choose("Open..."); }},
+                                              {"Save As", [this] { choose("Save As..."); }}});
   EXPECT_EQ(name(), path("work/a.dia"));
 }
 

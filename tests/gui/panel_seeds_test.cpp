@@ -27,6 +27,7 @@ TEST(PanelSeeds, EachReadsOrIsRefusedAndLeavesNothingBehind) {
     EXPECT_EQ(raised.thrown, refused) << seed.name << ": " << raised.message;
     EXPECT_NE(raised.code, RDUNKCLASS) << seed.name;
     EXPECT_NE(raised.code, ASSERTFLD) << seed.name << ": a refusal is a read error";
+    EXPECT_NE(raised.code, CASTBADCL) << seed.name << ": a part of another class is a read error";
     EXPECT_NE(raised.code, RDVERSERR) << seed.name;
     EXPECT_EQ(totalAllocated(), before) << seed.name << ": " << raised.message;
   }

@@ -22,6 +22,7 @@
 #include "guiEdt/drawcheck.h"
 #include "tests/guiEdt/drawedt_support.h"
 #include "tests/guiEdt/fuzz/drawing_file_seeds.h"
+#include "tests/kelvarin/file_selections.h"
 #include "tests/kelvarin/save_failures.h"
 #include "tests/zun/raised.h"
 #include "tests/zun/temp_dir.h"
@@ -97,7 +98,8 @@ class DrawFileTest : public DrawEdtTest {
   }
   int changed() const { return editor_->gui()->fileMenu()->isChanged(); }
   PrintDialogParts* printParts() const { return editor_->gui()->fileMenu()->printParts(); }
-  static void clickOn(CppWidget* w) { wintest::click(w->getHWnd(), 3, 3); }
+  static void clickOn(CppWidget* w) { clickOn(w->getHWnd()); }
+  static void clickOn(HWND w) { wintest::click(w, 3, 3); }
   void clickOkOfPrintDialog() { clickOn(editor_->gui()->fileMenu()->printDialog()->okButton()); }
   std::string here(const std::string& name) const { return dir_.path() + "/" + name; }
   // Saves the sample drawing under the name, so that the editor holds a named, unchanged drawing.
@@ -319,6 +321,40 @@ INSTANTIATE_TEST_SUITE_P(Paths, DrawFileDialogTest,
                            if (name == "Open...") name = "Open";
                            return name + (row.param.newText ? "WithAnInsertDialog" : "WithAModifyDialog");
                          });
+
+// The window under top whose text is the label, at any depth.
+HWND windowLabelled(HWND top, const std::string& label) {
+  for (HWND w = GetWindow(top, GW_CHILD); w; w = GetWindow(w, GW_HWNDNEXT)) {
+    char text[64] = "";
+    GetWindowTextA(w, text, sizeof text);
+    if (label == text) return w;
+    if (HWND inner = windowLabelled(w, label)) return inner;
+  }
+  return nullptr;
+}
+
+// With its start folder removed, also when made again, Save As and Open showed no file selection
+// ("[SYSERR] getcwd()"), and Save of a drawing with no name opened one in the root: each, and the
+// print dialog's Browse for a print file, opens where the drawing is, or in the home.
+TEST_F(DrawFileTest, EveryFileSelectionOpensWhereTheDrawingIs) {
+  const std::string work = here("work");
+  ASSERT_EQ(mkdir(work.c_str(), 0777), 0);
+  const auto choice = [this](const char* item) { return kt::SelectionUnderTest{item, [this, item] { choose(item); }}; };
+  // Browse, then Cancel of the print dialog.
+  const kt::SelectionUnderTest printBrowse{"Print, Browse", [this] {
+                                             FileMenu& files = *editor_->gui()->fileMenu();
+                                             wintest::whenIdle(
+                                                 {[&files] { clickOn(windowLabelled(files.printDialog()->getHWnd(), "Browse")); },
+                                                  [&files] { clickOn(files.printDialog()->cancelButton()); }});
+                                             choose("Print");
+                                           }};
+  const auto boxes = [this] { return boxes_.size(); };
+  kt::expectSelectionsOpenWhereTheDocumentIs(work, false, boxes, {choice("Save"), choice("Open..."), printBrowse});
+  const String named((work + "/d.tvx").c_str());
+  ASSERT_EQ(editor_->saveDrawing(named), 1);
+  editor_->gui()->fileMenu()->setFileName(named, String(".tvx"));
+  kt::expectSelectionsOpenWhereTheDocumentIs(work, true, boxes, {choice("Save As..."), choice("Open..."), printBrowse});
+}
 
 // The print dialog's steps run once it waits for the user; Ok is pressed last.
 TEST_F(DrawFileTest, PrintWritesAPostScriptPageAndAGifPictureUnderTheDrawingsName) {

@@ -19,10 +19,14 @@
 #include "kelvarin/drawarc.h"
 #include "kelvarin/drawline.h"
 #include "kelvarin/drawstr.h"
+#include "kelvarin/filemenu.h"
 #include "kelvarin/paramdia.h"
 #include "kelvarin/pulldown.h"
 #include "platform/dialogs/file_dialog.h"
 #include "tests/guiEdt/drawedt_support.h"
+#include "tests/kelvarin/file_selections.h"
+#include "tests/zun/temp_dir.h"
+#include "zun/calldata.h"
 #include "zun/storetext.h"
 
 namespace {
@@ -150,6 +154,34 @@ TEST_F(QorDrawEditorTest, InportDxfFitsTheUprightDrawingIntoTheMiddleOfTheWorld)
   notes->atIndex(1)->normalizedBoundingBox(lx, ly, lw, lh);
   EXPECT_LT(ty + th, ly);
   EXPECT_EQ(editor_->selectedIcons().size(), 1u);
+}
+
+// With its start folder removed, also when made again, Save As and Open showed no file selection
+// ("[SYSERR] getcwd()"), and Save of a drawing with no name and the imports opened in the root:
+// every selection opens where the drawing is, or in the home.
+TEST_F(QorDrawEditorTest, EveryFileSelectionOpensWhereTheDrawingIs) {
+  TempDir dir;
+  const std::string work = dir.path() + "/work";
+  ASSERT_EQ(mkdir(work.c_str(), 0777), 0);
+  const auto fileChoice = [this](const char* item) {
+    return kt::SelectionUnderTest{item, [this, item] {
+                                    PulldownMenu* menu = editor_->gui()->fileMenu()->menu();
+                                    String text(item);
+                                    menu->notifyCallbacks(
+                                        WinWmMenuSelect, new CallData(static_cast<long>(menu->indexOfChoice(&text) + 1)));
+                                  }};
+  };
+  const auto command = [this](const char* item) {
+    return kt::SelectionUnderTest{item, [this, item] { panel_->commandMenuPressed(String(item)); }};
+  };
+  const auto boxes = [this] { return boxes_.size(); };
+  kt::expectSelectionsOpenWhereTheDocumentIs(
+      work, false, boxes, {fileChoice("Save"), fileChoice("Open..."), command("Inport DXF"), command("Inport GIF")});
+  const String named((work + "/panel.tvx").c_str());
+  ASSERT_EQ(editor_->saveDrawing(named), 1);
+  editor_->gui()->fileMenu()->setFileName(named, String(".tvx"));
+  kt::expectSelectionsOpenWhereTheDocumentIs(
+      work, true, boxes, {fileChoice("Save As..."), fileChoice("Open..."), command("Inport DXF"), command("Inport GIF")});
 }
 
 TEST_F(QorDrawEditorTest, InportDxfShowsWhatStoppedTheReadingAndWhatCannotBeOpen) {

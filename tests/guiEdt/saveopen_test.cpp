@@ -329,6 +329,29 @@ TEST_F(SaveOpenTest, AFieldWhoseCaretNamesAContextAnotherCaretLetGoIsRefused) {
   EXPECT_EQ(storedText(editor_->drawingIcons()), before);
 }
 
+// Altered by hand: one reference moved, so that a part's place names a member of another class.
+// Each is refused as a file that cannot be read, as a part that is not a member is, where a cast
+// error of the library was said, and the drawing stays.
+TEST_F(SaveOpenTest, APartNamingAMemberOfAnotherClassIsARefusedRead) {
+  editor_->openDrawing(String((std::string(QOR_GUIEDT_FILES) + "/two-text-inputs.tvx").c_str()));
+  const std::string before = storedText(editor_->drawingIcons());
+  const struct {
+    const char* file;
+    const char* box;
+  } rows[] = {
+      {"part-slot-of-another-class-1.tvx",
+       "[RDFAIL] Input stream read failed ... a panel icon part that is a FillPoly where a DrawLine belongs ..."},
+      {"part-slot-of-another-class-2.tvx",
+       "[RDFAIL] Input stream read failed ... a panel icon part that is a FrameIcon where a FillRect belongs ..."},
+  };
+  for (const auto& row : rows) {
+    boxes_.clear();
+    editor_->openDrawing(String((std::string(QOR_PANEL_FILES) + "/" + row.file).c_str()));
+    EXPECT_EQ(boxes_, std::vector<std::string>{row.box}) << row.file;
+    EXPECT_EQ(storedText(editor_->drawingIcons()), before) << row.file;
+  }
+}
+
 // An activated text of height 0 comes back 0 high, where it came back as high as its width makes
 // it. Modify keeps a size typed 0, so the text is made flat as a flattened import leaves it.
 TEST_F(SaveOpenTest, ATextOfHeightZeroOpensZeroHigh) {

@@ -123,6 +123,53 @@ TEST_F(FileDialogTest, AFolderDeeperThanPathMaxIsListedAndItsNamesAnsweredFromIt
   ASSERT_EQ(chdir(dir.path().c_str()), 0);
 }
 
+// Where the dialog opens, seen by the name Enter answers. A current folder removed under the
+// program, also one made again under its name, opened the dialog in the root, where a name typed
+// was saved; it opens in the folder asked for, and where that is gone, in the user's home.
+TEST_F(FileDialogTest, ItOpensInTheFolderAskedForOrTheHomeNeverTheRoot) {
+  const std::string home = dir_ + "/home", start = dir_ + "/start", sub = dir_ + "/sub";
+  mkdir(home.c_str(), 0755);
+  const char* const savedHome = std::getenv("HOME");
+  const std::string keptHome = savedHome ? savedHome : "";
+  setenv("HOME", home.c_str(), 1);
+  char before[4096];
+  ASSERT_NE(getcwd(before, sizeof before), nullptr);
+  enum class Start { Kept, Removed, MadeAgain };
+  const struct {
+    const char* what;
+    Start current;
+    const char* asked;
+    std::string opens;
+  } rows[] = {
+      {"none asked", Start::Kept, nullptr, start},
+      {"none asked, the current folder removed", Start::Removed, nullptr, home},
+      {"none asked, the current folder made again", Start::MadeAgain, nullptr, home},
+      {"a folder asked, the current folder removed", Start::Removed, sub.c_str(), sub},
+      {"a folder asked that is gone", Start::Kept, "/no/such/folder", home},
+      {"a relative folder asked, the current folder removed", Start::Removed, "sub", home},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    mkdir(start.c_str(), 0755);
+    ASSERT_EQ(chdir(start.c_str()), 0);
+    if (row.current != Start::Kept) {
+      ASSERT_EQ(rmdir(start.c_str()), 0);
+    }
+    if (row.current == Start::MadeAgain) mkdir(start.c_str(), 0755);
+    request_.lpstrInitialDir = row.asked;
+    std::strcpy(buffer_, "cab");
+    pressWhenIdle(VK_RETURN);
+    EXPECT_TRUE(GetOpenFileNameA(&request_));
+    EXPECT_EQ(std::string(buffer_), row.opens + "/cab");
+    ASSERT_EQ(chdir(before), 0);
+    rmdir(start.c_str());
+  }
+  if (savedHome)
+    setenv("HOME", keptHome.c_str(), 1);
+  else
+    unsetenv("HOME");
+}
+
 TEST_F(FileDialogTest, ATypedNameTooLongForTheBufferIsRefusedWithAMessage) {
   std::vector<std::string> shown;
   platform::setMessageBoxResponder([&shown](const std::string& text, const std::string&, UINT) {

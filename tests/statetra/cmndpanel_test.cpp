@@ -19,6 +19,7 @@
 #include "kelvarin/toplevel.h"
 #include "statetra/fileedt.h"
 #include "tests/editor/editor_support.h"
+#include "tests/kelvarin/file_selections.h"
 #include "tests/kelvarin/kelvarin_fixture.h"
 #include "tests/platform/framing_presenter.h"
 #include "tests/statetra/cmndpanel_support.h"
@@ -216,6 +217,21 @@ TEST_F(OpeningByKind, TheEditMenuProposesNoNameForANewFile) {
   EXPECT_EQ(dialogs[0].substr(0, dialogs[0].find(" | ")), "State Transition");
   EXPECT_NE(dialogs[0].find("no-name"), std::string::npos) << dialogs[0];
   EXPECT_EQ(dialogs[2].substr(0, dialogs[2].find(" | ")), "GUI");
+}
+
+// With the work folder removed, the panel's file selections opened in the root, where a name typed
+// is a file in the root; they open in the work folder, or in the home where it has no name.
+TEST_F(PanelTest, EveryFileSelectionOpensInTheWorkFolderOrTheHome) {
+  const std::string work = dir.path() + "/work";
+  ASSERT_EQ(mkdir(work.c_str(), 0777), 0);
+  const auto choice = [](PulldownMenu* menu, const char* item) {
+    return kt::SelectionUnderTest{item, [menu, item] { pick(menu, item); }};
+  };
+  PulldownMenu* edit = panel->editMenu();
+  kt::expectSelectionsOpenWhereTheDocumentIs(
+      work, false, [this] { return boxes.size(); },
+      {choice(edit, "State Transition..."), choice(edit, "Textual..."), choice(edit, "GUI...")});
+  EXPECT_EQ(panel->editorsInOrder().size(), 0u);
 }
 
 TEST_F(PanelTest, TheWorkDirectoryLabelShortensHomeOnlyAsAPrefix) {

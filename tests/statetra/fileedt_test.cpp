@@ -14,6 +14,7 @@
 #include "platform/dialogs/file_dialog.h"
 #include "platform/dialogs/message_box.h"
 #include "tests/kelvarin/kelvarin_fixture.h"
+#include "tests/kelvarin/file_selections.h"
 #include "tests/kelvarin/save_failures.h"
 #include "tests/zun/temp_dir.h"
 #include "zun/calldata.h"
@@ -174,6 +175,20 @@ TEST_F(FileEditorTest, SavingTwiceWritesTheSameBytes) {
     EXPECT_EQ(text(), shown) << "save " << save;
   }
   EXPECT_TRUE(boxes_.empty());
+}
+
+// With its folder removed and made again, Open and Save As wrote "[SYSERR] getcwd()" in place of a
+// file selection, and Save of a text with no name opened one in the root.
+TEST_F(FileEditorTest, EveryFileSelectionOpensWhereTheTextIs) {
+  ASSERT_EQ(mkdir("work", 0777), 0);
+  const std::string work = dir_.path() + "/work";
+  const auto choice = [this](const char* item) { return kt::SelectionUnderTest{item, [this, item] { choose(item); }}; };
+  const auto boxes = [this] { return boxes_.size(); };
+  open("");
+  kt::expectSelectionsOpenWhereTheDocumentIs(work, false, boxes, {choice("Save"), choice("Open...")});
+  TempDir::write("work/a.txt", "first\n");
+  editor_->fileMenu()->setFileName(String((work + "/a.txt").c_str()), String());
+  kt::expectSelectionsOpenWhereTheDocumentIs(work, true, boxes, {choice("Save As..."), choice("Open...")});
 }
 
 TEST_F(FileEditorTest, NewEmptiesTextAndNameButKeepsTheWindow) {

@@ -3,6 +3,7 @@
 #include "tests/gui/fuzz/panel_seeds.h"
 
 #include <cstring>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -315,6 +316,21 @@ OrderedCltn* samplePanel() {
   return panel;
 }
 
+namespace {
+
+// Panel files altered by hand: one reference moved so that a part's place names a member of
+// another class (a filled polygon where a tick line belongs, a frame where a box belongs).
+void addAlteredPanelFiles(std::vector<FuzzSeed>& seeds) {
+  for (const char* name : {"part-slot-of-another-class-1", "part-slot-of-another-class-2"}) {
+    std::ifstream in(std::string(QOR_PANEL_FILES) + "/" + name + ".tvx", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    seeds.push_back({std::string("refused-") + name, kTextForm + text.str()});
+  }
+}
+
+}  // namespace
+
 std::vector<FuzzSeed> panelSeeds() {
   std::vector<FuzzSeed> seeds;
   addLiveIcons(seeds);
@@ -324,6 +340,7 @@ std::vector<FuzzSeed> panelSeeds() {
   addIndicators(seeds);
   addInputIcons(seeds);
   addTrends(seeds);
+  addAlteredPanelFiles(seeds);
   return seeds;
 }
 

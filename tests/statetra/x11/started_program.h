@@ -20,35 +20,14 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include "tests/platform/x11_program_windows.h"
+
 extern char** environ;
 
 namespace x11test {
 
 // Only a guard against a hang: every wait below ends on an event long before.
 constexpr int kGuardMs = 60 * 1000;
-
-// The process that set a window's _NET_WM_PID; 0 when it has none (or the window has gone).
-inline long pidOf(Display* display, ::Window window) {
-  Atom type = None;
-  int format = 0;
-  unsigned long count = 0, after = 0;
-  unsigned char* data = nullptr;
-  const Atom property = XInternAtom(display, "_NET_WM_PID", False);
-  if (XGetWindowProperty(display, window, property, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after,
-                         &data) != Success)
-    return 0;
-  const long pid = data && count == 1 && format == 32 ? *reinterpret_cast<long*>(data) : 0;
-  if (data) XFree(data);
-  return pid;
-}
-
-inline std::string titleOf(Display* display, ::Window window) {
-  char* name = nullptr;
-  if (XFetchName(display, window, &name) == 0 || name == nullptr) return std::string();
-  const std::string title = name;
-  XFree(name);
-  return title;
-}
 
 // A connection to the display that sees the windows mapped on it from now on; null when the
 // display cannot be opened.
