@@ -190,9 +190,10 @@ int DrawEditor::motion(int code, ArrayOb& r, const String&) {
   return 1;
 }
 
-// A group or panel icon is given back as it was kept before and after: members that keep a size
-// of their own, and positions kept in floats, make a resize of one no scaling that another undoes.
-// A drag scales step by step, so that no single scaling from the state before gives the state after.
+// A shape, group or panel icon is given back as it was kept before and after: members that keep a
+// size of their own, and positions kept in floats, make a resize of one no scaling that another
+// undoes. A drag scales step by step, so that no single scaling from the state before gives the
+// state after. Only an object that keeps no shape of its own takes the recorded rectangle.
 int DrawEditor::resizeFrame(int code, ArrayOb& r, const String& label) {
   IconSelector* frame = frameAt(unsignedOf(r.at(3)));
   const String failure = label + (code > 0 ? " error: icon to resize not found" : " error: icon to unresize not found");

@@ -455,8 +455,8 @@ class DrawEditor : public Object {
   String insertLabel_;           // the kind of the object under insertion
   int insertStatus_ = 0;         // the insertion's phase
   std::unique_ptr<PrintSettings> printSettings_;  // made by the first print
-  // What Undo needs of the group or panel icon a resize began from (keptForUndo), owned until the
-  // resize is recorded.
+  // What Undo needs of the shape, group or panel icon a resize began from (keptForUndo), owned
+  // until the resize is recorded.
   Object* resizeStart_ = nullptr;
   // Whether the resize under way has changed the object's box yet.
   bool resized_ = false;

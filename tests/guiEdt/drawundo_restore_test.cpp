@@ -695,3 +695,56 @@ TEST(DrawUndoRestore, HandleOfADrawingOfNoHeightResizesItsWidthAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// A slanted line moved, its right side's handle dragged inwards and its left side's handle dragged
+// just past the right side, through the middle as a hand moves: the line ends with a width below a
+// float's spacing at its place, of one sign, which decides its direction. Undo and Redo of each
+// resize give back the very box, that sign included (once Redo left the width 0, and each Undo
+// the side a float's rounding longer); a move is undone and redone within the tolerance.
+TEST(DrawUndoRestore, SideHandleDraggedPastTheOtherSideOfALineIsRedoneExactly) {
+  RestoreRun t;
+  t.SetUp();
+  DrawLine* line = t.line(423.1784, 148.8077, 42.2857, 18.4211);
+  const auto drag = [&](double x0, double y0, double x1, double y1) {
+    t.press(x0, y0);
+    t.wait();
+    t.dragTo((x0 + x1) / 2, (y0 + y1) / 2);
+    t.dragTo(x1, y1);
+    t.release(x1, y1);
+  };
+  // The box as the line holds it: a FloatRect would round its far corner to a float.
+  const auto box = [line] {
+    double x, y, w, h;
+    line->getBoundingBox(x, y, w, h);
+    return std::vector<double>{x, y, w, h};
+  };
+  std::vector<std::vector<double>> boxes{box()};
+  drag(444.3213, 158.0183, 375.6082, 82.2554);
+  boxes.push_back(box());
+  drag(397.4642, 82.0183, 376.3213, 82.0183);
+  boxes.push_back(box());
+  drag(355.1784, 82.0183, 377.8182, 82.0183);
+  boxes.push_back(box());
+  ASSERT_EQ(t.editor_->actionsDone().size(), 3u);
+  ASSERT_LT(boxes[3][2], 0);
+  const auto near = [](const std::vector<double>& a, const std::vector<double>& b) {
+    for (size_t i = 0; i < a.size(); ++i)
+      if (!(std::fabs(a[i] - b[i]) <= 0.002)) return false;
+    return true;
+  };
+  for (size_t k = 3; k > 0; --k) {
+    t.editor_->undoLast();
+    if (k > 1) EXPECT_EQ(box(), boxes[k - 1]) << "undo to " << k - 1;
+    else EXPECT_TRUE(near(box(), boxes[0]));
+  }
+  for (size_t k = 1; k <= 3; ++k) {
+    t.editor_->redoNext();
+    if (k > 1) EXPECT_EQ(box(), boxes[k]) << "redo to " << k;
+    else EXPECT_TRUE(near(box(), boxes[1]));
+  }
+  t.TearDown();
+}
+
+}  // namespace
