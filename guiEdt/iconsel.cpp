@@ -289,12 +289,20 @@ Object* IconSelector::colors() const { return colorsOf(*target_); }
 
 void IconSelector::setColors(Object* colors) { applyColors(*target_, colors); }
 
+// A polyline's vertices are found in one walk along its steps, adding them as vertexPosition does:
+// looking each up from the first vertex would cost the square of their number.
 void IconSelector::controlPointCenters(std::vector<FloatPoint>& centers) const {
   if (target_->isKindOf(class_PolyLine)) {
     const PolyLine* line = static_cast<const PolyLine*>(target_);
+    centers.reserve(static_cast<size_t>(line->pointCount()) + 1);
+    double vx = line->x(), vy = line->y();
     for (int i = 0; i <= line->pointCount(); ++i) {
-      double vx, vy;
-      line->vertexPosition(i, vx, vy);
+      if (i > 0) {
+        double dx, dy;
+        line->point(i, dx, dy);
+        vx += dx;
+        vy += dy;
+      }
       centers.emplace_back(vx - x(), vy - y());
     }
   } else if (target_->isKindOf(class_DrawArc)) {

@@ -1,11 +1,13 @@
 // What exact Undo costs in the panel drawing editor, one case per process: a group of 10,000
 // rectangles, or an imported DXF drawing, resized by its frame's corner (the whole drag), Modified
 // (the dialog's Ok with the width changed), Activated and then Deactivated, each with its Undo and
-// Redo. Only the step named is done inside measuredStep, which bench/guiEdt/undo_costs.sh counts
-// under callgrind; "resizes" does N resizes of the drawing and prints the peak resident size after
-// the drawing was made and at the end.
-// Usage: guiEdt_undo_costs group|import STEP [DXF_FILE] [N]
-//   STEP: resize, undo-resize, redo-resize, modify, undo-modify, deactivate, undo-deactivate, resizes
+// Redo; or a polyline or polygon of 10,000 vertices, one vertex in its middle dragged by its handle,
+// with the drag's Undo and Redo. Only the step named is done inside measuredStep, which
+// bench/guiEdt/undo_costs.sh counts under callgrind; "resizes" does N resizes of the drawing and
+// prints the peak resident size after the drawing was made and at the end.
+// Usage: guiEdt_undo_costs group|import|polyline|polygon STEP [DXF_FILE] [N]
+//   STEP: resize, undo-resize, redo-resize, modify, undo-modify, deactivate, undo-deactivate, resizes;
+//   of a polyline or polygon: vertex, undo-vertex, redo-vertex
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -25,6 +27,7 @@
 #include "kelvarin/graphic.h"
 #include "kelvarin/loop.h"
 #include "kelvarin/paramdia.h"
+#include "kelvarin/polyline.h"
 #include "kelvarin/toplevel.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/testing.h"
@@ -43,6 +46,9 @@ const char* drawingKind = nullptr;
 const char* step = nullptr;
 const char* dxfFile = nullptr;
 int resizeCount = 100;
+constexpr int kVertices = 10000;
+// The vertex dragged: one in the middle, so that finding it walks half the line.
+constexpr int kDraggedVertex = kVertices / 2;
 
 // What callgrind counts: the step alone.
 __attribute__((noinline)) void measuredStep(const std::function<void()>& run) { run(); }
@@ -69,10 +75,22 @@ class Bench {
   Bench(const Bench&) = delete;
   Bench& operator=(const Bench&) = delete;
 
-  // 10,000 rectangles of 40 x 30 in rows of 100, grouped; or the file imported. Either is then
-  // the only object, selected.
+  // 10,000 rectangles of 40 x 30 in rows of 100, grouped; the file imported; or a polyline or
+  // polygon of 10,000 vertices in rows of 100 running back and forth, its vertices' handles shown.
+  // Each is then the only object, selected.
   bool makeDrawing() {
-    if (std::strcmp(drawingKind, "group") == 0) {
+    if (std::strcmp(drawingKind, "polyline") == 0 || std::strcmp(drawingKind, "polygon") == 0) {
+      OrderedCltn points(kVertices);
+      for (int i = 0; i < kVertices; ++i) {
+        const int row = i / 100, column = row % 2 == 0 ? i % 100 : 99 - i % 100;
+        points.add(new FloatPoint(50 + column * 78, 50 + row * 58));
+      }
+      PolyLine* line = std::strcmp(drawingKind, "polyline") == 0 ? new PolyLine(points) : new class Polygon(points);
+      points.deleteContents();
+      editor_->addDrawingIcon(line);
+      editor_->selectIcon(line, 0, 0);
+      frame()->addControlPoints(String("black"));
+    } else if (std::strcmp(drawingKind, "group") == 0) {
       for (int i = 0; i < 10000; ++i)
         editor_->addDrawingIcon(new DrawRect(50 + i % 100 * 78, 50 + i / 100 * 58, 40, 30, String("black")));
       for (unsigned i = 0; i < editor_->drawingIcons().size(); ++i)
@@ -102,6 +120,16 @@ class Bench {
     fire(UpGraphic, x + d, y + d);
   }
 
+  // The handle of the middle vertex pressed, held past the drag delay and dragged by 20 units.
+  void dragVertex() {
+    double x, y;
+    static_cast<PolyLine*>(frame()->target())->vertexPosition(kDraggedVertex, x, y);
+    fire(DownGraphic, x, y);
+    wintest::advanceClock(DrawEditor::kDragDelayMs);
+    fire(MoveDownGraphic, x + 20, y + 20);
+    fire(UpGraphic, x + 20, y + 20);
+  }
+
   // The Modify dialog's Ok with the width made nine tenths.
   ParamDialog* openModify() {
     editor_->openModifyDialog(frame());
@@ -124,6 +152,15 @@ class Bench {
       resize(true);
       editor_->undoLast();
       measuredStep([&] { editor_->redoNext(); });
+    } else if (what == "vertex") {
+      measuredStep([&] { dragVertex(); });
+    } else if (what == "undo-vertex") {
+      dragVertex();
+      measuredStep([&] { editor_->undoLast(); });
+    } else if (what == "redo-vertex") {
+      dragVertex();
+      editor_->undoLast();
+      measuredStep([&] { editor_->redoNext(); });
     } else if (what == "modify") {
       ParamDialog* dialog = openModify();
       measuredStep([&] { dialog->notifyCallbacks(OkButtonPressed, nil); });
@@ -144,8 +181,9 @@ class Bench {
     } else {
       return std::fprintf(stderr, "unknown step %s\n", step), 2;
     }
-    std::printf("%s %s: %u objects, %u selected, frame width %.6g\n", drawingKind, step, editor_->drawingIcons().size(),
-                editor_->selectedIcons().size(), editor_->selectedIcons().size() > 0 ? frame()->frameRect().width() : 0.0);
+    std::printf("%s %s: %u objects, %u selected, frame width %.6g, %d steps to undo\n", drawingKind, step,
+                editor_->drawingIcons().size(), editor_->selectedIcons().size(),
+                editor_->selectedIcons().size() > 0 ? frame()->frameRect().width() : 0.0, editor_->redoIndex());
     return 0;
   }
 
@@ -171,9 +209,10 @@ int runOnce(int, char**) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 3 || (std::strcmp(argv[1], "group") != 0 && std::strcmp(argv[1], "import") != 0) ||
-      (std::strcmp(argv[1], "import") == 0 && argc < 4)) {
-    std::fprintf(stderr, "usage: %s group|import STEP [DXF_FILE] [N]\n", argv[0]);
+  const bool known = argc >= 3 && (std::strcmp(argv[1], "group") == 0 || std::strcmp(argv[1], "import") == 0 ||
+                     std::strcmp(argv[1], "polyline") == 0 || std::strcmp(argv[1], "polygon") == 0);
+  if (!known || (std::strcmp(argv[1], "import") == 0 && argc < 4)) {
+    std::fprintf(stderr, "usage: %s group|import|polyline|polygon STEP [DXF_FILE] [N]\n", argv[0]);
     return 2;
   }
   drawingKind = argv[1];
