@@ -3,10 +3,12 @@
 // drawing; both are checked as unsigned numbers, so a negative one fails too.
 #include <algorithm>
 #include <iostream>
+#include <sstream>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "gui/activeicon.h"
 #include "gui/solidactive.h"
 #include "guiEdt/drawedt.h"
 #include "guiEdt/drawgui.h"
@@ -102,6 +104,30 @@ Object* DrawEditor::keptAfter(const DrawingObject& icon, const Object& before) {
   if (!before.isMemberOf(class_ShapeRecord)) return icon.deepCopy();
   const ShapeRecord& shape = static_cast<const ShapeRecord&>(before);
   return new ShapeRecord(icon, shape.withPens(), &shape);
+}
+
+bool DrawEditor::keptMatches(const Object& kept, DrawingObject& icon) {
+  if (kept.isMemberOf(class_ShapeRecord)) {
+    const ShapeRecord& shape = static_cast<const ShapeRecord&>(kept);
+    return shape.sameAs(ShapeRecord(icon, shape.withPens(), &shape));
+  }
+  DrawingObject& copy = const_cast<DrawingObject&>(static_cast<const DrawingObject&>(kept));
+  if (copy.isA() != icon.isA()) return false;
+  if (icon.isKindOf(class_ActiveIcon) && icon.keepsWholeShape()) {
+    OrderedCltn settings, keptSettings;
+    static_cast<ActiveIcon&>(icon).getParameters(settings);
+    static_cast<ActiveIcon&>(copy).getParameters(keptSettings);
+    bool same = settings.size() == keptSettings.size() && ShapeRecord(copy, true).sameAs(ShapeRecord(icon, true));
+    for (unsigned i = 0; same && i < settings.size(); ++i)
+      same = static_cast<String*>(settings.atIndex(static_cast<int>(i)))->isEqual(*keptSettings.atIndex(static_cast<int>(i)));
+    settings.deleteContents();
+    keptSettings.deleteContents();
+    return same;
+  }
+  std::ostringstream now, before;
+  icon.storeText(now);
+  copy.storeText(before);
+  return now.str() == before.str();
 }
 
 int DrawEditor::giveBack(unsigned index, const Object& kept) {

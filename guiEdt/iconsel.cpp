@@ -249,11 +249,12 @@ void IconSelector::flipVertical() {
   setBoundingBox(bx, by + bh, bw, -bh);
 }
 
-void IconSelector::rotate(int clockwise) { rotate(clockwise, center()); }
+bool IconSelector::rotate(int clockwise) { return rotate(clockwise, center()); }
 
-void IconSelector::rotate(int clockwise, const FloatPoint& pivot) {
-  rotateIcon(target_, pivot, clockwise);
+bool IconSelector::rotate(int clockwise, const FloatPoint& pivot) {
+  const bool turned = rotateIcon(target_, pivot, clockwise);
   rebuildFromTarget();
+  return turned;
 }
 
 FloatRect IconSelector::frameRect() const {
@@ -436,7 +437,7 @@ void IconSelector::setArcEnd(double angle, DrawArc* arc) {
   if (d != 0) arc->setExtentAngle(d);
 }
 
-void IconSelector::rotateIcon(DrawIcon* icon, const FloatPoint& pivot, int clockwise) {
+bool IconSelector::rotateIcon(DrawIcon* icon, const FloatPoint& pivot, int clockwise) {
   const FloatPoint c = icon->center();
   const FloatPoint g = c - pivot;
   const FloatPoint shift = quarterTurn(g, clockwise) - g;
@@ -449,6 +450,12 @@ void IconSelector::rotateIcon(DrawIcon* icon, const FloatPoint& pivot, int clock
   } else if (icon->isMemberOf(class_DynamicIcon)) {
     CompositeIcon* group = static_cast<CompositeIcon*>(icon);
     const FloatPoint inner = pivot - FloatPoint(group->x(), group->y());
-    for (unsigned i = 0; i < group->size(); ++i) rotateIcon(group->atIndex(static_cast<int>(i)), inner, clockwise);
+    bool turned = false;
+    for (unsigned i = 0; i < group->size(); ++i)
+      if (rotateIcon(group->atIndex(static_cast<int>(i)), inner, clockwise)) turned = true;
+    return turned;
+  } else {
+    return false;
   }
+  return true;
 }

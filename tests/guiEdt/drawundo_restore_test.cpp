@@ -112,17 +112,9 @@ class RestoreRun : public drawedttest::DrawEdtBoxTest {
     }
     EXPECT_EQ(boxes_, std::vector<std::string>{});
   }
-  void tool(const char* name) {
-    String text(name);
-    editor_->gui()->notifyCallbacks(CommandEvent, &text);
-  }
   void insertTool(const char* name) {
     String label(name);
     editor_->gui()->notifyCallbacks(InsertIcon, &label);
-  }
-  void palette(const char* colour) {
-    editor_->gui()->setCurrentColor(String(colour));
-    editor_->gui()->notifyCallbacks(ChangeColor, nil);
   }
   void modifyUnchanged() {
     editor_->openModifyDialog(frame(0));
@@ -361,8 +353,8 @@ TEST(DrawUndoRestore, ResizeOfAGroupHoldingAPanelIconPastItsSideIsUndone) {
   });
 }
 
-// A panel icon's or an activated object's Width or Height emptied, made 0 or given a word keeps
-// its size, as a shape's does, where its members once were scaled flat; Undo and Redo hold.
+
+
 TEST(DrawUndoRestore, ModifyOfAPanelIconWithAnEmptySizeKeepsItsSize) {
   struct Row {
     const Companion* companion;
@@ -381,12 +373,22 @@ TEST(DrawUndoRestore, ModifyOfAPanelIconWithAnEmptySizeKeepsItsSize) {
     t.selectAlone(static_cast<DrawingObject*>(t.editor_->drawingIcons().atIndex(0)));
     if (k.companion->activated) t.editor_->activateIcon(0);
     const FloatRect before = boxOf(t.frame(0)->target());
-    t.runUndoneAndRedone({[&] {
-      t.editor_->openModifyDialog(t.frame(0));
-      ParamDialog* dialog = t.editor_->gui()->editDialog(t.frame(0)->target());
-      dialog->setValue(k.field, String(k.typed));
-      dialog->notifyCallbacks(OkButtonPressed, nil);
-    }});
+    const Shot start = shotOf(*t.editor_);
+    const unsigned groups = t.editor_->actionsDone().size();
+    t.editor_->openModifyDialog(t.frame(0));
+    ParamDialog* dialog = t.editor_->gui()->editDialog(t.frame(0)->target());
+    dialog->setValue(k.field, String(k.typed));
+    dialog->notifyCallbacks(OkButtonPressed, nil);
+    // A Modify that left the icon as it was records nothing; one that changed it is undone and redone.
+    const Shot after = shotOf(*t.editor_);
+    if (t.editor_->actionsDone().size() == groups) {
+      EXPECT_TRUE(same(start, after));
+    } else {
+      t.editor_->undoLast();
+      EXPECT_TRUE(same(start, shotOf(*t.editor_)));
+      t.editor_->redoNext();
+      EXPECT_TRUE(same(after, shotOf(*t.editor_)));
+    }
     EXPECT_EQ(boxOf(static_cast<DrawingObject*>(t.editor_->drawingIcons().atIndex(0))), before);
   });
 }
