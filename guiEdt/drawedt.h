@@ -294,8 +294,8 @@ class DrawEditor : public Object {
   // The same, after a change kept before as `before`, which tells how it is kept.
   static Object* keptAfter(const class DrawIcon& icon, const Object& before);
   // Whether the object is exactly as keptForUndo kept it: the same shape and pens, or the same
-  // stored form; a panel icon that wraps a drawing by its shape, pens and settings, as its stored
-  // form is as large as the drawing.
+  // stored form; a panel icon that wraps a drawing is compared by its shape, pens and settings
+  // instead, as its stored form is as large as the drawing.
   static bool keptMatches(const Object& kept, class DrawIcon& icon);
   // Whether the record's step left the drawing as it was.
   bool changesNothing(ArrayOb& record);
