@@ -3,10 +3,12 @@
 // drawing; both are checked as unsigned numbers, so a negative one fails too.
 #include <algorithm>
 #include <iostream>
+#include <sstream>
 #include <unordered_set>
 #include <utility>
 #include <vector>
 
+#include "gui/activeicon.h"
 #include "gui/solidactive.h"
 #include "guiEdt/drawedt.h"
 #include "guiEdt/drawgui.h"
@@ -105,6 +107,34 @@ Object* DrawEditor::keptAfter(const DrawingObject& icon, const Object& before) {
   return new ShapeRecord(icon, shape.withPens(), &shape);
 }
 
+bool DrawEditor::keptMatches(const Object& kept, DrawingObject& icon) {
+  if (kept.isMemberOf(class_KeptObjects)) {
+    const Object* copy = static_cast<const KeptObjects&>(kept).objects();
+    return copy != nullptr && keptMatches(*copy, icon);
+  }
+  if (kept.isMemberOf(class_ShapeRecord)) {
+    const ShapeRecord& shape = static_cast<const ShapeRecord&>(kept);
+    return shape.sameAs(ShapeRecord(icon, shape.withPens(), &shape));
+  }
+  DrawingObject& copy = const_cast<DrawingObject&>(static_cast<const DrawingObject&>(kept));
+  if (copy.isA() != icon.isA()) return false;
+  if (icon.isKindOf(class_ActiveIcon) && icon.keepsWholeShape()) {
+    OrderedCltn settings, keptSettings;
+    static_cast<ActiveIcon&>(icon).getParameters(settings);
+    static_cast<ActiveIcon&>(copy).getParameters(keptSettings);
+    bool same = settings.size() == keptSettings.size() && ShapeRecord(copy, true).sameAs(ShapeRecord(icon, true));
+    for (unsigned i = 0; same && i < settings.size(); ++i)
+      same = static_cast<String*>(settings.atIndex(static_cast<int>(i)))->isEqual(*keptSettings.atIndex(static_cast<int>(i)));
+    settings.deleteContents();
+    keptSettings.deleteContents();
+    return same;
+  }
+  std::ostringstream now, before;
+  icon.storeText(now);
+  copy.storeText(before);
+  return now.str() == before.str();
+}
+
 int DrawEditor::giveBack(unsigned index, const Object& kept) {
   if (kept.isMemberOf(class_KeptObjects)) {
     putBack(index, *static_cast<const DrawingObject*>(static_cast<const KeptObjects&>(kept).objects()));
@@ -191,9 +221,10 @@ int DrawEditor::motion(int code, ArrayOb& r, const String&) {
   return 1;
 }
 
-// A group or panel icon is given back as it was kept before and after: members that keep a size
-// of their own, and positions kept in floats, make a resize of one no scaling that another undoes.
-// A drag scales step by step, so that no single scaling from the state before gives the state after.
+// A shape, group or panel icon is given back as it was kept before and after: members that keep a
+// size of their own, and positions kept in floats, make a resize of one no scaling that another
+// undoes. A drag scales step by step, so that no single scaling from the state before gives the
+// state after. Only an object that keeps no shape of its own takes the recorded rectangle.
 int DrawEditor::resizeFrame(int code, ArrayOb& r, const String& label) {
   IconSelector* frame = frameAt(unsignedOf(r.at(3)));
   const String failure = label + (code > 0 ? " error: icon to resize not found" : " error: icon to unresize not found");

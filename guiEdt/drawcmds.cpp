@@ -310,9 +310,11 @@ int DrawEditor::commandEvent(Cback& cb) {
 
 // A turn records each frame's centre: its Undo and Redo turn about the same points. An activated
 // object or a panel icon does not turn, and a group holding one has another frame after the turn.
+// A turn of what does not turn is not recorded; a flip turns over the signs of every box.
 void DrawEditor::turnSelection(int code) {
   if (selectedIcons_.size() == 0) return;
   OrderedCltn* pivots = code == 14 || code == -14 ? new OrderedCltn() : nullptr;
+  bool changed = pivots == nullptr;
   for (unsigned i = 0; i < selectedIcons_.size(); ++i) {
     IconSelector* frame = frameAt(i);
     if (code == 16) {
@@ -321,10 +323,13 @@ void DrawEditor::turnSelection(int code) {
       frame->flipVertical();
     } else {
       pivots->add(new FloatPoint(frame->center()));
-      frame->rotate(code > 0, *static_cast<FloatPoint*>(pivots->last()));
+      if (frame->rotate(code > 0, *static_cast<FloatPoint*>(pivots->last()))) changed = true;
     }
   }
-  doOne(code, pivots != nullptr ? pivots : nil);
+  if (changed)
+    doOne(code, pivots != nullptr ? pivots : nil);
+  else if (pivots != nullptr)
+    pivots->destroyDeep();
   graphic_->redraw();
 }
 

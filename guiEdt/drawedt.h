@@ -258,6 +258,9 @@ class DrawEditor : public Object {
   // Every status the editor enters is named in the window's status bar.
   void setStatus(int status);
   void recordSelection(int code, const OrderedCltn& frames);
+  // The selected objects in the order of selection.
+  std::vector<const class DrawIcon*> selectedTargets() const;
+  bool reselectsOnly(const OrderedCltn& group) const;
   void invertGroup(OrderedCltn& group);
   // The group joins the history, its bytes counted.
   void keepGroup(OrderedCltn* group);
@@ -286,6 +289,12 @@ class DrawEditor : public Object {
   static Object* keptForUndo(const class DrawIcon& icon, bool withPens);
   // The same, after a change kept before as `before`, which tells how it is kept.
   static Object* keptAfter(const class DrawIcon& icon, const Object& before);
+  // Whether the object is exactly as keptForUndo kept it: the same shape and pens, or the same
+  // stored form; a panel icon that wraps a drawing is compared by its shape, pens and settings
+  // instead, as its stored form is as large as the drawing.
+  static bool keptMatches(const Object& kept, class DrawIcon& icon);
+  // Whether the record's step left the drawing as it was.
+  bool changesNothing(ArrayOb& record);
   // The object at the index takes back what keptForUndo kept: a shape in place, the object staying
   // where windows and the selection hold it, or else a copy of the kept object in its place, in the
   // drawing and in the selection, the object going with its dialog. 0 when the shape does not fit.
@@ -441,6 +450,8 @@ class DrawEditor : public Object {
   FloatPoint rawPoint_;  // the pointer's own position in the event being handled
   int redoIndex_ = 0;
   OrderedCltn* currentAction_ = nullptr;  // the open group, owned
+  // The selected objects when the open group began (not owned).
+  std::vector<const class DrawIcon*> selectionAtBegin_;
   OrderedCltn actionsDone_{16};
   std::deque<size_t> groupBytes_;  // of each group of actionsDone_, in the same order
   size_t historyBytes_ = 0;
@@ -451,8 +462,8 @@ class DrawEditor : public Object {
   String insertLabel_;           // the kind of the object under insertion
   int insertStatus_ = 0;         // the insertion's phase
   std::unique_ptr<PrintSettings> printSettings_;  // made by the first print
-  // What Undo needs of the group or panel icon a resize began from (keptForUndo), owned until the
-  // resize is recorded.
+  // What Undo needs of the shape, group or panel icon a resize began from (keptForUndo), owned
+  // until the resize is recorded.
   Object* resizeStart_ = nullptr;
   // Whether the resize under way has changed the object's box yet.
   bool resized_ = false;

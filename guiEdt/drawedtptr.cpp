@@ -172,7 +172,10 @@ void DrawEditor::startResize() {
   resized_ = false;
   if (resizeStart_ != nullptr) resizeStart_->destroyDeep();
   const DrawingObject* target = iconToDrag_ != nullptr ? static_cast<IconSelector*>(iconToDrag_)->target() : nullptr;
-  resizeStart_ = target != nullptr && target->isKindOf(class_CompositeIcon) ? keptForUndo(*target, false) : nullptr;
+  // A rectangle kept in floats rounds a side below a float's spacing at its place to 0, and so
+  // loses the sign that decides a line's direction: what keeps its shape is kept exactly.
+  const bool keptWhole = target != nullptr && (target->isKindOf(class_CompositeIcon) || target->keepsWholeShape());
+  resizeStart_ = keptWhole ? keptForUndo(*target, false) : nullptr;
   hideFrames();
 }
 

@@ -333,7 +333,8 @@ int DrawEditor::fieldNamedBy(DrawingObject* icon, const String& refusal) {
 }
 
 // The record keeps the object before and the values typed: a group's shape and pens, which are all
-// Modify changes in it, or a copy of anything else, its size counted while copying.
+// Modify changes in it, or a copy of anything else, its size counted while copying. A Modify whose
+// values were all refused or already the object's leaves it as it was kept, and is not recorded.
 void DrawEditor::commitModify(DrawingObject* icon) {
   OrderedCltn typed;
   gui_->closeEditDialog(icon, &typed);
@@ -342,6 +343,11 @@ void DrawEditor::commitModify(DrawingObject* icon) {
   OrderedCltn* after = static_cast<OrderedCltn*>(typed.deepCopy());
   applyParams(icon, typed);
   typed.deleteContents();
+  if (keptMatches(*before, *icon)) {
+    before->destroyDeep();
+    after->destroyDeep();
+    return;
+  }
   doOne(10, new Integer(drawingIcons_.indexOf(*icon)), before, after);
 }
 

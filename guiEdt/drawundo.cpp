@@ -11,6 +11,7 @@
 #include "kelvarin/drawicon.h"
 #include "kelvarin/graphic.h"
 #include "zun/arrayob.h"
+#include "zun/floatrect.h"
 #include "zun/error.h"
 #include "zun/integer.h"
 
@@ -45,7 +46,79 @@ size_t groupBytesOf(const OrderedCltn& group) {
   return bytes;
 }
 
+// Whether every colour of the snapshot (a name, or a list per group) is the colour.
+bool allOfColour(const Object& snapshot, const String& colour) {
+  if (!snapshot.isKindOf(class_OrderedCltn)) return snapshot.isEqual(colour) != 0;
+  const OrderedCltn& list = static_cast<const OrderedCltn&>(snapshot);
+  for (unsigned i = 0; i < list.size(); ++i)
+    if (!allOfColour(*list.atIndex(static_cast<int>(i)), colour)) return false;
+  return true;
+}
+
+bool samePoint(const Object* a, const Object* b) {
+  const FloatPoint& p = *static_cast<const FloatPoint*>(a);
+  const FloatPoint& q = *static_cast<const FloatPoint*>(b);
+  return p.x() == q.x() && p.y() == q.y();
+}
+
+// Whether the first half of the list (a control point's steps or angles before) equals the second
+// (after).
+bool halvesAlike(const OrderedCltn& list) {
+  const unsigned half = list.size() / 2;
+  for (unsigned i = 0; i < half; ++i) {
+    const Object* before = list.atIndex(static_cast<int>(i));
+    const Object* after = list.atIndex(static_cast<int>(half + i));
+    const bool alike = before->isMemberOf(class_Integer)
+                           ? static_cast<const Integer*>(before)->value() == static_cast<const Integer*>(after)->value()
+                           : samePoint(before, after);
+    if (!alike) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+// Each record tells from what it keeps, or from the objects it names as they now are, whether its
+// step left everything as it was; one that did joins no group, so that every Undo changes
+// something. Turns, flips and Modify keep nothing to tell it by cheaply: their commands record
+// only what changed.
+bool DrawEditor::changesNothing(ArrayOb& record) {
+  const auto op = [&record](int k) { return record.atIndex(k); };
+  switch (codeOf(record)) {
+    case 3: {
+      const FloatPoint& by = *static_cast<const FloatPoint*>(op(1));
+      return by.x() == 0 && by.y() == 0;
+    }
+    case 4:
+      // Kept shapes before and after, or copies, or only the frame's rectangles.
+      if (op(4) == nil || op(5) == nil)
+        return op(4) == op(5) && *static_cast<const FloatRect*>(op(1)) == *static_cast<const FloatRect*>(op(2));
+      if (op(5)->isMemberOf(class_ShapeRecord))
+        return op(4)->isMemberOf(class_ShapeRecord) && static_cast<ShapeRecord*>(op(4))->sameAs(*static_cast<ShapeRecord*>(op(5)));
+      {
+        // A whole copy after is kept as the history keeps copies, wrapped with its size.
+        const Object* after = op(5);
+        if (after->isMemberOf(class_KeptObjects)) after = static_cast<const KeptObjects*>(after)->objects();
+        return after != nil && keptMatches(*op(4), *const_cast<DrawingObject*>(static_cast<const DrawingObject*>(after)));
+      }
+    case 9:
+      return allOfColour(*op(2), *static_cast<const String*>(op(1)));
+    case 11:
+      return samePoint(op(1), op(2)) && (op(5) == nil || halvesAlike(*static_cast<const OrderedCltn*>(op(5))));
+    case 17:
+    case 18: {
+      // The objects go to the top or the bottom in their order: they were there already when their
+      // indexes were the last ones or the first.
+      const OrderedCltn& indexes = *static_cast<const OrderedCltn*>(op(1));
+      const int first = codeOf(record) == 17 ? static_cast<int>(drawingIcons_.size() - indexes.size()) : 0;
+      for (unsigned i = 0; i < indexes.size(); ++i)
+        if (static_cast<const Integer*>(indexes.atIndex(static_cast<int>(i)))->value() != first + static_cast<int>(i)) return false;
+      return true;
+    }
+    default:
+      return false;
+  }
+}
 
 String DrawEditor::actionName(int code) {
   if (code != 0 && code >= -kLastCode && code <= kLastCode) return String(kActionNames[std::abs(code) - 1][code < 0]);
@@ -55,6 +128,24 @@ String DrawEditor::actionName(int code) {
 void DrawEditor::beginDo() {
   QOR_ASSERT_TEXT(currentAction_ == nullptr, "currentAction == 0");
   currentAction_ = new OrderedCltn();
+  selectionAtBegin_ = selectedTargets();
+}
+
+std::vector<const DrawingObject*> DrawEditor::selectedTargets() const {
+  std::vector<const DrawingObject*> targets;
+  targets.reserve(selectedIcons_.size());
+  for (unsigned i = 0; i < selectedIcons_.size(); ++i) targets.push_back(frameAt(i)->target());
+  return targets;
+}
+
+// Whether the group only selects and deselects, and leaves the selection as it began: a band or
+// a click that takes the objects already selected, in their order.
+bool DrawEditor::reselectsOnly(const OrderedCltn& group) const {
+  for (unsigned i = 0; i < group.size(); ++i) {
+    const int code = codeOf(*static_cast<const ArrayOb*>(group.atIndex(static_cast<int>(i))));
+    if (std::abs(code) != 1 && std::abs(code) != 2) return false;
+  }
+  return selectedTargets() == selectionAtBegin_;
 }
 
 void DrawEditor::doAdd(int code, Object* op1, Object* op2, Object* op3, Object* op4, Object* op5) {
@@ -68,15 +159,18 @@ void DrawEditor::doAdd(int code, Object* op1, Object* op2, Object* op3, Object* 
     record->destroyDeep();
     return;
   }
-  currentAction_->add(record);
+  if (changesNothing(*record))
+    record->destroyDeep();
+  else
+    currentAction_->add(record);
 }
 
 void DrawEditor::endDo() {
   QOR_ASSERT_TEXT(currentAction_ != nullptr, "currentAction != 0");
   OrderedCltn* group = currentAction_;
   currentAction_ = nullptr;
-  if (group->size() == 0) {
-    delete group;
+  if (group->size() == 0 || reselectsOnly(*group)) {
+    group->destroyDeep();
     return;
   }
   // Undone groups stay reachable: their inverses follow them, newest undone first.

@@ -249,11 +249,12 @@ void IconSelector::flipVertical() {
   setBoundingBox(bx, by + bh, bw, -bh);
 }
 
-void IconSelector::rotate(int clockwise) { rotate(clockwise, center()); }
+bool IconSelector::rotate(int clockwise) { return rotate(clockwise, center()); }
 
-void IconSelector::rotate(int clockwise, const FloatPoint& pivot) {
-  rotateIcon(target_, pivot, clockwise);
+bool IconSelector::rotate(int clockwise, const FloatPoint& pivot) {
+  const bool turned = rotateIcon(target_, pivot, clockwise);
   rebuildFromTarget();
+  return turned;
 }
 
 FloatRect IconSelector::frameRect() const {
@@ -289,12 +290,20 @@ Object* IconSelector::colors() const { return colorsOf(*target_); }
 
 void IconSelector::setColors(Object* colors) { applyColors(*target_, colors); }
 
+// A polyline's vertices are found in one walk along its steps, adding them as vertexPosition does:
+// looking each up from the first vertex would cost the square of their number.
 void IconSelector::controlPointCenters(std::vector<FloatPoint>& centers) const {
   if (target_->isKindOf(class_PolyLine)) {
     const PolyLine* line = static_cast<const PolyLine*>(target_);
+    centers.reserve(static_cast<size_t>(line->pointCount()) + 1);
+    double vx = line->x(), vy = line->y();
     for (int i = 0; i <= line->pointCount(); ++i) {
-      double vx, vy;
-      line->vertexPosition(i, vx, vy);
+      if (i > 0) {
+        double dx, dy;
+        line->point(i, dx, dy);
+        vx += dx;
+        vy += dy;
+      }
       centers.emplace_back(vx - x(), vy - y());
     }
   } else if (target_->isKindOf(class_DrawArc)) {
@@ -428,7 +437,7 @@ void IconSelector::setArcEnd(double angle, DrawArc* arc) {
   if (d != 0) arc->setExtentAngle(d);
 }
 
-void IconSelector::rotateIcon(DrawIcon* icon, const FloatPoint& pivot, int clockwise) {
+bool IconSelector::rotateIcon(DrawIcon* icon, const FloatPoint& pivot, int clockwise) {
   const FloatPoint c = icon->center();
   const FloatPoint g = c - pivot;
   const FloatPoint shift = quarterTurn(g, clockwise) - g;
@@ -441,6 +450,12 @@ void IconSelector::rotateIcon(DrawIcon* icon, const FloatPoint& pivot, int clock
   } else if (icon->isMemberOf(class_DynamicIcon)) {
     CompositeIcon* group = static_cast<CompositeIcon*>(icon);
     const FloatPoint inner = pivot - FloatPoint(group->x(), group->y());
-    for (unsigned i = 0; i < group->size(); ++i) rotateIcon(group->atIndex(static_cast<int>(i)), inner, clockwise);
+    bool turned = false;
+    for (unsigned i = 0; i < group->size(); ++i)
+      if (rotateIcon(group->atIndex(static_cast<int>(i)), inner, clockwise)) turned = true;
+    return turned;
+  } else {
+    return false;
   }
+  return true;
 }

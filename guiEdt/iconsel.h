@@ -74,11 +74,12 @@ class IconSelector : public CompositeIcon {
   int resize(double x, double y);
   void flipHorizontal();
   void flipVertical();
-  // A quarter turn about the frame's centre; clockwise as seen on the screen.
-  void rotate(int clockwise);
+  // A quarter turn about the frame's centre; clockwise as seen on the screen. Each turn answers
+  // whether anything in the object turned: a panel icon or an activated object does not.
+  bool rotate(int clockwise);
   // The same about the pivot: the turn's reverse, about the centre the frame had before the turn,
   // gives the object back even where a member that does not turn left it another frame.
-  void rotate(int clockwise, const FloatPoint& pivot);
+  bool rotate(int clockwise, const FloatPoint& pivot);
   FloatRect frameRect() const;
   void setFrameRect(const FloatRect& r);
 
@@ -106,7 +107,8 @@ class IconSelector : public CompositeIcon {
   static double arcAngle(DrawArc* arc, double x, double y);
   // Makes the arc end at the angle, keeping its start and its sense of turning.
   static void setArcEnd(double angle, DrawArc* arc);
-  static void rotateIcon(DrawIcon* icon, const FloatPoint& pivot, int clockwise);
+  // Whether anything in the object turned.
+  static bool rotateIcon(DrawIcon* icon, const FloatPoint& pivot, int clockwise);
 
  private:
   DrawIcon* handle(int i) const { return atIndex(i); }

@@ -48,6 +48,12 @@ bool ShapeRecord::restore(class DrawIcon& icon) const {
   return reader.fits() && reader.atEnd();
 }
 
+// The words name pens by their places in the list, so the lists must match as well.
+bool ShapeRecord::sameAs(const ShapeRecord& other) const {
+  if (withPens_ != other.withPens_ || *words_ != *other.words_) return false;
+  return pens_ == nullptr || other.pens_ == nullptr ? pens_ == other.pens_ : *pens_ == *other.pens_;
+}
+
 size_t ShapeRecord::bytes() const {
   const size_t penBytes = pens_ ? sizeof *pens_ + pens_->capacity() * sizeof(CppGC*) : 0;
   return sizeof *this + sizeof *words_ + words_->capacity() * sizeof(uint32_t) + penBytes;

@@ -44,6 +44,8 @@ class ShapeRecord : public Object {
   bool restore(class DrawIcon& icon) const;
   // What the record holds, in bytes.
   size_t bytes() const;
+  // Whether the other record holds the very same shape (and pens, both kept with them or not).
+  bool sameAs(const ShapeRecord& other) const;
   bool withPens() const { return withPens_; }
 
   // The drawing classes' side: each keeps its part in turn and takes it back in the same order.

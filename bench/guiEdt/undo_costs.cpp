@@ -2,16 +2,19 @@
 // rectangles (with a Label: labelled), or an imported DXF drawing, resized by its frame's corner
 // (the whole drag), Modified (the dialog's Ok with the width changed; modify-active: Activated
 // first), Activated and then Deactivated, Deleted, each with its Undo and Redo; 10,000 rectangles
-// (rects) selected by a band (band). Only the step named is done inside measuredStep, which bench/guiEdt/undo_costs.sh counts
-// under callgrind. A session does N steps of one kind in turn and prints the peak resident size
-// after the drawing was made and at the end, with what the history counts and how many steps it
-// kept: resizes, moves, modifies (of the drawing, or activated first), colours, flips,
-// group-ungroup, activate-deactivate, paste-delete (the drawing copied first), cut-paste.
-// Usage: guiEdt_undo_costs group|labelled|rects|import STEP [DXF_FILE] [N]
+// (rects) selected by a band (band); or a polyline or polygon of 10,000 vertices, one vertex in its
+// middle dragged by its handle, with the drag's Undo and Redo. Only the step named is done inside
+// measuredStep, which bench/guiEdt/undo_costs.sh counts under callgrind. A session does N steps of
+// one kind in turn and prints the peak resident size after the drawing was made and at the end,
+// with what the history counts and how many steps it kept: resizes, moves, modifies (of the
+// drawing, or activated first), colours, flips, group-ungroup, activate-deactivate, paste-delete
+// (the drawing copied first), cut-paste.
+// Usage: guiEdt_undo_costs group|labelled|rects|import|polyline|polygon STEP [DXF_FILE] [N]
 //   STEP: resize, undo-resize, redo-resize, modify, undo-modify, modify-active, deactivate,
 //   undo-deactivate, delete, undo-delete, band, or a
 //   session: resizes, moves, modifies, modifies-active, colours, flips, group-ungroup,
-//   activate-deactivate, paste-delete, cut-paste
+//   activate-deactivate, paste-delete, cut-paste;
+//   of a polyline or polygon: vertex, undo-vertex, redo-vertex
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -35,6 +38,7 @@
 #include "kelvarin/graphic.h"
 #include "kelvarin/loop.h"
 #include "kelvarin/paramdia.h"
+#include "kelvarin/polyline.h"
 #include "kelvarin/toplevel.h"
 #include "platform/dialogs/message_box.h"
 #include "platform/testing.h"
@@ -53,6 +57,9 @@ const char* drawingKind = nullptr;
 const char* step = nullptr;
 const char* dxfFile = nullptr;
 int stepCount = 100;
+constexpr int kVertices = 10000;
+// The vertex dragged: one in the middle, so that finding it walks half the line.
+constexpr int kDraggedVertex = kVertices / 2;
 
 // What callgrind counts: the step alone.
 __attribute__((noinline)) void measuredStep(const std::function<void()>& run) { run(); }
@@ -80,11 +87,23 @@ class Bench {
   Bench& operator=(const Bench&) = delete;
 
   // 10,000 rectangles of 40 x 30 in rows of 100, grouped (with a Label beside them: labelled), or
-  // all selected (rects); or the file imported. A group or the import is then the only object,
-  // selected.
+  // all selected (rects); the file imported; or a polyline or polygon of 10,000 vertices in rows of
+  // 100 running back and forth, its vertices' handles shown. A group, the import or the line is
+  // then the only object, selected.
   bool makeDrawing() {
     const std::string kind = drawingKind;
-    if (kind != "import") {
+    if (kind == "polyline" || kind == "polygon") {
+      OrderedCltn points(kVertices);
+      for (int i = 0; i < kVertices; ++i) {
+        const int row = i / 100, column = row % 2 == 0 ? i % 100 : 99 - i % 100;
+        points.add(new FloatPoint(50 + column * 78, 50 + row * 58));
+      }
+      PolyLine* line = kind == "polyline" ? new PolyLine(points) : new class Polygon(points);
+      points.deleteContents();
+      editor_->addDrawingIcon(line);
+      editor_->selectIcon(line, 0, 0);
+      frame()->addControlPoints(String("black"));
+    } else if (kind != "import") {
       for (int i = 0; i < 10000; ++i)
         editor_->addDrawingIcon(new DrawRect(50 + i % 100 * 78, 50 + i / 100 * 58, 40, 30, String("black")));
       if (kind == "labelled") editor_->addDrawingIcon(new LabelIcon(50, 5900, 200, 50, 6));
@@ -114,6 +133,16 @@ class Bench {
     wintest::advanceClock(DrawEditor::kDragDelayMs);
     fire(MoveDownGraphic, x + d, y + d);
     fire(UpGraphic, x + d, y + d);
+  }
+
+  // The handle of the middle vertex pressed, held past the drag delay and dragged by 20 units.
+  void dragVertex() {
+    double x, y;
+    static_cast<PolyLine*>(frame()->target())->vertexPosition(kDraggedVertex, x, y);
+    fire(DownGraphic, x, y);
+    wintest::advanceClock(DrawEditor::kDragDelayMs);
+    fire(MoveDownGraphic, x + 20, y + 20);
+    fire(UpGraphic, x + 20, y + 20);
   }
 
   // The Modify dialog with the width made nine tenths, or ten ninths; a panel icon's width follows
@@ -198,6 +227,15 @@ class Bench {
       resize(true);
       editor_->undoLast();
       measuredStep([&] { editor_->redoNext(); });
+    } else if (what == "vertex") {
+      measuredStep([&] { dragVertex(); });
+    } else if (what == "undo-vertex") {
+      dragVertex();
+      measuredStep([&] { editor_->undoLast(); });
+    } else if (what == "redo-vertex") {
+      dragVertex();
+      editor_->undoLast();
+      measuredStep([&] { editor_->redoNext(); });
     } else if (what == "modify") {
       ParamDialog* dialog = openModify();
       measuredStep([&] { dialog->notifyCallbacks(OkButtonPressed, nil); });
@@ -230,8 +268,9 @@ class Bench {
     } else if (const int status = session(what, madeKilobytes)) {
       return status;
     }
-    std::printf("%s %s: %u objects, %u selected, frame width %.6g\n", drawingKind, step, editor_->drawingIcons().size(),
-                editor_->selectedIcons().size(), editor_->selectedIcons().size() > 0 ? frame()->frameRect().width() : 0.0);
+    std::printf("%s %s: %u objects, %u selected, frame width %.6g, %d steps to undo\n", drawingKind, step,
+                editor_->drawingIcons().size(), editor_->selectedIcons().size(),
+                editor_->selectedIcons().size() > 0 ? frame()->frameRect().width() : 0.0, editor_->redoIndex());
     return 0;
   }
 
@@ -258,9 +297,11 @@ int runOnce(int, char**) {
 
 int main(int argc, char** argv) {
   const std::string kind = argc > 1 ? argv[1] : "";
-  if (argc < 3 || (kind != "group" && kind != "labelled" && kind != "rects" && kind != "import") ||
+  if (argc < 3 ||
+      (kind != "group" && kind != "labelled" && kind != "rects" && kind != "import" && kind != "polyline" &&
+       kind != "polygon") ||
       (kind == "import" && argc < 4)) {
-    std::fprintf(stderr, "usage: %s group|labelled|rects|import STEP [DXF_FILE] [N]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s group|labelled|rects|import|polyline|polygon STEP [DXF_FILE] [N]\n", argv[0]);
     return 2;
   }
   drawingKind = argv[1];

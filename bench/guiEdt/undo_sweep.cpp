@@ -175,7 +175,7 @@ std::string withActivated(const State& s) {
 // The report goes to the parent one line at a time: "A kind" an action begins, "C kind" its Undo
 // or Redo begins, "N kind" it was done and recorded, "Z kind" it changed the drawing without a record, "U kind class" its
 // Undo failed, "R kind class" its Redo failed, the class that of the object found off, "F kind message" a fault, "B message"
-// a refusal shown in a box.
+// a refusal shown in a box, "E kind" it was recorded and left what is drawn and selected exactly as it was.
 int reportFd = -1;
 bool verbose = false;
 // ",kind,kind,": the kinds of action the sweep is limited to, from $QOR_SWEEP_KINDS; empty for all.
@@ -226,6 +226,7 @@ class Sequence {
         continue;
       }
       say("N " + kind);
+      if (after.words == states.back().words && after.numbers == states.back().numbers) say("E " + kind);
       states.push_back(after);
       marks.push_back(mark);
       kinds.push_back(kind);
@@ -682,7 +683,7 @@ std::string secondWord(const std::string& line) {
 }
 
 struct Counts {
-  long actions = 0, undone = 0, redone = 0, unrecorded = 0, faults = 0;
+  long actions = 0, undone = 0, redone = 0, unrecorded = 0, faults = 0, unchanged = 0;
   long firstUndone = -1, firstRedone = -1;  // the first sequence that failed so
 };
 
@@ -691,7 +692,7 @@ int runSweep(int, char**) {
   std::map<std::string, std::pair<long, long>> faultKinds;  // message -> count, first sequence
   std::map<std::string, std::pair<long, long>> boxKinds;
   std::map<std::string, std::pair<long, long>> offObjects;  // "Undo kind: class" -> count, first sequence
-  long undoFailures = 0, redoFailures = 0, faults = 0, unrecorded = 0, actions = 0, recorded = 0;
+  long undoFailures = 0, redoFailures = 0, faults = 0, unrecorded = 0, actions = 0, recorded = 0, unchanged = 0;
   const long firstSequence = onlySequence >= 0 ? onlySequence : 0;
   const long endSequence = onlySequence >= 0 ? onlySequence + 1 : sequenceCount;
   for (long s = firstSequence; s < endSequence; ++s) {
@@ -745,6 +746,7 @@ int runSweep(int, char**) {
           break;
         }
         case 'Z': byKind[kind].unrecorded++, ++unrecorded; break;
+        case 'E': byKind[kind].unchanged++, ++unchanged; break;
         case 'F': {
           byKind[current].faults++, ++faults, faulted = true;
           const std::string message = rest.substr(std::min(rest.size(), kind.size() + 1));
@@ -773,11 +775,12 @@ int runSweep(int, char**) {
               sweepSeed, endSequence - firstSequence, sequenceLength, actions, recorded);
   std::printf("Undo failures %ld, Redo failures (of sequences whose Undo held) %ld, unrecorded changes %ld, faults %ld\n", undoFailures, redoFailures,
               unrecorded, faults);
-  std::printf("%-24s %8s %6s %6s %10s %6s   %s\n", "action", "done", "undo", "redo", "unrecorded", "faults",
+  std::printf("recorded steps that changed nothing drawn or selected %ld\n", unchanged);
+  std::printf("%-24s %8s %6s %6s %10s %6s %9s   %s\n", "action", "done", "undo", "redo", "unrecorded", "faults", "unchanged",
               "first sequence failing Undo, Redo");
   for (const auto& [kind, c] : byKind)
-    std::printf("%-24s %8ld %6ld %6ld %10ld %6ld   %ld %ld\n", kind.c_str(), c.actions, c.undone, c.redone, c.unrecorded,
-                c.faults, c.firstUndone, c.firstRedone);
+    std::printf("%-24s %8ld %6ld %6ld %10ld %6ld %9ld   %ld %ld\n", kind.c_str(), c.actions, c.undone, c.redone, c.unrecorded,
+                c.faults, c.unchanged, c.firstUndone, c.firstRedone);
   std::printf("Undo and Redo failures by the object found off (count, first sequence):\n");
   for (const auto& [what, entry] : offObjects) std::printf("  %6ld %6ld  %s\n", entry.first, entry.second, what.c_str());
   std::printf("faults by kind (count, first sequence):\n");

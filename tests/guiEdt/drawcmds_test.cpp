@@ -35,14 +35,6 @@ class DrawCmdsTest : public drawedttest::DrawEdtBoxTest {
     press(900, 700), release(900, 700);
     for (int h : hundreds) press(100 * h + 25, 120, 4), release(100 * h + 25, 120);
   }
-  void tool(const char* name) {
-    String text(name);
-    editor_->gui()->notifyCallbacks(CommandEvent, &text);
-  }
-  void palette(const char* colour) {
-    editor_->gui()->setCurrentColor(String(colour));
-    editor_->gui()->notifyCallbacks(ChangeColor, nil);
-  }
 };
 
 TEST_F(DrawCmdsTest, BubblesMoveTheSelectionToTheTopOrBottomInItsOwnOrder) {

@@ -96,6 +96,16 @@ class DrawEdtTest : public ::testing::Test {
     release(x1, y1);
   }
 
+  // A tool of the tool bar pressed, and a colour of the palette chosen for the selection.
+  void tool(const char* name) {
+    String text(name);
+    editor_->gui()->notifyCallbacks(CommandEvent, &text);
+  }
+  void palette(const char* colour) {
+    editor_->gui()->setCurrentColor(String(colour));
+    editor_->gui()->notifyCallbacks(ChangeColor, nil);
+  }
+
   // The item chosen as the menu's window reports it.
   void choose(MotifMenu* menu, const char* item) {
     String label(item);

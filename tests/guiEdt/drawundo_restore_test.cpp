@@ -113,17 +113,9 @@ class RestoreRun : public drawedttest::DrawEdtBoxTest {
     }
     EXPECT_EQ(boxes_, std::vector<std::string>{});
   }
-  void tool(const char* name) {
-    String text(name);
-    editor_->gui()->notifyCallbacks(CommandEvent, &text);
-  }
   void insertTool(const char* name) {
     String label(name);
     editor_->gui()->notifyCallbacks(InsertIcon, &label);
-  }
-  void palette(const char* colour) {
-    editor_->gui()->setCurrentColor(String(colour));
-    editor_->gui()->notifyCallbacks(ChangeColor, nil);
   }
   void modifyUnchanged() {
     editor_->openModifyDialog(frame(0));
@@ -362,8 +354,8 @@ TEST(DrawUndoRestore, ResizeOfAGroupHoldingAPanelIconPastItsSideIsUndone) {
   });
 }
 
-// A panel icon's or an activated object's Width or Height emptied, made 0 or given a word keeps
-// its size, as a shape's does, where its members once were scaled flat; Undo and Redo hold.
+
+
 TEST(DrawUndoRestore, ModifyOfAPanelIconWithAnEmptySizeKeepsItsSize) {
   struct Row {
     const Companion* companion;
@@ -382,12 +374,22 @@ TEST(DrawUndoRestore, ModifyOfAPanelIconWithAnEmptySizeKeepsItsSize) {
     t.selectAlone(static_cast<DrawingObject*>(t.editor_->drawingIcons().atIndex(0)));
     if (k.companion->activated) t.editor_->activateIcon(0);
     const FloatRect before = boxOf(t.frame(0)->target());
-    t.runUndoneAndRedone({[&] {
-      t.editor_->openModifyDialog(t.frame(0));
-      ParamDialog* dialog = t.editor_->gui()->editDialog(t.frame(0)->target());
-      dialog->setValue(k.field, String(k.typed));
-      dialog->notifyCallbacks(OkButtonPressed, nil);
-    }});
+    const Shot start = shotOf(*t.editor_);
+    const unsigned groups = t.editor_->actionsDone().size();
+    t.editor_->openModifyDialog(t.frame(0));
+    ParamDialog* dialog = t.editor_->gui()->editDialog(t.frame(0)->target());
+    dialog->setValue(k.field, String(k.typed));
+    dialog->notifyCallbacks(OkButtonPressed, nil);
+    // A Modify that left the icon as it was records nothing; one that changed it is undone and redone.
+    const Shot after = shotOf(*t.editor_);
+    if (t.editor_->actionsDone().size() == groups) {
+      EXPECT_TRUE(same(start, after));
+    } else {
+      t.editor_->undoLast();
+      EXPECT_TRUE(same(start, shotOf(*t.editor_)));
+      t.editor_->redoNext();
+      EXPECT_TRUE(same(after, shotOf(*t.editor_)));
+    }
     EXPECT_EQ(boxOf(static_cast<DrawingObject*>(t.editor_->drawingIcons().atIndex(0))), before);
   });
 }
@@ -546,7 +548,12 @@ TEST_F(DrawUndoRestoreTest, HistoryCountsTheCopyAModifyKeeps) {
     const size_t copyBytes = totalAllocated() - total;
     copy->destroyDeep();
     const size_t before = editor_->historyBytes();
-    modifyUnchanged();
+    // The width made narrower: a Modify that changes nothing is not recorded.
+    editor_->openModifyDialog(frame(0));
+    ParamDialog* dialog = editor_->gui()->editDialog(frame(0)->target());
+    const int width = activated ? 1 : 0;
+    dialog->setValue(width, String(std::to_string(std::strtod(dialog->getValue(width).chars(), nullptr) * 0.9).c_str()));
+    dialog->notifyCallbacks(OkButtonPressed, nil);
     EXPECT_GE(editor_->historyBytes() - before, copyBytes);
     // The record's own parts: the typed values.
     EXPECT_LE(editor_->historyBytes() - before, copyBytes + copyBytes / 4);
@@ -716,6 +723,59 @@ TEST(DrawUndoRestore, HandleOfADrawingOfNoHeightResizesItsWidthAlone) {
       t.TearDown();
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A slanted line moved, its right side's handle dragged inwards and its left side's handle dragged
+// just past the right side, through the middle as a hand moves: the line ends with a width below a
+// float's spacing at its place, of one sign, which decides its direction. Undo and Redo of each
+// resize give back the very box, that sign included (once Redo left the width 0, and each Undo
+// the side a float's rounding longer); a move is undone and redone within the tolerance.
+TEST(DrawUndoRestore, SideHandleDraggedPastTheOtherSideOfALineIsRedoneExactly) {
+  RestoreRun t;
+  t.SetUp();
+  DrawLine* line = t.line(423.1784, 148.8077, 42.2857, 18.4211);
+  const auto drag = [&](double x0, double y0, double x1, double y1) {
+    t.press(x0, y0);
+    t.wait();
+    t.dragTo((x0 + x1) / 2, (y0 + y1) / 2);
+    t.dragTo(x1, y1);
+    t.release(x1, y1);
+  };
+  // The box as the line holds it: a FloatRect would round its far corner to a float.
+  const auto box = [line] {
+    double x, y, w, h;
+    line->getBoundingBox(x, y, w, h);
+    return std::vector<double>{x, y, w, h};
+  };
+  std::vector<std::vector<double>> boxes{box()};
+  drag(444.3213, 158.0183, 375.6082, 82.2554);
+  boxes.push_back(box());
+  drag(397.4642, 82.0183, 376.3213, 82.0183);
+  boxes.push_back(box());
+  drag(355.1784, 82.0183, 377.8182, 82.0183);
+  boxes.push_back(box());
+  ASSERT_EQ(t.editor_->actionsDone().size(), 3u);
+  ASSERT_LT(boxes[3][2], 0);
+  const auto near = [](const std::vector<double>& a, const std::vector<double>& b) {
+    for (size_t i = 0; i < a.size(); ++i)
+      if (!(std::fabs(a[i] - b[i]) <= 0.002)) return false;
+    return true;
+  };
+  for (size_t k = 3; k > 0; --k) {
+    t.editor_->undoLast();
+    if (k > 1) EXPECT_EQ(box(), boxes[k - 1]) << "undo to " << k - 1;
+    else EXPECT_TRUE(near(box(), boxes[0]));
+  }
+  for (size_t k = 1; k <= 3; ++k) {
+    t.editor_->redoNext();
+    if (k > 1) EXPECT_EQ(box(), boxes[k]) << "redo to " << k;
+    else EXPECT_TRUE(near(box(), boxes[1]));
+  }
+  t.TearDown();
 }
 
 }  // namespace

@@ -210,10 +210,12 @@ TEST_F(DrawUndoTest, UncutAndUndeleteGiveTheSelectionItsOrderBack) {
 }
 
 TEST_F(DrawUndoTest, ARecordThatNoLongerFitsIsReportedAndTheOthersRun) {
-  rect(100, 100, 80, 60);
+  DrawingObject* only = rect(100, 100, 80, 60);
   editor_->beginDo();
   editor_->doAdd(2, new Integer(0), new Integer(7));
   editor_->doAdd(2, new Integer(0), new Integer(0));
+  // The group selects something, or it would change nothing and join no history.
+  editor_->selectIcon(only, 0, 0);
   editor_->endDo();
   editor_->undoLast();
   boxes_.clear();
@@ -297,6 +299,8 @@ TEST_F(DrawUndoTest, AnUndoneSelectionOfManyStopsAtAPositionBeyondTheSelection) 
   std::vector<DrawingObject*> objects;
   for (int i = 0; i < 3; ++i) objects.push_back(rect(100 + 100 * i, 100, 80, 60));
   std::vector<const Object*> frames;
+  // Selected inside the group, which would else change nothing and join no history.
+  editor_->beginDo();
   for (DrawingObject* object : objects) frames.push_back(editor_->selectIcon(object, 1, 0));
   // By address alone: the frames that left are gone.
   auto inView = [this](const Object* frame) {
@@ -310,7 +314,8 @@ TEST_F(DrawUndoTest, AnUndoneSelectionOfManyStopsAtAPositionBeyondTheSelection) 
     for (int v : values) list->add(new Integer(v));
     return list;
   };
-  editor_->doOne(1, numbers({7, 0, 1}), numbers({0, 1, 2}));
+  editor_->doAdd(1, numbers({7, 0, 1}), numbers({0, 1, 2}));
+  editor_->endDo();
   boxes_.clear();
   editor_->undoLast();
   EXPECT_EQ(boxes_, std::vector<std::string>{"Undo error: icon to deselect not found"});
