@@ -198,8 +198,9 @@ class DrawEditor : public Object {
   String dialogTitle(class DrawIcon* icon, const String& verb);
   // New Strings the caller owns.
   void collectParams(class DrawIcon* icon, OrderedCltn& labels, OrderedCltn& values);
-  // The object is then kept within the world.
-  void applyParams(class DrawIcon* icon, OrderedCltn& values);
+  // The object is then kept within the world. Whether it gave the object a new size, which surely
+  // changed it.
+  bool applyParams(class DrawIcon* icon, OrderedCltn& values);
 
   // ---- files, printing and the clipboard (drawfile.cpp)
   // Whether no insertion, move or paste is under way, so that the drawing may be replaced or
@@ -377,7 +378,7 @@ class DrawEditor : public Object {
   void placeNewIcon(class DrawIcon* icon);
   // A state indicator by its own settings, any other panel icon by setActiveIconParams; t is the
   // smallest size.
-  void applyPanelParams(ActiveIcon* icon, OrderedCltn& values, double t);
+  bool applyPanelParams(ActiveIcon* icon, OrderedCltn& values, double t);
   void clampIntoWorld(class DrawIcon* icon);
 
   // ---- files, printing and the clipboard (drawfile.cpp)

@@ -118,20 +118,23 @@ void applyTextParams(DrawString& text, const OrderedCltn& values, double t) {
   applyForeground(text, values, 3);
 }
 
-void applyShapeParams(DrawingObject& icon, const OrderedCltn& values, double t) {
+bool applyShapeParams(DrawingObject& icon, const OrderedCltn& values, double t) {
   const double w = numberIn(values, 0), h = numberIn(values, 1);
+  bool resized = false;
   if ((std::fabs(w) > t && std::fabs(h) > t) || icon.isMemberOf(class_DrawLine)) {
     double x, y, oldW, oldH;
     icon.getBoundingBox(x, y, oldW, oldH);
     icon.setBoundingBox(x, y, w, h);
+    resized = w != oldW || h != oldH;
   }
   applyForeground(icon, values, 2);
+  return resized;
 }
 
 // The values a panel icon takes, new Strings into taken: its Width and Height (values 1 and 2)
 // keep its size when either is at or below the smallest, as a shape's do: empty, 0 or a word
 // would scale its members flat, and no size typed later could give them back their places.
-void panelValues(const ActiveIcon& icon, OrderedCltn& values, double t, OrderedCltn& taken) {
+bool panelValues(const ActiveIcon& icon, OrderedCltn& values, double t, OrderedCltn& taken) {
   const bool keepsSize =
       values.size() >= 3 && (std::fabs(ActiveIcon::paramDouble(values, 1)) <= t || std::fabs(ActiveIcon::paramDouble(values, 2)) <= t);
   double x, y, w, h;
@@ -140,6 +143,7 @@ void panelValues(const ActiveIcon& icon, OrderedCltn& values, double t, OrderedC
     const bool side = keepsSize && (i == 1 || i == 2);
     taken.add(new String(side ? formatted("%.9g", i == 1 ? w : h) : fieldIn(values, static_cast<int>(i))));
   }
+  return !keepsSize && values.size() >= 3 && (ActiveIcon::paramDouble(values, 1) != w || ActiveIcon::paramDouble(values, 2) != h);
 }
 
 // The far edge a size reaches, kept within [0, limit].
@@ -202,28 +206,31 @@ IconSelector* DrawEditor::frameOf(const DrawingObject* icon) const {
   return nullptr;
 }
 
-void DrawEditor::applyParams(DrawingObject* item, OrderedCltn& values) {
+bool DrawEditor::applyParams(DrawingObject* item, OrderedCltn& values) {
   DrawingObject* icon = objectOf(item);
   IconSelector* frame = item != icon ? static_cast<IconSelector*>(item) : frameOf(icon);
   const double t = leastSize();
+  bool resized = false;
   if (icon->isMemberOf(class_DrawString))
     applyTextParams(*static_cast<DrawString*>(icon), values, t);
   else if (icon->isKindOf(class_ActiveIcon))
-    applyPanelParams(static_cast<ActiveIcon*>(icon), values, t);
+    resized = applyPanelParams(static_cast<ActiveIcon*>(icon), values, t);
   else
-    applyShapeParams(*icon, values, t);
+    resized = applyShapeParams(*icon, values, t);
   clampIntoWorld(icon);
   if (frame != nullptr) frame->rebuildFromTarget();
+  return resized;
 }
 
-void DrawEditor::applyPanelParams(ActiveIcon* icon, OrderedCltn& values, double t) {
+bool DrawEditor::applyPanelParams(ActiveIcon* icon, OrderedCltn& values, double t) {
   OrderedCltn taken;
-  panelValues(*icon, values, t, taken);
+  const bool resized = panelValues(*icon, values, t, taken);
   if (icon->isMemberOf(class_SolidActive))
     static_cast<SolidActive*>(icon)->setParameters(taken);
   else
     setActiveIconParams(icon, taken);
   taken.deleteContents();
+  return resized;
 }
 
 // A line is its box, so it may be squeezed flat.
@@ -341,9 +348,11 @@ void DrawEditor::commitModify(DrawingObject* icon) {
   Object* before = icon->isKindOf(class_CompositeIcon) && !icon->isKindOf(class_ActiveIcon) ? keptForUndo(*icon, true)
                                                                                              : KeptObjects::copyOf(*icon);
   OrderedCltn* after = static_cast<OrderedCltn*>(typed.deepCopy());
-  applyParams(icon, typed);
+  const bool resized = applyParams(icon, typed);
   typed.deleteContents();
-  if (keptMatches(*before, *icon)) {
+  // A new size surely changed the object; only where it took none is the object compared with what
+  // was kept, which walks the whole of it.
+  if (!resized && keptMatches(*before, *icon)) {
     before->destroyDeep();
     after->destroyDeep();
     return;
