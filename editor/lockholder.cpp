@@ -43,6 +43,7 @@
 #include <vector>
 
 #include "zun/iterator.h"
+#include "zun/keyedhash.h"
 #include "zun/orderedc.h"
 
 namespace editlock {
@@ -273,7 +274,8 @@ void dropStrayStamps(Set& names) {
     else entries.emplace_back(entry->chars(), entry->length());
   }
   if (stamps.empty()) return;
-  const std::unordered_set<std::string_view> records(entries.begin(), entries.end(), entries.size());
+  // Keyed: texts chosen for one bucket of a fixed hash would be compared each with the others.
+  const std::unordered_set<std::string_view, KeyedTextHash> records(entries.begin(), entries.end(), entries.size());
   // Kept as members: the walk below meets members of every class, which are never texts to it.
   std::set<Object*> stray;
   for (String* stamp : stamps)

@@ -11,6 +11,7 @@
 #include "zun/graphtables.h"
 #include "zun/integer.h"
 #include "zun/iterator.h"
+#include "zun/keyedhash.h"
 #include "zun/lookupkey.h"
 #include "zun/nil.h"
 #include "zun/set.h"
@@ -22,19 +23,6 @@ void startContexts(Class* cls);
 QOR_DEFINE_CLASS(CppGC, Object, 1, QOR_READERS(CppGC), startContexts)
 
 namespace {
-
-// The contexts' hash values differ mostly in their low bits (line widths, functions), which a
-// set probing from hash % size would pile into one long run; the set spreads them first.
-class ContextSet : public Set {
- public:
-  explicit ContextSet(unsigned capacity) : Set(capacity) {}
-
- protected:
-  int hashIndex(const Object& ob) const override {
-    const uint32_t spread = static_cast<uint32_t>(ob.hashValue()) * 0x9E3779B1u;
-    return static_cast<int>((spread ^ (spread >> 16)) % (tableSize() - 1));
-  }
-};
 
 // Process-wide state, made by the class initialiser. Everything runs on the one thread, so the
 // set, the counts and the scratch context need no lock.
@@ -249,7 +237,8 @@ void startContexts(Class* cls) {
     else
       CppGC::addSystemColor(row.name, row.systemIndex);
   }
-  sharedContexts = new ContextSet(kSharedCapacity);
+  // Keyed: contexts a stored drawing made share a hash value are not compared each with the others.
+  sharedContexts = new KeyedSet(kSharedCapacity);
   droppedContexts = new std::vector<CppGC*>;
   contextPalette = new ContextPalette(GetSysColor(COLOR_WINDOW), CppGC::markHeldSlots);
   defaultCppGC = new CppGC;
@@ -523,6 +512,7 @@ void CppGC::restoreForeground(COLORREF rgb, int index) {
 CppGC* CppGC::readUnique(std::istream& in) {
   return withReadTables([&in]() -> CppGC* {
     CppGC* read = nullptr;
+    const size_t entries = ReadTables::current()->objects.size();
     {
       // A later record of the stream may refer back to a context that an earlier one gave to
       // the shared set: this is the reader that looks such contexts up there.
@@ -540,15 +530,15 @@ CppGC* CppGC::readUnique(std::istream& in) {
       // The set owns it now: a read that fails later must not delete it or its names.
       for (Object* ob : {static_cast<Object*>(read), static_cast<Object*>(read->font_),
                          static_cast<Object*>(read->foreground_), static_cast<Object*>(read->background_)})
-        keepReadObject(ob);
+        keepReadObject(ob, entries);
       return read;
     }
     CppGC* found = static_cast<CppGC*>(member);
     if (found != read) {
-      replaceReadObject(read, found);
-      replaceReadObject(read->font_, found->font_);
-      replaceReadObject(read->foreground_, found->foreground_);
-      replaceReadObject(read->background_, found->background_);
+      replaceReadObject(read, found, entries);
+      replaceReadObject(read->font_, found->font_, entries);
+      replaceReadObject(read->foreground_, found->foreground_, entries);
+      replaceReadObject(read->background_, found->background_, entries);
       delete read;
     }
     ++found->reference_;
@@ -563,6 +553,16 @@ int CppGC::isEqual(const Object& ob) const {
          background_->isEqual(*other.background_) && function_ == other.function_ &&
          lineWidth_ == other.lineWidth_ && lineStyle_ == other.lineStyle_ && capStyle_ == other.capStyle_ &&
          joinStyle_ == other.joinStyle_ && fillStyle_ == other.fillStyle_ && arcMode_ == other.arcMode_;
+}
+
+uint64_t CppGC::strongHash() const {
+  const auto pair = [](int a, int b) { return uint64_t{static_cast<uint32_t>(a)} << 32 | static_cast<uint32_t>(b); };
+  uint64_t h = keyedWords(font_->strongHash(), foreground_->strongHash());
+  h = keyedWords(h, background_->strongHash());
+  h = keyedWords(h, pair(function_, lineWidth_));
+  h = keyedWords(h, pair(lineStyle_, capStyle_));
+  h = keyedWords(h, pair(joinStyle_, fillStyle_));
+  return keyedWords(h, static_cast<uint32_t>(arcMode_));
 }
 
 unsigned CppGC::hashValue() const {

@@ -144,6 +144,7 @@ class CppGC : public Object {
 
   int isEqual(const Object& ob) const override;
   unsigned hashValue() const override;
+  uint64_t strongHash() const override;
   // The three names back to back, then the seven attributes each after a blank.
   void printTo(std::ostream& out) const override;
   void storer(std::ostream& out) const override;

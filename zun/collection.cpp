@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "zun/iterator.h"
+#include "zun/keyedhash.h"
 #include "zun/nil.h"
 #include "zun/str.h"
 #include "zun/traversal.h"
@@ -198,6 +199,25 @@ unsigned Collection::hashValue() const {
   Iterator it(*this);
   while (Object* p = it.next()) h ^= QOR_CAST(Object, p)->hashValue();
   return h;
+}
+
+// In iteration order, which equality follows.
+uint64_t Collection::strongHash() const {
+  TraversalGuard guard(Traversal::Hash, this);
+  if (guard.reentered()) return 0;
+  uint64_t h = keyedWords(size(), 0);
+  Iterator it(*this);
+  while (Object* p = it.next()) h = keyedWords(h, QOR_CAST(Object, p)->strongHash());
+  return h;
+}
+
+uint64_t Collection::unorderedStrongHash() const {
+  TraversalGuard guard(Traversal::Hash, this);
+  if (guard.reentered()) return 0;
+  uint64_t sum = 0;
+  Iterator it(*this);
+  while (Object* p = it.next()) sum += QOR_CAST(Object, p)->strongHash();
+  return keyedWords(sum, size());
 }
 
 void Collection::printTo(std::ostream& out) const {

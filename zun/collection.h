@@ -50,6 +50,7 @@ class Collection : public Object {
   void validate(const char* where) const override;
   int isEqual(const Object& ob) const override;
   unsigned hashValue() const override;
+  uint64_t strongHash() const override;
   unsigned capacity() const override;
   unsigned size() const override;
   void printTo(std::ostream& out) const override;
@@ -70,6 +71,9 @@ class Collection : public Object {
   void iterRemoveError() const;
 
  protected:
+  // strongHash for a class whose equality takes no order: members that are keyed hashes each,
+  // summed, give a sum no stored file can choose.
+  uint64_t unorderedStrongHash() const;
   // Reads what the storers wrote: the capacity (taken as a bounded hint for reSize), the count,
   // then that many objects, each added as it is read.
   void readContents(std::istream& in);

@@ -7,6 +7,7 @@
 #include <istream>
 #include <ostream>
 
+#include "zun/keyedhash.h"
 #include "zun/language.h"
 #include "zun/storebin.h"
 #include "zun/zunmisc.h"
@@ -218,6 +219,10 @@ int Date::isEqual(const Object& ob) const {
   if (!ob.isSpeciesOf(*species())) return 0;
   const Date& d = static_cast<const Date&>(ob);
   return d.dayOfYear_ == dayOfYear_ && d.year_ == year_;
+}
+
+uint64_t Date::strongHash() const {
+  return keyedWords(static_cast<uint32_t>(dayOfYear_), static_cast<uint32_t>(year_));
 }
 
 int Date::compare(const Object& ob) const {

@@ -72,6 +72,7 @@ class Date : public Object {
   int isEqual(const Object& ob) const override;
   int compare(const Object& ob) const override;
   unsigned hashValue() const override { return static_cast<unsigned>(dayOfYear_ ^ year_); }
+  uint64_t strongHash() const override;
   void scanFrom(std::istream& in) override;
   // "29-Oct-01"
   void printTo(std::ostream& out) const override;

@@ -1,12 +1,12 @@
 // Float: comparison, hashing, printing and reading of a boxed double.
 #include "zun/float.h"
 
-#include <cstring>
 #include <istream>
 #include <locale>
 #include <ostream>
 
 #include "zun/classicloc.h"
+#include "zun/keyedhash.h"
 #include "zun/storebin.h"
 #include "zun/textprint.h"
 #include "zun/textscan.h"
@@ -67,9 +67,10 @@ int Float::compare(const Object& other) const {
   return value_ > v ? 1 : value_ < v ? -1 : 0;
 }
 
+uint64_t Float::strongHash() const { return keyedWords(hashedBits(value_), 0); }
+
 unsigned Float::hashValue() const {
-  uint64_t bits;
-  std::memcpy(&bits, &value_, sizeof bits);
+  const uint64_t bits = hashedBits(value_);
   unsigned char bytes[8];
   for (int i = 0; i < 8; ++i) bytes[i] = static_cast<unsigned char>(bits >> (8 * i));
   return hashBytes(bytes, sizeof bytes);

@@ -31,6 +31,7 @@ class Float : public Object {
   int compare(const Object& other) const override;
   // The word fold of the value's eight bytes in little-endian order.
   unsigned hashValue() const override;
+  uint64_t strongHash() const override;
   void scanFrom(std::istream& in) override;
   // Float(2.5)
   void printTo(std::ostream& out) const override;

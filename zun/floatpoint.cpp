@@ -3,10 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <istream>
 #include <ostream>
 
+#include "zun/keyedhash.h"
 #include "zun/storebin.h"
 #include "zun/textprint.h"
 #include "zun/textscan.h"
@@ -80,12 +80,9 @@ int FloatPoint::compare(const Object& ob) const {
   return 0;
 }
 
-unsigned FloatPoint::hashValue() const {
-  const double sum = x() + y();
-  uint64_t bits;
-  std::memcpy(&bits, &sum, sizeof bits);
-  return static_cast<unsigned>(bits);
-}
+unsigned FloatPoint::hashValue() const { return static_cast<unsigned>(hashedBits(x() + y())); }
+
+uint64_t FloatPoint::strongHash() const { return keyedWords(hashedBits(x()), hashedBits(y())); }
 
 void FloatPoint::printTo(std::ostream& out) const { out << toText(); }
 

@@ -58,6 +58,7 @@ class FloatPoint : public Object {
   int isEqual(const Object& ob) const override;
   int compare(const Object& ob) const override;
   unsigned hashValue() const override;
+  uint64_t strongHash() const override;
   void printTo(std::ostream& out) const override;
   const char* toText() const override;
   void storer(std::ostream& out) const override;

@@ -5,6 +5,7 @@
 #include <new>
 #include <ostream>
 
+#include "zun/keyedhash.h"
 #include "zun/storebin.h"
 #include "zun/storetext.h"
 
@@ -146,6 +147,8 @@ int FloatRect::intersects(const FloatRect& r) const {
 int FloatRect::isEqual(const Object& ob) const {
   return ob.species() == &class_FloatRect && *this == static_cast<const FloatRect&>(ob);
 }
+
+uint64_t FloatRect::strongHash() const { return keyedWords(origin_.strongHash(), corner_.strongHash()); }
 
 void FloatRect::printTo(std::ostream& out) const {
   out << className() << "( " << origin_.x() << " " << origin_.y() << " " << width() << " " << height() << " )";

@@ -57,6 +57,7 @@ class FloatRect : public Object {
 
   int isEqual(const Object& ob) const override;
   unsigned hashValue() const override { return origin_.hashValue() ^ corner_.hashValue(); }
+  uint64_t strongHash() const override;
   void printTo(std::ostream& out) const override;
   void storer(std::ostream& out) const override;
   void storer(int* fd) const override;

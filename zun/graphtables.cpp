@@ -161,19 +161,19 @@ void clearReadTables() {
   if (readTables) ReadTables::discard();
 }
 
-void replaceReadObject(Object* old, Object* replacement) {
+void replaceReadObject(Object* old, Object* replacement, size_t first) {
   QOR_ASSERT_TEXT(readTables != nullptr, "validObject(readObjTable)");
   QOR_ASSERT_TEXT(old->isA() == replacement->isA(), "oldOb->isA() == newOb->isA()");
-  for (size_t i = 0; i < readTables->objects.size(); ++i)
+  for (size_t i = first; i < readTables->objects.size(); ++i)
     if (readTables->objects[i] == old) {
       readTables->objects[i] = replacement;
       readTables->origins[i] = ReadTables::kAdopted;
     }
 }
 
-void keepReadObject(Object* ob) {
+void keepReadObject(Object* ob, size_t first) {
   QOR_ASSERT_TEXT(readTables != nullptr, "validObject(readObjTable)");
-  for (size_t i = 0; i < readTables->objects.size(); ++i)
+  for (size_t i = first; i < readTables->objects.size(); ++i)
     if (readTables->objects[i] == ob) readTables->origins[i] = ReadTables::kAdopted;
 }
 

@@ -165,11 +165,13 @@ bool isBuiltFrom(const Object* ob, size_t first);
 void dropReadObject(const Object* ob, size_t first, Object* kept = nullptr);
 
 void clearReadTables();
-void replaceReadObject(Object* old, Object* replacement);
+// Both look for the object's entries from entry `first` on: a reader that knows where the read of
+// the object began passes it, so that each of many such objects costs no walk of all the entries.
+void replaceReadObject(Object* old, Object* replacement, size_t first = 0);
 void addToReadObjTrash(Object* ob);
 // The object read now belongs to a global table: a failed read must not delete it, and only the
 // readers that look it up there may refer to it.
-void keepReadObject(Object* ob);
+void keepReadObject(Object* ob, size_t first = 0);
 
 // While it lives, back references may reach objects that a global table adopted.
 class AdoptedReferences {

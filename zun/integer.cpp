@@ -5,6 +5,7 @@
 #include <locale>
 #include <ostream>
 
+#include "zun/keyedhash.h"
 #include "zun/storebin.h"
 #include "zun/textscan.h"
 #include "zun/zunmisc.h"
@@ -29,6 +30,8 @@ Integer::Integer(std::istream& in) : value_(0) { Integer::scanFrom(in); }
 int Integer::isEqual(const Object& other) const {
   return other.isMemberOf(*isA()) && static_cast<const Integer&>(other).value_ == value_;
 }
+
+uint64_t Integer::strongHash() const { return keyedWords(static_cast<uint32_t>(value_), 0); }
 
 int Integer::compare(const Object& other) const {
   assertArgSpecies(other, *species(), "compare");

@@ -25,6 +25,7 @@ class Integer : public Object {
   // -1, 0 or 1; an argument of another species raises BADARGSPM.
   int compare(const Object& other) const override;
   unsigned hashValue() const override { return static_cast<unsigned>(value_); }
+  uint64_t strongHash() const override;
   void scanFrom(std::istream& in) override;
   // Integer(5)
   void printTo(std::ostream& out) const override;

@@ -2,10 +2,13 @@
 // copying and the stored forms.
 #include "zun/lookupkey.h"
 
+#include <algorithm>
+#include <functional>
 #include <istream>
 #include <ostream>
 
 #include "zun/graphtables.h"
+#include "zun/keyedhash.h"
 #include "zun/nil.h"
 #include "zun/storebin.h"
 #include "zun/storetext.h"
@@ -81,6 +84,30 @@ int LookupKey::compare(const Object& ob) const {
 unsigned LookupKey::hashValue() const {
   TraversalGuard guard(Traversal::Hash, this);
   return guard.reentered() ? 0 : key_->hashValue();
+}
+
+// An entry equals what its key equals, through any chain of entries keyed with entries: it
+// hashes as the first key that is no entry. A chain that comes round to an entry met before
+// holds a ring of entries equal to one another and to nothing else: they hash as the ring's
+// first entry in memory. The ring is found as Brent's search finds one, in step with the chain.
+uint64_t LookupKey::strongHash() const {
+  const auto next = [](const Object* entry) -> const Object* { return static_cast<const LookupKey*>(entry)->key_; };
+  const Object* marked = this;
+  const Object* walker = key_;
+  for (unsigned steps = 1, stretch = 1; walker->isKindOf(class_LookupKey); ++steps) {
+    if (walker == marked) {
+      const Object* first = walker;
+      for (const Object* e = next(walker); e != walker; e = next(e)) first = std::min(first, e, std::less<>());
+      return keyedWords(reinterpret_cast<uintptr_t>(first), 0);
+    }
+    if (steps == stretch) {
+      marked = walker;
+      stretch *= 2;
+      steps = 0;
+    }
+    walker = next(walker);
+  }
+  return walker->strongHash();
 }
 
 void LookupKey::printTo(std::ostream& out) const {

@@ -31,6 +31,7 @@ class LookupKey : public Object {
   int isEqual(const Object& ob) const override;
   int compare(const Object& ob) const override;
   unsigned hashValue() const override;
+  uint64_t strongHash() const override;
   void printTo(std::ostream& out) const override;
   void deepenCopy() override;
   void destroyContents() override;

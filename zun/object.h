@@ -73,6 +73,10 @@ class Object {
   virtual int isEqual(const Object& other) const;
   virtual int compare(const Object& other) const;
   virtual unsigned hashValue() const;
+  // A hash of what isEqual compares, keyed once per process (zun/keyedhash.h): equal objects
+  // share it, and no stored file can choose unequal objects that do. By default the keyed
+  // hashValue, as strong as that is: a class whose values a file chooses gives its own.
+  virtual uint64_t strongHash() const;
   const Class* species() const;
   virtual unsigned capacity() const;
   virtual unsigned size() const;

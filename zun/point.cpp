@@ -6,6 +6,7 @@
 #include <istream>
 #include <ostream>
 
+#include "zun/keyedhash.h"
 #include "zun/storebin.h"
 #include "zun/textscan.h"
 
@@ -62,6 +63,8 @@ int Point::isEqual(const Object& ob) const {
   const Point& p = static_cast<const Point&>(ob);
   return x_ == p.x_ && y_ == p.y_;
 }
+
+uint64_t Point::strongHash() const { return keyedWords(static_cast<uint32_t>(x_), static_cast<uint32_t>(y_)); }
 
 int Point::compare(const Object& ob) const {
   assertArgSpecies(ob, *species(), "compare");

@@ -48,6 +48,7 @@ class Point : public Object {
   // The difference of the y coordinates, or of the x coordinates when the y agree.
   int compare(const Object& ob) const override;
   unsigned hashValue() const override { return static_cast<unsigned>(x_ ^ y_); }
+  uint64_t strongHash() const override;
   void printTo(std::ostream& out) const override;
   void storer(std::ostream& out) const override;
   void storer(int* fd) const override;

@@ -6,21 +6,17 @@
 #include <cstdint>
 #include <istream>
 #include <optional>
-#include <random>
 #include <ostream>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
-#include "zun/date.h"
-#include "zun/float.h"
 #include "zun/graphtables.h"
-#include "zun/integer.h"
 #include "zun/iterator.h"
+#include "zun/keyedhash.h"
 #include "zun/lookupkey.h"
 #include "zun/myalloc.h"
 #include "zun/nil.h"
-#include "zun/point.h"
 #include "zun/storebin.h"
 #include "zun/storetext.h"
 #include "zun/str.h"
@@ -115,29 +111,6 @@ std::optional<std::string_view> charactersOf(const Object& ob, bool inEntry = fa
   if (!inEntry && ob.isKindOf(class_LookupKey)) {
     const Object* key = static_cast<const LookupKey&>(ob).key();
     if (key != nullptr && key != nil) return charactersOf(*key, true);
-  }
-  return std::nullopt;
-}
-
-// A value that equal members share, where equality alone decides (Set's rule): only members of
-// one home and one such value need be compared. For most classes it is the hash value; a symbol
-// equals a text of its characters and hashes by its name's place, so it goes by the text's; the
-// two zeros of a number with a fraction are equal, with a hash value each. An entry goes by its
-// key. None for a member of any other class (a collection, an entry keyed with an entry), whose
-// equality may reach further: it is compared with every member of its home.
-std::optional<unsigned> equalityValue(const Object& ob, bool inEntry = false) {
-  const Class* cls = ob.isA();
-  if (cls == &class_Integer || cls == &class_String || cls == &class_SubString || cls == &class_Point ||
-      cls == &class_Date)
-    return ob.hashValue();
-  if (cls == &class_Symbol) {
-    const String* name = static_cast<const Symbol&>(ob).string();
-    return stringHash(name->chars(), name->length());
-  }
-  if (cls == &class_Float) return static_cast<const Float&>(ob).value() == 0 ? Float(0.0).hashValue() : ob.hashValue();
-  if (!inEntry && ob.isKindOf(class_LookupKey)) {
-    const Object* key = static_cast<const LookupKey&>(ob).key();
-    if (key != nullptr && key != nil) return equalityValue(*key, true);
   }
   return std::nullopt;
 }
@@ -448,9 +421,11 @@ unsigned Set::boundedCapacityHint(unsigned stored) { return stored > kLargestRea
 // each one that matches a member placed before stands for the member that add would find. Once a
 // probe walks a long run, members are indexed instead: those matched by a text (an edit lock's
 // names, a diagram's icons by their names) by its characters, the others by their home slots and,
-// where equality alone decides, by the value equal members share, and the free slots by
-// FreeSlots, so that members crowding round one home (texts sharing a hash value, numbers a
-// multiple of the table's size apart) no longer walk the runs they make. A probe stops at the
+// where equality alone decides, by their strong hashes, and the free slots by FreeSlots, so that
+// members crowding round one home (members a stored file made share a hash value, numbers a
+// multiple of the table's size apart) no longer walk the runs they make. Both the texts' table and
+// the chains hash under this process's key: however the members were chosen, only equal ones
+// meet, and each is compared with the one it matches alone. A probe stops at the
 // first member of its home that matches, whatever its class (a symbol matches a text of its
 // characters): a member is looked for among every member of its home that may match it, and the
 // nearer to the home wins.
@@ -478,6 +453,25 @@ class Set::Placement {
 
  private:
   static std::string_view viewOf(const String& text) { return std::string_view(text.chars(), text.length()); }
+
+  // Characters with their keyed hash, which is also their text's strong hash: hashed once for the
+  // look-up, the placing and the chains.
+  struct HashedText {
+    std::string_view characters;
+    uint64_t hash;
+    bool operator==(const HashedText& other) const { return characters == other.characters; }
+  };
+  struct HashOfText {
+    size_t operator()(const HashedText& text) const { return static_cast<size_t>(text.hash); }
+  };
+  static HashedText hashed(std::string_view characters) {
+    return {characters, keyedHash(characters.data(), characters.size())};
+  }
+  // The characters ob is matched by, hashed: a text's own, or those of the text it may match.
+  static std::optional<HashedText> hashedCharacters(const Object& ob, const String* text) {
+    const std::optional<std::string_view> characters = text != nullptr ? viewOf(*text) : charactersOf(ob);
+    return characters ? std::optional<HashedText>(hashed(*characters)) : std::nullopt;
+  }
   unsigned distance(unsigned home, unsigned slot) const { return (home - slot) & set_.mask_; }
 
   // The members are indexed from now on: a probe walked a long run.
@@ -485,16 +479,18 @@ class Set::Placement {
   // add, once the members are indexed.
   Object* addIndexed(Object* ob);
 
-  // What a member other than a text is indexed by: the value equal members share, or none.
-  std::optional<unsigned> valueOf(const Object& ob) const {
-    return byEquality_ ? equalityValue(ob) : std::nullopt;
+  // What a member other than a text is indexed by: the strong hash equal members share, or none
+  // where this class's own rule matches members (by identity: nothing a file chooses).
+  std::optional<uint64_t> valueOf(const Object& ob) const {
+    return byEquality_ ? std::optional<uint64_t>(ob.strongHash()) : std::nullopt;
   }
 
   // The member of the home that a probe for ob would stop at, or null; found through the index
-  // when it tells every member ob may match (ob a text, or of a value shared by equal members).
-  // Answers false when it does not, for the probe to walk the run.
-  bool nearestMatch(unsigned home, const Object& ob, const String* text, Object*& nearest) const {
-    const std::optional<unsigned> value = text != nullptr ? std::nullopt : valueOf(ob);
+  // when it tells every member ob may match (ob a text, or any member where equality alone
+  // decides). Answers false when it does not, for the probe to walk the run.
+  bool nearestMatch(unsigned home, const Object& ob, const String* text, const std::optional<HashedText>& characters,
+                    Object*& nearest) const {
+    const std::optional<uint64_t> value = text != nullptr ? std::nullopt : valueOf(ob);
     if (text == nullptr && !value) return false;
     nearest = nullptr;
     unsigned nearestSlot = 0;
@@ -508,7 +504,6 @@ class Set::Placement {
     };
     // A text of the same characters, found by them: equal to a text, and the one text that
     // another member may match.
-    const std::optional<std::string_view> characters = text != nullptr ? viewOf(*text) : charactersOf(ob);
     if (characters) {
       const auto found = texts_.find(*characters);
       if (found != texts_.end()) {
@@ -519,17 +514,17 @@ class Set::Placement {
       }
     }
     if (textSlotsKept_) {
-      const unsigned shared = text != nullptr ? equalityValue(ob).value_or(0) : *value;
-      for (unsigned slot = valuedFirst_[bucketOf(home, shared)]; slot != kNoSlot; slot = nextOfKind_[slot])
-        if (set_.homes_[slot] == home && values_[slot] == shared) consider(slot, false);
+      const uint64_t shared = text != nullptr ? characters->hash : *value;
+      for (unsigned slot = valuedFirst_[bucketOf(shared)]; slot != kNoSlot; slot = nextOfKind_[slot])
+        if (set_.homes_[slot] == home && strongHashes_[slot] == shared) consider(slot, false);
       for (unsigned slot = unvaluedFirst_[home]; slot != kNoSlot; slot = nextOfKind_[slot]) consider(slot, false);
     }
     return true;
   }
 
-  void index(Object& member, unsigned slot, unsigned home, const String* text) {
-    if (text != nullptr) {
-      texts_[viewOf(*text)] = Placed{&member, slot};
+  void index(Object& member, unsigned slot, unsigned home, const std::optional<HashedText>& text) {
+    if (text) {
+      texts_[*text] = Placed{&member, slot};
       return;
     }
     if (!textSlotsKept_) indexTable();
@@ -541,9 +536,9 @@ class Set::Placement {
   void indexOther(const Object& member, unsigned slot, unsigned home) {
     if (!hasOthers_) startChains();
     unsigned* first = &unvaluedFirst_[home];
-    if (const std::optional<unsigned> value = valueOf(member)) {
-      values_[slot] = *value;
-      first = &valuedFirst_[bucketOf(home, *value)];
+    if (const std::optional<uint64_t> value = valueOf(member)) {
+      strongHashes_[slot] = *value;
+      first = &valuedFirst_[bucketOf(*value)];
     }
     nextOfKind_[slot] = *first;
     *first = slot;
@@ -557,20 +552,12 @@ class Set::Placement {
     valuedFirst_.assign(slots, kNoSlot);
     unvaluedFirst_.assign(slots, kNoSlot);
     nextOfKind_.assign(slots, kNoSlot);
-    values_.assign(slots, 0);
+    strongHashes_.assign(slots, 0);
   }
 
-  // Where the members of one home and value are chained: the value mixed with a key of this
-  // process's, so that no stored set can choose values that crowd into one chain.
-  unsigned bucketOf(unsigned home, unsigned value) const {
-    uint64_t mixed = ((uint64_t{home} << 32) | value) ^ chainKey();
-    mixed = (mixed ^ (mixed >> 33)) * 0xff51afd7ed558ccdULL;
-    mixed = (mixed ^ (mixed >> 33)) * 0xc4ceb9fe1a85ec53ULL;
-    return static_cast<unsigned>(mixed ^ (mixed >> 33)) & set_.mask_;
-  }
-  static uint64_t chainKey() {
-    static const uint64_t key = (uint64_t{std::random_device()()} << 32) | std::random_device()();
-    return key;
+  // Where the members of one strong hash are chained: keyed, it spreads them whatever their home.
+  unsigned bucketOf(uint64_t strongHash) const {
+    return static_cast<unsigned>(strongHash ^ (strongHash >> 32)) & set_.mask_;
   }
 
   // The free slots of a new table (the first, or one after growth). The texts' slots are looked
@@ -588,7 +575,7 @@ class Set::Placement {
     Object* const* s = set_.slots();
     for (unsigned i = 0; i <= set_.mask_; ++i)
       if (s[i] != nil) {
-        if (const String* text = set_.matchedText(*s[i])) texts_[viewOf(*text)] = Placed{s[i], i};
+        if (const String* text = set_.matchedText(*s[i])) texts_[hashed(viewOf(*text))] = Placed{s[i], i};
         else indexOther(*s[i], i, set_.homes_[i]);
       }
     textSlotsKept_ = hasOthers_;
@@ -601,15 +588,15 @@ class Set::Placement {
   // Whether members other than texts are held and indexed, and with them the texts' slots.
   bool textSlotsKept_ = false;
   // The members, while indexed: texts by their characters, with their slots (kept current from
-  // the first other member on), the others' slots by their homes and the values equal members
-  // share, or by their homes alone.
+  // the first other member on), the others' slots by their strong hashes, or by their homes alone.
   struct Placed {
     Object* member;
     unsigned slot;
   };
-  std::unordered_map<std::string_view, Placed> texts_;
+  std::unordered_map<HashedText, Placed, HashOfText> texts_;
   static constexpr unsigned kNoSlot = ~0u;
-  std::vector<unsigned> valuedFirst_, unvaluedFirst_, nextOfKind_, values_;
+  std::vector<unsigned> valuedFirst_, unvaluedFirst_, nextOfKind_;
+  std::vector<uint64_t> strongHashes_;
   bool hasOthers_ = false;
   std::optional<FreeSlots> free_;
 };
@@ -625,16 +612,17 @@ Object* Set::Placement::addIndexed(Object* ob) {
   if (!free_ || free_->mask() != set_.mask_) indexMembers();
   const unsigned home = static_cast<unsigned>(set_.hashIndex(*ob));
   const String* text = set_.matchedText(*ob);
+  const std::optional<HashedText> characters = hashedCharacters(*ob, text);
   Object* member = nullptr;
-  if (!nearestMatch(home, *ob, text, member)) {
-    // A member whose equality may reach further walks its run.
+  if (!nearestMatch(home, *ob, text, characters, member)) {
+    // A member matched by the class's own rule (by identity) walks its run.
     const Probe probe = set_.probeFor(*ob);
     member = set_.slots()[probe.slot] != nil ? set_.slots()[probe.slot] : nullptr;
   }
   if (member != nullptr) return member;
   const unsigned slot = free_->from(home);
   free_->take(slot);
-  index(*ob, slot, home, text);
+  index(*ob, slot, home, text != nullptr ? characters : std::nullopt);
   set_.placeAt(Probe{static_cast<int>(slot), home}, ob);
   return ob;
 }

@@ -1,5 +1,6 @@
 // Set: the hash set of the class library (open addressing, linear probing downwards, deletion
-// without markers), and IdentSet, the same table keyed by the members' addresses.
+// without markers), and its variants: KeyedSet, placing members by their strong hashes, and
+// IdentSet, the same table keyed by the members' addresses.
 #pragma once
 
 #include "zun/arrayob.h"
@@ -62,6 +63,7 @@ class Set : public Collection {
 
   void validate(const char* where) const override;
   int isEqual(const Object& ob) const override;
+  uint64_t strongHash() const override { return unorderedStrongHash(); }
   unsigned capacity() const override { return capacity_; }
   unsigned size() const override { return count_; }
   void resetCopy() override;
@@ -136,6 +138,15 @@ class Set : public Collection {
   // slot): removal moves members up without touching them, which would cost a cache miss or two
   // (the member and its key) for each member it passes.
   unsigned* homes_;
+};
+
+// Members are placed by their strong hashes: no stored file can crowd them round one home. For
+// tables whose slot order is never stored or shown (the symbol table's texts).
+class KeyedSet : public Set {
+ public:
+  explicit KeyedSet(unsigned capacity = 16) : Set(capacity) {}
+
+  int hashIndex(const Object& ob) const override { return static_cast<int>(ob.strongHash() % capacityMask()); }
 };
 
 // Members are distinct objects: equal but distinct objects are different members.

@@ -9,6 +9,7 @@
 
 #include "zun/float.h"
 #include "zun/integer.h"
+#include "zun/keyedhash.h"
 #include "zun/myalloc.h"
 #include "zun/substring.h"
 #include "zun/symbol.h"
@@ -278,6 +279,7 @@ bool operator>(const char* text, const String& s) { return String(text).compare(
 bool operator>=(const char* text, const String& s) { return String(text).compare(s) >= 0; }
 
 unsigned String::hashValue() const { return stringHash(characters_, length_); }
+uint64_t String::strongHash() const { return keyedHash(characters_, length_); }
 
 void String::printTo(std::ostream& out) const { out << characters_; }
 

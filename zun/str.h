@@ -114,6 +114,7 @@ class String : public Object {
   int isEqual(const Object& other) const override;
   int compare(const Object& other) const override;
   unsigned hashValue() const override;
+  uint64_t strongHash() const override;
   unsigned capacity() const override { return allocated_ - 1; }
   unsigned size() const override { return length_; }
   // Reads one line; its end ("\n" or "\r\n") is consumed and not kept.

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ostream>
 
+#include "zun/keyedhash.h"
 #include "zun/nil.h"
 
 namespace {
@@ -83,6 +84,8 @@ int SubString::isEqual(const Object& other) const {
 }
 
 unsigned SubString::hashValue() const { return stringHash(chars(), length_); }
+// As the text of its characters, which it equals.
+uint64_t SubString::strongHash() const { return keyedHash(chars(), length_); }
 
 void SubString::resetCopy() {
   Object::resetCopy();

@@ -66,6 +66,7 @@ class SubString : public Object {
   void validate(const char* where) const override;
   int isEqual(const Object& other) const override;
   unsigned hashValue() const override;
+  uint64_t strongHash() const override;
   // Inserts the rest of the current input line (at most 512 characters) after the view.
   void scanFrom(std::istream& in) override;
   void printTo(std::ostream& out) const override;

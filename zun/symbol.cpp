@@ -27,7 +27,8 @@ constexpr unsigned kTableCapacity = 200;
 // The default table is made by the first Symbol; a table installed before that stays current.
 Set& table() {
   if (!defaultTable) {
-    defaultTable = new Set(kTableCapacity);
+    // Keyed: interning a name walks no run of names a stored file made share a hash value.
+    defaultTable = new KeyedSet(kTableCapacity);
     if (!currentTable) currentTable = defaultTable;
   }
   return *currentTable;
@@ -85,6 +86,8 @@ int Symbol::isEqual(const Object& ob) const {
 int Symbol::compare(const Object& ob) const { return -ob.compare(*name_); }
 
 unsigned Symbol::hashValue() const { return static_cast<unsigned>(reinterpret_cast<uintptr_t>(name_)); }
+// As the text of its name, which it equals.
+uint64_t Symbol::strongHash() const { return name_->strongHash(); }
 
 void Symbol::scanFrom(std::istream& in) {
   String line;
@@ -121,31 +124,31 @@ Symbol::Symbol(std::istream& in, Symbol& where) : Object(in, where), name_(nullp
   const size_t entries = ReadTables::current()->objects.size();
   AdoptedReferences sharedText;
   Object* read = readText(in, "String");
-  takeReadString(read, builtByRead(entries, read));
+  takeReadString(read, entries);
 }
 
 Symbol::Symbol(int* fd, Symbol& where) : Object(fd, where), name_(nullptr) {
   const size_t entries = ReadTables::current()->objects.size();
   AdoptedReferences sharedText;
   Object* read = readBinary(fd, "String");
-  takeReadString(read, builtByRead(entries, read));
+  takeReadString(read, entries);
 }
 
 // A String this read built belongs to the table, or gives way to the table's equal one (later
 // references in the graph then resolve to that). A String reached by a back reference may
 // belong to another object of the graph: it is only looked up, never adopted or deleted.
-void Symbol::takeReadString(Object* read, bool readHere) {
+void Symbol::takeReadString(Object* read, size_t entries) {
   String* text = QOR_CAST(String, read);
-  if (!readHere) {
+  if (!builtByRead(entries, read)) {
     name_ = intern(text->chars());
     return;
   }
   Object* member = table().add(text);
   if (member != text) {
-    replaceReadObject(text, member);
+    replaceReadObject(text, member, entries);
     delete text;
   } else {
-    keepReadObject(text);
+    keepReadObject(text, entries);
   }
   name_ = static_cast<String*>(member);
 }

@@ -39,6 +39,7 @@ class Symbol : public Object {
   int isEqual(const Object& ob) const override;
   int compare(const Object& ob) const override;
   unsigned hashValue() const override;
+  uint64_t strongHash() const override;
   // Reads one line and takes it as the text.
   void scanFrom(std::istream& in) override;
   // #text#
@@ -48,8 +49,9 @@ class Symbol : public Object {
   void storer(int* fd) const override;
 
  private:
-  // Takes the String a nested read answered; it is interned, replaced or kept as its owner's.
-  void takeReadString(Object* read, bool readHere);
+  // Takes the String a nested read begun at read-table entry `entries` answered; it is interned,
+  // replaced or kept as its owner's.
+  void takeReadString(Object* read, size_t entries);
 
   String* name_;  // owned by the symbol table
 };

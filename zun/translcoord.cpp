@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ostream>
 
+#include "zun/keyedhash.h"
 #include "zun/str.h"
 #include "zun/zunmisc.h"
 
@@ -190,6 +191,7 @@ int TranslCoord::isEqual(const Object& ob) const {
 }
 
 unsigned TranslCoord::hashValue() const { return hashBytes(rect_, sizeof rect_); }
+uint64_t TranslCoord::strongHash() const { return keyedHash(rect_, sizeof rect_); }
 
 void TranslCoord::printTo(std::ostream& out) const {
   String indentation;

@@ -70,6 +70,7 @@ class TranslCoord : public Object {
 
   int isEqual(const Object& ob) const override;
   unsigned hashValue() const override;
+  uint64_t strongHash() const override;
   void printTo(std::ostream& out) const override;
   void storer(std::ostream& out) const override;
   void storer(int* fd) const override;

@@ -46,6 +46,7 @@ class UnsArray : public Object {
   unsigned size() const override { return size_; }
   int isEqual(const Object& ob) const override;
   unsigned hashValue() const override;
+  uint64_t strongHash() const override;
   void validate(const char* where) const override;
   void resetCopy() override;
   void printTo(std::ostream& out) const override;

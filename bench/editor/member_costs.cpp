@@ -2,9 +2,10 @@
 // count its instructions under callgrind: ordinary members (numbers, numbered names, symbols) added
 // one by one and read from their stored forms, the user's own lock of ended editors' numbered names
 // entered and left, texts sharing a hash value read and added at once, and locks of numbers that
-// crowd one home slot or 8 adjacent ones beside consecutive ones, read and entered. Only the work inside
-// countedWork is counted; building the members and the stored forms, and freeing what was made,
-// are not.
+// crowd one home slot or 8 adjacent ones beside consecutive ones, read and entered, and locks of
+// members of each kind whose class library hash values a file made equal beside spread ones,
+// entered. Only the work inside countedWork is counted; building the members and the stored forms,
+// and freeing what was made, are not.
 // Usage: member_costs CASE (member_costs alone lists the cases)
 #include <unistd.h>
 
@@ -21,11 +22,14 @@
 #include "editor/editlock.h"
 #include "kelvarin/loop.h"
 #include "platform/win32.h"
+#include "zun/date.h"
 #include "zun/dictionary.h"
+#include "zun/float.h"
 #include "zun/integer.h"
 #include "zun/lookupkey.h"
 #include "zun/library.h"
 #include "zun/orderedc.h"
+#include "zun/point.h"
 #include "zun/qorexcep.h"
 #include "zun/set.h"
 #include "zun/storebin.h"
@@ -114,6 +118,8 @@ std::string storedTextInOrder(const Class& cls, const std::vector<Object*>& memb
   OrderedCltn sequence;
   for (Object* ob : members) sequence.add(ob);
   std::ostringstream out;
+  // Every digit of a number, as a file written by hand may have them.
+  out.precision(17);
   storeObject(out, sequence);
   sequence.destroyContents();
   const std::string name = ":OrderedCltn." + std::to_string(class_OrderedCltn.signature()) + "{";
@@ -194,8 +200,84 @@ std::vector<Object*> lockNumbers(int homes) {
   return made;
 }
 
-struct Case {
+// Members of one kind as many as a crowded lock holds, made to share the class library's hash
+// value (crafted) or as a user's members differ (spread). A point hashes as x ^ y, a date as
+// day ^ year, a float as the XOR of its halves, a text by its 4-byte groups; a set of one member
+// and an entry as their member or key.
+enum class Shape { Crafted, Spread };
+
+constexpr unsigned kSharedHash = 0x5a5a5a;
+
+Object* pointOf(int i, Shape shape) {
+  return shape == Shape::Crafted ? new Point(i, static_cast<int>(i ^ kSharedHash)) : new Point(i, 0);
+}
+
+// A stored date's day of the year is read as written: a file may give any number of days. The
+// crafted dates are made as day 1 of years kPlaceholderYear + i, whose stored fields
+// craftedDates then rewrites to day i of the year i ^ kSharedHash.
+constexpr int kPlaceholderYear = 1000000;
+
+Object* dateOf(int i, Shape shape) {
+  return shape == Shape::Spread ? new Date(1 + i % 365, 1900 + i / 365) : new Date(1, kPlaceholderYear + i);
+}
+
+std::string craftedDates(std::string stored) {
+  const std::string prefix = "1 " + std::to_string(kPlaceholderYear).substr(0, 2);
+  for (size_t at = stored.find(prefix); at != std::string::npos; at = stored.find(prefix, at + 1)) {
+    const size_t end = stored.find(' ', at + 2);
+    const int i = std::stoi(stored.substr(at + 2, end - at - 2)) - kPlaceholderYear;
+    const std::string fields = std::to_string(i) + " " + std::to_string(i ^ static_cast<int>(kSharedHash));
+    stored.replace(at, end - at, fields);
+    at += fields.size() - 1;
+  }
+  return stored;
+}
+
+Object* floatOf(int i, Shape shape) {
+  if (shape == Shape::Spread) return new Float(0.5 * i);
+  const uint64_t high = 0x40000000u + static_cast<unsigned>(i), bits = high << 32 | (high ^ kSharedHash);
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  return new Float(value);
+}
+
+std::string textOf(int i, Shape shape) { return shape == Shape::Crafted ? collidingText(i) : numberedName(i); }
+
+Object* symbolOf(int i, Shape shape) { return new Symbol(textOf(i, shape).c_str()); }
+Object* stringOf(int i, Shape shape) { return new String(textOf(i, shape).c_str()); }
+Object* entryOfPoint(int i, Shape shape) { return new Assoc(pointOf(i, shape), new Integer(i)); }
+Object* entryOfText(int i, Shape shape) { return new Assoc(stringOf(i, shape), new Integer(i)); }
+Object* entryOfEntry(int i, Shape shape) { return new Assoc(new Assoc(pointOf(i, shape), nil), new Integer(i)); }
+Object* setOfPoint(int i, Shape shape) {
+  auto* set = new Set(1);
+  set->add(pointOf(i, shape));
+  return set;
+}
+
+struct Kind {
   const char* name;
+  Object* (*member)(int, Shape);
+  // As many as a lock of at most 1 MiB holds.
+  int count;
+};
+
+std::vector<Object*> lockMembers(const Kind& kind, Shape shape) {
+  std::vector<Object*> made;
+  for (int i = 0; i < kind.count; ++i) made.push_back(kind.member(i, shape));
+  return made;
+}
+
+const Kind kKinds[] = {{"points", pointOf, kLockNumbers},
+                       {"dates", dateOf, kLockNumbers},
+                       {"floats", floatOf, kLockNumbers},
+                       {"symbols", symbolOf, kLockNumbers},
+                       {"entries-of-points", entryOfPoint, kLockNumbers},
+                       {"entries-of-texts", entryOfText, 24000},
+                       {"entries-of-entries", entryOfEntry, 18000},
+                       {"sets-of-one", setOfPoint, kLockNumbers}};
+
+struct Case {
+  std::string name;
   std::function<void()> run;
 };
 
@@ -222,23 +304,35 @@ const std::vector<Case>& cases() {
       {"lock-numbers-one-slot-entered", [] { ownLockEnteredAndLeft(storedTextInOrder(class_Set, lockNumbers(1))); }},
       {"lock-numbers-8-slots-entered", [] { ownLockEnteredAndLeft(storedTextInOrder(class_Set, lockNumbers(8))); }},
   };
-  return all;
+  static const std::vector<Case> withKinds = [] {
+    std::vector<Case> each = all;
+    for (const Kind& kind : kKinds)
+      for (const Shape shape : {Shape::Crafted, Shape::Spread}) {
+        each.push_back({std::string("lock-") + kind.name + (shape == Shape::Crafted ? "-crafted" : "-spread"), [kind, shape] {
+                          std::string stored = storedTextInOrder(class_Set, lockMembers(kind, shape));
+                          if (kind.member == dateOf && shape == Shape::Crafted) stored = craftedDates(stored);
+                          ownLockEnteredAndLeft(stored);
+                        }});
+      }
+    return each;
+  }();
+  return withKinds;
 }
 
 int runCase(int argc, char** argv) {
   exitMainLoop(0);
   for (const Case& c : cases())
-    if (argc == 2 && std::strcmp(argv[1], c.name) == 0) {
+    if (argc == 2 && c.name == argv[1]) {
       try {
         c.run();
       } catch (QorException* e) {
-        std::fprintf(stderr, "%s: %s\n", c.name, e->text());
+        std::fprintf(stderr, "%s: %s\n", c.name.c_str(), e->text());
         delete e;
         return 1;
       }
       return 0;
     }
-  for (const Case& c : cases()) std::printf("%s\n", c.name);
+  for (const Case& c : cases()) std::printf("%s\n", c.name.c_str());
   return argc == 1 ? 0 : 2;
 }
 

@@ -27,6 +27,27 @@ TEST(LookupKey, EntriesAreEqualThroughTheirKeysWhateverTheValues) {
   delete later.key();
 }
 
+// Entries hash strongly as they are equal: as the first key of their chain that is no entry. Of
+// the entries of a ring and one leading into it, which equal each other or not as equality's walk
+// meets itself, none equals an entry of another ring: they hash alike, that ring apart.
+TEST(LookupKey, StrongHashesFollowEqualityThroughChainsAndRings) {
+  String key("k"), sameText("k");
+  Assoc first(&key, nil), second(&first, nil), third(&second, nil);
+  EXPECT_TRUE(third.isEqual(sameText));
+  EXPECT_EQ(third.strongHash(), sameText.strongHash());
+  EXPECT_NE(first.strongHash(), String("m").strongHash());
+  Assoc a(nil, nil), b(&a, nil), c(&b, nil), into(&a, nil);
+  a.key(&c);
+  Assoc d(nil, nil), e(&d, nil);
+  d.key(&e);
+  for (const Assoc* entry : {&a, &b, &c, &into}) {
+    EXPECT_EQ(entry->strongHash(), a.strongHash());
+    EXPECT_FALSE(entry->isEqual(d) || d.isEqual(*entry) || entry->isEqual(e) || e.isEqual(*entry));
+  }
+  EXPECT_EQ(d.strongHash(), e.strongHash());
+  EXPECT_NE(d.strongHash(), a.strongHash());
+}
+
 TEST(LookupKey, ValueSettersAnswerAsEachClassDoes) {
   String a("a"), b("b");
   LookupKey plain(&a);

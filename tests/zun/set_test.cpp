@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <random>
@@ -14,10 +16,14 @@
 #include "counted.h"
 #include "raised.h"
 #include "roundtrip.h"
+#include "zun/date.h"
+#include "zun/float.h"
+#include "zun/floatpoint.h"
 #include "zun/integer.h"
 #include "zun/iterator.h"
 #include "zun/lookupkey.h"
 #include "zun/orderedc.h"
+#include "zun/point.h"
 #include "zun/set.h"
 #include "zun/str.h"
 #include "zun/symbol.h"
@@ -531,6 +537,103 @@ TEST(Set, OfTwoMembersMatchingATextTheOneNearerItsHomeStandsForIt) {
       EXPECT_EQ(readEntry.value()->isA(), &row.nearer);
       read->destroyDeep();
     }
+  }
+}
+
+// An entry that counts the comparisons made with it, each as costly as its key's equality.
+int entryComparisons = 0;
+struct CountedEntry : Assoc {
+  CountedEntry(Object* key, int value) : Assoc(key, new Integer(value)) {}
+  int isEqual(const Object& ob) const override {
+    ++entryComparisons;
+    return Assoc::isEqual(ob);
+  }
+};
+
+// A float whose halves XOR to `shared`, as the class library's hash folds them.
+Float* floatOfHalves(uint32_t high, uint32_t shared) {
+  const uint64_t bits = uint64_t{high} << 32 | (high ^ shared);
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  return new Float(value);
+}
+
+// Keys of every kind whose class library hash values a stored file makes equal (a point hashes as
+// x ^ y, a date as day ^ year, a float by its halves, a text by its 4-byte groups, a set as its
+// members, an entry as its key) meet no other key when many entries are placed at once: their
+// homes are one, but the placement tells them apart by their strong hashes, so that each entry is
+// compared with few others, where the members of one chain were each compared with all those
+// before it (over a million comparisons for 1,500 members; the first 257 still are, until a probe
+// has walked a long run). The set still lands as adding each does, an equal key found.
+TEST(Set, MembersMadeToShareAHashValueAreNotComparedOneByOne) {
+  constexpr int kMembers = 1500;
+  constexpr unsigned kCapacity = 2048;
+  constexpr int kShared = 0x5a5a;
+  const auto pointOf = [](int i) { return new Point(i, i ^ kShared); };
+  const struct {
+    const char* kind;
+    std::function<Object*(int)> key;
+  } rows[] = {
+      {"points", pointOf},
+      {"dates", [](int i) { return new Date(1 + i % 365, (1 + i % 365) ^ ((i / 365 + 1) * (2 * kCapacity - 1))); }},
+      {"floats", [](int i) { return floatOfHalves(0x40000000u + static_cast<uint32_t>(i), kShared); }},
+      {"texts",
+       [](int i) {
+         const std::string group = std::to_string(10000 + i).substr(1);
+         return new String((group + group + "x").c_str());
+       }},
+      {"entries", [&](int i) { return new Assoc(pointOf(i), nil); }},
+      {"sets",
+       [&](int i) {
+         auto* set = new Set(1);
+         set->add(pointOf(i));
+         return set;
+       }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.kind);
+    OrderedCltn entries(kCapacity);
+    for (int i = 0; i < kMembers; ++i) entries.add(new CountedEntry(row.key(i), i));
+    // An equal key that is another object.
+    entries.add(new CountedEntry(row.key(kMembers / 2), kMembers));
+    Set byAll(kCapacity);
+    entryComparisons = 0;
+    byAll.addAll(entries);
+    EXPECT_LT(entryComparisons, 100 * kMembers);
+    EXPECT_EQ(byAll.size(), static_cast<unsigned>(kMembers));
+    Set byEach(kCapacity);
+    for (unsigned i = 0; i < entries.size(); ++i) byEach.add(entries.atIndex(static_cast<int>(i)));
+    EXPECT_EQ(storedText(byAll), storedText(byEach));
+    for (unsigned i = 0; i < entries.size(); ++i) {
+      auto* entry = static_cast<Assoc*>(entries.atIndex(static_cast<int>(i)));
+      entry->key()->destroyDeep();
+      delete entry->value();
+      delete entry;
+    }
+  }
+}
+
+// The two zeros of a number with a fraction are equal, so they hash alike: a set holding one
+// finds the other, and a stored set of both reads as one member.
+TEST(Set, TheTwoZerosOfANumberWithAFractionAreOneMember) {
+  const struct {
+    const char* kind;
+    std::function<Object*(double)> number;
+  } rows[] = {{"float", [](double zero) { return new Float(zero); }},
+              {"point", [](double zero) { return new FloatPoint(zero, zero); }}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.kind);
+    std::unique_ptr<Object> plus(row.number(0.0)), minus(row.number(-0.0));
+    EXPECT_EQ(plus->strongHash(), minus->strongHash());
+    Set set;
+    set.add(plus.get());
+    EXPECT_EQ(set.find(*minus), plus.get());
+    OrderedCltn both;
+    both.add(plus.get());
+    both.add(minus.get());
+    Object* read = readBackText(storedTextAsSet(both));
+    EXPECT_EQ(read->size(), 1u);
+    read->destroyDeep();
   }
 }
 

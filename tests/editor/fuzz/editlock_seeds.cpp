@@ -4,14 +4,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <fstream>
 
 #include "editor/editlock.h"
 #include "tests/zun/roundtrip.h"
+#include "zun/date.h"
 #include "zun/dictionary.h"
+#include "zun/float.h"
 #include "zun/integer.h"
 #include "zun/lookupkey.h"
 #include "zun/orderedc.h"
+#include "zun/point.h"
+#include "zun/set.h"
 #include "zun/str.h"
 #include "zun/symbol.h"
 
@@ -56,6 +61,50 @@ std::vector<Object*> colliding(int count) {
   return members;
 }
 
+// Members of one kind that share the class library's hash value: points (x ^ y), dates
+// (day ^ year), floats (the XOR of their halves), symbols (their name's 4-byte groups), and
+// entries, entries keyed with entries and sets of one member, which hash as the point they hold.
+constexpr int kShared = 0x5a5a;
+
+Object* collidingPoint(int i) { return new Point(i, i ^ kShared); }
+
+Object* collidingFloat(int i) {
+  const uint64_t high = 0x40000000u + static_cast<unsigned>(i), bits = high << 32 | (high ^ kShared);
+  double value;
+  std::memcpy(&value, &bits, sizeof value);
+  return new Float(value);
+}
+
+Object* collidingSymbol(int i) {
+  const std::string group = std::to_string(10000 + i).substr(1);
+  return new Symbol((group + group + "x").c_str());
+}
+
+Object* setOfCollidingPoint(int i) {
+  auto* set = new Set(1);
+  set->add(collidingPoint(i));
+  return set;
+}
+
+const struct {
+  const char* name;
+  Object* (*member)(int);
+} kCollidingKinds[] = {
+    {"points", collidingPoint},
+    {"dates", [](int i) -> Object* { return new Date(1 + i, (1 + i) ^ kShared); }},
+    {"floats", collidingFloat},
+    {"symbols", collidingSymbol},
+    {"entries", [](int i) -> Object* { return new Assoc(collidingPoint(i), new Integer(i)); }},
+    {"entries-of-entries", [](int i) -> Object* { return new Assoc(new Assoc(collidingPoint(i), nil), new Integer(i)); }},
+    {"sets", setOfCollidingPoint},
+};
+
+std::vector<Object*> collidingOfKind(Object* (*member)(int), int count) {
+  std::vector<Object*> members;
+  for (int i = 0; i < count; ++i) members.push_back(member(i));
+  return members;
+}
+
 // Stamps whose records the lock does not hold, as a program that writes no stamps leaves them:
 // more than are taken out one by one.
 std::vector<Object*> strayStamps(int count) {
@@ -88,6 +137,8 @@ std::vector<FuzzSeed> editLockSeeds() {
       {"stray-stamps-number", lockOf(with(with(entered(), strayStamps(6), false), {new Integer(7)}, false))},
       {"symbol-stray-stamps", lockOf(with(with(entered(), strayStamps(6), false), {new Symbol("a.sta")}, true))},
   };
+  for (const auto& kind : kCollidingKinds)
+    seeds.push_back({std::string("colliding-") + kind.name, lockOf(with(entered(), collidingOfKind(kind.member, 40), false))});
   entries.destroyContents();
   return seeds;
 }
