@@ -62,10 +62,11 @@ class SipState {
   uint64_t v0_, v1_, v2_, v3_;
 };
 
-// In the machine's byte order: the hash is only ever compared within the process.
+// In the machine's byte order: the hash is only ever compared within the process. An empty text
+// may have no bytes at all to point at.
 uint64_t wordOf(const unsigned char* bytes, size_t count) {
   uint64_t word = 0;
-  std::memcpy(&word, bytes, count);
+  if (count != 0) std::memcpy(&word, bytes, count);
   return word;
 }
 
