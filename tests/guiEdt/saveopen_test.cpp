@@ -2,8 +2,10 @@
 // own insertion, grouping, activation and DXF and GIF imports, saved through the editor's save and copied
 // through the clipboard (the two stored forms the editors write, both text), opened and compared;
 // a file written before with two text fields; a drawing that would not open again, left unsaved.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -386,6 +388,43 @@ TEST_F(SaveOpenTest, AFlatTextImportedAndTurnedOpensFlat) {
   editor_->gui()->notifyCallbacks(CommandEvent, &unrotate);
   EXPECT_NE(storedText(editor_->drawingIcons()).find(" -0 #"), std::string::npos) << "a text of no height";
   Sweeper(*this, path("flat.tvx")).expectSavedAndOpened("a flat text turned back");
+}
+
+// Every shipped drawing opened and saved with no edit writes the bytes it was opened from, whether
+// the save comes before the view is first drawn or after, and again after that. The example was
+// shipped with its label 45 down where reading lays it out 13.2 down, so its first save grew it.
+TEST_F(SaveOpenTest, AShippedDrawingSavedWithNoEditKeepsItsBytes) {
+  std::vector<std::string> shipped;
+  for (const auto& entry : std::filesystem::directory_iterator(QOR_EXAMPLES_DIR))
+    if (entry.path().extension() == ".tvx") shipped.push_back(entry.path().filename().string());
+  std::sort(shipped.begin(), shipped.end());
+  ASSERT_FALSE(shipped.empty());
+  for (const std::string& name : shipped) {
+    SCOPED_TRACE(name);
+    const std::string bytes = TempDir::read(std::string(QOR_EXAMPLES_DIR) + "/" + name);
+    TempDir::write(name, bytes);
+    const std::string path = dir_.path() + "/" + name;
+    editor_->openDrawing(String(path.c_str()));
+    for (const char* when : {"before the first draw", "after it", "once more"}) {
+      ASSERT_EQ(editor_->saveDrawing(String(path.c_str())), 1) << when;
+      EXPECT_EQ(difference(TempDir::read(name), bytes), "") << when;
+      wintest::runUntilIdle();
+    }
+  }
+  // The example as it was first shipped still opens as it is shipped now.
+  const std::string example = std::string(QOR_EXAMPLES_DIR) + "/example.tvx";
+  editor_->openDrawing(String(example.c_str()));
+  const std::string opened = storedText(editor_->drawingIcons());
+  std::string older = TempDir::read(example);
+  for (const auto& [now, before] : {std::pair<std::string, std::string>{"{8 13.2 #4", "{8 45 #4"}, {"\n1 33.6 #6", "\n1 1.8 #6"}}) {
+    const size_t at = older.find(now);
+    ASSERT_NE(at, std::string::npos) << now;
+    older.replace(at, now.size(), before);
+  }
+  TempDir::write("older.tvx", older);
+  editor_->openDrawing(String((dir_.path() + "/older.tvx").c_str()));
+  EXPECT_EQ(difference(storedText(editor_->drawingIcons()), opened), "");
+  EXPECT_EQ(boxes_, std::vector<std::string>{});
 }
 
 // The shipped panel opened and saved twice with no edit: the second save drew the view more than
