@@ -18,6 +18,7 @@
 #include "gui/kernel.h"
 #include "gui/solidactive.h"
 #include "guiEdt/qordrawedt.h"
+#include "kelvarin/compicon.h"
 #include "kelvarin/drawarea.h"
 #include "kelvarin/drawstr.h"
 #include "kelvarin/filemenu.h"
@@ -287,6 +288,51 @@ TEST_F(SaveOpenTest, TwoTextFieldsSaveAndOpenWithTheirCaretLines) {
     EXPECT_EQ(boxOf(&field(*editor_, i).caretLine()).height(), 16);
   }
   EXPECT_EQ(boxes_, std::vector<std::string>{});
+}
+
+// A text field lays out its shown text and caret when it is next drawn after a change: two
+// fields given new texts while out of view, one of them then grouped, were saved showing their
+// old texts, and saved again once drawn, showing the new ones. Every save writes the same bytes,
+// and the fields open showing the new texts.
+TEST_F(SaveOpenTest, TextFieldsChangedOutOfViewSaveAsOnceDrawn) {
+  Sweeper s(*this, path("fields.tvx"));
+  const Kind input = kKinds[17];
+  ASSERT_STREQ(input.label, "Text Input");
+  s.insert(input, 1, 0, "");
+  s.insert(input, 0, 0, "");
+  const auto scrolled = [this](double start) { graphic()->setHorizontalScroll(start, 0.5, 1); };
+  scrolled(0.5);
+  wintest::runUntilIdle();
+  s.modify({{4, "The first field's text"}});
+  // Back in view without being drawn, the field is grouped with the one beside it.
+  scrolled(0);
+  s.selectCells(0, 1);
+  s.group();
+  s.insert(input, 2, 0, "");
+  scrolled(0.5);
+  s.modify({{4, "The second field's text"}});
+  const std::string saved = path("fields.tvx");
+  ASSERT_EQ(editor_->saveDrawing(String(saved.c_str())), 1);
+  const std::string first = TempDir::read("fields.tvx");
+  scrolled(0);
+  for (int again = 2; again <= 3; ++again) {
+    wintest::runUntilIdle();
+    ASSERT_EQ(editor_->saveDrawing(String(saved.c_str())), 1);
+    EXPECT_EQ(difference(TempDir::read("fields.tvx"), first), "") << "save " << again;
+  }
+  editor_->openDrawing(String(saved.c_str()));
+  ASSERT_EQ(editor_->drawingIcons().size(), 2u);
+  // Each shows the start of its new text, as much as fits.
+  const auto shows = [](const InputIcon& f, const std::string& text) {
+    const std::string shown = f.labelText().chars();
+    return shown.size() > 8 && text.compare(0, shown.size(), shown) == 0;
+  };
+  EXPECT_TRUE(shows(field(*editor_, 1), "The second field's text")) << field(*editor_, 1).labelText().chars();
+  const auto* group = static_cast<const CompositeIcon*>(editor_->drawingIcons().atIndex(0));
+  ASSERT_TRUE(group->isKindOf(class_CompositeIcon));
+  ASSERT_TRUE(group->atIndex(1)->isMemberOf(class_InputIcon));
+  const auto& grouped = *static_cast<const InputIcon*>(group->atIndex(1));
+  EXPECT_TRUE(shows(grouped, "The first field's text")) << grouped.labelText().chars();
 }
 
 // Written by the build before: the second field's caret refers to the context inside the first
