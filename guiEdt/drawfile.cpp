@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "gui/inputicon.h"
@@ -55,13 +56,16 @@ bool holdsAnotherClass(const String& name) {
 // A text field lays out its shown window and caret when a change has made them due and it is next
 // drawn, and both are stored: every field, in groups too, is laid out through the view's drawer
 // before a save, so that what is written does not depend on whether the view was drawn since.
+// Groups may share members, so each object is visited once.
 void layOutTextFields(const OrderedCltn& icons, Drawer* drawer) {
   std::vector<const OrderedCltn*> lists{&icons};
+  std::unordered_set<const Object*> seen;
   while (!lists.empty()) {
     const OrderedCltn& list = *lists.back();
     lists.pop_back();
     for (unsigned i = 0; i < list.size(); ++i) {
       Object* icon = list.atIndex(static_cast<int>(i));
+      if (!seen.insert(icon).second) continue;
       if (icon->isKindOf(class_InputIcon))
         static_cast<InputIcon*>(icon)->updateWindow(drawer);
       else if (icon->isKindOf(class_CompositeIcon))

@@ -274,11 +274,16 @@ const InputIcon& field(const DrawEditor& editor, int i) {
   return *static_cast<const InputIcon*>(ob);
 }
 
+// The kind the editor inserts as a one-line text field.
+Kind textInput() {
+  EXPECT_STREQ(kKinds[17].label, "Text Input");
+  return kKinds[17];
+}
+
 // Two text fields: their caret lines share a context, which the first one's record holds.
 TEST_F(SaveOpenTest, TwoTextFieldsSaveAndOpenWithTheirCaretLines) {
   Sweeper s(*this, path("fields.tvx"));
-  const Kind input = kKinds[17];
-  ASSERT_STREQ(input.label, "Text Input");
+  const Kind input = textInput();
   s.insert(input, 0, 0, "");
   s.insert(input, 1, 0, "");
   s.expectSavedAndOpenedAlike("two text fields");
@@ -296,8 +301,7 @@ TEST_F(SaveOpenTest, TwoTextFieldsSaveAndOpenWithTheirCaretLines) {
 // and the fields open showing the new texts.
 TEST_F(SaveOpenTest, TextFieldsChangedOutOfViewSaveAsOnceDrawn) {
   Sweeper s(*this, path("fields.tvx"));
-  const Kind input = kKinds[17];
-  ASSERT_STREQ(input.label, "Text Input");
+  const Kind input = textInput();
   s.insert(input, 1, 0, "");
   s.insert(input, 0, 0, "");
   const auto scrolled = [this](double start) { graphic()->setHorizontalScroll(start, 0.5, 1); };
