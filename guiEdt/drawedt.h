@@ -210,7 +210,8 @@ class DrawEditor : public Object {
   // file a new drawing under its name. A file that holds no drawing is refused with a message and
   // the drawing and its name stay as they were.
   void openDrawing(const String& name);
-  // 1 when written; a failed save leaves the previous file whole.
+  // 1 when written; a failed save leaves the previous file whole. Text fields are laid out first,
+  // as drawing them would, so that what is written does not depend on when the view was drawn.
   int saveDrawing(const String& name);
   // The objects' stored text on the clipboard under the editor's kind; 1 when it took it. Another
   // program holding the clipboard is waited for a few times; a store that fails for good leaves

@@ -4,14 +4,18 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
+#include "gui/inputicon.h"
 #include "guiEdt/drawcheck.h"
 #include "guiEdt/drawedt.h"
 #include "guiEdt/drawgui.h"
 #include "guiEdt/iconsel.h"
 #include "guiEdt/keptobjects.h"
+#include "kelvarin/compicon.h"
 #include "kelvarin/drawarea.h"
+#include "kelvarin/drawer.h"
 #include "kelvarin/drawicon.h"
 #include "kelvarin/filemenu.h"
 #include "kelvarin/form.h"
@@ -47,6 +51,27 @@ bool holdsAnotherClass(const String& name) {
   if (start == std::string::npos || head[start] != ':') return false;
   const size_t dot = head.find('.', start);
   return dot != std::string::npos && head.compare(start + 1, dot - start - 1, "OrderedCltn") != 0;
+}
+
+// A text field lays out its shown window and caret when a change has made them due and it is next
+// drawn, and both are stored: every field, in groups too, is laid out through the view's drawer
+// before a save, so that what is written does not depend on whether the view was drawn since.
+// Groups may share members, so each object is visited once.
+void layOutTextFields(const OrderedCltn& icons, Drawer* drawer) {
+  std::vector<const OrderedCltn*> lists{&icons};
+  std::unordered_set<const Object*> seen;
+  while (!lists.empty()) {
+    const OrderedCltn& list = *lists.back();
+    lists.pop_back();
+    for (unsigned i = 0; i < list.size(); ++i) {
+      Object* icon = list.atIndex(static_cast<int>(i));
+      if (!seen.insert(icon).second) continue;
+      if (icon->isKindOf(class_InputIcon))
+        static_cast<InputIcon*>(icon)->updateWindow(drawer);
+      else if (icon->isKindOf(class_CompositeIcon))
+        lists.push_back(&static_cast<CompositeIcon*>(icon)->icons());
+    }
+  }
 }
 
 // The drawing's stored text; false with the reason when an object cannot be stored.
@@ -157,6 +182,7 @@ int DrawEditor::saveDrawing(const String& name) {
   std::string text;
   String why;
   int saved = 0;
+  layOutTextFields(drawingIcons_, graphic_->drawer());
   if (!storeDrawing(drawingIcons_, text, why))
     gui_->errorMessage(name + "\n\n The drawing cannot be stored\n\n" + why);
   else if ((why = reopenError(files, text)).length() > 0)

@@ -2,8 +2,10 @@
 // own insertion, grouping, activation and DXF and GIF imports, saved through the editor's save and copied
 // through the clipboard (the two stored forms the editors write, both text), opened and compared;
 // a file written before with two text fields; a drawing that would not open again, left unsaved.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -16,6 +18,7 @@
 #include "gui/kernel.h"
 #include "gui/solidactive.h"
 #include "guiEdt/qordrawedt.h"
+#include "kelvarin/compicon.h"
 #include "kelvarin/drawarea.h"
 #include "kelvarin/drawstr.h"
 #include "kelvarin/filemenu.h"
@@ -271,11 +274,16 @@ const InputIcon& field(const DrawEditor& editor, int i) {
   return *static_cast<const InputIcon*>(ob);
 }
 
+// The kind the editor inserts as a one-line text field.
+Kind textInput() {
+  EXPECT_STREQ(kKinds[17].label, "Text Input");
+  return kKinds[17];
+}
+
 // Two text fields: their caret lines share a context, which the first one's record holds.
 TEST_F(SaveOpenTest, TwoTextFieldsSaveAndOpenWithTheirCaretLines) {
   Sweeper s(*this, path("fields.tvx"));
-  const Kind input = kKinds[17];
-  ASSERT_STREQ(input.label, "Text Input");
+  const Kind input = textInput();
   s.insert(input, 0, 0, "");
   s.insert(input, 1, 0, "");
   s.expectSavedAndOpenedAlike("two text fields");
@@ -285,6 +293,50 @@ TEST_F(SaveOpenTest, TwoTextFieldsSaveAndOpenWithTheirCaretLines) {
     EXPECT_EQ(boxOf(&field(*editor_, i).caretLine()).height(), 16);
   }
   EXPECT_EQ(boxes_, std::vector<std::string>{});
+}
+
+// A text field lays out its shown text and caret when it is next drawn after a change: two
+// fields given new texts while out of view, one of them then grouped, were saved showing their
+// old texts, and saved again once drawn, showing the new ones. Every save writes the same bytes,
+// and the fields open showing the new texts.
+TEST_F(SaveOpenTest, TextFieldsChangedOutOfViewSaveAsOnceDrawn) {
+  Sweeper s(*this, path("fields.tvx"));
+  const Kind input = textInput();
+  s.insert(input, 1, 0, "");
+  s.insert(input, 0, 0, "");
+  const auto scrolled = [this](double start) { graphic()->setHorizontalScroll(start, 0.5, 1); };
+  scrolled(0.5);
+  wintest::runUntilIdle();
+  s.modify({{4, "The first field's text"}});
+  // Back in view without being drawn, the field is grouped with the one beside it.
+  scrolled(0);
+  s.selectCells(0, 1);
+  s.group();
+  s.insert(input, 2, 0, "");
+  scrolled(0.5);
+  s.modify({{4, "The second field's text"}});
+  const std::string saved = path("fields.tvx");
+  ASSERT_EQ(editor_->saveDrawing(String(saved.c_str())), 1);
+  const std::string first = TempDir::read("fields.tvx");
+  scrolled(0);
+  for (int again = 2; again <= 3; ++again) {
+    wintest::runUntilIdle();
+    ASSERT_EQ(editor_->saveDrawing(String(saved.c_str())), 1);
+    EXPECT_EQ(difference(TempDir::read("fields.tvx"), first), "") << "save " << again;
+  }
+  editor_->openDrawing(String(saved.c_str()));
+  ASSERT_EQ(editor_->drawingIcons().size(), 2u);
+  // Each shows the start of its new text, as much as fits.
+  const auto shows = [](const InputIcon& f, const std::string& text) {
+    const std::string shown = f.labelText().chars();
+    return shown.size() > 8 && text.compare(0, shown.size(), shown) == 0;
+  };
+  EXPECT_TRUE(shows(field(*editor_, 1), "The second field's text")) << field(*editor_, 1).labelText().chars();
+  const auto* group = static_cast<const CompositeIcon*>(editor_->drawingIcons().atIndex(0));
+  ASSERT_TRUE(group->isKindOf(class_CompositeIcon));
+  ASSERT_TRUE(group->atIndex(1)->isMemberOf(class_InputIcon));
+  const auto& grouped = *static_cast<const InputIcon*>(group->atIndex(1));
+  EXPECT_TRUE(shows(grouped, "The first field's text")) << grouped.labelText().chars();
 }
 
 // Written by the build before: the second field's caret refers to the context inside the first
@@ -386,6 +438,43 @@ TEST_F(SaveOpenTest, AFlatTextImportedAndTurnedOpensFlat) {
   editor_->gui()->notifyCallbacks(CommandEvent, &unrotate);
   EXPECT_NE(storedText(editor_->drawingIcons()).find(" -0 #"), std::string::npos) << "a text of no height";
   Sweeper(*this, path("flat.tvx")).expectSavedAndOpened("a flat text turned back");
+}
+
+// Every shipped drawing opened and saved with no edit writes the bytes it was opened from, whether
+// the save comes before the view is first drawn or after, and again after that. The example was
+// shipped with its label 45 down where reading lays it out 13.2 down, so its first save grew it.
+TEST_F(SaveOpenTest, AShippedDrawingSavedWithNoEditKeepsItsBytes) {
+  std::vector<std::string> shipped;
+  for (const auto& entry : std::filesystem::directory_iterator(QOR_EXAMPLES_DIR))
+    if (entry.path().extension() == ".tvx") shipped.push_back(entry.path().filename().string());
+  std::sort(shipped.begin(), shipped.end());
+  ASSERT_FALSE(shipped.empty());
+  for (const std::string& name : shipped) {
+    SCOPED_TRACE(name);
+    const std::string bytes = TempDir::read(std::string(QOR_EXAMPLES_DIR) + "/" + name);
+    TempDir::write(name, bytes);
+    const std::string path = dir_.path() + "/" + name;
+    editor_->openDrawing(String(path.c_str()));
+    for (const char* when : {"before the first draw", "after it", "once more"}) {
+      ASSERT_EQ(editor_->saveDrawing(String(path.c_str())), 1) << when;
+      EXPECT_EQ(difference(TempDir::read(name), bytes), "") << when;
+      wintest::runUntilIdle();
+    }
+  }
+  // The example as it was first shipped still opens as it is shipped now.
+  const std::string example = std::string(QOR_EXAMPLES_DIR) + "/example.tvx";
+  editor_->openDrawing(String(example.c_str()));
+  const std::string opened = storedText(editor_->drawingIcons());
+  std::string older = TempDir::read(example);
+  for (const auto& [now, before] : {std::pair<std::string, std::string>{"{8 13.2 #4", "{8 45 #4"}, {"\n1 33.6 #6", "\n1 1.8 #6"}}) {
+    const size_t at = older.find(now);
+    ASSERT_NE(at, std::string::npos) << now;
+    older.replace(at, now.size(), before);
+  }
+  TempDir::write("older.tvx", older);
+  editor_->openDrawing(String((dir_.path() + "/older.tvx").c_str()));
+  EXPECT_EQ(difference(storedText(editor_->drawingIcons()), opened), "");
+  EXPECT_EQ(boxes_, std::vector<std::string>{});
 }
 
 // The shipped panel opened and saved twice with no edit: the second save drew the view more than
