@@ -112,6 +112,13 @@ TEST(DrawUnchanged, StepThatChangesNothingIsNotRecorded) {
        [](Unchanged& t) { t.dragAwayAndBack(130, 120); }},
       {"a resize back to the box it began from", [](Unchanged& t) { t.selectAlone(t.line(100, 100, 60, 40)); },
        [](Unchanged& t) { t.dragAwayAndBack(160, 140); }},
+      // A panel icon keeps a whole copy: laid out by a first resize, then resized back again.
+      {"a panel icon resized back to the box it began from",
+       [](Unchanged& t) {
+         t.selectAlone(t.label(100, 100, 40));
+         t.dragAwayAndBack(180, 140);
+       },
+       [](Unchanged& t) { t.dragAwayAndBack(180, 140); }},
       {"a vertex dragged back to its place",
        [](Unchanged& t) {
          t.selectAlone(t.polyline(100, 100, 200, 160, 300, 100));
