@@ -1,6 +1,8 @@
 // GraphEditor: saving the diagram as its six-element array, and loading it back after checking all
 // of it.
+#include <algorithm>
 #include <memory>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "kelvarin/graphic.h"
 #include "zun/arrayob.h"
 #include "zun/cback.h"
+#include "zun/dictionary.h"
 #include "zun/float.h"
 #include "zun/integer.h"
 #include "zun/lookupkey.h"
@@ -66,6 +69,20 @@ class NamedLinks {
   std::unordered_map<const Object*, IconNode*> namedIcons_;
 };
 
+std::string_view nameOf(const IconNode* icon) { return std::string_view(icon->name()->chars(), icon->name()->length()); }
+
+// The icons' table as the file holds it: the same size, the icons placed in the order of their
+// names. A table is written slot by slot and read back placing its icons in that order, so two
+// names sharing a home slot come back the other way round: written from the editor's own table,
+// whose order is the order the icons came in, each open and save of the file swapped them.
+std::unique_ptr<Dictionary> placedByName(const Dictionary& icons) {
+  std::vector<IconNode*> byName = iconsOf(icons);
+  std::sort(byName.begin(), byName.end(), [](const IconNode* a, const IconNode* b) { return nameOf(a) < nameOf(b); });
+  auto placed = std::make_unique<Dictionary>(icons.capacity());
+  for (IconNode* icon : byName) placed->add(icon);
+  return placed;
+}
+
 }  // namespace
 
 int GraphEditor::saveDiagram(Cback& cb) {
@@ -76,8 +93,9 @@ int GraphEditor::saveDiagram(Cback& cb) {
   view.horizontalScroll(hPos, hFraction);
   view.verticalScroll(vPos, vFraction);
   Float scroll[] = {Float(hPos), Float(hFraction), Float(vPos), Float(vFraction)};
+  const std::unique_ptr<Dictionary> icons = placedByName(*icon_cltn_);
   ArrayOb diagram(6);
-  diagram[0] = icon_cltn_;
+  diagram[0] = icons.get();
   diagram[1] = semant_;
   for (int i = 0; i < 4; ++i) diagram[i + 2] = &scroll[i];
   int written = 0;

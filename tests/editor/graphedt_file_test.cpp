@@ -264,6 +264,32 @@ TEST_F(GraphEditorFiles, ALongChainOfLinkedNodesLoadsBack) {
   EXPECT_TRUE(boxes_.empty()) << boxes_[0];
 }
 
+// "idle" and "recv" share a home slot in the icons' table. The file listed the table slot by slot,
+// the two in the order they came, and reading placed them in the order listed, the other way
+// round: each open and save in a fresh editor swapped them, and the same diagram made in another
+// order was saved otherwise.
+TEST_F(GraphEditorFiles, AnOpenAndSaveKeepsTheBytesWhicheverOrderTheIconsCameIn) {
+  const auto saveMade = [this](const char* file, const std::vector<const char*>& names) {
+    GraphEditor& editor = open(file);
+    for (const char* name : names) {
+      const int at = name[0] == 'i' ? 2 : name[0] == 'r' ? 9 : 16;
+      node(editor, name, at, 3)->comment() = name[0] == 'r' ? "waits for the reply" : "";
+    }
+    EXPECT_EQ(save(editor), 1);
+    close(editor);
+    return TempDir::read(file);
+  };
+  const std::string saved = saveMade("first.edt", {"idle", "recv", "send"});
+  EXPECT_EQ(saveMade("other.edt", {"send", "recv", "idle"}), saved);
+  for (int reopening = 1; reopening <= 2; ++reopening) {
+    GraphEditor& editor = open("first.edt");
+    ASSERT_EQ(save(editor), 1);
+    close(editor);
+    EXPECT_EQ(TempDir::read("first.edt"), saved) << "reopening " << reopening;
+  }
+  EXPECT_EQ(boxes_, Texts{});
+}
+
 TEST_F(GraphEditorFiles, AFailedSaveKeepsThePreviousFileAndSaysWhy) {
   GraphEditor& editor = open("plant.edt", &class_UnstorableRules);
   {
