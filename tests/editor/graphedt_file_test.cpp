@@ -215,6 +215,7 @@ TEST_F(GraphEditorFiles, ASavedDiagramLoadsBackTheSameFromItsSixElementArray) {
   ASSERT_EQ(save(first), 1);
   EXPECT_EQ(first.semantic()->isModified(), 0);
   close(first);
+  const std::string saved = TempDir::read("plant.edt");
 
   std::ifstream in("plant.edt");
   ArrayOb* stored = static_cast<ArrayOb*>(readText(in, "ArrayOb"));
@@ -236,6 +237,9 @@ TEST_F(GraphEditorFiles, ASavedDiagramLoadsBackTheSameFromItsSixElementArray) {
   IconNode* c = static_cast<IconNode*>(again.iconCltn()->assocAt(String("c")));
   EXPECT_EQ(again.board()->iconAt(6, 12), c);
   EXPECT_TRUE(again.window()->graphic()->icons()->includes(*c->compositeIcon()));
+  // Saved with no edit by the editor that opened it: the same bytes.
+  ASSERT_EQ(save(again), 1);
+  EXPECT_EQ(TempDir::read("plant.edt"), saved);
 }
 
 // Records of icons linked into a chain would nest as deep as the chain is long, beyond what a

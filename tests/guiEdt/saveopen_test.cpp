@@ -9,6 +9,7 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <memory>
 #include <random>
 #include <sstream>
 #include <string>
@@ -207,6 +208,7 @@ class Sweeper {
     editor().openDrawing(String(path_.c_str()));
     EXPECT_EQ(difference(storedText(editor().drawingIcons()), saved), "") << what;
     expectSavedAgainAlike(saved, what);
+    expectSavedAlikeByAFreshEditor(saved, what);
     return saved;
   }
   // Saved twice more with no edit, each time after the view was drawn anew later than a state
@@ -219,6 +221,16 @@ class Sweeper {
       EXPECT_EQ(difference(TempDir::read(path_), saved), "") << what << ", save " << again;
       EXPECT_EQ(difference(storedText(editor().drawingIcons()), saved), "") << what << ", save " << again;
     }
+  }
+  // Opened by an editor of the same kind made for it, as the program's next start opens it, and
+  // saved with no edit: the file keeps its bytes.
+  void expectSavedAlikeByAFreshEditor(const std::string& saved, const std::string& what) {
+    const std::unique_ptr<CppTopLevel> top(new CppTopLevel("fresh drawing"));
+    const String name(path_.c_str());
+    const std::unique_ptr<DrawEditor> fresh(editor().isKindOf(class_QorDrawEditor) ? new QorDrawEditor(top.get(), name, 0)
+                                                                                    : new DrawEditor(top.get(), name, 0));
+    EXPECT_EQ(fresh->saveDrawing(name), 1) << what;
+    EXPECT_EQ(difference(TempDir::read(path_), saved), "") << what << ", saved by a fresh editor";
   }
   void expectSavedAndOpenedAlike(const std::string& what) {
     const std::string saved = expectSavedAndOpened(what);
