@@ -69,17 +69,20 @@ class NamedLinks {
   std::unordered_map<const Object*, IconNode*> namedIcons_;
 };
 
-std::string_view nameOf(const IconNode* icon) { return std::string_view(icon->name()->chars(), icon->name()->length()); }
-
 // The icons' table as the file holds it: the same size, the icons placed in the order of their
 // names. A table is written slot by slot and read back placing its icons in that order, so two
 // names sharing a home slot come back the other way round: written from the editor's own table,
 // whose order is the order the icons came in, each open and save of the file swapped them.
 std::unique_ptr<Dictionary> placedByName(const Dictionary& icons) {
-  std::vector<IconNode*> byName = iconsOf(icons);
-  std::sort(byName.begin(), byName.end(), [](const IconNode* a, const IconNode* b) { return nameOf(a) < nameOf(b); });
+  // Each name is looked up once: the sort compares every one many times.
+  std::vector<std::pair<std::string_view, IconNode*>> byName;
+  for (IconNode* icon : iconsOf(icons)) {
+    const String& name = *icon->name();
+    byName.emplace_back(std::string_view(name.chars(), name.length()), icon);
+  }
+  std::sort(byName.begin(), byName.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   auto placed = std::make_unique<Dictionary>(icons.capacity());
-  for (IconNode* icon : byName) placed->add(icon);
+  for (const auto& named : byName) placed->add(named.second);
   return placed;
 }
 
