@@ -36,15 +36,6 @@ constexpr int kLastCode = static_cast<int>(sizeof kActionNames / sizeof kActionN
 
 int codeOf(const ArrayOb& record) { return static_cast<Integer*>(record.atIndex(0))->value(); }
 
-// Whether every colour of the snapshot (a name, or a list per group) is the colour.
-bool allOfColour(const Object& snapshot, const String& colour) {
-  if (!snapshot.isKindOf(class_OrderedCltn)) return snapshot.isEqual(colour) != 0;
-  const OrderedCltn& list = static_cast<const OrderedCltn&>(snapshot);
-  for (unsigned i = 0; i < list.size(); ++i)
-    if (!allOfColour(*list.atIndex(static_cast<int>(i)), colour)) return false;
-  return true;
-}
-
 bool samePoint(const Object* a, const Object* b) {
   const FloatPoint& p = *static_cast<const FloatPoint*>(a);
   const FloatPoint& q = *static_cast<const FloatPoint*>(b);
@@ -91,8 +82,14 @@ bool DrawEditor::changesNothing(ArrayOb& record) {
         if (after->isMemberOf(class_KeptObjects)) after = static_cast<const KeptObjects*>(after)->objects();
         return after != nil && keptMatches(*op(4), *const_cast<DrawingObject*>(static_cast<const DrawingObject*>(after)));
       }
-    case 9:
-      return allOfColour(*op(2), *static_cast<const String*>(op(1)));
+    case 9: {
+      // A colour reaches only some parts of a panel icon (a label's text, not its frame): the
+      // objects are compared with their colours before, not with the colour.
+      const OrderedCltn& before = *static_cast<const OrderedCltn*>(op(2));
+      for (unsigned i = 0; i < selectedIcons_.size(); ++i)
+        if (!IconSelector::hasColors(*frameAt(i)->target(), *before.atIndex(static_cast<int>(i)))) return false;
+      return true;
+    }
     case 11:
       return samePoint(op(1), op(2)) && (op(5) == nil || halvesAlike(*static_cast<const OrderedCltn*>(op(5))));
     case 17:
