@@ -101,7 +101,7 @@ void DrawEditor::clearDrawing() {
   iconToDrag_ = nullptr;
   while (actionsDone_.size() > 0) actionsDone_.removeLast()->destroyDeep();
   groupBytes_.clear();
-  historyBytes_ = 0;
+  recordBytes_ = 0;
   redoIndex_ = 0;
   if (currentAction_ != nullptr) currentAction_->destroyDeep();
   currentAction_ = nullptr;

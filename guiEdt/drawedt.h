@@ -134,8 +134,9 @@ class DrawEditor : public Object {
   // 1 when done, 0 when the record does not fit the drawing and selection (reported).
   int executeAction(int code, ArrayOb& record, const String& label);
   int redoIndex() const { return redoIndex_; }
-  // What the groups of the history hold, in bytes, as counted when each joined it.
-  size_t historyBytes() const { return historyBytes_; }
+  // What the groups of the history hold, in bytes: their records as counted when each joined it,
+  // and what those keep outside the drawing now.
+  size_t historyBytes() const { return recordBytes_ + keptBytes_; }
   // The size the history keeps within from the next group on; kHistoryBytes unless set.
   void limitHistoryBytes(size_t bytes) { historyByteLimit_ = bytes; }
   // Groups of records, oldest first; owned with everything in them.
@@ -456,7 +457,8 @@ class DrawEditor : public Object {
   std::vector<const class DrawIcon*> selectionAtBegin_;
   OrderedCltn actionsDone_{16};
   std::deque<size_t> groupBytes_;  // of each group of actionsDone_, in the same order
-  size_t historyBytes_ = 0;
+  size_t recordBytes_ = 0;        // the sum of groupBytes_
+  size_t keptBytes_ = 0;          // what the records keep outside the drawing (KeptObjects::countIn)
   size_t historyByteLimit_ = kHistoryBytes;
   HCURSOR savedCursor_ = nullptr;
   int hasSavedCursor_ = 0;

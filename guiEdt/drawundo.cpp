@@ -36,25 +36,6 @@ constexpr int kLastCode = static_cast<int>(sizeof kActionNames / sizeof kActionN
 
 int codeOf(const ArrayOb& record) { return static_cast<Integer*>(record.atIndex(0))->value(); }
 
-// Kept copies and removed objects are counted when kept, the rest part by part.
-size_t groupBytesOf(const OrderedCltn& group) {
-  size_t bytes = KeptObjects::bytesOf(&group);
-  for (unsigned i = 0; i < group.size(); ++i) {
-    const ArrayOb& record = *static_cast<const ArrayOb*>(group.atIndex(static_cast<int>(i)));
-    for (int k = 1; k < kRecordSize; ++k) bytes += KeptObjects::bytesOf(record.atIndex(k));
-  }
-  return bytes;
-}
-
-// Whether every colour of the snapshot (a name, or a list per group) is the colour.
-bool allOfColour(const Object& snapshot, const String& colour) {
-  if (!snapshot.isKindOf(class_OrderedCltn)) return snapshot.isEqual(colour) != 0;
-  const OrderedCltn& list = static_cast<const OrderedCltn&>(snapshot);
-  for (unsigned i = 0; i < list.size(); ++i)
-    if (!allOfColour(*list.atIndex(static_cast<int>(i)), colour)) return false;
-  return true;
-}
-
 bool samePoint(const Object* a, const Object* b) {
   const FloatPoint& p = *static_cast<const FloatPoint*>(a);
   const FloatPoint& q = *static_cast<const FloatPoint*>(b);
@@ -101,8 +82,14 @@ bool DrawEditor::changesNothing(ArrayOb& record) {
         if (after->isMemberOf(class_KeptObjects)) after = static_cast<const KeptObjects*>(after)->objects();
         return after != nil && keptMatches(*op(4), *const_cast<DrawingObject*>(static_cast<const DrawingObject*>(after)));
       }
-    case 9:
-      return allOfColour(*op(2), *static_cast<const String*>(op(1)));
+    case 9: {
+      // A colour reaches only some parts of a panel icon (a label's text, not its frame): the
+      // objects are compared with their colours before, not with the colour.
+      const OrderedCltn& before = *static_cast<const OrderedCltn*>(op(2));
+      for (unsigned i = 0; i < selectedIcons_.size(); ++i)
+        if (!IconSelector::hasColors(*frameAt(i)->target(), *before.atIndex(static_cast<int>(i)))) return false;
+      return true;
+    }
     case 11:
       return samePoint(op(1), op(2)) && (op(5) == nil || halvesAlike(*static_cast<const OrderedCltn*>(op(5))));
     case 17:
@@ -178,9 +165,9 @@ void DrawEditor::endDo() {
     invertGroup(*static_cast<OrderedCltn*>(actionsDone_.atIndex(i)));
   keepGroup(group);
   while (actionsDone_.size() > static_cast<unsigned>(kHistoryLimit) ||
-         (actionsDone_.size() > 1 && historyBytes_ > historyByteLimit_)) {
+         (actionsDone_.size() > 1 && historyBytes() > historyByteLimit_)) {
     actionsDone_.removeFirst()->destroyDeep();
-    historyBytes_ -= groupBytes_.front();
+    recordBytes_ -= groupBytes_.front();
     groupBytes_.pop_front();
   }
   gui_->setChanged(1);
@@ -215,10 +202,22 @@ void DrawEditor::invertGroup(OrderedCltn& group) {
   keepGroup(inverse);
 }
 
+// The group's records are counted part by part once; what they keep (copies, removed objects) is
+// counted apart while they keep it, so that a Delete undone takes no room for the objects it gave
+// back, and a record and its inverse sharing them count them once.
 void DrawEditor::keepGroup(OrderedCltn* group) {
   actionsDone_.add(group);
-  groupBytes_.push_back(groupBytesOf(*group));
-  historyBytes_ += groupBytes_.back();
+  size_t bytes = KeptObjects::bytesOf(group);
+  for (unsigned i = 0; i < group->size(); ++i) {
+    const ArrayOb& record = *static_cast<const ArrayOb*>(group->atIndex(static_cast<int>(i)));
+    for (int k = 1; k < kRecordSize; ++k) {
+      Object* operand = record.atIndex(k);
+      bytes += KeptObjects::bytesOf(operand);
+      if (operand->isMemberOf(class_KeptObjects)) static_cast<KeptObjects*>(operand)->countIn(keptBytes_);
+    }
+  }
+  groupBytes_.push_back(bytes);
+  recordBytes_ += bytes;
 }
 
 int DrawEditor::undoLast() {

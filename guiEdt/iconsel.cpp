@@ -286,6 +286,17 @@ void IconSelector::applyColors(DrawIcon& icon, Object* colors) {
     applyColors(*compIcon->atIndex(static_cast<int>(i)), cltn->atIndex(static_cast<int>(i)));
 }
 
+bool IconSelector::hasColors(const DrawIcon& icon, const Object& colors) {
+  if (!icon.isKindOf(class_CompositeIcon)) return colors.isEqual(icon.foreground()) != 0;
+  if (!colors.isKindOf(class_OrderedCltn)) return false;
+  const CompositeIcon& group = static_cast<const CompositeIcon&>(icon);
+  const OrderedCltn& list = static_cast<const OrderedCltn&>(colors);
+  if (list.size() != group.size()) return false;
+  for (unsigned i = 0; i < group.size(); ++i)
+    if (!hasColors(*group.atIndex(static_cast<int>(i)), *list.atIndex(static_cast<int>(i)))) return false;
+  return true;
+}
+
 Object* IconSelector::colors() const { return colorsOf(*target_); }
 
 void IconSelector::setColors(Object* colors) { applyColors(*target_, colors); }

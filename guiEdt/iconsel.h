@@ -90,6 +90,8 @@ class IconSelector : public CompositeIcon {
   // The same for any object, framed or not.
   static Object* colorsOf(const DrawIcon& icon);
   static void applyColors(DrawIcon& icon, Object* colors);
+  // Whether the object has the colours of the snapshot, every member of every group.
+  static bool hasColors(const DrawIcon& icon, const Object& colors);
 
   void addControlPoints(const String& color);
   void moveControlPoint(double x, double y);

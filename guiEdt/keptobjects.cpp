@@ -37,7 +37,7 @@ class Sizer {
   size_t bytesOf(const Object* ob) {
     if (ob == nil) return 0;
     const Class* cls = ob->isA();
-    if (cls == &class_KeptObjects) return static_cast<const KeptObjects*>(ob)->bytes();
+    if (cls == &class_KeptObjects) return static_cast<const KeptObjects*>(ob)->ownBytes();
     if (cls == &class_ShapeRecord) return static_cast<const ShapeRecord*>(ob)->bytes();
     if (cls != last_) learn(cls);
     size_t bytes = lastBytes_;
@@ -83,7 +83,7 @@ class Sizer {
 
 KeptObjects::KeptObjects() : KeptObjects(nil, 0) {}
 
-KeptObjects::KeptObjects(Object* objects, size_t bytes) : shared_(new Shared{objects, bytes, 1}) {}
+KeptObjects::KeptObjects(Object* objects, size_t bytes) : shared_(new Shared{objects, bytes, 1, nullptr}) {}
 
 KeptObjects* KeptObjects::copyOf(const Object& original) {
   const unsigned before = totalAllocated();
@@ -101,7 +101,7 @@ void KeptObjects::storer(int*) const { illegalBinaryStorer(); }
 
 KeptObjects::~KeptObjects() {
   if (shared_ == nullptr || --shared_->users > 0) return;
-  if (shared_->objects != nil) shared_->objects->destroyDeep();
+  if (shared_->objects != nil) take()->destroyDeep();
   delete shared_;
 }
 
@@ -113,13 +113,29 @@ void KeptObjects::resetCopy() {
 
 Object* KeptObjects::take() {
   Object* objects = shared_->objects;
-  shared_->objects = nil;
+  hold(nil);
   return objects;
 }
 
 void KeptObjects::keep(Object* objects) {
   if (shared_->objects != nil) shared_->objects->destroyDeep();
+  hold(objects);
+}
+
+void KeptObjects::countIn(size_t& total) {
+  if (shared_->total != nullptr) return;
+  shared_->total = &total;
+  if (shared_->objects != nil) total += shared_->bytes;
+}
+
+void KeptObjects::hold(Object* objects) {
+  const bool held = shared_->objects != nil, holds = objects != nil;
   shared_->objects = objects;
+  if (shared_->total == nullptr || held == holds) return;
+  if (holds)
+    *shared_->total += shared_->bytes;
+  else
+    *shared_->total -= shared_->bytes;
 }
 
 size_t KeptObjects::bytesOf(const Object* ob) { return Sizer().bytesOf(ob); }

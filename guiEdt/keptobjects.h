@@ -11,8 +11,9 @@ extern Class class_KeptObjects;
 // The objects a record keeps: a copy of an object as it was, or the objects a removal took out of
 // the drawing, while they are out. A record and the inverses made of it share them: a copy of a
 // KeptObjects (the deep copy that inverts a record) leads to the same objects, which go with the
-// last of those that share them. Their size is counted once, when they are first kept, and is what
-// the history counts for each record that shares them. Never stored.
+// last of those that share them. Their size is counted once, when they are first kept; a history
+// counts it once for all that share them, and only while they are kept: objects given back to the
+// drawing take no room of the history's. Never stored.
 class KeptObjects : public Object {
   QOR_CLASS_MEMBERS(KeptObjects)
  public:
@@ -40,17 +41,26 @@ class KeptObjects : public Object {
   Object* take();
   // Keeps the objects (owned) where nothing is kept; their size stays the one first counted.
   void keep(Object* objects);
-  // The size of the objects as first kept, in bytes, this record's own included.
-  size_t bytes() const { return sizeof *this + sizeof *shared_ + shared_->bytes; }
-  // What an object and its parts take, in bytes: exact for kept objects and shapes, else the
-  // blocks of the object, of the members of groups and lists and of the vertices of polylines.
+  // This record's own size, without the objects.
+  size_t ownBytes() const { return sizeof *this + sizeof *shared_; }
+  // From now on the total holds the objects' size while they are kept, once for all that share
+  // them: added when kept, taken off when handed over or gone. The first total given stays; it must
+  // outlive every KeptObjects sharing the objects.
+  void countIn(size_t& total);
+  // What an object and its parts take, in bytes: exact for shapes, else the blocks of the object,
+  // of the members of groups and lists and of the vertices of polylines. Of a KeptObjects only its
+  // own blocks: what it keeps is counted apart (countIn).
   static size_t bytesOf(const Object* ob);
 
  private:
+  // Sets what is kept, the total following.
+  void hold(Object* objects);
+
   struct Shared {
     Object* objects;  // owned
     size_t bytes;
     unsigned users;
+    size_t* total;  // counts bytes while objects is set; null until countIn
   };
   Shared* shared_;
 };

@@ -8,12 +8,14 @@
 // one kind in turn and prints the peak resident size after the drawing was made and at the end,
 // with what the history counts and how many steps it kept: resizes, moves, modifies (of the
 // drawing, or activated first), colours, flips, group-ungroup, activate-deactivate, paste-delete
-// (the drawing copied first), cut-paste.
+// (the drawing copied first), cut-paste, delete-undo-redo-undo. Reach moves a small rectangle N
+// times, then selects the drawing, Deletes it and undoes that ten times, and prints how far Undo
+// reaches.
 // Usage: guiEdt_undo_costs group|labelled|rects|import|polyline|polygon STEP [DXF_FILE] [N]
 //   STEP: resize, undo-resize, redo-resize, modify, undo-modify, modify-active, deactivate,
-//   undo-deactivate, delete, undo-delete, band, or a
+//   undo-deactivate, delete, undo-delete, band, reach, or a
 //   session: resizes, moves, modifies, modifies-active, colours, flips, group-ungroup,
-//   activate-deactivate, paste-delete, cut-paste;
+//   activate-deactivate, paste-delete, cut-paste, delete-undo-redo-undo;
 //   of a polyline or polygon: vertex, undo-vertex, redo-vertex
 #include <sys/resource.h>
 
@@ -198,6 +200,7 @@ class Bench {
     else if (kind == "activate-deactivate") even ? editor_->activateIcon(1) : editor_->deactivateIcon(1);
     else if (kind == "paste-delete") even ? paste() : editor_->deleteIcons(1);
     else if (kind == "cut-paste") even ? editor_->cutIcons(1) : paste();
+    else if (kind == "delete-undo-redo-undo") i % 4 == 0 ? editor_->deleteIcons(1) : void(i % 4 == 2 ? editor_->redoNext() : editor_->undoLast());
     else return false;
     return true;
   }
@@ -211,6 +214,34 @@ class Bench {
                 drawingKind, step, madeKilobytes / 1024.0, peakKilobytes() / 1024.0, stepCount,
                 (peakKilobytes() - madeKilobytes) / 1024.0, static_cast<double>(editor_->historyBytes()) / (1 << 20),
                 editor_->actionsDone().size());
+    return 0;
+  }
+
+  // A small rectangle beside the drawing moved N times, then the drawing selected by a click,
+  // Deleted and the Delete undone ten times: how far Undo reaches, and what the history counts.
+  int reach(long madeKilobytes) {
+    const FloatRect box = frame()->frameRect().normalized();
+    editor_->deselectAll(0);
+    editor_->addDrawingIcon(new DrawRect(box.rawOrigin().x(), box.rawOrigin().y(), 40, 30, String("black")));
+    double x = box.rawOrigin().x() + 20;
+    const double y = box.rawOrigin().y() + 15;
+    click(x, y);
+    for (int i = 0; i < stepCount; ++i) {
+      const double to = x + (i % 2 == 0 ? 40 : -40);
+      fire(DownGraphic, x, y);
+      wintest::advanceClock(DrawEditor::kDragDelayMs);
+      fire(MoveDownGraphic, to, y);
+      fire(UpGraphic, to, y);
+      x = to;
+    }
+    for (int i = 0; i < 10; ++i) {
+      click(box.center().x(), box.center().y());
+      editor_->deleteIcons(1);
+      editor_->undoLast();
+    }
+    std::printf("%s %s: peak %.1f MB once made, %.1f MB after %d moves and 10 Deletes undone; the history counts %.1f MB in %u steps, Undo reaches %d\n",
+                drawingKind, step, madeKilobytes / 1024.0, peakKilobytes() / 1024.0, stepCount,
+                static_cast<double>(editor_->historyBytes()) / (1 << 20), editor_->actionsDone().size(), editor_->redoIndex());
     return 0;
   }
 
@@ -251,6 +282,8 @@ class Bench {
     } else if (what == "undo-delete") {
       editor_->deleteIcons(1);
       measuredStep([&] { editor_->undoLast(); });
+    } else if (what == "reach") {
+      if (const int status = reach(madeKilobytes)) return status;
     } else if (what == "band") {
       editor_->deselectAll(0);
       measuredStep([&] {
@@ -278,6 +311,10 @@ class Bench {
   CppGraphic* graphic() const { return editor_->gui()->graphic(); }
   IconSelector* frame() const { return static_cast<IconSelector*>(editor_->selectedIcons().atIndex(0)); }
   void fire(const Symbol& reason, double x, double y) { fireLeftButtonEvent(graphic(), reason, x, y); }
+  void click(double x, double y) {
+    fire(DownGraphic, x, y);
+    fire(UpGraphic, x, y);
+  }
 
   CppTopLevel* top_ = new CppTopLevel("undo costs");
   QorDrawEditor* editor_ = new QorDrawEditor(top_, String(""), 0);

@@ -4,7 +4,8 @@
 # drawing imported, resized by the frame's corner with its Undo and Redo, Modified with its Undo,
 # Deactivated with its Undo; a polyline and a polygon of 10,000 vertices, a vertex in the middle
 # dragged by its handle with its Undo and Redo; then, each in a fresh process, the peak resident
-# size of a session of STEPS steps of each kind on the import, with what the history counts.
+# size of a session of STEPS steps of each kind on the import, with what the history counts; and
+# how far Undo reaches after 100 moves of a small rectangle and ten Deletes of the import undone.
 # Instruction counts do not depend on the load.
 # Usage: bench/guiEdt/undo_costs.sh BUILD/bench/guiEdt/guiEdt_undo_costs DXF_FILE [STEPS]
 set -eu
@@ -29,6 +30,7 @@ for drawing in polyline polygon; do
   for step in vertex undo-vertex redo-vertex; do count "$drawing" "$step"; done
 done
 for session in resizes moves modifies modifies-active colours flips group-ungroup activate-deactivate \
-  paste-delete cut-paste; do
+  paste-delete cut-paste delete-undo-redo-undo; do
   "$program" import "$session" "$file" "$steps" | head -1
 done
+"$program" import reach "$file" 100 | head -1

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/guiEdt/drawedt_support.h"
+#include "guiEdt/keptobjects.h"
 #include "tests/zun/raised.h"
 #include "kelvarin/dialog.h"
 #include "kelvarin/filemenu.h"
@@ -172,6 +173,53 @@ TEST_F(DrawUndoTest, AnUndoneDeleteAndItsInverseShareTheObjects) {
   EXPECT_EQ(editor_->actionsDone().size(), groups);
   while (editor_->redoIndex() < static_cast<int>(groups)) editor_->redoNext();
   EXPECT_EQ(editor_->drawingIcons().size(), 3u);
+}
+
+// A Delete that is undone has given its objects back to the drawing: the history stops counting
+// them, and counts them again when the Delete is redone. A large drawing deleted and undeleted ten
+// times, with room for two of its Deletes beside the steps before, leaves every earlier step
+// reachable: Undo goes back through each pair, each of 100 moves of a small rectangle and the
+// grouping, to the drawing as it began.
+TEST_F(DrawUndoTest, DeletesUndoneKeepNoRoomAndUndoReachesEveryStep) {
+  for (int i = 0; i < 2000; ++i) rect(10 + i % 40 * 20, 10 + i / 40 * 12, 12, 9);
+  rect(850, 650, 20, 20);
+  std::vector<Picture> shots{pictureOf(*editor_)};
+  const auto shot = [&] { shots.push_back(pictureOf(*editor_)); };
+  press(1, 1), dragTo(805, 610), release(805, 610);
+  shot();
+  ASSERT_EQ(editor_->groupIcons(-1), 1);
+  shot();
+  const size_t largeBytes = KeptObjects::bytesOf(frame(0)->target());
+  press(860, 660), release(860, 660);
+  shot();
+  for (int i = 0; i < 100; ++i) {
+    const double from = i % 2 == 0 ? 860 : 870;
+    pressDragRelease(from, 660, 1730 - from, 660);
+    shot();
+  }
+  const size_t stepsBefore = editor_->historyBytes();
+  editor_->limitHistoryBytes(stepsBefore + 2 * largeBytes);
+  for (int i = 0; i < 10; ++i) {
+    press(200, 150), release(200, 150);
+    if (i == 0) shot();
+    const size_t before = editor_->historyBytes();
+    editor_->deleteIcons(1);
+    ASSERT_GE(editor_->historyBytes() - before, largeBytes);
+    const Picture deleted = pictureOf(*editor_);
+    editor_->undoLast();
+    EXPECT_LT(editor_->historyBytes() - stepsBefore, largeBytes / 10);
+    // Once the next Delete has recorded this one's Undo as a step, Undo passes through both.
+    if (i < 9) shots.push_back(deleted), shot();
+  }
+  editor_->redoNext();
+  EXPECT_GE(editor_->historyBytes() - stepsBefore, largeBytes);
+  editor_->undoLast();
+  for (size_t undone = 1; undone < shots.size(); ++undone) {
+    ASSERT_GT(editor_->redoIndex(), 0) << "Undo stopped " << shots.size() - undone << " steps short";
+    editor_->undoLast();
+    ASSERT_EQ(pictureOf(*editor_), shots[shots.size() - 1 - undone]) << "undo " << undone;
+  }
+  EXPECT_EQ(editor_->redoIndex(), 0);
 }
 
 TEST_F(DrawUndoTest, AClickOnASelectedObjectLeavesNoGroupAndNoChangedMark) {
