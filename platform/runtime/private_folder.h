@@ -13,7 +13,8 @@ std::string userCacheFolder();
 // cannot (a folder that is there already counts as made).
 bool makePrivateFolder(const std::string& folder);
 // The folder resolved, only when nobody else can choose where it leads: the folder the user's own,
-// not a link, writable by nobody else, and no folder above it open to another user's renames.
+// not a link, writable by nobody else, no folder above it open to another user's renames, and no
+// link on the way that another account could change.
 std::optional<std::string> privateFolder(const std::string& folder);
 
 }  // namespace platform
