@@ -10,6 +10,7 @@
 #include <deque>
 #include <vector>
 
+#include "platform/runtime/home_folder.h"
 
 namespace platform {
 
@@ -98,9 +99,8 @@ std::string linkText(int linkFd) {
 std::string userCacheFolder() {
   const char* cache = std::getenv("XDG_CACHE_HOME");
   if (nonEmpty(cache) && cache[0] == '/') return std::string(cache) + "/qor";
-  const char* home = std::getenv("HOME");
-  if (nonEmpty(home) && home[0] == '/') return std::string(home) + "/.cache/qor";
-  return "";
+  const std::string home = userHomeFolder();
+  return home.empty() ? "" : home + "/.cache/qor";
 }
 
 bool makePrivateFolder(const std::string& folder) {

@@ -7,7 +7,8 @@
 
 namespace platform {
 
-// "$XDG_CACHE_HOME/qor", or "~/.cache/qor" without it; empty where neither names an absolute folder.
+// "$XDG_CACHE_HOME/qor", or "~/.cache/qor" without it (the home found as userHomeFolder finds
+// it); empty where neither names an absolute folder.
 std::string userCacheFolder();
 // Makes the folder, and its parent where that is missing too, for this user alone; false when it
 // cannot (a folder that is there already counts as made).
