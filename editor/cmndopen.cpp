@@ -113,7 +113,8 @@ GraphEditor* BaseCmndPanel::openDiagramEditor(Class* semanticClass, const String
   // Locked before the editor reads the file: an editor that refuses the file gives up its name and
   // the lock it then holds, and is not kept as the file's editor.
   String message, notice;
-  if (name.length() != 0) GraphEditor::lockFile(message, notice, name);
+  if (name.length() != 0)
+    GraphEditor::lockFile(message, notice, name, [this](const String& question) { return questionMessage(question, 0) == 1; });
   CppTopLevel* top = new CppTopLevel("editor");
   GraphEditor* editor = new GraphEditor(top, semanticClass, name, 1, 0, hidden, 1, String());
   addCallbackOn(editor, CloseEditor, &BaseCmndPanel::editorClosed, nil);

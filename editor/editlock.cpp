@@ -241,9 +241,10 @@ void forgetHeld(const LockTarget& t) {
 // dictionary): it says nothing of the names it held. Where an editor of the user's on this computer
 // holds names there, it is left alone and the diagram refused, since starting it afresh would let a
 // second editor take those names' diagrams; where none does, it is started afresh, and notice says
-// so. Where the user's marks cannot be looked at it is started afresh too, with the reason: a lock
-// that any member of a group can damage must not keep the user out.
-String unreadableOwnLock(const LockTarget& t, const String& why, String& notice) {
+// so. Where that cannot be told, question is what the user is asked, and the refusal stands for
+// the answer no: a lock that any member of a group can damage must not keep the user out for good,
+// nor may a guess let a second editor in.
+String unreadableOwnLock(const LockTarget& t, const String& why, String& notice, String& question) {
   const String unreadable = t.lockFile + " cannot be read: " + why + ". ";
   const String untold = "they cannot be told from the others. ";
   const editlock::FolderMark mark = editlock::markOf(t.directory);
@@ -255,16 +256,34 @@ String unreadableOwnLock(const LockTarget& t, const String& why, String& notice)
     case editlock::FolderMark::HeldHere:
       return t.full + "\n\nThe folder's edit lock " + unreadable + "This editor holds diagrams of this folder in it, and " +
              untold + "Close them, and the lock is started afresh";
-    case editlock::FolderMark::Untold:
-      notice = t.lockFile + "\n\nThe folder's edit lock cannot be read: " + why +
-               ". Whether another editor of yours on this computer holds diagrams of this folder cannot be told (" +
-               mark.why + "): the lock is started afresh as though none did";
-      return String();
+    case editlock::FolderMark::Untold: {
+      const String cannotTell = "whether another editor of yours on this computer holds diagrams of this folder in it "
+                                "cannot be told (" + mark.why + ")";
+      question = t.lockFile + "\n\nThe folder's edit lock cannot be read: " + why + ". Whether another editor of yours "
+                 "on this computer holds diagrams of this folder in it cannot be told (" + mark.why + "). If one does, "
+                 "starting the lock afresh lets this editor take a diagram that the other edits, and both save into "
+                 "one file.\n\nStart the lock afresh and edit " + t.full + " ?";
+      return t.full + "\n\nThe file is not edited: the folder's edit lock " + unreadable + "And " + cannotTell;
+    }
     case editlock::FolderMark::Free:
       break;
   }
   notice = t.lockFile + "\n\nThe folder's edit lock cannot be read: " + why +
            ". No editor of yours on this computer holds a diagram of this folder: it is started afresh";
+  return String();
+}
+
+// An editor still editing a diagram of a folder that was removed or moved away, another made in
+// its place, saves it into this folder by name, though no lock here names it. This editor knows
+// its own names; another's cannot be told, so each diagram of the folder waits for it.
+String heldFromFormerFolder(const LockTarget& t) {
+  if (heldNames().count(t.full.chars()) != 0)
+    return t.full + "\n\nThe file is already edited in this editor, though the folder's edit lock no longer names it "
+                    "(the folder was removed or replaced meanwhile)";
+  if (editlock::heldInFormerFolder(t.directory))
+    return t.full + "\n\nAnother editor of yours on this computer edits diagrams of the folder that was " + t.directory +
+           " before it was removed or replaced, and saves them into this one by name; which diagrams cannot be "
+           "told. Close that editor's diagrams of this folder first";
   return String();
 }
 
@@ -377,7 +396,12 @@ String registerEditedFile(const String& fileName) {
   return refusal;
 }
 
-String registerEditedFile(const String& fileName, String& notice) {
+namespace {
+
+// Enters the file as registerEditedFile does; where a lock that cannot be read can be started
+// afresh only as the user answers, question is the question and the refusal stands for no, unless
+// the user has already answered yes.
+String enterName(const String& fileName, String& notice, bool answeredYes, String& question) {
   notice = String();
   const LockTarget t = targetOf(fileName);
   if (!t.lockable) return String();
@@ -407,11 +431,20 @@ String registerEditedFile(const String& fileName, String& notice) {
       notice = takenOver(t, holder);
     }
     if (names.set == nullptr) {
-      const String refusal = unreadableOwnLock(t, error, notice);
-      if (refusal.length() != 0) return refusal;
+      String asked;
+      const String refusal = unreadableOwnLock(t, error, notice, asked);
+      if (refusal.length() != 0 && (asked.length() == 0 || !answeredYes)) {
+        question = asked;
+        return refusal;
+      }
     }
   } else if (!fileAccess(t.directory.length() ? t.directory : String("/"), 2)) {
     return t.lockFile + "\n\nThe file cannot be written";
+  }
+  const String former = heldFromFormerFolder(t);
+  if (former.length() != 0) {
+    notice = String();
+    return former;
   }
   if (names.set == nullptr) names.set = new Set(16);
   names.enter(t.base);
@@ -424,6 +457,17 @@ String registerEditedFile(const String& fileName, String& notice) {
   }
   holdUntilRemoved(t);
   return String();
+}
+
+}  // namespace
+
+// The folder's lock is not held while the user thinks: other editors update it meanwhile, and the
+// answer holds for whatever lock is there once it is given.
+String registerEditedFile(const String& fileName, String& notice, const LockQuestion& ask) {
+  String question;
+  const String refusal = enterName(fileName, notice, false, question);
+  if (question.length() == 0 || !ask || !ask(question)) return refusal;
+  return enterName(fileName, notice, true, question);
 }
 
 namespace {

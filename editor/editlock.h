@@ -3,14 +3,21 @@
 // program or across programs.
 #pragma once
 
+#include <functional>
+
 #include "zun/str.h"
+
+// Puts a question to the user in a box whose default is no; true when the user answers yes.
+using LockQuestion = std::function<bool(const String&)>;
 
 // Enters the file in its directory's lock file. Empty when the file may be edited (names that
 // cannot be locked are accepted as well), else the refusal text to show. A name held by an editor
 // of this program that runs on this host stays refused, whoever wrote the lock last; one whose
 // record names a process that has ended or is no such editor, or whose record no program of ours
-// writes, is taken over: notice then says so, for the user to see.
-String registerEditedFile(const String& fileName, String& notice);
+// writes, is taken over: notice then says so, for the user to see. Where the lock cannot be read
+// and whether another editor of the user's holds the folder's diagrams cannot be told, ask puts
+// the question of starting it afresh; without it, or answered no, the file is refused.
+String registerEditedFile(const String& fileName, String& notice, const LockQuestion& ask = LockQuestion());
 // The same with the notice written on the error stream.
 String registerEditedFile(const String& fileName);
 // Removes the file's name; the lock file goes when its last name does. A name another running

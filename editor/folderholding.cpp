@@ -1,36 +1,51 @@
 // The folders whose edit lock holds names of the user's editors. Each such folder has a mark file
-// in a folder that only the user can write (the cache folder's "marks"), named by this computer and
-// the folder's device and inode, so that a folder named by two paths, or renamed, has one mark.
-// Each editor that holds names there keeps the file open with a read lock of its first byte (an
-// open file description's lock, which goes when the program ends however it ends); another editor
-// asks whether a write lock of that byte would be refused. Only the user's own programs can open
-// the file, so no other account can set the mark, as it could when the mark was a lock on the
-// folder itself. A lock file that cannot be read says nothing of the names it held, and the editors
-// that entered them hold those diagrams still: starting it afresh then would let a second editor
-// take them.
+// in a folder that only the user can write (the cache folder's "marks"), named by this computer,
+// the folder's device and inode, and its name as the editor gave it: a folder named by two paths,
+// or renamed, is known by its inode, and one removed and made again, which the editor still saves
+// into by name, by its name. Each editor that holds names there keeps the file open with a read
+// lock of its first byte (an open file description's lock, which goes when the program ends however
+// it ends); another editor asks whether a write lock of that byte would be refused. Only the user's
+// own programs can open the file, so no other account can set the mark, as it could when the mark
+// was a lock on the folder itself. A lock file that cannot be read says nothing of the names it
+// held, and the editors that entered them hold those diagrams still: starting it afresh then would
+// let a second editor take them.
 #include "editor/folderholding.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "editor/folderopener.h"
 #include "platform/runtime/private_folder.h"
 
 namespace editlock {
 namespace {
 
-// The folder is kept open while it is marked: a folder removed meanwhile keeps its inode, which
-// no new folder can then be given and be taken for marked.
-struct Marked {
+// One folder found under a name while names were held there. It is kept open while it is marked:
+// a folder removed meanwhile keeps its inode, which no new folder can then be given and be taken
+// for marked.
+struct Mark {
   int folderFd = -1;
   int fd = -1;
-  std::string markFile;
+  std::string file;
+  dev_t device = 0;
+  ino_t inode = 0;
+};
+
+// The names held under one folder name, and the folders it led to meanwhile.
+struct Marked {
   unsigned names = 0;
+  std::vector<Mark> folders;
 };
 
 std::map<std::string, Marked>& markedFolders() {
@@ -50,35 +65,62 @@ std::string hostPart() {
   return name;
 }
 
-// The folder's mark file, made ready for it; empty with why in words where there is no private
-// place for it.
-struct MarkPlace {
-  std::string file;
+// The start of the marks of the folder, whatever name it was marked under.
+std::string folderPart(const struct stat& folder) {
+  return hostPart() + "-" + std::to_string(folder.st_dev) + "-" + std::to_string(folder.st_ino) + "-";
+}
+
+// The folder's name as a file name can hold it, whatever its length: the same in every editor.
+// The names hashed are the user's own folders', so nobody else chooses them to meet.
+std::string namePart(const std::string& folder) {
+  std::uint64_t hash = 14695981039346656037ull;
+  for (const unsigned char c : folder) {
+    hash ^= c;
+    hash *= 1099511628211ull;
+  }
+  char text[17];
+  std::snprintf(text, sizeof text, "%016" PRIx64, hash);
+  return text;
+}
+
+// The folder of marks made ready; empty, with why in words, where there is no private place.
+struct MarksFolder {
+  std::string path;
   String why;
 };
 
-MarkPlace markPlaceOf(const std::string& folder, int folderFd) {
-  MarkPlace place;
-  struct stat status;
-  if ((folderFd >= 0 ? ::fstat(folderFd, &status) : ::stat(folder.c_str(), &status)) != 0) {
-    place.why = String("the folder ") + folder.c_str() + " cannot be found";
-    return place;
-  }
+MarksFolder marksFolder() {
+  MarksFolder found;
   const std::string cache = platform::userCacheFolder();
   if (cache.empty()) {
-    place.why = "neither XDG_CACHE_HOME nor HOME names a folder to keep the editors' marks in";
-    return place;
+    found.why = "neither XDG_CACHE_HOME nor the user's home names a folder to keep the editors' marks in";
+    return found;
   }
   const std::string marks = cache + "/marks";
   if (platform::makePrivateFolder(cache)) ::mkdir(marks.c_str(), 0700);
   const auto resolved = platform::privateFolder(marks);
   if (!resolved) {
-    place.why = String("the editors' marks are kept in ") + marks.c_str() +
+    found.why = String("the editors' marks are kept in ") + marks.c_str() +
                 ", which is not a folder of the user's own that nobody else can write or move";
-    return place;
+    return found;
   }
-  place.file = *resolved + "/" + hostPart() + "-" + std::to_string(status.st_dev) + "-" + std::to_string(status.st_ino);
-  return place;
+  found.path = *resolved;
+  return found;
+}
+
+// Each mark's file name in the folder of marks.
+void forEachMark(const std::string& marks, const std::function<void(const std::string&)>& visit) {
+  DIR* listing = ::opendir(marks.c_str());
+  if (listing == nullptr) return;
+  while (const dirent* entry = ::readdir(listing))
+    if (entry->d_name[0] != '.') visit(entry->d_name);
+  ::closedir(listing);
+}
+
+bool startsWith(const std::string& text, const std::string& start) { return text.compare(0, start.size(), start) == 0; }
+
+bool endsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
 }
 
 int openMark(const std::string& file, int flags) {
@@ -140,53 +182,133 @@ int takeMark(const std::string& file) {
 }
 
 // No editor is left to hold the mark where this one is the last.
-void dropMark(int fd, const std::string& file) {
+void dropMark(const Mark& mark) {
+  if (mark.fd >= 0) {
+    struct flock byte = markByte(F_WRLCK);
+    if (recordLock(mark.fd, F_OFD_SETLK, byte) == 0 && stillNamed(mark.fd, mark.file)) ::unlink(mark.file.c_str());
+    ::close(mark.fd);
+  }
+  ::close(mark.folderFd);
+}
+
+// This editor's open mark file of that name, or -1.
+int ownMarkFd(const std::string& file) {
+  for (const auto& named : markedFolders())
+    for (const Mark& mark : named.second.folders)
+      if (mark.fd >= 0 && mark.file == file && stillNamed(mark.fd, file)) return mark.fd;
+  return -1;
+}
+
+bool markedHere(const struct stat& folder) {
+  for (const auto& named : markedFolders())
+    for (const Mark& mark : named.second.folders)
+      if (mark.device == folder.st_dev && mark.inode == folder.st_ino) return true;
+  return false;
+}
+
+// What one mark file says: another editor holds it, none does, or why that cannot be told. This
+// editor's own lock stands in no way of its own question, where another description's would.
+FolderMark judged(const std::string& file) {
+  const int own = ownMarkFd(file);
+  const int fd = own >= 0 ? own : openMark(file, O_RDONLY);
+  if (fd < 0) return errno == ENOENT ? FolderMark() : FolderMark{FolderMark::Untold, unopened(file, errno)};
+  String untold = notOwnMark(fd, file);
   struct flock byte = markByte(F_WRLCK);
-  if (recordLock(fd, F_OFD_SETLK, byte) == 0 && stillNamed(fd, file)) ::unlink(file.c_str());
-  ::close(fd);
+  if (untold.length() == 0 && recordLock(fd, F_OFD_GETLK, byte) != 0)
+    untold = String("the file system of ") + file.c_str() + " keeps no record locks";
+  if (own < 0) ::close(fd);
+  if (untold.length() != 0) return FolderMark{FolderMark::Untold, untold};
+  return FolderMark{byte.l_type != F_UNLCK ? FolderMark::HeldElsewhere : FolderMark::Free, String()};
+}
+
+// What the marks of the folder, under whatever name, say of it.
+FolderMark marksOf(const struct stat& folder) {
+  const MarksFolder marks = marksFolder();
+  if (marks.path.empty()) return FolderMark{FolderMark::Untold, marks.why};
+  const std::string start = folderPart(folder);
+  FolderMark said;
+  forEachMark(marks.path, [&](const std::string& name) {
+    if (said.kind == FolderMark::HeldElsewhere || !startsWith(name, start)) return;
+    const FolderMark mark = judged(marks.path + "/" + name);
+    if (mark.kind == FolderMark::HeldElsewhere || said.kind == FolderMark::Free) said = mark;
+  });
+  return said;
+}
+
+// What the user's running programs say where the marks say no editor holds names, or cannot say:
+// one started with another cache folder keeps its marks there, but holds the folder open as every
+// editor holding names does.
+FolderMark openersOf(const struct stat& folder, const FolderMark& marks) {
+  const FolderOpener opener = folderOpener(folder.st_dev, folder.st_ino);
+  std::string unseen;
+  switch (opener.kind) {
+    case FolderOpener::Editor: return FolderMark{FolderMark::HeldElsewhere, String()};
+    case FolderOpener::None: return FolderMark();
+    case FolderOpener::Other:
+      unseen = "a program of yours (process " + std::to_string(opener.pid) + ", " + opener.command +
+               ") holds the folder open, and whether it is an editor of this program cannot be told";
+      break;
+    case FolderOpener::Unseen:
+      unseen = "the programs running on this computer cannot be looked at";
+      break;
+  }
+  const String why = marks.kind == FolderMark::Untold ? marks.why + "; " : String();
+  return FolderMark{FolderMark::Untold, why + unseen.c_str()};
 }
 
 }  // namespace
 
 void holdFolder(const String& directory) {
-  Marked& marked = markedFolders()[keyOf(directory)];
-  if (marked.names++ != 0) return;
-  marked.folderFd = ::open(keyOf(directory).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (marked.folderFd < 0) return;
-  const MarkPlace place = markPlaceOf(keyOf(directory), marked.folderFd);
-  if (place.file.empty()) return;
-  marked.fd = takeMark(place.file);
-  marked.markFile = place.file;
+  const std::string key = keyOf(directory);
+  Marked& marked = markedFolders()[key];
+  ++marked.names;
+  Mark mark;
+  mark.folderFd = ::open(key.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  struct stat folder;
+  if (mark.folderFd < 0) return;
+  if (::fstat(mark.folderFd, &folder) != 0 || markedHere(folder)) {
+    ::close(mark.folderFd);
+    return;
+  }
+  mark.device = folder.st_dev;
+  mark.inode = folder.st_ino;
+  const MarksFolder marks = marksFolder();
+  if (!marks.path.empty()) {
+    mark.file = marks.path + "/" + folderPart(folder) + namePart(key);
+    mark.fd = takeMark(mark.file);
+  }
+  marked.folders.push_back(mark);
 }
 
 void releaseFolder(const String& directory) {
   const auto found = markedFolders().find(keyOf(directory));
   if (found == markedFolders().end() || --found->second.names != 0) return;
-  if (found->second.fd >= 0) dropMark(found->second.fd, found->second.markFile);
-  if (found->second.folderFd >= 0) ::close(found->second.folderFd);
+  for (const Mark& mark : found->second.folders) dropMark(mark);
   markedFolders().erase(found);
 }
 
 FolderMark markOf(const String& directory) {
-  const auto own = markedFolders().find(keyOf(directory));
-  const bool heldHere = own != markedFolders().end();
-  const FolderMark here{heldHere ? FolderMark::HeldHere : FolderMark::Free, String()};
-  const MarkPlace place = markPlaceOf(keyOf(directory), -1);
-  if (place.file.empty()) return heldHere ? here : FolderMark{FolderMark::Untold, place.why};
-  // This editor's own lock stands in no way of its own question, where another description's would.
-  const bool ownOpen = heldHere && own->second.fd >= 0 && stillNamed(own->second.fd, place.file);
-  const int fd = ownOpen ? own->second.fd : openMark(place.file, O_RDONLY);
-  if (fd < 0) {
-    const int error = errno;
-    return heldHere || error == ENOENT ? here : FolderMark{FolderMark::Untold, unopened(place.file, error)};
-  }
-  String untold = notOwnMark(fd, place.file);
-  struct flock byte = markByte(F_WRLCK);
-  if (untold.length() == 0 && recordLock(fd, F_OFD_GETLK, byte) != 0)
-    untold = String("the file system of ") + place.file.c_str() + " keeps no record locks";
-  if (!ownOpen) ::close(fd);
-  if (untold.length() == 0 && byte.l_type != F_UNLCK) return FolderMark{FolderMark::HeldElsewhere, String()};
-  return heldHere || untold.length() == 0 ? here : FolderMark{FolderMark::Untold, untold};
+  struct stat folder;
+  if (::stat(keyOf(directory).c_str(), &folder) != 0)
+    return FolderMark{FolderMark::Untold, String("the folder ") + keyOf(directory).c_str() + " cannot be found"};
+  const FolderMark marks = marksOf(folder);
+  if (marks.kind == FolderMark::HeldElsewhere) return marks;
+  if (markedHere(folder)) return FolderMark{FolderMark::HeldHere, String()};
+  return openersOf(folder, marks);
+}
+
+bool heldInFormerFolder(const String& directory) {
+  const std::string key = keyOf(directory);
+  struct stat folder;
+  if (::stat(key.c_str(), &folder) != 0) return false;
+  const MarksFolder marks = marksFolder();
+  const std::string host = hostPart() + "-", name = "-" + namePart(key), current = folderPart(folder);
+  bool held = false;
+  forEachMark(marks.path, [&](const std::string& mark) {
+    held = held || (startsWith(mark, host) && endsWith(mark, name) && !startsWith(mark, current) &&
+                    judged(marks.path + "/" + mark).kind == FolderMark::HeldElsewhere);
+  });
+  return held;
 }
 
 }  // namespace editlock

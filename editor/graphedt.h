@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "editor/diaghost.h"
+#include "editor/editlock.h"
 #include "editor/editorbase.h"
 #include "editor/identityindex.h"
 #include "kelvarin/form.h"
@@ -220,8 +221,9 @@ class GraphEditor : public Editor, public DiagramHost {
   static void registerEditor(const String& fileName, GraphEditor* editor);
   static void unregisterEditor(GraphEditor* editor);
   // message: the refusal, empty when the file is entered; notice: what the user learns of an
-  // entry that took over a name or started the lock afresh.
-  static String& lockFile(String& message, String& notice, const String& fileName);
+  // entry that took over a name or started the lock afresh; ask: the question put where the lock
+  // may be started afresh only as the user answers.
+  static String& lockFile(String& message, String& notice, const String& fileName, const LockQuestion& ask);
   // notice: a name that stays in the folder's lock, for the user to see.
   static void unlockFile(GraphEditor* editor, String& notice);
 
@@ -251,6 +253,8 @@ class GraphEditor : public Editor, public DiagramHost {
   void error(const String& text) override;
   void warning(const String& text) override;
   int question(const String& text) override;
+  // A question in this editor's window that No answers by default.
+  int questionDefaultNo(const String& text);
   void showHelp(const String& topic, const String& file, CppWidget* widget) override;
   void setWindowSize(int width, int height, int minWidth, int minHeight) override;
   void setScroll(double hPos, double hSize, double vPos, double vSize) override;

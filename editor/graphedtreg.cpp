@@ -60,7 +60,8 @@ const char kChildIconGone[] = "The icon of this window is no longer in the diagr
 // is shown and leaves the child without a file name.
 void lockAndRegister(GraphEditor& parent, GraphEditor* child, const String& fileName) {
   String message, notice;
-  GraphEditor::lockFile(message, notice, fileName);
+  GraphEditor::lockFile(message, notice, fileName,
+                        [&parent](const String& question) { return parent.questionDefaultNo(question) == 1; });
   if (message.length() != 0) {
     parent.error(message);
     child->setFileName(String(), 0);
@@ -129,8 +130,8 @@ void GraphEditor::followFileName() {
   if (!now.empty() && !editorsByPath().emplace(now, this).second) entry->second.clear();
 }
 
-String& GraphEditor::lockFile(String& message, String& notice, const String& fileName) {
-  message = registerEditedFile(fileName, notice);
+String& GraphEditor::lockFile(String& message, String& notice, const String& fileName, const LockQuestion& ask) {
+  message = registerEditedFile(fileName, notice, ask);
   return message;
 }
 
@@ -471,6 +472,7 @@ int GraphEditor::information(const String& text) {
 void GraphEditor::error(const String& text) { window_->error(text); }
 void GraphEditor::warning(const String& text) { window_->warning(text); }
 int GraphEditor::question(const String& text) { return window_->question(text, 1); }
+int GraphEditor::questionDefaultNo(const String& text) { return window_->question(text, 0); }
 
 void GraphEditor::showHelp(const String& topic, const String& file, CppWidget* widget) {
   window_->showHelp(topic, file, widget);

@@ -232,7 +232,8 @@ String GraphEdtGui::diagramFileOf(const String& chosen) const {
 
 int GraphEdtGui::enterLock(const String& name) {
   String notice;
-  const String refusal = registerEditedFile(name, notice);
+  const String refusal =
+      registerEditedFile(name, notice, [this](const String& asked) { return question(asked, 0) == 1; });
   if (refusal.length() != 0) {
     error(refusal);
     return 0;

@@ -9,6 +9,7 @@
 #include "kelvarin/loop.h"
 #include "kelvarin/program.h"
 #include "kelvarin/toplevel.h"
+#include "platform/win32.h"
 #include "zun/cback.h"
 #include "zun/error.h"
 #include "zun/fileutil.h"
@@ -30,10 +31,12 @@ int graphEditorMain(Semantic* rules, int argc, char** argv) {
   quitRequested = 0;
   GraphShower::setDeleteOnClose(1);
   // The lock comes before the file is read, so that a file the editor refuses (not a diagram,
-  // empty) gives its lock up with its name.
+  // empty) gives its lock up with its name; a question about it comes before the editor's window.
   String notice;
-  const String refusal =
-      registerEditedFile(changeExtension(String(rules->defaultExtension()), fileName), notice);
+  const String refusal = registerEditedFile(
+      changeExtension(String(rules->defaultExtension()), fileName), notice, [](const String& question) {
+        return MessageBoxA(nullptr, question.chars(), "Question", MB_OKCANCEL | MB_ICONQUESTION | MB_DEFBUTTON2) == IDOK;
+      });
   GraphEditor* editor = new GraphEditor(nullptr, const_cast<Class*>(rules->isA()), fileName, 1, 0, 0, 1, String());
   editor->addCallbackOn(editor, CloseEditor, &GraphEditor::graphEditorClosed, nil);
   realizeTopLevel();

@@ -1,7 +1,6 @@
 // GetOpenFileNameA: a dialog of the layer's own controls over Linux paths.
 #include "platform/dialogs/file_dialog.h"
 
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <cstring>
 
 #include "platform/dialogs/modal_dialog.h"
+#include "platform/runtime/home_folder.h"
 #include "platform/win32.h"
 
 namespace platform {
@@ -201,16 +201,10 @@ bool isFolder(const std::string& path) {
   return ::stat(systemName(path).c_str(), &status) == 0 && S_ISDIR(status.st_mode);
 }
 
-// The user's home: $HOME where it names a folder, else the folder the user's entry names.
+// The user's home, or the root where the user has none.
 std::string homeFolder() {
-  const char* home = std::getenv("HOME");
-  if (home && *home == '/' && isFolder(home)) return home;
-  std::vector<char> buffer(16384);
-  struct passwd entry, *found = nullptr;
-  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
-      found->pw_dir && *found->pw_dir == '/' && isFolder(found->pw_dir))
-    return found->pw_dir;
-  return "/";
+  const std::string home = platform::userHomeFolder();
+  return home.empty() ? "/" : home;
 }
 
 // Writes the chosen path into the caller's buffer, with the offsets of its name and extension.

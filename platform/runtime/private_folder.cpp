@@ -1,11 +1,16 @@
 // The user's own folders under the cache folder: where they are, how they are made and checked.
 #include "platform/runtime/private_folder.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <deque>
+#include <vector>
+
+#include "platform/runtime/home_folder.h"
 
 namespace platform {
 
@@ -13,14 +18,89 @@ namespace {
 
 bool nonEmpty(const char* value) { return value != nullptr && *value != '\0'; }
 
+// The system follows no more links than this in one name either.
+constexpr int kMostLinks = 40;
+
+bool ownedByUserOrRoot(const struct stat& status) { return status.st_uid == geteuid() || status.st_uid == 0; }
+
+bool writableByOthers(const struct stat& status) { return (status.st_mode & 022) != 0; }
+
+// Whether nobody but the user and root can change what the folder's entry leads to: the folder is
+// theirs, and another account that may write it (a sticky folder lets anybody add) cannot rename
+// or remove an entry that is not its own.
+bool entryFixed(const struct stat& folder, const struct stat& entry) {
+  if (!S_ISDIR(folder.st_mode) || !ownedByUserOrRoot(folder)) return false;
+  if (!writableByOthers(folder)) return true;
+  return (folder.st_mode & S_ISVTX) != 0 && ownedByUserOrRoot(entry);
+}
+
+std::deque<std::string> componentsOf(const std::string& path) {
+  std::deque<std::string> parts;
+  size_t start = 0;
+  while (start <= path.size()) {
+    const size_t slash = path.find('/', start);
+    const size_t end = slash == std::string::npos ? path.size() : slash;
+    if (end > start) parts.push_back(path.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}
+
+// The folders walked down to, each open as a place to name the next from, with its name.
+class Walk {
+ public:
+  Walk() { reset(); }
+  ~Walk() { closeAll(); }
+  Walk(const Walk&) = delete;
+  Walk& operator=(const Walk&) = delete;
+
+  bool open() const { return !fds_.empty() && fds_.back() >= 0; }
+  int top() const { return fds_.back(); }
+  void reset() {
+    closeAll();
+    fds_.push_back(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
+    names_.clear();
+  }
+  void up() {
+    if (names_.empty()) return;
+    ::close(fds_.back());
+    fds_.pop_back();
+    names_.pop_back();
+  }
+  void down(int fd, const std::string& name) {
+    fds_.push_back(fd);
+    names_.push_back(name);
+  }
+  std::string path() const {
+    std::string joined;
+    for (const std::string& name : names_) joined += "/" + name;
+    return joined.empty() ? "/" : joined;
+  }
+
+ private:
+  void closeAll() {
+    for (int fd : fds_)
+      if (fd >= 0) ::close(fd);
+    fds_.clear();
+  }
+  std::vector<int> fds_;
+  std::vector<std::string> names_;
+};
+
+// The link's text, read from its descriptor; empty where it cannot be read.
+std::string linkText(int linkFd) {
+  std::vector<char> text(4096);
+  const ssize_t length = ::readlinkat(linkFd, "", text.data(), text.size());
+  return length > 0 && static_cast<size_t>(length) < text.size() ? std::string(text.data(), length) : std::string();
+}
+
 }  // namespace
 
 std::string userCacheFolder() {
   const char* cache = std::getenv("XDG_CACHE_HOME");
   if (nonEmpty(cache) && cache[0] == '/') return std::string(cache) + "/qor";
-  const char* home = std::getenv("HOME");
-  if (nonEmpty(home) && home[0] == '/') return std::string(home) + "/.cache/qor";
-  return "";
+  const std::string home = userHomeFolder();
+  return home.empty() ? "" : home + "/.cache/qor";
 }
 
 bool makePrivateFolder(const std::string& folder) {
@@ -33,23 +113,45 @@ bool makePrivateFolder(const std::string& folder) {
   return mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
 }
 
+// Walked one name at a time on descriptors, each entry looked at where it is, not by a name that
+// could lead elsewhere by the time it is used: a link is followed only where no other account can
+// change it, and the folder itself is no link.
 std::optional<std::string> privateFolder(const std::string& folder) {
-  struct stat info {};
-  if (lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid() || (info.st_mode & 022))
-    return std::nullopt;
-  char* real = realpath(folder.c_str(), nullptr);
-  if (real == nullptr) return std::nullopt;
-  const std::string resolved = real;
-  std::free(real);
-  for (size_t slash = resolved.rfind('/'); slash != std::string::npos;
-       slash = slash == 0 ? std::string::npos : resolved.rfind('/', slash - 1)) {
-    const std::string above = slash == 0 ? "/" : resolved.substr(0, slash);
-    // A sticky folder lets nobody but the owner rename what another user made in it.
-    if (lstat(above.c_str(), &info) != 0 || (info.st_uid != geteuid() && info.st_uid != 0) ||
-        ((info.st_mode & 022) && !(info.st_mode & S_ISVTX)))
+  if (folder.empty() || folder[0] != '/') return std::nullopt;
+  std::deque<std::string> left = componentsOf(folder);
+  Walk walk;
+  int links = 0;
+  while (walk.open() && !left.empty()) {
+    const std::string name = left.front();
+    left.pop_front();
+    if (name == ".") continue;
+    if (name == "..") {
+      walk.up();
+      continue;
+    }
+    struct stat above {}, entry {};
+    const int fd = ::openat(walk.top(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    if (::fstat(walk.top(), &above) != 0 || ::fstat(fd, &entry) != 0 || !entryFixed(above, entry)) {
+      ::close(fd);
       return std::nullopt;
+    }
+    if (S_ISDIR(entry.st_mode)) {
+      walk.down(fd, name);
+      continue;
+    }
+    const std::string target = S_ISLNK(entry.st_mode) && !left.empty() && ++links <= kMostLinks ? linkText(fd) : "";
+    ::close(fd);
+    if (target.empty()) return std::nullopt;
+    if (target[0] == '/') walk.reset();
+    const std::deque<std::string> followed = componentsOf(target);
+    left.insert(left.begin(), followed.begin(), followed.end());
   }
-  return resolved;
+  struct stat status {};
+  if (!walk.open() || ::fstat(walk.top(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != geteuid() ||
+      writableByOthers(status))
+    return std::nullopt;
+  return walk.path();
 }
 
 }  // namespace platform

@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,7 @@
 namespace {
 
 using editortest::ErrorStreamCapture;
+using editortest::lockedNames;
 
 std::vector<std::string> filesIn(const std::string& folder) {
   std::vector<std::string> names;
@@ -39,6 +43,58 @@ bool writes(const std::string& path, const std::string& text, mode_t mode) {
                        fchmod(fd, mode) == 0;
   return close(fd) == 0 && written;
 }
+
+// A program of the user's that is no editor of this one (a tool listing the folder), holding the
+// folder open until it goes: whether it is an editor cannot be told from what it runs.
+class FolderHeldOpen {
+ public:
+  explicit FolderHeldOpen(const std::string& folder) {
+    int input[2], started[2];
+    if (pipe(input) != 0 || pipe2(started, O_CLOEXEC) != 0) std::abort();
+    pid_ = fork();
+    if (pid_ == 0) {
+      const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+      if (fd < 0 || dup2(input[0], 0) != 0 || close(input[1]) != 0) _exit(2);
+      execl("/bin/cat", "cat", static_cast<char*>(nullptr));
+      _exit(3);
+    }
+    close(input[0]);
+    close(started[1]);
+    input_ = input[1];
+    // The end closes as the program is started: until then the child runs the tests' own file.
+    char c;
+    while (read(started[0], &c, 1) > 0) {
+    }
+    close(started[0]);
+  }
+  ~FolderHeldOpen() {
+    close(input_);
+    waitpid(pid_, nullptr, 0);
+  }
+  FolderHeldOpen(const FolderHeldOpen&) = delete;
+  FolderHeldOpen& operator=(const FolderHeldOpen&) = delete;
+
+  std::string heldOpen() const {
+    return "a program of yours (process " + std::to_string(pid_) +
+           ", cat) holds the folder open, and whether it is an editor of this program cannot be told";
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int input_ = -1;
+};
+
+// The question put, answered as told.
+struct Asked {
+  bool answer;
+  std::vector<std::string> questions;
+  LockQuestion asker() {
+    return [this](const String& question) {
+      questions.push_back(question.chars());
+      return answer;
+    };
+  }
+};
 
 // A mark lasts while an editor of the folder holds names there, and its file goes with the last of
 // them: the folder of marks keeps none for a folder nobody edits.
@@ -116,9 +172,10 @@ const Planted kPlanted[] = {
      noOwnFolder, true},
 };
 
-// Where the marks cannot be looked at, no mark is taken, followed or removed there, and the user's
-// lock that cannot be read is started afresh with a Warning box that says why: a lock that any
-// member of a group can damage must not keep the user out.
+// Where the marks cannot be looked at, no mark is taken, followed or removed there. The user's lock
+// that cannot be read is started afresh where no editor of the user's holds the folder open; where
+// a program that may be one does, the user is asked, told why, and the file is refused unless the
+// user says yes: a lock that any member of a group can damage must not keep the user out for good.
 TEST(FolderHolding, WhereAnotherHandHasBeenNoMarkIsTakenOrTrusted) {
   for (const Planted& planted : kPlanted) {
     SCOPED_TRACE(planted.title);
@@ -139,13 +196,38 @@ TEST(FolderHolding, WhereAnotherHandHasBeenNoMarkIsTakenOrTrusted) {
     struct stat before {};
     ASSERT_EQ(lstat(plantedAt.c_str(), &before), 0);
     TempDir::write("editfile.qor", "");
+    {
+      const FolderHeldOpen tool(dir.path());
+      const std::string why = "it is empty. ";
+      const std::string untold = "(" + planted.why(mark, cache.marks()) + "; " + tool.heldOpen() + ")";
+      const std::string refusal = dir.path() + "/a.sta\n\nThe file is not edited: the folder's edit lock " + dir.path() +
+                                  "/editfile.qor cannot be read: " + why + "And whether another editor of yours on "
+                                  "this computer holds diagrams of this folder in it cannot be told " + untold;
+      Asked no{false, {}};
+      String notice;
+      EXPECT_EQ(std::string(registerEditedFile("a.sta", notice).chars()), refusal);
+      EXPECT_EQ(std::string(registerEditedFile("a.sta", notice, no.asker()).chars()), refusal);
+      EXPECT_EQ(TempDir::read("editfile.qor"), "");
+      Asked yes{true, {}};
+      EXPECT_EQ(std::string(registerEditedFile("a.sta", notice, yes.asker()).chars()), "");
+      EXPECT_EQ(notice, String());
+      const std::string question = dir.path() + "/editfile.qor\n\nThe folder's edit lock cannot be read: " + why +
+                                   "Whether another editor of yours on this computer holds diagrams of this folder in "
+                                   "it cannot be told " + untold + ". If one does, starting the lock afresh lets this "
+                                   "editor take a diagram that the other edits, and both save into one file.\n\nStart "
+                                   "the lock afresh and edit " + dir.path() + "/a.sta ?";
+      EXPECT_EQ(no.questions, std::vector<std::string>{question});
+      EXPECT_EQ(yes.questions, std::vector<std::string>{question});
+      EXPECT_EQ(editlock::markOf(dir.path().c_str()).kind, editlock::FolderMark::HeldHere);
+      unregisterEditedFile("a.sta");
+    }
+    // Without the tool no editor of the user's holds the folder open, and the Warning says so.
+    TempDir::write("editfile.qor", "");
     ErrorStreamCapture errors;
     EXPECT_EQ(std::string(registerEditedFile("a.sta").chars()), "");
-    EXPECT_EQ(errors.text(), dir.path() + "/editfile.qor\n\nThe folder's edit lock cannot be read: it is empty. Whether "
-                                          "another editor of yours on this computer holds diagrams of this folder "
-                                          "cannot be told (" + planted.why(mark, cache.marks()) +
-                                 "): the lock is started afresh as though none did\n");
-    EXPECT_EQ(editlock::markOf(dir.path().c_str()).kind, editlock::FolderMark::HeldHere);
+    EXPECT_EQ(errors.text(), dir.path() + "/editfile.qor\n\nThe folder's edit lock cannot be read: it is empty. No "
+                                          "editor of yours on this computer holds a diagram of this folder: it is "
+                                          "started afresh\n");
     unregisterEditedFile("a.sta");
     struct stat after {};
     ASSERT_EQ(lstat(plantedAt.c_str(), &after), 0);
@@ -163,18 +245,92 @@ TEST(FolderHolding, WhereAnotherHandHasBeenNoMarkIsTakenOrTrusted) {
   }
 }
 
-// Without a cache folder there is no place of the user's own for the marks.
-TEST(FolderHolding, WithoutACacheFolderTheMarksCannotBeLookedAt) {
+// The home of a program started without HOME (from a service, by env -i) is the one its password
+// entry names: its marks are kept in the same place as the user's other editors' marks.
+TEST(FolderHolding, WithoutHomeTheMarksAreKeptInThePasswordEntrysHome) {
+  const struct passwd* entry = getpwuid(getuid());
+  struct stat home {};
+  if (entry == nullptr || entry->pw_dir[0] != '/' || stat(entry->pw_dir, &home) != 0 || home.st_uid != geteuid())
+    GTEST_SKIP() << "the account has no home of its own";
+  const std::string marks = std::string(entry->pw_dir) + "/.cache/qor/marks";
   TempDir dir;
+  struct stat folder {};
+  ASSERT_EQ(stat(dir.path().c_str(), &folder), 0);
+  const std::string folderMark = "-" + std::to_string(folder.st_dev) + "-" + std::to_string(folder.st_ino) + "-";
+  const auto marked = [&] {
+    for (const std::string& name : filesIn(marks))
+      if (name.find(folderMark) != std::string::npos) return true;
+    return false;
+  };
+  const char* set = getenv("HOME");
+  const std::string savedHome = set != nullptr ? set : "";
   const lockeditors::CacheFolder cache(geteuid());
-  const char* home = getenv("HOME");
-  const std::string savedHome = home != nullptr ? home : "";
   unsetenv("XDG_CACHE_HOME");
   unsetenv("HOME");
-  const editlock::FolderMark mark = editlock::markOf(dir.path().c_str());
-  if (home != nullptr) setenv("HOME", savedHome.c_str(), 1);
-  EXPECT_EQ(mark.kind, editlock::FolderMark::Untold);
-  EXPECT_EQ(std::string(mark.why.chars()), "neither XDG_CACHE_HOME nor HOME names a folder to keep the editors' marks in");
+  {
+    lockeditors::Editor first(geteuid(), 022, dir.path());
+    EXPECT_EQ(first.edit("a.sta").refusal, "");
+    EXPECT_TRUE(marked());
+    first.giveBack("a.sta");
+  }
+  if (set != nullptr) setenv("HOME", savedHome.c_str(), 1);
+  EXPECT_FALSE(marked());
+}
+
+// A folder removed (or moved away) while an editor edits its diagrams, and made again with them:
+// that editor saves them into the new folder by name, though its lock does not name them. Its
+// diagrams, which no lock there tells apart, are refused to the user's other editors, and the one
+// it edits to itself; it may take others, and once it has given back its names the folder is free.
+TEST(FolderHolding, AFolderMadeAgainUnderItsNameWaitsForTheEditorsOfTheOldOne) {
+  TempDir dir;
+  const lockeditors::CacheFolder cache(geteuid());
+  const std::string plans = dir.path() + "/plans";
+  ASSERT_EQ(mkdir(plans.c_str(), 0755), 0);
+  lockeditors::Editor first(geteuid(), 022, dir.path()), second(geteuid(), 022, dir.path());
+  ASSERT_EQ(first.edit(plans + "/a.sta").refusal, "");
+  ASSERT_EQ(std::system(("rm -rf '" + plans + "'").c_str()), 0);
+  ASSERT_EQ(mkdir(plans.c_str(), 0755), 0);
+  TempDir::write(plans + "/a.sta", "a diagram");
+  const std::string another = "Another editor of yours on this computer edits diagrams of the folder that was " + plans +
+                              " before it was removed or replaced, and saves them into this one by name; which "
+                              "diagrams cannot be told. Close that editor's diagrams of this folder first";
+  for (const char* name : {"/a.sta", "/b.sta"}) {
+    const lockeditors::Answer refused = second.edit(plans + name);
+    EXPECT_EQ(refused.refusal, plans + name + "\n\n" + another);
+    EXPECT_EQ(refused.notice, "");
+  }
+  EXPECT_EQ(first.edit(plans + "/a.sta").refusal,
+            plans + "/a.sta\n\nThe file is already edited in this editor, though the folder's edit lock no longer "
+                    "names it (the folder was removed or replaced meanwhile)");
+  EXPECT_EQ(lockedNames(plans + "/editfile.qor"), std::set<std::string>{});
+  ASSERT_EQ(first.edit(plans + "/b.sta").refusal, "");
+  EXPECT_EQ(second.edit(plans + "/c.sta").refusal, plans + "/c.sta\n\n" + another);
+  first.giveBack(plans + "/a.sta");
+  first.giveBack(plans + "/b.sta");
+  EXPECT_EQ(second.edit(plans + "/a.sta").refusal, "");
+}
+
+// Editors started with other cache folders keep their marks apart, and each holds open the folders
+// whose lock holds its names: the one that finds the lock damaged is refused while the other holds
+// the folder, and is never told that no editor of the user's holds a diagram there.
+TEST(FolderHolding, AnEditorKeepingItsMarksElsewhereIsFoundByTheFolderItHoldsOpen) {
+  TempDir dir;
+  const lockeditors::CacheFolder firstCache(geteuid());
+  lockeditors::Editor first(geteuid(), 022, dir.path());
+  const lockeditors::CacheFolder secondCache(geteuid());
+  lockeditors::Editor second(geteuid(), 022, dir.path());
+  ASSERT_EQ(first.edit("a.sta").refusal, "");
+  TempDir::write("editfile.qor", "");
+  const lockeditors::Answer refused = second.edit("b.sta");
+  EXPECT_EQ(refused.refusal, dir.path() + "/b.sta\n\nThe folder's edit lock " + dir.path() + "/editfile.qor cannot be "
+                                          "read: it is empty. Another editor of yours on this computer holds diagrams "
+                                          "of this folder in it, and they cannot be told from the others. Close the "
+                                          "other editors of this folder's diagrams, and the lock is started afresh");
+  EXPECT_EQ(refused.notice, "");
+  EXPECT_EQ(TempDir::read("editfile.qor"), "");
+  first.kill();
+  EXPECT_EQ(second.edit("b.sta").refusal, "");
+  EXPECT_EQ(lockedNames(), std::set<std::string>{"b.sta"});
 }
 
 }  // namespace
