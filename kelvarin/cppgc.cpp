@@ -12,6 +12,7 @@
 #include "zun/integer.h"
 #include "zun/iterator.h"
 #include "zun/keyedhash.h"
+#include "zun/lazykeyedset.h"
 #include "zun/lookupkey.h"
 #include "zun/nil.h"
 #include "zun/set.h"
@@ -237,8 +238,9 @@ void startContexts(Class* cls) {
     else
       CppGC::addSystemColor(row.name, row.systemIndex);
   }
-  // Keyed: contexts a stored drawing made share a hash value are not compared each with the others.
-  sharedContexts = new KeyedSet(kSharedCapacity);
+  // Contexts a stored drawing made share a hash value make the set keyed, so that they are not
+  // compared each with the others; the pens of everyday drawings are found by their own hash values.
+  sharedContexts = new LazyKeyedSet(kSharedCapacity);
   droppedContexts = new std::vector<CppGC*>;
   contextPalette = new ContextPalette(GetSysColor(COLOR_WINDOW), CppGC::markHeldSlots);
   defaultCppGC = new CppGC;

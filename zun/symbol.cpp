@@ -9,6 +9,7 @@
 #include "zun/float.h"
 #include "zun/graphtables.h"
 #include "zun/integer.h"
+#include "zun/lazykeyedset.h"
 #include "zun/set.h"
 #include "zun/storebin.h"
 #include "zun/storetext.h"
@@ -27,8 +28,9 @@ constexpr unsigned kTableCapacity = 200;
 // The default table is made by the first Symbol; a table installed before that stays current.
 Set& table() {
   if (!defaultTable) {
-    // Keyed: interning a name walks no run of names a stored file made share a hash value.
-    defaultTable = new KeyedSet(kTableCapacity);
+    // Names a stored file made share a hash value make the table keyed: interning then walks no
+    // run of them, and everyday names are placed by their own hash values, which cost less.
+    defaultTable = new LazyKeyedSet(kTableCapacity);
     if (!currentTable) currentTable = defaultTable;
   }
   return *currentTable;

@@ -122,8 +122,9 @@ BENCHMARK(repaintWithPenWidth)
     ->ArgsProduct({{1, 2, 4, 8}, {kAllKinds}})
     ->ArgsProduct({{1, 8}, benchmark::CreateDenseRange(0, 3, 1)});
 
-// The same mix as drawing objects, each drawing itself through the screen driver.
-std::vector<SimpleIcon*> drawingObjects() {
+// The same mix as drawing objects, each drawing itself through the screen driver. Not inlined, so
+// that bench/kelvarin/making_objects.sh counts the making alone.
+__attribute__((noinline)) std::vector<SimpleIcon*> drawingObjects() {
   const char* const colours[] = {"black", "red", "blue", "darkGreen", "orange", "midnightBlue"};
   std::vector<SimpleIcon*> objects;
   int i = 0;

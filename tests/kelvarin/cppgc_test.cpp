@@ -234,6 +234,26 @@ TEST(CppGC, ReadingAStoredContextAnswersTheSharedOne) {
   EXPECT_EQ(first->references(), 2);
 }
 
+// A stored drawing's contexts that differ only where their own hash value does not look (the line
+// style) crowd one home: each is still read as one shared context, which a change reaches too.
+TEST(CppGC, StoredContextsOfOneHashValueAreEachSharedOnce) {
+  constexpr int kStyles = 600;
+  std::string stored;
+  for (int style = 1000; style < 1000 + kStyles; ++style) {
+    CppGC* gc = fromDefault()->setLineWidth(91)->setLineStyle(style);
+    stored += storedText(*gc);
+    gc->release();
+  }
+  std::istringstream firstRead(stored), secondRead(stored);
+  std::vector<CppGC*> read;
+  for (int k = 0; k < kStyles; ++k) read.push_back(CppGC::readUnique(firstRead));
+  for (int k = 0; k < kStyles; ++k) {
+    ASSERT_EQ(read[k]->lineStyle(), 1000 + k);
+    EXPECT_EQ(CppGC::readUnique(secondRead), read[k]);
+    EXPECT_EQ(fromDefault()->setLineWidth(91)->setLineStyle(1000 + k), read[k]);
+  }
+}
+
 // Within one stream a later record may refer back to a context read before; that reference must
 // reach the shared context, not the read copy that was deleted, whether the shared one existed
 // before the read or was registered by it.
