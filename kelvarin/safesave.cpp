@@ -209,6 +209,7 @@ class DocumentSave {
   bool lockCreated(int lock, const std::string& name);
   int createExclusive(std::string& created);
   bool linkUnderTemporaryName(const std::string& file, std::string& linked);
+  bool moveUnderTemporaryName(const std::string& file, std::string& moved);
   bool writeTemporary(const std::function<void(std::ostream&)>& write);
   bool copyDocument();
   bool keepBackup();
@@ -511,6 +512,30 @@ bool DocumentSave::linkUnderTemporaryName(const std::string& file, std::string& 
   return false;
 }
 
+// Where no link may be made (FAT), the file itself goes under a temporary name of its own. Its
+// lock is taken first, so that no other save takes it for one that a killed save left. False where
+// the file system cannot rename without replacing, which leaves the file where it was.
+bool DocumentSave::moveUnderTemporaryName(const std::string& file, std::string& moved) {
+  const int lock = ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  // A file its owner may not read goes unlocked, as its link would.
+  if (lock < 0 && errno != EACCES) return false;
+  if (lock >= 0 && ::flock(lock, LOCK_EX | LOCK_NB) != 0) {
+    ::close(lock);
+    return false;
+  }
+  for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
+    const std::string candidate = temporaryCandidate();
+    if (::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, candidate.c_str(), RENAME_NOREPLACE) == 0) {
+      if (lock >= 0) locks_.push_back(lock);
+      moved = candidate;
+      return true;
+    }
+    if (errno != EEXIST) break;
+  }
+  if (lock >= 0) ::close(lock);
+  return false;
+}
+
 bool DocumentSave::keepBackup() {
   linkUnderTemporaryName(path_, keptCopy_);
   // Where no link may be made (another user's file, a file system without links) the backup is
@@ -529,7 +554,8 @@ bool DocumentSave::keepBackup() {
 
 // The kept copy takes the backup's name by exchange, so that the backup before stays whole under
 // the copy's temporary name until the new version has the document's name. Where the file system
-// cannot exchange names, by a plain rename, the backup before kept meanwhile by a link of its own.
+// cannot exchange names, by a plain rename, the backup before kept meanwhile by a link of its own,
+// or where no link may be made, under a temporary name.
 bool DocumentSave::takeBackupName() {
   if (::renameat2(AT_FDCWD, keptCopy_.c_str(), AT_FDCWD, backup_.c_str(), RENAME_EXCHANGE) == 0) {
     displacedBackup_ = keptCopy_;
@@ -542,9 +568,20 @@ bool DocumentSave::takeBackupName() {
     return false;
   } else {
     struct stat before;
-    if (::lstat(backup_.c_str(), &before) == 0 && S_ISREG(before.st_mode))
-      linkUnderTemporaryName(backup_, displacedBackup_);
-    if (::rename(keptCopy_.c_str(), backup_.c_str()) != 0) return false;
+    bool movedAside = false;
+    if (::lstat(backup_.c_str(), &before) == 0 && S_ISREG(before.st_mode) &&
+        !linkUnderTemporaryName(backup_, displacedBackup_))
+      movedAside = moveUnderTemporaryName(backup_, displacedBackup_);
+    if (::rename(keptCopy_.c_str(), backup_.c_str()) != 0) {
+      const int error = errno;
+      // Where that fails too, it stays under the temporary name rather than go with the save.
+      if (movedAside) {
+        ::rename(displacedBackup_.c_str(), backup_.c_str());
+        displacedBackup_.clear();
+      }
+      errno = error;
+      return false;
+    }
     // A rename between two links of one file (another save linked the same version a moment
     // ago) succeeds and leaves both names.
     ::unlink(keptCopy_.c_str());

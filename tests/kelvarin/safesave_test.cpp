@@ -23,6 +23,7 @@
 
 #include "current_folder_reads.h"
 #include "disk_syncs.h"
+#include "fat_like_folder.h"
 #include "file_service_helpers.h"
 #include "kelvarin/objfiles.h"
 #include "kelvarin/safesave.h"
@@ -213,16 +214,23 @@ nlink_t linksOf(const std::string& path) {
 }
 
 // A new version that cannot take the document's name leaves the document and its backup as they
-// were, each a file of its own, whether the backup was there before or not, and on a file system
-// that cannot exchange names too; the next save keeps the backup without a question, as one of its
-// own.
+// were, each a file of its own, whether the backup was there before or not, on a file system that
+// cannot exchange names too, and on one that can neither exchange names nor link files nor mark
+// them (FAT); the next save keeps the backup without a question, as one of its own.
 TEST(SafeSave, ANewVersionThatCannotTakeTheNameLeavesTheDocumentAndItsBackupAsTheyWere) {
-  for (const bool exchanges : {true, false}) {
+  enum class Folder { Exchanges, NoExchange, FatLike };
+  const struct {
+    Folder folder;
+    const char* what;
+  } folders[] = {{Folder::Exchanges, ""}, {Folder::NoExchange, "names not exchanged, "}, {Folder::FatLike, "FAT, "}};
+  for (const auto& folder : folders) {
     for (const bool backupBefore : {true, false}) {
-      SCOPED_TRACE(std::string(exchanges ? "" : "names not exchanged, ") + (backupBefore ? "a backup before" : "none"));
+      SCOPED_TRACE(std::string(folder.what) + (backupBefore ? "a backup before" : "none"));
       TempDir dir;
       std::optional<NamesNotExchanged> plainRenames;
-      if (!exchanges) plainRenames.emplace();
+      std::optional<FatLikeFolder> fat;
+      if (folder.folder == Folder::NoExchange) plainRenames.emplace();
+      if (folder.folder == Folder::FatLike) fat.emplace();
       String message;
       if (backupBefore) {
         ASSERT_EQ(save("x.str", "older", message), 1) << message.chars();
