@@ -22,10 +22,22 @@ class Unchanged : public drawedttest::PanelEdtBoxTest {
   using PanelEdtBoxTest::TearDown;
 
   // Every object's stored form in drawing order, and the selection: what a step must leave as is.
+  // The stored form rounds a polyline's steps, which are floats: they are added to the last digit.
   std::string drawing() const {
     std::ostringstream text;
+    text.precision(9);
     const OrderedCltn& icons = editor_->drawingIcons();
-    for (unsigned i = 0; i < icons.size(); ++i) icons.atIndex(static_cast<int>(i))->storeText(text);
+    for (unsigned i = 0; i < icons.size(); ++i) {
+      const Object* icon = icons.atIndex(static_cast<int>(i));
+      icon->storeText(text);
+      if (!icon->isKindOf(class_PolyLine)) continue;
+      const PolyLine& line = *static_cast<const PolyLine*>(icon);
+      for (int k = 1; k <= line.pointCount(); ++k) {
+        double dx, dy;
+        line.point(k, dx, dy);
+        text << ' ' << dx << ' ' << dy;
+      }
+    }
     for (unsigned i = 0; i < editor_->selectedIcons().size(); ++i)
       text << " frame of " << icons.indexOf(*frame(static_cast<int>(i))->target());
     return text.str();
@@ -245,6 +257,14 @@ TEST(DrawUnchanged, OnlyAStepThatChangesSomethingIsRecorded) {
        false},
       {"a vertex dragged back to a snap step below its place", aPolylineWithHandles,
        [](Unchanged& t) { t.dragAwayAndBack(200, 160, 0, 4); }, true},
+      // Its handle lands where it began; the step to the next vertex, off the lattice, a float's
+      // rounding off.
+      {"a vertex dragged back to its place before a vertex off the snap lattice",
+       [](Unchanged& t) {
+         t.selectAlone(t.polyline(100.37, 100, 200, 160, 300.13, 100));
+         t.doubleClick(200, 130);
+       },
+       [](Unchanged& t) { t.dragAwayAndBack(200, 160); }, true},
       // The handle lands where it began in both; only the angles tell the whole turn.
       {"an arc's start dragged away and back to its place", quarterArc,
        [](Unchanged& t) { dragStart(t, {{400, 296}, {500, 248}}); }, false},
