@@ -58,7 +58,12 @@ class Sizer {
       }
     }
     bytes += slotBytes(*parts);
-    for (unsigned i = 0; i < parts->size(); ++i) bytes += bytesOf((*parts)[static_cast<int>(i)]);
+    for (unsigned i = 0; i < parts->size(); ++i) {
+      const Object* part = (*parts)[static_cast<int>(i)];
+      // A part of the class just met that holds no parts, as most of a long run are, is counted
+      // without a call.
+      bytes += part->isA() == last_ && lastParts_ == Parts::None ? lastBytes_ : bytesOf(part);
+    }
     return bytes;
   }
 
