@@ -4,7 +4,6 @@
 #include "editor/folderopener.h"
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
