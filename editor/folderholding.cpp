@@ -89,9 +89,8 @@ struct MarksFolder {
   String why;
 };
 
-MarksFolder marksFolder() {
+MarksFolder findMarksFolder(const std::string& cache) {
   MarksFolder found;
-  const std::string cache = platform::userCacheFolder();
   if (cache.empty()) {
     found.why = "neither XDG_CACHE_HOME nor the user's home names a folder to keep the editors' marks in";
     return found;
@@ -105,6 +104,33 @@ MarksFolder marksFolder() {
     return found;
   }
   found.path = *resolved;
+  return found;
+}
+
+bool sameFolder(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_uid == b.st_uid && a.st_mode == b.st_mode;
+}
+
+// The walk that judges the way to the folder of marks costs more than the rest of a diagram's
+// entry: its answer is kept while the cache folder's name is the same and its resolved name still
+// leads to the folder judged, with the owner and mode it had (every folder on the way is one no
+// other account can change). A folder removed and made again, or given to others, is judged anew.
+MarksFolder marksFolder() {
+  struct Judged {
+    std::string cache, path;
+    struct stat folder;
+  };
+  static Judged last;
+  const std::string cache = platform::userCacheFolder();
+  struct stat now;
+  if (!last.path.empty() && cache == last.cache && ::lstat(last.path.c_str(), &now) == 0 && sameFolder(now, last.folder))
+    return MarksFolder{last.path, String()};
+  MarksFolder found = findMarksFolder(cache);
+  last.path.clear();
+  if (!found.path.empty() && ::lstat(found.path.c_str(), &last.folder) == 0) {
+    last.cache = cache;
+    last.path = found.path;
+  }
   return found;
 }
 

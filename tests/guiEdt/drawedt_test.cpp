@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/guiEdt/drawedt_support.h"
+#include "kelvarin/drawarea.h"
 #include "kelvarin/label.h"
 #include "kelvarin/zoommenu.h"
 #include "zun/error.h"
