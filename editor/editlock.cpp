@@ -35,6 +35,7 @@
 #include "editor/lockholder.h"
 #include "kelvarin/filemenu.h"
 #include "kelvarin/safesave.h"
+#include "zun/comparisonbudget.h"
 #include "zun/error.h"
 #include "zun/fileutil.h"
 #include "zun/iterator.h"
@@ -137,11 +138,19 @@ String largerThanAnyLock() {
 
 String tooLarge(const String& lockFile) { return lockFile + " is " + largerThanAnyLock(); }
 
+// Reading a lock compares each name with the few it meets, and hashes it once: a lock whose members
+// cost more comparisons and hashing steps than this for each object read, beside a small
+// allowance, was made so, however they meet.
+constexpr size_t kComparisonsPerObject = 16;
+constexpr size_t kComparisonsAllowed = 1024;
+
 // Why the lock's text holds no object, in words: its bytes, another program's or nobody's, are
 // not shown, and the read error's quote of them could say anything.
 String unreadText(const std::string& text, const String& readError) {
   if (text.find_first_not_of(" \t\r\n") == std::string::npos) return "it is empty";
   if (readError.indexOf(String("[RDEOF]")) == 0) return "it ends before the set of names does: it was cut short";
+  if (readError.indexOf(String("[COMPARISONS]")) == 0)
+    return "its members are made to be compared with one another over and over, as no program writes a lock";
   return String("its ") + std::to_string(text.size()).c_str() +
          " bytes are no stored set of names: it is damaged, or another program wrote it";
 }
@@ -177,7 +186,11 @@ Object* readLockFile(const String& lockFile, String& error) {
   if (!read) return nil;
   std::istringstream in(text);
   String readError;
-  Object* object = tryReadText(readError, in, "");
+  Object* object = nil;
+  {
+    const ComparisonBudget budget(kComparisonsPerObject, kComparisonsAllowed);
+    object = tryReadText(readError, in, "");
+  }
   error = object == nil ? unreadText(text, readError) : String();
   return object;
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "zun/comparisonbudget.h"
 #include "zun/iterator.h"
 #include "zun/myalloc.h"
 #include "zun/nil.h"
@@ -257,6 +258,7 @@ int ArrayOb::isEqual(const Object& ob) const {
     Object* a = slots_[i];
     Object* b = other.slots_[i];
     if (a == b) continue;
+    ComparisonBudget::charge();
     checkObject(a, "isEqual", 0);
     checkObject(b, "isEqual", 0);
     if (!a->isEqual(*b)) return 0;

@@ -5,6 +5,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "zun/classhash.h"
+#include "zun/comparisonbudget.h"
 #include "zun/iterator.h"
 #include "zun/keyedhash.h"
 #include "zun/nil.h"
@@ -175,7 +177,7 @@ void Collection::validate(const char* where) const {
 }
 
 // A collection that holds itself is not followed round again: the pair met again is unequal,
-// and the collection met again hashes as 0.
+// and the collection met again hashes as 0 (its strong hash as itself, which alone it equals).
 int Collection::isEqual(const Object& ob) const {
   if (&ob == this) return 1;
   if (!validObject(&ob) || ob.species() != species() || ob.size() != size()) return 0;
@@ -187,6 +189,7 @@ int Collection::isEqual(const Object& ob) const {
     Object* a = mine.next();
     Object* b = theirs.next();
     if (a == nullptr || b == nullptr) return 1;
+    ComparisonBudget::charge();
     if (a != b && !QOR_CAST(Object, a)->isEqual(*QOR_CAST(Object, b))) return 0;
   }
 }
@@ -197,28 +200,41 @@ unsigned Collection::hashValue() const {
   if (guard.reentered()) return 0;
   unsigned h = size();
   Iterator it(*this);
-  while (Object* p = it.next()) h ^= QOR_CAST(Object, p)->hashValue();
+  while (Object* p = it.next()) {
+    ComparisonBudget::charge();
+    h ^= QOR_CAST(Object, p)->hashValue();
+  }
   return h;
 }
 
 // In iteration order, which equality follows.
 uint64_t Collection::strongHash() const {
   TraversalGuard guard(Traversal::Hash, this);
-  if (guard.reentered()) return 0;
-  uint64_t h = keyedWords(size(), 0);
+  if (guard.reentered()) return strongHashAsItself();
+  uint64_t h = strongHashInClass(*this, size());
   Iterator it(*this);
-  while (Object* p = it.next()) h = keyedWords(h, QOR_CAST(Object, p)->strongHash());
+  while (Object* p = it.next()) {
+    ComparisonBudget::charge();
+    h = keyedWords(h, QOR_CAST(Object, p)->strongHash());
+  }
   return h;
 }
 
 uint64_t Collection::unorderedStrongHash() const {
   TraversalGuard guard(Traversal::Hash, this);
-  if (guard.reentered()) return 0;
+  if (guard.reentered()) return strongHashAsItself();
   uint64_t sum = 0;
   Iterator it(*this);
-  while (Object* p = it.next()) sum += QOR_CAST(Object, p)->strongHash();
-  return keyedWords(sum, size());
+  while (Object* p = it.next()) {
+    ComparisonBudget::charge();
+    sum += QOR_CAST(Object, p)->strongHash();
+  }
+  return strongHashInClass(*this, keyedWords(sum, size()));
 }
+
+// Met again inside itself, a collection is unequal to any other collection met there: as 0, as
+// its weak hash is, every set that holds itself beside the same members would hash alike.
+uint64_t Collection::strongHashAsItself() const { return keyedWords(reinterpret_cast<uintptr_t>(this), 0); }
 
 void Collection::printTo(std::ostream& out) const {
   out << className() << "[\n";

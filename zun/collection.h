@@ -74,6 +74,8 @@ class Collection : public Object {
   // strongHash for a class whose equality takes no order: members that are keyed hashes each,
   // summed, give a sum no stored file can choose.
   uint64_t unorderedStrongHash() const;
+  // The strong hash of a collection met again inside itself.
+  uint64_t strongHashAsItself() const;
   // Reads what the storers wrote: the capacity (taken as a bounded hint for reSize), the count,
   // then that many objects, each added as it is read.
   void readContents(std::istream& in);

@@ -7,7 +7,7 @@
 #include <istream>
 #include <ostream>
 
-#include "zun/keyedhash.h"
+#include "zun/classhash.h"
 #include "zun/language.h"
 #include "zun/storebin.h"
 #include "zun/zunmisc.h"
@@ -222,7 +222,7 @@ int Date::isEqual(const Object& ob) const {
 }
 
 uint64_t Date::strongHash() const {
-  return keyedWords(static_cast<uint32_t>(dayOfYear_), static_cast<uint32_t>(year_));
+  return strongHashInClass(*this, uint64_t{static_cast<uint32_t>(year_)} << 32 | static_cast<uint32_t>(dayOfYear_));
 }
 
 int Date::compare(const Object& ob) const {

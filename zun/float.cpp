@@ -5,6 +5,7 @@
 #include <locale>
 #include <ostream>
 
+#include "zun/classhash.h"
 #include "zun/classicloc.h"
 #include "zun/keyedhash.h"
 #include "zun/storebin.h"
@@ -67,7 +68,7 @@ int Float::compare(const Object& other) const {
   return value_ > v ? 1 : value_ < v ? -1 : 0;
 }
 
-uint64_t Float::strongHash() const { return keyedWords(hashedBits(value_), 0); }
+uint64_t Float::strongHash() const { return strongHashInClass(*this, hashedBits(value_)); }
 
 unsigned Float::hashValue() const {
   const uint64_t bits = hashedBits(value_);

@@ -6,6 +6,7 @@
 #include <istream>
 #include <ostream>
 
+#include "zun/classhash.h"
 #include "zun/keyedhash.h"
 #include "zun/storebin.h"
 #include "zun/textprint.h"
@@ -82,7 +83,7 @@ int FloatPoint::compare(const Object& ob) const {
 
 unsigned FloatPoint::hashValue() const { return static_cast<unsigned>(hashedBits(x() + y())); }
 
-uint64_t FloatPoint::strongHash() const { return keyedWords(hashedBits(x()), hashedBits(y())); }
+uint64_t FloatPoint::strongHash() const { return strongHashInClass(*this, keyedWords(hashedBits(x()), hashedBits(y()))); }
 
 void FloatPoint::printTo(std::ostream& out) const { out << toText(); }
 

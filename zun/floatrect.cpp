@@ -5,6 +5,7 @@
 #include <new>
 #include <ostream>
 
+#include "zun/classhash.h"
 #include "zun/keyedhash.h"
 #include "zun/storebin.h"
 #include "zun/storetext.h"
@@ -148,7 +149,9 @@ int FloatRect::isEqual(const Object& ob) const {
   return ob.species() == &class_FloatRect && *this == static_cast<const FloatRect&>(ob);
 }
 
-uint64_t FloatRect::strongHash() const { return keyedWords(origin_.strongHash(), corner_.strongHash()); }
+uint64_t FloatRect::strongHash() const {
+  return strongHashInClass(*this, keyedWords(origin_.strongHash(), corner_.strongHash()));
+}
 
 void FloatRect::printTo(std::ostream& out) const {
   out << className() << "( " << origin_.x() << " " << origin_.y() << " " << width() << " " << height() << " )";

@@ -7,7 +7,10 @@
 #include <istream>
 #include <ostream>
 
+#include "zun/classhash.h"
+#include "zun/comparisonbudget.h"
 #include "zun/iterator.h"
+#include "zun/keyedhash.h"
 #include "zun/nil.h"
 #include "zun/storebin.h"
 #include "zun/storetext.h"
@@ -228,9 +231,23 @@ int Heap::isEqual(const Object& ob) const {
   if (guard.reentered()) return 0;
   Heap mine(*this);
   Heap theirs(other);
-  while (mine.size() > 0)
+  while (mine.size() > 0) {
+    ComparisonBudget::charge();
     if (!mine.removeFirst()->isEqual(*theirs.removeFirst())) return 0;
+  }
   return 1;
+}
+
+uint64_t Heap::strongHash() const {
+  TraversalGuard guard(Traversal::Hash, this);
+  if (guard.reentered()) return strongHashAsItself();
+  uint64_t h = strongHashInClass(*this, size());
+  Heap leaving(*this);
+  while (leaving.size() > 0) {
+    ComparisonBudget::charge();
+    h = keyedWords(h, leaving.removeFirst()->strongHash());
+  }
+  return h;
 }
 
 const char* Heap::modeLabel() const {

@@ -49,7 +49,8 @@ class Heap : public SeqCltn {
 
   // Same mode and size, and equal elements in priority order.
   int isEqual(const Object& ob) const override;
-  uint64_t strongHash() const override { return unorderedStrongHash(); }
+  // The elements in priority order, as equality compares them.
+  uint64_t strongHash() const override;
   unsigned capacity() const override { return elements_->size() - 1; }
   unsigned size() const override { return static_cast<unsigned>(nextSlot_ - 1); }
   // The elements in priority order under the mode's label.

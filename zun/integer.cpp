@@ -5,7 +5,7 @@
 #include <locale>
 #include <ostream>
 
-#include "zun/keyedhash.h"
+#include "zun/classhash.h"
 #include "zun/storebin.h"
 #include "zun/textscan.h"
 #include "zun/zunmisc.h"
@@ -31,7 +31,7 @@ int Integer::isEqual(const Object& other) const {
   return other.isMemberOf(*isA()) && static_cast<const Integer&>(other).value_ == value_;
 }
 
-uint64_t Integer::strongHash() const { return keyedWords(static_cast<uint32_t>(value_), 0); }
+uint64_t Integer::strongHash() const { return strongHashInClass(*this, static_cast<uint32_t>(value_)); }
 
 int Integer::compare(const Object& other) const {
   assertArgSpecies(other, *species(), "compare");

@@ -12,7 +12,7 @@
 
 #include "zun/cback.h"
 #include "zun/class.h"
-#include "zun/keyedhash.h"
+#include "zun/classhash.h"
 #include "zun/myalloc.h"
 #include "zun/nil.h"
 #include "zun/set.h"
@@ -195,7 +195,8 @@ int Object::compare(const Object&) const {
   return 0;
 }
 unsigned Object::hashValue() const { return static_cast<unsigned>(reinterpret_cast<uintptr_t>(this)); }
-uint64_t Object::strongHash() const { return keyedWords(hashValue(), 0); }
+// Within the class: most classes' objects equal only their own class's.
+uint64_t Object::strongHash() const { return strongHashInClass(*this, hashValue()); }
 const Class* Object::species() const { return isA(); }
 unsigned Object::capacity() const { return 0; }
 unsigned Object::size() const { return 0; }

@@ -75,7 +75,8 @@ class Object {
   virtual unsigned hashValue() const;
   // A hash of what isEqual compares, keyed once per process (zun/keyedhash.h): equal objects
   // share it, and no stored file can choose unequal objects that do. By default the keyed
-  // hashValue, as strong as that is: a class whose values a file chooses gives its own.
+  // hashValue within the object's class, as strong as that is: a class whose values a file
+  // chooses gives its own.
   virtual uint64_t strongHash() const;
   const Class* species() const;
   virtual unsigned capacity() const;

@@ -6,7 +6,7 @@
 #include <istream>
 #include <ostream>
 
-#include "zun/keyedhash.h"
+#include "zun/classhash.h"
 #include "zun/storebin.h"
 #include "zun/textscan.h"
 
@@ -64,7 +64,9 @@ int Point::isEqual(const Object& ob) const {
   return x_ == p.x_ && y_ == p.y_;
 }
 
-uint64_t Point::strongHash() const { return keyedWords(static_cast<uint32_t>(x_), static_cast<uint32_t>(y_)); }
+uint64_t Point::strongHash() const {
+  return strongHashInClass(*this, uint64_t{static_cast<uint32_t>(y_)} << 32 | static_cast<uint32_t>(x_));
+}
 
 int Point::compare(const Object& ob) const {
   assertArgSpecies(ob, *species(), "compare");

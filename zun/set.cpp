@@ -436,17 +436,23 @@ class Set::Placement {
       : set_(set), expected_(std::min(expected, kLargestReadCapacity)), byEquality_(set.placesByEquality()) {}
 
   // The member already placed that matches ob, or ob after placing it. Most members find their
-  // home free or walk a short run, as add would place them: they cost what add costs.
+  // home free or walk a short run, as add would place them: they cost what add costs. Probes that
+  // walk long runs, or many short ones in all (small sets of members crowding one home, each
+  // compared with all those before it), start the index.
   Object* add(Object* ob) {
     if (ob == nil) return nil;
     if (__builtin_expect(indexed_, 0)) return addIndexed(ob);
     const Probe probe = set_.probeFor(*ob);
-    if (Object* member = set_.slots()[probe.slot]; member != nil) return member;
     const unsigned slot = static_cast<unsigned>(probe.slot);
-    if (__builtin_expect(slot != probe.home, 0) && distance(probe.home, slot) > kLongRun) {
-      startIndex();
-      return addIndexed(ob);
+    if (__builtin_expect(slot != probe.home, 0)) {
+      walked_ += distance(probe.home, slot);
+      if (distance(probe.home, slot) > kLongRun || walked_ > 2 * probes_ + kLongRun / 4) {
+        startIndex();
+        return addIndexed(ob);
+      }
     }
+    ++probes_;
+    if (Object* member = set_.slots()[probe.slot]; member != nil) return member;
     set_.placeAt(probe, ob);
     return ob;
   }
@@ -515,9 +521,14 @@ class Set::Placement {
     }
     if (textSlotsKept_) {
       const uint64_t shared = text != nullptr ? characters->hash : *value;
-      for (unsigned slot = valuedFirst_[bucketOf(shared)]; slot != kNoSlot; slot = nextOfKind_[slot])
+      for (unsigned slot = valuedFirst_[bucketOf(shared)]; slot != kNoSlot; slot = nextOfKind_[slot]) {
+        ComparisonBudget::charge();
         if (set_.homes_[slot] == home && strongHashes_[slot] == shared) consider(slot, false);
-      for (unsigned slot = unvaluedFirst_[home]; slot != kNoSlot; slot = nextOfKind_[slot]) consider(slot, false);
+      }
+      for (unsigned slot = unvaluedFirst_[home]; slot != kNoSlot; slot = nextOfKind_[slot]) {
+        ComparisonBudget::charge();
+        consider(slot, false);
+      }
     }
     return true;
   }
@@ -585,6 +596,9 @@ class Set::Placement {
   unsigned expected_;
   bool byEquality_;
   bool indexed_ = false;
+  // Before the index: the probes made and the slots they walked in all.
+  size_t probes_ = 0;
+  size_t walked_ = 0;
   // Whether members other than texts are held and indexed, and with them the texts' slots.
   bool textSlotsKept_ = false;
   // The members, while indexed: texts by their characters, with their slots (kept current from

@@ -5,6 +5,7 @@
 
 #include "zun/arrayob.h"
 #include "zun/collection.h"
+#include "zun/comparisonbudget.h"
 #include "zun/nil.h"
 
 class String;
@@ -99,12 +100,13 @@ class Set : public Collection {
   // The probe of findIndex from slot `home`, with the caller's test of a member. Equal objects
   // hash alike, so only a member placed from the same home can match: the others are passed
   // without the test, which in a run of keys with nearby hash values would cost a call chain
-  // each.
+  // each. Every slot passed or compared is charged to an open ComparisonBudget.
   template <typename Matches>
   Probe probeFrom(unsigned home, Matches matchesMember) const {
     Object* const* s = slots();
     unsigned i = home;
     while (s[i] != nil && (homes_[i] != home || !matchesMember(*s[i]))) i = (i - 1) & mask_;
+    ComparisonBudget::charge(((home - i) & mask_) + 1);
     return {static_cast<int>(i), home};
   }
   Probe probeFor(const Object& ob) const;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ostream>
 
+#include "zun/classhash.h"
 #include "zun/keyedhash.h"
 #include "zun/str.h"
 #include "zun/zunmisc.h"
@@ -191,7 +192,7 @@ int TranslCoord::isEqual(const Object& ob) const {
 }
 
 unsigned TranslCoord::hashValue() const { return hashBytes(rect_, sizeof rect_); }
-uint64_t TranslCoord::strongHash() const { return keyedHash(rect_, sizeof rect_); }
+uint64_t TranslCoord::strongHash() const { return strongHashInClass(*this, keyedHash(rect_, sizeof rect_)); }
 
 void TranslCoord::printTo(std::ostream& out) const {
   String indentation;

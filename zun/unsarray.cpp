@@ -5,6 +5,7 @@
 #include <cstring>
 #include <ostream>
 
+#include "zun/classhash.h"
 #include "zun/keyedhash.h"
 #include "zun/myalloc.h"
 #include "zun/str.h"
@@ -120,7 +121,7 @@ int UnsArray::isEqual(const Object& ob) const {
 }
 
 unsigned UnsArray::hashValue() const { return hashBytes(values_, size_ * sizeof(unsigned)); }
-uint64_t UnsArray::strongHash() const { return keyedHash(values_, size_ * sizeof(unsigned)); }
+uint64_t UnsArray::strongHash() const { return strongHashInClass(*this, keyedHash(values_, size_ * sizeof(unsigned))); }
 
 void UnsArray::validate(const char* where) const {
   checkBlock(values_, where, valueBytes(size_));

@@ -3,17 +3,21 @@
 // one by one and read from their stored forms, the user's own lock of ended editors' numbered names
 // entered and left, texts sharing a hash value read and added at once, and locks of numbers that
 // crowd one home slot or 8 adjacent ones beside consecutive ones, read and entered, and locks of
-// members of each kind whose class library hash values a file made equal beside spread ones,
-// entered. Only the work inside countedWork is counted; building the members and the stored forms,
+// members of each kind whose class library hash values a file made equal (or whose strong hashes
+// once were: heaps in arrival order, sets of members of classes never equal, sets holding
+// themselves) beside spread ones, entered. Only the work inside countedWork is counted; building the members and the stored forms,
 // and freeing what was made, are not.
 // Usage: member_costs CASE (member_costs alone lists the cases)
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -25,6 +29,7 @@
 #include "zun/date.h"
 #include "zun/dictionary.h"
 #include "zun/float.h"
+#include "zun/heap.h"
 #include "zun/integer.h"
 #include "zun/lookupkey.h"
 #include "zun/library.h"
@@ -254,6 +259,54 @@ Object* setOfPoint(int i, Shape shape) {
   return set;
 }
 
+// Heaps kept in arrival order: of the i-th order of the numbers 0 to 7, each equal to the others
+// as a bag and unequal as a heap (crafted), or of i and 1 to 7 (spread).
+constexpr int kHeapLength = 8;
+
+Object* heapOf(int i, Shape shape) {
+  auto* heap = new Heap(0);
+  int numbers[kHeapLength];
+  for (int n = 0; n < kHeapLength; ++n) numbers[n] = n;
+  if (shape == Shape::Spread) numbers[0] = i;
+  else
+    for (int n = 0; n < i; ++n) std::next_permutation(std::begin(numbers), std::end(numbers));
+  for (int n : numbers) heap->add(new Integer(n));
+  return heap;
+}
+
+// Sets of six members of six values, each of one of the five classes that are never equal (a
+// number, a point, a date, an exception code, the bits of a float), the i-th of their choices
+// (crafted), or of six numbers of their own (spread).
+Object* setOfClasses(int i, Shape shape) {
+  auto* set = new Set(8);
+  for (int n = 0, choice = i; n < 6; ++n, choice /= 5) {
+    const int value = 7 + n;
+    if (shape == Shape::Spread) {
+      set->add(new Integer(6 * i + n));
+      continue;
+    }
+    const uint64_t bits = static_cast<uint64_t>(value);
+    double ofBits;
+    std::memcpy(&ofBits, &bits, sizeof ofBits);
+    switch (choice % 5) {
+      case 0: set->add(new Integer(value)); break;
+      case 1: set->add(new Point(value, 0)); break;
+      case 2: set->add(new Date(value, 0)); break;
+      case 3: set->add(new QorException(value, "", 0)); break;
+      default: set->add(new Float(ofBits)); break;
+    }
+  }
+  return set;
+}
+
+// A set that holds itself beside one number: 7 in every set (crafted), or a number of its own.
+Object* setHoldingItself(int i, Shape shape) {
+  auto* set = new Set(4);
+  set->add(set);
+  set->add(new Integer(shape == Shape::Crafted ? 7 : i));
+  return set;
+}
+
 struct Kind {
   const char* name;
   Object* (*member)(int, Shape);
@@ -274,7 +327,10 @@ const Kind kKinds[] = {{"points", pointOf, kLockNumbers},
                        {"entries-of-points", entryOfPoint, kLockNumbers},
                        {"entries-of-texts", entryOfText, 24000},
                        {"entries-of-entries", entryOfEntry, 18000},
-                       {"sets-of-one", setOfPoint, kLockNumbers}};
+                       {"sets-of-one", setOfPoint, kLockNumbers},
+                       {"fifo-heaps", heapOf, 14500},
+                       {"sets-of-classes", setOfClasses, 8800},
+                       {"sets-holding-themselves", setHoldingItself, 8000}};
 
 struct Case {
   std::string name;

@@ -4,7 +4,8 @@
 # one by one and read, the user's own lock entered and left, texts sharing a hash value read and
 # added at once, and locks of numbers crowding one home slot or 8 adjacent ones beside
 # consecutive ones, read and entered, and the user's own lock of members of each kind (points,
-# dates, floats, symbols, entries, sets) whose hash values a file made equal beside spread ones
+# dates, floats, symbols, entries, sets; heaps in arrival order, sets of members of classes never
+# equal, sets holding themselves) whose hash values a file made equal beside spread ones
 # (lock-KIND-crafted, lock-KIND-spread). Instruction counts do not depend on the load. Needs valgrind.
 # The lock's cases vary by about 2 % from run to run: the program's own record names its process
 # number, which decides where in the lock the walk that looks for it ends. ROUNDS=N runs each

@@ -24,6 +24,7 @@
 #include "tests/zun/another_user.h"
 #include "tests/zun/roundtrip.h"
 #include "tests/zun/temp_dir.h"
+#include "zun/arrayob.h"
 #include "zun/dictionary.h"
 #include "zun/error.h"
 #include "zun/integer.h"
@@ -267,6 +268,21 @@ std::string hostileBytes() {
   return bytes;
 }
 
+// A set of one array that holds the array below it twice, `depth` times over: a few hundred bytes
+// whose hashing follows each part as often as the paths that lead to it, 2^depth times.
+std::string lockOfPartsSharedOverAndOver(int depth) {
+  std::vector<std::unique_ptr<Object>> parts;
+  parts.emplace_back(new Integer(1));
+  for (int level = 0; level < depth; ++level) {
+    auto pair = std::make_unique<ArrayOb>(2);
+    (*pair)[0] = (*pair)[1] = parts.back().get();
+    parts.push_back(std::move(pair));
+  }
+  OrderedCltn lock;
+  lock.add(parts.back().get());
+  return storedTextAsSet(lock);
+}
+
 // A lock file that does not hold a readable Set: unlocking leaves it as it is and says why;
 // locking, where no editor holds names in it, gives it up for a Set of the new name alone and
 // says why. Why is told in words, never with the lock's bytes.
@@ -283,6 +299,8 @@ TEST(EditLock, ADamagedLockFile) {
       {" \n\n", "it is empty"},
       {stored(String("a.sta")), "it holds a String where the set of names belongs"},
       {storedSet.substr(0, storedSet.size() - 4), "it ends before the set of names does: it was cut short"},
+      {lockOfPartsSharedOverAndOver(20),
+       "its members are made to be compared with one another over and over, as no program writes a lock"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.contents);

@@ -563,8 +563,8 @@ Float* floatOfHalves(uint32_t high, uint32_t shared) {
 // members, an entry as its key) meet no other key when many entries are placed at once: their
 // homes are one, but the placement tells them apart by their strong hashes, so that each entry is
 // compared with few others, where the members of one chain were each compared with all those
-// before it (over a million comparisons for 1,500 members; the first 257 still are, until a probe
-// has walked a long run). The set still lands as adding each does, an equal key found.
+// before it (over a million comparisons for 1,500 members; the first few still are, until the
+// probes have walked long runs). The set still lands as adding each does, an equal key found.
 TEST(Set, MembersMadeToShareAHashValueAreNotComparedOneByOne) {
   constexpr int kMembers = 1500;
   constexpr unsigned kCapacity = 2048;

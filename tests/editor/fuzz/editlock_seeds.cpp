@@ -4,18 +4,26 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 
 #include "editor/editlock.h"
 #include "tests/zun/roundtrip.h"
+#include "zun/comparisonbudget.h"
 #include "zun/date.h"
 #include "zun/dictionary.h"
 #include "zun/float.h"
+#include "zun/heap.h"
 #include "zun/integer.h"
 #include "zun/lookupkey.h"
 #include "zun/orderedc.h"
 #include "zun/point.h"
+#include "zun/qorexcep.h"
 #include "zun/set.h"
 #include "zun/str.h"
 #include "zun/symbol.h"
@@ -86,6 +94,39 @@ Object* setOfCollidingPoint(int i) {
   return set;
 }
 
+// Heaps kept in arrival order of the numbers 0 to 4, in the i-th of their orders: equal as a bag,
+// unequal as heaps.
+Object* heapOfOrder(int i) {
+  auto* heap = new Heap(0);
+  int numbers[] = {0, 1, 2, 3, 4};
+  for (int n = 0; n < i % 120; ++n) std::next_permutation(std::begin(numbers), std::end(numbers));
+  for (int n : numbers) heap->add(new Integer(n));
+  return heap;
+}
+
+// Sets of six members of the values 7 to 12, each of one of five classes that are never equal (a
+// number, a point, a date, an exception code, the bits of a float): the i-th of their choices.
+Object* setOfClassesOfOneValue(int i) {
+  auto* set = new Set(8);
+  for (int n = 0, choice = i; n < 6; ++n, choice /= 5) {
+    const uint64_t bits = 7 + static_cast<uint64_t>(n);
+    double ofBits;
+    std::memcpy(&ofBits, &bits, sizeof ofBits);
+    Object* const members[] = {new Integer(7 + n), new Point(7 + n, 0), new Date(7 + n, 0),
+                               new QorException(7 + n, "", 0), new Float(ofBits)};
+    for (int k = 0; k < 5; ++k)
+      if (k != choice % 5 || set->add(members[k]) != members[k]) delete members[k];
+  }
+  return set;
+}
+
+Object* setHoldingItself(int i) {
+  auto* set = new Set(4);
+  set->add(set);
+  set->add(new Integer(i % 2));
+  return set;
+}
+
 const struct {
   const char* name;
   Object* (*member)(int);
@@ -97,6 +138,9 @@ const struct {
     {"entries", [](int i) -> Object* { return new Assoc(collidingPoint(i), new Integer(i)); }},
     {"entries-of-entries", [](int i) -> Object* { return new Assoc(new Assoc(collidingPoint(i), nil), new Integer(i)); }},
     {"sets", setOfCollidingPoint},
+    {"fifo-heaps", heapOfOrder},
+    {"sets-of-classes-never-equal", setOfClassesOfOneValue},
+    {"sets-holding-themselves", setHoldingItself},
 };
 
 std::vector<Object*> collidingOfKind(Object* (*member)(int), int count) {
@@ -143,7 +187,10 @@ std::vector<FuzzSeed> editLockSeeds() {
   return seeds;
 }
 
-void judgeLock(const std::string& lock, const std::string& folder) {
+namespace {
+
+// The lock judged as judgeLock says, the bound aside.
+void judgeLockOnce(const std::string& lock, const std::string& folder) {
   const std::string lockFile = folder + "/editfile.qor";
   std::ofstream(lockFile, std::ios::binary) << lock;
   String notice;
@@ -158,4 +205,20 @@ void judgeLock(const std::string& lock, const std::string& folder) {
     }
   }
   unlink(lockFile.c_str());
+}
+
+}  // namespace
+
+// Each read of a lock is bounded by the objects read, and every object takes a byte at least;
+// beside the reads, a judge looks a few names up.
+constexpr size_t kStepsPerByte = 64;
+constexpr size_t kStepsBeside = 64 * 1024;
+
+void judgeLock(const std::string& lock, const std::string& folder) {
+  const ComparisonBudget judged(0, SIZE_MAX / 2);
+  judgeLockOnce(lock, folder);
+  if (judged.spent() > kStepsPerByte * lock.size() + kStepsBeside) {
+    std::fprintf(stderr, "editlock_fuzz: %zu comparisons for a lock of %zu bytes\n", judged.spent(), lock.size());
+    std::abort();
+  }
 }

@@ -16,4 +16,5 @@ std::vector<FuzzSeed> editLockSeeds();
 // and has a diagram of the folder entered and given back, as the user whose lock it is; then, run
 // as root, has another one asked for by another account while the lock is a third one's. What the
 // lock holds decides the answers, which are not looked at: an error raised on the way is thrown.
+// Comparing and hashing its members beyond a bound in step with its bytes ends the program.
 void judgeLock(const std::string& lock, const std::string& folder);
