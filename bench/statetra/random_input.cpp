@@ -5,7 +5,8 @@
 //   qor_random_input [--program PATH] [--mode gui|statetra|text|panel|all] [--seconds N per mode]
 //                    [--seed S] [--run R --events N] [--pace MS] [--out DIR] [--log] [--display :N]
 // --run and --events replay one run of a seed up to its event N (with --log: each event written);
-// --display plays on a display of one's own, to watch, in place of a private Xvfb.
+// --display plays on a display of one's own, to watch, in place of a private Xvfb, also under a
+// window manager: a window the program minimises there is asked back.
 // The exit status is 1 when anything was found, 2 when the program cannot be played: it is not an
 // executable file, or it ends or shows no window before any input reaches it.
 #include <dirent.h>

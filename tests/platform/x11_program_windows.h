@@ -1,6 +1,7 @@
 // A process's windows as a display shows them, with or without a window manager: for the X11 bench
 // that plays the program from outside, where a reparenting window manager puts each top level in
-// a frame of its own and the root's own children are the frames.
+// a frame of its own and the root's own children are the frames; and those a manager holds
+// iconified, asked back.
 #pragma once
 
 #include <X11/Xatom.h>
@@ -115,8 +116,8 @@ inline std::vector<::Window> iconicWindowsOf(Display* d, pid_t pid) {
 }
 
 // Asks the window manager to show an iconified window again, as a task bar does: a map request,
-// which ICCCM's managers answer by leaving the Iconic state, and _NET_ACTIVE_WINDOW for those that
-// follow EWMH and keep the window iconic on a map alone.
+// which managers answer by leaving the Iconic state (ICCCM), and _NET_ACTIVE_WINDOW, which those
+// that follow EWMH take as the user's wish to see the window.
 inline void bringBack(Display* d, ::Window w) {
   XMapRaised(d, w);
   XEvent message{};
