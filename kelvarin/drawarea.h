@@ -186,6 +186,7 @@ class DrawArea : public CppPrimitive {
   LRESULT onButtonUp(const WidgetMessage& m, int button);
   LRESULT onDoubleClick(const WidgetMessage& m, int button);
   LRESULT onMouseMove(const WidgetMessage& m);
+  void releasePointerWhenNoneHeld();
   void fire(const Symbol& reason);
   // World to device pixels through the mapping, bounded so that no size overflows (see the source).
   int deviceX(double x) const;

@@ -141,6 +141,9 @@ LRESULT DrawArea::onButtonDown(const WidgetMessage& m, int button) {
   const int bit = heldBitOf(button);
   if (heldButtons_ & bit) return 0;
   heldButtons_ |= bit;
+  // A drag goes on outside the area, and outside its window: its moves and its release come here,
+  // wherever the pointer is, so that a rubber band or a move ends where the button is let go.
+  if (GetCapture() != getHWnd()) SetCapture(getHWnd());
   if (doubleClickButton_) return m.passOn();
   DrawAreaEventData& event = *sharedEvent;
   event.x = GET_X_LPARAM(m.lParam);
@@ -163,11 +166,17 @@ LRESULT DrawArea::onButtonUp(const WidgetMessage& m, int button) {
   const int bit = heldBitOf(button);
   if (!(heldButtons_ & bit)) return 0;
   heldButtons_ &= ~bit;
+  releasePointerWhenNoneHeld();
   event.x = GET_X_LPARAM(m.lParam);
   event.y = GET_Y_LPARAM(m.lParam);
   event.modifiers = pointerModifiers(m.wParam);
   fire(DrawButtonUp);
   return m.passOn();
+}
+
+// Before the release is reported: what it starts (a box) gets the pointer.
+void DrawArea::releasePointerWhenNoneHeld() {
+  if (heldButtons_ == 0 && GetCapture() == getHWnd()) ReleaseCapture();
 }
 
 LRESULT DrawArea::onDoubleClick(const WidgetMessage& m, int button) {
@@ -198,8 +207,9 @@ LRESULT DrawArea::onMouseMove(const WidgetMessage& m) {
     }
     const int bit = heldBitOf(b.button);
     if (heldButtons_ & bit) {
-      // Released outside the window.
+      // Released while another window held the pointer (a menu's).
       heldButtons_ &= ~bit;
+      releasePointerWhenNoneHeld();
       event.button = b.button;
       event.modifiers = pointerModifiers(m.wParam);
       fire(DrawButtonUp);

@@ -5,7 +5,8 @@
 //   qor_random_input [--program PATH] [--mode gui|statetra|text|panel|all] [--seconds N per mode]
 //                    [--seed S] [--run R --events N] [--pace MS] [--out DIR] [--log] [--display :N]
 // --run and --events replay one run of a seed up to its event N (with --log: each event written);
-// --display plays on a display of one's own, to watch, in place of a private Xvfb.
+// --display plays on a display of one's own, to watch, in place of a private Xvfb, also under a
+// window manager: a window the program minimises there is asked back.
 // The exit status is 1 when anything was found, 2 when the program cannot be played: it is not an
 // executable file, or it ends or shows no window before any input reaches it.
 #include <dirent.h>
@@ -355,6 +356,11 @@ class Player {
 struct Tally {
   long runs = 0, events = 0, findings = 0;
   double seconds = 0;
+  // The time the program ran with none of its windows shown (one it minimised under a window
+  // manager, until asked back), the times a window came back when asked, and the runs given up for
+  // want of one.
+  double secondsWithoutWindow = 0;
+  long broughtBack = 0, runsWithoutWindow = 0;
 };
 
 class Report {
@@ -408,6 +414,51 @@ std::string firstWords(const std::string& err) {
   return err.substr(start, std::min<size_t>(err.find('\n', start) - start, 300));
 }
 
+// A run is given up, and the next started, after this long with no window shown.
+constexpr double kNoWindowGrace = 5;
+
+// The time a run spends with none of the program's windows shown. Under a window manager a click
+// on the program's own minimise button iconifies its only window, where no event can be played:
+// the window is asked back, as a task bar would, every quarter of a second until it shows.
+class WindowWatch {
+ public:
+  WindowWatch(Display* d, pid_t pid, Tally& tally) : d_(d), pid_(pid), tally_(tally) {}
+  // False once no window has been shown for the grace: the run is over.
+  bool stillPlayable(const std::vector<Shown>& windows) {
+    const double t = now();
+    if (!windows.empty()) {
+      if (askedBack_) ++tally_.broughtBack;
+      askedBack_ = false;
+      finish();
+      return true;
+    }
+    if (since_ < 0) since_ = t, asked_ = -1;
+    if (t - asked_ >= 0.25) {
+      asked_ = t;
+      for (const ::Window w : x11test::iconicWindowsOf(d_, pid_)) {
+        x11test::bringBack(d_, w);
+        askedBack_ = true;
+      }
+    }
+    if (t - since_ < kNoWindowGrace) return true;
+    finish();
+    ++tally_.runsWithoutWindow;
+    return false;
+  }
+  // The time without a window so far is counted.
+  void finish() {
+    if (since_ >= 0) tally_.secondsWithoutWindow += now() - since_;
+    since_ = -1;
+  }
+
+ private:
+  Display* d_;
+  pid_t pid_;
+  Tally& tally_;
+  double since_ = -1, asked_ = -1;
+  bool askedBack_ = false;
+};
+
 // One run: the program started afresh in its folder and played until the time is up, the replay's
 // last event is played or it ends. Answers the events played. A program that does not start, or
 // ends before its first window, before any input could have caused it, raises CannotPlay, as does
@@ -439,12 +490,17 @@ long playRun(const Options& o, const std::string& display, Display* d, const std
   std::set<::Window> seenBoxes;
   long event = 0;
   bool ended = false;
+  WindowWatch watch(d, program.pid(), tally);
   while (now() < until && (o.events < 0 || event < o.events)) {
     if (program.ended(status)) {
       ended = true;
       break;
     }
     const std::vector<Shown> windows = x11test::shownWindowsOf(d, program.pid());
+    if (!watch.stillPlayable(windows)) {
+      if (o.log) std::printf("run %d: no window shown for %.0f s, a new run\n", run, kNoWindowGrace);
+      break;
+    }
     for (const Shown& w : windows) {
       if (!isErrorTitle(w.title) || !seenBoxes.insert(w.id).second) continue;
       // Taken once the box has painted, also under load.
@@ -470,6 +526,7 @@ long playRun(const Options& o, const std::string& display, Display* d, const std
     ++event;
     pause(o.paceMs);
   }
+  watch.finish();
   if (!ended) status = program.stop();
   pause(100);
   const std::string err = readFile(errFile);
@@ -575,8 +632,10 @@ int main(int argc, char** argv) {
         if (o.run >= 0) break;
       }
       tally.seconds = now() - start;
-      std::printf("mode %s: %ld runs, %ld events in %.0f s, %ld findings\n", mode.c_str(), tally.runs, tally.events,
-                  tally.seconds, tally.findings);
+      std::printf("mode %s: %ld runs, %ld events in %.0f s, %ld findings; %.1f s with no window shown, %ld times one "
+                  "was asked back, %ld runs given up without one\n",
+                  mode.c_str(), tally.runs, tally.events, tally.seconds, tally.findings, tally.secondsWithoutWindow,
+                  tally.broughtBack, tally.runsWithoutWindow);
       std::fflush(stdout);
       allFindings += tally.findings;
     }

@@ -14,6 +14,7 @@
 #include "platform/window/move_loop.h"
 #include "platform/window/nonclient.h"
 #include "platform/window/position.h"
+#include "platform/window/window.h"
 #include "platform/window/window_class.h"
 
 namespace platform {
@@ -302,7 +303,9 @@ LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_WINDOWPOSCHANGED:
       return onWindowPosChanged(window, lParam);
     case WM_CANCELMODE:
-      if (GetCapture() == window) ReleaseCapture();
+      // Disabled for a box: a drag that a child of it held the pointer for ends, and the box gets
+      // the pointer.
+      if (HWND capture = GetCapture(); capture && isSelfOrAncestor(window, capture)) ReleaseCapture();
       return 0;
     case WM_QUERYOPEN:
     case WM_QUERYENDSESSION:

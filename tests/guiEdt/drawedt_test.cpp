@@ -203,6 +203,25 @@ TEST_F(DrawEdtTest, TheRubberBandSelectsOnlyObjectsWhollyInsideWhicheverWayItIsD
   }
 }
 
+// A band let go past the window's edge ends there, as the user's pointer plays it: it stayed drawn,
+// the editor kept selecting, and the next click ended it at that click's place.
+TEST_F(DrawEdtTest, ARubberBandLetGoOutsideTheWindowEndsThere) {
+  DrawRect* inside = rect(100, 100, 50, 50);
+  rect(20, 20, 30, 30);  // above and left of the press
+  const Point press = graphic()->worldToDevice(FloatPoint(90, 90));
+  RECT window;
+  GetWindowRect(top_->getHWnd(), &window);
+  const POINT beyond{window.right + 30, window.bottom + 30};
+  wintest::mouseDown(graphic()->view()->getHWnd(), press.x(), press.y());
+  wintest::moveMouseOnScreen(beyond);
+  wintest::mouseButtonOnScreen(beyond, wintest::Button::Left, false);
+  wintest::runUntilIdle();
+  EXPECT_EQ(editor_->status(), DrawEditor::Ready);
+  ASSERT_EQ(editor_->selectedIcons().size(), 1u);
+  EXPECT_EQ(frame(0)->target(), inside);
+  EXPECT_EQ(graphic()->icons()->size(), 2u + 1u);  // the drawing and a frame, no band
+}
+
 // Shift adds to the selection, by a click on an object or by the rubber band; Control, like no
 // modifier, makes a new selection.
 TEST_F(DrawEdtTest, ShiftAddsToTheSelectionAndControlDoesNot) {

@@ -3,6 +3,7 @@
 #include "kelvarin/drawarea.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -85,15 +86,61 @@ TEST_F(DrawAreaEvents, DoubleClickReadsDownUpDoubleClickAndItsReleaseIsSilent) {
       << "the report of the double click has ended";
 }
 
-TEST_F(DrawAreaEvents, AButtonReleasedOutsideIsReportedOnTheFirstMoveBackIn) {
-  wintest::mouseDown(window(), 5, 5);
-  // The release lands on the top level beside the area.
-  wintest::mouseUp(top->getHWnd(), kAreaWidth + 20, 10);
-  drain();
-  events().clear();
-  wintest::moveMouse(window(), 6, 6);
-  drain();
-  EXPECT_EQ(events(), (std::vector<Event>{{"DrawButtonUp", 1, 0}, {"DrawMouseMove", 0, 0}}));
+// A drag keeps the pointer: its moves and its release beside the area, and beyond its window,
+// come to the area at once with their points, where a rubber band let go there stayed drawn until
+// the pointer came back.
+TEST_F(DrawAreaEvents, ADragIsReportedOutsideTheAreaAndItsWindowUntilItsRelease) {
+  struct Case {
+    const char* name;
+    POINT release;  // on the screen
+  };
+  const POINT origin = wintest::screenPoint(window(), 0, 0);
+  const Case cases[] = {
+      {"beside the area, on its window", {origin.x + kAreaWidth + 20, origin.y + 10}},
+      {"beyond the window", {origin.x + 400, origin.y + 300}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    events().clear();
+    // Each press a click of its own, not the second of a double click.
+    wintest::advanceClock(1000);
+    wintest::mouseDown(window(), 5, 5);
+    wintest::moveMouseOnScreen(c.release);
+    wintest::mouseButtonOnScreen(c.release, wintest::Button::Left, false);
+    drain();
+    EXPECT_EQ(events(), (std::vector<Event>{{"DrawButtonDown", 1, 0},
+                                            {"DrawMoveDown", 1, 0},
+                                            {"DrawMouseMove", 1, 0},
+                                            {"DrawButtonUp", 1, 0}}));
+    EXPECT_EQ(DrawArea::eventData()->x, c.release.x - origin.x);
+    EXPECT_EQ(DrawArea::eventData()->y, c.release.y - origin.y);
+    EXPECT_EQ(GetCapture(), nullptr) << "the pointer is free once no button is held";
+  }
+}
+
+// Where another window took the pointer meanwhile (a menu, a box disabling the window), its
+// release is reported on the first move back in.
+TEST_F(DrawAreaEvents, AButtonReleasedWhileTheAreaLostThePointerIsReportedOnTheFirstMoveBackIn) {
+  const std::vector<std::pair<const char*, std::function<void()>>> takers = {
+      {"another window's capture", [this] { SetCapture(top->getHWnd()); }},
+      {"its window disabled for a box", [this] { EnableWindow(top->getHWnd(), FALSE); }},
+  };
+  for (const auto& taker : takers) {
+    SCOPED_TRACE(taker.first);
+    wintest::advanceClock(1000);
+    wintest::mouseDown(window(), 5, 5);
+    drain();
+    taker.second();
+    EXPECT_NE(GetCapture(), window());
+    ReleaseCapture();
+    EnableWindow(top->getHWnd(), TRUE);
+    wintest::mouseUp(top->getHWnd(), kAreaWidth + 20, 10);
+    drain();
+    events().clear();
+    wintest::moveMouse(window(), 6, 6);
+    drain();
+    EXPECT_EQ(events(), (std::vector<Event>{{"DrawButtonUp", 1, 0}, {"DrawMouseMove", 0, 0}}));
+  }
 }
 
 TEST_F(DrawAreaEvents, KeysReportTheirCodesAndPendingKeysTheirReleases) {

@@ -1,5 +1,6 @@
 // Finding a process's windows as the X11 bench does, on a tree this test builds as window managers
-// do: top levels of the root, clients inside frames, clients of other processes, a frame not shown.
+// do: top levels of the root, clients inside frames, clients of other processes, a frame not shown,
+// a client iconified and asked back.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -22,13 +23,14 @@ class Tree {
     return w;
   }
   // A client: its process and title, and WM_STATE where a window manager took it.
-  ::Window client(::Window parent, int x, int y, long pid, const char* title, bool managed, bool mapped = true) {
+  ::Window client(::Window parent, int x, int y, long pid, const char* title, bool managed, bool mapped = true,
+                  long wmState = NormalState) {
     const ::Window w = window(parent, x, y, 100, 60, mapped);
     XChangeProperty(d_, w, XInternAtom(d_, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<unsigned char*>(&pid), 1);
     XStoreName(d_, w, title);
     if (managed) {
-      long state[2] = {1, 0};  // NormalState, no icon
+      long state[2] = {wmState, 0};  // no icon window
       const Atom wmState = XInternAtom(d_, "WM_STATE", False);
       XChangeProperty(d_, w, wmState, wmState, 32, PropModeReplace, reinterpret_cast<unsigned char*>(state), 2);
     }
@@ -75,6 +77,50 @@ TEST(ProgramWindows, FoundAtTheRootAndInsideFramesOfAWindowManager) {
   EXPECT_EQ(shown[2].id, popup);
   EXPECT_EQ(x11test::shownWindowsOf(d, static_cast<pid_t>(other)).size(), 1u);
   // Its windows go with the connection.
+  XCloseDisplay(d);
+}
+
+// A program that minimised itself under a window manager shows no window: the bench waited on
+// nothing until its time ended. Its iconified client is found in the unmapped frame (other
+// processes' and shown ones are not), and bringing it back asks the manager, which holds the
+// root's redirection, both ways: a map request and _NET_ACTIVE_WINDOW.
+TEST(ProgramWindows, AnIconifiedClientIsFoundAndAskedBackFromTheWindowManager) {
+  const x11test::PrivateXvfb& server = x11test::sharedXvfb();
+  ASSERT_FALSE(server.name().empty()) << server.problem();
+  Display* manager = XOpenDisplay(server.name().c_str());
+  Display* d = XOpenDisplay(server.name().c_str());
+  ASSERT_NE(manager, nullptr);
+  ASSERT_NE(d, nullptr);
+  const long mine = 4000011, other = 4000012;
+  Tree tree(d);
+  const ::Window root = DefaultRootWindow(d);
+  const ::Window iconicFrame = tree.window(root, 10, 10, 120, 90, false);
+  const ::Window iconic = tree.client(iconicFrame, 0, 20, mine, "iconified", true, false, IconicState);
+  tree.client(tree.window(root, 300, 10, 120, 90, false), 0, 20, other, "another's", true, false, IconicState);
+  tree.client(tree.window(root, 300, 300, 120, 90), 0, 20, mine, "shown", true);
+  XSync(d, False);
+  EXPECT_EQ(x11test::iconicWindowsOf(d, static_cast<pid_t>(mine)), std::vector<::Window>{iconic});
+  EXPECT_TRUE(x11test::shownWindowsOf(d, static_cast<pid_t>(other)).empty());
+
+  // A reparenting manager redirects what goes on in its frames as on the root.
+  XSelectInput(manager, root, SubstructureRedirectMask);
+  XSelectInput(manager, iconicFrame, SubstructureRedirectMask);
+  XSync(manager, False);
+  x11test::bringBack(d, iconic);
+  XSync(d, False);
+  XSync(manager, False);
+  std::vector<std::string> asked;
+  XEvent e;
+  while (XPending(manager) > 0) {
+    XNextEvent(manager, &e);
+    if (e.type == MapRequest && e.xmaprequest.window == iconic) asked.push_back("map");
+    if (e.type == ClientMessage && e.xclient.window == iconic &&
+        e.xclient.message_type == XInternAtom(manager, "_NET_ACTIVE_WINDOW", False))
+      asked.push_back("activate");
+  }
+  EXPECT_EQ(asked, (std::vector<std::string>{"map", "activate"}));
+  // The redirection goes with the manager's connection.
+  XCloseDisplay(manager);
   XCloseDisplay(d);
 }
 
