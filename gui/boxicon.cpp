@@ -22,23 +22,14 @@ void BoxIcon::storer(std::ostream& out) const {
 void BoxIcon::storer(int* fd) const { FrameValue::storer(fd); }
 
 bool BoxIcon::refusesRange(double min, double max) const {
-  if (min != max) return false;
-  std::cerr << "bad max == min for " << className() << "::setRange\n";
+  if (usableRange(min, max)) return false;
+  const bool equal = static_cast<float>(min) == static_cast<float>(max);
+  std::cerr << (equal ? "bad max == min for " : "bad range for ") << className() << "::setRange\n";
   return true;
 }
 
-String BoxIcon::rangeRefusal(double min, double max) {
-  if (min != max) return String();
-  return String("MaxValue: the same as MinValue; the gauge needs a range to show its value in");
-}
-
-// A range without extent (a stored panel may hold one) puts every value on the bottom edge: the
-// gauge shows empty instead of dividing by zero.
-void BoxIcon::scaleRange(double min, double max, float& scale, float& offset) const {
-  if (min == max) {
-    scale = offset = 0;
-    return;
-  }
-  scale = static_cast<float>(-(height() - 2 * inset(height())) / (max - min));
-  offset = static_cast<float>(-min * static_cast<double>(scale));
+// The bottom edge is a plain 0: a file writes a negative zero as "-0".
+double BoxIcon::levelOf(double v, double min, double max) const {
+  const double share = shareOfRange(v, min, max);
+  return share == 0 ? 0 : -(height() - 2 * inset(height())) * share;
 }

@@ -26,12 +26,10 @@ class BoxIcon : public FrameValue {
   // The inset of inner parts along an axis: 2 inside a positive size, -2 otherwise.
   static double inset(double size) { return size > 0 ? 2 : -2; }
 
-  // The value scale of the gauges built on the box. Equal ends are refused with a line on the
-  // error stream naming the class; the answer says so.
+  // The ends the gauges built on the box take, as usableRange has them; refused ends are said on
+  // the error stream naming the class, and the answer says so.
   bool refusesRange(double min, double max) const;
-  // The refusal of typed ends that setRange would turn back, or "".
-  static String rangeRefusal(double min, double max);
-  // Y(v) = scale v + offset runs from 0 at the inner bottom edge for min to the inner top edge for
-  // max (upward is negative).
-  void scaleRange(double min, double max, float& scale, float& offset) const;
+  // The level of v measured up (negative) from the inner bottom edge: 0 for min, the inner top
+  // edge for max; a value outside the range at its end, and every value at 0 for equal ends.
+  double levelOf(double v, double min, double max) const;
 };

@@ -1,6 +1,8 @@
 // Reading and copying the parts of panel icons: references into the icon's own member list.
 #include "gui/iconparts.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -59,6 +61,21 @@ void checkDistinct(const std::vector<const DrawIcon*>& parts) {
   for (const DrawIcon* part : parts)
     if (part != nullptr && !seen.insert(part).second)
       ExceptionAction(RDFAIL, ERROR_SEVERITY, "a panel icon naming one drawing as two of its parts");
+}
+
+// A stored coordinate keeps six significant digits, of the part's and of the box's: a part laid
+// out on an edge may come back a hair beyond it.
+bool liesWithin(std::initializer_list<const DrawIcon*> parts, double width, double height) {
+  const double slack = 1e-4 * (std::fabs(width) + std::fabs(height));
+  auto within = [slack](double from, double to, double size) {
+    return std::min(from, to) >= std::min(0.0, size) - slack && std::max(from, to) <= std::max(0.0, size) + slack;
+  };
+  for (const DrawIcon* part : parts) {
+    double x, y, w, h;
+    part->getBoundingBox(x, y, w, h);
+    if (!within(x, x + w, width) || !within(y, y + h, height)) return false;
+  }
+  return true;
 }
 
 void replaceReadMember(DynamicIcon& icon, DrawIcon* old, DrawIcon* replacement) {

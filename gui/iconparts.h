@@ -23,6 +23,9 @@ DrawIcon* at(const DynamicIcon& icon, int index, const Class& cls);
 DrawIcon* ofClass(DrawIcon* member, const Class& cls);
 // RDFAIL when two parts are one drawing: each part is reshaped, recoloured or replaced on its own.
 void checkDistinct(const std::vector<const DrawIcon*>& parts);
+// Whether every part lies within the box from the origin over width and height (either may be
+// negative), to the precision of a stored coordinate: what an icon read lays out again otherwise.
+bool liesWithin(std::initializer_list<const DrawIcon*> parts, double width, double height);
 // Replaces every listing of a member just read by another drawing, and deletes the member, which
 // the read forgets (a later reference to it then reads as nil).
 void replaceReadMember(DynamicIcon& icon, DrawIcon* old, DrawIcon* replacement);

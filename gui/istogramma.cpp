@@ -23,6 +23,9 @@ constexpr double kTickCharWidth = 6;
 constexpr int kBarSlot = 2;
 constexpr int kFirstZoneSlot = 3;
 constexpr int kFirstTickSlot = 7;
+// Across the inside: the zones' strip, a gap, then the bar to the inner right edge.
+constexpr double kZoneWidth = 6;
+constexpr double kGap = 2;
 
 void writeFloats(std::ostream& out, std::initializer_list<float> values) {
   for (float v : values) DrawIcon::storeFloat(out, v);
@@ -31,7 +34,6 @@ void writeFloats(std::ostream& out, std::initializer_list<float> values) {
 }  // namespace
 
 Istogramma::Istogramma(double x, double y, double width, double height, int divisions) : BoxIcon(x, y, width, height) {
-  updateScale();
   bar_ = new FillRect(0, 0, 0, 0, panelcolor::green);
   add(bar_);
   upUpZone_ = new FillRect(0, 0, 0, 0, panelcolor::red);
@@ -56,8 +58,10 @@ Istogramma::Istogramma(std::istream& in, Istogramma& where) : BoxIcon(in, where)
   panelparts::readList(in, *this, class_DrawLine, tickLines_);
   panelparts::readList(in, *this, class_DrawString, tickLabels_);
   checkReadState();
-  bar_->setX(10);
-  bar_->setWidth(width() - 12);
+  // The text form's bar takes its place across anew, as it always has: older files kept it elsewhere.
+  const Across across = this->across();
+  bar_->setX(across.barX);
+  bar_->setWidth(across.barWidth);
 }
 
 // The binary form names no parts: they are found at their member places.
@@ -83,31 +87,46 @@ void Istogramma::checkReadState() {
     for (unsigned i = 0; i < list->size(); ++i)
       parts.push_back(static_cast<const DrawIcon*>((*list)[static_cast<int>(i)]));
   panelparts::checkDistinct(parts);
-  updateScale();
   value_ = static_cast<float>(clampToRange(value_, minValue_, maxValue_));
+  // Parts an older build left out of the box, as it did in boxes narrower than the layout or for
+  // ranges whose scale lost precision, are laid out again.
+  if (!panelparts::liesWithin({bar_, lowLowZone_, lowZone_, upZone_, upUpZone_}, width(), height())) {
+    placeBar();
+    placeZones();
+  }
 }
 
-void Istogramma::updateScale() { scaleRange(minValue_, maxValue_, scale_, offset_); }
+// An inside narrower than the layout's 8 is shared in its proportions, leaving the bar no width,
+// so that nothing reaches past the box; along a side turned over the layout runs the other way.
+Istogramma::Across Istogramma::across() const {
+  const double w = width();
+  const double ix = inset(w);
+  const double side = w > 0 ? 1 : -1;
+  const double inside = std::max(0.0, side * (w - 2 * ix));
+  const double unit = std::min(1.0, inside / (kZoneWidth + kGap));
+  return {ix, side * kZoneWidth * unit, ix + side * (kZoneWidth + kGap) * unit,
+          side * (inside - (kZoneWidth + kGap) * unit)};
+}
 
 // A base outside the range is drawn at the range's end, as a value is kept there: the bar stays
 // within the box.
 void Istogramma::placeBar() {
-  const double base = level(clampToRange(baseValue_, minValue_, maxValue_));
-  bar_->setBoundingBox(10, height() - inset(height()) + base, width() - 12, level(value_) - base);
+  const double base = level(baseValue_);
+  const Across across = this->across();
+  bar_->setBoundingBox(across.barX, height() - inset(height()) + base, across.barWidth, level(value_) - base);
 }
 
 // Limits are kept within the range when set, but a range set since, or a stored bar, may leave
 // them outside: they are drawn at the range's end.
 void Istogramma::placeZones() {
-  const double w = width();
   const double h = height();
-  const double ix = inset(w);
   const double iy = inset(h);
-  auto at = [this](float limit) { return level(clampToRange(limit, minValue_, maxValue_)); };
-  upUpZone_->setBoundingBox(ix, iy, 6, h - 2 * iy + at(upUpLimit_));
-  upZone_->setBoundingBox(ix, h - iy + at(upUpLimit_), 6, at(upLimit_) - at(upUpLimit_));
-  lowLowZone_->setBoundingBox(ix, h - iy, 6, at(lowLowLimit_));
-  lowZone_->setBoundingBox(ix, h - iy + at(lowLowLimit_), 6, at(lowLimit_) - at(lowLowLimit_));
+  const Across across = this->across();
+  const double x = across.zoneX, w = across.zoneWidth;
+  upUpZone_->setBoundingBox(x, iy, w, h - 2 * iy + level(upUpLimit_));
+  upZone_->setBoundingBox(x, h - iy + level(upUpLimit_), w, level(upLimit_) - level(upUpLimit_));
+  lowLowZone_->setBoundingBox(x, h - iy, w, level(lowLowLimit_));
+  lowZone_->setBoundingBox(x, h - iy + level(lowLowLimit_), w, level(lowLimit_) - level(lowLowLimit_));
 }
 
 // Tick i of n stands at min + i (max - min) / n: a line 2 long just outside the right edge, and
@@ -159,7 +178,6 @@ void Istogramma::setRange(double min, double max, double base, int divisions) {
   minValue_ = static_cast<float>(min);
   maxValue_ = static_cast<float>(max);
   baseValue_ = static_cast<float>(base);
-  updateScale();
   setValue((min + max) / 2);
   setDivisions(divisions < 0 ? 1 : divisions);
 }
@@ -264,7 +282,6 @@ void Istogramma::unhighLight() { bar_->unhighLight(); }
 
 void Istogramma::setBoundingBox(double x, double y, double width, double height) {
   BoxIcon::setBoundingBox(x, y, width, height);
-  updateScale();
   placeBar();
   placeZones();
   placeTicks();

@@ -20,11 +20,12 @@ class Istogramma : public BoxIcon {
   Istogramma() : Istogramma(0, 0, 0, 0, 0) {}
   // Range 0 to 100 from base 25, value 50, limits 5, 10, 90 and 95.
   Istogramma(double x, double y, double width, double height, int divisions);
-  // A stored range whose ends are equal is a read error.
+  // A stored range whose ends are equal shows every value at the bottom; a bar or zone stored out
+  // of the box, as older builds could leave them, is laid out again.
   Istogramma(std::istream& in, Istogramma& where);
   Istogramma(int* fd, Istogramma& where);
 
-  // Equal ends are refused with a line on the error stream, and nothing changes. Otherwise the
+  // Ends that usableRange refuses are said on the error stream, and nothing changes. Otherwise the
   // value goes to the middle and the ticks are rebuilt: below 0 counts as 1, above 10 as 10, 0 is
   // none. The zones stay until the limits are set again.
   void setRange(double min, double max, double base, int divisions);
@@ -59,8 +60,12 @@ class Istogramma : public BoxIcon {
   void storer(int* fd) const override;
 
  private:
-  double level(double v) const { return scale_ * v + offset_; }
-  void updateScale();
+  double level(double v) const { return levelOf(v, minValue_, maxValue_); }
+  // Where the zones' strip and the bar lie across the box.
+  struct Across {
+    double zoneX, zoneWidth, barX, barWidth;
+  };
+  Across across() const;
   void placeBar();
   void placeZones();
   void placeTicks();
@@ -70,8 +75,6 @@ class Istogramma : public BoxIcon {
   float minValue_ = 0;
   float maxValue_ = 100;
   float value_ = 50;
-  float scale_ = 0;
-  float offset_ = 0;
   FillRect* bar_ = nullptr;
   float lowLowLimit_ = 5;
   float lowLimit_ = 10;

@@ -44,7 +44,6 @@ int stepOfKey(int key) {
 
 LevelIcon::LevelIcon(double x, double y, double width, double height) : BoxIcon(x, y, width, height) {
   setActive(1);
-  updateScale();
   bottomStrip_ = new class FillRect(0, 0, 0, 0, background());
   level_ = new class FillRect(0, 0, 0, 0);
   add(bottomStrip_);
@@ -67,20 +66,17 @@ LevelIcon::LevelIcon(int* fd, LevelIcon& where) : BoxIcon(fd, where) {
   checkReadState();
 }
 
-// The parts are reshaped one by one.
+// The parts are reshaped one by one. A level an older build left out of the box, for a range
+// whose scale lost precision, is laid out again.
 void LevelIcon::checkReadState() {
   panelparts::checkDistinct({innerBox(), bottomStrip_, level_});
   setActive(1);
-  updateScale();
   value_ = static_cast<float>(clamped(value_));
+  if (!panelparts::liesWithin({bottomStrip_, level_}, width(), height())) placeParts();
 }
 
 LevelIcon::~LevelIcon() {
   if (pressed_ == this) pressed_ = nullptr;
-}
-
-void LevelIcon::updateScale() {
-  scaleRange(minValue_, maxValue_, scale_, offset_);
 }
 
 double LevelIcon::clamped(double value) const { return clampToRange(value, minValue_, maxValue_); }
@@ -93,7 +89,7 @@ void LevelIcon::placeParts() {
   bottomStrip_->setBoundingBox(ix, h - iy, w - 2 * ix, 0);
   // A base outside the range is drawn at the range's end, as a value is kept there: the level
   // stays within the box.
-  const double base = level(clamped(baseValue_));
+  const double base = level(baseValue_);
   level_->setBoundingBox(ix, h - iy + base, w - 2 * ix, level(value_) - base);
 }
 
@@ -102,7 +98,6 @@ void LevelIcon::setRange(double min, double max, double base) {
   minValue_ = static_cast<float>(min);
   maxValue_ = static_cast<float>(max);
   baseValue_ = static_cast<float>(base);
-  updateScale();
   setValue((min + max) / 2);
 }
 
@@ -212,7 +207,6 @@ void LevelIcon::unhighLight() { level_->unhighLight(); }
 
 void LevelIcon::setBoundingBox(double x, double y, double width, double height) {
   BoxIcon::setBoundingBox(x, y, width, height);
-  updateScale();
   placeParts();
 }
 

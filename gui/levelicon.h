@@ -16,14 +16,15 @@ class LevelIcon : public BoxIcon {
   LevelIcon() : LevelIcon(0, 0, 0, 0) {}
   // Range 0 to 100 from base 25, value 50.
   LevelIcon(double x, double y, double width, double height);
-  // A stored range whose ends are equal is a read error.
+  // A stored range whose ends are equal shows every value at the bottom; a level stored out of
+  // the box, as older builds could leave it, is laid out again.
   LevelIcon(std::istream& in, LevelIcon& where);
   LevelIcon(int* fd, LevelIcon& where);
   // The pressed gauge forgets this one.
   ~LevelIcon() override;
 
-  // Equal ends are refused with the bar graph's line on the error stream, and nothing changes;
-  // otherwise the value goes to the middle.
+  // Ends that usableRange refuses are said on the error stream, as the bar graph says them, and
+  // nothing changes; otherwise the value goes to the middle.
   void setRange(double min, double max, double base);
   void getRange(double& min, double& max, double& base) const;
   // The gauge under a press until its release, if any.
@@ -54,11 +55,10 @@ class LevelIcon : public BoxIcon {
   void storer(int* fd) const override;
 
  private:
-  double level(double v) const { return scale_ * v + offset_; }
+  double level(double v) const { return levelOf(v, minValue_, maxValue_); }
   double clamped(double value) const;
   // The value at a height relative to the gauge's top; the current one when the inside has none.
   double pointedValue(double py) const;
-  void updateScale();
   void placeParts();
   void checkReadState();
 
@@ -70,8 +70,6 @@ class LevelIcon : public BoxIcon {
   float minValue_ = 0;
   float maxValue_ = 100;
   float value_ = 50;
-  float scale_ = 0;
-  float offset_ = 0;
   FillRect* level_ = nullptr;
   float baseValue_ = 25;
   FillRect* bottomStrip_ = nullptr;

@@ -64,6 +64,12 @@ Trend::Trend(int* fd, Trend& where) : ValueIcon(fd, where) {
 
 void Trend::checkReadState() {
   panelparts::checkDistinct({grid_, line_});
+  const OrderedCltn& lines = grid_->lines();
+  const auto* lowerLimit = static_cast<const class DrawIcon*>(lines[static_cast<int>(lines.size()) - 2]);
+  const auto* upperLimit = static_cast<const class DrawIcon*>(lines.last());
+  if (!panelparts::liesWithin({line_}, width(), height()) ||
+      !panelparts::liesWithin({lowerLimit, upperLimit}, grid_->width(), grid_->height()))
+    placeLine();
   timer_ = 0;
   listen();
 }
@@ -194,16 +200,24 @@ void Trend::setParameters(OrderedCltn& values) {
   setPeriodSeconds(seconds);
 }
 
-// The line takes the box inside the grid as the grid came out, which keeps a minimum size; a
-// side turned over by a flip has its inset the other way, as the grid's inner parts have, or the
-// line would reach past the grid on both ends and the chart come back larger. The limit lines
-// follow the line but keep their colours: a colour chosen for the whole chart stays on them.
+// The line takes the box inside the grid as the grid came out, which keeps a minimum size.
 void Trend::setBoundingBox(double x, double y, double width, double height) {
   ValueIcon::setBoundingBox(x, y, width, height);
-  const double insetX = std::copysign(kInset, this->width());
-  const double insetY = std::copysign(kInset, this->height());
-  line_->setBoundingBox(insetX, insetY, this->width() - 2 * insetX, this->height() - 2 * insetY);
+  placeLine();
+}
+
+// A side turned over by a flip has its inset the other way, as the grid's inner parts have, or the
+// line would reach past the grid on both ends and the chart come back larger. The limit lines
+// follow the line but keep their colours: a colour chosen for the whole chart stays on them.
+void Trend::placeLine() {
+  const double insetX = std::copysign(kInset, width());
+  const double insetY = std::copysign(kInset, height());
+  line_->setBoundingBox(insetX, insetY, width() - 2 * insetX, height() - 2 * insetY);
   placeLimitLines();
+}
+
+String Trend::settingsRefusal(OrderedCltn& values) const {
+  return rangeRefusal(paramDouble(values, 3), paramDouble(values, 4));
 }
 
 // A copy is idle and listens to its own line.

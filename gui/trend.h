@@ -22,7 +22,8 @@ class Trend : public ValueIcon {
   // At least 6 units each way; fewer than 1 samples count as 1.
   Trend(double x, double y, double width, double height, int samples);
   // The grid and the line must be members of the trend: named in the text form, members 0 and 1
-  // in the binary one.
+  // in the binary one. A line or limit line out of the box, as older files hold, is laid out as a
+  // new size lays it out.
   Trend(std::istream& in, Trend& where);
   Trend(int* fd, Trend& where);
   // Stops the timer.
@@ -40,8 +41,8 @@ class Trend : public ValueIcon {
   void start(double seconds);
   void stop();
 
-  // Equal ends, values that are not finite and fewer than 1 samples are refused with a line on
-  // the error stream; the previous values stay.
+  // Ends that usableRange refuses, limits that are not finite and fewer than 1 samples are
+  // refused with a line on the error stream; the previous values stay.
   void setRange(double min, double max, double low, double up);
   void setMinMax(double min, double max);
   void setLimits(double low, double up);
@@ -66,6 +67,7 @@ class Trend : public ValueIcon {
   // "UnitOfTime(sec)".
   void getParameters(OrderedCltn& list) override;
   void setParameters(OrderedCltn& values) override;
+  String settingsRefusal(OrderedCltn& values) const override;
   // The members scaled with the box, then the line 2 units inside it (-2 along a side turned
   // over); the limit lines follow it and keep their colours.
   void setBoundingBox(double x, double y, double width, double height) override;
@@ -77,6 +79,8 @@ class Trend : public ValueIcon {
  private:
   // The grid's limit lines moved to the line's limits; syncGrid also gives them its colours.
   void placeLimitLines();
+  // The line 2 units inside the grid (-2 along a side turned over), the limit lines with it.
+  void placeLine();
   void syncGrid();
   void listen();
   void checkReadState();

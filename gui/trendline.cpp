@@ -33,7 +33,7 @@ bool finite(std::initializer_list<double> values) {
 
 TrendLine::TrendLine(double x, double y, double width, double height, int samples)
     : ValueIcon(x, y, width, height), samples_(static_cast<unsigned>(std::max(1, samples))) {
-  updateScale();
+  updateStep();
 }
 
 TrendLine::TrendLine(std::istream& in, TrendLine& where) : ValueIcon(in, where), samples_(1) {
@@ -59,10 +59,11 @@ TrendLine::TrendLine(int* fd, TrendLine& where) : ValueIcon(fd, where), samples_
   checkReadState();
 }
 
-// What sampling and scrolling rely on: a scale without a division by zero, a step, a last piece
-// to continue once there are points, and pieces that are the members, each once.
+// What sampling and scrolling rely on: ends to divide their distance by, a step, a last piece to
+// continue once there are points, and pieces that are the members, each once. Ends closer than
+// setRange takes still open, as files written before may hold them.
 void TrendLine::checkReadState() {
-  if (!usableRange(minValue_, maxValue_))
+  if (minValue_ == maxValue_)
     ExceptionAction(RDFAIL, ERROR_SEVERITY, "a trend line whose range has no extent");
   if (samples_ < 1 || samples_ > static_cast<unsigned>(std::numeric_limits<int>::max()))
     ExceptionAction(RDFAIL, ERROR_SEVERITY, "a trend line without a usable sample count");
@@ -76,23 +77,15 @@ void TrendLine::checkReadState() {
       ExceptionAction(RDFAIL, ERROR_SEVERITY, "a trend line whose pieces are not its members");
   }
   panelparts::checkDistinct(parts);
-  updateScale();
+  updateStep();
 }
 
-// Ends a hair apart would give a scale beyond single precision.
-bool TrendLine::usableRange(double min, double max) const {
-  const float lo = static_cast<float>(min);
-  const float hi = static_cast<float>(max);
-  return lo != hi && finite({min, max, -height() / (static_cast<double>(hi) - lo)});
+double TrendLine::yOf(double v) const {
+  const double belowTop = 1 - shareOfRange(v, minValue_, maxValue_);
+  return belowTop == 0 ? 0 : height() * belowTop;
 }
 
-void TrendLine::updateScale() {
-  const double w = width();
-  const double h = height();
-  scale_ = static_cast<float>(-h / (static_cast<double>(maxValue_) - minValue_));
-  offset_ = static_cast<float>(h - minValue_ * static_cast<double>(scale_));
-  step_ = static_cast<float>(w / samples_);
-}
+void TrendLine::updateStep() { step_ = static_cast<float>(width() / samples_); }
 
 bool TrendLine::setRange(double min, double max, double low, double up) {
   if (!finite({low, up}) || !setMinMax(min, max)) return false;
@@ -105,7 +98,6 @@ bool TrendLine::setMinMax(double min, double max) {
   if (!usableRange(min, max)) return false;
   minValue_ = static_cast<float>(min);
   maxValue_ = static_cast<float>(max);
-  updateScale();
   return true;
 }
 
@@ -121,7 +113,7 @@ bool TrendLine::setLimits(double low, double up) {
 bool TrendLine::setSamples(int samples) {
   if (samples < 1) return false;
   samples_ = static_cast<unsigned>(samples);
-  updateScale();
+  updateStep();
   return true;
 }
 
@@ -223,7 +215,7 @@ void TrendLine::scroll() {
 void TrendLine::setBoundingBox(double x, double y, double width, double height) {
   ValueIcon::setBoundingBox(x, y, width, height);
   setOwnSize(width, height);
-  updateScale();
+  updateStep();
 }
 
 // After a byte copy the pieces list and the colour names are still the original's.

@@ -11,17 +11,17 @@ extern Class class_TrendLine;
 // Fired on the line, without call data, when its curve scrolls.
 extern const Symbol TrendGridRedraw;
 
-// The members are the pieces, oldest first. A value v stands at y = scale v + offset: the minimum
-// on the bottom edge of the line's box, the maximum on its top edge; point i of the curve at
-// x = i step, step = width / samples. A segment that crosses a limit is split exactly there, so
-// each piece lies in one zone: under (v < lowLimit), line (v <= upLimit) or over.
+// The members are the pieces, oldest first. A value v stands at y = height (max - v) / (max - min):
+// the minimum on the bottom edge of the line's box, the maximum on its top edge; point i of the
+// curve at x = i step, step = width / samples. A segment that crosses a limit is split exactly
+// there, so each piece lies in one zone: under (v < lowLimit), line (v <= upLimit) or over.
 class TrendLine : public ValueIcon {
   QOR_CLASS_MEMBERS(TrendLine)
  public:
   TrendLine() : TrendLine(0, 0, 100, 100, 50) {}
   // Range and limits 0 to 100, value 50, no points. Fewer than 1 samples count as 1.
   TrendLine(double x, double y, double width, double height, int samples);
-  // A stored line must have a range with extent, at least 1 sample, a count from 0 to samples
+  // A stored line must have ends that differ, at least 1 sample, a count from 0 to samples
   // with pieces when it is not 0, and its pieces be exactly its members; the binary form names no
   // pieces: they are its members.
   TrendLine(std::istream& in, TrendLine& where);
@@ -33,8 +33,9 @@ class TrendLine : public ValueIcon {
   // One point of the current value, clamped into the range, at x = count step; scrolls when the
   // curve is full. A value that is no number adds nothing.
   void addSample();
-  // Each answers whether it applied the values: equal ends, a value that is not finite and, for
-  // setSamples, fewer than 1 samples are refused and the previous values stay.
+  // Each answers whether it applied the values: ends closer than a usable range's, a value that
+  // is not finite and, for setSamples, fewer than 1 samples are refused and the previous values
+  // stay.
   bool setRange(double min, double max, double low, double up);
   bool setMinMax(double min, double max);
   bool setLimits(double low, double up);
@@ -54,8 +55,8 @@ class TrendLine : public ValueIcon {
   const OrderedCltn& pieces() const { return pieces_; }
   // Where the limits are drawn in the line's own coordinates: a limit outside the range at the
   // range's end, as a value there is, so that its line stays within the box.
-  double upLimitY() const { return yOf(clampToRange(upLimit_, minValue_, maxValue_)); }
-  double lowLimitY() const { return yOf(clampToRange(lowLimit_, minValue_, maxValue_)); }
+  double upLimitY() const { return yOf(upLimit_); }
+  double lowLimitY() const { return yOf(lowLimit_); }
 
   // The current value, unclamped; the curve takes it at the next sample.
   void setValue(double value) override { value_ = static_cast<float>(value); }
@@ -68,9 +69,9 @@ class TrendLine : public ValueIcon {
   void storer(int* fd) const override;
 
  private:
-  double yOf(double v) const { return static_cast<double>(scale_) * v + offset_; }
-  bool usableRange(double min, double max) const;
-  void updateScale();
+  // Clamped into the range; the top edge is a plain 0, as a file writes a negative zero as "-0".
+  double yOf(double v) const;
+  void updateStep();
   const String& zoneColour(double v) const;
   PolyLine* lastPiece() const;
   PolyLine* oldestPiece() const;
@@ -85,8 +86,6 @@ class TrendLine : public ValueIcon {
   float upLimit_ = 100;
   float lowLimit_ = 0;
   unsigned samples_;
-  float scale_ = 0;
-  float offset_ = 0;
   float step_ = 0;
   int count_ = 0;
   float lastValue_ = 0;

@@ -3,8 +3,10 @@
 
 #include <cmath>
 #include <istream>
+#include <sstream>
 #include <string>
 
+#include "kelvarin/drawicon.h"
 #include "zun/error.h"
 #include "zun/storebin.h"
 #include "zun/storetext.h"
@@ -22,6 +24,14 @@ float readStoredCoordinate(int* fd) {
   readBin(fd, value);
   checkStoredCoordinate(value, "coordinate");
   return value;
+}
+
+float storedCoordinateOf(double value) {
+  std::stringstream text;
+  DrawIcon::storeFloat(text, value);
+  float back = 0;
+  text >> back;
+  return back;
 }
 
 void checkStoredCoordinate(double value, const char* what) {

@@ -8,5 +8,7 @@
 // holds none or one that is not finite.
 float readStoredCoordinate(std::istream& in);
 float readStoredCoordinate(int* fd);
+// The coordinate the text form gives back for a finite value that DrawIcon::storeFloat wrote.
+float storedCoordinateOf(double value);
 // RDFAIL unless value is finite; what names the field in the error.
 void checkStoredCoordinate(double value, const char* what);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iomanip>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -12,6 +13,7 @@
 #include "gui/levelicon.h"
 #include "gui/trend.h"
 #include "gui/trendgrid.h"
+#include "gui/trendline.h"
 #include "kelvarin/drawline.h"
 #include "kelvarin/drawstr.h"
 #include "tests/gui/panel_testing.h"
@@ -20,6 +22,7 @@
 namespace {
 
 using panelt::expectBox;
+using panelt::partsBeyond;
 
 const class DrawIcon& member(const DynamicIcon& icon, int i) { return *icon.atIndex(i); }
 
@@ -108,6 +111,42 @@ TEST(BarGraph, RangeRefusesEqualEndsAndBoundsTheDivisions) {
   }
   bar.setBoundingBox(0, 0, 200, 100);
   expectBox(member(bar, 7), 200, 98, 2, 0, "lowest tick moved to the new bottom");
+}
+
+// Across the inside the zones took 6 from its left edge and the bar began at 10, whatever the
+// width: a 6 by 6 bar drew its zones 2 and its bar 4 units beyond its box, and opened so from a
+// file. An inside narrower than the 8 of that layout is shared in its proportions, with no room
+// left for the bar; a side turned over lays it out the other way.
+TEST(BarGraph, ANarrowBoxHoldsItsZonesAndBar) {
+  const struct {
+    double w, h, zoneWidth, barX, barWidth;
+  } rows[] = {{6, 6, 1.5, 4, 0}, {10, 40, 4.5, 8, 0}, {12, 40, 6, 10, 0}, {40, 40, 6, 10, 28}, {-40, 40, -6, -10, -28}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(testing::Message() << row.w << " by " << row.h);
+    Istogramma bar(0, 0, row.w, row.h, 2);
+    EXPECT_EQ(partsBeyond(bar, 2, 6), "");
+    double x, y, w, h;
+    member(bar, 2).getBoundingBox(x, y, w, h);
+    EXPECT_NEAR(x, row.barX, 1e-9);
+    EXPECT_NEAR(w, row.barWidth, 1e-9);
+    member(bar, 3).getBoundingBox(x, y, w, h);
+    EXPECT_NEAR(x, row.w > 0 ? 2 : -2, 1e-9);
+    EXPECT_NEAR(w, row.zoneWidth, 1e-9);
+  }
+  // As the build before laid out and stored a 6 by 6 bar.
+  Istogramma older(0, 0, 6, 6, 0);
+  auto reach = [&older](int slot, double x, double w) {
+    auto& part = *older.atIndex(slot);
+    double px, py, pw, ph;
+    part.getBoundingBox(px, py, pw, ph);
+    part.setBoundingBox(x, py, w, ph);
+  };
+  reach(2, 10, -6);
+  for (int zone = 3; zone <= 6; ++zone) reach(zone, 2, 6);
+  for (auto& read : {kt::readBackText(kt::storedText(older)), kt::readBackBytes(kt::storedBytes(older))}) {
+    ASSERT_TRUE(read && read->isMemberOf(class_Istogramma));
+    EXPECT_EQ(partsBeyond(static_cast<const Istogramma&>(*read), 2, 6), "");
+  }
 }
 
 TEST(BarGraph, SettingsListedAndApplied) {
@@ -265,6 +304,29 @@ TEST(GaugeBase, OutsideTheRangeDrawnAtItsEnd) {
     const auto reopened = span(*readLimits.first, *readLimits.second);
     EXPECT_NEAR(reopened.first, spans[2].first, 1e-4) << what;
     EXPECT_NEAR(reopened.second, spans[2].second, 1e-4) << what;
+  }
+}
+
+// Ends close for their size, as a running panel may set them: a scale factor and offset kept in
+// single precision lost the box's edges to rounding, drawing a trend's limit lines at its ends 2 to
+// 10 units beyond its box, or overflowed, laying a gauge out at no number.
+TEST(GaugeBase, EndsCloseForTheirSizeKeepEveryPartInTheBox) {
+  const std::pair<double, double> ranges[] = {{100000, 100000.5}, {1000, 1000.001}, {1, 1.0000001}, {1e-38, 5e-38}};
+  for (const auto& [min, max] : ranges) {
+    SCOPED_TRACE(testing::Message() << std::setprecision(9) << min << " to " << max);
+    Trend trend(0, 0, 80, 80, 10);
+    trend.setRange(min, max, min, max);
+    for (double v : {min, max}) trend.addValue(v);
+    LevelIcon gauge(0, 0, 80, 80);
+    gauge.setRange(min, max, min);
+    gauge.setValue(max);
+    Istogramma bar(0, 0, 80, 80, 0);
+    bar.setRange(min, max, min, 0);
+    bar.setLimits(min, min, max, max);
+    bar.setValue(max);
+    EXPECT_EQ(partsBeyond(trend, 0, 1), "") << "the grid with its limit lines, and the line with its curve";
+    EXPECT_EQ(partsBeyond(gauge, 0, 3), "");
+    EXPECT_EQ(partsBeyond(bar, 0, 6), "");
   }
 }
 

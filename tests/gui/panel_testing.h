@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -22,6 +23,29 @@ inline void expectBox(const class DrawIcon& icon, double x, double y, double w, 
   EXPECT_NEAR(by, y, 1e-4) << what;
   EXPECT_NEAR(bw, w, 1e-4) << what;
   EXPECT_NEAR(bh, h, 1e-4) << what;
+}
+
+// The members first to last that reach beyond the icon's own box, by their places, and within a
+// member that is a panel icon itself those beyond its box ("1.12"), every one of its members.
+inline std::string partsBeyond(const ActiveIcon& icon, int first, int last) {
+  double x, y, w, h;
+  icon.getBoundingBox(x, y, w, h);
+  auto within = [](double from, double size, double box) {
+    return std::min(from, from + size) >= std::min(0.0, box) - 1e-4 &&
+           std::max(from, from + size) <= std::max(0.0, box) + 1e-4;
+  };
+  std::string beyond;
+  for (int i = first; i <= last; ++i) {
+    const class DrawIcon& part = *icon.atIndex(i);
+    double px, py, pw, ph;
+    part.getBoundingBox(px, py, pw, ph);
+    if (!within(px, pw, w) || !within(py, ph, h)) beyond += " " + std::to_string(i);
+    if (!part.isKindOf(class_ActiveIcon)) continue;
+    const auto& inner = static_cast<const ActiveIcon&>(part);
+    std::istringstream nested(partsBeyond(inner, 0, static_cast<int>(inner.size()) - 1));
+    for (std::string place; nested >> place;) beyond += " " + std::to_string(i) + "." + place;
+  }
+  return beyond;
 }
 
 // Standard error while the guard lives.

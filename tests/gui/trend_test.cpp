@@ -306,6 +306,43 @@ TEST(TrendChart, TimerSamplesEveryPeriodUntilStopped) {
   EXPECT_EQ(wintest::liveTimerCount(), timersBefore) << "deleted with its timer";
 }
 
+// A build before could store a chart whose line or a limit line lay far out of its box (76 million
+// units off); it opened so, a move kept it there and only a new size brought it back. It now opens
+// laid out as a new size lays it out, and a chart stored within its box opens exactly as stored.
+// (Files hold the text form; the binary one takes an icon's box from its members.)
+TEST(TrendChart, ALineStoredOutOfItsBoxOpensInsideIt) {
+  auto limitLine = [](Trend& t, int fromLast) {
+    const OrderedCltn& lines = t.grid().lines();
+    return static_cast<class DrawIcon*>(lines[static_cast<int>(lines.size()) - 1 - fromLast]);
+  };
+  const struct {
+    const char* what;
+    std::function<void(Trend&)> shove;
+  } rows[] = {
+      {"upper limit line", [&](Trend& t) { limitLine(t, 0)->moveTo(2, 7.6e7); }},
+      {"lower limit line", [&](Trend& t) { limitLine(t, 1)->moveTo(2, -7.6e7); }},
+      {"line", [](Trend& t) { t.line().moveTo(2, 7.6e7); }},
+  };
+  for (const auto& row : rows) {
+    auto trend = chart();
+    for (double v : {20, 60}) trend->addValue(v);
+    const std::vector<Piece> fed = piecesOf(trend->line());
+    row.shove(*trend);
+    SCOPED_TRACE(row.what);
+    const std::unique_ptr<Object> read = kt::readBackText(kt::storedText(*trend));
+    ASSERT_TRUE(read && read->isMemberOf(class_Trend));
+    auto& back = static_cast<Trend&>(*read);
+    panelt::expectBox(back.line(), 2, 2, 100, 100, "the line 2 inside");
+    panelt::expectBox(*limitLine(back, 0), 2, 12, 100, 0, "the upper limit line at 90");
+    panelt::expectBox(*limitLine(back, 1), 2, 92, 100, 0, "the lower limit line at 10");
+    expectPieces(back.line(), fed);
+  }
+  auto sound = chart();
+  sound->addValue(30);
+  const std::string stored = kt::storedText(*sound);
+  EXPECT_EQ(kt::storedText(*kt::readBackText(stored)), stored);
+}
+
 // Copies and read-back trends draw in their own lines, keep their settings and announce their own
 // scrolling.
 TEST(TrendChart, CopiesAndStoredFormsKeepTheCurve) {

@@ -3,6 +3,7 @@
 // editor is busy, and the kind names of titles and popups.
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "gui/istogramma.h"
 #include "gui/levelicon.h"
 #include "gui/solidactive.h"
+#include "gui/trend.h"
 #include "kelvarin/command.h"
 #include "kelvarin/cppgc.h"
 #include "kelvarin/dialog.h"
@@ -18,7 +20,10 @@
 #include "kelvarin/drawline.h"
 #include "kelvarin/polyline.h"
 #include "kelvarin/paramdia.h"
+#include "tests/gui/panel_testing.h"
 #include "tests/guiEdt/drawedt_support.h"
+#include "tests/kelvarin/stored_forms.h"
+#include "tests/zun/temp_dir.h"
 #include "zun/zunmisc.h"
 
 namespace {
@@ -408,6 +413,68 @@ TEST_F(DrawModifyTest, AGaugeRefusesEqualEndsInAMessageAndKeepsItsDialog) {
     EXPECT_STREQ(static_cast<String*>(settings.atIndex(4))->chars(), "MaxValue:7");
     settings.deleteContents();
     editor_->deleteIcons(1);
+  }
+}
+
+// Modify took ends that the file writes as one number, six significant digits of each, after
+// which every save of a trend was refused and a gauge was saved with the equal ends its own Modify
+// refuses; and ends too close for single precision, which laid a gauge out at no number, so that
+// no save went through. The scale of ends far from 0 lost the box's edges to rounding, drawing
+// the limit lines of a trend and the level of a gauge units beyond the box. Such ends are now
+// refused in words, and what Modify takes lies within the box, saves and opens again the same.
+TEST_F(DrawModifyTest, AGaugesRangeIsTakenOnlyWhereItsFileKeepsItAndLiesInItsBox) {
+  const std::string needs = "; the gauge needs a range to show its value in";
+  const std::string sixDigits = "MaxValue: the same as MinValue in the six significant digits a drawing file keeps" + needs;
+  const std::string tooClose = "MaxValue: too close to MinValue for the values between to keep their precision" + needs;
+  const struct Row {
+    const char* min;
+    const char* max;
+    std::string refusal;  // empty where the range is taken
+  } rows[] = {
+      {"100000", "100000.5", sixDigits}, {"1000", "1000.001", sixDigits}, {"1", "1.0000001", sixDigits},
+      {"1e-38", "2e-38", tooClose},      {"100000", "100001", ""},        {"999999", "1e+06", ""},
+      {"1", "1.00001", ""},              {"1e-38", "5e-38", ""},          {"-3e+38", "3e+38", ""},
+  };
+  const struct Kind {
+    const char* name;
+    std::function<ActiveIcon*()> make;
+  } kinds[] = {
+      {"trend", [] { return new Trend(100, 100, 80, 80, 10); }},
+      {"level", [] { return new LevelIcon(100, 100, 80, 80); }},
+      {"bar graph", [] { return new Istogramma(100, 100, 80, 80, 4); }},
+  };
+  TempDir dir;
+  const String path((dir.path() + "/range.tvx").c_str());
+  for (const Kind& kind : kinds) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(kind.name) + " from " + row.min + " to " + row.max);
+      ActiveIcon* icon = kind.make();
+      editor_->addDrawingIcon(icon);
+      press(140, 140), release(140, 140);
+      ASSERT_EQ(editor_->openModifyDialog(frame(0)), 1);
+      ParamDialog* dialog = editor_->gui()->editDialog(icon);
+      ASSERT_NE(dialog, nullptr);
+      dialog->setValue(3, String(row.min));
+      dialog->setValue(4, String(row.max));
+      boxes_.clear();
+      pressOk(dialog);
+      if (!row.refusal.empty()) {
+        EXPECT_EQ(boxes_, Texts{row.refusal});
+        EXPECT_EQ(editor_->gui()->editDialog(icon), dialog) << "the dialog stays with what was typed";
+      } else {
+        EXPECT_EQ(boxes_, Texts{});
+        // A bar graph's ticks, from member 7 on, stand right of its box.
+        EXPECT_EQ(panelt::partsBeyond(*icon, 0, icon->isMemberOf(class_Istogramma) ? 6 : static_cast<int>(icon->size()) - 1), "");
+        if (editor_->saveDrawing(path) != 1) {
+          ADD_FAILURE() << "not saved: " << (boxes_.empty() ? "" : boxes_[0]);
+        } else {
+          const std::string saved = kt::storedText(editor_->drawingIcons());
+          editor_->openDrawing(path);
+          EXPECT_EQ(kt::storedText(editor_->drawingIcons()), saved);
+        }
+      }
+      editor_->openDrawing(String());
+    }
   }
 }
 
