@@ -560,6 +560,11 @@ void IconNode::replaceLinkEntry(const Object* old, Object* replacement) {
       if ((*slots)[i] == old) (*slots)[i] = replacement;
 }
 
+void IconNode::cutBackLinkSlots() {
+  cutBack(*fromIcons_);
+  cutBack(*toIcons_);
+}
+
 void IconNode::removeAllLinks() {
   noteChange();
   fromIcons_->empty();
