@@ -96,7 +96,6 @@ int GraphEditor::saveDiagram(Cback& cb) {
   view.horizontalScroll(hPos, hFraction);
   view.verticalScroll(vPos, vFraction);
   Float scroll[] = {Float(hPos), Float(hFraction), Float(vPos), Float(vFraction)};
-  for (IconNode* icon : iconsOf(*icon_cltn_)) icon->cutBackLinkSlots();
   const std::unique_ptr<Dictionary> icons = placedByName(*icon_cltn_);
   ArrayOb diagram(6);
   diagram[0] = icons.get();

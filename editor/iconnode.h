@@ -129,9 +129,6 @@ class IconNode : public LookupKey {
   // Every entry of either link array that is old (by identity) becomes replacement: a transfer
   // puts the name of a node or link left behind in its place, and takes it out again.
   void replaceLinkEntry(const Object* old, Object* replacement);
-  // Each link array cut back behind its last link, as reading leaves it: a save then writes what
-  // the next open reads.
-  void cutBackLinkSlots();
   OrderedCltn& metaData() { return metaDataCltn_; }
   void highLight(const FloatPoint& where);
   Collection& addMetaDataTo(Collection& list);
