@@ -544,26 +544,34 @@ void IconNode::addToLink(IconArc* link) {
   noteChange();
   addToSlots(*toIcons_, link);
 }
+// Each array emptied of a link is cut back as reading cuts it, so that a save writes the arrays
+// the next open reads.
 void IconNode::removeFromLink(IconArc* link) {
   noteChange();
   fromIcons_->removeSame(*link);
+  cutBack(*fromIcons_);
 }
 void IconNode::removeToLink(IconArc* link) {
   noteChange();
   toIcons_->removeSame(*link);
+  cutBack(*toIcons_);
 }
 
 void IconNode::replaceLinkEntry(const Object* old, Object* replacement) {
   noteChange();
-  for (ArrayOb* slots : {fromIcons_, toIcons_})
+  for (ArrayOb* slots : {fromIcons_, toIcons_}) {
     for (int i = 0; i < static_cast<int>(slots->size()); ++i)
       if ((*slots)[i] == old) (*slots)[i] = replacement;
+    if (replacement == nil) cutBack(*slots);
+  }
 }
 
 void IconNode::removeAllLinks() {
   noteChange();
   fromIcons_->empty();
   toIcons_->empty();
+  cutBack(*fromIcons_);
+  cutBack(*toIcons_);
 }
 
 void IconNode::buildGeoIcon() {

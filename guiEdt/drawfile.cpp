@@ -167,7 +167,10 @@ void DrawEditor::openDrawing(const String& name) {
   updateMenus();
 }
 
+// The list takes the size the file gives it, which the file holds: one that had grown for an
+// earlier drawing, or a new one grown as the objects come, would write a size of its own.
 void DrawEditor::takeDrawing(OrderedCltn* read) {
+  drawingIcons_.reSize(read->capacity());
   for (unsigned i = 0; i < read->size(); ++i) addDrawingIcon(static_cast<DrawingObject*>(read->atIndex(static_cast<int>(i))));
   delete read;
 }

@@ -294,6 +294,28 @@ TEST_F(GraphEditorFiles, AnOpenAndSaveKeepsTheBytesWhicheverOrderTheIconsCameIn)
   EXPECT_EQ(boxes_, Texts{});
 }
 
+// A node that had three links coming in and lost the last kept an empty slot at the end of its
+// link array, which the file held and reading cuts back: the first save after an open wrote
+// another file.
+TEST_F(GraphEditorFiles, ALinkTakenAwayLeavesNoSlotThatTheNextOpenCutsBack) {
+  GraphEditor& editor = open("links.edt");
+  IconNode* hub = node(editor, "hub", 10, 10);
+  IconArc* last = nullptr;
+  for (int i = 0; i < 3; ++i) {
+    IconNode* from = node(editor, ("n" + std::to_string(i)).c_str(), 2, 2 + 4 * i);
+    last = link(editor, new IconArc, ("l" + std::to_string(i)).c_str(), from, hub,
+                {{3, 2.5f + 4 * i}, {10, 10.5}});
+  }
+  editor.cutIcons(last);
+  ASSERT_EQ(save(editor), 1);
+  close(editor);
+  const std::string saved = TempDir::read("links.edt");
+  GraphEditor& again = open("links.edt");
+  ASSERT_EQ(save(again), 1);
+  EXPECT_EQ(TempDir::read("links.edt"), saved);
+  EXPECT_EQ(boxes_, Texts{});
+}
+
 TEST_F(GraphEditorFiles, AFailedSaveKeepsThePreviousFileAndSaysWhy) {
   GraphEditor& editor = open("plant.edt", &class_UnstorableRules);
   {

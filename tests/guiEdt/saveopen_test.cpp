@@ -452,6 +452,32 @@ TEST_F(SaveOpenTest, AFlatTextImportedAndTurnedOpensFlat) {
   Sweeper(*this, path("flat.tvx")).expectSavedAndOpened("a flat text turned back");
 }
 
+// The file holds the size of the drawing's list, which the list kept from its past: a drawing
+// opened where a larger one had been, or opened afresh after its list had grown and lost objects
+// again, was saved with the size that list had.
+TEST_F(DrawingSaveOpenTest, ADrawingOpenedAndSavedKeepsTheSizeItsFileGivesItsList) {
+  const auto saved = [this](const char* name, DrawEditor* by = nullptr) {
+    const std::string path = dir_.path() + "/" + name;
+    EXPECT_EQ((by ? by : editor_)->saveDrawing(String(path.c_str())), 1) << name;
+    return TempDir::read(path);
+  };
+  for (int i = 0; i < 2; ++i) rect(10 + 40 * i, 10, 30, 30);
+  const std::string small = saved("small.tvx");
+  for (int i = 0; i < 40; ++i) rect(10 + 22 * (i % 20), 100 + 40 * (i / 20), 15, 30);
+  saved("large.tvx");
+  editor_->openDrawing(String((dir_.path() + "/small.tvx").c_str()));
+  EXPECT_EQ(difference(saved("small.tvx"), small), "") << "where a larger drawing had been";
+  editor_->openDrawing(String((dir_.path() + "/large.tvx").c_str()));
+  pressDragRelease(1, 90, 479, 719);
+  editor_->deleteIcons(1);
+  ASSERT_EQ(editor_->drawingIcons().size(), 2u);
+  const std::string shrunk = saved("shrunk.tvx");
+  const std::unique_ptr<CppTopLevel> top(new CppTopLevel("fresh drawing"));
+  DrawEditor fresh(top.get(), String((dir_.path() + "/shrunk.tvx").c_str()), 0);
+  EXPECT_EQ(difference(saved("shrunk.tvx", &fresh), shrunk), "") << "by a fresh editor";
+  EXPECT_EQ(boxes_, std::vector<std::string>{});
+}
+
 // Every shipped drawing opened and saved with no edit writes the bytes it was opened from, whether
 // the save comes before the view is first drawn or after, and again after that. The example was
 // shipped with its label 45 down where reading lays it out 13.2 down, so its first save grew it.
