@@ -37,8 +37,10 @@ String reachError(const DrawingObject& ob) {
 }
 
 // With oneOwner, no object is reached from two elements: the editor takes each element as an
-// object of its own. A picture's elements all go into one group, which deletes each once.
-String listError(const Object* read, bool oneOwner) {
+// object of its own. A picture's elements all go into one group, which deletes each once. The
+// element where a fault is found goes to faultyElement (from 1; 0 for the list itself).
+String listError(const Object* read, bool oneOwner, unsigned& faultyElement) {
+  faultyElement = 0;
   if (read == nullptr || !read->isMemberOf(class_OrderedCltn))
     return String("the stored object is no list of drawing objects");
   const OrderedCltn& list = *static_cast<const OrderedCltn*>(read);
@@ -52,6 +54,7 @@ String listError(const Object* read, bool oneOwner) {
       const Object* ob = toVisit.back();
       toVisit.pop_back();
       const auto reached = reachedFrom.emplace(ob, element);
+      faultyElement = element + 1;
       if (!reached.second) {
         if (reached.first->second == element || !oneOwner) continue;
         return String("a drawing object stored in two places: ") + ob->className();
@@ -64,11 +67,20 @@ String listError(const Object* read, bool oneOwner) {
       for (unsigned i = 0; i < group.size(); ++i) toVisit.push_back(group.atIndex(static_cast<int>(i)));
     }
   }
+  faultyElement = 0;
   return String();
 }
 
 }  // namespace
 
-String drawingError(const Object* read) { return listError(read, true); }
+String drawingError(const Object* read, unsigned* faultyElement) {
+  unsigned element = 0;
+  const String error = listError(read, true, element);
+  if (faultyElement) *faultyElement = element;
+  return error;
+}
 
-String pictureError(const Object* read) { return listError(read, false); }
+String pictureError(const Object* read) {
+  unsigned element = 0;
+  return listError(read, false, element);
+}

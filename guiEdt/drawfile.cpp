@@ -144,18 +144,29 @@ void DrawEditor::openDrawing(const String& name) {
   } else {
     // A file refused is said once the working message is down.
     String refusal;
+    objfiles::FilePlace faultAt;
     Object* read = [&] {
       const FileMenu::Working working(files, String("Opening file ") + baseName(name));
-      return files.readObjectFile(name, "OrderedCltn", nullptr, refusal);
+      return files.readObjectFile(name, "OrderedCltn", nullptr, refusal, &faultAt);
     }();
     if (read == nullptr) {
-      gui_->errorMessage(refusal);
+      // A file that could not be read is named by the reader's message already.
+      gui_->errorMessage(faultAt.line == 0 ? refusal
+                                           : String("\n\n Bad file ") + name +
+                                                 formatToString(", line %lu, column %lu\n\n", faultAt.line,
+                                                                faultAt.column) +
+                                                 refusal);
       return;
     }
-    const String error = drawingError(read);
+    unsigned faultyElement = 0;
+    const String error = drawingError(read, &faultyElement);
     if (error.length() > 0) {
+      // Only a list has elements to count.
+      const String where = faultyElement == 0 ? String()
+                                              : formatToString(", object %u of %u", faultyElement,
+                                                               static_cast<const OrderedCltn*>(read)->size());
       read->destroyDeep();
-      gui_->errorMessage(String("\n\n Bad file ") + name + "\n\n" + error);
+      gui_->errorMessage(String("\n\n Bad file ") + name + where + "\n\n" + error);
       return;
     }
     clearDrawing();

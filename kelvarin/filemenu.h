@@ -119,7 +119,8 @@ class FileMenu : public Object {
 
   // --- object and text files; message is interactiveMessage to have errors shown ---
   static String interactiveMessage;
-  Object* readObjectFile(const String& name, const char* className, Object* into, String& message);
+  Object* readObjectFile(const String& name, const char* className, Object* into, String& message,
+                         objfiles::FilePlace* faultAt = nullptr);
   Object* readObjectString(const String& text, const char* className, Object* into, String& message);
   int saveObjectFile(const String& name, Object* object, String& message);
   int writeObjectString(String& text, Object* object, String& message);

@@ -10,8 +10,9 @@ int FileMenu::Sink::askQuestion(const String& text) { return menu_.questionMessa
 
 MessageSink* FileMenu::sinkFor(const String& message) { return &message == &interactiveMessage ? &sink_ : nullptr; }
 
-Object* FileMenu::readObjectFile(const String& name, const char* className, Object* into, String& message) {
-  return objfiles::readObjectFile(name, className, into, message, sinkFor(message));
+Object* FileMenu::readObjectFile(const String& name, const char* className, Object* into, String& message,
+                                 objfiles::FilePlace* faultAt) {
+  return objfiles::readObjectFile(name, className, into, message, sinkFor(message), faultAt);
 }
 
 Object* FileMenu::readObjectString(const String& text, const char* className, Object* into, String& message) {

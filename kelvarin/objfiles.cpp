@@ -208,6 +208,34 @@ const char* readText(std::istream& stream, size_t size, String& text) {
   return nullptr;
 }
 
+// The line and column of the byte at offset in the stream, counted again from its start; a
+// character of several bytes takes one column.
+objfiles::FilePlace placeOf(std::istream& in, std::streamoff offset) {
+  in.clear();
+  if (offset < 0 || !in.seekg(0)) return {};
+  objfiles::FilePlace place{1, 1};
+  std::streambuf& bytes = *in.rdbuf();
+  for (std::streamoff at = 0; at < offset; ++at) {
+    const int c = bytes.sbumpc();
+    if (c == std::char_traits<char>::eof()) break;
+    if (c == '\n') {
+      ++place.line;
+      place.column = 1;
+    } else if ((c & 0xC0) != 0x80) {
+      ++place.column;
+    }
+  }
+  return place;
+}
+
+// Where the stream's first object begins, or where it ends when it holds none.
+std::streamoff firstObjectOffset(std::istream& in) {
+  in.clear();
+  in.seekg(0) >> std::ws;
+  in.clear();
+  return in.tellg();
+}
+
 bool hasSearchPermission(const String& dir) { return ::access(toNativePath(dir, true).chars(), X_OK) == 0; }
 
 constexpr unsigned kFirstStringBuffer = 10000;
@@ -217,8 +245,10 @@ constexpr unsigned kStringLimit = 50000000;
 
 namespace objfiles {
 
-Object* readObjectFile(const String& name, const char* className, Object* into, String& message, MessageSink* sink) {
+Object* readObjectFile(const String& name, const char* className, Object* into, String& message, MessageSink* sink,
+                       FilePlace* faultAt) {
   message = "";
+  if (faultAt) *faultAt = FilePlace();
   DocumentInput in(name);
   if (!in.opened()) {
     fail(message, readErrorText(name, in.error().c_str()), sink);
@@ -226,6 +256,11 @@ Object* readObjectFile(const String& name, const char* className, Object* into, 
   }
   Object* ob = tryReadText(message, in.stream(), readerClass(className, into), into ? into : nil);
   if (message.length() > 0) {
+    // The reader stops at the fault.
+    if (faultAt) {
+      in.stream().clear();
+      *faultAt = placeOf(in.stream(), in.stream().tellg());
+    }
     report(message, sink);
     return nullptr;
   }
@@ -235,7 +270,9 @@ Object* readObjectFile(const String& name, const char* className, Object* into, 
     fail(message, readErrorText(name, std::strerror(error)), sink);
     return nullptr;
   }
-  return checkRead(ob, className, into, name + "\n\n Bad file", message, sink);
+  Object* const checked = checkRead(ob, className, into, name + "\n\n Bad file", message, sink);
+  if (checked == nullptr && faultAt) *faultAt = placeOf(in.stream(), firstObjectOffset(in.stream()));
+  return checked;
 }
 
 Object* readObjectString(const String& text, const char* className, Object* into, String& message,

@@ -21,10 +21,19 @@ class MessageSink {
 // (the caller passed the interactive message) the error is shown too. None of them raises.
 namespace objfiles {
 
+// Where in a file a fault lies: its line and column, each from 1; line 0 where the fault is not
+// the file's contents (it could not be opened or read).
+struct FilePlace {
+  unsigned long line = 0;
+  unsigned long column = 0;
+};
+
 // Only a regular file is read. The object read (the caller's), or null. Without `into`,
 // `className` (may be null) must name a registered class and the object must be exactly of it;
-// with `into`, the reader checks.
-Object* readObjectFile(const String& name, const char* className, Object* into, String& message, MessageSink* sink);
+// with `into`, the reader checks. A file refused for what it holds sets faultAt, when given, to
+// where the reader stopped at the fault, or to its first object when the object read is refused.
+Object* readObjectFile(const String& name, const char* className, Object* into, String& message, MessageSink* sink,
+                       FilePlace* faultAt = nullptr);
 Object* readObjectString(const String& text, const char* className, Object* into, String& message,
                          MessageSink* sink);
 // The safe save (see saveSafely): the name always holds a complete version, the previous one is

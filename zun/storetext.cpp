@@ -23,13 +23,19 @@ String* lastError() {
   return text;
 }
 
-// Up to 30 characters of what follows, for the read error messages.
+// Up to 30 characters of what follows, for the read error messages. A stream that can go back is
+// left at the fault, so that its reader's caller can say where in a file the fault lies.
 std::string followingText(std::istream& in, bool lineOnly) {
+  const std::streampos fault = in.tellg();
   std::string text;
   char c;
   while (text.size() < 30 && in.get(c)) {
     if (lineOnly && c == '\n') break;
     text += c;
+  }
+  if (fault != std::streampos(-1)) {
+    in.clear();
+    in.seekg(fault);
   }
   return text;
 }

@@ -177,6 +177,46 @@ TEST_F(DrawFileTest, AFileOfAnotherKindIsRefusedAsNotADrawing) {
   EXPECT_EQ(fileName(), here("good.tvx"));
 }
 
+// A file refused names itself in the box, and where in it the fault lies: the line and column
+// (in characters) where reading stopped, or the drawing's object that the check refuses; the
+// reader's or the check's own words follow.
+TEST_F(DrawFileTest, ARefusedFileIsNamedWithWhereInItTheFaultLies) {
+  savedSample("good.tvx");
+  OrderedCltn farOff;
+  farOff.add(new DrawRect(0, 0, 10, 10, String("black")));
+  farOff.add(new DrawLine(3e38, 3e38, -3e38, -3e38, String("black")));
+  const std::string farOffText = storedText(farOff);
+  farOff.deleteContents();
+  const auto readerWords = [](const std::string& text) {
+    String error;
+    tryReadText(error, text.c_str(), "");
+    return std::string(error.chars());
+  };
+  const std::string cutShort = ":OrderedCltn.4369{16 1\n:Draw";
+  const std::string noRecord = "\n\n:OrderedCltn.4369{16 2:String.17{2 3 \"\xC3\xA9\"} ?\n}\n";
+  const struct {
+    const char* what;
+    std::string text;
+    std::string where;
+    std::string words;
+  } rows[] = {
+      {"a record cut short", cutShort, ", line 2, column 6", readerWords(cutShort)},
+      {"no record where one belongs, after a letter of two bytes", noRecord, ", line 3, column 43",
+       readerWords(noRecord)},
+      {"a first object of another class after blank lines", std::string(70, '\n') + storedText(DrawRect(0, 0, 1, 1, String("black"))),
+       ", line 71, column 1", "Read bad class\n\nexpected class OrderedCltn\n\nread class DrawRect"},
+      {"an object beyond reach", farOffText, ", object 2 of 2", "a drawing object beyond the reach of a drawing: DrawLine"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    boxes_.clear();
+    TempDir::write("bad.tvx", row.text);
+    editor_->openDrawing(String(here("bad.tvx").c_str()));
+    EXPECT_EQ(boxes_, Texts{"\n\n Bad file " + here("bad.tvx") + row.where + "\n\n" + row.words});
+    EXPECT_EQ(fileName(), here("good.tvx"));
+  }
+}
+
 TEST_F(DrawFileTest, AMissingFileNamesANewDrawingThatTheNextSaveCreates) {
   savedSample("good.tvx");
   chosen_ = here("new.tvx");

@@ -376,7 +376,8 @@ TEST_F(SaveOpenTest, TwoTextFieldsSavedBeforeOpenWithBoth) {
 // Made by hand: a fourth member of the first field, a line with a context of its own, is that
 // field's caret, and the second field's caret is a line of that context, which the first caret's
 // select colour let go. The file is refused as one that cannot be read, in a box shown once the
-// working message is down, and the drawing stays.
+// working message is down that names the caret's context where the file names it, and the drawing
+// stays.
 TEST_F(SaveOpenTest, AFieldWhoseCaretNamesAContextAnotherCaretLetGoIsRefused) {
   editor_->openDrawing(String((std::string(QOR_GUIEDT_FILES) + "/two-text-inputs.tvx").c_str()));
   const std::string before = storedText(editor_->drawingIcons());
@@ -386,32 +387,37 @@ TEST_F(SaveOpenTest, AFieldWhoseCaretNamesAContextAnotherCaretLetGoIsRefused) {
     workingAtBox.push_back(editor_->gui()->fileMenu()->workingMessageShown());
     return IDOK;
   });
-  editor_->openDrawing(String((std::string(QOR_GUIEDT_FILES) + "/caret-member-and-its-context.tvx").c_str()));
-  EXPECT_EQ(boxes_, std::vector<std::string>{"[RDFAIL] Input stream read failed ... a drawing context named again "
-                                             "after its drawings let it go ..."});
+  const std::string file = std::string(QOR_GUIEDT_FILES) + "/caret-member-and-its-context.tvx";
+  editor_->openDrawing(String(file.c_str()));
+  EXPECT_EQ(boxes_, std::vector<std::string>{"\n\n Bad file " + file +
+                                             ", line 103, column 14\n\n[RDFAIL] Input stream read failed ... a drawing "
+                                             "context named again after its drawings let it go ..."});
   EXPECT_EQ(workingAtBox, std::vector<bool>{false});
   EXPECT_EQ(storedText(editor_->drawingIcons()), before);
 }
 
 // Altered by hand: one reference moved, so that a part's place names a member of another class.
 // Each is refused as a file that cannot be read, as a part that is not a member is, where a cast
-// error of the library was said, and the drawing stays.
+// error of the library was said, at the line of the reference (the end of the list that holds it),
+// and the drawing stays.
 TEST_F(SaveOpenTest, APartNamingAMemberOfAnotherClassIsARefusedRead) {
   editor_->openDrawing(String((std::string(QOR_GUIEDT_FILES) + "/two-text-inputs.tvx").c_str()));
   const std::string before = storedText(editor_->drawingIcons());
   const struct {
     const char* file;
-    const char* box;
+    const char* place;
+    const char* words;
   } rows[] = {
-      {"part-slot-of-another-class-1.tvx",
+      {"part-slot-of-another-class-1.tvx", ", line 502, column 139",
        "[RDFAIL] Input stream read failed ... a panel icon part that is a FillPoly where a DrawLine belongs ..."},
-      {"part-slot-of-another-class-2.tvx",
+      {"part-slot-of-another-class-2.tvx", ", line 235, column 21",
        "[RDFAIL] Input stream read failed ... a panel icon part that is a FrameIcon where a FillRect belongs ..."},
   };
   for (const auto& row : rows) {
     boxes_.clear();
-    editor_->openDrawing(String((std::string(QOR_PANEL_FILES) + "/" + row.file).c_str()));
-    EXPECT_EQ(boxes_, std::vector<std::string>{row.box}) << row.file;
+    const std::string file = std::string(QOR_PANEL_FILES) + "/" + row.file;
+    editor_->openDrawing(String(file.c_str()));
+    EXPECT_EQ(boxes_, std::vector<std::string>{"\n\n Bad file " + file + row.place + "\n\n" + row.words}) << row.file;
     EXPECT_EQ(storedText(editor_->drawingIcons()), before) << row.file;
   }
 }
