@@ -217,6 +217,20 @@ void dropMark(const Mark& mark) {
   ::close(mark.folderFd);
 }
 
+// A mark no editor holds is one an editor ended without letting go (killed, or its computer
+// stopped): it is removed as the last editor to let a mark go removes it, under a write lock, so
+// that the folder of marks, which each entry of a diagram looks through, keeps no more marks than
+// editors hold, however many have ended. A mark held, this editor's own too, refuses the lock.
+bool removedAsLeftOver(const std::string& file) {
+  const int fd = openMark(file, O_RDWR);
+  if (fd < 0) return false;
+  struct flock byte = markByte(F_WRLCK);
+  const bool leftOver = notOwnMark(fd, file).length() == 0 && recordLock(fd, F_OFD_SETLK, byte) == 0 &&
+                        stillNamed(fd, file) && ::unlink(file.c_str()) == 0;
+  ::close(fd);
+  return leftOver;
+}
+
 // This editor's open mark file of that name, or -1.
 int ownMarkFd(const std::string& file) {
   for (const auto& named : markedFolders())
@@ -331,8 +345,10 @@ bool heldInFormerFolder(const String& directory) {
   const std::string host = hostPart() + "-", name = "-" + namePart(key), current = folderPart(folder);
   bool held = false;
   forEachMark(marks.path, [&](const std::string& mark) {
-    held = held || (startsWith(mark, host) && endsWith(mark, name) && !startsWith(mark, current) &&
-                    judged(marks.path + "/" + mark).kind == FolderMark::HeldElsewhere);
+    if (!startsWith(mark, host)) return;
+    const std::string file = marks.path + "/" + mark;
+    if (removedAsLeftOver(file)) return;
+    held = held || (endsWith(mark, name) && !startsWith(mark, current) && judged(file).kind == FolderMark::HeldElsewhere);
   });
   return held;
 }

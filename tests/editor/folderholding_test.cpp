@@ -118,6 +118,29 @@ TEST(FolderHolding, AMarkLastsWhileAnEditorHoldsNamesAndGoesWithTheLast) {
   EXPECT_EQ(editlock::markOf(dir.path().c_str()).kind, editlock::FolderMark::HeldElsewhere);
 }
 
+// An editor ended without giving its names back leaves its mark's file holding nothing: the next
+// entry of a diagram removes it and keeps the marks that running editors hold, so the folder of
+// marks that every entry looks through does not grow with the editors ever killed.
+TEST(FolderHolding, TheMarkOfAnEditorEndedWithoutGivingBackGoesAtTheNextEntry) {
+  TempDir dir;
+  const lockeditors::CacheFolder cache(geteuid());
+  for (const char* folder : {"/a", "/b", "/c"}) ASSERT_EQ(mkdir((dir.path() + folder).c_str(), 0755), 0);
+  lockeditors::Editor killed(geteuid(), 022, dir.path()), running(geteuid(), 022, dir.path()),
+      next(geteuid(), 022, dir.path());
+  ASSERT_EQ(killed.edit(dir.path() + "/a/x.sta").refusal, "");
+  ASSERT_EQ(running.edit(dir.path() + "/b/x.sta").refusal, "");
+  ASSERT_EQ(filesIn(cache.marks()).size(), 2u);
+  killed.kill();
+  ASSERT_EQ(next.edit(dir.path() + "/c/x.sta").refusal, "");
+  struct stat a;
+  ASSERT_EQ(stat((dir.path() + "/a").c_str(), &a), 0);
+  const std::string ofA = "-" + std::to_string(a.st_dev) + "-" + std::to_string(a.st_ino) + "-";
+  const std::vector<std::string> marks = filesIn(cache.marks());
+  EXPECT_EQ(marks.size(), 2u);
+  for (const std::string& mark : marks) EXPECT_EQ(mark.find(ofA), std::string::npos) << mark;
+  EXPECT_EQ(editlock::markOf((dir.path() + "/b").c_str()).kind, editlock::FolderMark::HeldElsewhere);
+}
+
 // What somebody with the user's rights (the user by hand, an administrator) may have put where the
 // marks are kept; the mark's own place is told by the first argument, the folder of marks by the
 // second, and a folder to lead elsewhere to by the third.
