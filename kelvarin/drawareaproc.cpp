@@ -174,9 +174,12 @@ LRESULT DrawArea::onButtonUp(const WidgetMessage& m, int button) {
   return m.passOn();
 }
 
-// Before the release is reported: what it starts (a box) gets the pointer.
+// Before the release is reported: what it starts (a box) gets the pointer. A button whose release
+// another window took (a popup menu's) holds nothing, though the area has not yet been told.
 void DrawArea::releasePointerWhenNoneHeld() {
-  if (heldButtons_ == 0 && GetCapture() == getHWnd()) ReleaseCapture();
+  if (GetCapture() == getHWnd() && GetKeyState(VK_LBUTTON) >= 0 && GetKeyState(VK_MBUTTON) >= 0 &&
+      GetKeyState(VK_RBUTTON) >= 0)
+    ReleaseCapture();
 }
 
 LRESULT DrawArea::onDoubleClick(const WidgetMessage& m, int button) {
