@@ -455,39 +455,6 @@ TEST(EditLockDeathTest, ASignalsEndRemovesTheProgramsOwnNames) {
   ASSERT_EQ(waitpid(other, &status, 0), other);
 }
 
-// A program that is no editor of ours (cat), running until its input is closed.
-class OtherProgram {
- public:
-  OtherProgram() {
-    int input[2], started[2];
-    // Both pipes close at the exec but for cat's input.
-    if (pipe2(input, O_CLOEXEC) != 0 || pipe2(started, O_CLOEXEC) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      if (dup2(input[0], 0) < 0) _exit(2);
-      execl("/bin/cat", "cat", static_cast<char*>(nullptr));
-      _exit(3);
-    }
-    close(input[0]);
-    close(started[1]);
-    input_ = input[1];
-    char any;
-    EXPECT_EQ(read(started[0], &any, 1), 0);
-    close(started[0]);
-  }
-  ~OtherProgram() {
-    close(input_);
-    waitpid(pid_, nullptr, 0);
-  }
-  OtherProgram(const OtherProgram&) = delete;
-  OtherProgram& operator=(const OtherProgram&) = delete;
-  pid_t pid() const { return pid_; }
-
- private:
-  pid_t pid_ = -1;
-  int input_ = -1;
-};
-
 // A record holds while it names a running editor of this program, whoever's it is and whoever
 // wrote the lock last: in a folder a group shares, the lock is every member's file in turn. It is
 // a leftover, taken over as one, once it names a process that is no editor of ours (PID 1, a
@@ -498,7 +465,7 @@ class OtherProgram {
 TEST(EditLock, ARecordHoldsWhileItNamesARunningEditorOfThisProgramAndOnlyThen) {
   TempDir dir;
   const ProcessOfUser editor(geteuid());
-  const OtherProgram other;
+  const lockeditors::OtherProgram other;
   const pid_t ended = fork();
   if (ended == 0) _exit(0);
   siginfo_t info{};

@@ -44,45 +44,12 @@ bool writes(const std::string& path, const std::string& text, mode_t mode) {
   return close(fd) == 0 && written;
 }
 
-// A program of the user's that is no editor of this one (a tool listing the folder), holding the
-// folder open until it goes: whether it is an editor cannot be told from what it runs.
-class FolderHeldOpen {
- public:
-  explicit FolderHeldOpen(const std::string& folder) {
-    int input[2], started[2];
-    if (pipe(input) != 0 || pipe2(started, O_CLOEXEC) != 0) std::abort();
-    pid_ = fork();
-    if (pid_ == 0) {
-      const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY);
-      if (fd < 0 || dup2(input[0], 0) != 0 || close(input[1]) != 0) _exit(2);
-      execl("/bin/cat", "cat", static_cast<char*>(nullptr));
-      _exit(3);
-    }
-    close(input[0]);
-    close(started[1]);
-    input_ = input[1];
-    // The end closes as the program is started: until then the child runs the tests' own file.
-    char c;
-    while (read(started[0], &c, 1) > 0) {
-    }
-    close(started[0]);
-  }
-  ~FolderHeldOpen() {
-    close(input_);
-    waitpid(pid_, nullptr, 0);
-  }
-  FolderHeldOpen(const FolderHeldOpen&) = delete;
-  FolderHeldOpen& operator=(const FolderHeldOpen&) = delete;
-
-  std::string heldOpen() const {
-    return "a program of yours (process " + std::to_string(pid_) +
-           ", cat) holds the folder open, and whether it is an editor of this program cannot be told";
-  }
-
- private:
-  pid_t pid_ = -1;
-  int input_ = -1;
-};
+// What the question says of a tool of the user's holding the folder open: whether it is an
+// editor cannot be told from what it runs.
+std::string heldOpenBy(const lockeditors::OtherProgram& tool) {
+  return "a program of yours (process " + std::to_string(tool.pid()) +
+         ", cat) holds the folder open, and whether it is an editor of this program cannot be told";
+}
 
 // The question put, answered as told.
 struct Asked {
@@ -220,9 +187,9 @@ TEST(FolderHolding, WhereAnotherHandHasBeenNoMarkIsTakenOrTrusted) {
     ASSERT_EQ(lstat(plantedAt.c_str(), &before), 0);
     TempDir::write("editfile.qor", "");
     {
-      const FolderHeldOpen tool(dir.path());
+      const lockeditors::OtherProgram tool(dir.path());
       const std::string why = "it is empty. ";
-      const std::string untold = "(" + planted.why(mark, cache.marks()) + "; " + tool.heldOpen() + ")";
+      const std::string untold = "(" + planted.why(mark, cache.marks()) + "; " + heldOpenBy(tool) + ")";
       const std::string refusal = dir.path() + "/a.sta\n\nThe file is not edited: the folder's edit lock " + dir.path() +
                                   "/editfile.qor cannot be read: " + why + "And whether another editor of yours on "
                                   "this computer holds diagrams of this folder in it cannot be told " + untold;

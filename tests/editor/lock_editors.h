@@ -172,6 +172,42 @@ class Editor {
   int answers_ = -1;
 };
 
+// A program of the user's that is no editor of ours (cat), running until its input is closed;
+// given a folder, it holds it open meanwhile, as a tool listing it would.
+class OtherProgram {
+ public:
+  explicit OtherProgram(const std::string& heldOpen = "") {
+    int input[2], started[2];
+    // Both pipes close at the exec but for cat's input.
+    if (pipe2(input, O_CLOEXEC) != 0 || pipe2(started, O_CLOEXEC) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      if (!heldOpen.empty() && open(heldOpen.c_str(), O_RDONLY | O_DIRECTORY) < 0) _exit(2);
+      if (dup2(input[0], 0) < 0) _exit(2);
+      execl("/bin/cat", "cat", static_cast<char*>(nullptr));
+      _exit(3);
+    }
+    close(input[0]);
+    close(started[1]);
+    input_ = input[1];
+    // The end closes as the program is started: until then the child runs the tests' own file.
+    char any;
+    EXPECT_EQ(read(started[0], &any, 1), 0);
+    close(started[0]);
+  }
+  ~OtherProgram() {
+    close(input_);
+    waitpid(pid_, nullptr, 0);
+  }
+  OtherProgram(const OtherProgram&) = delete;
+  OtherProgram& operator=(const OtherProgram&) = delete;
+  pid_t pid() const { return pid_; }
+
+ private:
+  pid_t pid_ = -1;
+  int input_ = -1;
+};
+
 // A cache folder of the account's own, where its editors keep their marks, named by
 // XDG_CACHE_HOME for the editors started (and the calls made) while it stands.
 class CacheFolder {
