@@ -104,19 +104,20 @@ struct OwnedSet {
   OwnedSet& operator=(const OwnedSet&) = delete;
   ~OwnedSet() {
     if (set == nullptr) return;
-    if (!takenOut.empty()) {
-      auto* all = new OrderedCltn;
-      all->add(set);
-      for (Object* ob : takenOut) all->add(ob);
-      all->destroyDeep();
+    // Texts hold no parts: where all are texts, none is a part of another.
+    const bool textsOnly = holdsTextsOnly(*set) && std::all_of(takenOut.begin(), takenOut.end(), [](Object* ob) {
+                             return editlock::lockText(ob) != nullptr;
+                           });
+    if (textsOnly) {
+      set->deleteContents();
+      delete set;
+      for (Object* ob : takenOut) delete ob;
       return;
     }
-    if (!holdsTextsOnly(*set)) {
-      set->destroyDeep();
-      return;
-    }
-    set->deleteContents();
-    delete set;
+    auto* all = new OrderedCltn;
+    all->add(set);
+    for (Object* ob : takenOut) all->add(ob);
+    all->destroyDeep();
   }
   // Enters the name. A member of another class that the set takes for it holds nothing, but the
   // set cannot hold both: it gives way.
@@ -462,7 +463,7 @@ String enterName(const String& fileName, String& notice, bool answeredYes, Strin
   if (names.set == nullptr) names.set = new Set(16);
   names.enter(t.base);
   // In place of a record left by a program that released the name without knowing of records.
-  editlock::addOwnHolder(*names.set, t.base);
+  editlock::addOwnHolder(*names.set, t.base, names.takenOut);
   const String failure = writeLockFile(t, *names.set);
   if (failure.length() != 0) {
     notice = String();
@@ -517,8 +518,8 @@ void unregisterName(const LockTarget& t, int waitMs, String& notice) {
     std::cerr << t.full.chars() << " is locked by another program" << std::endl;
     return;
   }
-  editlock::dropHolder(*names.set, t.base);
-  delete names.set->remove(*name);
+  editlock::dropHolder(*names.set, t.base, names.takenOut);
+  names.takenOut.push_back(names.set->remove(*name));
   if (names.set->size() == 0) {
     if (::unlink(t.lockFile.chars()) != 0) std::cerr << "Cannot remove file " << t.lockFile.chars() << std::endl;
     return;

@@ -263,7 +263,7 @@ constexpr size_t kFewStrayStamps = 4;
 // released or took over the name without knowing of them. The entries are gathered in one walk,
 // without a copy of their characters: records that differ only in digits can share a hash value,
 // and the set's look-up of each would walk all of them.
-void dropStrayStamps(Set& names) {
+void dropStrayStamps(Set& names, std::vector<Object*>& takenOut) {
   std::vector<std::string_view> entries;
   std::vector<String*> stamps;
   Iterator it(names);
@@ -288,7 +288,7 @@ void dropStrayStamps(Set& names) {
         ++stamp;
         continue;
       }
-      delete names.remove(**stamp);
+      takenOut.push_back(names.remove(**stamp));
       stamp = stray.erase(stamp);
     }
   }
@@ -301,7 +301,7 @@ void dropStrayStamps(Set& names) {
     if (stray.count(ob) == 0) kept.add(ob);
   names.empty();
   names.addAll(kept);
-  for (Object* stamp : stray) delete stamp;
+  takenOut.insert(takenOut.end(), stray.begin(), stray.end());
 }
 
 }  // namespace
@@ -382,8 +382,8 @@ String ownHolderRecord(const String& base) {
   return base + "/" + hostName().c_str() + "/" + std::to_string(::getpid()).c_str();
 }
 
-void addOwnHolder(Set& names, const String& base) {
-  dropHolder(names, base);
+void addOwnHolder(Set& names, const String& base, std::vector<Object*>& takenOut) {
+  dropHolder(names, base, takenOut);
   const String record = ownHolderRecord(base);
   names.add(new String(record));
   const ProcessFacts own = factsOf(::getpid());
@@ -393,9 +393,9 @@ void addOwnHolder(Set& names, const String& base) {
                          std::to_string(::geteuid()).c_str()));
 }
 
-void dropHolder(Set& names, const String& base) {
-  if (String* record = holderRecordOf(names, base)) delete names.remove(*record);
-  dropStrayStamps(names);
+void dropHolder(Set& names, const String& base, std::vector<Object*>& takenOut) {
+  if (String* record = holderRecordOf(names, base)) takenOut.push_back(names.remove(*record));
+  dropStrayStamps(names, takenOut);
 }
 
 }  // namespace editlock

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "zun/set.h"
 #include "zun/str.h"
@@ -66,9 +67,11 @@ String* holderRecordOf(const Set& names, const String& base);
 Holder holderOf(const Set& names, const String& record, const String& base);
 // This program's record of the name, as it enters it.
 String ownHolderRecord(const String& base);
-// Enters this program's record of the name, in place of any other.
-void addOwnHolder(Set& names, const String& base);
-// Removes the name's record, if any.
-void dropHolder(Set& names, const String& base);
+// Enters this program's record of the name, in place of any other. What it takes out of the set
+// goes to takenOut, not deleted: in a lock another program wrote, a member may also be a part of
+// another member, and only the whole can be deleted.
+void addOwnHolder(Set& names, const String& base, std::vector<Object*>& takenOut);
+// Removes the name's record, if any, into takenOut.
+void dropHolder(Set& names, const String& base, std::vector<Object*>& takenOut);
 
 }  // namespace editlock

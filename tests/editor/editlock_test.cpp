@@ -104,16 +104,22 @@ const ForeignMembers kForeignMembers[] = {
        inner->add(new String("a.sta"));
        return std::vector<Object*>{new Symbol("x"), name, new Assoc(new String("x"), new String("a.sta")), record, inner};
      }},
+    // Taken out of the set, the name and its record stay parts of the entries that hold them.
+    {"entries holding the name and its record",
+     [](Object* name, Object* record) {
+       return std::vector<Object*>{name, new Assoc(new String("x"), name), record, new Assoc(new String("y"), record)};
+     }},
 };
 
 // The lock of a.sta and its holder's record with the foreign members.
 std::string lockWithForeignMembers(pid_t holder, const ForeignMembers& foreign) {
-  OrderedCltn sequence;
+  // Deleted as a whole: members may be parts of one another.
+  auto* sequence = new OrderedCltn;
   for (Object* ob :
        foreign.around(new String("a.sta"), new String(("a.sta/" + thisHost() + "/" + std::to_string(holder)).c_str())))
-    sequence.add(ob);
-  const std::string text = storedTextAsSet(sequence);
-  sequence.destroyContents();
+    sequence->add(ob);
+  const std::string text = storedTextAsSet(*sequence);
+  sequence->destroyDeep();
   return text;
 }
 
