@@ -18,8 +18,7 @@
 
 #include <cctype>
 #include <cerrno>
-#include <cinttypes>
-#include <cstdio>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
@@ -56,13 +55,17 @@ std::map<std::string, Marked>& markedFolders() {
 std::string keyOf(const String& directory) { return directory.length() ? directory.chars() : "/"; }
 
 // The host's name as a file name can hold it: a cache folder shared by computers (a home on a
-// network) keeps each one's marks apart.
-std::string hostPart() {
-  char host[256] = "";
-  std::string name = ::gethostname(host, sizeof host - 1) == 0 ? host : "";
-  for (char& c : name)
-    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') c = '_';
-  return name;
+// network) keeps each one's marks apart. Taken once: every mark an editor makes names its computer
+// alike.
+const std::string& hostPart() {
+  static const std::string host = [] {
+    char name[256] = "";
+    std::string taken = ::gethostname(name, sizeof name - 1) == 0 ? name : "";
+    for (char& c : taken)
+      if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') c = '_';
+    return taken;
+  }();
+  return host;
 }
 
 // The start of the marks of the folder, whatever name it was marked under.
@@ -78,17 +81,19 @@ std::string namePart(const std::string& folder) {
     hash ^= c;
     hash *= 1099511628211ull;
   }
-  char text[17];
-  std::snprintf(text, sizeof text, "%016" PRIx64, hash);
+  static const char kDigits[] = "0123456789abcdef";
+  std::string text(16, '0');
+  for (int i = 15; i >= 0; --i, hash >>= 4) text[static_cast<size_t>(i)] = kDigits[hash & 15];
   return text;
 }
 
 // The folder of marks made ready; empty, with why in words, where there is no private place.
 struct MarksFolder {
   std::string path;
-  String why;
+  std::string why;
 };
 
+// The folders are made only where the walk finds none: an editor's first entry pays for one walk.
 MarksFolder findMarksFolder(const std::string& cache) {
   MarksFolder found;
   if (cache.empty()) {
@@ -96,10 +101,11 @@ MarksFolder findMarksFolder(const std::string& cache) {
     return found;
   }
   const std::string marks = cache + "/marks";
-  if (platform::makePrivateFolder(cache)) ::mkdir(marks.c_str(), 0700);
-  const auto resolved = platform::privateFolder(marks);
+  auto resolved = platform::privateFolder(marks);
+  if (!resolved && platform::makePrivateFolder(cache) && ::mkdir(marks.c_str(), 0700) == 0)
+    resolved = platform::privateFolder(marks);
   if (!resolved) {
-    found.why = String("the editors' marks are kept in ") + marks.c_str() +
+    found.why = "the editors' marks are kept in " + marks +
                 ", which is not a folder of the user's own that nobody else can write or move";
     return found;
   }
@@ -124,7 +130,7 @@ MarksFolder marksFolder() {
   const std::string cache = platform::userCacheFolder();
   struct stat now;
   if (!last.path.empty() && cache == last.cache && ::lstat(last.path.c_str(), &now) == 0 && sameFolder(now, last.folder))
-    return MarksFolder{last.path, String()};
+    return MarksFolder{last.path, std::string()};
   MarksFolder found = findMarksFolder(cache);
   last.path.clear();
   if (!found.path.empty() && ::lstat(found.path.c_str(), &last.folder) == 0) {
@@ -264,7 +270,7 @@ FolderMark judged(const std::string& file) {
 // What the marks of the folder, under whatever name, say of it.
 FolderMark marksOf(const struct stat& folder) {
   const MarksFolder marks = marksFolder();
-  if (marks.path.empty()) return FolderMark{FolderMark::Untold, marks.why};
+  if (marks.path.empty()) return FolderMark{FolderMark::Untold, String(marks.why.c_str())};
   const std::string start = folderPart(folder);
   FolderMark said;
   forEachMark(marks.path, [&](const std::string& name) {

@@ -13,6 +13,7 @@
 #include "zun/stack.h"
 #include "zun/storebin.h"
 #include "zun/storetext.h"
+#include "zun/textprint.h"
 #include "zun/textscan.h"
 #include "zun/unsarray.h"
 
@@ -42,7 +43,9 @@ const Collection& sequenceOf(const Object* ob) {
 
 void Collection::storer(std::ostream& out) const {
   Object::storer(out);
-  out << capacity() << " " << size();
+  printNumber(out, static_cast<unsigned long>(capacity()));
+  printText(out, " ");
+  printNumber(out, static_cast<unsigned long>(size()));
   Iterator it(*this);
   while (Object* ob = it.next()) ob->storeText(out);
 }

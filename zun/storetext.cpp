@@ -7,6 +7,7 @@
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "zun/error.h"
 #include "zun/graphtables.h"
@@ -133,13 +134,13 @@ void Object::storeText(std::ostream& out) const {
   withStoreTables([&] {
     const int number = StoreTables::current()->numberOf(this);
     if (number >= 0) {
-      out << "@";
+      printText(out, "@");
       printNumber(out, number);
-      out << " ";
+      printText(out, " ");
       return;
     }
     storer(out);
-    out << "}\n";
+    printText(out, "}\n");
   });
 }
 
@@ -149,12 +150,16 @@ void Object::storer(std::ostream& out) const {
   bool isNew = false;
   const int number = tables->classNumber(isA(), isNew);
   if (isNew) {
-    out << ":" << className() << "." << static_cast<unsigned long>(classSignature()) << "{";
+    printText(out, ":");
+    printText(out, className());
+    printText(out, ".");
+    printNumber(out, static_cast<unsigned long>(classSignature()));
+    printText(out, "{");
     return;
   }
-  out << "#";
+  printText(out, "#");
   printNumber(out, number);
-  out << "{";
+  printText(out, "{");
 }
 
 void storeText(std::ostream& out, const Object& ob) { ob.storeText(out); }
@@ -256,13 +261,13 @@ bool writtenAsIs(unsigned char c) {
 }  // namespace
 
 void writeEscapedString(std::ostream& out, const char* text) {
-  out << '"';
+  printText(out, "\"");
   const auto* p = reinterpret_cast<const unsigned char*>(text);
   while (*p) {
     // Runs of plain characters go out in one write, not a character at a time.
     const unsigned char* run = p;
     while (writtenAsIs(*p)) ++p;
-    if (p > run) out.write(reinterpret_cast<const char*>(run), p - run);
+    if (p > run) printText(out, std::string_view(reinterpret_cast<const char*>(run), static_cast<size_t>(p - run)));
     if (!*p) break;
     switch (*p) {
       case '\b': out << "\\b"; break;
@@ -278,7 +283,7 @@ void writeEscapedString(std::ostream& out, const char* text) {
     }
     ++p;
   }
-  out << '"';
+  printText(out, "\"");
 }
 
 namespace {

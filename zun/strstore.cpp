@@ -11,6 +11,7 @@
 #include "zun/storebin.h"
 #include "zun/storetext.h"
 #include "zun/substring.h"
+#include "zun/textprint.h"
 #include "zun/textscan.h"
 
 namespace {
@@ -92,7 +93,10 @@ String::String(int* fd, String& where) : Object(fd, where), characters_(nullptr)
 
 void String::storer(std::ostream& out) const {
   Object::storer(out);
-  out << length_ << " " << allocated_ << " ";
+  printNumber(out, static_cast<unsigned long>(length_));
+  printText(out, " ");
+  printNumber(out, static_cast<unsigned long>(allocated_));
+  printText(out, " ");
   writeEscapedString(out, characters_);
 }
 

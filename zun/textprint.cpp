@@ -1,7 +1,8 @@
-// Number writing of the text form on the stream's buffer.
+// Number and punctuation writing of the text form on the stream's buffer.
 #include "zun/textprint.h"
 
 #include <charconv>
+#include <cstddef>
 #include <locale>
 #include <ostream>
 #include <streambuf>
@@ -19,9 +20,24 @@ bool inDefaultFormat(std::ostream& out) {
          out.tie() == nullptr && out.getloc() == std::locale::classic();
 }
 
+bool plainText(std::ostream& out) { return out.good() && out.width() == 0 && out.tie() == nullptr; }
+
+// A few characters go one by one into the buffer's room: a file buffer's block write costs more
+// than a short piece.
+constexpr std::ptrdiff_t kShortPiece = 16;
+
 void put(std::ostream& out, const char* text, const char* end) {
+  std::streambuf& buffer = *out.rdbuf();
   const std::streamsize length = end - text;
-  if (out.rdbuf()->sputn(text, length) != length) out.setstate(std::ios::badbit);
+  if (length > kShortPiece) {
+    if (buffer.sputn(text, length) != length) out.setstate(std::ios::badbit);
+    return;
+  }
+  for (; text != end; ++text)
+    if (std::streambuf::traits_type::eq_int_type(buffer.sputc(*text), std::streambuf::traits_type::eof())) {
+      out.setstate(std::ios::badbit);
+      return;
+    }
 }
 
 }  // namespace
@@ -42,12 +58,29 @@ void printNumber(std::ostream& out, double value) {
   put(out, text, written.ptr);
 }
 
-void printNumber(std::ostream& out, int value) {
+namespace {
+
+template <typename Integral>
+void printIntegral(std::ostream& out, Integral value) {
   if (!inDefaultFormat(out)) {
     out << value;
     return;
   }
-  char text[16];
+  char text[24];
   const std::to_chars_result written = std::to_chars(text, text + sizeof text, value);
   put(out, text, written.ptr);
+}
+
+}  // namespace
+
+void printNumber(std::ostream& out, int value) { printIntegral(out, value); }
+
+void printNumber(std::ostream& out, unsigned long value) { printIntegral(out, value); }
+
+void printText(std::ostream& out, std::string_view text) {
+  if (!plainText(out)) {
+    out << text;
+    return;
+  }
+  put(out, text.data(), text.data() + text.size());
 }

@@ -1,7 +1,8 @@
-// Writing the numbers of the text form straight to a stream's buffer.
+// Writing the numbers and punctuation of the text form straight to a stream's buffer.
 #pragma once
 
 #include <iosfwd>
+#include <string_view>
 
 // Each writes exactly what the formatted insertion `out << value` writes. On a stream in its
 // default format (decimal, no field width, the classic locale, nothing tied, still good) the
@@ -10,3 +11,10 @@
 // locale look-ups and printf, which cost more than the digits.
 void printNumber(std::ostream& out, double value);
 void printNumber(std::ostream& out, int value);
+void printNumber(std::ostream& out, unsigned long value);
+
+// Writes exactly what `out << text` writes: straight to the buffer on a good stream with no field
+// width and nothing tied, where the insertion's sentry and padding do nothing; through the
+// insertion on any other. The text form's records are mostly short pieces, each of which paid
+// for a sentry.
+void printText(std::ostream& out, std::string_view text);

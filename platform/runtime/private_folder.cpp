@@ -7,7 +7,8 @@
 
 #include <cerrno>
 #include <cstdlib>
-#include <deque>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/runtime/home_folder.h"
@@ -34,22 +35,27 @@ bool entryFixed(const struct stat& folder, const struct stat& entry) {
   return (folder.st_mode & S_ISVTX) != 0 && ownedByUserOrRoot(entry);
 }
 
-std::deque<std::string> componentsOf(const std::string& path) {
-  std::deque<std::string> parts;
-  size_t start = 0;
-  while (start <= path.size()) {
-    const size_t slash = path.find('/', start);
-    const size_t end = slash == std::string::npos ? path.size() : slash;
-    if (end > start) parts.push_back(path.substr(start, end - start));
-    start = end + 1;
+// The names of a path, the first last: the walk takes them from the back, and a link's names go
+// in front of those left.
+void pushComponents(const std::string& path, std::vector<std::string>& left) {
+  size_t end = path.size();
+  while (end > 0) {
+    const size_t slash = path.rfind('/', end - 1);
+    const size_t start = slash == std::string::npos ? 0 : slash + 1;
+    if (end > start) left.emplace_back(path, start, end - start);
+    if (slash == std::string::npos) break;
+    end = slash;
   }
-  return parts;
 }
 
 // The folders walked down to, each open as a place to name the next from, with its name.
 class Walk {
  public:
-  Walk() { reset(); }
+  Walk() {
+    fds_.reserve(16);
+    ends_.reserve(16);
+    reset();
+  }
   ~Walk() { closeAll(); }
   Walk(const Walk&) = delete;
   Walk& operator=(const Walk&) = delete;
@@ -59,23 +65,23 @@ class Walk {
   void reset() {
     closeAll();
     fds_.push_back(::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC));
-    names_.clear();
+    ends_.clear();
+    path_.clear();
   }
   void up() {
-    if (names_.empty()) return;
+    if (ends_.empty()) return;
     ::close(fds_.back());
     fds_.pop_back();
-    names_.pop_back();
+    ends_.pop_back();
+    path_.resize(ends_.empty() ? 0 : ends_.back());
   }
   void down(int fd, const std::string& name) {
     fds_.push_back(fd);
-    names_.push_back(name);
+    path_ += '/';
+    path_ += name;
+    ends_.push_back(path_.size());
   }
-  std::string path() const {
-    std::string joined;
-    for (const std::string& name : names_) joined += "/" + name;
-    return joined.empty() ? "/" : joined;
-  }
+  std::string path() const { return path_.empty() ? "/" : path_; }
 
  private:
   void closeAll() {
@@ -84,7 +90,8 @@ class Walk {
     fds_.clear();
   }
   std::vector<int> fds_;
-  std::vector<std::string> names_;
+  std::string path_;
+  std::vector<size_t> ends_;  // where each folder's name ends in path_
 };
 
 // The link's text, read from its descriptor; empty where it cannot be read.
@@ -118,12 +125,14 @@ bool makePrivateFolder(const std::string& folder) {
 // change it, and the folder itself is no link.
 std::optional<std::string> privateFolder(const std::string& folder) {
   if (folder.empty() || folder[0] != '/') return std::nullopt;
-  std::deque<std::string> left = componentsOf(folder);
+  std::vector<std::string> left;
+  left.reserve(16);
+  pushComponents(folder, left);
   Walk walk;
   int links = 0;
   while (walk.open() && !left.empty()) {
-    const std::string name = left.front();
-    left.pop_front();
+    const std::string name = std::move(left.back());
+    left.pop_back();
     if (name == ".") continue;
     if (name == "..") {
       walk.up();
@@ -144,8 +153,7 @@ std::optional<std::string> privateFolder(const std::string& folder) {
     ::close(fd);
     if (target.empty()) return std::nullopt;
     if (target[0] == '/') walk.reset();
-    const std::deque<std::string> followed = componentsOf(target);
-    left.insert(left.begin(), followed.begin(), followed.end());
+    pushComponents(target, left);
   }
   struct stat status {};
   if (!walk.open() || ::fstat(walk.top(), &status) != 0 || !S_ISDIR(status.st_mode) || status.st_uid != geteuid() ||

@@ -1,5 +1,5 @@
-// The text form's number writing against the formatted insertion it stands in for: the same
-// characters and stream state for every value, precision and format.
+// The text form's number and punctuation writing against the formatted insertion it stands in
+// for: the same characters and stream state for every value, precision and format.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -62,6 +62,10 @@ std::vector<std::function<void(std::ostream&)>> formats() {
   setups.push_back([](std::ostream& out) { out << std::hex; });
   setups.push_back([](std::ostream& out) { out << std::setw(12) << std::left; });
   setups.push_back([](std::ostream& out) { out.setstate(std::ios::failbit); });
+  setups.push_back([](std::ostream& out) {
+    static std::ostringstream tied;
+    out.tie(&tied);
+  });
   return setups;
 }
 
@@ -85,12 +89,35 @@ TEST(TextPrint, DoublesAsInserted) { expectSameAsInsertion(doubles()); }
 
 TEST(TextPrint, IntegersAsInserted) {
   std::vector<int> values = {0, 1, -1, 9, 10, -10, 2147483647, -2147483647 - 1};
-  std::mt19937 random(20261215);
-  for (int i = 0; i < 1000; ++i) values.push_back(static_cast<int>(random()));
+  std::vector<unsigned long> counts = {0, 1, 9, 10, 4294967295ul, std::numeric_limits<unsigned long>::max()};
+  std::mt19937_64 random(20261215);
+  for (int i = 0; i < 1000; ++i) {
+    values.push_back(static_cast<int>(random()));
+    counts.push_back(random() >> (random() % 64));
+  }
   expectSameAsInsertion(values);
+  expectSameAsInsertion(counts);
 }
 
-// A buffer that takes nothing makes both ways fail alike.
+// Single characters, short pieces and pieces longer than those put character by character.
+TEST(TextPrint, TextsAsInserted) {
+  const std::vector<std::string> texts = {"", "}", "}\n", ":String.", "a piece of exactly 16", std::string(300, 'x'),
+                                          std::string("with\0nul", 8)};
+  for (const auto& setup : formats()) {
+    std::ostringstream inserted, printed;
+    setup(inserted);
+    setup(printed);
+    for (const std::string& text : texts) {
+      inserted << text;
+      printText(printed, text);
+    }
+    EXPECT_EQ(printed.str(), inserted.str());
+    EXPECT_EQ(printed.rdstate(), inserted.rdstate());
+  }
+}
+
+// A buffer that takes nothing, or only part, makes both ways fail alike with the same characters
+// written.
 TEST(TextPrint, AFullBufferFailsAsTheInsertionFails) {
   struct Refusing : std::streambuf {
   } refusing;
@@ -103,6 +130,18 @@ TEST(TextPrint, AFullBufferFailsAsTheInsertionFails) {
   inserted << 15;
   printNumber(printed, 15);
   EXPECT_EQ(printed.rdstate(), inserted.rdstate());
+  for (const std::string text : {"12345", "a piece longer than sixteen"}) {
+    struct Room : std::streambuf {
+      char bytes[3];
+      Room() { setp(bytes, bytes + sizeof bytes); }
+      std::string taken() const { return std::string(pbase(), pptr()); }
+    } insertedRoom, printedRoom;
+    std::ostream intoInserted(&insertedRoom), intoPrinted(&printedRoom);
+    intoInserted << text;
+    printText(intoPrinted, text);
+    EXPECT_EQ(printedRoom.taken(), insertedRoom.taken()) << text;
+    EXPECT_EQ(intoPrinted.rdstate(), intoInserted.rdstate()) << text;
+  }
 }
 
 }  // namespace
