@@ -1,8 +1,8 @@
 // The folders whose edit lock holds names of the user's editors. Each such folder has a mark file
 // in a folder that only the user can write (the cache folder's "marks"), named by this computer,
-// the folder's device and inode, and its name as the editor gave it: a folder named by two paths,
-// or renamed, is known by its inode, and one removed and made again, which the editor still saves
-// into by name, by its name. Each editor that holds names there keeps the file open with a read
+// the folder's device and inode, and its name as the editor gave it, which the file holds: a
+// folder named by two paths, or renamed, is known by its inode, and one removed and made again,
+// which the editor still saves into by name, by where that name leads now. Each editor that holds names there keeps the file open with a read
 // lock of its first byte (an open file description's lock, which goes when the program ends however
 // it ends); another editor asks whether a write lock of that byte would be refused. Only the user's
 // own programs can open the file, so no other account can set the mark, as it could when the mark
@@ -18,6 +18,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -213,6 +214,28 @@ int takeMark(const std::string& file) {
   return -1;
 }
 
+// The mark's file holds the folder's name as its editors gave it; each of them writes the same.
+void recordName(int fd, const std::string& folder) {
+  struct stat status;
+  if (::fstat(fd, &status) == 0 && status.st_size == 0) {
+    const ssize_t written = ::pwrite(fd, folder.data(), folder.size(), 0);
+    static_cast<void>(written);  // a mark without its name is still found by the name's hash
+  }
+}
+
+// Whether the folder name a mark's file holds leads to the folder now: its editor saves there.
+bool namedFolderIs(const std::string& file, const struct stat& folder) {
+  const int fd = openMark(file, O_RDONLY);
+  if (fd < 0) return false;
+  char name[PATH_MAX + 1];
+  const ssize_t length = notOwnMark(fd, file).length() == 0 ? ::pread(fd, name, sizeof name, 0) : -1;
+  ::close(fd);
+  struct stat named;
+  return length > 0 && static_cast<size_t>(length) < sizeof name &&
+         ::stat(std::string(name, static_cast<size_t>(length)).c_str(), &named) == 0 && named.st_dev == folder.st_dev &&
+         named.st_ino == folder.st_ino;
+}
+
 // No editor is left to hold the mark where this one is the last.
 void dropMark(const Mark& mark) {
   if (mark.fd >= 0) {
@@ -322,6 +345,7 @@ void holdFolder(const String& directory) {
   if (!marks.path.empty()) {
     mark.file = marks.path + "/" + folderPart(folder) + namePart(key);
     mark.fd = takeMark(mark.file);
+    if (mark.fd >= 0) recordName(mark.fd, key);
   }
   marked.folders.push_back(mark);
 }
@@ -354,7 +378,8 @@ bool heldInFormerFolder(const String& directory) {
     if (!startsWith(mark, host)) return;
     const std::string file = marks.path + "/" + mark;
     if (removedAsLeftOver(file)) return;
-    held = held || (endsWith(mark, name) && !startsWith(mark, current) && judged(file).kind == FolderMark::HeldElsewhere);
+    held = held || (!startsWith(mark, current) && (endsWith(mark, name) || namedFolderIs(file, folder)) &&
+                    judged(file).kind == FolderMark::HeldElsewhere);
   });
   return held;
 }

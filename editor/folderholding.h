@@ -23,9 +23,9 @@ struct FolderMark {
 };
 FolderMark markOf(const String& directory);
 
-// Whether another editor of the user's on this computer holds names in a folder that had this
-// folder's name and is no longer the folder there (removed or moved away, another made in its
-// place): it saves those diagrams here by name.
+// Whether another editor of the user's on this computer holds names in another folder, by a name
+// that now leads to this one (the folder removed or moved away and another made in its place,
+// under this name or another that leads here): it saves those diagrams here by name.
 bool heldInFormerFolder(const String& directory);
 
 }  // namespace editlock

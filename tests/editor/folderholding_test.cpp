@@ -269,35 +269,46 @@ TEST(FolderHolding, WithoutHomeTheMarksAreKeptInThePasswordEntrysHome) {
 
 // A folder removed (or moved away) while an editor edits its diagrams, and made again with them:
 // that editor saves them into the new folder by name, though its lock does not name them. Its
-// diagrams, which no lock there tells apart, are refused to the user's other editors, and the one
-// it edits to itself; it may take others, and once it has given back its names the folder is free.
+// diagrams, which no lock there tells apart, are refused to the user's other editors, whichever
+// name each reaches the folder by, and the one it edits to itself; it may take others, and once it
+// has given back its names the folder is free.
 TEST(FolderHolding, AFolderMadeAgainUnderItsNameWaitsForTheEditorsOfTheOldOne) {
-  TempDir dir;
-  const lockeditors::CacheFolder cache(geteuid());
-  const std::string plans = dir.path() + "/plans";
-  ASSERT_EQ(mkdir(plans.c_str(), 0755), 0);
-  lockeditors::Editor first(geteuid(), 022, dir.path()), second(geteuid(), 022, dir.path());
-  ASSERT_EQ(first.edit(plans + "/a.sta").refusal, "");
-  ASSERT_EQ(std::system(("rm -rf '" + plans + "'").c_str()), 0);
-  ASSERT_EQ(mkdir(plans.c_str(), 0755), 0);
-  TempDir::write(plans + "/a.sta", "a diagram");
-  const std::string another = "Another editor of yours on this computer edits diagrams of the folder that was " + plans +
-                              " before it was removed or replaced, and saves them into this one by name; which "
-                              "diagrams cannot be told. Close that editor's diagrams of this folder first";
-  for (const char* name : {"/a.sta", "/b.sta"}) {
-    const lockeditors::Answer refused = second.edit(plans + name);
-    EXPECT_EQ(refused.refusal, plans + name + "\n\n" + another);
-    EXPECT_EQ(refused.notice, "");
+  struct Ways {
+    const char* first;
+    const char* second;
+  };
+  for (const Ways ways : {Ways{"plans", "plans"}, Ways{"link", "plans"}, Ways{"plans", "link"}}) {
+    SCOPED_TRACE(std::string(ways.first) + " then " + ways.second);
+    TempDir dir;
+    const lockeditors::CacheFolder cache(geteuid());
+    const std::string plans = dir.path() + "/plans", first = dir.path() + "/" + ways.first,
+                      second = dir.path() + "/" + ways.second;
+    ASSERT_EQ(mkdir(plans.c_str(), 0755), 0);
+    ASSERT_EQ(symlink("plans", (dir.path() + "/link").c_str()), 0);
+    lockeditors::Editor firstEditor(geteuid(), 022, dir.path()), secondEditor(geteuid(), 022, dir.path());
+    ASSERT_EQ(firstEditor.edit(first + "/a.sta").refusal, "");
+    ASSERT_EQ(std::system(("rm -rf '" + plans + "'").c_str()), 0);
+    ASSERT_EQ(mkdir(plans.c_str(), 0755), 0);
+    TempDir::write(plans + "/a.sta", "a diagram");
+    const std::string another = "Another editor of yours on this computer edits diagrams of the folder that was " +
+                                second +
+                                " before it was removed or replaced, and saves them into this one by name; which "
+                                "diagrams cannot be told. Close that editor's diagrams of this folder first";
+    for (const char* name : {"/a.sta", "/b.sta"}) {
+      const lockeditors::Answer refused = secondEditor.edit(second + name);
+      EXPECT_EQ(refused.refusal, second + name + "\n\n" + another);
+      EXPECT_EQ(refused.notice, "");
+    }
+    EXPECT_EQ(firstEditor.edit(first + "/a.sta").refusal,
+              first + "/a.sta\n\nThe file is already edited in this editor, though the folder's edit lock no longer "
+                      "names it (the folder was removed or replaced meanwhile)");
+    EXPECT_EQ(lockedNames(plans + "/editfile.qor"), std::set<std::string>{});
+    ASSERT_EQ(firstEditor.edit(first + "/b.sta").refusal, "");
+    EXPECT_EQ(secondEditor.edit(second + "/c.sta").refusal, second + "/c.sta\n\n" + another);
+    firstEditor.giveBack(first + "/a.sta");
+    firstEditor.giveBack(first + "/b.sta");
+    EXPECT_EQ(secondEditor.edit(second + "/a.sta").refusal, "");
   }
-  EXPECT_EQ(first.edit(plans + "/a.sta").refusal,
-            plans + "/a.sta\n\nThe file is already edited in this editor, though the folder's edit lock no longer "
-                    "names it (the folder was removed or replaced meanwhile)");
-  EXPECT_EQ(lockedNames(plans + "/editfile.qor"), std::set<std::string>{});
-  ASSERT_EQ(first.edit(plans + "/b.sta").refusal, "");
-  EXPECT_EQ(second.edit(plans + "/c.sta").refusal, plans + "/c.sta\n\n" + another);
-  first.giveBack(plans + "/a.sta");
-  first.giveBack(plans + "/b.sta");
-  EXPECT_EQ(second.edit(plans + "/a.sta").refusal, "");
 }
 
 // Editors started with other cache folders keep their marks apart, and each holds open the folders
