@@ -350,10 +350,11 @@ int runOnce(int, char**) {
 int main(int argc, char** argv) {
   const std::string kind = argc > 1 ? argv[1] : "";
   if (argc < 3 ||
-      (kind != "group" && kind != "labelled" && kind != "groups" && kind != "rects" && kind != "import" && kind != "polyline" &&
-       kind != "polygon") ||
+      (kind != "group" && kind != "labelled" && kind != "groups" && kind != "rects" && kind != "import" &&
+       kind != "polyline" && kind != "polygon") ||
       (kind == "import" && argc < 4)) {
-    std::fprintf(stderr, "usage: %s group|labelled|groups|rects|import|polyline|polygon STEP [DXF_FILE] [N]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s group|labelled|groups|rects|import|polyline|polygon STEP [DXF_FILE] [N]\n",
+                 argv[0]);
     return 2;
   }
   drawingKind = argv[1];

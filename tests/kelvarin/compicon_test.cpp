@@ -580,9 +580,15 @@ TEST(Groups, TheMemberSizesAGroupKeepsAreTheWalkedOnesAfterEveryChange) {
        }},
       {"copied deep", [&](Scratch& s) { return s.keepWhole(mixed(s)->deepCopy()); }},
       {"read back from text",
-       [](Scratch& s) { return s.keepWhole(kt::readBackText(kt::storedText(*s.keepWhole(pictureOfEveryShape(true)))).release()); }},
+       [](Scratch& s) {
+         const std::string text = kt::storedText(*s.keepWhole(pictureOfEveryShape(true)));
+         return s.keepWhole(kt::readBackText(text).release());
+       }},
       {"read back from bytes",
-       [](Scratch& s) { return s.keepWhole(kt::readBackBytes(kt::storedBytes(*s.keepWhole(pictureOfEveryShape(false)))).release()); }},
+       [](Scratch& s) {
+         const std::string bytes = kt::storedBytes(*s.keepWhole(pictureOfEveryShape(false)));
+         return s.keepWhole(kt::readBackBytes(bytes).release());
+       }},
   };
   for (const auto& c : cases) {
     Scratch scratch;
