@@ -45,10 +45,16 @@ class Sizer {
     switch (lastParts_) {
       case Parts::None:
         return bytes;
-      case Parts::Members:
-        parts = &static_cast<const CompositeIcon*>(ob)->icons();
+      case Parts::Members: {
+        const CompositeIcon& group = *static_cast<const CompositeIcon*>(ob);
+        parts = &group.icons();
         bytes += blockBytes(class_OrderedCltn.size());
+        // Members holding no parts are what the walk below counts by their class alone: the group
+        // keeps their sum.
+        const CompositeIcon::MemberSizes sizes = group.memberSizes();
+        if (sizes.withParts == 0) return bytes + slotBytes(*parts) + sizes.plainBytes + parts->size() * blockBytes(0);
         break;
+      }
       case Parts::Elements:
         parts = static_cast<const OrderedCltn*>(ob);
         break;

@@ -66,11 +66,12 @@ bool flippedWithoutSize(double size) { return size == 0 && std::signbit(size); }
 
 }  // namespace
 
-CompositeIcon::CompositeIcon(double x, double y) : DrawIcon(x, y), icons_(new OrderedCltn(16)) {}
+CompositeIcon::CompositeIcon(double x, double y) : DrawIcon(x, y), icons_(new OrderedCltn(16)) { countedEmpty(); }
 
 CompositeIcon::CompositeIcon(const CompositeIcon& other)
     : DrawIcon(other), icons_(new OrderedCltn(static_cast<int>(std::max(16u, other.icons_->size())))) {
   for (unsigned i = 0; i < other.size(); ++i) icons_->add(other.member(static_cast<int>(i))->copyShallow());
+  recountSizes();
 }
 
 // The list is read into one of our own: the record is then a member of this group, never the
@@ -80,6 +81,7 @@ CompositeIcon::CompositeIcon(std::istream& in, CompositeIcon& where) : DrawIcon(
   readText(in, *members);
   checkReadMembers(*members);
   icons_ = members.release();
+  recountSizes();
 }
 
 CompositeIcon::CompositeIcon(int* fd, CompositeIcon& where) : DrawIcon(fd, where), icons_(nullptr) {
@@ -87,18 +89,30 @@ CompositeIcon::CompositeIcon(int* fd, CompositeIcon& where) : DrawIcon(fd, where
   readBinary(fd, *members);
   checkReadMembers(*members);
   icons_ = members.release();
+  recountSizes();
 }
 
 CompositeIcon::~CompositeIcon() { delete icons_; }
 
-DrawIcon* CompositeIcon::add(DrawIcon* icon) {
+// A change that throws leaves the sizes as they were, to be counted again if the list changed.
+template <typename Change>
+DrawIcon* CompositeIcon::changeOne(bool in, Change change) {
   reportChange();
-  return static_cast<DrawIcon*>(icons_->add(icon));
+  const bool counted = sizesCurrent();
+  DrawIcon* m = static_cast<DrawIcon*>(change(*icons_));
+  if (counted && m != nil) {
+    countMember(*m, in);
+    sizesAt_ = icons_->changeCount();
+  }
+  return m;
+}
+
+DrawIcon* CompositeIcon::add(DrawIcon* icon) {
+  return changeOne(true, [icon](OrderedCltn& list) { return list.add(icon); });
 }
 
 DrawIcon* CompositeIcon::remove(DrawIcon* icon) {
-  reportChange();
-  return static_cast<DrawIcon*>(icons_->remove(*icon));
+  return changeOne(false, [icon](OrderedCltn& list) { return list.remove(*icon); });
 }
 
 DrawIcon* CompositeIcon::first() const { return static_cast<DrawIcon*>(icons_->first()); }
@@ -106,23 +120,19 @@ DrawIcon* CompositeIcon::first() const { return static_cast<DrawIcon*>(icons_->f
 DrawIcon* CompositeIcon::last() const { return static_cast<DrawIcon*>(icons_->last()); }
 
 DrawIcon* CompositeIcon::addFirst(DrawIcon* icon) {
-  reportChange();
-  return static_cast<DrawIcon*>(icons_->addFirst(icon));
+  return changeOne(true, [icon](OrderedCltn& list) { return list.addFirst(icon); });
 }
 
 DrawIcon* CompositeIcon::addLast(DrawIcon* icon) {
-  reportChange();
-  return static_cast<DrawIcon*>(icons_->addLast(icon));
+  return changeOne(true, [icon](OrderedCltn& list) { return list.addLast(icon); });
 }
 
 DrawIcon* CompositeIcon::removeFirst() {
-  reportChange();
-  return static_cast<DrawIcon*>(icons_->removeFirst());
+  return changeOne(false, [](OrderedCltn& list) { return list.removeFirst(); });
 }
 
 DrawIcon* CompositeIcon::removeLast() {
-  reportChange();
-  return static_cast<DrawIcon*>(icons_->removeLast());
+  return changeOne(false, [](OrderedCltn& list) { return list.removeLast(); });
 }
 
 DrawIcon* CompositeIcon::atIndex(int i) const { return static_cast<DrawIcon*>(icons_->atIndex(i)); }
@@ -131,17 +141,54 @@ int CompositeIcon::indexOf(const DrawIcon* icon) const { return icons_->indexOf(
 
 void CompositeIcon::addAll(const CompositeIcon& other) {
   // A snapshot, so that a group can add its own members once more.
-  const OrderedCltn members(*other.icons_);
-  for (unsigned i = 0; i < members.size(); ++i) icons_->add(members[static_cast<int>(i)]);
-  reportChange();
+  std::vector<Object*> members;
+  for (unsigned i = 0; i < other.size(); ++i) members.push_back(other.member(static_cast<int>(i)));
+  addMembers(members);
 }
 
 void CompositeIcon::addAll(const Collection& c) {
   std::vector<Object*> elements;
   Iterator it(c);
   while (Object* ob = it.next()) elements.push_back(QOR_CAST(DrawIcon, ob));
-  for (Object* ob : elements) icons_->add(ob);
+  addMembers(elements);
+}
+
+void CompositeIcon::addMembers(const std::vector<Object*>& members) {
+  const bool counted = sizesCurrent();
+  for (Object* ob : members) {
+    icons_->add(ob);
+    if (counted) countMember(*static_cast<DrawIcon*>(ob), true);
+  }
+  if (counted) sizesAt_ = icons_->changeCount();
   reportChange();
+}
+
+// A class's object size is its descriptor's, read without a virtual call.
+void CompositeIcon::countMember(const DrawIcon& m, bool in) const {
+  if (m.holdsParts()) {
+    withParts_ = in ? withParts_ + 1 : withParts_ - 1;
+    return;
+  }
+  const size_t bytes = m.isA()->Class::size();
+  plainBytes_ = in ? plainBytes_ + bytes : plainBytes_ - bytes;
+}
+
+CompositeIcon::MemberSizes CompositeIcon::memberSizes() const {
+  if (!sizesCurrent()) recountSizes();
+  return {plainBytes_, withParts_};
+}
+
+void CompositeIcon::recountSizes() const {
+  withParts_ = 0;
+  plainBytes_ = 0;
+  for (unsigned i = 0; i < icons_->size(); ++i) countMember(*member(static_cast<int>(i)), true);
+  sizesAt_ = icons_->changeCount();
+}
+
+void CompositeIcon::countedEmpty() {
+  withParts_ = 0;
+  plainBytes_ = 0;
+  sizesAt_ = icons_->changeCount();
 }
 
 void CompositeIcon::checkReadMembers(const OrderedCltn& members) {
@@ -168,11 +215,13 @@ void CompositeIcon::checkReadMembers(const OrderedCltn& members) {
 
 void CompositeIcon::empty() {
   icons_->empty();
+  countedEmpty();
   reportChange();
 }
 
 void CompositeIcon::deleteContents() {
   icons_->deleteContents();
+  countedEmpty();
   reportChange();
 }
 
@@ -336,15 +385,18 @@ void CompositeIcon::printTo(std::ostream& out) const {
 void CompositeIcon::resetCopy() {
   DrawIcon::resetCopy();
   icons_ = new OrderedCltn(*icons_);
+  recountSizes();
 }
 
 void CompositeIcon::deepenCopy() {
   DrawIcon::deepenCopy();
   icons_->deepenCopy();
+  recountSizes();
 }
 
 void CompositeIcon::destroyContents() {
   icons_->destroyContents();
+  countedEmpty();
   DrawIcon::destroyContents();
 }
 

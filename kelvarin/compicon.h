@@ -1,6 +1,9 @@
 // CompositeIcon: a group of drawing objects that behaves as one drawing object.
 #pragma once
 
+#include <utility>
+#include <vector>
+
 #include "kelvarin/drawicon.h"
 #include "zun/orderedc.h"
 
@@ -53,6 +56,16 @@ class CompositeIcon : public DrawIcon {
   unsigned size() const override;
   const OrderedCltn& icons() const { return *icons_; }
 
+  // What the members that hold no parts take, by their classes' object sizes, and how many
+  // members hold parts: kept as members come and go, so that what a group of such members takes
+  // is known without a walk. A member holding parts can grow while it is a member and may belong
+  // to several groups: it is measured on its own.
+  struct MemberSizes {
+    size_t plainBytes = 0;
+    unsigned withParts = 0;
+  };
+  MemberSizes memberSizes() const;
+
   // The union of the members' boxes, offset by the origin. Members without size are left out;
   // the first sized member with a width, and the first with a height, give the signs; a member
   // group gives a sign only where one of its own members has that extent.
@@ -84,6 +97,7 @@ class CompositeIcon : public DrawIcon {
   void keepShape(ShapeRecord& record) const override;
   void takeShape(ShapeRecord::Reader& reader) override;
   bool keepsWholeShape() const override;
+  bool holdsParts() const override { return true; }
 
   // The argument must be a group (BADARGCLM); then top to bottom, left to right.
   int compare(const Object& ob) const override;
@@ -109,7 +123,19 @@ class CompositeIcon : public DrawIcon {
   // forever), and no more drawings or deeper nesting, through members shared between groups,
   // than any real picture has.
   void checkReadMembers(const OrderedCltn& members);
-  DrawIcon* member(int i) const { return static_cast<DrawIcon*>((*icons_)[i]); }
+  // Read as a constant: handing out a writable slot would mark the list changed.
+  DrawIcon* member(int i) const { return static_cast<DrawIcon*>(std::as_const(*icons_)[i]); }
+  // One member added or taken out (in false) by change, which answers it.
+  template <typename Change>
+  DrawIcon* changeOne(bool in, Change change);
+  void addMembers(const std::vector<Object*>& members);
+  void countMember(const DrawIcon& m, bool in) const;
+  // The sizes answer for the list as it is while it has not changed since they were counted:
+  // a change that does not count its members leaves them to be counted again when asked.
+  bool sizesCurrent() const { return sizesAt_ == icons_->changeCount(); }
+  void recountSizes() const;
+  // After the list was emptied.
+  void countedEmpty();
 
   OrderedCltn* icons_;  // owned; null only while a stored group is being read
   // For a group read from a stored record: how many drawings it unfolds to and how deep its
@@ -117,4 +143,8 @@ class CompositeIcon : public DrawIcon {
   // were all read (and measured) before: each group is measured from its own members alone.
   size_t readDrawings_ = 0;
   unsigned readNesting_ = 1;
+  // The member sizes, in the room the fields above leave.
+  mutable unsigned withParts_ = 0;
+  mutable size_t plainBytes_ = 0;
+  mutable unsigned long sizesAt_ = 0;  // the list's change count when the sizes were last right
 };

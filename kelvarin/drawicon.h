@@ -76,6 +76,9 @@ class DrawIcon : public Object {
   virtual void keepShape(ShapeRecord& record) const { record.put(x_, y_); }
   virtual void takeShape(ShapeRecord::Reader& reader);
   virtual bool keepsWholeShape() const { return false; }
+  // Whether the object holds parts that come and go (a group's members, a polyline's vertices), so
+  // that what it takes is more than its class's object size and can change.
+  virtual bool holdsParts() const { return false; }
 
   // The bounding box with its sizes made non-negative.
   void normalizedBoundingBox(double& x, double& y, double& width, double& height) const;

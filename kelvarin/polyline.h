@@ -69,6 +69,7 @@ class PolyLine : public SimpleIcon {
   void keepShape(ShapeRecord& record) const override;
   void takeShape(ShapeRecord::Reader& reader) override;
   bool keepsWholeShape() const override;
+  bool holdsParts() const override { return true; }
 
   void resetCopy() override;
   void storer(std::ostream& out) const override;

@@ -1,19 +1,20 @@
 // What exact Undo costs in the panel drawing editor, one case per process: a group of 10,000
-// rectangles (with a Label: labelled), or an imported DXF drawing, resized by its frame's corner
-// (the whole drag), Modified (the dialog's Ok with the width changed; modify-active: Activated
-// first), Activated and then Deactivated, Deleted, each with its Undo and Redo; 10,000 rectangles
-// (rects) selected by a band (band); or a polyline or polygon of 10,000 vertices, one vertex in its
-// middle dragged by its handle, with the drag's Undo and Redo. Only the step named is done inside
-// measuredStep, which bench/guiEdt/undo_costs.sh counts under callgrind. A session does N steps of
-// one kind in turn and prints the peak resident size after the drawing was made and at the end,
-// with what the history counts and how many steps it kept: resizes, moves, modifies (of the
-// drawing, or activated first), colours, flips, group-ungroup, activate-deactivate, paste-delete
-// (the drawing copied first), cut-paste, delete-undo-redo-undo. Reach moves a small rectangle N
-// times, then selects the drawing, Deletes it and undoes that ten times, and prints how far Undo
-// reaches.
-// Usage: guiEdt_undo_costs group|labelled|rects|import|polyline|polygon STEP [DXF_FILE] [N]
+// rectangles (with a Label: labelled; groups: a group of 100 groups, each of one row of 100
+// rectangles), or an imported DXF drawing, resized by its frame's corner (the whole drag),
+// Modified (the dialog's Ok with the width changed; modify-active: Activated first), Activated and
+// then Deactivated, Deleted, each with its Undo and Redo; 10,000 rectangles (rects) selected by a
+// band (band), or all selected and grouped (group); or a polyline or polygon of 10,000 vertices,
+// one vertex in its middle dragged by its handle, with the drag's Undo and Redo. Only the step
+// named is done inside measuredStep, which bench/guiEdt/undo_costs.sh counts under callgrind. A
+// session does N steps of one kind in turn and prints the peak resident size after the drawing was
+// made and at the end, with what the history counts and how many steps it kept: resizes, moves,
+// modifies (of the drawing, or activated first), colours, flips, group-ungroup,
+// activate-deactivate, paste-delete (the drawing copied first), cut-paste, delete-undo-redo-undo.
+// Reach moves a small rectangle N times, then selects the drawing, Deletes it and undoes that ten
+// times, and prints how far Undo reaches.
+// Usage: guiEdt_undo_costs group|labelled|groups|rects|import|polyline|polygon STEP [DXF_FILE] [N]
 //   STEP: resize, undo-resize, redo-resize, modify, undo-modify, modify-active, deactivate,
-//   undo-deactivate, delete, undo-delete, band, reach, or a
+//   undo-deactivate, delete, undo-delete, band, group, reach, or a
 //   session: resizes, moves, modifies, modifies-active, colours, flips, group-ungroup,
 //   activate-deactivate, paste-delete, cut-paste, delete-undo-redo-undo;
 //   of a polyline or polygon: vertex, undo-vertex, redo-vertex
@@ -88,10 +89,10 @@ class Bench {
   Bench(const Bench&) = delete;
   Bench& operator=(const Bench&) = delete;
 
-  // 10,000 rectangles of 40 x 30 in rows of 100, grouped (with a Label beside them: labelled), or
-  // all selected (rects); the file imported; or a polyline or polygon of 10,000 vertices in rows of
-  // 100 running back and forth, its vertices' handles shown. A group, the import or the line is
-  // then the only object, selected.
+  // 10,000 rectangles of 40 x 30 in rows of 100, grouped (with a Label beside them: labelled; each
+  // row first: groups), or all selected (rects); the file imported; or a polyline or polygon of
+  // 10,000 vertices in rows of 100 running back and forth, its vertices' handles shown. A group,
+  // the import or the line is then the only object, selected.
   bool makeDrawing() {
     const std::string kind = drawingKind;
     if (kind == "polyline" || kind == "polygon") {
@@ -109,8 +110,15 @@ class Bench {
       for (int i = 0; i < 10000; ++i)
         editor_->addDrawingIcon(new DrawRect(50 + i % 100 * 78, 50 + i / 100 * 58, 40, 30, String("black")));
       if (kind == "labelled") editor_->addDrawingIcon(new LabelIcon(50, 5900, 200, 50, 6));
-      for (unsigned i = 0; i < editor_->drawingIcons().size(); ++i)
-        editor_->selectIcon(static_cast<class DrawIcon*>(editor_->drawingIcons().atIndex(static_cast<int>(i))), 1, 0);
+      // A group takes the place after the rectangles left: the next row is always the first 100.
+      if (kind == "groups")
+        for (int row = 0; row < 100; ++row) {
+          editor_->deselectAll(0);
+          selectFirst(100);
+          editor_->groupIcons(-1);
+        }
+      editor_->deselectAll(0);
+      selectFirst(editor_->drawingIcons().size());
       if (kind == "rects") return editor_->selectedIcons().size() == 10000;
       editor_->groupIcons(-1);
     } else {
@@ -123,6 +131,11 @@ class Bench {
       editor_->selectIcon(static_cast<class DrawIcon*>(editor_->drawingIcons().atIndex(0)), 0, 0);
     }
     return editor_->selectedIcons().size() == 1;
+  }
+
+  void selectFirst(unsigned count) {
+    for (unsigned i = 0; i < count; ++i)
+      editor_->selectIcon(static_cast<class DrawIcon*>(editor_->drawingIcons().atIndex(static_cast<int>(i))), 1, 0);
   }
 
   // The frame's far corner pressed, held past the drag delay and dragged by a tenth of the
@@ -291,6 +304,8 @@ class Bench {
         fire(MoveDownGraphic, 7990, 5990);
         fire(UpGraphic, 7990, 5990);
       });
+    } else if (what == "group") {
+      measuredStep([&] { editor_->groupIcons(-1); });
     } else if (what == "deactivate") {
       editor_->activateIcon(1);
       measuredStep([&] { editor_->deactivateIcon(1); });
@@ -335,10 +350,11 @@ int runOnce(int, char**) {
 int main(int argc, char** argv) {
   const std::string kind = argc > 1 ? argv[1] : "";
   if (argc < 3 ||
-      (kind != "group" && kind != "labelled" && kind != "rects" && kind != "import" && kind != "polyline" &&
-       kind != "polygon") ||
+      (kind != "group" && kind != "labelled" && kind != "groups" && kind != "rects" && kind != "import" &&
+       kind != "polyline" && kind != "polygon") ||
       (kind == "import" && argc < 4)) {
-    std::fprintf(stderr, "usage: %s group|labelled|rects|import|polyline|polygon STEP [DXF_FILE] [N]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s group|labelled|groups|rects|import|polyline|polygon STEP [DXF_FILE] [N]\n",
+                 argv[0]);
     return 2;
   }
   drawingKind = argv[1];

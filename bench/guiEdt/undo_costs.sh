@@ -2,7 +2,8 @@
 # The instructions of each step of guiEdt_undo_costs, each in a fresh process under callgrind,
 # only the step counted (the function measuredStep): a group of 10,000 rectangles and the DXF
 # drawing imported, resized by the frame's corner with its Undo and Redo, Modified with its Undo,
-# Deactivated with its Undo; a polyline and a polygon of 10,000 vertices, a vertex in the middle
+# Deactivated with its Undo, Deleted; a group of 100 groups of 100 rectangles Deleted; the 10,000
+# rectangles grouped; a polyline and a polygon of 10,000 vertices, a vertex in the middle
 # dragged by its handle with its Undo and Redo; then, each in a fresh process, the peak resident
 # size of a session of STEPS steps of each kind on the import, with what the history counts; and
 # how far Undo reaches after 100 moves of a small rectangle and ten Deletes of the import undone.
@@ -22,10 +23,12 @@ count() {
     awk -v d="$1" -v s="$2" '{printf "%s %s: %.2f M instructions\n", d, s, $1 / 1e6}'
 }
 for drawing in group import; do
-  for step in resize undo-resize redo-resize modify undo-modify deactivate undo-deactivate; do
+  for step in resize undo-resize redo-resize modify undo-modify deactivate undo-deactivate delete; do
     if [ "$drawing" = group ]; then count group "$step"; else count import "$step" "$file"; fi
   done
 done
+count groups delete
+count rects group
 for drawing in polyline polygon; do
   for step in vertex undo-vertex redo-vertex; do count "$drawing" "$step"; done
 done

@@ -10,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "kelvarin/drawarc.h"
@@ -450,6 +451,149 @@ TEST(Groups, CopiesShareOrCopyMembers) {
   delete line;
   inner->deleteContents();
   delete inner;
+}
+
+// What a case makes: drawing objects deleted one by one (a group never deletes its members), and
+// copies and groups read back deleted with all they hold.
+struct Scratch {
+  std::vector<std::unique_ptr<DrawIcon>> made;
+  std::vector<Object*> whole;
+  template <typename T, typename... Args>
+  T* make(Args&&... args) {
+    made.emplace_back(new T(std::forward<Args>(args)...));
+    return static_cast<T*>(made.back().get());
+  }
+  CompositeIcon* keepWhole(Object* ob) {
+    whole.push_back(ob);
+    return static_cast<CompositeIcon*>(ob);
+  }
+  ~Scratch() {
+    for (Object* ob : whole) ob->destroyDeep();
+  }
+};
+
+// The sizes walked member by member, from the members' classes.
+void expectSizesAsWalked(const CompositeIcon& group, const char* what) {
+  CompositeIcon::MemberSizes walked;
+  for (unsigned i = 0; i < group.size(); ++i) {
+    const DrawIcon& m = *group.atIndex(static_cast<int>(i));
+    if (m.isKindOf(class_CompositeIcon) || m.isKindOf(class_PolyLine)) ++walked.withParts;
+    else walked.plainBytes += m.isA()->size();
+    if (m.isKindOf(class_CompositeIcon)) expectSizesAsWalked(static_cast<const CompositeIcon&>(m), what);
+  }
+  const CompositeIcon::MemberSizes kept = group.memberSizes();
+  EXPECT_EQ(kept.plainBytes, walked.plainBytes) << what;
+  EXPECT_EQ(kept.withParts, walked.withParts) << what;
+}
+
+TEST(Groups, TheMemberSizesAGroupKeepsAreTheWalkedOnesAfterEveryChange) {
+  // Each case answers a group holding every group it changed.
+  const auto mixed = [](Scratch& s) {
+    CompositeIcon* g = s.make<CompositeIcon>(0, 0);
+    g->add(s.make<DrawRect>(0, 0, 4, 3));
+    g->addFirst(s.make<DrawLine>(0, 0, 5, 5));
+    g->addLast(s.make<PolyLine>(1, 1));
+    g->add(s.make<CompositeIcon>(2, 2));
+    g->add(s.make<DrawString>(String("text"), 0, 0, 10));
+    return g;
+  };
+  const struct {
+    const char* what;
+    std::function<CompositeIcon*(Scratch&)> run;
+  } cases[] = {
+      {"added each way", mixed},
+      {"taken out each way",
+       [&](Scratch& s) {
+         CompositeIcon* g = mixed(s);
+         g->remove(g->atIndex(1));
+         g->removeFirst();
+         g->removeLast();
+         g->remove(g->last());
+         return g;
+       }},
+      {"a member group and a polyline changed after joining",
+       [](Scratch& s) {
+         CompositeIcon* outer = s.make<CompositeIcon>(0, 0);
+         CompositeIcon* inner = s.make<CompositeIcon>(0, 0);
+         PolyLine* line = s.make<PolyLine>(0, 0);
+         outer->add(inner);
+         outer->add(line);
+         inner->add(s.make<DrawRect>(0, 0, 1, 1));
+         inner->add(s.make<FillRect>(0, 0, 1, 1));
+         inner->removeFirst();
+         line->addPoint(5, 5);
+         return outer;
+       }},
+      {"members shared by two groups, taken out of one",
+       [](Scratch& s) {
+         CompositeIcon* both = s.make<CompositeIcon>(0, 0);
+         CompositeIcon* a = s.make<CompositeIcon>(0, 0);
+         CompositeIcon* b = s.make<CompositeIcon>(0, 0);
+         DrawIcon* rect = s.make<DrawRect>(0, 0, 1, 1);
+         both->add(a), both->add(b), both->add(rect);
+         a->add(rect), a->add(b), b->add(rect), b->add(s.make<DrawArc>(0, 0, 3, 3, 0, 90));
+         a->remove(rect);
+         return both;
+       }},
+      {"both forms of addAll, a group adding its own members",
+       [&](Scratch& s) {
+         CompositeIcon* g = s.make<CompositeIcon>(0, 0);
+         g->addAll(*mixed(s));
+         g->addAll(*g);
+         OrderedCltn list;
+         list.add(s.make<DrawRect>(0, 0, 1, 1));
+         list.add(s.make<PolyLine>(0, 0));
+         g->addAll(list);
+         return g;
+       }},
+      {"emptied and filled again",
+       [&](Scratch& s) {
+         CompositeIcon* g = mixed(s);
+         g->empty();
+         g->add(s.make<DrawRect>(0, 0, 1, 1));
+         return g;
+       }},
+      {"its members deleted, then one added",
+       [](Scratch& s) {
+         CompositeIcon* g = s.make<CompositeIcon>(0, 0);
+         g->add(new PolyLine(0, 0));
+         g->deleteContents();
+         g->add(s.make<DrawLine>(0, 0, 1, 1));
+         return g;
+       }},
+      {"copied with its members, the copy changed",
+       [&](Scratch& s) {
+         CompositeIcon* copy = s.make<CompositeIcon>(*mixed(s));
+         for (unsigned i = 0; i < copy->size(); ++i) s.made.emplace_back(copy->atIndex(static_cast<int>(i)));
+         copy->removeLast();
+         return copy;
+       }},
+      {"copied sharing its members, the copy changed",
+       [&](Scratch& s) {
+         CompositeIcon* original = mixed(s);
+         CompositeIcon* copy = static_cast<CompositeIcon*>(original->copyShallow());
+         s.made.emplace_back(copy);
+         copy->removeFirst();
+         CompositeIcon* both = s.make<CompositeIcon>(0, 0);
+         both->add(original), both->add(copy);
+         return both;
+       }},
+      {"copied deep", [&](Scratch& s) { return s.keepWhole(mixed(s)->deepCopy()); }},
+      {"read back from text",
+       [](Scratch& s) {
+         const std::string text = kt::storedText(*s.keepWhole(pictureOfEveryShape(true)));
+         return s.keepWhole(kt::readBackText(text).release());
+       }},
+      {"read back from bytes",
+       [](Scratch& s) {
+         const std::string bytes = kt::storedBytes(*s.keepWhole(pictureOfEveryShape(false)));
+         return s.keepWhole(kt::readBackBytes(bytes).release());
+       }},
+  };
+  for (const auto& c : cases) {
+    Scratch scratch;
+    expectSizesAsWalked(*c.run(scratch), c.what);
+  }
 }
 
 std::vector<std::string> drawingOf(CompositeIcon& group) {
