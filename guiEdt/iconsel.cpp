@@ -72,6 +72,8 @@ void rotatePolyLine(PolyLine& line, const FloatPoint& center, const FloatPoint& 
 
 IconSelector::IconSelector(DrawIcon* target, double handleSize, const String& color)
     : CompositeIcon(target->x(), target->y()), target_(target) {
+  // Every selected object has a frame, made anew at each selection; none is kept by the history.
+  countSizesOnlyWhenAsked();
   readTargetBox();
   addFrameHandles(handleSize, color);
 }

@@ -94,13 +94,17 @@ CompositeIcon::CompositeIcon(int* fd, CompositeIcon& where) : DrawIcon(fd, where
 
 CompositeIcon::~CompositeIcon() { delete icons_; }
 
-// A change that throws leaves the sizes as they were, to be counted again if the list changed.
+// A change that throws leaves the sizes as they were, to be counted again if the list changed. A
+// group that does not count its changes pays for one test.
 template <typename Change>
 DrawIcon* CompositeIcon::changeOne(bool in, Change change) {
   reportChange();
-  const bool counted = sizesCurrent();
-  DrawIcon* m = static_cast<DrawIcon*>(change(*icons_));
-  if (counted && m != nil) {
+  if (!countsChanges()) return static_cast<DrawIcon*>(change(*icons_));
+  return counted(static_cast<DrawIcon*>(change(*icons_)), in);
+}
+
+DrawIcon* CompositeIcon::counted(DrawIcon* m, bool in) {
+  if (m != nil) {
     countMember(*m, in);
     sizesAt_ = icons_->changeCount();
   }
@@ -154,7 +158,7 @@ void CompositeIcon::addAll(const Collection& c) {
 }
 
 void CompositeIcon::addMembers(const std::vector<Object*>& members) {
-  const bool counted = sizesCurrent();
+  const bool counted = countsChanges();
   for (Object* ob : members) {
     icons_->add(ob);
     if (counted) countMember(*static_cast<DrawIcon*>(ob), true);

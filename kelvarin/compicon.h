@@ -114,6 +114,9 @@ class CompositeIcon : public DrawIcon {
   // Whether setBoundingBox scales by the group's rule, so that a group holding this one may hand
   // it its factors; false for a group that scales otherwise.
   virtual bool scalesAsGroup() const { return true; }
+  // For a group made by the thousand whose member sizes are seldom asked (a selection frame's
+  // handles): they are counted when asked, not as members come and go.
+  void countSizesOnlyWhenAsked() { sizesOnlyWhenAsked_ = true; }
 
  private:
   // setBoundingBox, with the factors taken where the group has no size.
@@ -128,11 +131,15 @@ class CompositeIcon : public DrawIcon {
   // One member added or taken out (in false) by change, which answers it.
   template <typename Change>
   DrawIcon* changeOne(bool in, Change change);
+  // m, added or taken out by a change of a list whose sizes were right, counted.
+  DrawIcon* counted(DrawIcon* m, bool in);
   void addMembers(const std::vector<Object*>& members);
   void countMember(const DrawIcon& m, bool in) const;
   // The sizes answer for the list as it is while it has not changed since they were counted:
   // a change that does not count its members leaves them to be counted again when asked.
   bool sizesCurrent() const { return sizesAt_ == icons_->changeCount(); }
+  // Whether a change counts the members it adds or takes out.
+  bool countsChanges() const { return !sizesOnlyWhenAsked_ && sizesCurrent(); }
   void recountSizes() const;
   // After the list was emptied.
   void countedEmpty();
@@ -147,4 +154,5 @@ class CompositeIcon : public DrawIcon {
   mutable unsigned withParts_ = 0;
   mutable size_t plainBytes_ = 0;
   mutable unsigned long sizesAt_ = 0;  // the list's change count when the sizes were last right
+  bool sizesOnlyWhenAsked_ = false;
 };

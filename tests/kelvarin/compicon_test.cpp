@@ -486,6 +486,11 @@ void expectSizesAsWalked(const CompositeIcon& group, const char* what) {
   EXPECT_EQ(kept.withParts, walked.withParts) << what;
 }
 
+// A group made by the thousand, as a selection frame is, that counts its member sizes when asked.
+struct CountedWhenAsked : CompositeIcon {
+  CountedWhenAsked() : CompositeIcon(0, 0) { countSizesOnlyWhenAsked(); }
+};
+
 TEST(Groups, TheMemberSizesAGroupKeepsAreTheWalkedOnesAfterEveryChange) {
   // Each case answers a group holding every group it changed.
   const auto mixed = [](Scratch& s) {
@@ -579,6 +584,16 @@ TEST(Groups, TheMemberSizesAGroupKeepsAreTheWalkedOnesAfterEveryChange) {
          return both;
        }},
       {"copied deep", [&](Scratch& s) { return s.keepWhole(mixed(s)->deepCopy()); }},
+      {"counted when asked, then changed",
+       [](Scratch& s) {
+         CompositeIcon* g = s.make<CountedWhenAsked>();
+         g->add(s.make<DrawRect>(0, 0, 1, 1));
+         g->add(s.make<PolyLine>(0, 0));
+         expectSizesAsWalked(*g, "counted when asked");
+         g->removeFirst();
+         g->add(s.make<DrawString>(String("text"), 0, 0, 10));
+         return g;
+       }},
       {"read back from text",
        [](Scratch& s) {
          const std::string text = kt::storedText(*s.keepWhole(pictureOfEveryShape(true)));
