@@ -1,14 +1,14 @@
 // The folders whose edit lock holds names of the user's editors. Each such folder has a mark file
 // in a folder that only the user can write (the cache folder's "marks"), named by this computer,
-// the folder's device and inode, and its name as the editor gave it, which the file holds: a
-// folder named by two paths, or renamed, is known by its inode, and one removed and made again,
-// which the editor still saves into by name, by where that name leads now. Each editor that holds names there keeps the file open with a read
-// lock of its first byte (an open file description's lock, which goes when the program ends however
-// it ends); another editor asks whether a write lock of that byte would be refused. Only the user's
-// own programs can open the file, so no other account can set the mark, as it could when the mark
-// was a lock on the folder itself. A lock file that cannot be read says nothing of the names it
-// held, and the editors that entered them hold those diagrams still: starting it afresh then would
-// let a second editor take them.
+// the folder's device and inode, and its name as the editor gave it, which the file holds: a folder
+// named by two paths, or renamed, is known by its inode, and one removed and made again, which the
+// editor still saves into by name, by where that name leads now. Each editor that holds names there
+// keeps the file open with a read lock of its first byte (an open file description's lock, which
+// goes when the program ends however it ends); another editor asks whether a write lock of that
+// byte would be refused. Only the user's own programs can open the file, so no other account can
+// set the mark, as it could when the mark was a lock on the folder itself. A lock file that cannot
+// be read says nothing of the names it held, and the editors that entered them hold those diagrams
+// still: starting it afresh then would let a second editor take them.
 #include "editor/folderholding.h"
 
 #include <dirent.h>

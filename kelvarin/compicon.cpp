@@ -71,7 +71,10 @@ CompositeIcon::CompositeIcon(double x, double y) : DrawIcon(x, y), icons_(new Or
 CompositeIcon::CompositeIcon(const CompositeIcon& other)
     : DrawIcon(other), icons_(new OrderedCltn(static_cast<int>(std::max(16u, other.icons_->size())))) {
   for (unsigned i = 0; i < other.size(); ++i) icons_->add(other.member(static_cast<int>(i))->copyShallow());
-  recountSizes();
+  withParts_ = other.withParts_;
+  plainBytes_ = other.plainBytes_;
+  sizesOnlyWhenAsked_ = other.sizesOnlyWhenAsked_;
+  carrySizes(other.sizesCurrent());
 }
 
 // The list is read into one of our own: the record is then a member of this group, never the
@@ -187,6 +190,14 @@ void CompositeIcon::recountSizes() const {
   plainBytes_ = 0;
   for (unsigned i = 0; i < icons_->size(); ++i) countMember(*member(static_cast<int>(i)), true);
   sizesAt_ = icons_->changeCount();
+}
+
+// A copy's members are of the original's classes, one for one: its sizes are the original's.
+void CompositeIcon::carrySizes(bool current) const {
+  if (current)
+    sizesAt_ = icons_->changeCount();
+  else
+    recountSizes();
 }
 
 void CompositeIcon::countedEmpty() {
@@ -388,14 +399,16 @@ void CompositeIcon::printTo(std::ostream& out) const {
 // members.
 void CompositeIcon::resetCopy() {
   DrawIcon::resetCopy();
+  const bool current = sizesCurrent();
   icons_ = new OrderedCltn(*icons_);
-  recountSizes();
+  carrySizes(current);
 }
 
 void CompositeIcon::deepenCopy() {
   DrawIcon::deepenCopy();
+  const bool current = sizesCurrent();
   icons_->deepenCopy();
-  recountSizes();
+  carrySizes(current);
 }
 
 void CompositeIcon::destroyContents() {

@@ -141,6 +141,8 @@ class CompositeIcon : public DrawIcon {
   // Whether a change counts the members it adds or takes out.
   bool countsChanges() const { return !sizesOnlyWhenAsked_ && sizesCurrent(); }
   void recountSizes() const;
+  // The list replaced by a copy of members of the same classes: the sizes counted stay right.
+  void carrySizes(bool current) const;
   // After the list was emptied.
   void countedEmpty();
 
